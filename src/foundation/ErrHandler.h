@@ -1,0 +1,52 @@
+#pragma once
+// The one error-report routine and the convention every procedure follows:
+// a failure inside a guarded procedure is shown in the "Exception" box.
+//   Abort  ends the program at once (through the abort handler).
+//   Retry  runs the failed operation again from its start. C++ cannot resume at
+//          the failing statement, so a guarded operation is written so that
+//          running it again from the top is safe (reads, or one transaction).
+//   Ignore abandons the operation: the guarded call returns its failure result
+//          (false, or the fallback value its caller names) and nothing after the
+//          failed step runs, so no write follows a failed step.
+
+#include "platform/runtime/VbError.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace pd {
+
+// The project text every caller passes.
+inline const QString kProjectText = QStringLiteral("Pellucine--Velmora Vivoveduvo");
+
+// The six lines of the box, joined by CR LF, the last line without one.
+QString errorReportText(long number, const QString& description, const QString& project,
+                        const QString& source, const QString& procedure);
+
+// Shows the "Exception" box (warning icon, Abort/Retry/Ignore, Abort the default,
+// topmost) and returns the answer. Changes no state.
+ui::Answer ReportError(long number, const QString& description, const QString& project,
+                       const QString& source, const QString& procedure);
+
+// What Abort does. The default ends the process at once with exit code 1; tests
+// install a handler that throws ProgramAborted instead.
+void setAbortHandler(std::function<void()> handler);
+[[noreturn]] void abortProgram();
+struct ProgramAborted {};
+
+// Runs fn under the convention. Returns true when it completed, false when the
+// user chose Ignore. Any std::exception that is not a VbError is reported with
+// number -1... as an unexpected error of its own.
+bool guarded(const QString& source, const QString& procedure, const std::function<void()>& fn);
+
+template <class T>
+T guardedValue(const QString& source, const QString& procedure, const std::function<T()>& fn,
+               T failureResult) {
+    std::optional<T> result;
+    if (guarded(source, procedure, [&] { result = fn(); }) && result) return std::move(*result);
+    return failureResult;
+}
+
+}  // namespace pd

@@ -1,0 +1,88 @@
+#pragma once
+// A connection to one SQLite database file, opened from a connection string of
+// the form "Provider=...;Data Source=<path>;Persist Security Info=False". Every
+// value that comes from outside the program is passed as a bound parameter.
+
+#include "platform/runtime/Variant.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pd::db {
+
+using Params = std::vector<Variant>;
+
+// Reads "Data Source=" out of a connection string (case-insensitive key, value
+// trimmed); returns the text unchanged when it holds no "=" (a bare path).
+QString dataSourceOf(const QString& connectionString);
+
+enum class ObjectState { Closed = 0, Open = 1 };
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString connectionString() const { return m_connectionString; }
+    void setConnectionString(const QString& cs) { m_connectionString = cs; }
+
+    // Opens the file named by the connection string (or by the argument when it
+    // is not empty). The file must exist; raises VbError on failure. Opening an
+    // open connection closes it first.
+    void open(const QString& connectionString = QString());
+    void close();   // does nothing when closed
+    bool isOpen() const { return m_db != nullptr; }
+    ObjectState state() const { return isOpen() ? ObjectState::Open : ObjectState::Closed; }
+    QString filePath() const { return m_path; }
+
+    // Runs one statement that returns no rows; returns the number of rows changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs several statements separated by ";" with no parameters (schema scripts).
+    void executeScript(const QString& sql);
+    // First column of the first row, or Empty when there is no row.
+    Variant scalar(const QString& sql, const Params& params = {});
+
+    // Transactions nest: only the outermost begin/commit reach the database, and a
+    // rollback at any depth rolls the whole transaction back.
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const { return m_transDepth > 0; }
+
+    sqlite3* handle() const { return m_db; }
+
+    // Binds a value to a prepared statement with the storage rules of the layer
+    // (dates as "yyyy-MM-dd hh:mm:ss" text, Boolean as -1/0, Currency as real).
+    static void bind(sqlite3_stmt* st, int index, const Variant& v);
+
+    // Raises VbError with the database's message for a failed call.
+    [[noreturn]] void fail(const QString& context) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_connectionString;
+    QString m_path;
+    int m_transDepth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : m_c(c) { m_c.beginTrans(); }
+    ~Transaction() { if (!m_done) { try { m_c.rollbackTrans(); } catch (...) {} } }
+    void commit() { m_c.commitTrans(); m_done = true; }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+private:
+    Connection& m_c;
+    bool m_done = false;
+};
+
+}  // namespace pd::db

@@ -1,0 +1,168 @@
+#pragma once
+// A client-side row set: the whole result of a statement is read into memory,
+// the set can be cut loose from its connection, moved through, filtered, sorted,
+// searched and edited in memory, and its pending changes written back in one
+// batch inside one transaction.
+
+#include "platform/db/Connection.h"
+#include "platform/db/TypeMap.h"
+#include "platform/runtime/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace pd::db {
+
+enum class CursorLocation { Server = 2, Client = 3 };
+enum class CursorType { ForwardOnly = 0, Keyset = 1, Dynamic = 2, Static = 3 };
+enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, BatchOptimistic = 4 };
+enum class CommandType { Text = 1, Table = 2 };
+enum class SearchDirection { Forward = 1, Backward = -1 };
+enum class RecordStatus { Unmodified, Modified, New, Deleted };
+enum class EditMode { None, InProgress, Add };
+
+// Description of one column of a row set.
+struct FieldInfo {
+    QString name;          // as the statement names it
+    int type = 202;        // ADO type code (TypeMap.h)
+    int definedSize = 0;   // characters for text columns, 0 otherwise
+    QString baseTable;     // table the column comes from, empty for expressions
+    QString baseColumn;    // column name in that table
+    bool key = false;      // part of the base table's primary key
+};
+
+class Recordset;
+
+// A column of the current row. Reading or writing a field with no current row
+// raises NoCurrentRecord (3021).
+class Field {
+public:
+    Field(Recordset* rs, int index) : m_rs(rs), m_index(index) {}
+    QString name() const;
+    int type() const;
+    int definedSize() const;
+    Variant value() const;
+    Variant originalValue() const;  // as read, before edits
+    void setValue(const Variant& v);
+    Field& operator=(const Variant& v) { setValue(v); return *this; }
+    operator Variant() const { return value(); }
+    int index() const { return m_index; }
+private:
+    Recordset* m_rs;
+    int m_index;
+};
+
+using Bookmark = long long;  // stable row identity within one row set
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Settings a caller may make before Open (kept for the callers' sake; the set
+    // is always client-side and fully read).
+    CursorLocation cursorLocation = CursorLocation::Client;
+    CursorType cursorType = CursorType::Static;
+    LockType lockType = LockType::BatchOptimistic;
+    int pageSize = 10;
+
+    // Reads the statement's result. With CommandType::Table the source is a table
+    // name. Raises VbError when the statement fails; the set stays closed then.
+    void open(const QString& source, Connection& conn, const Params& params = {},
+              CommandType cmd = CommandType::Text);
+    void close();
+    bool isOpen() const { return m_open; }
+    ObjectState state() const { return m_open ? ObjectState::Open : ObjectState::Closed; }
+
+    // Connection binding. A disconnected set keeps its rows and edits.
+    Connection* activeConnection() const { return m_conn; }
+    void setActiveConnection(Connection* c) { m_conn = c; }
+    void disconnect() { m_conn = nullptr; }
+    QString source() const { return m_source; }
+
+    // Fields.
+    int fieldCount() const;
+    const FieldInfo& fieldInfo(int index) const;
+    int fieldIndex(const QString& name) const;   // -1 when absent (case-insensitive)
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    Field field(int index);                      // raises ItemNotFound when out of range
+    Field field(const QString& name);            // raises ItemNotFound when absent
+    Field operator[](const QString& name) { return field(name); }
+    Field operator[](int index) { return field(index); }
+    Variant value(const QString& name) const;    // current row's value
+    void setValue(const QString& name, const Variant& v);
+
+    // Position among the visible rows (filter applied, sort order).
+    bool BOF() const;
+    bool EOF() const;
+    long recordCount() const;            // visible rows
+    long absolutePosition() const;       // 1-based; -1 at BOF, -2 at EOF, -3 empty
+    void setAbsolutePosition(long pos);
+    void moveFirst();
+    void moveLast();
+    void moveNext();                     // raises NoCurrentRecord when already at EOF
+    void movePrevious();                 // raises NoCurrentRecord when already at BOF
+    void move(long n);
+    Bookmark bookmark() const;           // raises NoCurrentRecord without a current row
+    void setBookmark(Bookmark b);        // raises when the row is gone or filtered out
+
+    // Editing. A change made with setValue outside AddNew is applied at once to
+    // the row (batch mode: it is a pending change until updateBatch).
+    void addNew();
+    void update();                        // ends AddNew or an edit in progress
+    void cancelUpdate();
+    void deleteRecord();                  // marks the current row deleted; it leaves the view
+    EditMode editMode() const;
+    RecordStatus status() const;          // of the current row
+    bool hasPendingChanges() const;
+
+    // Filter: an expression such as "COUNTY_ID = 1 AND NAME LIKE 'A*'" (fields
+    // compared with =, <>, <, >, <=, >=, LIKE; AND, OR, parentheses; text in
+    // quotes, dates in #...#), or the pending-rows filter. Empty removes it.
+    void setFilter(const QString& criteria);
+    void setFilterPending();              // only rows with pending changes
+    QString filter() const { return m_filter; }
+    // Sort: "COL1 [ASC|DESC], COL2 ..."; empty restores the read order.
+    void setSort(const QString& sort);
+    QString sort() const { return m_sort; }
+
+    // Find: one criterion "FIELD op value" from the current row (skipping
+    // skipRecords rows) in the given direction; leaves the set at EOF/BOF when not found.
+    bool find(const QString& criteria, long skipRecords = 0,
+              SearchDirection dir = SearchDirection::Forward);
+
+    // A second set over a copy of the same rows and fields (independent position).
+    std::unique_ptr<Recordset> clone() const;
+    // Reads the statement again on the connection it was opened on (or conn).
+    void requery(Connection* conn = nullptr);
+
+    // Writes every pending change (new, changed and deleted rows) of a set read
+    // from one table, in one transaction on conn (or the active connection).
+    // Rows are found by the table's primary key, or by all original values when
+    // the table has none. Raises VbError and changes nothing in the database
+    // when any row fails; the set keeps its pending changes then.
+    void updateBatch(Connection* conn = nullptr);
+    void cancelBatch();                   // drops every pending change
+
+    // Internal access for Field.
+    Variant cell(int field) const;
+    Variant originalCell(int field) const;
+    void setCell(int field, const Variant& v);
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> d;
+    bool m_open = false;
+    Connection* m_conn = nullptr;
+    QString m_source;
+    QString m_filter;
+    QString m_sort;
+};
+
+using RecordsetPtr = std::unique_ptr<Recordset>;
+
+}  // namespace pd::db

@@ -1,0 +1,178 @@
+#pragma once
+// The program's one dynamic value: Empty, Null, Boolean (-1/0), Integer (16 bit),
+// Long (32 bit), Single, Double, Currency (64-bit count of ten-thousandths),
+// Date (days since 30 Dec 1899, time as the fraction) and text.
+//
+// Conversions, comparisons and text forms follow the classic Basic runtime rules
+// and never depend on the machine's locale: "." is the decimal point, dates read
+// and print as M/d/yyyy with " h:mm:ss AM/PM" when the time is not midnight.
+
+#include "platform/runtime/VbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <variant>
+
+namespace pd {
+
+enum class VarType : int {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,
+    String = 8,
+    Boolean = 11,
+    Decimal = 14,   // held as Double; only the type code differs
+    Byte = 17,
+};
+
+struct Currency {
+    std::int64_t scaled = 0;  // value * 10000
+    static Currency fromDouble(double v);  // rounds half to even at 4 decimals
+    double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
+    friend bool operator==(Currency a, Currency b) { return a.scaled == b.scaled; }
+};
+
+// A date-time as the runtime holds it: days since 1899-12-30, time in the fraction.
+struct DateValue {
+    double serial = 0.0;
+    static DateValue fromDate(const QDate& d);
+    static DateValue fromDateTime(const QDateTime& dt);
+    QDate date() const;
+    QDateTime dateTime() const;  // local-free: Qt::UTC spec, wall-clock values
+    bool hasTime() const;
+    friend bool operator==(DateValue a, DateValue b) { return a.serial == b.serial; }
+};
+
+class Variant {
+public:
+    Variant() = default;                       // Empty
+    Variant(bool b);                           // Boolean
+    Variant(std::int16_t i);                   // Integer
+    Variant(int l);                            // Long
+    Variant(std::int64_t v);                   // Long when it fits, else Double
+    Variant(float f);                          // Single
+    Variant(double d);                         // Double
+    Variant(Currency c);                       // Currency
+    Variant(DateValue d);                      // Date
+    Variant(const QDate& d);                   // Date
+    Variant(const QDateTime& dt);              // Date
+    Variant(const QString& s);                 // String
+    Variant(const char* s);                    // String (UTF-8)
+
+    static Variant null();
+    static Variant empty() { return Variant(); }
+    static Variant byteValue(std::uint8_t b);
+    static Variant decimal(double d);
+
+    VarType type() const { return m_type; }
+    int varType() const { return static_cast<int>(m_type); }
+    bool isEmpty() const { return m_type == VarType::Empty; }
+    bool isNull() const { return m_type == VarType::Null; }
+    bool isNumeric() const;   // holds a number type (Boolean counts, as in the runtime)
+    bool isString() const { return m_type == VarType::String; }
+    bool isDate() const { return m_type == VarType::Date; }
+
+    // Conversions (the runtime's CBool, CInt, CLng, CSng, CDbl, CCur, CDate, CStr).
+    // Null raises 94, a text that is not a number raises 13, out of range raises 6.
+    // CInt/CLng round half to even.
+    bool toBool() const;
+    std::int16_t toInt() const;
+    std::int32_t toLong() const;
+    float toSingle() const;
+    double toDouble() const;
+    Currency toCurrency() const;
+    DateValue toDate() const;
+    QString toString() const;   // CStr: Empty gives "", Null raises 94
+
+    // Raw access without conversion (undefined unless the type matches).
+    double rawNumber() const;   // any numeric type, Boolean -1/0, Date serial
+    const QString& rawString() const;
+
+    // Identity: same type and same value (Null equals Null here; use vb::compare
+    // for the runtime's comparison semantics).
+    bool sameAs(const Variant& other) const;
+
+private:
+    VarType m_type = VarType::Empty;
+    std::variant<std::monostate, double, std::int64_t, QString> m_v;
+};
+
+namespace vb {
+
+// Text form used by string concatenation and CStr, locale-free.
+QString str(const Variant& v);
+// Text form where Null and Empty give "" (the & operator's view).
+QString strOrEmpty(const Variant& v);
+
+// The runtime's Val: reads a leading number from text, blanks ignored, &H/&O
+// prefixes honoured; "" or non-numeric gives 0.
+double val(const QString& text);
+bool isNumeric(const Variant& v);
+bool isDate(const Variant& v);
+// Parse a text as a date the runtime would accept (M/d/yyyy, yyyy-MM-dd, with an
+// optional time); false when it is no date.
+bool parseDate(const QString& text, DateValue* out);
+
+// Rounding.
+double roundHalfEven(double v, int decimals = 0);   // the runtime's Round
+double fix(double v);                                // towards zero
+double intFloor(double v);                           // Int: towards minus infinity
+
+// Comparison with the runtime's rules: numbers numerically, text with text by
+// character code (or ignoring case when textCompare), number with numeric text
+// numerically, Empty as 0 or "". Null on either side gives Null (returned as
+// std::nullopt through the optional-like result).
+enum class CmpResult { Less = -1, Equal = 0, Greater = 1, Null = 2 };
+CmpResult compare(const Variant& a, const Variant& b, bool textCompare = false);
+
+// Arithmetic and operators with the runtime's type promotion; Null propagates.
+Variant add(const Variant& a, const Variant& b);       // + (text + text joins)
+Variant sub(const Variant& a, const Variant& b);
+Variant mul(const Variant& a, const Variant& b);
+Variant div(const Variant& a, const Variant& b);       // / : Double; 0 divisor raises 11
+Variant intDiv(const Variant& a, const Variant& b);    // \ .
+Variant mod(const Variant& a, const Variant& b);
+Variant pow(const Variant& a, const Variant& b);
+Variant neg(const Variant& a);
+Variant concat(const Variant& a, const Variant& b);    // & : Null only when both Null
+Variant notOp(const Variant& a);
+Variant andOp(const Variant& a, const Variant& b);
+Variant orOp(const Variant& a, const Variant& b);
+
+// The wildcard match of the runtime's Like: ? * # [list] [!list]; compares by
+// character code (callers upper-case both sides for a case-free match).
+bool like(const QString& text, const QString& pattern);
+
+// Format(value, mask) for the masks the program uses: "0", "00", "0000000",
+// "#,##0", "#,##0.00", "0.00", "Currency", "Fixed", "Standard", "Percent",
+// date masks ("mm/dd/yyyy", "m/d/yyyy", "yyyy", "hh:mm:ss AM/PM", "Short Date",
+// "Long Date", "General Date") and "" (the same as str()).
+QString format(const Variant& v, const QString& mask);
+// Hex of a 32-bit value, upper case, no leading zeros (the runtime's Hex).
+QString hex(std::int32_t v);
+// Hex padded to width with leading zeros.
+QString hexPadded(std::int32_t v, int width);
+
+// Date arithmetic.
+DateValue dateSerial(int year, int month, int day);
+DateValue now();
+int dateDiffDays(const DateValue& from, const DateValue& to);
+DateValue dateAddDays(const DateValue& d, int days);
+int year(const DateValue& d);
+int month(const DateValue& d);
+int day(const DateValue& d);
+
+// Single-byte code of a character in the Windows-1252 code page; '?' (63) for a
+// character outside it.
+std::uint8_t ansiCode(QChar c);
+QChar fromAnsiCode(std::uint8_t b);
+
+}  // namespace vb
+}  // namespace pd

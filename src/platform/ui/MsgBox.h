@@ -1,0 +1,70 @@
+#pragma once
+// Message boxes with the classic style flags and answers. Every box the program
+// shows goes through here, so tests (and batch runs) can answer boxes without a
+// person: answers queued with MsgBoxScript are taken in order, and with no
+// script and no display the default button answers.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace pd::ui {
+
+namespace mb {
+// Buttons.
+constexpr int OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
+              RetryCancel = 5;
+// Icons.
+constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
+// Default button.
+constexpr int DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512;
+// Topmost over every window.
+constexpr int SystemModal = 4096;
+}  // namespace mb
+
+enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct ShownBox {
+    QString text;
+    QString title;
+    int style = 0;
+    Answer answer = Answer::OK;
+};
+
+// The answer a box gives when no one presses a button: its default button.
+Answer defaultAnswer(int style);
+
+// Shows a box (or answers it from the script). The title defaults to the
+// program title.
+Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title = QString());
+
+// The program title used as the caption of message boxes.
+QString programTitle();
+
+class MsgBoxScript {
+public:
+    // Queue answers for the next boxes, in order.
+    static void push(Answer a);
+    static void pushMany(std::initializer_list<Answer> answers);
+    // Every box shown since the last clear, with the answer it gave.
+    static const std::vector<ShownBox>& shown();
+    static void clear();   // empties the queue and the record
+    // True when no box may open a real dialog (tests, offscreen platform).
+    static bool headless();
+    static void setHeadless(bool on);
+    // Next scripted answer, if any.
+    static bool take(Answer* out);
+    static void record(const ShownBox& box);
+};
+
+// Hourglass: application-wide wait cursor, restored on scope exit.
+void setHourglass(bool on);
+class HourglassGuard {
+public:
+    HourglassGuard() { setHourglass(true); }
+    ~HourglassGuard() { setHourglass(false); }
+};
+
+}  // namespace pd::ui

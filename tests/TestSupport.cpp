@@ -1,0 +1,54 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <stdexcept>
+
+namespace pd::test {
+
+QString sourceDir() {
+    QString dir = qEnvironmentVariable("PD_SOURCE_DIR");
+    if (dir.isEmpty()) dir = QStringLiteral(PD_TEST_SOURCE_DIR);
+    return dir;
+}
+
+TempDir::TempDir() {
+    if (!m_dir.isValid()) throw std::runtime_error("cannot create a temporary folder");
+}
+
+static QStringList scriptsIn(const QString& folder) {
+    QDir d(sourceDir() + "/db/" + folder);
+    QStringList out;
+    for (const QString& f : d.entryList({"*.sql"}, QDir::Files, QDir::Name)) out << d.filePath(f);
+    return out;
+}
+
+void buildWorkingDb(const QString& path, bool withData) {
+    QFile::remove(path);
+    QFile create(path);
+    if (!create.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create test database");
+    create.close();
+    db::Connection c;
+    c.open(connectionStringFor(path));
+    QStringList scripts = scriptsIn("schema");
+    if (withData) scripts += scriptsIn("data");
+    for (const QString& s : scripts) {
+        QFile f(s);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + s.toStdString());
+        c.executeScript(QString::fromUtf8(f.readAll()));
+    }
+    c.close();
+}
+
+QString connectionStringFor(const QString& path) {
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False";
+}
+
+void layOutProgramFolder(const QString& root, bool withData) {
+    QDir r(root);
+    for (const char* sub : {"Data", "Import", "Export", "Help"}) r.mkpath(sub);
+    buildWorkingDb(r.filePath("Data/OVMLEA.db"), withData);
+}
+
+}  // namespace pd::test

@@ -1,0 +1,35 @@
+#pragma once
+// Small fixtures shared by the tests.
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace pd::test {
+
+// The source tree (for the schema scripts under db/).
+QString sourceDir();
+
+// A private folder that is removed with the object.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+private:
+    QTemporaryDir m_dir;
+};
+
+// Creates a database file at path from the scripts of db/schema (and, when
+// withData, db/data), in file-name order.
+void buildWorkingDb(const QString& path, bool withData = true);
+
+// A connection string of the program's form naming the file.
+QString connectionStringFor(const QString& path);
+
+// Lays out a program folder (Data/OVMLEA.db, Import, Export, Help) under root.
+void layOutProgramFolder(const QString& root, bool withData = true);
+
+}  // namespace pd::test

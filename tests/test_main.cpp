@@ -1,0 +1,23 @@
+// Shared main of every test program: a headless application, message boxes
+// answered by script, a private settings store, and Abort that throws.
+#include "TestSupport.h"
+
+#include "foundation/ErrHandler.h"
+#include "platform/system/Settings.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir settingsDir;
+    pd::sys::Settings::setStorePath(settingsDir.filePath("settings.ini"));
+    pd::ui::MsgBoxScript::setHeadless(true);
+    pd::setAbortHandler([] { throw pd::ProgramAborted{}; });
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
