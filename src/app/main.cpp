@@ -1,7 +1,30 @@
 // The program PellucineDesk.
+#include "session/modMain.h"
+
 #include <QApplication>
+#include <QWidget>
+
+namespace {
+
+bool anyWindowOpen() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !w->parentWidget() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setOrganizationName(QStringLiteral("QTV-OVM"));
+    QCoreApplication::setApplicationName(QStringLiteral("PellucineDesk"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pellucine - Velmora"));
+
+    pd::Main();
+    // A successful logon has left the main window open; it runs the session.
+    if (!anyWindowOpen()) return 0;
+    return app.exec();
 }

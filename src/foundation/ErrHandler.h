@@ -37,8 +37,11 @@ void setAbortHandler(std::function<void()> handler);
 struct ProgramAborted {};
 
 // Runs fn under the convention. Returns true when it completed, false when the
-// user chose Ignore. Any std::exception that is not a VbError is reported with
-// number -1... as an unexpected error of its own.
+// user chose Ignore. A VbError is reported with its number and description; any
+// other std::exception as the runtime's own error: std::bad_alloc as 7 ("Out of
+// memory"), anything else as 51 ("Internal error"), with the exception's text
+// as the description. Exceptions of other types (ProgramAborted among them)
+// pass through untouched.
 bool guarded(const QString& source, const QString& procedure, const std::function<void()>& fn);
 
 template <class T>

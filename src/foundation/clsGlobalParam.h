@@ -91,8 +91,12 @@ public:
     // Copies every field into target (nothing else of target changes).
     void CopyTo(clsGlobalParam& target) const;
 
+    // Field-by-field equality of two contexts.
+    bool operator==(const clsGlobalParam& other) const = default;
+
     // Database file paths under the program folder. The working files keep the
-    // ".db" extension of this port; paths are joined with "/".
+    // ".db" extension of this port. Each is BasePath and the fixed tail joined as
+    // they stand: no separator is added or removed and nothing is checked.
     QString MDBFile() const;       // ReconMDBFile when ReconciliationMode <> 0, else RegMDBFile
     QString RegMDBFile() const;    // BasePath + "/Data/OVMLEA.db"
     QString ReconMDBFile() const;  // BasePath + "/Data/OVMLEA_Recon.db"

@@ -10,8 +10,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <memory>
 #include <vector>
+
+// The C library's EOF macro would turn the member EOF() into "(-1)()"; the
+// standard headers define it once, so it stays undefined after this point.
+// Code that needs the C value uses std::char_traits<char>::eof().
+#ifdef EOF
+#undef EOF
+#endif
 
 namespace pd::db {
 
@@ -111,7 +119,11 @@ public:
     void setBookmark(Bookmark b);        // raises when the row is gone or filtered out
 
     // Editing. A change made with setValue outside AddNew is applied at once to
-    // the row (batch mode: it is a pending change until updateBatch).
+    // the row (batch mode: it is a pending change until updateBatch). Values are
+    // converted to the field's type on assignment (TypeMismatch when they cannot
+    // be); a text longer than a TEXT(n) column allows raises. Any move ends an
+    // edit as update() does. A deleted row stays current until the next move,
+    // which goes on from where it stood.
     void addNew();
     void update();                        // ends AddNew or an edit in progress
     void cancelUpdate();
@@ -124,7 +136,8 @@ public:
     // compared with =, <>, <, >, <=, >=, LIKE; AND, OR, parentheses; text in
     // quotes, dates in #...#), or the pending-rows filter. Empty removes it.
     void setFilter(const QString& criteria);
-    void setFilterPending();              // only rows with pending changes
+    void setFilterPending();              // only new and changed rows (deleted rows are not shown);
+                                          // filter() is empty under it
     QString filter() const { return m_filter; }
     // Sort: "COL1 [ASC|DESC], COL2 ..."; empty restores the read order.
     void setSort(const QString& sort);
@@ -135,16 +148,25 @@ public:
     bool find(const QString& criteria, long skipRecords = 0,
               SearchDirection dir = SearchDirection::Forward);
 
-    // A second set over a copy of the same rows and fields (independent position).
+    // A second set over the same rows and fields: an edit made through either
+    // is seen by both, bookmarks are shared, but position, filter and sort are
+    // the clone's own (it starts unfiltered, unsorted, on the first row). Rows
+    // added or deleted through one set show in the other at its next filter,
+    // sort or move. Requery detaches a set from its clones.
     std::unique_ptr<Recordset> clone() const;
-    // Reads the statement again on the connection it was opened on (or conn).
+    // Reads the statement again on the active connection (or conn), dropping
+    // pending changes; filter and sort stay in force; moves to the first row.
     void requery(Connection* conn = nullptr);
 
     // Writes every pending change (new, changed and deleted rows) of a set read
     // from one table, in one transaction on conn (or the active connection).
     // Rows are found by the table's primary key, or by all original values when
-    // the table has none. Raises VbError and changes nothing in the database
-    // when any row fails; the set keeps its pending changes then.
+    // the table has none; a changed row must also still hold the values read for
+    // the columns being changed. Only assigned columns are written (a new row's
+    // other columns take their database defaults, and the row is read back).
+    // Raises VbError and changes nothing in the database when any row fails
+    // (or cannot be found: "Row cannot be located for updating"); the set keeps
+    // its pending changes then.
     void updateBatch(Connection* conn = nullptr);
     void cancelBatch();                   // drops every pending change
 

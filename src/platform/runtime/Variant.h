@@ -45,7 +45,7 @@ struct DateValue {
     static DateValue fromDate(const QDate& d);
     static DateValue fromDateTime(const QDateTime& dt);
     QDate date() const;
-    QDateTime dateTime() const;  // local-free: Qt::UTC spec, wall-clock values
+    QDateTime dateTime() const;  // wall-clock values, held as Qt::UTC (no zone)
     bool hasTime() const;
     friend bool operator==(DateValue a, DateValue b) { return a.serial == b.serial; }
 };
@@ -106,7 +106,8 @@ private:
 
 namespace vb {
 
-// Text form used by string concatenation and CStr, locale-free.
+// Text form used by string concatenation and CStr, locale-free. Empty gives "";
+// Null raises 94 as CStr does (use strOrEmpty where Null may occur).
 QString str(const Variant& v);
 // Text form where Null and Empty give "" (the & operator's view).
 QString strOrEmpty(const Variant& v);
@@ -127,8 +128,8 @@ double intFloor(double v);                           // Int: towards minus infin
 
 // Comparison with the runtime's rules: numbers numerically, text with text by
 // character code (or ignoring case when textCompare), number with numeric text
-// numerically, Empty as 0 or "". Null on either side gives Null (returned as
-// std::nullopt through the optional-like result).
+// numerically, number with other text: the number is less; Empty as 0 or "".
+// Null on either side gives CmpResult::Null.
 enum class CmpResult { Less = -1, Equal = 0, Greater = 1, Null = 2 };
 CmpResult compare(const Variant& a, const Variant& b, bool textCompare = false);
 
@@ -153,7 +154,9 @@ bool like(const QString& text, const QString& pattern);
 // Format(value, mask) for the masks the program uses: "0", "00", "0000000",
 // "#,##0", "#,##0.00", "0.00", "Currency", "Fixed", "Standard", "Percent",
 // date masks ("mm/dd/yyyy", "m/d/yyyy", "yyyy", "hh:mm:ss AM/PM", "Short Date",
-// "Long Date", "General Date") and "" (the same as str()).
+// "Long Date", "General Date") and "" (the same as str()). Null gives "". Custom
+// masks: 0 # , . % literals, "quoted" and \x, sections positive;negative;zero;
+// date letters d m y h n s and AM/PM. Numbers round half away from zero.
 QString format(const Variant& v, const QString& mask);
 // Hex of a 32-bit value, upper case, no leading zeros (the runtime's Hex).
 QString hex(std::int32_t v);

@@ -14,6 +14,8 @@ public:
     static void remove(const QString& key);
     // Keeps the store in an INI file at this path (tests, portable runs).
     static void setStorePath(const QString& iniPath);
+    // The INI path in use; empty for the platform's own per-user store.
+    static QString storePath();
 };
 
 }  // namespace pd::sys

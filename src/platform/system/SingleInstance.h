@@ -29,6 +29,7 @@ public:
     // Releases the lock and stops listening.
     void release();
     QString lockFilePath() const;
+    QString name() const { return m_name; }
 
     // Called in the holding copy when a second copy asks it to come forward.
     void setActivationHandler(std::function<void()> handler);

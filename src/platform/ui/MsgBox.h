@@ -10,6 +10,9 @@
 #include <functional>
 #include <vector>
 
+class QMessageBox;
+class QWidget;
+
 namespace pd::ui {
 
 namespace mb {
@@ -42,6 +45,12 @@ Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title 
 
 // The program title used as the caption of message boxes.
 QString programTitle();
+
+// Builds the dialog msgBox shows for a style (icon, buttons, default button,
+// topmost for SystemModal, modal); the caller owns it. Escape and the close
+// button answer only a box with a Cancel button or a lone OK button.
+QMessageBox* createMessageBox(const QString& text, int style, const QString& title,
+                              QWidget* parent = nullptr);
 
 class MsgBoxScript {
 public:

@@ -1,0 +1,86 @@
+#include "foundation/ErrHandler.h"
+
+#include "foundation/Globals.h"
+
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+namespace pd {
+
+namespace {
+
+std::function<void()>& abortHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+constexpr long kOutOfMemory = 7;
+constexpr long kInternalError = 51;
+
+}  // namespace
+
+QString errorReportText(long number, const QString& description, const QString& project,
+                        const QString& source, const QString& procedure) {
+    const QStringList lines{
+        QStringLiteral("Error No: ") + QString::number(number),
+        QStringLiteral("Description: ") + description,
+        QStringLiteral("Project: ") + project,
+        QStringLiteral("Source: ") + source,
+        QStringLiteral("Procedure: ") + procedure,
+        QStringLiteral("Version: ") + gVersionText,
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+ui::Answer ReportError(long number, const QString& description, const QString& project,
+                       const QString& source, const QString& procedure) {
+    return ui::msgBox(errorReportText(number, description, project, source, procedure),
+                      ui::mb::Exclamation | ui::mb::AbortRetryIgnore | ui::mb::DefaultButton1 |
+                          ui::mb::SystemModal,
+                      QStringLiteral("Exception"));
+}
+
+void setAbortHandler(std::function<void()> handler) { abortHandler() = std::move(handler); }
+
+void abortProgram() {
+    if (abortHandler()) abortHandler()();
+    // Ends at once: no window's closing handler and no static destructor runs.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+bool guarded(const QString& source, const QString& procedure, const std::function<void()>& fn) {
+    for (;;) {
+        long number = 0;
+        QString description;
+        try {
+            fn();
+            return true;
+        } catch (const VbError& e) {
+            number = e.number();
+            description = e.description();
+        } catch (const std::bad_alloc&) {
+            number = kOutOfMemory;
+            description = QStringLiteral("Out of memory");
+        } catch (const std::exception& e) {
+            number = kInternalError;
+            description = QString::fromLocal8Bit(e.what());
+            if (description.isEmpty()) description = QStringLiteral("Internal error");
+        }
+        switch (ReportError(number, description, kProjectText, source, procedure)) {
+        case ui::Answer::Abort:
+            abortProgram();
+        case ui::Answer::Retry:
+            continue;   // the operation runs again from its start
+        default:
+            return false;   // Ignore: the operation is abandoned
+        }
+    }
+}
+
+}  // namespace pd

@@ -1,0 +1,56 @@
+#pragma once
+// Help access: the program's help is a folder of HTML pages under the program
+// folder's Help/ (index.html is the contents; topic-<n>.html is the topic with
+// context number n; a page's <meta name="keywords"> lists the keywords that
+// find it, separated by ";"). The help viewer shows them in its own windows,
+// which stay open beside the program.
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
+class QTextBrowser;
+
+namespace pd {
+
+// Help commands of the viewer.
+constexpr int HELP_CONTEXT = 1;
+constexpr int HELP_KEY = 0x0101;
+
+// The full path of help file number n: for 1 the program folder's
+// "Help/index.html"; for any other number the empty text.
+QString SetHelpStrings(int helpFileNumber);
+// Opens the help file at the topic found by the keyword (main help window).
+void ShowHelpKeyword(int helpFileNumber, const QString& keyword);
+// Opens the topic with that context number in the help file's secondary
+// window "Second".
+void ShowHelpSecondary(int helpFileNumber, std::int32_t topic);
+
+// The help viewer. path is a help file path, optionally followed by ">" and a
+// window name ("Second"); command is HELP_CONTEXT (data: the topic number) or
+// HELP_KEY (keyword: the keyword). Problems (no file, no such topic or
+// keyword) are reported inside the help window. Returns true when a page
+// was found.
+bool WinHelp(const QString& path, int command, std::int32_t data, const QString& keyword = QString());
+
+// One help window per window name ("" is the main help window).
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(const QString& windowName, QWidget* parent = nullptr);
+    QString windowName() const { return m_name; }
+    QTextBrowser* browser = nullptr;
+    QLabel* lblNote = nullptr;        // the viewer's own messages
+    void showPage(const QString& file);
+    void showProblem(const QString& text, const QString& contentsFile = QString());
+    QString currentPage() const;      // absolute path of the page shown, or ""
+private:
+    QString m_name;
+    bool m_hasPage = false;
+};
+
+// The open help window of that name, or null.
+HelpWindow* findHelpWindow(const QString& windowName);
+
+}  // namespace pd

@@ -1,0 +1,181 @@
+#include "foundation/clsMyAdoUtils.h"
+
+#include "foundation/ErrHandler.h"
+#include "foundation/Globals.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsTableCols.h"
+#include "platform/db/TypeMap.h"
+
+#include <QRegularExpression>
+
+namespace pd {
+
+namespace {
+const QString kSource = QStringLiteral("clsMyAdoUtils");
+
+std::unique_ptr<clsMyAdoUtils>& globalSlot() {
+    static std::unique_ptr<clsMyAdoUtils> slot;
+    return slot;
+}
+}  // namespace
+
+bool isProgramIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+void requireProgramIdentifier(const QString& name, const QString& what) {
+    if (!isProgramIdentifier(name))
+        throw VbError(err::InvalidProcedureCall,
+                      QStringLiteral("Invalid %1 name: \"%2\"").arg(what, name));
+}
+
+QString clsMyAdoUtils::connectionStringFor(const QString& path) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+           QStringLiteral(";Persist Security Info=False");
+}
+
+clsMyAdoUtils::clsMyAdoUtils() : m_conn(std::make_unique<db::Connection>()) {
+    ConnectionString = connectionStringFor(gParam().MDBFile());
+    gConnectionString = ConnectionString;
+    m_cat.setActiveConnection(nullptr);
+}
+
+clsMyAdoUtils::~clsMyAdoUtils() {
+    try {
+        m_conn->close();
+    } catch (...) {
+    }
+}
+
+void clsMyAdoUtils::ResetMDBFile(QString& path) {
+    guarded(kSource, QStringLiteral("ResetMDBFile"), [&] {
+        if (path.isEmpty()) path = gParam().MDBFile();
+        // The object stays; what it held is let go, as a new unopened connection.
+        m_conn->close();
+        ConnectionString = connectionStringFor(path);
+        m_conn->setConnectionString(ConnectionString);
+        m_cat.setActiveConnection(nullptr);
+    });
+}
+
+std::unique_ptr<db::Recordset> clsMyAdoUtils::getNewRecordSet() const {
+    auto rs = std::make_unique<db::Recordset>();
+    rs->cursorType = db::CursorType::Dynamic;
+    rs->cursorLocation = db::CursorLocation::Client;
+    rs->pageSize = 1;
+    rs->lockType = db::LockType::Pessimistic;
+    return rs;
+}
+
+db::Connection& clsMyAdoUtils::Conn() {
+    if (!m_conn->isOpen()) OpenConn();
+    return *m_conn;
+}
+
+db::Catalog& clsMyAdoUtils::cat() {
+    if (!m_conn->isOpen()) OpenConn();
+    return m_cat;
+}
+
+void clsMyAdoUtils::OpenConn() {
+    guarded(kSource, QStringLiteral("OpenConn"), [&] {
+        // An open connection is closed before it is opened on the (new) string,
+        // so no handle is left behind.
+        m_conn->close();
+        m_cat.setActiveConnection(nullptr);
+        m_conn->setConnectionString(ConnectionString);
+        m_conn->open(ConnectionString);
+        m_cat.setActiveConnection(m_conn.get());
+    });
+}
+
+void clsMyAdoUtils::CloseConn() {
+    guarded(kSource, QStringLiteral("CloseConn"), [&] {
+        if (m_conn->isOpen()) m_conn->close();
+    });
+}
+
+clsMyCollection clsMyAdoUtils::getTables() {
+    return guardedValue<clsMyCollection>(kSource, QStringLiteral("getTables"), [&] {
+        return clsMyCollection::fromStringList(cat().tables());
+    }, clsMyCollection());
+}
+
+clsMyCollection clsMyAdoUtils::getFields(const QString& tableName) {
+    return guardedValue<clsMyCollection>(kSource, QStringLiteral("getFields"), [&] {
+        clsMyCollection out;
+        for (const db::ColumnInfo& c : cat().columns(tableName)) out.Add(Variant(c.name));
+        return out;
+    }, clsMyCollection());
+}
+
+clsMyCollection clsMyAdoUtils::getPKFields(const QString& tableName) const {
+    return guardedValue<clsMyCollection>(kSource, QStringLiteral("getPKFields"), [&] {
+        return clsTableCols().getPKeys(tableName);
+    }, clsMyCollection());
+}
+
+QString clsMyAdoUtils::getFieldDataType(const QString& tableName, const QString& fieldName) {
+    if (tableName.isEmpty() || fieldName.isEmpty()) return QStringLiteral("NA");
+    return guardedValue<QString>(kSource, QStringLiteral("getFieldDataType"), [&] {
+        return db::typeKind(cat().column(tableName, fieldName).type);
+    }, QString(""));
+}
+
+QString clsMyAdoUtils::getFieldDataTypeNew(const db::Field& field) {
+    return guardedValue<QString>(kSource, QStringLiteral("getFieldDataTypeNew"), [&] {
+        if (field.value().isNull()) return QStringLiteral("NA");
+        return db::typeKind(field.type());
+    }, QStringLiteral("NA"));
+}
+
+Variant clsMyAdoUtils::Dlookup(const QString& fieldText, const QString& tableName,
+                               const QString& whereText) {
+    return Dlookup(fieldText, tableName, whereText, db::Params{});
+}
+
+Variant clsMyAdoUtils::Dlookup(const QString& fieldText, const QString& tableName,
+                               const QString& whereWithPlaceholders, const db::Params& params) {
+    std::unique_ptr<db::Recordset> rs;
+    QString column;
+    bool opened = guarded(kSource, QStringLiteral("Dlookup"), [&] {
+        static const QRegularExpression fieldRe(
+            QStringLiteral("^(?:distinct )?[A-Za-z_][A-Za-z0-9_]*$"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (!fieldRe.match(fieldText).hasMatch())
+            throw VbError(err::InvalidProcedureCall,
+                          QStringLiteral("Invalid field name: \"%1\"").arg(fieldText));
+        requireProgramIdentifier(tableName, QStringLiteral("table"));
+        // The first nine characters are the query word and its blank.
+        column = fieldText.mid(9);
+        rs = getNewRecordSet();
+        rs->open(QStringLiteral("Select ") + fieldText + QStringLiteral(" from ") + tableName +
+                     QStringLiteral(" where ") + whereWithPlaceholders,
+                 Conn(), params);
+        if (column.isEmpty() || !rs->hasField(column))
+            throw VbError(err::ItemNotFound,
+                          QStringLiteral("Item cannot be found in the collection corresponding "
+                                         "to the requested name or ordinal."));
+    });
+    if (!opened) return Variant();
+    // No matching row: the caller's use of the value fails in the caller.
+    if (rs->EOF() || rs->BOF()) raise(err::NoCurrentRecord);
+    return rs->value(column);
+}
+
+clsMyAdoUtils& gAdoUtil() {
+    if (!globalSlot()) raise(err::ObjectRequired);
+    return *globalSlot();
+}
+
+bool hasGlobalAdoUtil() { return static_cast<bool>(globalSlot()); }
+
+void createGlobalAdoUtil() {
+    globalSlot().reset();
+    globalSlot() = std::make_unique<clsMyAdoUtils>();
+}
+
+void destroyGlobalAdoUtil() { globalSlot().reset(); }
+
+}  // namespace pd

@@ -1,0 +1,109 @@
+#pragma once
+// The database utility: one connection to a database file with a catalog bound
+// to it, new row sets ready to be opened on it, the tables, columns and key
+// columns of a table, the kind of a column's type and a one-value lookup.
+//
+// One global instance (gAdoUtil) holds the program's shared connection to the
+// working database; other users create instances of their own, whose
+// connection opens the first time Conn() or cat() is read.
+//
+// The held db::Connection object lives as long as this utility object: OpenConn,
+// CloseConn and ResetMDBFile close and reopen that same object, so a
+// db::Connection& taken from Conn() (or a row set bound to it) never dangles; it
+// refers to whichever file the utility has open at the time.
+
+#include "foundation/clsMyCollection.h"
+#include "platform/db/Catalog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Variant.h"
+
+#include <QString>
+#include <memory>
+
+namespace pd {
+
+// Table and column names that statements splice into their text must be names
+// of the program's own tables and columns: a letter or "_" followed by letters,
+// digits and "_". Anything else is refused.
+bool isProgramIdentifier(const QString& name);
+// Raises VbError(5) naming what was refused unless isProgramIdentifier(name).
+void requireProgramIdentifier(const QString& name, const QString& what);
+
+class clsMyAdoUtils {
+public:
+    // Builds ConnectionString on the global context's MDBFile and copies it into
+    // gConnectionString. Nothing is opened.
+    clsMyAdoUtils();
+    ~clsMyAdoUtils();
+    clsMyAdoUtils(const clsMyAdoUtils&) = delete;
+    clsMyAdoUtils& operator=(const clsMyAdoUtils&) = delete;
+
+    // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Persist Security Info=False".
+    QString ConnectionString;
+
+    // Points the object at another file: an empty path is first replaced by the
+    // global context's MDBFile (and the caller's variable receives it). The held
+    // connection is closed if open; the next Conn() opens the new file.
+    // gConnectionString is not changed.
+    void ResetMDBFile(QString& path);
+
+    // A new, unopened row set with cursor type dynamic, cursor location client,
+    // page size 1 and lock type pessimistic.
+    std::unique_ptr<db::Recordset> getNewRecordSet() const;
+
+    // The connection, opened first (OpenConn) when it is not open. After a
+    // failed open answered with Ignore, the unopened connection is returned.
+    db::Connection& Conn();
+    // The catalog bound to the connection, opened first when it is not open.
+    db::Catalog& cat();
+
+    // Opens the connection on ConnectionString (an open connection is closed
+    // first) and binds the catalog to it.
+    void OpenConn();
+    // Closes the connection when it is open; otherwise does nothing.
+    void CloseConn();
+
+    clsMyCollection getTables();
+    clsMyCollection getFields(const QString& tableName);
+    // The table's key columns from the table metadata (clsTableCols::getPKeys);
+    // the catalog is not asked.
+    clsMyCollection getPKFields(const QString& tableName) const;
+
+    // "NA" when either name is empty; otherwise "NUMBER", "DATE", "STRING" or
+    // "OTHER" for the catalog column's type. An unknown table or column is
+    // reported; after Ignore the result is "".
+    QString getFieldDataType(const QString& tableName, const QString& fieldName);
+    // "NA" when the field's value is Null (or cannot be read, after Ignore);
+    // otherwise the kind of the field's type.
+    QString getFieldDataTypeNew(const db::Field& field);
+
+    // The value of the first row of "Select <fieldText> from <table> where
+    // <whereText>" over Conn(). The column returned is named by fieldText from
+    // its tenth character on (the first nine are "distinct "). fieldText and
+    // tableName must be program identifiers (fieldText may carry the
+    // "distinct " prefix). A failing statement is reported (Ignore gives Empty);
+    // when no row matches, NoCurrentRecord (3021) is raised to the caller.
+    //
+    // The where text is spliced as it stands: only for texts the program builds
+    // from its own constants. Any value from a user, a file or a row must go
+    // through the overload with bound parameters ("COL = ?").
+    Variant Dlookup(const QString& fieldText, const QString& tableName, const QString& whereText);
+    Variant Dlookup(const QString& fieldText, const QString& tableName,
+                    const QString& whereWithPlaceholders, const db::Params& params);
+
+private:
+    static QString connectionStringFor(const QString& path);
+
+    std::unique_ptr<db::Connection> m_conn;
+    db::Catalog m_cat;
+};
+
+// The global instance holding the shared connection. gAdoUtil() raises "Object
+// required" (424) before it exists.
+clsMyAdoUtils& gAdoUtil();
+bool hasGlobalAdoUtil();
+void createGlobalAdoUtil();    // replaces any existing one with a new, unopened object
+void destroyGlobalAdoUtil();
+
+}  // namespace pd

@@ -1,0 +1,333 @@
+#include "foundation/frmStatus.h"
+
+#include "foundation/ErrHandler.h"
+#include "foundation/clsGlobalParam.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace pd {
+
+namespace {
+
+frmStatus::FileChooser& fileChooser() {
+    static frmStatus::FileChooser chooser;
+    return chooser;
+}
+
+frmStatus::PrintSink& printSink() {
+    static frmStatus::PrintSink sink;
+    return sink;
+}
+
+std::function<bool()>& printerCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+QPointer<frmStatus>& lastHeadlessWindow() {
+    static QPointer<frmStatus> w;
+    return w;
+}
+
+// The save-as dialog: filter "Text (*.txt)", no default extension, no initial
+// folder and no overwrite question.
+frmStatus::FileChoice showSaveDialog(QWidget* parent) {
+    frmStatus::FileChoice choice;
+    if (ui::MsgBoxScript::headless()) return choice;  // no one to answer it
+    QFileDialog dlg(parent, QStringLiteral("Save As"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilter(QStringLiteral("Text (*.txt)"));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return choice;
+    choice.outcome = frmStatus::FileChoice::Chosen;
+    choice.path = dlg.selectedFiles().constFirst();
+    return choice;
+}
+
+// The text in the single-byte code page of the system (Windows-1252 where the
+// conversion is available, else Latin-1); characters outside it become "?".
+QByteArray singleByte(const QString& text) {
+    QStringEncoder cp1252("windows-1252");
+    if (cp1252.isValid()) {
+        QByteArray out = cp1252.encode(text);
+        if (!cp1252.hasError()) return out;
+    }
+    return text.toLatin1();
+}
+
+// Sends the text to the program's current printer as plain lines, one page
+// after another, and ends the document so that it prints at once.
+void printOnCurrentPrinter(const QString& text) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw VbError(482, QStringLiteral("Printer error"));
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    painter.setFont(font);
+    const QRect page = painter.viewport();
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    int y = lineHeight;
+    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (y > page.height()) {
+            printer.newPage();
+            y = lineHeight;
+        }
+        painter.drawText(0, y, line);
+        y += lineHeight;
+    }
+    painter.end();
+}
+
+}  // namespace
+
+frmStatus::frmStatus(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmStatus"));
+    setWindowTitle(QStringLiteral("Transfer Status"));
+    resize(640, 420);
+
+    Label2 = new QLabel(QStringLiteral("Status for"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    txtStatus = new QTextEdit(this);
+    txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    txtStatus->setAcceptRichText(false);
+    txtStatus->setLineWrapMode(QTextEdit::NoWrap);
+    txtStatus->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = new QPushButton(QStringLiteral("Clos&e"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton* b : {cmdSave, cmdPrint, cmdClose}) b->setAutoDefault(false);
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(Label2);
+    heading->addWidget(Label1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(heading);
+    layout->addWidget(txtStatus, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(txtStatus, cmdSave);
+    setTabOrder(cmdSave, cmdPrint);
+    setTabOrder(cmdPrint, cmdClose);
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmStatus::cmdSave_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmStatus::cmdPrint_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmStatus::cmdClose_Click);
+
+    Form_Load();
+}
+
+frmStatus::~frmStatus() = default;
+
+QString frmStatus::captionFromContext() {
+    const clsGlobalParam& g = gParam();
+    const QString sep = QStringLiteral(" \\ ");
+    QString caption = QStringLiteral("Status ") + sep + g.FiscalYearText + sep + g.PeriodText + sep +
+                      g.LogonCountyName + sep + g.LogonDistrictName;
+    if (g.LogonUserGroup == 4) caption += sep + g.SchoolName;
+    return caption;
+}
+
+void frmStatus::Form_Load() {
+    guarded(QStringLiteral("frmStatus"), QStringLiteral("Form_Load"),
+            [this] { setWindowTitle(captionFromContext()); });
+}
+
+void frmStatus::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
+void frmStatus::setPrintSink(PrintSink sink) { printSink() = std::move(sink); }
+frmStatus* frmStatus::lastShown() { return lastHeadlessWindow().data(); }
+
+void frmStatus::cmdSave_Click() {
+    const FileChoice choice = fileChooser() ? fileChooser()(this) : showSaveDialog(this);
+    if (choice.outcome == FileChoice::Cancelled) return;
+    if (choice.outcome == FileChoice::Failed) {
+        ui::msgBox(QStringLiteral("Unable to show file creation dialog"),
+                   ui::mb::Critical | ui::mb::OKOnly);
+        ui::msgBox(QStringLiteral("Cannot proceed with copying. Check file and try again "),
+                   ui::mb::Exclamation | ui::mb::OKOnly);
+        return;
+    }
+    // The box keeps its lines apart with LF; the file has CR LF, as the log was given.
+    writeStatusFile(choice.path, txtStatus->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+void frmStatus::cmdPrint_Click() {
+    guarded(QStringLiteral("frmStatus"), QStringLiteral("cmdPrint_Click"), [this] {
+        if (!printerInstalled()) {
+            showNoPrinterMessage();
+            return;
+        }
+        const QString text = txtStatus->toPlainText();
+        if (printSink())
+            printSink()(text);
+        else if (!ui::MsgBoxScript::headless())
+            printOnCurrentPrinter(text);
+    });
+}
+
+void frmStatus::cmdClose_Click() {
+    guarded(QStringLiteral("frmStatus"), QStringLiteral("cmdClose_Click"), [this] {
+        if (isModal())
+            done(QDialog::Rejected);
+        else
+            close();
+    });
+}
+
+void TransferStatus(const QString& text) {
+    if (ui::MsgBoxScript::headless()) {
+        // Nothing can wait for a person here: show the window and return.
+        QPointer<frmStatus>& last = lastHeadlessWindow();
+        delete last.data();
+        auto* w = new frmStatus;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (!guarded(QStringLiteral("Utilities"), QStringLiteral("TransferStatus"),
+                     [&] { w->txtStatus->setPlainText(text); })) {
+            delete w;
+            return;
+        }
+        last = w;
+        w->show();
+        return;
+    }
+    frmStatus w;
+    if (!guarded(QStringLiteral("Utilities"), QStringLiteral("TransferStatus"),
+                 [&] { w.txtStatus->setPlainText(text); }))
+        return;
+    w.setModal(true);
+    w.exec();
+}
+
+bool writeStatusFile(const QString& path, const QString& text) {
+    auto askAgain = [] {
+        return ui::msgBox(QStringLiteral("Unable to write to file. It may be in use or write "
+                                         "protected. Try again"),
+                          ui::mb::Question | ui::mb::OKCancel) == ui::Answer::OK;
+    };
+    const QByteArray data = singleByte(text + QStringLiteral("\r\n"));
+    QFile file(path);
+    // Open for output (an existing file is replaced), write, close; OK repeats
+    // the step that failed. A failed close leaves the file unsure, so it is
+    // written again from the opening.
+    enum class Step { Open, Write, Close, Done };
+    Step step = Step::Open;
+    while (step != Step::Done) {
+        bool ok = false;
+        switch (step) {
+        case Step::Open:
+            ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            if (ok) step = Step::Write;
+            break;
+        case Step::Write:
+            ok = file.resize(0) && file.seek(0) && file.write(data) == data.size() && file.flush();
+            if (ok) step = Step::Close;
+            break;
+        case Step::Close:
+            file.close();
+            ok = file.error() == QFileDevice::NoError;
+            if (ok) {
+                step = Step::Done;
+            } else {
+                file.unsetError();
+                step = Step::Open;
+            }
+            break;
+        case Step::Done:
+            break;
+        }
+        if (!ok && !askAgain()) {
+            file.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Printer handling -------------------------------------------------------
+
+QString noPrinterMessageText() {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Cannot print due to a problem with the current printer setup.") + crlf +
+           QStringLiteral("Try one or more of the following:") + crlf +
+           QStringLiteral("*Check the printer by printing a test page from Windows.") + crlf +
+           QStringLiteral("*Make sure the printer is turned on and online.") + crlf +
+           QStringLiteral("*Reinstall the printer driver.");
+}
+
+bool printerInstalled() {
+    if (printerCheck()) return printerCheck()();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void setPrinterInstalledCheck(std::function<bool()> check) { printerCheck() = std::move(check); }
+
+void showNoPrinterMessage() {
+    ui::msgBox(noPrinterMessageText(), ui::mb::Information | ui::mb::OKOnly);
+}
+
+int printJobOrientation(const QPrinter& printer) {
+    return printer.pageLayout().orientation() == QPageLayout::Landscape ? kOrientationLandscape
+                                                                         : kOrientationPortrait;
+}
+
+namespace {
+void setJobOrientation(QPrinter& printer, int orientation) {
+    printer.setPageOrientation(orientation == kOrientationLandscape ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait);
+}
+}  // namespace
+
+PrintOrientationScope::PrintOrientationScope(QPrinter& printer, int orientation)
+    : m_printer(printer), m_saved(printJobOrientation(printer)) {
+    setJobOrientation(printer, orientation);
+}
+
+PrintOrientationScope::~PrintOrientationScope() { setJobOrientation(m_printer, m_saved); }
+
+namespace rptStatus {
+
+int DataReport_Initialize() { return kOrientationLandscape; }
+
+bool DataReport_Error(int errorNumber) {
+    bool engineShowsMessage = true;
+    guarded(QStringLiteral("rptStatus"), QStringLiteral("DataReport_Error"), [&] {
+        if (!printerInstalled()) {
+            showNoPrinterMessage();
+            engineShowsMessage = false;
+        }
+    });
+    return engineShowsMessage;
+}
+
+}  // namespace rptStatus
+
+}  // namespace pd

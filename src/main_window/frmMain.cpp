@@ -1,0 +1,636 @@
+#include "main_window/frmMain.h"
+
+#include "foundation/AppInstance.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/HelpAccess.h"
+#include "foundation/Globals.h"
+#include "foundation/Utilities.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/runtime/Variant.h"
+#include "session/LogonHooks.h"
+#include "session/frmAbout.h"
+#include "session/modMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <initializer_list>
+#include <vector>
+
+namespace pd {
+
+namespace {
+
+const QString kSource = QStringLiteral("frmMain");
+const QString kProgramText = QStringLiteral("Pellucine--Velmora Vivoveduvo");
+
+// Design states of a menu item.
+enum : unsigned { Hidden = 1u, Disabled = 2u, Checkable = 4u };
+
+struct MenuItem {
+    MenuItem(const char* n, const char* c, unsigned f = 0, std::vector<MenuItem> children = {},
+             QKeySequence key = QKeySequence())
+        : name(n), caption(c), flags(f), items(std::move(children)), shortcut(key) {}
+    const char* name;
+    const char* caption;          // "-" makes a separator
+    unsigned flags;
+    std::vector<MenuItem> items;  // a submenu when not empty
+    QKeySequence shortcut;
+};
+
+// The menu tree with the states every load starts from.
+const std::vector<MenuItem>& menuTree() {
+    static const std::vector<MenuItem> tree = {
+        {"mnuFile", "&File", 0, {
+            {"mnuNew_Import", "&Import", 0, {
+                {"mnuNew_ImportASCII", "&ASCII File"},
+                {"mnuNew_ImportCertified", "&Certified Data"},
+            }},
+            {"mnuNew_Export", "&Export", 0, {
+                {"mnuNew_ExportASCII", "&ASCII File"},
+                {"mnuNew_ExportCertified", "&Certified Data", 0, {
+                    {"mnu_Export_Selected", "&Selected"},
+                    {"mnu_ALL_Export", "&All"},
+                }},
+            }},
+            {"mnuNew_Sep1", "-", Hidden},
+            {"mnuNew_Print", "&Print", 0, {
+                {"mnuNew_Reports", "&Reports"},
+                {"mnuNew_BlankReports", "&Blank Reports"},
+                {"mnuNew_Certification", "&Certification"},
+                {"mnunew_BlankCert", "B&lank Certification"},
+                {"mnu_Coe_Certification", "COE C&ertification"},
+                {"mnuNew_SummaryPrint", "&Summary"},
+                {"mnuStatus", "&Status ", Hidden},
+                {"mnuPrintCertException", "Certification &Exception"},
+                {"mnuNew_Sep1s", "-", Hidden},
+                {"mnu_CtyLimits", "&County Revenue Limits", Hidden},
+                {"mnu_DstLimits", "&District Revenue Limits", Hidden},
+                {"Seperation", "-", Hidden},
+                {"mnuAB602Report", "&AB602 Report", Hidden},
+                {"mnuNPSLCIEstimateReport", "&NPS/LCI Estimate"},
+            }},
+            {"mnuNew_PrinterSetup", "Printer Set&up"},
+            {"mnuNew_Sep2", "-"},
+            {"mnuNew_Logout", "&Logout"},
+            {"mnuNew_Exit", "E&xit"},
+        }},
+        {"mnuPeriod", "&Period", 0, {
+            {"mnuPeriod_P1", "P-&1", Checkable},
+            {"mnuPeriod_P2", "P-&2", Checkable},
+            {"mnuPeriod_Annual", "&Annual", Checkable},
+            {"mnu_PY_sep", "-"},
+            {"mnu_PY_Corrected", "&Corrected", 0, {
+                {"mnu_PY_P2", "&P-2", Checkable},
+                {"mnu_PY_Annual", "&Annual", Checkable},
+            }},
+        }},
+        {"mnuLEA", "&LEA", 0, {
+            {"mnuLEA_COE", "&COE", 0, {
+                {"mnuLEA_COE_Attendance", "&Attendance", Checkable},
+                {"mnuLEA_COE_Revenue", "&Revenue Limit", Checkable},
+            }},
+            {"mnuLEA_SD", "&School District", 0, {
+                {"mnuLEA_SD_Attendance", "Attendance", Checkable},
+                {"mnuLEA_SD_Revenue", "&Revenue Limit", Checkable},
+            }},
+            {"mnuLEA_Charter", "C&harter School", 0, {
+                {"mnuLEA_Charter_Attendance", "Attendance", Checkable},
+            }},
+            {"mnuLEA_COE_Auditor", "County &Auditor", 0, {
+                {"mnuTAX_SD", "&Taxes", Checkable},
+            }},
+            {"mnuSelpa", "SELPA", Checkable},
+        }},
+        {"mnuTool", "&Tools", 0, {
+            {"mnuTools_Sep1", "-", Hidden},
+            {"mnuTools_UserInfo", "&User Information"},
+            {"mnuTools_ContactInfo", "Contact &Information"},
+            {"mnuTools_Sep2", "-", Hidden},
+            {"mnuSchoolFundingModel", "Small School Funding Model"},
+            {"mnuBatchProcess", "&Calculate Revenue Limit", Hidden},
+            {"AB602", "Calculate &AB 602", Hidden},
+            {"mnu_NPSLCIEstimate", "Calculate NPS/LCI Estimate", 0, {}, QKeySequence(Qt::CTRL | Qt::Key_L)},
+            {"mnusepRecon", "-"},
+            {"mnuReconciliation", "&Reconciliation", Checkable},
+            {"mnusepForeca", "-"},
+            {"mnuTools_Forecasting", "&Forecasting", 0, {
+                {"mnuFY0", "FY 2002-2003", Checkable},
+                {"mnuFY1", "FY 2003-2004", Checkable},
+                {"mnuFY2", "FY 2004-2005", Checkable},
+                {"mnuFY3", "FY 2005-2006", Checkable},
+            }},
+            {"mnuTools_Forecasting_Param", "Forecasting &Parameters", Disabled, {
+                {"mnuParam", "&State Parameters"},
+                {"mnuPreload", "&Preload data"},
+                {"mnuSelpaParams", "&SELPA Parameters"},
+            }},
+            {"mnuUploadCertifiedData", "&Upload Certified Data"},
+        }},
+        {"mnuHelp", "&Help", 0, {
+            {"mnuHelp_Help", "&Help", 0, {}, QKeySequence(Qt::Key_F1)},
+            {"mnuHelp_About", "&About"},
+        }},
+    };
+    return tree;
+}
+
+// Lets pending window events run.
+void doEvents() {
+    QCoreApplication::processEvents();
+}
+
+QPointer<frmMain>& mainWindowSlot() {
+    static QPointer<frmMain> w;
+    return w;
+}
+
+}  // namespace
+
+QString mainStatusTitleText() {
+    return kProgramText + QStringLiteral("  -  Version  ") + gVersionText;
+}
+
+frmMain& mainWindow() {
+    QPointer<frmMain>& w = mainWindowSlot();
+    if (!w) {
+        w = new frmMain;
+        // Goes with the application object, before the window system does.
+        static const bool cleanup = [] {
+            qAddPostRoutine([] { delete mainWindowSlot().data(); });
+            return true;
+        }();
+        (void)cleanup;
+    }
+    return *w;
+}
+
+bool hasMainWindow() {
+    return !mainWindowSlot().isNull();
+}
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kProgramText);
+    resize(1024, 720);
+    buildControls();
+    buildStatusBar();
+    buildMenus();
+}
+
+frmMain::~frmMain() = default;
+
+QPushButton* frmMain::cmdSelection(int index) const {
+    return index >= 0 && index < 4 ? m_cmdSelection[static_cast<size_t>(index)] : nullptr;
+}
+
+QLabel* frmMain::statusPanel(int index) const {
+    return index >= 1 && index <= 5 ? m_panels[static_cast<size_t>(index - 1)] : nullptr;
+}
+
+QAction* frmMain::menuItem(const QString& name) const {
+    return m_items.value(name, nullptr);
+}
+
+QMenu* frmMain::subMenu(const QString& name) const {
+    return m_menus.value(name, nullptr);
+}
+
+QStringList frmMain::menuItemNames() const {
+    return m_itemOrder;
+}
+
+void frmMain::buildControls() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmMainClient"));
+
+    auto boldLabel = [&](const char* name, const QString& text) {
+        auto* l = new QLabel(text, central);
+        l->setObjectName(QString::fromLatin1(name));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    lblLeaList = boldLabel("lblLeaList", QString());
+    lblEntryScreens = boldLabel("lblEntryScreens", QString());
+    lblTopCaption = new QLabel(central);
+    lblTopCaption->setObjectName(QStringLiteral("lblTopCaption"));
+    lblBottomCaption = new QLabel(central);
+    lblBottomCaption->setObjectName(QStringLiteral("lblBottomCaption"));
+
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(central);
+        b->setObjectName(QStringLiteral("cmdSelection_%1").arg(i));
+        b->setProperty("index", i);
+        b->setMinimumWidth(96);
+        m_cmdSelection[static_cast<size_t>(i)] = b;
+    }
+
+    auto makeGrid = [&](const char* name) {
+        auto* g = new QTableView(central);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setAlternatingRowColors(true);
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
+        g->horizontalHeader()->setStretchLastSection(true);
+        return g;
+    };
+    dgLEA = makeGrid("dgLEA");
+    dgForms = makeGrid("dgForms");
+    dgLEA->setMinimumHeight(160);
+
+    // The LEA grid keeps its height; the forms grid takes the rest of the window
+    // down to the status bar. Both keep the window's width less their margins.
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(16, 10, 16, 8);
+    layout->setSpacing(6);
+
+    auto* leaHeader = new QHBoxLayout;
+    leaHeader->addWidget(cmdSelection(2));
+    leaHeader->addWidget(cmdSelection(3));
+    leaHeader->addSpacing(12);
+    leaHeader->addWidget(lblLeaList);
+    leaHeader->addStretch(1);
+    leaHeader->addWidget(lblTopCaption);
+    layout->addLayout(leaHeader);
+    layout->addWidget(dgLEA, 2);
+
+    layout->addSpacing(6);
+    auto* formsHeader = new QHBoxLayout;
+    formsHeader->addWidget(cmdSelection(0));
+    formsHeader->addWidget(cmdSelection(1));
+    formsHeader->addSpacing(12);
+    formsHeader->addWidget(lblEntryScreens);
+    formsHeader->addStretch(1);
+    formsHeader->addWidget(lblBottomCaption);
+    layout->addLayout(formsHeader);
+    layout->addWidget(dgForms, 3);
+
+    setCentralWidget(central);
+    resetControls();
+}
+
+void frmMain::resetControls() {
+    lblLeaList->setText(QStringLiteral("LEA List"));
+    lblTopCaption->setText(QStringLiteral("Click on the first column of any row to toggle the SELECTION"));
+    lblEntryScreens->setText(QStringLiteral("Entry Screens"));
+    lblEntryScreens->setToolTip(QStringLiteral("Double click on the Screens names listed below to make changes"));
+    lblBottomCaption->setText(QStringLiteral("You must select an LEA to activate the Entry Screens"));
+    const char* captions[4] = {"Select All", "Deselect All", "Select All", "Deselect All"};
+    for (int i = 0; i < 4; ++i) {
+        cmdSelection(i)->setText(QString::fromLatin1(captions[i]));
+        cmdSelection(i)->setEnabled(true);
+        cmdSelection(i)->setVisible(true);
+    }
+    dgLEA->setEnabled(true);
+    dgForms->setEnabled(true);
+}
+
+void frmMain::buildStatusBar() {
+    StBarMain = new QStatusBar(this);
+    StBarMain->setObjectName(QStringLiteral("StBarMain"));
+    StBarMain->setSizeGripEnabled(true);
+    // Relative widths of the five panels, the first the widest.
+    const int widths[5] = {8290, 3087, 4410, 3528, 3175};
+    for (int i = 0; i < 5; ++i) {
+        auto* p = new QLabel(StBarMain);
+        p->setObjectName(QStringLiteral("StBarMain_Panel%1").arg(i + 1));
+        p->setFrameShape(QFrame::StyledPanel);
+        p->setFrameShadow(QFrame::Sunken);
+        p->setContentsMargins(4, 0, 4, 0);
+        p->setMinimumWidth(40);
+        StBarMain->addPermanentWidget(p, widths[i] / 100);
+        m_panels[static_cast<size_t>(i)] = p;
+    }
+    statusPanel(5)->setAlignment(Qt::AlignCenter);
+    setStatusBar(StBarMain);
+}
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* m : std::as_const(m_menus)) {
+        if (m->parent() == this || m->parent() == bar) m->deleteLater();
+    }
+    m_items.clear();
+    m_menus.clear();
+    m_itemOrder.clear();
+
+    std::function<void(QMenu*, const MenuItem&)> add = [&](QMenu* parent, const MenuItem& item) {
+        const QString name = QString::fromLatin1(item.name);
+        const QString caption = QString::fromLatin1(item.caption);
+        QAction* action = nullptr;
+        if (!item.items.empty()) {
+            QMenu* menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
+            menu->setObjectName(name);
+            action = menu->menuAction();
+            m_menus.insert(name, menu);
+            m_items.insert(name, action);
+            m_itemOrder << name;
+            action->setObjectName(name);
+            for (const MenuItem& child : item.items) add(menu, child);
+        } else if (caption == QLatin1String("-")) {
+            action = parent->addSeparator();
+            action->setObjectName(name);
+            m_items.insert(name, action);
+            m_itemOrder << name;
+        } else {
+            action = parent->addAction(caption);
+            action->setObjectName(name);
+            m_items.insert(name, action);
+            m_itemOrder << name;
+            if (!item.shortcut.isEmpty()) {
+                action->setShortcut(item.shortcut);
+                action->setShortcutContext(Qt::WindowShortcut);
+            }
+        }
+        if (item.flags & Checkable) action->setCheckable(true);
+        if (item.flags & Disabled) action->setEnabled(false);
+        if (item.flags & Hidden) action->setVisible(false);
+    };
+    for (const MenuItem& top : menuTree()) add(nullptr, top);
+    connectFrameItems();
+}
+
+void frmMain::connectFrameItems() {
+    connect(menuItem(QStringLiteral("mnuNew_Exit")), &QAction::triggered, this, [this] { mnuNew_Exit_Click(); });
+    connect(menuItem(QStringLiteral("mnuNew_Logout")), &QAction::triggered, this,
+            [this] { mnuNew_Logout_Click(); });
+    connect(menuItem(QStringLiteral("mnuNew_PrinterSetup")), &QAction::triggered, this,
+            [this] { mnuNew_PrinterSetup_Click(); });
+    connect(menuItem(QStringLiteral("mnuHelp_Help")), &QAction::triggered, this, [this] { mnuHelp_Help_Click(); });
+    connect(menuItem(QStringLiteral("mnuHelp_About")), &QAction::triggered, this,
+            [this] { mnuHelp_About_Click(); });
+    connect(menuItem(QStringLiteral("mnuTools_UserInfo")), &QAction::triggered, this,
+            [this] { mnuTools_UserInfo_Click(); });
+    connect(menuItem(QStringLiteral("mnuTools_ContactInfo")), &QAction::triggered, this,
+            [this] { mnuTools_ContactInfo_Click(); });
+}
+
+void frmMain::setVisible(bool visible) {
+    // Showing a window that is not loaded loads it first.
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void frmMain::Form_Load() {
+    const QString proc = QStringLiteral("Form_Load");
+    m_loaded = true;
+    // Every load starts again from the design states.
+    guarded(kSource, proc, [&] {
+        buildMenus();
+        resetControls();
+        for (int i = 1; i <= 5; ++i) statusPanel(i)->clear();
+        statusPanel(5)->setText(QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
+    });
+
+    // 1. Program text and version.
+    guarded(kSource, proc, [&] { statusPanel(1)->setText(mainStatusTitleText()); });
+
+    // 2. Menus of the logon group.
+    guarded(kSource, proc, [&] {
+        const std::int32_t group = gParam().LogonUserGroup;
+        if (group != 2) menuItem(QStringLiteral("mnu_Coe_Certification"))->setVisible(false);
+        if (group == 2) menuItem(QStringLiteral("mnuStatus"))->setVisible(true);
+        if (group == 5) {
+            menuItem(QStringLiteral("mnuAB602Report"))->setVisible(true);
+            menuItem(QStringLiteral("Seperation"))->setVisible(true);
+            menuItem(QStringLiteral("AB602"))->setVisible(true);
+        }
+    });
+
+    // 3. The window's own context copy.
+    guarded(kSource, proc, [&] {
+        gParam().CopyTo(GParam);
+        CurrentWindowName = QStringLiteral("frmMain");
+    });
+
+    // 4. The window-open bookkeeping on the copy.
+    guarded(kSource, proc, [&] { OnFormOpen(GParam); });
+
+    // 5. The period's check mark and text.
+    guarded(kSource, proc, [&] {
+        clsGlobalParam& p = gParam();
+        QString text;
+        if (p.ReportPeriod == 1) {
+            menuItem(QStringLiteral("mnuPeriod_P1"))->setChecked(true);
+            text = QStringLiteral("P-1");
+        } else if (p.ReportPeriod == 2) {
+            menuItem(PeriodSetting == QLatin1String("PY_P2") ? QStringLiteral("mnu_PY_P2")
+                                                             : QStringLiteral("mnuPeriod_P2"))
+                ->setChecked(true);
+            text = QStringLiteral("P-2");
+        } else {
+            menuItem(PeriodSetting == QLatin1String("PY_ANNUAL") ? QStringLiteral("mnu_PY_Annual")
+                                                                 : QStringLiteral("mnuPeriod_Annual"))
+                ->setChecked(true);
+            text = QStringLiteral("Annual");
+        }
+        p.PeriodText = text;
+        GParam.PeriodText = text;
+    });
+
+    // 6. The navigator's refreshes.
+    RefreshLEAs();
+    RefreshTitle();
+    ToggleMenu();
+
+    // 7. The first edit-check engine object becomes the current one here for
+    //    the rest of the session; the engine objects come with the edit-check
+    //    engine (see CheckServerComponents in modMain).
+}
+
+void frmMain::RefreshLEAs() {
+    // The navigator sets the LEA list's heading and LEA menu marks and reloads
+    // the LEA grid for the logon's scope here.
+}
+
+void frmMain::RefreshTitle() {
+    guarded(kSource, QStringLiteral("RefreshTitle"), [&] {
+        const clsGlobalParam& p = gParam();
+        const bool correction = menuItem(QStringLiteral("mnu_PY_P2"))->isChecked() ||
+                                menuItem(QStringLiteral("mnu_PY_Annual"))->isChecked();
+        const QString suffix = correction ? QStringLiteral(" Correction") : QString();
+        setWindowTitle(kProgramText + QStringLiteral(" MAIN MENU \\ ") + p.FiscalYearText +
+                       QStringLiteral(" \\ ") + p.PeriodText + suffix);
+        statusPanel(2)->setText(p.Username);
+        statusPanel(3)->setText(p.FiscalYearText + QStringLiteral("  ") + p.PeriodText + suffix);
+        // The forecasting and reconciliation modes (panel 4 and the menu states
+        // they allow) are the navigator's; the ordinary mode reads "Certification".
+        if (p.ForecastingMode == 0 && p.ReconciliationMode == 0) {
+            statusPanel(4)->setText(QStringLiteral("Certification"));
+        }
+    });
+}
+
+void frmMain::ToggleMenu() {
+    // The navigator hides the estimate, mode, revenue-limit LEA, SELPA and
+    // funding-model items and enables the LEA and Tools items of the logon
+    // group here.
+}
+
+void frmMain::OnFormOpen(clsGlobalParam& context) {
+    // The form status figures of the context and the engine's lookup table are
+    // the form-window services' part; for the main window the bookkeeping
+    // leaves the forms grid and all four selection buttons disabled (the third
+    // and fourth visible) until an LEA is chosen, and the window enabled.
+    (void)context;
+    cmdSelection(2)->setVisible(true);
+    cmdSelection(3)->setVisible(true);
+    dgForms->setEnabled(false);
+    for (int i = 0; i < 4; ++i) cmdSelection(i)->setEnabled(false);
+    setEnabled(true);
+}
+
+void frmMain::mnuTools_UserInfo_Click() {
+    // Opens the user window on the logged-on user (user maintenance).
+}
+
+void frmMain::mnuTools_ContactInfo_Click() {
+    // Opens the user window on the imported contact of the highlighted LEA
+    // (user maintenance).
+}
+
+void frmMain::mnuNew_Exit_Click() {
+    close();
+}
+
+void frmMain::mnuNew_Logout_Click() {
+    guarded(kSource, QStringLiteral("mnuNew_Logout_Click"), [&] {
+        ShowWaitMsg(QStringLiteral("Logging Out..."));
+        Time_Process();
+        ShowWaitMsg(QString());
+        LogOutFlag = QStringLiteral("LogOut");
+        close();
+    });
+}
+
+void frmMain::mnuNew_PrinterSetup_Click() {
+    guarded(kSource, QStringLiteral("mnuNew_PrinterSetup_Click"), [&] {
+        ShowPrinterSetup();
+        activateWindow();
+    });
+}
+
+void frmMain::mnuHelp_Help_Click() {
+    guarded(kSource, QStringLiteral("mnuHelp_Help_Click"), [&] {
+        // Help file 1 by a fixed keyword.
+        ShowHelpKeyword(1, QStringLiteral("Contents"));
+    });
+}
+
+void frmMain::mnuHelp_About_Click() {
+    guarded(kSource, QStringLiteral("mnuHelp_About_Click"), [&] {
+        frmAbout about(this);
+        about.exec();
+    });
+}
+
+void frmMain::clearSelections() {
+    const QString proc = QStringLiteral("Form_Unload");
+    // 1. The LEA marks of the logon's scope, by the logon group of the window's
+    //    own context copy.
+    guarded(kSource, proc, [&] {
+        db::Connection& c = gAdoUtil().Conn();
+        const QString update = QStringLiteral("UPDATE OVM_LEAS SET SELECTED = 'No' WHERE ");
+        switch (GParam.LogonUserGroup) {
+        case 3:   // school district
+            c.execute(update + QStringLiteral("SCHOOL_DISTRICT_ID = ?"), {Variant(GParam.DistrictID)});
+            break;
+        case 4:   // charter school
+            c.execute(update + QStringLiteral("SCHOOL_ID = ?"), {Variant(GParam.SchoolId)});
+            break;
+        case 2:   // county office
+        case 7:   // county auditor
+            c.execute(update + QStringLiteral("COUNTY_ID = ?"), {Variant(GParam.CountyID)});
+            break;
+        case 5:   // SELPA: the county's rows of the logon's SELPA region
+            c.execute(update + QStringLiteral("COUNTY_ID = ? AND SELPA_AU_REGION = ?"),
+                      {Variant(GParam.CountyID), Variant(GParam.AURegion)});
+            break;
+        default:
+            break;
+        }
+    });
+    doEvents();
+    // 3. Every form of the catalog.
+    guarded(kSource, proc, [&] {
+        gAdoUtil().Conn().execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET SELECTED = 'No'"));
+    });
+    doEvents();
+}
+
+void frmMain::closeOtherWindows() {
+    guarded(kSource, QStringLiteral("Form_Unload"), [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == this || !w->isVisible()) continue;
+            const Qt::WindowType type = w->windowType();
+            if (type != Qt::Window && type != Qt::Dialog) continue;
+            w->close();
+            doEvents();
+        }
+    });
+}
+
+void frmMain::Form_Unload() {
+    const QString proc = QStringLiteral("Form_Unload");
+    clearSelections();
+    closeOtherWindows();
+    m_loaded = false;
+
+    if (LogOutFlag == QLatin1String("LogOut")) {
+        // Back to a fresh logon; the lock, the connection, the settings and the
+        // engine objects stay.
+        LogOutFlag.clear();
+        ShowLogonWindow(false);
+        return;
+    }
+
+    doEvents();
+    guarded(kSource, proc, [] { EndApp(); });
+    doEvents();
+    guarded(kSource, proc, [&] {
+        dgLEA->setModel(nullptr);
+        dgForms->setModel(nullptr);
+    });
+    guarded(kSource, proc, [] {
+        if (hasGlobalAdoUtil()) {
+            gAdoUtil().CloseConn();
+            destroyGlobalAdoUtil();
+        }
+    });
+    try {
+        endProgram(0);
+    } catch (...) {
+        // Nothing may stop the program from ending here.
+    }
+    ProcessId = 0;
+}
+
+void frmMain::endProgram(int exitCode) {
+    QCoreApplication::exit(exitCode);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (m_loaded) Form_Unload();
+    event->accept();
+}
+
+}  // namespace pd

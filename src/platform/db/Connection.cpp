@@ -1,0 +1,416 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/Storage.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace pd::db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+QString contextOf(const QString& sql) {
+    QString s = sql.simplified();
+    if (s.size() > 300) s = s.left(300) + "...";
+    return s;
+}
+
+[[noreturn]] void raiseDb(const QString& message, const QString& context) {
+    throw VbError(err::DatabaseError,
+                  context.isEmpty() ? message : message + " (" + context + ")");
+}
+
+// Only blanks, comments and semicolons may follow the one statement of a call.
+bool onlyTrailingNoise(const char* tail) {
+    if (!tail) return true;
+    const char* p = tail;
+    while (*p) {
+        if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') { ++p; continue; }
+        if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+            continue;
+        }
+        if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            if (!end) return true;
+            p = end + 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// ----- SQL functions that keep statements close to the program's own dialect -----
+
+void resultVariant(sqlite3_context* ctx, const Variant& v) {
+    const Variant s = detail::storageForm(v);
+    switch (s.type()) {
+    case VarType::Null:
+        sqlite3_result_null(ctx);
+        break;
+    case VarType::Long:
+        sqlite3_result_int64(ctx, s.toLong());
+        break;
+    case VarType::String: {
+        const QByteArray u = s.rawString().toUtf8();
+        sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        sqlite3_result_double(ctx, s.rawNumber());
+        break;
+    }
+}
+
+// A function argument; a text in the stored date form counts as a date.
+Variant argValue(sqlite3_value* v, bool datesFromText) {
+    Variant x = detail::fromSqlValue(v);
+    if (datesFromText && x.isString()) {
+        static const QRegularExpression re(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}:\d{2})?$)");
+        if (re.match(x.rawString()).hasMatch()) {
+            DateValue d;
+            if (detail::parseStoredDate(x.rawString(), &d)) return Variant(d);
+        }
+    }
+    return x;
+}
+
+template <typename Fn>
+void guardedFn(sqlite3_context* ctx, Fn fn) {
+    try {
+        fn();
+    } catch (const VbError& e) {
+        const QByteArray m = e.description().toUtf8();
+        sqlite3_result_error(ctx, m.constData(), m.size());
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+bool truthOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return false;
+    case SQLITE_INTEGER: return sqlite3_value_int64(v) != 0;
+    case SQLITE_FLOAT: return sqlite3_value_double(v) != 0.0;
+    default: {
+        const Variant x = detail::fromSqlValue(v);
+        try { return x.toBool(); } catch (const VbError&) { return false; }
+    }
+    }
+}
+
+void fnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL) {
+        sqlite3_result_value(ctx, argv[0]);
+    } else if (argc > 1) {
+        sqlite3_result_value(ctx, argv[1]);
+    } else {
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    }
+}
+
+void fnIIf(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_value(ctx, truthOf(argv[0]) ? argv[1] : argv[2]);
+}
+
+void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    guardedFn(ctx, [&] {
+        const Variant x = detail::fromSqlValue(argv[0]);
+        if (x.isNumeric()) sqlite3_result_double(ctx, x.toDouble());
+        else sqlite3_result_double(ctx, vb::val(x.toString()));
+    });
+}
+
+template <int Which>
+void fnText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    guardedFn(ctx, [&] {
+        const Variant x = argValue(argv[0], Which == 4);
+        const QString s = vb::str(x);
+        switch (Which) {
+        case 0: resultVariant(ctx, Variant(s.toUpper())); break;
+        case 1: resultVariant(ctx, Variant(s.toLower())); break;
+        case 2: {
+            int b = 0, e = s.size();
+            while (b < e && s[b] == ' ') ++b;
+            while (e > b && s[e - 1] == ' ') --e;
+            resultVariant(ctx, Variant(s.mid(b, e - b)));
+            break;
+        }
+        case 3: sqlite3_result_int64(ctx, s.size()); break;
+        case 4: resultVariant(ctx, Variant(s)); break;
+        }
+    });
+}
+
+void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    guardedFn(ctx, [&] {
+        const Variant x = argValue(argv[0], true);
+        QString mask;
+        if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL)
+            mask = detail::fromSqlValue(argv[1]).toString();
+        resultVariant(ctx, Variant(vb::format(x, mask)));
+    });
+}
+
+void registerFunctions(sqlite3* db) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    struct Def { const char* name; int argc; void (*fn)(sqlite3_context*, int, sqlite3_value**); };
+    const Def defs[] = {
+        {"Nz", 1, fnNz},          {"Nz", 2, fnNz},
+        {"IIf", 3, fnIIf},        {"Val", 1, fnVal},
+        {"UCase", 1, fnText<0>},  {"LCase", 1, fnText<1>},
+        {"Trim", 1, fnText<2>},   {"Len", 1, fnText<3>},
+        {"CStr", 1, fnText<4>},   {"Format", 1, fnFormat},
+        {"Format", 2, fnFormat},
+    };
+    for (const Def& d : defs)
+        sqlite3_create_function_v2(db, d.name, d.argc, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+QString dataSourceOf(const QString& connectionString) {
+    if (!connectionString.contains('=')) return connectionString.trimmed();
+    const QStringList parts = connectionString.split(';');
+    for (const QString& part : parts) {
+        const int eq = part.indexOf('=');
+        if (eq < 0) continue;
+        if (part.left(eq).trimmed().compare("Data Source", Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    try { close(); } catch (...) {}
+}
+
+void Connection::open(const QString& connectionString) {
+    if (!connectionString.isEmpty()) m_connectionString = connectionString;
+    close();
+    const QString path = dataSourceOf(m_connectionString);
+    if (path.isEmpty())
+        raiseDb(QStringLiteral("The connection string names no database file"), QString());
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        raiseDb(QStringLiteral("Could not find file '%1'.").arg(path), QString());
+
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        raiseDb(msg, QStringLiteral("opening '%1'").arg(path));
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Reading the schema here makes a file that is no database fail at once.
+    char* errmsg = nullptr;
+    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr,
+                     nullptr, &errmsg) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(errmsg ? errmsg : sqlite3_errmsg(db));
+        sqlite3_free(errmsg);
+        sqlite3_close_v2(db);
+        raiseDb(msg, QStringLiteral("opening '%1'").arg(path));
+    }
+    registerFunctions(db);
+    m_db = db;
+    m_path = info.absoluteFilePath();
+    m_transDepth = 0;
+    m_rollbackOnly = false;
+}
+
+void Connection::close() {
+    if (!m_db) return;
+    sqlite3_close_v2(m_db);  // an open transaction is rolled back
+    m_db = nullptr;
+    m_transDepth = 0;
+    m_rollbackOnly = false;
+}
+
+void Connection::fail(const QString& context) const {
+    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                             : QStringLiteral("The connection is not open");
+    raiseDb(msg, context);
+}
+
+static void requireOpen(const Connection& c, const QString& sql) {
+    if (!c.isOpen())
+        throw VbError(err::ObjectClosed,
+                      QStringLiteral("Operation is not allowed when the object is closed. (%1)")
+                          .arg(contextOf(sql)));
+}
+
+void Connection::bind(sqlite3_stmt* st, int index, const Variant& v) {
+    const Variant s = detail::storageForm(v);
+    switch (s.type()) {
+    case VarType::Null:
+        sqlite3_bind_null(st, index);
+        break;
+    case VarType::Long:
+        sqlite3_bind_int64(st, index, s.toLong());
+        break;
+    case VarType::String: {
+        const QByteArray u = s.rawString().toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), u.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        sqlite3_bind_double(st, index, s.rawNumber());
+        break;
+    }
+}
+
+namespace {
+
+// A prepared statement that is finalized on every path.
+struct Stmt {
+    sqlite3_stmt* st = nullptr;
+    ~Stmt() { sqlite3_finalize(st); }
+};
+
+}  // namespace
+
+namespace detail {
+
+QString quoteIdent(const QString& name) {
+    QString q = name;
+    q.replace('"', QStringLiteral("\"\""));
+    return '"' + q + '"';
+}
+
+QString statementContext(const QString& sql) { return contextOf(sql); }
+
+sqlite3_stmt* prepareStatement(const Connection& c, const QString& sql, const Params& params) {
+    if (!c.isOpen())
+        throw VbError(err::ObjectClosed,
+                      QStringLiteral("Operation is not allowed when the object is closed. (%1)")
+                          .arg(contextOf(sql)));
+    Stmt s;
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(c.handle(), text.constData(), text.size() + 1, &s.st, &tail) != SQLITE_OK)
+        c.fail(contextOf(sql));
+    if (!s.st) raiseDb(QStringLiteral("The statement is empty"), contextOf(sql));
+    if (!onlyTrailingNoise(tail))
+        raiseDb(QStringLiteral("Only one statement may be run at a time"), contextOf(sql));
+    const int expected = sqlite3_bind_parameter_count(s.st);
+    if (expected != static_cast<int>(params.size()))
+        raiseDb(QStringLiteral("The statement takes %1 parameter(s) but %2 were given")
+                    .arg(expected).arg(params.size()),
+                contextOf(sql));
+    for (int i = 0; i < expected; ++i) Connection::bind(s.st, i + 1, params[static_cast<size_t>(i)]);
+    sqlite3_stmt* out = s.st;
+    s.st = nullptr;
+    return out;
+}
+
+}  // namespace detail
+
+int Connection::execute(const QString& sql, const Params& params) {
+    requireOpen(*this, sql);
+    Stmt s;
+    s.st = detail::prepareStatement(*this, sql, params);
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) fail(contextOf(sql));
+    return sqlite3_changes(m_db);
+}
+
+void Connection::executeScript(const QString& sql) {
+    requireOpen(*this, sql);
+    const QByteArray text = sql.toUtf8();
+    const char* p = text.constData();
+    while (p && *p) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, p, -1, &st, &tail) != SQLITE_OK)
+            fail(contextOf(QString::fromUtf8(p).left(300)));
+        if (st) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+            if (rc != SQLITE_DONE) {
+                const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+                const QString stmtText = QString::fromUtf8(sqlite3_sql(st));
+                sqlite3_finalize(st);
+                raiseDb(msg, contextOf(stmtText));
+            }
+            sqlite3_finalize(st);
+        }
+        p = tail;
+    }
+}
+
+Variant Connection::scalar(const QString& sql, const Params& params) {
+    requireOpen(*this, sql);
+    Stmt s;
+    s.st = detail::prepareStatement(*this, sql, params);
+    const int rc = sqlite3_step(s.st);
+    if (rc == SQLITE_ROW) {
+        const char* decl = sqlite3_column_decltype(s.st, 0);
+        const Variant raw = detail::rawColumn(s.st, 0);
+        if (!decl) return raw;
+        return detail::fromStorage(raw, columnTypeFromDecl(QString::fromUtf8(decl)), true);
+    }
+    if (rc != SQLITE_DONE) fail(contextOf(sql));
+    return Variant();
+}
+
+void Connection::beginTrans() {
+    requireOpen(*this, QStringLiteral("BEGIN"));
+    if (m_transDepth == 0) {
+        // IMMEDIATE takes the write lock at once, so a second connection that is
+        // writing makes this wait (busy timeout) instead of failing half way.
+        if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("BEGIN TRANSACTION"));
+        m_rollbackOnly = false;
+    }
+    ++m_transDepth;
+}
+
+void Connection::commitTrans() {
+    requireOpen(*this, QStringLiteral("COMMIT"));
+    if (m_transDepth == 0)
+        raiseDb(QStringLiteral("No transaction is active"), QStringLiteral("COMMIT"));
+    if (--m_transDepth > 0) return;
+    if (m_rollbackOnly) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_rollbackOnly = false;
+        raiseDb(QStringLiteral("The transaction was rolled back by an inner rollback; nothing was saved"),
+                QStringLiteral("COMMIT"));
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        raiseDb(msg, QStringLiteral("COMMIT"));
+    }
+}
+
+void Connection::rollbackTrans() {
+    requireOpen(*this, QStringLiteral("ROLLBACK"));
+    if (m_transDepth == 0)
+        raiseDb(QStringLiteral("No transaction is active"), QStringLiteral("ROLLBACK"));
+    if (--m_transDepth > 0) {
+        // The outermost level rolls everything back; its commit will refuse.
+        m_rollbackOnly = true;
+        return;
+    }
+    m_rollbackOnly = false;
+    if (!sqlite3_get_autocommit(m_db) &&
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("ROLLBACK"));
+}
+
+}  // namespace pd::db

@@ -1,0 +1,957 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/Criteria.h"
+#include "platform/db/Storage.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace pd::db {
+
+using detail::quoteIdent;
+
+namespace {
+
+constexpr int kBadArgument = 3001;
+
+struct Row {
+    Bookmark id = 0;
+    std::vector<Variant> values;    // as edited
+    std::vector<Variant> original;  // as read (typed)
+    std::vector<Variant> raw;       // as stored, to find the row again
+    std::vector<char> changed;      // assigned since the last batch
+    RecordStatus status = RecordStatus::Unmodified;
+    bool gone = false;              // no longer part of the shared rows
+};
+using RowPtr = std::shared_ptr<Row>;
+
+// The rows and fields, shared by a set and its clones.
+struct Store {
+    std::vector<FieldInfo> fields;
+    std::vector<ColumnType> types;
+    std::vector<char> typed;        // the column has a declared type
+    std::vector<int> maxChars;      // declared text size, 0 when none was written
+    std::vector<RowPtr> rows;       // read order, new rows at the end
+    Bookmark nextId = 1;
+};
+
+struct SortKey {
+    int field = 0;
+    bool desc = false;
+};
+
+struct Stmt {
+    sqlite3_stmt* st = nullptr;
+    ~Stmt() { sqlite3_finalize(st); }
+};
+
+[[noreturn]] void noCurrent() {
+    throw VbError(err::NoCurrentRecord,
+                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                 "Requested operation requires a current record."));
+}
+
+[[noreturn]] void closedSet() {
+    throw VbError(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+[[noreturn]] void itemNotFound(const QString& what) {
+    throw VbError(err::ItemNotFound,
+                  QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                 "requested name or ordinal. (%1)")
+                      .arg(what));
+}
+
+[[noreturn]] void dbError(const QString& text) { throw VbError(err::DatabaseError, text); }
+
+QString unbracket(const QString& name) {
+    QString n = name.trimmed();
+    if (n.startsWith('[') && n.endsWith(']')) n = n.mid(1, n.size() - 2);
+    else if (n.size() >= 2 && n.startsWith('"') && n.endsWith('"')) n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+// Primary-key columns of a table, in key order.
+QStringList tableKey(Connection& c, const QString& table) {
+    Stmt s;
+    if (sqlite3_prepare_v2(c.handle(), "SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk",
+                           -1, &s.st, nullptr) != SQLITE_OK)
+        c.fail(QStringLiteral("reading the key of %1").arg(table));
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    QStringList out;
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
+    if (rc != SQLITE_DONE) c.fail(QStringLiteral("reading the key of %1").arg(table));
+    return out;
+}
+
+QStringList tableColumns(Connection& c, const QString& table) {
+    Stmt s;
+    if (sqlite3_prepare_v2(c.handle(), "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &s.st,
+                           nullptr) != SQLITE_OK)
+        return {};
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    QStringList out;
+    while (sqlite3_step(s.st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
+    return out;
+}
+
+// Without column metadata in the library: the table of a plain
+// "SELECT ... FROM <table> [WHERE/ORDER ...]" statement.
+QString singleTableOf(const QString& sql) {
+    static const QRegularExpression re(
+        R"re(^\s*SELECT\s.+?\sFROM\s+("([^"]+)"|\[([^\]]+)\]|(\w+))\s*(?:(?:WHERE|ORDER|GROUP)\b.*)?;?\s*$)re",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch()) return QString();
+    if (QRegularExpression(R"(\bJOIN\b|\bUNION\b|\bFROM\b.*\bFROM\b)", QRegularExpression::CaseInsensitiveOption |
+                                                              QRegularExpression::DotMatchesEverythingOption)
+            .match(sql)
+            .hasMatch())
+        return QString();
+    for (int g : {2, 3, 4})
+        if (!m.captured(g).isEmpty()) return m.captured(g);
+    return QString();
+}
+
+bool isTextType(int t) {
+    return t == adType::VarWChar || t == adType::WChar || t == adType::Char || t == adType::VarChar;
+}
+
+// Reads every row of a statement into a new store.
+std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& params) {
+    Stmt s;
+    s.st = detail::prepareStatement(conn, sql, params);
+    auto store = std::make_shared<Store>();
+    const int n = sqlite3_column_count(s.st);
+    const bool metadata = sqlite3_compileoption_used("ENABLE_COLUMN_METADATA") != 0;
+    QString fallbackTable;
+    QStringList fallbackColumns;
+    if (!metadata) {
+        fallbackTable = singleTableOf(sql);
+        if (!fallbackTable.isEmpty()) fallbackColumns = tableColumns(conn, fallbackTable);
+    }
+    static const QRegularExpression sized(R"(\(\s*(\d+))");
+    for (int i = 0; i < n; ++i) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(s.st, i));
+        const char* decl = sqlite3_column_decltype(s.st, i);
+        const QString declText = decl ? QString::fromUtf8(decl) : QString();
+        const ColumnType ct = columnTypeFromDecl(declText);
+        if (metadata) {
+            const char* table = sqlite3_column_table_name(s.st, i);
+            const char* origin = sqlite3_column_origin_name(s.st, i);
+            if (table && origin) {
+                f.baseTable = QString::fromUtf8(table);
+                f.baseColumn = QString::fromUtf8(origin);
+            }
+        } else if (decl && !fallbackTable.isEmpty()) {
+            for (const QString& c : fallbackColumns)
+                if (c.compare(f.name, Qt::CaseInsensitive) == 0) {
+                    f.baseTable = fallbackTable;
+                    f.baseColumn = c;
+                }
+        }
+        f.type = ct.adoType;
+        f.definedSize = ct.definedSize;
+        store->fields.push_back(f);
+        store->types.push_back(ct);
+        store->typed.push_back(decl != nullptr);
+        int maxChars = 0;
+        if (decl && isTextType(ct.adoType)) {
+            const auto m = sized.match(declText);
+            if (m.hasMatch()) maxChars = m.captured(1).toInt();
+        }
+        store->maxChars.push_back(maxChars);
+    }
+
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        auto row = std::make_shared<Row>();
+        row->id = store->nextId++;
+        row->raw.reserve(static_cast<size_t>(n));
+        row->values.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            row->raw.push_back(detail::rawColumn(s.st, i));
+            row->values.push_back(detail::fromStorage(row->raw.back(), store->types[static_cast<size_t>(i)],
+                                                      store->typed[static_cast<size_t>(i)] != 0));
+        }
+        row->original = row->values;
+        row->changed.assign(static_cast<size_t>(n), 0);
+        store->rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) conn.fail(detail::statementContext(sql));
+
+    // An expression column takes its type from the values it holds.
+    for (int i = 0; i < n; ++i) {
+        if (store->typed[static_cast<size_t>(i)]) continue;
+        FieldInfo& f = store->fields[static_cast<size_t>(i)];
+        f.type = adType::VarWChar;
+        f.definedSize = 0;
+        for (const RowPtr& r : store->rows) {
+            const Variant& v = r->raw[static_cast<size_t>(i)];
+            if (v.isNull()) continue;
+            f.type = v.isString() ? adType::VarWChar : v.type() == VarType::Long ? adType::Integer : adType::Double;
+            break;
+        }
+        store->types[static_cast<size_t>(i)] = ColumnType{f.type, f.definedSize};
+    }
+
+    // Key columns of the base tables.
+    QHash<QString, QStringList> keys;
+    for (FieldInfo& f : store->fields) {
+        if (f.baseTable.isEmpty()) continue;
+        auto it = keys.find(f.baseTable);
+        if (it == keys.end()) it = keys.insert(f.baseTable, tableKey(conn, f.baseTable));
+        f.key = it->contains(f.baseColumn, Qt::CaseInsensitive);
+    }
+    return store;
+}
+
+}  // namespace
+
+struct Recordset::Impl {
+    enum class FilterKind { None, Criteria, Pending };
+
+    std::shared_ptr<Store> store = std::make_shared<Store>();
+    std::vector<RowPtr> view;   // visible rows in order
+    long pos = -1;              // index in view; -1 before the first, view.size() after the last
+
+    EditMode edit = EditMode::None;
+    RowPtr editRow;
+    std::vector<Variant> snapValues;
+    std::vector<char> snapChanged;
+    RecordStatus snapStatus = RecordStatus::Unmodified;
+    long posBeforeAdd = -1;
+
+    FilterKind filterKind = FilterKind::None;
+    std::shared_ptr<const detail::Criteria> criteria;
+    std::vector<SortKey> sortKeys;
+
+    Params params;
+    CommandType cmd = CommandType::Text;
+
+    long size() const { return static_cast<long>(view.size()); }
+    bool onRow() const { return pos >= 0 && pos < size(); }
+    // The current row was deleted (here or through a clone): it stays current
+    // until the next move, as in a keyset of deleted rows.
+    bool ghost() const { return onRow() && (view[static_cast<size_t>(pos)]->status == RecordStatus::Deleted ||
+                                            view[static_cast<size_t>(pos)]->gone); }
+    static bool hidden(const RowPtr& r) { return r->gone || r->status == RecordStatus::Deleted; }
+
+    Row& current() {
+        if (!onRow()) noCurrent();
+        return *view[static_cast<size_t>(pos)];
+    }
+    const Row& current() const {
+        if (!onRow()) noCurrent();
+        return *view[static_cast<size_t>(pos)];
+    }
+
+    // Drops deleted rows from the view. A deleted current row leaves the
+    // position on the row that followed it.
+    void purge() {
+        std::vector<RowPtr> kept;
+        kept.reserve(view.size());
+        long newPos = pos;
+        for (long i = 0; i < size(); ++i) {
+            if (hidden(view[static_cast<size_t>(i)])) {
+                if (i < pos) --newPos;
+                continue;
+            }
+            kept.push_back(view[static_cast<size_t>(i)]);
+        }
+        view.swap(kept);
+        pos = std::clamp(newPos, -1L, size());
+        if (view.empty()) pos = -1;
+    }
+
+    void endEdit() {
+        edit = EditMode::None;
+        editRow.reset();
+        snapValues.clear();
+        snapChanged.clear();
+    }
+
+    bool passes(const Row& r) const {
+        switch (filterKind) {
+        case FilterKind::None: return true;
+        case FilterKind::Pending: return r.status != RecordStatus::Unmodified;
+        case FilterKind::Criteria: return criteria->matches(r.values);
+        }
+        return true;
+    }
+
+    void sortView() {
+        if (sortKeys.empty()) return;
+        std::stable_sort(view.begin(), view.end(), [this](const RowPtr& a, const RowPtr& b) {
+            for (const SortKey& k : sortKeys) {
+                const Variant& x = a->values[static_cast<size_t>(k.field)];
+                const Variant& y = b->values[static_cast<size_t>(k.field)];
+                const bool xn = x.isNull() || x.isEmpty(), yn = y.isNull() || y.isEmpty();
+                int c;
+                if (xn || yn) c = xn == yn ? 0 : (xn ? -1 : 1);
+                else c = detail::compareValues(x, y);
+                if (c != 0) return k.desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+
+    void rebuild() {
+        view.clear();
+        for (const RowPtr& r : store->rows)
+            if (!hidden(r) && passes(*r)) view.push_back(r);
+        sortView();
+        pos = view.empty() ? -1 : 0;
+    }
+
+    int fieldIndex(const QString& name) const {
+        const QString n = unbracket(name);
+        for (size_t i = 0; i < store->fields.size(); ++i)
+            if (store->fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        return -1;
+    }
+
+    std::shared_ptr<const detail::Criteria> parseCriteria(const QString& text) const {
+        return detail::Criteria::parse(
+            text, [this](const QString& n) { return fieldIndex(n); },
+            [this](int i) { return store->fields[static_cast<size_t>(i)].type; });
+    }
+};
+
+// ----- Field -----
+
+QString Field::name() const { return m_rs->fieldInfo(m_index).name; }
+int Field::type() const { return m_rs->fieldInfo(m_index).type; }
+int Field::definedSize() const { return m_rs->fieldInfo(m_index).definedSize; }
+Variant Field::value() const { return m_rs->cell(m_index); }
+Variant Field::originalValue() const { return m_rs->originalCell(m_index); }
+void Field::setValue(const Variant& v) { m_rs->setCell(m_index, v); }
+
+// ----- Recordset -----
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+Recordset::~Recordset() = default;
+
+void Recordset::open(const QString& source, Connection& conn, const Params& params, CommandType cmd) {
+    if (m_open) close();
+    const QString sql = cmd == CommandType::Table ? "SELECT * FROM " + quoteIdent(unbracket(source)) : source;
+    auto store = load(conn, sql, params);
+    d = std::make_unique<Impl>();
+    d->store = std::move(store);
+    d->params = params;
+    d->cmd = cmd;
+    d->rebuild();
+    m_open = true;
+    m_conn = &conn;
+    m_source = source;
+    m_filter.clear();
+    m_sort.clear();
+}
+
+void Recordset::close() {
+    d = std::make_unique<Impl>();
+    m_open = false;
+    m_conn = nullptr;
+    m_filter.clear();
+    m_sort.clear();
+}
+
+int Recordset::fieldCount() const {
+    if (!m_open) closedSet();
+    return static_cast<int>(d->store->fields.size());
+}
+
+const FieldInfo& Recordset::fieldInfo(int index) const {
+    if (!m_open) closedSet();
+    if (index < 0 || index >= static_cast<int>(d->store->fields.size())) itemNotFound(QString::number(index));
+    return d->store->fields[static_cast<size_t>(index)];
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    if (!m_open) return -1;
+    return d->fieldIndex(name);
+}
+
+Field Recordset::field(int index) {
+    fieldInfo(index);
+    return Field(this, index);
+}
+
+Field Recordset::field(const QString& name) {
+    if (!m_open) closedSet();
+    const int i = d->fieldIndex(name);
+    if (i < 0) itemNotFound(name);
+    return Field(this, i);
+}
+
+Variant Recordset::value(const QString& name) const {
+    if (!m_open) closedSet();
+    const int i = d->fieldIndex(name);
+    if (i < 0) itemNotFound(name);
+    return cell(i);
+}
+
+void Recordset::setValue(const QString& name, const Variant& v) { field(name).setValue(v); }
+
+Variant Recordset::cell(int f) const {
+    fieldInfo(f);
+    return d->current().values[static_cast<size_t>(f)];
+}
+
+Variant Recordset::originalCell(int f) const {
+    fieldInfo(f);
+    return d->current().original[static_cast<size_t>(f)];
+}
+
+void Recordset::setCell(int f, const Variant& v) {
+    const FieldInfo& info = fieldInfo(f);
+    if (d->ghost()) noCurrent();
+    Row& row = d->current();
+    const size_t i = static_cast<size_t>(f);
+    Variant value = d->store->typed[i] ? detail::coerceTo(v, d->store->types[i])
+                                       : (v.isEmpty() ? Variant::null() : v);
+    const int maxChars = d->store->maxChars[i];
+    if (maxChars > 0 && value.isString() && value.rawString().size() > maxChars)
+        dbError(QStringLiteral("The field is too small to accept the amount of data you attempted to "
+                               "add. (%1 holds at most %2 characters)")
+                    .arg(info.name)
+                    .arg(maxChars));
+    if (d->edit == EditMode::None) {
+        d->edit = EditMode::InProgress;
+        d->editRow = d->view[static_cast<size_t>(d->pos)];
+        d->snapValues = row.values;
+        d->snapChanged = row.changed;
+        d->snapStatus = row.status;
+    }
+    row.values[i] = value;
+    row.changed[i] = 1;
+    if (row.status == RecordStatus::Unmodified) row.status = RecordStatus::Modified;
+}
+
+// ----- position -----
+
+bool Recordset::BOF() const {
+    if (!m_open) closedSet();
+    return d->view.empty() || d->pos < 0;
+}
+
+bool Recordset::EOF() const {
+    if (!m_open) closedSet();
+    return d->view.empty() || d->pos >= d->size();
+}
+
+long Recordset::recordCount() const {
+    if (!m_open) closedSet();
+    return static_cast<long>(std::count_if(d->view.begin(), d->view.end(),
+                                           [](const RowPtr& r) { return !Impl::hidden(r); }));
+}
+
+long Recordset::absolutePosition() const {
+    if (!m_open) closedSet();
+    if (d->view.empty()) return -3;
+    if (d->pos < 0) return -1;
+    if (d->pos >= d->size()) return -2;
+    long p = 1;
+    for (long i = 0; i < d->pos; ++i)
+        if (!Impl::hidden(d->view[static_cast<size_t>(i)])) ++p;
+    return p;
+}
+
+void Recordset::setAbsolutePosition(long p) {
+    if (!m_open) closedSet();
+    d->endEdit();
+    d->purge();
+    if (p < 1 || p > d->size())
+        throw VbError(kBadArgument, QStringLiteral("Arguments are of the wrong type, are out of acceptable "
+                                                   "range, or are in conflict with one another. "
+                                                   "(position %1 of %2 rows)")
+                                        .arg(p)
+                                        .arg(d->size()));
+    d->pos = p - 1;
+}
+
+void Recordset::moveFirst() {
+    if (!m_open) closedSet();
+    d->endEdit();
+    d->purge();
+    if (d->view.empty()) noCurrent();
+    d->pos = 0;
+}
+
+void Recordset::moveLast() {
+    if (!m_open) closedSet();
+    d->endEdit();
+    d->purge();
+    if (d->view.empty()) noCurrent();
+    d->pos = d->size() - 1;
+}
+
+void Recordset::moveNext() {
+    if (EOF()) noCurrent();
+    d->endEdit();
+    const bool ghost = d->ghost();
+    d->purge();
+    if (d->view.empty()) return;
+    if (!ghost) ++d->pos;
+    d->pos = std::min(d->pos, d->size());
+}
+
+void Recordset::movePrevious() {
+    if (BOF()) noCurrent();
+    d->endEdit();
+    d->purge();
+    if (d->view.empty()) return;
+    d->pos = std::max(d->pos - 1, -1L);
+}
+
+void Recordset::move(long n) {
+    const bool bof = BOF(), eof = EOF();
+    if ((bof && eof) || (n == 0 && (bof || eof)) || (n < 0 && bof) || (n > 0 && eof)) noCurrent();
+    d->endEdit();
+    const bool ghost = d->ghost();
+    d->purge();
+    if (d->view.empty()) return;
+    long target = d->pos + n;
+    if (ghost && n > 0) target -= 1;  // the row after a deleted one is one step away
+    if (target < 0) d->pos = -1;
+    else if (target >= d->size()) d->pos = d->size();
+    else d->pos = target;
+}
+
+Bookmark Recordset::bookmark() const {
+    if (!m_open) closedSet();
+    return d->current().id;
+}
+
+void Recordset::setBookmark(Bookmark b) {
+    if (!m_open) closedSet();
+    d->endEdit();
+    d->purge();
+    for (long i = 0; i < d->size(); ++i)
+        if (d->view[static_cast<size_t>(i)]->id == b) {
+            d->pos = i;
+            return;
+        }
+    throw VbError(kBadArgument,
+                  QStringLiteral("The row of the bookmark is deleted or not among the visible rows."));
+}
+
+// ----- editing -----
+
+void Recordset::addNew() {
+    if (!m_open) closedSet();
+    d->endEdit();
+    d->purge();
+    auto row = std::make_shared<Row>();
+    const size_t n = d->store->fields.size();
+    row->id = d->store->nextId++;
+    row->values.assign(n, Variant::null());
+    row->original = row->values;
+    row->raw = row->values;
+    row->changed.assign(n, 0);
+    row->status = RecordStatus::New;
+    d->store->rows.push_back(row);
+    d->posBeforeAdd = d->onRow() ? d->pos : -1;
+    d->view.push_back(row);
+    d->pos = d->size() - 1;
+    d->edit = EditMode::Add;
+    d->editRow = row;
+}
+
+void Recordset::update() {
+    if (!m_open) closedSet();
+    d->endEdit();
+}
+
+void Recordset::cancelUpdate() {
+    if (!m_open) closedSet();
+    if (d->edit == EditMode::Add && d->editRow) {
+        RowPtr row = d->editRow;
+        row->gone = true;
+        auto& rows = d->store->rows;
+        rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
+        d->view.erase(std::remove(d->view.begin(), d->view.end(), row), d->view.end());
+        d->pos = d->view.empty() ? -1 : std::clamp(d->posBeforeAdd, 0L, d->size() - 1);
+    } else if (d->edit == EditMode::InProgress && d->editRow) {
+        Row& row = *d->editRow;
+        row.values = d->snapValues;
+        row.changed = d->snapChanged;
+        row.status = d->snapStatus;
+    }
+    d->endEdit();
+}
+
+void Recordset::deleteRecord() {
+    if (!m_open) closedSet();
+    if (d->ghost()) noCurrent();
+    RowPtr row = d->view.empty() || !d->onRow() ? nullptr : d->view[static_cast<size_t>(d->pos)];
+    if (!row) noCurrent();
+    d->endEdit();
+    if (row->status == RecordStatus::New) {
+        // Never written: it simply goes.
+        row->gone = true;
+        auto& rows = d->store->rows;
+        rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
+    }
+    row->status = RecordStatus::Deleted;
+}
+
+EditMode Recordset::editMode() const {
+    if (!m_open) closedSet();
+    return d->edit;
+}
+
+RecordStatus Recordset::status() const {
+    if (!m_open) closedSet();
+    return d->current().status;
+}
+
+bool Recordset::hasPendingChanges() const {
+    if (!m_open) return false;
+    return std::any_of(d->store->rows.begin(), d->store->rows.end(),
+                       [](const RowPtr& r) { return r->status != RecordStatus::Unmodified; });
+}
+
+// ----- filter, sort, find -----
+
+void Recordset::setFilter(const QString& criteria) {
+    if (!m_open) closedSet();
+    d->endEdit();
+    if (criteria.trimmed().isEmpty()) {
+        d->filterKind = Impl::FilterKind::None;
+        d->criteria.reset();
+        m_filter.clear();
+    } else {
+        auto parsed = d->parseCriteria(criteria);  // raises before anything changes
+        d->filterKind = Impl::FilterKind::Criteria;
+        d->criteria = std::move(parsed);
+        m_filter = criteria;
+    }
+    d->rebuild();
+}
+
+void Recordset::setFilterPending() {
+    if (!m_open) closedSet();
+    d->endEdit();
+    d->filterKind = Impl::FilterKind::Pending;
+    d->criteria.reset();
+    m_filter.clear();
+    d->rebuild();
+}
+
+void Recordset::setSort(const QString& sort) {
+    if (!m_open) closedSet();
+    std::vector<SortKey> keys;
+    for (const QString& partRaw : sort.split(',', Qt::SkipEmptyParts)) {
+        QString part = partRaw.trimmed();
+        if (part.isEmpty()) continue;
+        SortKey k;
+        static const QRegularExpression dir(R"(\s+(ASC|DESC)$)", QRegularExpression::CaseInsensitiveOption);
+        const auto m = dir.match(part);
+        if (m.hasMatch()) {
+            k.desc = m.captured(1).compare("DESC", Qt::CaseInsensitive) == 0;
+            part = part.left(m.capturedStart()).trimmed();
+        }
+        k.field = d->fieldIndex(part);
+        if (k.field < 0) itemNotFound(part);
+        keys.push_back(k);
+    }
+    d->endEdit();
+    d->sortKeys = std::move(keys);
+    m_sort = sort.trimmed().isEmpty() ? QString() : sort;
+    d->rebuild();
+}
+
+bool Recordset::find(const QString& criteria, long skipRecords, SearchDirection dir) {
+    if (!m_open) closedSet();
+    auto parsed = d->parseCriteria(criteria);
+    d->endEdit();
+    const bool ghost = d->ghost();
+    const bool atEnd = d->pos >= d->size();
+    d->purge();
+    if (d->view.empty()) return false;
+    if (dir == SearchDirection::Forward) {
+        long i = (d->pos < 0 ? 0 : d->pos) + skipRecords;
+        for (i = std::max(i, 0L); i < d->size(); ++i)
+            if (parsed->matches(d->view[static_cast<size_t>(i)]->values)) {
+                d->pos = i;
+                return true;
+            }
+        d->pos = d->size();
+    } else {
+        long start = (atEnd || d->pos >= d->size()) ? d->size() - 1 : d->pos;
+        if (ghost) start -= 1;  // the deleted row's successor is not behind it
+        for (long i = std::min(start - skipRecords, d->size() - 1); i >= 0; --i)
+            if (parsed->matches(d->view[static_cast<size_t>(i)]->values)) {
+                d->pos = i;
+                return true;
+            }
+        d->pos = -1;
+    }
+    return false;
+}
+
+// ----- clone, requery -----
+
+std::unique_ptr<Recordset> Recordset::clone() const {
+    if (!m_open) closedSet();
+    auto r = std::make_unique<Recordset>();
+    r->d->store = d->store;
+    r->d->params = d->params;
+    r->d->cmd = d->cmd;
+    r->d->rebuild();
+    r->m_open = true;
+    r->m_conn = m_conn;
+    r->m_source = m_source;
+    r->cursorLocation = cursorLocation;
+    r->cursorType = cursorType;
+    r->lockType = lockType;
+    r->pageSize = pageSize;
+    return r;
+}
+
+void Recordset::requery(Connection* conn) {
+    if (!m_open) closedSet();
+    Connection* c = conn ? conn : m_conn;
+    if (!c || !c->isOpen())
+        throw VbError(err::ObjectClosed,
+                      QStringLiteral("Operation is not allowed when the object is closed. "
+                                     "(the row set has no open connection to read from)"));
+    const QString sql = d->cmd == CommandType::Table ? "SELECT * FROM " + quoteIdent(unbracket(m_source))
+                                                     : m_source;
+    auto store = load(*c, sql, d->params);
+    d->endEdit();
+    d->store = std::move(store);
+    // A filter or sort names fields; keep them when the fields are still there.
+    if (d->filterKind == Impl::FilterKind::Criteria) {
+        try {
+            d->criteria = d->parseCriteria(m_filter);
+        } catch (const VbError&) {
+            d->filterKind = Impl::FilterKind::None;
+            d->criteria.reset();
+            m_filter.clear();
+        }
+    }
+    for (const SortKey& k : d->sortKeys)
+        if (k.field >= static_cast<int>(d->store->fields.size())) {
+            d->sortKeys.clear();
+            m_sort.clear();
+            break;
+        }
+    d->rebuild();
+    if (conn) m_conn = conn;
+}
+
+// ----- batch -----
+
+void Recordset::cancelBatch() {
+    if (!m_open) closedSet();
+    d->endEdit();
+    auto& rows = d->store->rows;
+    for (const RowPtr& r : rows) {
+        if (r->status == RecordStatus::New) {
+            r->gone = true;
+        } else if (r->status != RecordStatus::Unmodified) {
+            r->values = r->original;
+            r->status = RecordStatus::Unmodified;
+        }
+        std::fill(r->changed.begin(), r->changed.end(), 0);
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const RowPtr& r) { return r->gone; }), rows.end());
+    d->rebuild();
+}
+
+void Recordset::updateBatch(Connection* conn) {
+    if (!m_open) closedSet();
+    Connection* c = conn ? conn : m_conn;
+    if (!c || !c->isOpen())
+        throw VbError(err::ObjectClosed,
+                      QStringLiteral("Operation is not allowed when the object is closed. "
+                                     "(the row set has no open connection to write to)"));
+    d->endEdit();
+    Store& st = *d->store;
+    if (!hasPendingChanges()) return;
+
+    // The one table the columns come from; expression columns are not written.
+    QString table;
+    for (const FieldInfo& f : st.fields) {
+        if (f.baseTable.isEmpty()) continue;
+        if (table.isEmpty()) table = f.baseTable;
+        else if (f.baseTable.compare(table, Qt::CaseInsensitive) != 0)
+            dbError(QStringLiteral("The changes cannot be written: the row set's columns come from "
+                                   "more than one table (%1, %2).")
+                        .arg(table, f.baseTable));
+    }
+    if (table.isEmpty())
+        dbError(QStringLiteral("The changes cannot be written: no column of the row set comes from a table."));
+
+    // Writable columns (the first field of each base column).
+    std::vector<int> cols;
+    QStringList colNames;
+    for (size_t i = 0; i < st.fields.size(); ++i) {
+        const FieldInfo& f = st.fields[i];
+        if (f.baseTable.isEmpty() || colNames.contains(f.baseColumn, Qt::CaseInsensitive)) continue;
+        cols.push_back(static_cast<int>(i));
+        colNames << f.baseColumn;
+    }
+    const QStringList key = tableKey(*c, table);
+    std::vector<int> keyFields;
+    for (const QString& k : key) {
+        int idx = -1;
+        for (int j = 0; j < colNames.size() && idx < 0; ++j)
+            if (colNames[j].compare(k, Qt::CaseInsensitive) == 0) idx = j;
+        if (idx < 0)
+            dbError(QStringLiteral("Insufficient key column information for updating: the row set "
+                                   "lacks the key column %1 of %2.")
+                        .arg(k, table));
+        keyFields.push_back(cols[static_cast<size_t>(idx)]);
+    }
+    const QString qt = quoteIdent(table);
+    auto colName = [&](int field) { return quoteIdent(st.fields[static_cast<size_t>(field)].baseColumn); };
+
+    // Where clause finding a row by its stored values.
+    auto locate = [&](const Row& r, const std::vector<int>& extra, QString* where, Params* params) {
+        QStringList terms;
+        if (!keyFields.empty()) {
+            for (int f : keyFields) {
+                terms << colName(f) + " IS ?";
+                params->push_back(r.raw[static_cast<size_t>(f)]);
+            }
+            for (int f : extra) {
+                if (std::find(keyFields.begin(), keyFields.end(), f) != keyFields.end()) continue;
+                terms << colName(f) + " IS ?";
+                params->push_back(r.raw[static_cast<size_t>(f)]);
+            }
+            *where = terms.join(" AND ");
+        } else {
+            for (int f : cols) {
+                terms << colName(f) + " IS ?";
+                params->push_back(r.raw[static_cast<size_t>(f)]);
+            }
+            *where = "rowid IN (SELECT rowid FROM " + qt + " WHERE " + terms.join(" AND ") + " LIMIT 1)";
+        }
+    };
+    const QString lostRow = QStringLiteral(
+        "Row cannot be located for updating. Some values may have been changed since it was last read. (%1)");
+
+    struct Written {
+        RowPtr row;
+        std::vector<Variant> raw;  // for new rows: the stored row; for changed rows: unused
+        std::vector<int> setCols;
+    };
+    std::vector<Written> done;
+
+    bool began = false;
+    try {
+        c->beginTrans();
+        began = true;
+        // Deleted rows first, then changed rows, then new rows, so that a key
+        // freed by a deletion can be taken by a new row of the same batch.
+        for (const RowPtr& r : st.rows) {
+            if (r->status != RecordStatus::Deleted) continue;
+            QString where;
+            Params params;
+            locate(*r, {}, &where, &params);
+            const QString sql = "DELETE FROM " + qt + " WHERE " + where;
+            if (c->execute(sql, params) == 0) dbError(lostRow.arg(table));
+            done.push_back({r, {}, {}});
+        }
+        for (const RowPtr& r : st.rows) {
+            if (r->status != RecordStatus::Modified) continue;
+            std::vector<int> setCols;
+            for (int f : cols)
+                if (r->changed[static_cast<size_t>(f)] &&
+                    !r->values[static_cast<size_t>(f)].sameAs(r->original[static_cast<size_t>(f)]))
+                    setCols.push_back(f);
+            if (setCols.empty()) {
+                done.push_back({r, {}, {}});
+                continue;
+            }
+            QStringList sets;
+            Params params;
+            for (int f : setCols) {
+                sets << colName(f) + " = ?";
+                params.push_back(r->values[static_cast<size_t>(f)]);
+            }
+            QString where;
+            locate(*r, setCols, &where, &params);
+            const QString sql = "UPDATE " + qt + " SET " + sets.join(", ") + " WHERE " + where;
+            if (c->execute(sql, params) == 0) dbError(lostRow.arg(table));
+            done.push_back({r, {}, setCols});
+        }
+        for (const RowPtr& r : st.rows) {
+            if (r->status != RecordStatus::New) continue;
+            QStringList names, marks;
+            Params params;
+            for (int f : cols)
+                if (r->changed[static_cast<size_t>(f)]) {
+                    names << colName(f);
+                    marks << "?";
+                    params.push_back(r->values[static_cast<size_t>(f)]);
+                }
+            const QString sql = names.isEmpty()
+                                    ? "INSERT INTO " + qt + " DEFAULT VALUES"
+                                    : "INSERT INTO " + qt + " (" + names.join(", ") + ") VALUES (" +
+                                          marks.join(", ") + ")";
+            c->execute(sql, params);
+            // Read the stored row back: defaults and counters take their values.
+            Written w{r, {}, {}};
+            const sqlite3_int64 rowid = sqlite3_last_insert_rowid(c->handle());
+            QStringList all;
+            for (int f : cols) all << colName(f);
+            Stmt s;
+            const QByteArray reread = ("SELECT " + all.join(", ") + " FROM " + qt + " WHERE rowid = ?").toUtf8();
+            if (sqlite3_prepare_v2(c->handle(), reread.constData(), -1, &s.st, nullptr) == SQLITE_OK) {
+                sqlite3_bind_int64(s.st, 1, rowid);
+                if (sqlite3_step(s.st) == SQLITE_ROW)
+                    for (int i = 0; i < static_cast<int>(cols.size()); ++i) w.raw.push_back(detail::rawColumn(s.st, i));
+            }
+            done.push_back(std::move(w));
+        }
+        began = false;
+        c->commitTrans();
+    } catch (...) {
+        if (began) {
+            try { c->rollbackTrans(); } catch (...) {}
+        }
+        throw;
+    }
+
+    // Written: the rows now match the database.
+    for (Written& w : done) {
+        Row& r = *w.row;
+        if (r.status == RecordStatus::Deleted) {
+            r.gone = true;
+            continue;
+        }
+        if (r.status == RecordStatus::New) {
+            if (w.raw.size() == cols.size()) {
+                for (size_t i = 0; i < cols.size(); ++i) {
+                    const size_t f = static_cast<size_t>(cols[i]);
+                    r.raw[f] = w.raw[i];
+                    r.values[f] = detail::fromStorage(w.raw[i], st.types[f], st.typed[f] != 0);
+                }
+            } else {
+                for (int f : cols) r.raw[static_cast<size_t>(f)] = detail::storageForm(r.values[static_cast<size_t>(f)]);
+            }
+        } else {
+            for (int f : w.setCols) r.raw[static_cast<size_t>(f)] = detail::storageForm(r.values[static_cast<size_t>(f)]);
+        }
+        r.original = r.values;
+        std::fill(r.changed.begin(), r.changed.end(), 0);
+        r.status = RecordStatus::Unmodified;
+    }
+    auto& rows = st.rows;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const RowPtr& r) { return r->gone; }), rows.end());
+    d->purge();
+}
+
+}  // namespace pd::db

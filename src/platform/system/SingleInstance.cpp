@@ -1,0 +1,163 @@
+#include "platform/system/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace pd::sys {
+
+namespace {
+
+const QByteArray kActivate = QByteArrayLiteral("activate\n");
+
+// Folder of the lock file and the socket: the user's runtime folder, else the
+// temporary folder.
+QString lockFolder() {
+    static const QString folder = [] {
+        QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (dir.isEmpty() || !QDir().mkpath(dir)) dir = QDir::tempPath();
+        return dir;
+    }();
+    return folder;
+}
+
+// The lock name as a file name: characters outside [A-Za-z0-9._-] become "_",
+// the result is kept short, and a digest of the full name keeps names that
+// differ only in such characters apart.
+QString fileBaseName(const QString& lockName) {
+    QString base;
+    for (QChar c : lockName) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                           (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_';
+        base += plain ? c : QChar(u'_');
+    }
+    base = base.left(48);
+    const QByteArray digest =
+        QCryptographicHash::hash(lockName.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    return base + QLatin1Char('-') + QString::fromLatin1(digest);
+}
+
+// The name of the local socket. A full path keeps it in the same private folder
+// as the lock; a path too long for a socket address falls back to the plain
+// name, which the system places in the temporary folder.
+QString serverNameFor(const QString& lockName) {
+    const QString path = lockFolder() + QLatin1Char('/') + fileBaseName(lockName) + QStringLiteral(".sock");
+    if (QFile::encodeName(path).size() < 100) return path;
+    return fileBaseName(lockName) + QStringLiteral(".sock");
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& lockName, QObject* parent)
+    : QObject(parent), m_name(lockName) {}
+
+SingleInstance::~SingleInstance() { release(); }
+
+QString SingleInstance::lockFilePath() const {
+    return lockFolder() + QLatin1Char('/') + fileBaseName(m_name) + QStringLiteral(".lock");
+}
+
+bool SingleInstance::tryAcquire() {
+    if (held()) return true;
+
+    m_lock = std::make_unique<QLockFile>(lockFilePath());
+    // A lock is never stale by age (the program runs for hours); a lock whose
+    // owner has died is taken over by QLockFile itself.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        const QLockFile::LockError error = m_lock->error();
+        m_lock.reset();
+        // Held by a live copy: not alone. Any other failure lets the program run.
+        return error != QLockFile::LockFailedError;
+    }
+
+    // Listen for a second copy asking this one to come forward. A socket left
+    // behind by a copy that died is removed first: holding the lock means no
+    // live copy owns it.
+    const QString serverName = serverNameFor(m_name);
+    QLocalServer::removeServer(serverName);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(serverName)) {
+        delete m_server;
+        m_server = nullptr;
+        return true;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (m_server && m_server->hasPendingConnections()) {
+            QLocalSocket* socket = m_server->nextPendingConnection();
+            auto buffer = std::make_shared<QByteArray>();
+            auto done = std::make_shared<bool>(false);
+            QPointer<SingleInstance> self(this);
+            auto readRequest = [self, socket, buffer, done] {
+                if (*done) return;
+                buffer->append(socket->readAll());
+                if (buffer->size() > 64) {   // not one of ours
+                    *done = true;
+                    socket->abort();
+                    return;
+                }
+                if (buffer->contains(kActivate)) {
+                    *done = true;
+                    socket->write("ok\n");
+                    socket->flush();
+                    if (self && self->m_onActivate) self->m_onActivate();
+                }
+            };
+            connect(socket, &QLocalSocket::readyRead, socket, readRequest);
+            connect(socket, &QLocalSocket::disconnected, socket, [socket, readRequest] {
+                readRequest();
+                socket->deleteLater();
+            });
+            if (socket->bytesAvailable() > 0) readRequest();
+        }
+    });
+    return true;
+}
+
+bool SingleInstance::held() const { return m_lock && m_lock->isLocked(); }
+
+bool SingleInstance::signalRunningCopy(int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(serverNameFor(m_name));
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    socket.write(kActivate);
+    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+    return true;
+}
+
+void SingleInstance::release() {
+    if (m_server) {
+        // Released possibly from inside the activation handler, that is from
+        // one of the server's own signals: stop listening now, free it later
+        // (or with this object).
+        m_server->close();
+        m_server->disconnect(this);
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
+    if (m_lock) {
+        m_lock->unlock();
+        m_lock.reset();
+    }
+}
+
+void SingleInstance::setActivationHandler(std::function<void()> handler) {
+    m_onActivate = std::move(handler);
+}
+
+qint64 processId() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationPid();
+    return static_cast<qint64>(::getpid());
+}
+
+}  // namespace pd::sys

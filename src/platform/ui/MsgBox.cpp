@@ -1,0 +1,244 @@
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <memory>
+
+namespace pd::ui {
+
+namespace {
+
+struct ScriptState {
+    QMutex mutex;
+    std::deque<Answer> queue;
+    std::vector<ShownBox> shown;
+    bool headless = false;
+};
+
+ScriptState& state() {
+    static ScriptState s;
+    return s;
+}
+
+// The buttons of a button set, left to right.
+std::vector<Answer> buttonsOf(int style) {
+    switch (style & 7) {
+    case mb::OKCancel: return {Answer::OK, Answer::Cancel};
+    case mb::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case mb::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case mb::YesNo: return {Answer::Yes, Answer::No};
+    case mb::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    default: return {Answer::OK};
+    }
+}
+
+QMessageBox::StandardButton standardButtonOf(Answer a) {
+    switch (a) {
+    case Answer::OK: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+bool answerOf(int standardButton, Answer* out) {
+    switch (standardButton) {
+    case QMessageBox::Ok: *out = Answer::OK; return true;
+    case QMessageBox::Cancel: *out = Answer::Cancel; return true;
+    case QMessageBox::Abort: *out = Answer::Abort; return true;
+    case QMessageBox::Retry: *out = Answer::Retry; return true;
+    case QMessageBox::Ignore: *out = Answer::Ignore; return true;
+    case QMessageBox::Yes: *out = Answer::Yes; return true;
+    case QMessageBox::No: *out = Answer::No; return true;
+    default: return false;
+    }
+}
+
+// A box that can be dismissed with Escape or its close button only when it
+// has a Cancel button (or only an OK button), as the classic boxes behave;
+// otherwise one of its buttons must be chosen.
+class ClassicMessageBox : public QMessageBox {
+public:
+    ClassicMessageBox(bool escapable, QWidget* parent) : QMessageBox(parent), m_escapable(escapable) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!m_escapable && e->key() == Qt::Key_Escape) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!m_escapable && !clickedButton()) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool m_escapable;
+};
+
+// One entry per open "on": whether it set an override cursor.
+std::vector<bool> hourglassStack;
+
+bool onGuiThread() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+QString programTitle() { return QStringLiteral("Pellucine - Velmora"); }
+
+Answer defaultAnswer(int style) {
+    const auto buttons = buttonsOf(style);
+    std::size_t index = 0;
+    if (style & mb::DefaultButton3) index = 2;
+    else if (style & mb::DefaultButton2) index = 1;
+    // A default beyond the last button falls back to the first, as the
+    // classic boxes do.
+    if (index >= buttons.size()) index = 0;
+    return buttons[index];
+}
+
+QMessageBox* createMessageBox(const QString& text, int style, const QString& title, QWidget* parent) {
+    const auto buttons = buttonsOf(style);
+    bool escapable = buttons.size() == 1;
+    for (Answer a : buttons)
+        if (a == Answer::Cancel) escapable = true;
+
+    auto* box = new ClassicMessageBox(escapable, parent);
+    box->setWindowTitle(title.isEmpty() ? programTitle() : title);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
+    switch (style & 0x70) {
+    case mb::Critical: box->setIcon(QMessageBox::Critical); break;
+    case mb::Question: box->setIcon(QMessageBox::Question); break;
+    case mb::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case mb::Information: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+    }
+    for (Answer a : buttons) box->addButton(standardButtonOf(a));
+    box->setDefaultButton(standardButtonOf(defaultAnswer(style)));
+    if (escapable) {
+        for (Answer a : buttons)
+            if (a == Answer::Cancel) box->setEscapeButton(QMessageBox::Cancel);
+    }
+    if (style & mb::SystemModal) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!escapable) box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    box->setModal(true);
+    return box;
+}
+
+Answer msgBox(const QString& text, int style, const QString& title) {
+    ShownBox box;
+    box.text = text;
+    box.title = title.isEmpty() ? programTitle() : title;
+    box.style = style;
+
+    Answer scripted;
+    if (MsgBoxScript::take(&scripted)) {
+        box.answer = scripted;
+        MsgBoxScript::record(box);
+        return scripted;
+    }
+    // Off the window thread no dialog may open: the default button answers.
+    if (MsgBoxScript::headless() || !onGuiThread()) {
+        box.answer = defaultAnswer(style);
+        MsgBoxScript::record(box);
+        return box.answer;
+    }
+
+    // A real box takes the normal cursor while it waits for the user.
+    const bool hadOverride = QGuiApplication::overrideCursor() != nullptr;
+    if (hadOverride) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    std::unique_ptr<QMessageBox> dialog(createMessageBox(text, style, box.title, QApplication::activeWindow()));
+    dialog->exec();
+    if (hadOverride) QGuiApplication::restoreOverrideCursor();
+
+    Answer answer = defaultAnswer(style);
+    if (QAbstractButton* clicked = dialog->clickedButton()) {
+        Answer a;
+        if (answerOf(dialog->standardButton(clicked), &a)) answer = a;
+    }
+    return answer;
+}
+
+void MsgBoxScript::push(Answer a) {
+    QMutexLocker lock(&state().mutex);
+    state().queue.push_back(a);
+}
+
+void MsgBoxScript::pushMany(std::initializer_list<Answer> answers) {
+    QMutexLocker lock(&state().mutex);
+    for (Answer a : answers) state().queue.push_back(a);
+}
+
+const std::vector<ShownBox>& MsgBoxScript::shown() { return state().shown; }
+
+void MsgBoxScript::clear() {
+    QMutexLocker lock(&state().mutex);
+    state().queue.clear();
+    state().shown.clear();
+}
+
+bool MsgBoxScript::headless() {
+    {
+        QMutexLocker lock(&state().mutex);
+        if (state().headless) return true;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void MsgBoxScript::setHeadless(bool on) {
+    QMutexLocker lock(&state().mutex);
+    state().headless = on;
+}
+
+bool MsgBoxScript::take(Answer* out) {
+    QMutexLocker lock(&state().mutex);
+    if (state().queue.empty()) return false;
+    if (out) *out = state().queue.front();
+    state().queue.pop_front();
+    return true;
+}
+
+void MsgBoxScript::record(const ShownBox& box) {
+    QMutexLocker lock(&state().mutex);
+    state().shown.push_back(box);
+}
+
+void setHourglass(bool on) {
+    // Calls nest: the wait cursor stays until every "on" has had its "off".
+    if (on) {
+        const bool apply = onGuiThread();
+        if (apply) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        hourglassStack.push_back(apply);
+        return;
+    }
+    if (hourglassStack.empty()) return;
+    const bool applied = hourglassStack.back();
+    hourglassStack.pop_back();
+    // Restore only what was set; an "on" made before the application existed
+    // (or off its thread) has nothing to restore.
+    if (applied && onGuiThread()) QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace pd::ui

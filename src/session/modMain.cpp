@@ -1,0 +1,288 @@
+#include "session/modMain.h"
+
+#include "foundation/AppInstance.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/Globals.h"
+#include "foundation/frmWait.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/runtime/Variant.h"
+#include "platform/system/Settings.h"
+#include "platform/ui/MsgBox.h"
+#include "session/LogonHooks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace pd {
+
+namespace {
+
+const QString kSource = QStringLiteral("modMain");
+
+QString& programFolderSlot() {
+    static QString folder;
+    return folder;
+}
+
+// The window a second copy's request brings forward: the modal window in front
+// (the logon window at start-up), else the first visible top-level window.
+void bringRunningWindowForward() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->parentWidget()) continue;
+            const Qt::WindowType type = top->windowType();
+            if (type != Qt::Window && type != Qt::Dialog) continue;
+            w = top;
+            break;
+        }
+    }
+    if (!w) return;
+    if (w->isMinimized()) w->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+// The one wait window, loaded by its first use.
+QPointer<frmWait>& waitWindowSlot() {
+    static QPointer<frmWait> w;
+    return w;
+}
+
+QString yearDash(std::int32_t first, const QString& second) {
+    return QString::number(first) + QStringLiteral(" - ") + second;
+}
+
+}  // namespace
+
+QString ProgramFolder() {
+    if (programFolderSlot().isEmpty() && QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return programFolderSlot();
+}
+
+QString findPathNoCase(const QString& folder, const QString& relativePath) {
+    QString current = folder;
+    const QStringList parts = relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        QDir dir(current);
+        if (!dir.exists()) return QString();
+        if (QFileInfo::exists(dir.filePath(part))) {   // exact spelling first
+            current = dir.filePath(part);
+            continue;
+        }
+        QString match;
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& e : entries) {
+            if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                match = e;
+                break;
+            }
+        }
+        if (match.isEmpty()) return QString();
+        current = dir.filePath(match);
+    }
+    return current;
+}
+
+QString databaseMissingText(const QString& programFolder) {
+    return QStringLiteral("OVMLEA Database is not available at") + QLatin1Char('\n') + programFolder +
+           QStringLiteral("/DATA/") + QLatin1Char('\n') + QStringLiteral("Cannot continue.");
+}
+
+QString foldersMissingText() {
+    return QStringLiteral("Folder(s) for Export/Import/Help - Missing") + QLatin1Char('\n') +
+           QStringLiteral("Cannot continue.");
+}
+
+bool CheckSingleInstance() {
+    SetActivationHandler(bringRunningWindowForward);
+    if (IsAppInstance()) {
+        SetFocusToApplication();
+        return false;
+    }
+    return true;
+}
+
+bool CheckWorkingDatabase(const QString& programFolder) {
+    const QString path = findPathNoCase(programFolder, QStringLiteral("Data/OVMLEA.db"));
+    if (!path.isEmpty() && QFileInfo(path).isFile()) return true;
+    ui::msgBox(databaseMissingText(programFolder), ui::mb::Critical | ui::mb::OKOnly);
+    return false;
+}
+
+bool CheckProgramFolders(const QString& programFolder) {
+    bool allThere = true;
+    for (const char* name : {"Import", "Export", "Help"}) {
+        const QString path = findPathNoCase(programFolder, QString::fromLatin1(name));
+        if (path.isEmpty() || !QFileInfo(path).isDir()) allThere = false;
+    }
+    if (!allThere) ui::msgBox(foldersMissingText(), ui::mb::Critical | ui::mb::OKOnly);
+    return allThere;
+}
+
+void SetUpRun(const QString& programFolder) {
+    guarded(kSource, QStringLiteral("Main"), [] { ProcessId = GetProcessID(); });
+    gVersionText = versionText();
+    createGlobalParam();
+    guarded(kSource, QStringLiteral("Main"), [&] {
+        gParam().BasePath = programFolder;
+        sys::Settings::set(QStringLiteral("BasePath"), programFolder);
+    });
+    ReadSettings();
+}
+
+bool OpenSharedConnection() {
+    // The database utility reports its own failures (OpenConn).
+    createGlobalAdoUtil();
+    gAdoUtil().OpenConn();
+    return gAdoUtil().Conn().isOpen();
+}
+
+bool CheckServerComponents(std::int32_t year) {
+    // The two edit-check engine objects (the second one made current) and the
+    // server component check for periods 1, 2 and 3 of the year come with the
+    // edit-check engine; the first period whose check fails ends start-up here.
+    (void)year;
+    return true;
+}
+
+StartOutcome Main() {
+    return Main(QCoreApplication::applicationDirPath(), true);
+}
+
+StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
+    programFolderSlot() = programFolder;
+    if (checkSingleInstance && !CheckSingleInstance()) return StartOutcome::AnotherCopyRunning;
+    if (!CheckWorkingDatabase(programFolder)) return StartOutcome::DatabaseMissing;
+    if (!CheckProgramFolders(programFolder)) return StartOutcome::FoldersMissing;
+    SetUpRun(programFolder);
+    OpenSharedConnection();
+    if (!CheckServerComponents(hasGlobalParam() ? gParam().ReportYear : 2002))
+        return StartOutcome::ComponentCheckFailed;
+    if (!ShowLogonWindow(true)) return StartOutcome::LogonUnavailable;
+    return StartOutcome::LogonShown;
+}
+
+void ReadSettings() {
+    // The period and the base path are read as two steps, so that a period the
+    // conversion refuses (reported, then ignored) still lets the path be read.
+    guarded(kSource, QStringLiteral("ReadSettings"), [] {
+        PeriodSetting = sys::Settings::get(QStringLiteral("Period"));
+        clsGlobalParam& p = gParam();
+        if (PeriodSetting.isEmpty())
+            p.ReportPeriod = 1;
+        else if (PeriodSetting == QLatin1String("PY_P2"))
+            p.ReportPeriod = 2;
+        else if (PeriodSetting == QLatin1String("PY_ANNUAL"))
+            p.ReportPeriod = 3;
+        else
+            p.ReportPeriod = Variant(PeriodSetting).toLong();
+    });
+    guarded(kSource, QStringLiteral("ReadSettings"), [] {
+        clsGlobalParam& p = gParam();
+        p.BasePath = sys::Settings::get(QStringLiteral("BasePath"));
+        if (p.BasePath.isEmpty()) {
+            p.BasePath = QDir::homePath() + QStringLiteral("/QTV-OVM/FY") + QString::number(p.ReportYear);
+            SaveSettings();
+        }
+    });
+}
+
+void SaveSettings() {
+    guarded(kSource, QStringLiteral("SaveSettings"), [] {
+        const clsGlobalParam& p = gParam();
+        sys::Settings::set(QStringLiteral("BasePath"), p.BasePath);
+        QString period;
+        if (PeriodSetting == QLatin1String("PY_P2"))
+            period = QStringLiteral("PY_P2");
+        else if (PeriodSetting == QLatin1String("PY_ANNUAL"))
+            period = QStringLiteral("PY_ANNUAL");
+        else
+            period = QString::number(p.ReportPeriod);
+        sys::Settings::set(QStringLiteral("Period"), period);
+    });
+}
+
+QString getPeriodText() {
+    return guardedValue<QString>(kSource, QStringLiteral("getPeriodText"), [] {
+        clsGlobalParam& p = gParam();
+        switch (p.ReportPeriod) {
+        case 1: p.PeriodText = QStringLiteral("P-1"); break;
+        case 2: p.PeriodText = QStringLiteral("P-2"); break;
+        case 3: p.PeriodText = QStringLiteral("Annual"); break;
+        default: p.PeriodText = QString(); break;
+        }
+        return p.PeriodText;
+    }, QString());
+}
+
+void ShowWaitMsg(const QString& text) {
+    try {
+        if (!text.isEmpty()) {
+            QPointer<frmWait>& w = waitWindowSlot();
+            if (!w) w = new frmWait;
+            w->lblMsg->setText(text);
+            w->show();
+            w->raise();
+            ui::setHourglass(true);
+            QCoreApplication::processEvents();
+        } else {
+            if (QPointer<frmWait>& w = waitWindowSlot()) {
+                w->lblMsg->clear();
+                w->hide();
+                delete w.data();
+            }
+            ui::setHourglass(false);
+        }
+    } catch (...) {
+        // The wait message never interrupts the work it accompanies.
+    }
+}
+
+QPrinter& ProgramPrinter() {
+    static QPrinter* printer = [] {
+        auto* p = new QPrinter(QPrinter::HighResolution);
+        // Goes with the application object, before the print system unloads.
+        if (QCoreApplication::instance()) qAddPostRoutine([] { delete printer; printer = nullptr; });
+        return p;
+    }();
+    return *printer;
+}
+
+void ShowPrinterSetup() {
+    guarded(kSource, QStringLiteral("ShowPrinterSetup"), [] {
+        // No person can answer a dialog in a headless run; it counts as cancelled.
+        if (ui::MsgBoxScript::headless()) return;
+        QPrintDialog dialog(&ProgramPrinter(), QApplication::activeWindow());
+        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        dialog.exec();   // OK applies the choice to the printer; Cancel leaves it
+    });
+}
+
+QString ReplaceFYTextCurrent(const QString& text, std::int32_t year) {
+    QString out = text;
+    return out.replace(QStringLiteral("$year$"), yearDash(year, QString::number(year + 1).mid(2, 2)));
+}
+
+QString ReplaceFYTextPrevious(const QString& text, std::int32_t year) {
+    QString out = text;
+    return out.replace(QStringLiteral("$pyear$"), yearDash(year - 1, QString::number(year)));
+}
+
+QString ReplaceFYTextPriorPrior(const QString& text, std::int32_t year) {
+    QString out = text;
+    return out.replace(QStringLiteral("$ppyear$"), yearDash(year - 2, QString::number(year - 1)));
+}
+
+}  // namespace pd

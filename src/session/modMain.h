@@ -1,0 +1,83 @@
+#pragma once
+// Program start-up and the small services every window uses: the settings,
+// the period text, the wait message, the printer setup and the fiscal-year
+// tokens of page captions.
+
+#include <QString>
+#include <cstdint>
+
+class QPrinter;
+
+namespace pd {
+
+// How start-up ended.
+enum class StartOutcome {
+    AnotherCopyRunning,     // the running copy was asked to come forward
+    DatabaseMissing,        // "OVMLEA Database is not available at ..."
+    FoldersMissing,         // "Folder(s) for Export/Import/Help - Missing ..."
+    ComponentCheckFailed,   // a server component is missing for a period
+    LogonUnavailable,       // no logon window could be made
+    LogonShown,             // the logon window was shown and has closed
+};
+
+// The program's entry routine. The program folder is the executable's folder.
+StartOutcome Main();
+// The same on a given program folder. checkSingleInstance false skips the
+// single-instance lock (the one step that is shared between processes).
+StartOutcome Main(const QString& programFolder, bool checkSingleInstance = true);
+
+// The program folder start-up ran on (the executable's folder until then).
+QString ProgramFolder();
+
+// The steps of Main, in their order.
+// 1. True when this copy may run; otherwise the running copy is asked to come
+//    forward. Also makes a second copy's request raise this copy's window.
+bool CheckSingleInstance();
+// 2. The working database Data/OVMLEA.db (letter case ignored); on failure the
+//    critical message is shown.
+bool CheckWorkingDatabase(const QString& programFolder);
+// 3. The folders Import, Export and Help (letter case ignored); on failure the
+//    critical message is shown.
+bool CheckProgramFolders(const QString& programFolder);
+// 4-8. Process id, version text, the global session context, BasePath written
+//    to the settings, then ReadSettings.
+void SetUpRun(const QString& programFolder);
+// 9. Creates the database utility object and opens the shared connection.
+//    True when the connection is open.
+bool OpenSharedConnection();
+// 10-11. The edit-check engine objects and the server component check for
+//    periods 1, 2 and 3 of the year plug in here. True lets start-up go on.
+bool CheckServerComponents(std::int32_t year);
+
+// The path of relativePath ("Data/OVMLEA.db") under folder, each part matched
+// without regard to letter case; empty when it does not exist.
+QString findPathNoCase(const QString& folder, const QString& relativePath);
+
+// The messages of the start-up checks.
+QString databaseMissingText(const QString& programFolder);
+QString foldersMissingText();
+
+// Settings "BasePath" and "Period" of the per-user store.
+void ReadSettings();
+void SaveSettings();
+
+// "P-1", "P-2", "Annual" or "" from the global context's ReportPeriod; also
+// stored in its PeriodText.
+QString getPeriodText();
+
+// A non-empty text shows the wait window with it (and the hourglass); the empty
+// text takes it away. Never reports a failure.
+void ShowWaitMsg(const QString& text);
+
+// The print setup dialog on the program's printer; cancelling changes nothing.
+void ShowPrinterSetup();
+// The printer that the setup dialog configures and later printing uses.
+QPrinter& ProgramPrinter();
+
+// "$year$" -> "2002 - 03", "$pyear$" -> "2001 - 2002", "$ppyear$" -> "2000 - 2001"
+// for year 2002; every occurrence, case-sensitive.
+QString ReplaceFYTextCurrent(const QString& text, std::int32_t year);
+QString ReplaceFYTextPrevious(const QString& text, std::int32_t year);
+QString ReplaceFYTextPriorPrior(const QString& text, std::int32_t year);
+
+}  // namespace pd

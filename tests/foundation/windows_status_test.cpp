@@ -1,0 +1,230 @@
+// The status text window: caption, showing the log, saving and printing it, and
+// the printer handling that the reports share.
+#include "TestSupport.h"
+
+#include "foundation/clsGlobalParam.h"
+#include "foundation/frmStatus.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace pd;
+using ui::Answer;
+using ui::MsgBoxScript;
+
+namespace {
+
+class StatusWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MsgBoxScript::clear();
+        createGlobalParam();
+        clsGlobalParam& g = gParam();
+        g.FiscalYearText = "FY 2002-03";
+        g.PeriodText = "P-1";
+        g.LogonCountyName = "Alder County";
+        g.LogonDistrictName = "Birch Unified";
+        g.SchoolName = "Cedar Charter";
+        g.LogonUserGroup = 2;
+    }
+    void TearDown() override {
+        frmStatus::setFileChooser({});
+        frmStatus::setPrintSink({});
+        setPrinterInstalledCheck({});
+        delete frmStatus::lastShown();
+        destroyGlobalParam();
+        MsgBoxScript::clear();
+    }
+    static frmStatus::FileChooser choose(const QString& path) {
+        return [path](QWidget*) { return frmStatus::FileChoice{frmStatus::FileChoice::Chosen, path}; };
+    }
+    static QByteArray readAll(const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+    pd::test::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(StatusWindow, CaptionNamesYearPeriodCountyDistrictAndForCharterUsersTheSchool) {
+    struct Case { int group; const char* caption; };
+    const Case cases[] = {
+        {2, "Status  \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified"},
+        {3, "Status  \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified"},
+        {4, "Status  \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified \\ Cedar Charter"},
+    };
+    for (const Case& c : cases) {
+        gParam().LogonUserGroup = c.group;
+        frmStatus w;
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption)) << "group " << c.group;
+    }
+}
+
+TEST_F(StatusWindow, TransferStatusShowsTheTextAndCloseEndsTheWindow) {
+    TransferStatus("Export Date & Time\r\nLEA 1 exported\r\nExport Operation Completed.");
+    frmStatus* w = frmStatus::lastShown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtStatus->toPlainText(),
+              "Export Date & Time\nLEA 1 exported\nExport Operation Completed.");
+    EXPECT_TRUE(w->windowTitle().startsWith("Status  \\ FY 2002-03 \\ P-1"));
+    EXPECT_EQ(w->findChild<QTextEdit*>("txtStatus"), w->txtStatus);
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    EXPECT_EQ(w->cmdPrint->text(), "&Print");
+    EXPECT_EQ(w->cmdClose->text(), "Clos&e");
+    EXPECT_EQ(w->Label2->text(), "Status for");
+
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmStatus::lastShown(), nullptr);
+    EXPECT_TRUE(MsgBoxScript::shown().empty());
+}
+
+TEST_F(StatusWindow, LoadWithoutSessionContextIsReportedAndTheWindowStillOpens) {
+    destroyGlobalParam();
+    MsgBoxScript::push(Answer::Ignore);
+    TransferStatus("log");
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
+    const ui::ShownBox& box = MsgBoxScript::shown()[0];
+    EXPECT_EQ(box.title, "Exception");
+    EXPECT_TRUE(box.text.contains("Source: frmStatus")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("Procedure: Form_Load"));
+    ASSERT_NE(frmStatus::lastShown(), nullptr);
+    EXPECT_EQ(frmStatus::lastShown()->txtStatus->toPlainText(), "log");
+}
+
+TEST_F(StatusWindow, SaveWritesTheTextAndOneLineBreakUnderTheExactName) {
+    struct Case { QString text; QByteArray bytes; QString name; };
+    const Case cases[] = {
+        {"Line 1\r\nLine 2", "Line 1\r\nLine 2\r\n", "log.txt"},
+        {"", "\r\n", "empty.txt"},
+        {"caf\u00e9", QByteArray("caf\xe9\r\n"), "noextension"},
+    };
+    for (const Case& c : cases) {
+        frmStatus w;
+        w.txtStatus->setPlainText(c.text);
+        const QString path = dir.file(c.name);
+        frmStatus::setFileChooser(choose(path));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        EXPECT_EQ(readAll(path), c.bytes) << c.name.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("noextension.txt")));
+    EXPECT_TRUE(MsgBoxScript::shown().empty());
+}
+
+TEST_F(StatusWindow, SaveReplacesAnExistingFile) {
+    const QString path = dir.file("old.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a much longer earlier content\r\n");
+    }
+    frmStatus w;
+    w.txtStatus->setPlainText("new");
+    frmStatus::setFileChooser(choose(path));
+    w.cmdSave_Click();
+    EXPECT_EQ(readAll(path), "new\r\n");
+}
+
+TEST_F(StatusWindow, CancelledSaveShowsNothingAndWritesNothing) {
+    frmStatus w;
+    frmStatus::setFileChooser([](QWidget*) { return frmStatus::FileChoice{}; });
+    w.cmdSave_Click();
+    EXPECT_TRUE(MsgBoxScript::shown().empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StatusWindow, FailedDialogShowsItsTwoMessages) {
+    frmStatus w;
+    frmStatus::setFileChooser(
+        [](QWidget*) { return frmStatus::FileChoice{frmStatus::FileChoice::Failed, QString()}; });
+    w.cmdSave_Click();
+    ASSERT_EQ(MsgBoxScript::shown().size(), 2u);
+    EXPECT_EQ(MsgBoxScript::shown()[0].text, "Unable to show file creation dialog");
+    EXPECT_EQ(MsgBoxScript::shown()[0].style, ui::mb::Critical | ui::mb::OKOnly);
+    EXPECT_EQ(MsgBoxScript::shown()[1].text, "Cannot proceed with copying. Check file and try again ");
+    EXPECT_EQ(MsgBoxScript::shown()[1].style, ui::mb::Exclamation | ui::mb::OKOnly);
+    EXPECT_EQ(MsgBoxScript::shown()[1].title, ui::programTitle());
+}
+
+TEST_F(StatusWindow, UnwritableFileAsksAgainUntilCancel) {
+    // A folder cannot be opened as a file, whatever the user's rights.
+    QDir(dir.path()).mkdir("taken");
+    frmStatus w;
+    w.txtStatus->setPlainText("log");
+    frmStatus::setFileChooser(choose(dir.file("taken")));
+    MsgBoxScript::pushMany({Answer::OK, Answer::OK, Answer::Cancel});
+    w.cmdSave_Click();
+    ASSERT_EQ(MsgBoxScript::shown().size(), 3u);
+    for (const ui::ShownBox& box : MsgBoxScript::shown()) {
+        EXPECT_EQ(box.text, "Unable to write to file. It may be in use or write protected. Try again");
+        EXPECT_EQ(box.style, ui::mb::Question | ui::mb::OKCancel);
+    }
+}
+
+TEST_F(StatusWindow, PrintWithoutPrinterShowsThePrinterMessageOnly) {
+    setPrinterInstalledCheck([] { return false; });
+    int printed = 0;
+    frmStatus::setPrintSink([&](const QString&) { ++printed; });
+    frmStatus w;
+    QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(printed, 0);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(MsgBoxScript::shown()[0].text,
+              "Cannot print due to a problem with the current printer setup.\r\n"
+              "Try one or more of the following:\r\n"
+              "*Check the printer by printing a test page from Windows.\r\n"
+              "*Make sure the printer is turned on and online.\r\n"
+              "*Reinstall the printer driver.");
+    EXPECT_EQ(MsgBoxScript::shown()[0].style, ui::mb::Information | ui::mb::OKOnly);
+    EXPECT_EQ(MsgBoxScript::shown()[0].title, ui::programTitle());
+}
+
+TEST_F(StatusWindow, PrintSendsTheWholeText) {
+    setPrinterInstalledCheck([] { return true; });
+    QString printed;
+    frmStatus::setPrintSink([&](const QString& t) { printed = t; });
+    frmStatus w;
+    w.txtStatus->setPlainText("one\ntwo");
+    w.cmdPrint_Click();
+    EXPECT_EQ(printed, "one\ntwo");
+    EXPECT_TRUE(MsgBoxScript::shown().empty());
+}
+
+TEST(ReportPrinting, StatusLayoutIsLandscapeAndAnswersErrorsWithoutPrinter) {
+    MsgBoxScript::clear();
+    EXPECT_EQ(rptStatus::DataReport_Initialize(), kOrientationLandscape);
+
+    setPrinterInstalledCheck([] { return true; });
+    EXPECT_TRUE(rptStatus::DataReport_Error(482));
+    EXPECT_TRUE(MsgBoxScript::shown().empty());
+
+    setPrinterInstalledCheck([] { return false; });
+    EXPECT_FALSE(rptStatus::DataReport_Error(482));
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(MsgBoxScript::shown()[0].text, noPrinterMessageText());
+    setPrinterInstalledCheck({});
+    MsgBoxScript::clear();
+}
+
+TEST(ReportPrinting, OrientationIsSetForOneJobAndPutBack) {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    {
+        PrintOrientationScope scope(printer, kOrientationLandscape);
+        EXPECT_EQ(scope.savedOrientation(), kOrientationPortrait);
+        EXPECT_EQ(printJobOrientation(printer), kOrientationLandscape);
+    }
+    EXPECT_EQ(printJobOrientation(printer), kOrientationPortrait);
+}

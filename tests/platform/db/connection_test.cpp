@@ -1,0 +1,218 @@
+#include "TestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::db;
+
+namespace {
+
+// An empty database file in a private folder.
+struct DbFile {
+    test::TempDir dir;
+    QString path = dir.file("t.db");
+    DbFile() {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+    }
+    QString cs() const { return test::connectionStringFor(path); }
+};
+
+}  // namespace
+
+TEST(DbConnection, DataSourceIsReadFromTheConnectionString) {
+    EXPECT_EQ(dataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x/y z.db;Persist Security Info=False"),
+              "/x/y z.db");
+    EXPECT_EQ(dataSourceOf("data source = /a.db ;Provider=P"), "/a.db");
+    EXPECT_EQ(dataSourceOf("/bare/path.db"), "/bare/path.db");
+    EXPECT_EQ(dataSourceOf("Provider=P;Persist Security Info=False"), "");
+}
+
+TEST(DbConnection, OpensAndClosesAnExistingFile) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    EXPECT_TRUE(c.isOpen());
+    EXPECT_EQ(c.state(), ObjectState::Open);
+    EXPECT_EQ(c.connectionString(), f.cs());
+    c.close();
+    EXPECT_FALSE(c.isOpen());
+    c.close();  // closing twice does nothing
+    c.open();   // reopens on the kept connection string
+    EXPECT_TRUE(c.isOpen());
+}
+
+TEST(DbConnection, MissingFileFailsNamingItAndCreatesNothing) {
+    test::TempDir dir;
+    const QString missing = dir.file("nothere.db");
+    Connection c;
+    try {
+        c.open(test::connectionStringFor(missing));
+        FAIL() << "opened a missing file";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), err::DatabaseError);
+        EXPECT_TRUE(e.description().contains(missing)) << e.description().toStdString();
+    }
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(DbConnection, AFileThatIsNoDatabaseFailsAtOpen) {
+    test::TempDir dir;
+    const QString path = dir.file("junk.db");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection c;
+    EXPECT_THROW(c.open(test::connectionStringFor(path)), VbError);
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST(DbConnection, ExecuteBindsValuesAndReportsFailuresWithTheStatement) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    c.executeScript("CREATE TABLE T (ID LONG PRIMARY KEY, NAME TEXT(20) COLLATE NOCASE);"
+                    "INSERT INTO T VALUES (1, 'one');");
+    // A value with a quote goes in as it stands: it is bound, not spliced.
+    EXPECT_EQ(c.execute("INSERT INTO T (ID, NAME) VALUES (?, ?)", {Variant(2), Variant("o'two; DROP TABLE T")}), 1);
+    EXPECT_EQ(c.scalar("SELECT NAME FROM T WHERE ID = ?", {Variant(2)}).toString(), "o'two; DROP TABLE T");
+    EXPECT_EQ(c.execute("UPDATE T SET NAME = 'x'"), 2);
+    EXPECT_TRUE(c.scalar("SELECT NAME FROM T WHERE ID = 99").isEmpty());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T WHERE NAME = 'X'").toLong(), 2);  // NOCASE
+
+    try {
+        c.execute("INSERT INTO T (ID, NAME) VALUES (1, 'dup')");
+        FAIL();
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), err::DatabaseError);
+        EXPECT_TRUE(e.description().contains("UNIQUE")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("INSERT INTO T")) << e.description().toStdString();
+    }
+    // Two statements in one call, or a wrong number of values, are refused.
+    EXPECT_THROW(c.execute("DELETE FROM T; DELETE FROM T"), VbError);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T").toLong(), 2);
+    EXPECT_THROW(c.execute("DELETE FROM T WHERE ID = ?", {}), VbError);
+    EXPECT_THROW(c.execute("DELETE FROM T WHERE ID = ?", {Variant(1), Variant(2)}), VbError);
+    // A trailing semicolon is fine.
+    EXPECT_EQ(c.execute("DELETE FROM T WHERE ID = 1;"), 1);
+
+    c.close();
+    EXPECT_THROW(c.execute("DELETE FROM T"), VbError);
+}
+
+TEST(DbConnection, ForeignKeysAreEnforced) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    c.executeScript("CREATE TABLE P (ID LONG PRIMARY KEY);"
+                    "CREATE TABLE C (ID LONG PRIMARY KEY, PID LONG REFERENCES P(ID));");
+    EXPECT_THROW(c.execute("INSERT INTO C VALUES (1, 5)"), VbError);
+}
+
+TEST(DbConnection, TransactionsNestAndAnInnerRollbackUndoesEverything) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    c.executeScript("CREATE TABLE T (ID LONG PRIMARY KEY)");
+
+    // Inner commit, outer commit: kept.
+    c.beginTrans();
+    c.execute("INSERT INTO T VALUES (1)");
+    c.beginTrans();
+    c.execute("INSERT INTO T VALUES (2)");
+    c.commitTrans();
+    EXPECT_TRUE(c.inTransaction());
+    c.commitTrans();
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T").toLong(), 2);
+
+    // Inner commit, outer rollback: nothing kept.
+    c.beginTrans();
+    c.execute("INSERT INTO T VALUES (3)");
+    c.beginTrans();
+    c.execute("INSERT INTO T VALUES (4)");
+    c.commitTrans();
+    c.rollbackTrans();
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T").toLong(), 2);
+
+    // Inner rollback: the outer commit refuses and nothing is kept.
+    c.beginTrans();
+    c.execute("INSERT INTO T VALUES (5)");
+    c.beginTrans();
+    c.execute("INSERT INTO T VALUES (6)");
+    c.rollbackTrans();
+    EXPECT_THROW(c.commitTrans(), VbError);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T").toLong(), 2);
+
+    // Commit or rollback without a transaction is an error.
+    EXPECT_THROW(c.commitTrans(), VbError);
+    EXPECT_THROW(c.rollbackTrans(), VbError);
+
+    // The guard rolls back unless committed.
+    {
+        Transaction t(c);
+        c.execute("INSERT INTO T VALUES (7)");
+    }
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T").toLong(), 2);
+    {
+        Transaction t(c);
+        c.execute("INSERT INTO T VALUES (8)");
+        t.commit();
+    }
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T").toLong(), 3);
+}
+
+TEST(DbConnection, ASecondConnectionSeesOnlyCommittedRows) {
+    DbFile f;
+    Connection a, b;
+    a.open(f.cs());
+    b.open(f.cs());
+    a.executeScript("CREATE TABLE T (ID LONG PRIMARY KEY)");
+    a.beginTrans();
+    a.execute("INSERT INTO T VALUES (1)");
+    // b sees the committed state only.
+    EXPECT_EQ(b.scalar("SELECT count(*) FROM T").toLong(), 0);
+    a.commitTrans();
+    EXPECT_EQ(b.scalar("SELECT count(*) FROM T").toLong(), 1);
+}
+
+TEST(DbConnection, JetFunctionsAreAvailableInStatements) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    c.executeScript("CREATE TABLE T (ID LONG, D DATETIME, N DOUBLE, S TEXT(10))");
+    c.execute("INSERT INTO T VALUES (1, ?, NULL, '  ab  ')", {Variant(QDate(2004, 7, 1))});
+
+    struct Case { const char* sql; Variant expected; };
+    const Case cases[] = {
+        {"SELECT Nz(N, 0) FROM T", Variant(0)},
+        {"SELECT Nz(N) FROM T", Variant("")},
+        {"SELECT Nz(ID, 0) FROM T", Variant(1)},
+        {"SELECT IIf(ID = 1, 'yes', 'no') FROM T", Variant("yes")},
+        {"SELECT IIf(N, 'yes', 'no') FROM T", Variant("no")},
+        {"SELECT Val(' 12.5abc') FROM T", Variant(12.5)},
+        {"SELECT Val('x') FROM T", Variant(0.0)},
+        {"SELECT UCase(S) FROM T", Variant("  AB  ")},
+        {"SELECT LCase('AbC') FROM T", Variant("abc")},
+        {"SELECT Trim(S) FROM T", Variant("ab")},
+        {"SELECT Len(S) FROM T", Variant(6)},
+        {"SELECT CStr(ID) FROM T", Variant("1")},
+        {"SELECT CStr(D) FROM T", Variant("7/1/2004")},
+        {"SELECT Format(D, 'yyyy') FROM T", Variant("2004")},
+        {"SELECT Format(1234.5, '#,##0.00') FROM T", Variant("1,234.50")},
+        {"SELECT Format(7, '00') FROM T", Variant("07")},
+    };
+    for (const Case& k : cases) {
+        const Variant v = c.scalar(k.sql);
+        EXPECT_TRUE(vb::compare(v, k.expected) == vb::CmpResult::Equal)
+            << k.sql << " gave " << vb::strOrEmpty(v).toStdString();
+    }
+    EXPECT_TRUE(c.scalar("SELECT Format(N, '0') FROM T").isNull());
+    EXPECT_TRUE(c.scalar("SELECT UCase(N) FROM T").isNull());
+}

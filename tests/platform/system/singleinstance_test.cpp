@@ -1,0 +1,149 @@
+#include "platform/system/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <unistd.h>
+
+using pd::sys::SingleInstance;
+
+namespace {
+
+// A lock name no other test run shares.
+QString uniqueName(const char* tag) {
+    return QStringLiteral("pd test %1 %2 %3")
+        .arg(QLatin1String(tag))
+        .arg(QCoreApplication::applicationPid())
+        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+// Runs the event loop until done() or a generous limit.
+template <class Pred>
+bool spinUntil(Pred done, int limitMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// Starts this test program again as another copy running one child case.
+QProcess* startChild(const QString& mode, const QString& name) {
+    auto* p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PD_SI_CHILD_MODE", mode);
+    env.insert("PD_SI_CHILD_NAME", name);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(),
+             {"--gtest_filter=SingleInstanceChild.*", "--gtest_also_run_disabled_tests"});
+    return p;
+}
+
+}  // namespace
+
+TEST(SingleInstance, SecondHolderOfOneNameIsRefusedAndSignalsTheFirst) {
+    const QString name = uniqueName("one");
+    SingleInstance first(name);
+    int activations = 0;
+    first.setActivationHandler([&] { ++activations; });
+    ASSERT_TRUE(first.tryAcquire());
+    EXPECT_TRUE(first.held());
+    EXPECT_TRUE(first.tryAcquire());   // already ours
+    EXPECT_TRUE(QFile::exists(first.lockFilePath()));
+
+    SingleInstance second(name);
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_FALSE(second.held());
+    EXPECT_TRUE(second.signalRunningCopy());
+    EXPECT_TRUE(spinUntil([&] { return activations == 1; }));
+    EXPECT_TRUE(second.signalRunningCopy());
+    EXPECT_TRUE(spinUntil([&] { return activations == 2; }));
+
+    first.release();
+    EXPECT_FALSE(first.held());
+    EXPECT_FALSE(QFile::exists(first.lockFilePath()));
+    EXPECT_FALSE(second.signalRunningCopy(500));   // nobody listens any more
+
+    SingleInstance third(name);
+    EXPECT_TRUE(third.tryAcquire());
+    EXPECT_FALSE(second.tryAcquire());
+}
+
+TEST(SingleInstance, DifferentNamesCoexist) {
+    // Two versions of the program: names differ only after the title.
+    const QString base = uniqueName("ver");
+    SingleInstance v205(base + "-2.0.5_APPLICATION_MUTEX");
+    SingleInstance v206(base + "-2.0.6_APPLICATION_MUTEX");
+    EXPECT_TRUE(v205.tryAcquire());
+    EXPECT_TRUE(v206.tryAcquire());
+    EXPECT_NE(v205.lockFilePath(), v206.lockFilePath());
+    // Names that make the same file-name characters stay apart.
+    SingleInstance a(base + " a/b"), b(base + " a:b");
+    EXPECT_TRUE(a.tryAcquire());
+    EXPECT_TRUE(b.tryAcquire());
+}
+
+TEST(SingleInstance, AnotherProcessIsRefusedAndBringsThisCopyForward) {
+    const QString name = uniqueName("proc");
+    SingleInstance holder(name);
+    int activations = 0;
+    holder.setActivationHandler([&] { ++activations; });
+    ASSERT_TRUE(holder.tryAcquire());
+
+    std::unique_ptr<QProcess> child(startChild("second", name));
+    ASSERT_TRUE(child->waitForStarted());
+    // The child's request arrives through this copy's event loop.
+    EXPECT_TRUE(spinUntil([&] { return child->state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), 0);
+    EXPECT_TRUE(spinUntil([&] { return activations == 1; }));
+}
+
+TEST(SingleInstance, LockOfACopyThatDiedIsTakenOver) {
+    const QString name = uniqueName("dead");
+    std::unique_ptr<QProcess> child(startChild("die", name));
+    ASSERT_TRUE(child->waitForFinished(30000));
+    ASSERT_EQ(child->exitCode(), 0);
+    SingleInstance next(name);
+    ASSERT_TRUE(QFile::exists(next.lockFilePath()));   // left behind by the dead copy
+
+    int activations = 0;
+    next.setActivationHandler([&] { ++activations; });
+    ASSERT_TRUE(next.tryAcquire());
+    // Its socket replaced the one the dead copy left.
+    SingleInstance other(name);
+    EXPECT_FALSE(other.tryAcquire());
+    EXPECT_TRUE(other.signalRunningCopy());
+    EXPECT_TRUE(spinUntil([&] { return activations == 1; }));
+}
+
+TEST(SingleInstance, ProcessIdIsOurs) {
+    EXPECT_EQ(pd::sys::processId(), static_cast<qint64>(::getpid()));
+}
+
+// The other copy in the cross-process cases; skipped unless started by them.
+TEST(SingleInstanceChild, Run) {
+    const QString mode = qEnvironmentVariable("PD_SI_CHILD_MODE");
+    const QString name = qEnvironmentVariable("PD_SI_CHILD_NAME");
+    if (mode.isEmpty()) GTEST_SKIP() << "runs only as the second copy of another case";
+    SingleInstance self(name);
+    if (mode == "second") {
+        EXPECT_FALSE(self.tryAcquire());
+        EXPECT_TRUE(self.signalRunningCopy());
+    } else if (mode == "die") {
+        ASSERT_TRUE(self.tryAcquire());
+        std::_Exit(0);   // ends holding the lock and the socket
+    }
+}

@@ -1,0 +1,214 @@
+#include "StartupFixture.h"
+#include "TestSupport.h"
+
+#include "foundation/ErrHandler.h"
+#include "session/modMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <unistd.h>
+
+using namespace pd;
+using pd::test::StartupTest;
+
+namespace {
+
+// A logon window that closes itself as soon as the event loop runs.
+QWidget* selfClosingLogon(int* made) {
+    ++*made;
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("frmLogon"));
+    w->setWindowTitle(QStringLiteral("Logon"));
+    QTimer::singleShot(0, w, &QWidget::close);
+    return w;
+}
+
+}  // namespace
+
+TEST_F(StartupTest, MissingDatabaseStopsWithTheMessageAndOpensNothing) {
+    test::TempDir dir;
+    QDir root(dir.path());
+    for (const char* sub : {"Data", "Import", "Export", "Help"}) root.mkpath(sub);
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseMissing);
+
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
+    EXPECT_EQ(box.text, QStringLiteral("OVMLEA Database is not available at\n") + dir.path() +
+                            QStringLiteral("/DATA/\nCannot continue."));
+    EXPECT_EQ(box.style, ui::mb::Critical | ui::mb::OKOnly);
+    EXPECT_EQ(box.title, ui::programTitle());
+    EXPECT_FALSE(hasGlobalAdoUtil());
+    EXPECT_FALSE(hasGlobalParam());
+    EXPECT_EQ(made, 0);
+}
+
+TEST_F(StartupTest, EachMissingFolderStopsWithTheFolderMessage) {
+    for (const char* missing : {"Help", "Import", "Export"}) {
+        SCOPED_TRACE(missing);
+        test::resetProgramState();
+        test::TempDir dir;
+        test::layOutProgramFolder(dir.path(), false);
+        ASSERT_TRUE(QDir(dir.path()).rmdir(QString::fromLatin1(missing)));
+
+        EXPECT_EQ(Main(dir.path(), false), StartOutcome::FoldersMissing);
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
+                  QStringLiteral("Folder(s) for Export/Import/Help - Missing\nCannot continue."));
+        EXPECT_FALSE(hasGlobalAdoUtil());
+    }
+}
+
+TEST_F(StartupTest, FilesAndFoldersAreFoundWhateverTheirLetterCase) {
+    test::TempDir dir;
+    QDir root(dir.path());
+    for (const char* sub : {"data", "IMPORT", "export", "hElP"}) root.mkpath(sub);
+    QFile f(root.filePath("data/ovmlea.DB"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    EXPECT_TRUE(CheckWorkingDatabase(dir.path()));
+    EXPECT_TRUE(CheckProgramFolders(dir.path()));
+    EXPECT_EQ(findPathNoCase(dir.path(), QStringLiteral("Data/OVMLEA.db")), root.filePath("data/ovmlea.DB"));
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+
+    // A folder where the database should be is not the database.
+    QDir(root.filePath("data")).remove("ovmlea.DB");
+    root.mkpath("data/OVMLEA.db");
+    EXPECT_FALSE(CheckWorkingDatabase(dir.path()));
+}
+
+TEST_F(StartupTest, CompleteStartUpOpensTheConnectionAndShowsTheLogonModal) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), false);
+    sys::Settings::set(QStringLiteral("BasePath"), QStringLiteral("/somewhere/else"));
+    sys::Settings::set(QStringLiteral("Period"), QStringLiteral("PY_ANNUAL"));
+    int made = 0;
+    bool connectionOpenDuringLogon = false;
+    logonHooks().makeLogonWindow = [&] {
+        connectionOpenDuringLogon = hasGlobalAdoUtil() && gAdoUtil().Conn().isOpen();
+        return selfClosingLogon(&made);
+    };
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
+
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(connectionOpenDuringLogon);
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    EXPECT_EQ(gVersionText, QStringLiteral("2.05"));
+    EXPECT_EQ(ProcessId, static_cast<std::int32_t>(::getpid()));
+    // BasePath is written before it is read, so it is the program folder.
+    EXPECT_EQ(gParam().BasePath, dir.path());
+    EXPECT_EQ(sys::Settings::get(QStringLiteral("BasePath")), dir.path());
+    EXPECT_EQ(gParam().ReportPeriod, 3);
+    EXPECT_EQ(PeriodSetting, QStringLiteral("PY_ANNUAL"));
+    EXPECT_EQ(ProgramFolder(), dir.path());
+    EXPECT_TRUE(gAdoUtil().Conn().isOpen());
+}
+
+TEST_F(StartupTest, WithoutALogonWindowStartUpSaysSoAndEnds) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), false);
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text, logonUnavailableText());
+}
+
+TEST_F(StartupTest, ReadSettingsTurnsThePeriodSettingIntoTheReportPeriod) {
+    struct Case {
+        const char* setting;
+        int period;
+    } cases[] = {{"PY_ANNUAL", 3}, {"PY_P2", 2}, {"2", 2}, {"", 1}, {"3", 3}, {"0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        createGlobalParam();
+        sys::Settings::set(QStringLiteral("BasePath"), QStringLiteral("/opt/pd"));
+        sys::Settings::set(QStringLiteral("Period"), QString::fromLatin1(c.setting));
+        ReadSettings();
+        EXPECT_EQ(gParam().ReportPeriod, c.period);
+        EXPECT_EQ(PeriodSetting, QString::fromLatin1(c.setting));
+        EXPECT_EQ(gParam().BasePath, QStringLiteral("/opt/pd"));
+        // Period is written back only when BasePath had to be defaulted.
+        EXPECT_EQ(sys::Settings::get(QStringLiteral("Period")), QString::fromLatin1(c.setting));
+    }
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+}
+
+TEST_F(StartupTest, AnUnreadablePeriodIsReportedAndLeavesThePeriodUnset) {
+    for (const char* bad : {"garbage", "py_p2"}) {
+        SCOPED_TRACE(bad);
+        ui::MsgBoxScript::clear();
+        createGlobalParam();
+        sys::Settings::set(QStringLiteral("BasePath"), QStringLiteral("/opt/pd"));
+        sys::Settings::set(QStringLiteral("Period"), QString::fromLatin1(bad));
+        ui::MsgBoxScript::push(ui::Answer::Ignore);
+
+        ReadSettings();
+
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
+        EXPECT_EQ(box.title, QStringLiteral("Exception"));
+        EXPECT_TRUE(box.text.contains(QStringLiteral("Error No: 13")));
+        EXPECT_TRUE(box.text.contains(QStringLiteral("Source: modMain")));
+        EXPECT_TRUE(box.text.contains(QStringLiteral("Procedure: ReadSettings")));
+        EXPECT_EQ(gParam().ReportPeriod, 0);
+        // The base path is still read after the reported step.
+        EXPECT_EQ(gParam().BasePath, QStringLiteral("/opt/pd"));
+    }
+}
+
+TEST_F(StartupTest, AnEmptyBasePathIsDefaultedAndBothSettingsAreSaved) {
+    createGlobalParam();
+    sys::Settings::set(QStringLiteral("Period"), QStringLiteral("PY_ANNUAL"));
+
+    ReadSettings();
+
+    const QString expected = QDir::homePath() + QStringLiteral("/QTV-OVM/FY2002");
+    EXPECT_EQ(gParam().BasePath, expected);
+    EXPECT_EQ(sys::Settings::get(QStringLiteral("BasePath")), expected);
+    EXPECT_EQ(sys::Settings::get(QStringLiteral("Period")), QStringLiteral("PY_ANNUAL"));
+}
+
+TEST_F(StartupTest, SaveSettingsKeepsTheCorrectionsFormsElseWritesTheNumber) {
+    createGlobalParam();
+    gParam().BasePath = QStringLiteral("/opt/pd");
+    struct Case {
+        const char* setting;
+        int period;
+        const char* stored;
+    } cases[] = {{"PY_P2", 2, "PY_P2"}, {"PY_ANNUAL", 3, "PY_ANNUAL"}, {"3", 2, "2"}, {"", 1, "1"}};
+    for (const Case& c : cases) {
+        PeriodSetting = QString::fromLatin1(c.setting);
+        gParam().ReportPeriod = c.period;
+        SaveSettings();
+        EXPECT_EQ(sys::Settings::get(QStringLiteral("Period")), QString::fromLatin1(c.stored)) << c.setting;
+        EXPECT_EQ(sys::Settings::get(QStringLiteral("BasePath")), QStringLiteral("/opt/pd"));
+    }
+}
+
+TEST_F(StartupTest, PeriodTextFollowsTheReportPeriod) {
+    createGlobalParam();
+    const std::pair<int, const char*> cases[] = {{1, "P-1"}, {2, "P-2"}, {3, "Annual"}, {4, ""}, {0, ""}};
+    for (const auto& [period, text] : cases) {
+        gParam().PeriodText = QStringLiteral("stale");
+        gParam().ReportPeriod = period;
+        EXPECT_EQ(getPeriodText(), QString::fromLatin1(text)) << period;
+        EXPECT_EQ(gParam().PeriodText, QString::fromLatin1(text)) << period;
+    }
+}
+
+TEST_F(StartupTest, FiscalYearTokensAreReplacedEverywhereAndOnlyInTheirOwnSpelling) {
+    EXPECT_EQ(ReplaceFYTextCurrent(QStringLiteral("FY $year$ / $year$"), 2002),
+              QStringLiteral("FY 2002 - 03 / 2002 - 03"));
+    EXPECT_EQ(ReplaceFYTextPrevious(QStringLiteral("$pyear$ and $pyear$"), 2002),
+              QStringLiteral("2001 - 2002 and 2001 - 2002"));
+    EXPECT_EQ(ReplaceFYTextPriorPrior(QStringLiteral("($ppyear$)"), 2002), QStringLiteral("(2000 - 2001)"));
+    EXPECT_EQ(ReplaceFYTextCurrent(QStringLiteral("$year$"), 1999), QStringLiteral("1999 - 00"));
+    // Each function replaces its own token only, with letter case counting.
+    EXPECT_EQ(ReplaceFYTextCurrent(QStringLiteral("$YEAR$ $pyear$"), 2002), QStringLiteral("$YEAR$ $pyear$"));
+    EXPECT_EQ(ReplaceFYTextPrevious(QStringLiteral("$ppyear$"), 2002), QStringLiteral("$ppyear$"));
+}
