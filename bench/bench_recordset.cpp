@@ -4,6 +4,8 @@
 //   (b) certificate keys of 100,000 rows: the CRC-32 of the concatenated text
 //       of each row's columns.
 // Prints each time and the ratio layer/raw against the goal "within 2x".
+// Each side runs kRuns times, the two sides taking turns to go first (so that
+// neither always meets a cold or a warm heap), and the best time of each counts.
 //
 // Usage: pd_bench [scale]   (scale 1 by default; 0.1 runs a tenth of the rows)
 
@@ -34,6 +36,7 @@ constexpr int kWideCols = 60;    // numeric columns of the wide form table
 constexpr int kCertDoubles = 10; // columns of the certificate-key table besides its keys
 constexpr int kCertLongs = 3;
 constexpr int kCertTexts = 2;
+constexpr int kRuns = 3;
 
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -154,21 +157,27 @@ double wideRaw(const QString& path, double* openMs) {
     sqlite3_finalize(sel);
     *openMs = msSince(t0);
 
+    std::vector<Row> old = rows;
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].v[0] = newC01(rows[i].v[0]);
         rows[i].v[1] = newC02(static_cast<long>(i));
         rows[i].v[2] = kC03;
     }
     sqlite3_stmt* upd = nullptr;
+    // Like the layer's batch, a row is written only while it still holds the
+    // values read for the columns being changed.
     check(sqlite3_prepare_v2(db,
                              "UPDATE FORM_WIDE SET C01 = ?, C02 = ?, C03 = ? WHERE FISCAL_YEAR = ? "
-                             "AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?",
+                             "AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
+                             "AND C01 = ? AND C02 = ? AND C03 = ?",
                              -1, &upd, nullptr),
           db, "prepare update");
     execRaw(db, "BEGIN");
-    for (const Row& r : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
         for (int c = 0; c < 3; ++c) sqlite3_bind_double(upd, 1 + c, r.v[c]);
         for (int k = 0; k < 5; ++k) sqlite3_bind_int64(upd, 4 + k, r.key[k]);
+        for (int c = 0; c < 3; ++c) sqlite3_bind_double(upd, 9 + c, old[i].v[c]);
         check(sqlite3_step(upd), db, "update");
         if (sqlite3_changes(db) != 1) throw std::runtime_error("update missed its row");
         sqlite3_reset(upd);
@@ -332,9 +341,21 @@ int main(int argc, char** argv) {
         const QString wideRawDb = dir.filePath("wide_raw.db");
         createWideTable(wideLayerDb, wideRows);
         createWideTable(wideRawDb, wideRows);
-        double layerOpen = 0, rawOpen = 0;
-        const double layerMs = wideLayer(wideLayerDb, &layerOpen);
-        const double rawMs = wideRaw(wideRawDb, &rawOpen);
+        double layerOpen = 1e300, rawOpen = 1e300, layerMs = 1e300, rawMs = 1e300;
+        for (int run = 0; run < kRuns; ++run) {
+            double open = 0, ms = 0;
+            for (int side = 0; side < 2; ++side) {
+                if ((side + run) % 2 == 0) {
+                    ms = wideLayer(wideLayerDb, &open);
+                    layerOpen = std::min(layerOpen, open);
+                    layerMs = std::min(layerMs, ms);
+                } else {
+                    ms = wideRaw(wideRawDb, &open);
+                    rawOpen = std::min(rawOpen, open);
+                    rawMs = std::min(rawMs, ms);
+                }
+            }
+        }
         report("read", layerOpen, rawOpen);
         report("read + change + write back", layerMs, rawMs);
         if (wideChecksum(wideLayerDb) != wideChecksum(wideRawDb))
@@ -344,11 +365,24 @@ int main(int argc, char** argv) {
                     5 + kCertDoubles + kCertLongs + kCertTexts);
         const QString certDb = dir.filePath("cert.db");
         createCertTable(certDb, certRows);
-        double certLayerMs = 0, certRawMs = 0;
-        const unsigned long long a = certLayer(certDb, &certLayerMs);
-        const unsigned long long b = certRaw(certDb, &certRawMs);
+        double certLayerMs = 1e300, certRawMs = 1e300;
+        bool same = true;
+        for (int run = 0; run < kRuns; ++run) {
+            double layer = 0, raw = 0;
+            unsigned long long a = 0, b = 0;
+            if (run % 2 == 0) {
+                a = certLayer(certDb, &layer);
+                b = certRaw(certDb, &raw);
+            } else {
+                b = certRaw(certDb, &raw);
+                a = certLayer(certDb, &layer);
+            }
+            certLayerMs = std::min(certLayerMs, layer);
+            certRawMs = std::min(certRawMs, raw);
+            same = same && a == b;
+        }
         report("read + format + CRC-32", certLayerMs, certRawMs);
-        if (a != b) std::printf("  WARNING: the two runs computed different keys\n");
+        if (!same) std::printf("  WARNING: the two runs computed different keys\n");
 
         std::printf("total run %.1f s\n", msSince(total0) / 1000.0);
     } catch (const pd::VbError& e) {

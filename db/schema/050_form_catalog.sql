@@ -1,9 +1,13 @@
 -- The form catalog: one row per form. FORM_NAME is also the name of the
--- form's table and window family. COE, SCHD, CHARTER and SELPA hold 'Y' where
--- the form is an entry screen for that kind of LEA ('S' marks a computed
--- worksheet of a batch); FY_<year> holds 'Y' where the form is in use in that
--- fiscal year; REPORTING_PERIOD names the periods ("P-1", "P-2", "Annual") in
--- which it is reported. SELECTED is the main window's program mark.
+-- form's table and window family. CATEGORY groups the forms of the main
+-- window's lists: 'A' attendance, 'CA' charter attendance, 'R' revenue limit,
+-- 'S' SELPA, 'T' taxes. COE, SCHD, CHARTER and SELPA hold 'Y' where the form is
+-- an entry screen for that kind of LEA (the county auditor's forms and those of
+-- the county office's charter schools are marked in COE; 'S' marks a computed
+-- worksheet, which no list shows); FY_<year> holds 'Y' where the form is in use
+-- in that fiscal year; REPORTING_PERIOD names the periods ("P-1", "P-2",
+-- "Annual") in which it is reported. SELECTED is the main window's program
+-- mark; program_type the program group of the certified export.
 CREATE TABLE QTV_TRUV_FORMS (
     FORM_NO            LONG NOT NULL PRIMARY KEY,
     FORM_NAME          TEXT(64) COLLATE NOCASE,

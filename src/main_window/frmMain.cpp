@@ -6,6 +6,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "main_window/RecordsetModel.h"
 #include "platform/runtime/Variant.h"
 #include "session/LogonHooks.h"
 #include "session/frmAbout.h"
@@ -187,9 +188,18 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildControls();
     buildStatusBar();
     buildMenus();
+    // The menu items and grids keep these connections for the life of the
+    // window; every load resets only the items' states.
+    connectLeaItems();
+    connectFormsItems();
+    connectPeriodItems();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The grids let go of their row sets before the sets go.
+    if (dgLEAModel) dgLEAModel->unbind();
+    if (RecordsetModel* m = formsModel()) m->unbind();
+}
 
 QPushButton* frmMain::cmdSelection(int index) const {
     return index >= 0 && index < 4 ? m_cmdSelection[static_cast<size_t>(index)] : nullptr;
@@ -395,7 +405,7 @@ void frmMain::Form_Load() {
     m_loaded = true;
     // Every load starts again from the design states.
     guarded(kSource, proc, [&] {
-        buildMenus();
+        resetMenuStates();
         resetControls();
         for (int i = 1; i <= 5; ++i) statusPanel(i)->clear();
         statusPanel(5)->setText(QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
@@ -416,9 +426,18 @@ void frmMain::Form_Load() {
         }
     });
 
-    // 3. The window's own context copy.
+    // 3. The window's own context copy, and the logon's identity and scope
+    //    kept apart from it for the lists of the session.
     guarded(kSource, proc, [&] {
-        gParam().CopyTo(GParam);
+        const clsGlobalParam& p = gParam();
+        p.CopyTo(GParam);
+        m_logonScope.LogonUserGroup = p.LogonUserGroup;
+        m_logonScope.CountyID = p.CountyID;
+        m_logonScope.DistrictID = p.DistrictID;
+        m_logonScope.SchoolId = p.SchoolId;
+        m_logonScope.AURegion = p.AURegion;
+        m_logonScope.bSelpaAu = p.bSelpaAu;
+        m_logonScope.AuCountyId = p.AuCountyId;
         CurrentWindowName = QStringLiteral("frmMain");
     });
 
@@ -426,26 +445,7 @@ void frmMain::Form_Load() {
     guarded(kSource, proc, [&] { OnFormOpen(GParam); });
 
     // 5. The period's check mark and text.
-    guarded(kSource, proc, [&] {
-        clsGlobalParam& p = gParam();
-        QString text;
-        if (p.ReportPeriod == 1) {
-            menuItem(QStringLiteral("mnuPeriod_P1"))->setChecked(true);
-            text = QStringLiteral("P-1");
-        } else if (p.ReportPeriod == 2) {
-            menuItem(PeriodSetting == QLatin1String("PY_P2") ? QStringLiteral("mnu_PY_P2")
-                                                             : QStringLiteral("mnuPeriod_P2"))
-                ->setChecked(true);
-            text = QStringLiteral("P-2");
-        } else {
-            menuItem(PeriodSetting == QLatin1String("PY_ANNUAL") ? QStringLiteral("mnu_PY_Annual")
-                                                                 : QStringLiteral("mnuPeriod_Annual"))
-                ->setChecked(true);
-            text = QStringLiteral("Annual");
-        }
-        p.PeriodText = text;
-        GParam.PeriodText = text;
-    });
+    initPeriodMenus();
 
     // 6. The navigator's refreshes.
     RefreshLEAs();
@@ -457,33 +457,124 @@ void frmMain::Form_Load() {
     //    engine (see CheckServerComponents in modMain).
 }
 
-void frmMain::RefreshLEAs() {
-    // The navigator sets the LEA list's heading and LEA menu marks and reloads
-    // the LEA grid for the logon's scope here.
+void frmMain::resetMenuStates() {
+    std::function<void(const MenuItem&)> reset = [&](const MenuItem& item) {
+        QAction* a = menuItem(QString::fromLatin1(item.name));
+        if (a) {
+            if (a->isCheckable()) a->setChecked(false);
+            a->setEnabled(!(item.flags & Disabled));
+            a->setVisible(!(item.flags & Hidden));
+        }
+        for (const MenuItem& child : item.items) reset(child);
+    };
+    for (const MenuItem& top : menuTree()) reset(top);
 }
 
 void frmMain::RefreshTitle() {
     guarded(kSource, QStringLiteral("RefreshTitle"), [&] {
         const clsGlobalParam& p = gParam();
-        const bool correction = menuItem(QStringLiteral("mnu_PY_P2"))->isChecked() ||
-                                menuItem(QStringLiteral("mnu_PY_Annual"))->isChecked();
+        auto item = [&](const char* name) { return menuItem(QString::fromLatin1(name)); };
+        const bool correction = item("mnu_PY_P2")->isChecked() || item("mnu_PY_Annual")->isChecked();
         const QString suffix = correction ? QStringLiteral(" Correction") : QString();
         setWindowTitle(kProgramText + QStringLiteral(" MAIN MENU \\ ") + p.FiscalYearText +
                        QStringLiteral(" \\ ") + p.PeriodText + suffix);
-        statusPanel(2)->setText(p.Username);
-        statusPanel(3)->setText(p.FiscalYearText + QStringLiteral("  ") + p.PeriodText + suffix);
-        // The forecasting and reconciliation modes (panel 4 and the menu states
-        // they allow) are the navigator's; the ordinary mode reads "Certification".
-        if (p.ForecastingMode == 0 && p.ReconciliationMode == 0) {
+        if (p.ForecastingMode != 0) {
+            static const char* const years[] = {"2002-2003", "2003-2004", "2004-2005", "2005-2006"};
+            if (mintForecastYear >= 0 && mintForecastYear <= 3) {
+                statusPanel(4)->setText(QStringLiteral("Forecasting ") + QString::fromLatin1(years[mintForecastYear]));
+                item(QStringLiteral("mnuFY%1").arg(mintForecastYear).toLatin1().constData())->setChecked(true);
+            }
+            for (const char* n : {"mnuNew_Import", "mnuNew_Export", "mnuUploadCertifiedData", "mnuNew_Certification"})
+                item(n)->setEnabled(false);
+            item("mnuTools_Forecasting_Param")->setEnabled(true);
+            if (p.LogonUserGroup == 4 || p.LogonUserGroup == 7) item("mnuSelpaParams")->setEnabled(false);
+            if (p.LogonUserGroup == 5 || p.LogonUserGroup == 7) item("mnuPreload")->setEnabled(false);
+            item("mnuReconciliation")->setEnabled(false);
+        } else if (p.ReconciliationMode != 0) {
+            statusPanel(4)->setText(QStringLiteral("Reconciliation"));
+            for (const char* n : {"mnuTools_Forecasting", "mnuNew_Import", "mnuNew_Export", "mnuUploadCertifiedData",
+                                  "mnuNew_Certification"})
+                item(n)->setEnabled(false);
+            item("mnuReconciliation")->setChecked(true);
+        } else {
             statusPanel(4)->setText(QStringLiteral("Certification"));
+            ModeTitle.clear();
         }
+        statusPanel(3)->setText(p.FiscalYearText + QStringLiteral("  ") + p.PeriodText + suffix);
+        statusPanel(2)->setText(p.Username);
     });
 }
 
 void frmMain::ToggleMenu() {
-    // The navigator hides the estimate, mode, revenue-limit LEA, SELPA and
-    // funding-model items and enables the LEA and Tools items of the logon
-    // group here.
+    guarded(kSource, QStringLiteral("ToggleMenu"), [&] {
+        auto item = [&](const char* name) { return menuItem(QString::fromLatin1(name)); };
+        auto show = [&](const char* name, bool visible) { item(name)->setVisible(visible); };
+        auto enable = [&](const char* name, bool enabled) { item(name)->setEnabled(enabled); };
+        // Offered to no logon group.
+        for (const char* n : {"mnu_NPSLCIEstimate", "mnuNPSLCIEstimateReport", "mnuReconciliation",
+                              "mnuTools_Forecasting", "mnuTools_Forecasting_Param", "mnusepForeca",
+                              "mnuLEA_COE_Revenue", "mnuLEA_SD_Revenue", "mnuSelpa", "mnuSchoolFundingModel"})
+            show(n, false);
+        const char* const toolsSeparators[] = {"mnuTools_Sep1", "mnuTools_Sep2", "mnusepForeca", "mnusepRecon",
+                                               "mnuUploadCertifiedData"};
+        switch (m_logonScope.LogonUserGroup) {
+        case 2:
+            enable("mnuLEA_COE", true);
+            enable("mnuLEA_SD", true);
+            enable("mnuLEA_Charter", true);
+            show("mnuLEA_COE_Auditor", true);
+            show("mnuSelpa", false);
+            break;
+        case 7:
+            show("mnuLEA_COE", false);
+            show("mnuLEA_SD", false);
+            show("mnuLEA_Charter", false);
+            show("mnuLEA_COE_Auditor", true);
+            show("mnuSelpa", false);
+            show("mnusepRecon", false);
+            show("mnuUploadCertifiedData", false);
+            show("mnuTools_ContactInfo", false);
+            break;
+        case 3:
+            enable("mnuLEA_COE", false);
+            show("mnuLEA_COE", false);
+            enable("mnuLEA_SD", true);
+            enable("mnuLEA_Charter", true);
+            show("mnuLEA_COE_Auditor", false);
+            show("mnuSelpa", false);
+            item("mnuLEA_SD_Attendance")->setChecked(true);
+            for (const char* n : toolsSeparators) show(n, false);
+            break;
+        case 4:
+            enable("mnuLEA_COE", false);
+            show("mnuLEA_COE", false);
+            enable("mnuLEA_SD", false);
+            show("mnuLEA_SD", false);
+            enable("mnuLEA_Charter", true);
+            show("mnuLEA_COE_Auditor", false);
+            show("mnuSelpa", false);
+            item("mnuLEA_Charter_Attendance")->setChecked(true);
+            for (const char* n : toolsSeparators) show(n, false);
+            break;
+        case 5:
+            enable("mnuLEA_COE", false);
+            show("mnuLEA_COE", false);
+            enable("mnuLEA_SD", false);
+            show("mnuLEA_SD", false);
+            show("mnuLEA_Charter", false);
+            show("mnuLEA_COE_Auditor", false);
+            show("mnuSelpa", true);
+            item("mnuSelpa")->setChecked(true);
+            break;
+        default:
+            enable("mnuLEA_COE", false);
+            enable("mnuLEA_SD", true);
+            enable("mnuLEA_Charter", true);
+            show("mnuSelpa", false);
+            item("mnuLEA_SD_Attendance")->setChecked(true);
+            break;
+        }
+    });
 }
 
 void frmMain::OnFormOpen(clsGlobalParam& context) {
@@ -550,20 +641,21 @@ void frmMain::clearSelections() {
     guarded(kSource, proc, [&] {
         db::Connection& c = gAdoUtil().Conn();
         const QString update = QStringLiteral("UPDATE OVM_LEAS SET SELECTED = 'No' WHERE ");
-        switch (GParam.LogonUserGroup) {
+        const LogonScope& s = m_logonScope;
+        switch (s.LogonUserGroup) {
         case 3:   // school district
-            c.execute(update + QStringLiteral("SCHOOL_DISTRICT_ID = ?"), {Variant(GParam.DistrictID)});
+            c.execute(update + QStringLiteral("SCHOOL_DISTRICT_ID = ?"), {Variant(s.DistrictID)});
             break;
         case 4:   // charter school
-            c.execute(update + QStringLiteral("SCHOOL_ID = ?"), {Variant(GParam.SchoolId)});
+            c.execute(update + QStringLiteral("SCHOOL_ID = ?"), {Variant(s.SchoolId)});
             break;
         case 2:   // county office
         case 7:   // county auditor
-            c.execute(update + QStringLiteral("COUNTY_ID = ?"), {Variant(GParam.CountyID)});
+            c.execute(update + QStringLiteral("COUNTY_ID = ?"), {Variant(s.CountyID)});
             break;
         case 5:   // SELPA: the county's rows of the logon's SELPA region
             c.execute(update + QStringLiteral("COUNTY_ID = ? AND SELPA_AU_REGION = ?"),
-                      {Variant(GParam.CountyID), Variant(GParam.AURegion)});
+                      {Variant(s.CountyID), Variant(s.AURegion)});
             break;
         default:
             break;

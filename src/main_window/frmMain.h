@@ -6,6 +6,11 @@
 // ToggleMenu and OnFormOpen.
 
 #include "foundation/clsGlobalParam.h"
+#include "platform/db/Recordset.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <QHash>
 #include <QMainWindow>
@@ -70,7 +75,7 @@ public:
     virtual void mnuTools_UserInfo_Click();
     virtual void mnuTools_ContactInfo_Click();
 
-    // Navigator operations that the load calls.
+    // Navigator operations that the load calls (defined with the LEA grid).
     virtual void RefreshLEAs();
     virtual void RefreshTitle();
     virtual void ToggleMenu();
@@ -78,6 +83,214 @@ public:
     virtual void OnFormOpen(clsGlobalParam& context);
 
     void setVisible(bool visible) override;
+
+    // ---- Shared state of the navigator -------------------------------------
+    // The two grid row sets, made anew by every refresh.
+    std::unique_ptr<db::Recordset> rsDist;
+    std::unique_ptr<db::Recordset> rsForm;
+    // Display row and column under the last mouse press in each grid (-1: none).
+    std::int16_t dgLEARowValue = -1;
+    std::int16_t dgLEAColValue = -1;
+    std::int16_t dgFormsRowValue = -1;
+    std::int16_t dgFormsColValue = -1;
+    // Set while every row of rsDist is walked to mark or unmark it.
+    std::int16_t mblnLEABathMode = 0;
+    // 1-based positions to return to after a command (below 0: no current row).
+    std::int16_t mintSavedLEAPosition = -1;
+    std::int16_t mintSavedFormPosition = -1;
+    // Results of the last collection of marked LEAs and programs.
+    std::int16_t mintLEACount = 0;
+    std::int16_t mintProgramCount = 0;
+    std::int16_t mintBlankWithoutLEA = 0;
+    // Forecasting year: 0 FY 2002-2003 .. 3 FY 2005-2006; -1 after it was switched off.
+    std::int16_t mintForecastYear = -1;
+
+    // ---- LEA grid, LEA-kind menus, marks and selections (frmMain.cpp, frmMain_lea.cpp)
+    // The identity and scope of the logged-on contact, taken when the window
+    // loads. Every LEA list, scope statement and scope update is built from it,
+    // never from the working context (which follows the LEA with the focus) nor
+    // from GParam (which a report run may replace).
+    struct LogonScope {
+        std::int32_t LogonUserGroup = 0;
+        std::int32_t CountyID = 0;
+        std::int32_t DistrictID = 0;
+        std::int32_t SchoolId = 0;
+        QString AURegion;
+        std::int16_t bSelpaAu = 0;
+        std::int32_t AuCountyId = 0;
+    };
+    const LogonScope& logonScope() const { return m_logonScope; }
+
+    // A two-dimensional array of texts, column first, row second, both from 0;
+    // or the one-element empty result ("" at index 0).
+    class TextArray {
+    public:
+        TextArray() = default;                       // the empty result
+        explicit TextArray(int columns) : m_columns(columns) {}
+        bool isEmptyResult() const { return m_columns == 0; }
+        int columns() const { return m_columns == 0 ? 1 : m_columns; }
+        int rows() const { return m_columns == 0 ? 1 : static_cast<int>(m_rows.size()); }
+        // "" for an element outside the array.
+        QString at(int column, int row) const;
+        QString operator()(int column, int row) const { return at(column, row); }
+        void addRow(const QStringList& values);
+    private:
+        int m_columns = 0;
+        std::vector<QStringList> m_rows;
+    };
+
+    // The model that shows rsDist in dgLEA.
+    class RecordsetModel* dgLEAModel = nullptr;
+    // School code of the LEA last chosen by its record selector (the edit-check
+    // engine's record filter reads it for charter schools).
+    std::int32_t ChosenSchoolId = 0;
+    // True only while the certified export runs its own grid refresh: the
+    // refresh then leaves the wait window open.
+    bool KeepWaitWindow = false;
+
+    // RefreshLEAs, RefreshTitle and ToggleMenu (declared with the load above)
+    // belong to this section too.
+    void refresh_LEA();
+    void SelpaRefreshGrid();
+    // The SQL of the LEA list for the LEA kind (UserGroup) and the logon scope,
+    // with its parameters.
+    QString leaListSql(db::Params& params) const;
+    void rsDist_MoveComplete();
+    bool SyncRS2SavedValues();
+    void RefreshTopandBottomGrid(bool bNoShowMessage = false);
+    void EnableDisableMenu();
+    void MenuUnCheck();
+    void EnableMouse(bool enable);
+    void ShowPleaseWait();
+    void mnuLEA_COE_Attendance_Click();
+    void mnuLEA_COE_Revenue_Click();
+    void mnuLEA_SD_Attendance_Click();
+    void mnuLEA_SD_Revenue_Click();
+    void mnuLEA_Charter_Attendance_Click();
+    void mnuTAX_SD_Click();
+    void mnuSelpa_Click();
+    // Mouse handling of the LEA grid: the press records the display row and
+    // column under the pointer (the record selector is column -1); the click
+    // marks or chooses.
+    void dgLEA_MouseDown(int row, int column);
+    void dgLEA_Click();
+    void cmdSelection_Click(int Index);
+    bool CheckSelection(bool checkLEAs, bool checkPrograms);
+    bool bInArray(const QStringList& values, const QString& value) const;
+    TextArray GetSelected();
+    TextArray GetSelectedALL();
+    TextArray GetSelectedProgram();
+    TextArray GetSelectedProgramALL();
+private:
+    LogonScope m_logonScope;
+    // Whether the last press in dgLEA was on a record selector.
+    bool m_leaPressOnSelector = false;
+    void connectLeaItems();
+    void resetMenuStates();
+    bool leaCorrectionsMode() const;
+    void applyLeaLayout();
+    QString leaKindCategory() const;
+    void leaKindClick(const QString& procedure, std::int32_t group, const QString& item);
+public:
+    // ---- end LEA grid section
+
+    // ---- Forms grid, applicability and opening an entry screen (frmMain_forms.cpp)
+    // Lists the forms of the LEA with the focus: of one category (all categories
+    // when it is empty) for the LEA kind shown, or, when FormNo names form
+    // numbers ("29" or "29,30"), those forms alone. Creates the missing status
+    // rows of the listed forms first and puts the grid on the form opened last.
+    // A FormNo that is not a list of whole numbers is refused (error 5).
+    void refreshForms(const QString& FormNo = QString(), const QString& category = QString());
+    // Binds rsForm to dgForms and lays the columns out.
+    void refresh_dgForms();
+    // Creates the missing status rows of the forms the current listing shows.
+    void Initialize_Forms_status();
+    // Refreshes the forms grid for the category of the ticked LEA menu item.
+    void Refresh_Forms_By_Category();
+    // The forms grid's mouse: the press stores the row and column under the
+    // pointer (column -1 on the record selector), the click acts on them.
+    void dgForms_MouseDown(int x, int y);
+    void dgForms_MouseMove();
+    void dgForms_Click();
+    // Opening tests of the charter and district forms for the LEA with the focus.
+    bool IsCharterFormApplicable(const QString& FormName);
+    bool IsDistrictAttendanceFormApplicable(const QString& FormName);
+    // Connects the forms grid's signals and the menu items this section handles;
+    // called once by the constructor.
+    void connectFormsItems();
+    // The model that shows rsForm in dgForms.
+    class RecordsetModel* formsModel() const { return m_formsModel; }
+    // A stored certificate number (signed 32-bit, or its decimal text) as the
+    // grid shows it: 8 upper-case hexadecimal digits, a negative number as its
+    // two's complement; Null or Empty stays Null.
+    static Variant certificateNumberText(const Variant& number);
+
+private:
+    struct FormsListing {
+        QString formNos;    // validated list of form numbers, empty for a category listing
+        QString category;   // empty: every category
+    };
+    FormsListing m_formsListing;
+    class RecordsetModel* m_formsModel = nullptr;
+    bool m_refreshingForms = false;
+    bool m_formsRefreshPending = false;
+    FormsListing m_pendingListing;
+    void refreshFormsOnce(const FormsListing& listing);
+    void toggleFormSelection();
+    void openCorrectionWindow();
+    void openEntryScreen();
+
+public:
+    // ---- end forms grid section
+
+    // ---- Periods, corrections, modes and tool windows (frmMain_periods.cpp)
+    // Switches to the forecasting year in mintForecastYear (or back to
+    // certification when that year is the checked one).
+    void ToggleForecastingMode();
+    // bSwitchBack true leaves forecasting mode whatever mintForecastYear holds.
+    void ToggleForecastingMode(bool& bSwitchBack);
+    // Check mark of the current period and PeriodText, run by the load.
+    void initPeriodMenus();
+    // Connects the Period and Tools menu items this section handles; called once
+    // by the constructor. Connecting the same items again replaces the earlier
+    // connections, so it may also run after the menus are rebuilt.
+    void connectPeriodItems();
+    // Period menu: P-1, P-2, Annual, Corrected P-2, Corrected Annual.
+    void mnuPeriod_P1_Click();
+    void mnuPeriod_P2_Click();
+    void mnuPeriod_Annual_Click();
+    void mnu_PY_P2_Click();
+    void mnu_PY_Annual_Click();
+    // Forecasting years 2002-2003 to 2005-2006 and the reconciliation switch.
+    void mnuFY0_Click();
+    void mnuFY1_Click();
+    void mnuFY2_Click();
+    void mnuFY3_Click();
+    void mnuReconciliation_Click();
+    // Tool windows.
+    void AB602_Click();
+    void mnuBatchProcess_Click();
+    void mnu_NPSLCIEstimate_Click();
+    void mnuSchoolFundingModel_Click();
+    void mnuParam_Click();
+    void mnuPreload_Click();
+    void mnuSelpaParams_Click();
+    void mnuUploadCertifiedData_Click();
+    // The server component check that a period switch runs before it changes
+    // anything; false keeps the current period. By default the start-up check
+    // of the session module for the year. A null check restores the default.
+    using PeriodComponentCheck = bool (*)(std::int32_t year, std::int32_t period);
+    static void setPeriodComponentCheck(PeriodComponentCheck check);
+
+private:
+    void switchPeriod(const QString& itemName, std::int32_t period, const QString& periodText,
+                      const QString& setting, bool refreshCategoryWithTaxes);
+    void switchBackToCertification();
+    void openParameterWindow(const QString& windowName, bool preload);
+    void logoutAfterModeSwitch();
+
+public:
+    // ---- end periods section
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <sqlite3.h>
 
 namespace pd::db {
@@ -19,11 +22,56 @@ constexpr int kBadArgument = 3001;
 struct Row {
     Bookmark id = 0;
     std::vector<Variant> values;    // as edited
-    std::vector<Variant> original;  // as read (typed)
-    std::vector<Variant> raw;       // as stored, to find the row again
-    std::vector<char> changed;      // assigned since the last batch
+    // The value as read (typed) of each cell assigned since the row was read or
+    // written; every other cell holds its value as read. keepOriginal() before
+    // any change to values.
+    std::vector<std::pair<int, Variant>> original;
+    // The stored form of a column, bound to find the row again. It is kept only
+    // where it binds differently from the value as read (a number read into a
+    // text column, a date stored as text, ...); everywhere else the value as
+    // read stands for it.
+    std::vector<std::pair<int, Variant>> rawDiff;
+    std::vector<char> changed;      // assigned since the last batch; empty when none
     RecordStatus status = RecordStatus::Unmodified;
     bool gone = false;              // no longer part of the shared rows
+
+    const Variant& originalAt(size_t f) const {
+        for (const auto& o : original)
+            if (o.first == static_cast<int>(f)) return o.second;
+        return values[f];
+    }
+    void keepOriginal(size_t f) {
+        for (const auto& o : original)
+            if (o.first == static_cast<int>(f)) return;
+        original.emplace_back(static_cast<int>(f), values[f]);
+    }
+    // Puts the values as read back.
+    void restoreOriginal() {
+        for (auto& o : original) values[static_cast<size_t>(o.first)] = std::move(o.second);
+        original.clear();
+    }
+    // The values as edited are now the values as read.
+    void acceptValues() { original.clear(); }
+
+    const Variant& rawAt(size_t f) const {
+        for (const auto& d : rawDiff)
+            if (d.first == static_cast<int>(f)) return d.second;
+        return originalAt(f);
+    }
+    // Sets the stored form of a column; call after the value as read is final.
+    void setRaw(size_t f, Variant v) {
+        rawDiff.erase(std::remove_if(rawDiff.begin(), rawDiff.end(),
+                                     [f](const auto& d) { return d.first == static_cast<int>(f); }),
+                      rawDiff.end());
+        if (!detail::storageForm(v).sameAs(detail::storageForm(originalAt(f))))
+            rawDiff.emplace_back(static_cast<int>(f), std::move(v));
+    }
+
+    bool isChanged(size_t f) const { return !changed.empty() && changed[f] != 0; }
+    void markChanged(size_t f, size_t n) {
+        if (changed.empty()) changed.assign(n, 0);
+        changed[f] = 1;
+    }
 };
 using RowPtr = std::shared_ptr<Row>;
 
@@ -35,6 +83,13 @@ struct Store {
     std::vector<int> maxChars;      // declared text size, 0 when none was written
     std::vector<RowPtr> rows;       // read order, new rows at the end
     Bookmark nextId = 1;
+    // Counts the times a row was deleted or dropped. A view that has seen the
+    // current count holds no hidden row, so it need not be purged.
+    std::uint64_t hideCount = 0;
+    // Field lookups: a name exactly as a field spells it, and the case-folded
+    // name, each to the first field that matches it regardless of case.
+    QHash<QString, int> byName;
+    QHash<QString, int> byFoldedName;
 };
 
 struct SortKey {
@@ -124,6 +179,22 @@ bool isTextType(int t) {
     return t == adType::VarWChar || t == adType::WChar || t == adType::Char || t == adType::VarChar;
 }
 
+void indexNames(Store& store) {
+    for (size_t i = 0; i < store.fields.size(); ++i) {
+        const QString& name = store.fields[i].name;
+        int first = static_cast<int>(i);
+        for (size_t j = 0; j < i; ++j)
+            if (store.fields[j].name.compare(name, Qt::CaseInsensitive) == 0) {
+                first = static_cast<int>(j);
+                break;
+            }
+        // A name that unbracket would change is looked up the long way.
+        if (unbracket(name) == name && !store.byName.contains(name)) store.byName.insert(name, first);
+        const QString folded = name.toCaseFolded();
+        if (!store.byFoldedName.contains(folded)) store.byFoldedName.insert(folded, first);
+    }
+}
+
 // Reads every row of a statement into a new store.
 std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& params) {
     Stmt s;
@@ -175,15 +246,46 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         auto row = std::make_shared<Row>();
         row->id = store->nextId++;
-        row->raw.reserve(static_cast<size_t>(n));
         row->values.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            row->raw.push_back(detail::rawColumn(s.st, i));
-            row->values.push_back(detail::fromStorage(row->raw.back(), store->types[static_cast<size_t>(i)],
-                                                      store->typed[static_cast<size_t>(i)] != 0));
+            const size_t f = static_cast<size_t>(i);
+            sqlite3_value* cell = sqlite3_column_value(s.st, i);
+            // The common cases, where the value as read is the stored one.
+            const int storage = sqlite3_value_type(cell);
+            if (storage == SQLITE_NULL) {
+                row->values.push_back(Variant::null());
+                continue;
+            }
+            if (store->typed[f]) {
+                const int t = store->types[f].adoType;
+                if (storage == SQLITE_FLOAT && t == adType::Double) {
+                    row->values.emplace_back(sqlite3_value_double(cell));
+                    continue;
+                }
+                if (storage == SQLITE_INTEGER && t == adType::Integer) {
+                    const sqlite3_int64 x = sqlite3_value_int64(cell);
+                    if (x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max()) {
+                        row->values.emplace_back(static_cast<int>(x));
+                        continue;
+                    }
+                }
+                if (storage == SQLITE_INTEGER && t == adType::SmallInt) {
+                    const sqlite3_int64 x = sqlite3_value_int64(cell);
+                    if (x >= -32768 && x <= 32767) {  // binds as the same integer
+                        row->values.emplace_back(static_cast<std::int16_t>(x));
+                        continue;
+                    }
+                }
+            }
+            Variant raw = detail::fromSqlValue(cell);
+            if (!store->typed[f]) {
+                row->values.push_back(std::move(raw));
+                continue;
+            }
+            Variant v = detail::fromStorage(raw, store->types[f], true);
+            if (!detail::storageForm(v).sameAs(raw)) row->rawDiff.emplace_back(i, std::move(raw));
+            row->values.push_back(std::move(v));
         }
-        row->original = row->values;
-        row->changed.assign(static_cast<size_t>(n), 0);
         store->rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) conn.fail(detail::statementContext(sql));
@@ -195,13 +297,15 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
         f.type = adType::VarWChar;
         f.definedSize = 0;
         for (const RowPtr& r : store->rows) {
-            const Variant& v = r->raw[static_cast<size_t>(i)];
+            const Variant& v = r->rawAt(static_cast<size_t>(i));
             if (v.isNull()) continue;
             f.type = v.isString() ? adType::VarWChar : v.type() == VarType::Long ? adType::Integer : adType::Double;
             break;
         }
         store->types[static_cast<size_t>(i)] = ColumnType{f.type, f.definedSize};
     }
+
+    indexNames(*store);
 
     // Key columns of the base tables.
     QHash<QString, QStringList> keys;
@@ -222,6 +326,7 @@ struct Recordset::Impl {
     std::shared_ptr<Store> store = std::make_shared<Store>();
     std::vector<RowPtr> view;   // visible rows in order
     long pos = -1;              // index in view; -1 before the first, view.size() after the last
+    std::uint64_t seenHideCount = 0;  // store->hideCount when the view was last purged or built
 
     EditMode edit = EditMode::None;
     RowPtr editRow;
@@ -257,6 +362,8 @@ struct Recordset::Impl {
     // Drops deleted rows from the view. A deleted current row leaves the
     // position on the row that followed it.
     void purge() {
+        if (seenHideCount == store->hideCount) return;
+        seenHideCount = store->hideCount;
         std::vector<RowPtr> kept;
         kept.reserve(view.size());
         long newPos = pos;
@@ -305,6 +412,7 @@ struct Recordset::Impl {
     }
 
     void rebuild() {
+        seenHideCount = store->hideCount;
         view.clear();
         for (const RowPtr& r : store->rows)
             if (!hidden(r) && passes(*r)) view.push_back(r);
@@ -313,7 +421,13 @@ struct Recordset::Impl {
     }
 
     int fieldIndex(const QString& name) const {
+        const auto exact = store->byName.constFind(name);
+        if (exact != store->byName.constEnd()) return exact.value();
         const QString n = unbracket(name);
+        const auto folded = store->byFoldedName.constFind(n.toCaseFolded());
+        if (folded != store->byFoldedName.constEnd() &&
+            store->fields[static_cast<size_t>(folded.value())].name.compare(n, Qt::CaseInsensitive) == 0)
+            return folded.value();
         for (size_t i = 0; i < store->fields.size(); ++i)
             if (store->fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
         return -1;
@@ -408,7 +522,7 @@ Variant Recordset::cell(int f) const {
 
 Variant Recordset::originalCell(int f) const {
     fieldInfo(f);
-    return d->current().original[static_cast<size_t>(f)];
+    return d->current().originalAt(static_cast<size_t>(f));
 }
 
 void Recordset::setCell(int f, const Variant& v) {
@@ -431,8 +545,9 @@ void Recordset::setCell(int f, const Variant& v) {
         d->snapChanged = row.changed;
         d->snapStatus = row.status;
     }
-    row.values[i] = value;
-    row.changed[i] = 1;
+    row.keepOriginal(i);
+    row.values[i] = std::move(value);
+    row.markChanged(i, d->store->fields.size());
     if (row.status == RecordStatus::Unmodified) row.status = RecordStatus::Modified;
 }
 
@@ -450,6 +565,7 @@ bool Recordset::EOF() const {
 
 long Recordset::recordCount() const {
     if (!m_open) closedSet();
+    if (d->seenHideCount == d->store->hideCount) return d->size();  // no hidden row in the view
     return static_cast<long>(std::count_if(d->view.begin(), d->view.end(),
                                            [](const RowPtr& r) { return !Impl::hidden(r); }));
 }
@@ -459,6 +575,7 @@ long Recordset::absolutePosition() const {
     if (d->view.empty()) return -3;
     if (d->pos < 0) return -1;
     if (d->pos >= d->size()) return -2;
+    if (d->seenHideCount == d->store->hideCount) return d->pos + 1;  // no hidden row in the view
     long p = 1;
     for (long i = 0; i < d->pos; ++i)
         if (!Impl::hidden(d->view[static_cast<size_t>(i)])) ++p;
@@ -554,9 +671,6 @@ void Recordset::addNew() {
     const size_t n = d->store->fields.size();
     row->id = d->store->nextId++;
     row->values.assign(n, Variant::null());
-    row->original = row->values;
-    row->raw = row->values;
-    row->changed.assign(n, 0);
     row->status = RecordStatus::New;
     d->store->rows.push_back(row);
     d->posBeforeAdd = d->onRow() ? d->pos : -1;
@@ -576,6 +690,7 @@ void Recordset::cancelUpdate() {
     if (d->edit == EditMode::Add && d->editRow) {
         RowPtr row = d->editRow;
         row->gone = true;
+        ++d->store->hideCount;
         auto& rows = d->store->rows;
         rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
         d->view.erase(std::remove(d->view.begin(), d->view.end(), row), d->view.end());
@@ -602,6 +717,7 @@ void Recordset::deleteRecord() {
         rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
     }
     row->status = RecordStatus::Deleted;
+    ++d->store->hideCount;
 }
 
 EditMode Recordset::editMode() const {
@@ -759,11 +875,12 @@ void Recordset::cancelBatch() {
     for (const RowPtr& r : rows) {
         if (r->status == RecordStatus::New) {
             r->gone = true;
+            ++d->store->hideCount;
         } else if (r->status != RecordStatus::Unmodified) {
-            r->values = r->original;
+            r->restoreOriginal();
             r->status = RecordStatus::Unmodified;
         }
-        std::fill(r->changed.begin(), r->changed.end(), 0);
+        r->changed.clear();
     }
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const RowPtr& r) { return r->gone; }), rows.end());
     d->rebuild();
@@ -817,30 +934,88 @@ void Recordset::updateBatch(Connection* conn) {
     const QString qt = quoteIdent(table);
     auto colName = [&](int field) { return quoteIdent(st.fields[static_cast<size_t>(field)].baseColumn); };
 
-    // Where clause finding a row by its stored values.
-    auto locate = [&](const Row& r, const std::vector<int>& extra, QString* where, Params* params) {
+    // Where clause finding a row by its stored values, and its parameters.
+    auto locateWhere = [&](const std::vector<int>& extra) {
         QStringList terms;
         if (!keyFields.empty()) {
-            for (int f : keyFields) {
-                terms << colName(f) + " IS ?";
-                params->push_back(r.raw[static_cast<size_t>(f)]);
-            }
+            for (int f : keyFields) terms << colName(f) + " IS ?";
             for (int f : extra) {
                 if (std::find(keyFields.begin(), keyFields.end(), f) != keyFields.end()) continue;
                 terms << colName(f) + " IS ?";
-                params->push_back(r.raw[static_cast<size_t>(f)]);
             }
-            *where = terms.join(" AND ");
+            return terms.join(" AND ");
+        }
+        for (int f : cols) terms << colName(f) + " IS ?";
+        return "rowid IN (SELECT rowid FROM " + qt + " WHERE " + terms.join(" AND ") + " LIMIT 1)";
+    };
+    auto locateParams = [&](const Row& r, const std::vector<int>& extra, Params* params) {
+        if (!keyFields.empty()) {
+            for (int f : keyFields) params->push_back(r.rawAt(static_cast<size_t>(f)));
+            for (int f : extra) {
+                if (std::find(keyFields.begin(), keyFields.end(), f) != keyFields.end()) continue;
+                params->push_back(r.rawAt(static_cast<size_t>(f)));
+            }
         } else {
-            for (int f : cols) {
-                terms << colName(f) + " IS ?";
-                params->push_back(r.raw[static_cast<size_t>(f)]);
-            }
-            *where = "rowid IN (SELECT rowid FROM " + qt + " WHERE " + terms.join(" AND ") + " LIMIT 1)";
+            for (int f : cols) params->push_back(r.rawAt(static_cast<size_t>(f)));
         }
     };
     const QString lostRow = QStringLiteral(
         "Row cannot be located for updating. Some values may have been changed since it was last read. (%1)");
+
+    // Statements of the batch, prepared once for each form (what is done, and
+    // which columns) and run again with each row's values.
+    enum { DeleteRow, UpdateRow, InsertRow, ReadBack };
+    struct Prepared {
+        sqlite3_stmt* st = nullptr;
+        QString sql;
+    };
+    struct StatementCache {
+        std::map<std::pair<int, std::vector<int>>, Prepared> map;
+        Prepared* last = nullptr;  // the statement run last, and its form
+        int lastKind = -1;
+        std::vector<int> lastColumns;
+        ~StatementCache() {
+            for (auto& e : map) sqlite3_finalize(e.second.st);
+        }
+    } cache;
+    auto statementFor = [&](int kind, const std::vector<int>& columns, const auto& buildSql,
+                            const Params& params) -> Prepared& {
+        // Rows in a run mostly take the same form as the row before them.
+        if (!cache.last || cache.lastKind != kind || cache.lastColumns != columns) {
+            auto key = std::make_pair(kind, columns);
+            auto it = cache.map.find(key);
+            if (it == cache.map.end()) {
+                Prepared p;
+                p.sql = buildSql();
+                p.st = detail::prepareStatement(*c, p.sql, params);  // checks and binds
+                Prepared& added = cache.map.emplace(std::move(key), std::move(p)).first->second;
+                cache.last = &added;
+                cache.lastKind = kind;
+                cache.lastColumns = columns;
+                return added;
+            }
+            cache.last = &it->second;
+            cache.lastKind = kind;
+            cache.lastColumns = columns;
+        }
+        sqlite3_stmt* st = cache.last->st;
+        sqlite3_reset(st);
+        for (size_t i = 0; i < params.size(); ++i) Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+        return *cache.last;
+    };
+    // Runs a statement that returns no rows; the number of rows it changed.
+    auto run = [&](int kind, const std::vector<int>& columns, const auto& buildSql, const Params& params) {
+        Prepared& p = statementFor(kind, columns, buildSql, params);
+        int rc;
+        while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(p.st);
+            c->fail(detail::statementContext(p.sql));
+        }
+        const int changes = sqlite3_changes(c->handle());
+        sqlite3_reset(p.st);
+        return changes;
+    };
 
     struct Written {
         RowPtr row;
@@ -857,62 +1032,76 @@ void Recordset::updateBatch(Connection* conn) {
         // freed by a deletion can be taken by a new row of the same batch.
         for (const RowPtr& r : st.rows) {
             if (r->status != RecordStatus::Deleted) continue;
-            QString where;
             Params params;
-            locate(*r, {}, &where, &params);
-            const QString sql = "DELETE FROM " + qt + " WHERE " + where;
-            if (c->execute(sql, params) == 0) dbError(lostRow.arg(table));
+            locateParams(*r, {}, &params);
+            const auto sql = [&] { return "DELETE FROM " + qt + " WHERE " + locateWhere({}); };
+            if (run(DeleteRow, {}, sql, params) == 0) dbError(lostRow.arg(table));
             done.push_back({r, {}, {}});
         }
         for (const RowPtr& r : st.rows) {
             if (r->status != RecordStatus::Modified) continue;
             std::vector<int> setCols;
             for (int f : cols)
-                if (r->changed[static_cast<size_t>(f)] &&
-                    !r->values[static_cast<size_t>(f)].sameAs(r->original[static_cast<size_t>(f)]))
+                if (r->isChanged(static_cast<size_t>(f)) &&
+                    !r->values[static_cast<size_t>(f)].sameAs(r->originalAt(static_cast<size_t>(f))))
                     setCols.push_back(f);
             if (setCols.empty()) {
                 done.push_back({r, {}, {}});
                 continue;
             }
-            QStringList sets;
             Params params;
-            for (int f : setCols) {
-                sets << colName(f) + " = ?";
-                params.push_back(r->values[static_cast<size_t>(f)]);
-            }
-            QString where;
-            locate(*r, setCols, &where, &params);
-            const QString sql = "UPDATE " + qt + " SET " + sets.join(", ") + " WHERE " + where;
-            if (c->execute(sql, params) == 0) dbError(lostRow.arg(table));
-            done.push_back({r, {}, setCols});
+            for (int f : setCols) params.push_back(r->values[static_cast<size_t>(f)]);
+            locateParams(*r, setCols, &params);
+            const auto sql = [&] {
+                QStringList sets;
+                for (int f : setCols) sets << colName(f) + " = ?";
+                return "UPDATE " + qt + " SET " + sets.join(", ") + " WHERE " + locateWhere(setCols);
+            };
+            if (run(UpdateRow, setCols, sql, params) == 0) dbError(lostRow.arg(table));
+            done.push_back({r, {}, std::move(setCols)});
         }
         for (const RowPtr& r : st.rows) {
             if (r->status != RecordStatus::New) continue;
-            QStringList names, marks;
+            std::vector<int> assigned;
             Params params;
             for (int f : cols)
-                if (r->changed[static_cast<size_t>(f)]) {
-                    names << colName(f);
-                    marks << "?";
+                if (r->isChanged(static_cast<size_t>(f))) {
+                    assigned.push_back(f);
                     params.push_back(r->values[static_cast<size_t>(f)]);
                 }
-            const QString sql = names.isEmpty()
-                                    ? "INSERT INTO " + qt + " DEFAULT VALUES"
-                                    : "INSERT INTO " + qt + " (" + names.join(", ") + ") VALUES (" +
-                                          marks.join(", ") + ")";
-            c->execute(sql, params);
+            const auto sql = [&] {
+                QStringList names, marks;
+                for (int f : assigned) {
+                    names << colName(f);
+                    marks << "?";
+                }
+                return names.isEmpty() ? "INSERT INTO " + qt + " DEFAULT VALUES"
+                                       : "INSERT INTO " + qt + " (" + names.join(", ") + ") VALUES (" +
+                                             marks.join(", ") + ")";
+            };
+            run(InsertRow, assigned, sql, params);
             // Read the stored row back: defaults and counters take their values.
             Written w{r, {}, {}};
             const sqlite3_int64 rowid = sqlite3_last_insert_rowid(c->handle());
-            QStringList all;
-            for (int f : cols) all << colName(f);
-            Stmt s;
-            const QByteArray reread = ("SELECT " + all.join(", ") + " FROM " + qt + " WHERE rowid = ?").toUtf8();
-            if (sqlite3_prepare_v2(c->handle(), reread.constData(), -1, &s.st, nullptr) == SQLITE_OK) {
-                sqlite3_bind_int64(s.st, 1, rowid);
-                if (sqlite3_step(s.st) == SQLITE_ROW)
-                    for (int i = 0; i < static_cast<int>(cols.size()); ++i) w.raw.push_back(detail::rawColumn(s.st, i));
+            auto reread = cache.map.find({ReadBack, {}});
+            if (reread == cache.map.end()) {
+                QStringList all;
+                for (int f : cols) all << colName(f);
+                Prepared p;
+                p.sql = "SELECT " + all.join(", ") + " FROM " + qt + " WHERE rowid = ?";
+                const QByteArray text = p.sql.toUtf8();
+                if (sqlite3_prepare_v2(c->handle(), text.constData(), -1, &p.st, nullptr) != SQLITE_OK) {
+                    sqlite3_finalize(p.st);
+                    p.st = nullptr;
+                }
+                reread = cache.map.emplace(std::make_pair(int(ReadBack), std::vector<int>()), std::move(p)).first;
+            }
+            if (sqlite3_stmt* s = reread->second.st) {
+                sqlite3_reset(s);
+                sqlite3_bind_int64(s, 1, rowid);
+                if (sqlite3_step(s) == SQLITE_ROW)
+                    for (int i = 0; i < static_cast<int>(cols.size()); ++i) w.raw.push_back(detail::rawColumn(s, i));
+                sqlite3_reset(s);
             }
             done.push_back(std::move(w));
         }
@@ -930,23 +1119,40 @@ void Recordset::updateBatch(Connection* conn) {
         Row& r = *w.row;
         if (r.status == RecordStatus::Deleted) {
             r.gone = true;
+            ++st.hideCount;
             continue;
         }
         if (r.status == RecordStatus::New) {
+            // Every column's stored form, then the values as read back.
+            std::vector<Variant> raw;
+            raw.reserve(r.values.size());
+            for (size_t f = 0; f < r.values.size(); ++f) raw.push_back(r.rawAt(f));
             if (w.raw.size() == cols.size()) {
                 for (size_t i = 0; i < cols.size(); ++i) {
                     const size_t f = static_cast<size_t>(cols[i]);
-                    r.raw[f] = w.raw[i];
+                    raw[f] = w.raw[i];
                     r.values[f] = detail::fromStorage(w.raw[i], st.types[f], st.typed[f] != 0);
                 }
             } else {
-                for (int f : cols) r.raw[static_cast<size_t>(f)] = detail::storageForm(r.values[static_cast<size_t>(f)]);
+                for (int f : cols) raw[static_cast<size_t>(f)] = detail::storageForm(r.values[static_cast<size_t>(f)]);
             }
+            r.acceptValues();
+            r.rawDiff.clear();
+            for (size_t f = 0; f < raw.size(); ++f) r.setRaw(f, std::move(raw[f]));
         } else {
-            for (int f : w.setCols) r.raw[static_cast<size_t>(f)] = detail::storageForm(r.values[static_cast<size_t>(f)]);
+            // Only assigned columns can differ from the values as read: the
+            // written ones take their new stored form, the others keep theirs.
+            std::vector<std::pair<size_t, Variant>> raw;
+            for (size_t f = 0; f < r.changed.size(); ++f) {
+                if (!r.changed[f]) continue;
+                const bool written = std::find(w.setCols.begin(), w.setCols.end(), static_cast<int>(f)) !=
+                                     w.setCols.end();
+                raw.emplace_back(f, written ? detail::storageForm(r.values[f]) : r.rawAt(f));
+            }
+            r.acceptValues();
+            for (auto& e : raw) r.setRaw(e.first, std::move(e.second));
         }
-        r.original = r.values;
-        std::fill(r.changed.begin(), r.changed.end(), 0);
+        r.changed.clear();
         r.status = RecordStatus::Unmodified;
     }
     auto& rows = st.rows;

@@ -92,22 +92,8 @@ Variant storageForm(const Variant& v) {
 }
 
 Variant rawColumn(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return Variant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT: {
-        const unsigned char* p = sqlite3_column_text(st, i);
-        return fromText(p, sqlite3_column_bytes(st, i));
-    }
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st, i);
-        return fromText(static_cast<const unsigned char*>(p), sqlite3_column_bytes(st, i));
-    }
-    default:
-        return Variant::null();
-    }
+    // One call into the library (and its connection lock) for the cell.
+    return fromSqlValue(sqlite3_column_value(st, i));
 }
 
 Variant fromSqlValue(sqlite3_value* v) {

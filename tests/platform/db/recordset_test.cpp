@@ -476,3 +476,88 @@ TEST_F(RsDb, RequeryReadsTheSameStatementAgain) {
     rs.requery(&conn);
     EXPECT_EQ(rs.recordCount(), 4);
 }
+
+TEST_F(RsDb, DeletionsThroughEitherSetAreSkippedByTheOthersMoves) {
+    auto rs = openLeas();
+    auto c = rs->clone();
+    c->setAbsolutePosition(2);                 // the clone stands on row 2
+    rs->setAbsolutePosition(2);
+    rs->deleteRecord();                        // deleted through the first set
+    rs->moveNext();
+    rs->deleteRecord();                        // and row 3 as well
+    rs->moveNext();
+    EXPECT_EQ(rs->value("ID").toLong(), 4);
+    EXPECT_EQ(rs->absolutePosition(), 2);
+    EXPECT_EQ(rs->recordCount(), 3);
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("ID").toLong(), 1);
+
+    // The clone still shows the deleted row as current until it moves on.
+    EXPECT_EQ(c->status(), RecordStatus::Deleted);
+    c->moveNext();
+    EXPECT_EQ(c->value("ID").toLong(), 4);
+    EXPECT_EQ(c->absolutePosition(), 2);
+    c->movePrevious();
+    EXPECT_EQ(c->value("ID").toLong(), 1);
+    c->moveLast();
+    c->deleteRecord();                         // row 5, through the clone
+    EXPECT_EQ(ids(*rs), V({1, 4}));
+    EXPECT_EQ(rs->recordCount(), 2);
+
+    // Undone: the rows come back at the next filter.
+    rs->cancelBatch();
+    EXPECT_EQ(ids(*rs), V({1, 2, 3, 4, 5}));
+    c->setFilter("");
+    EXPECT_EQ(ids(*c), V({1, 2, 3, 4, 5}));
+}
+
+TEST_F(RsDb, RowsStoredInAnotherFormAreFoundAndKeepTheirOriginalValues) {
+    // No key: each row is found by every stored value. The stored forms differ
+    // from the values as read (a short date text, 1 for True, a number in a text
+    // column, a text in a number column).
+    conn.executeScript("CREATE TABLE ODD (D DATETIME, B YESNO, T TEXT(10), N SHORT, X DOUBLE);"
+                       "INSERT INTO ODD VALUES ('2001-07-01', 1, 12, 3, 'n/a');"
+                       "INSERT INTO ODD VALUES ('2002-07-01', 1, 13, 4, 1.5);"
+                       "INSERT INTO ODD VALUES ('2003-07-01', 0, 14, 5, 2.5);");
+    Recordset rs;
+    rs.open("SELECT * FROM ODD ORDER BY N", conn);
+    EXPECT_EQ(rs.value("D").type(), VarType::Date);
+    EXPECT_EQ(rs.value("T").toString(), "12");
+    // Rows changed in different columns, in turn, in one batch.
+    rs.setValue("N", Variant(30));
+    rs.moveNext();
+    rs.setValue("T", Variant("x"));
+    EXPECT_EQ(rs.field("T").originalValue().toString(), "13");
+    rs.moveNext();
+    rs.setValue("N", Variant(50));
+    rs.setValue("N", Variant(51));
+    EXPECT_EQ(rs.field("N").originalValue().toLong(), 5);
+    rs.updateBatch();
+    EXPECT_EQ(conn.scalar("SELECT group_concat(N || T, ',') FROM (SELECT * FROM ODD ORDER BY D)").toString(),
+              "3012,4x,5114");
+    EXPECT_EQ(conn.scalar("SELECT D FROM ODD WHERE N = 30").toString(), "7/1/2001");
+    EXPECT_EQ(conn.scalar("SELECT typeof(D) || D FROM ODD WHERE N = 30").toString(), "text2001-07-01");
+
+    // Written rows are found again by what was written, the others by what was read.
+    rs.moveFirst();
+    EXPECT_EQ(rs.field("N").originalValue().toLong(), 30);
+    rs.setValue("B", Variant(false));
+    rs.moveNext();
+    rs.setValue("X", Variant(9.0));
+    rs.moveNext();
+    rs.setValue("T", Variant("y"));
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.value("T").toString(), "14");
+    rs.setValue("D", Variant(QDate(2004, 1, 1)));
+    rs.updateBatch();
+    EXPECT_EQ(conn.scalar("SELECT group_concat(N || B || X, ',') FROM (SELECT * FROM ODD ORDER BY N)").toString(),
+              "419.0,300n/a,5102.5");
+    EXPECT_EQ(conn.scalar("SELECT count(*) FROM ODD WHERE D = '2004-01-01 00:00:00'").toLong(), 1);
+
+    // A change given up is put back whole.
+    rs.moveFirst();
+    rs.setValue("T", Variant("z"));
+    rs.cancelBatch();
+    EXPECT_EQ(rs.value("T").toString(), "12");
+    EXPECT_FALSE(rs.hasPendingChanges());
+}

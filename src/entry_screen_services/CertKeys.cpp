@@ -1,0 +1,191 @@
+#include "entry_screen_services/CertKeys.h"
+
+#include "entry_screen_services/KeyClauses.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "foundation/clsMyCRC32.h"
+#include "foundation/clsTableCols.h"
+
+namespace pd {
+
+namespace {
+
+const QString kCOE = QStringLiteral("modCOE");
+const QString kMain = QStringLiteral("modMain");
+const QString kCertKey = QStringLiteral("CERT_KEY");
+
+const clsMyCRC32& crcEngine() {
+    static const clsMyCRC32 engine;
+    return engine;
+}
+
+// The county office's district id that CS_BA rows of a district-filled
+// charter count with; the row's own id otherwise.
+QString csBaDistrictText(db::Recordset& rs) {
+    const Variant own = rs.value(QStringLiteral("SCHOOL_DISTRICT_ID"));
+    db::Connection& conn = gAdoUtil().Conn();
+    const Variant filled = conn.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM OVM_LEAS WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                       "AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1"),
+        {rs.value(QStringLiteral("COUNTY_ID")), own});
+    if (filled.isEmpty() || filled.toLong() == 0) return certkey::valueText(own);
+    const Variant coe = conn.scalar(
+        QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND LEA_TYPE = 2"),
+        {Variant(gParam().CountyID)});
+    if (coe.isEmpty() || coe.isNull())
+        throw VbError(err::NoCurrentRecord,
+                      QStringLiteral("The LEA directory has no county office row for county %1")
+                          .arg(gParam().CountyID));
+    return QString::number(coe.toLong());
+}
+
+QString sortedCopyKeys(const db::Recordset& rs, const QString& sortText, long* count) {
+    std::unique_ptr<db::Recordset> walk = rs.clone();
+    if (!rs.filter().isEmpty()) walk->setFilter(rs.filter());
+    const QString sort = sortColumns(sortText);
+    if (!sort.isEmpty()) walk->setSort(sort);
+    QString text;
+    long n = 0;
+    if (walk->recordCount() > 0) {
+        for (walk->moveFirst(); !walk->EOF(); walk->moveNext()) {
+            const Variant k = walk->value(kCertKey);
+            if (k.isNull() || k.isEmpty())
+                throw VbError(err::InvalidUseOfNull,
+                              QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
+            text += QString::number(k.toLong());
+            ++n;
+        }
+    }
+    if (count) *count = n;
+    return text;
+}
+
+}  // namespace
+
+namespace certkey {
+
+QString valueText(const Variant& v) {
+    // The runtime's CStr: locale-free by construction (see the header).
+    return vb::strOrEmpty(v);
+}
+
+std::int32_t crc(const QString& text) { return crcEngine().GetCRC32(text); }
+
+QStringList columnsOf(const QString& table) { return clsTableCols().getCols(table).toStringList(); }
+
+QString recordText(const QString& table, db::Recordset& rs, const QStringList& columns) {
+    const bool csBa = table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) == 0;
+    QString text;
+    for (const QString& col : columns) {
+        if (col == kCertKey) continue;
+        if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) text += csBaDistrictText(rs);
+        else text += valueText(rs.value(col));
+    }
+    return text;
+}
+
+void setKeys(const QString& table, db::Recordset& rs, bool currentRowOnly) {
+    const QStringList cols = columnsOf(table);
+    if (currentRowOnly) {
+        rs.setValue(kCertKey, Variant(crc(recordText(table, rs, cols))));
+        return;
+    }
+    if (rs.recordCount() <= 0) return;
+    for (rs.moveFirst(); !rs.EOF(); rs.moveNext())
+        rs.setValue(kCertKey, Variant(crc(recordText(table, rs, cols))));
+}
+
+std::int32_t groupKey(const db::Recordset& rs, const QString& sortText) {
+    if (rs.recordCount() < 1) return 0;
+    return crc(sortedCopyKeys(rs, sortText, nullptr));
+}
+
+std::int32_t twoTableGroupKey(clsGlobalParam& ctx, db::Recordset& rs, bool bMainForm,
+                              const QString& mainTable, const QString& otherTable) {
+    const QString readTable = bMainForm ? otherTable : mainTable;
+    requireProgramIdentifier(readTable, QStringLiteral("table"));
+    db::Recordset other;
+    other.open(QStringLiteral("SELECT * FROM ") + readTable +
+                   QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? "
+                                  "AND PERIOD_ID = ? AND SCHOOL_ID = ?"),
+               gAdoUtil().Conn(),
+               {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear),
+                Variant(ctx.ReportPeriod), Variant(ctx.SchoolId)});
+    other.disconnect();
+    db::Recordset& mainRows = bMainForm ? rs : other;
+    db::Recordset& otherRows = bMainForm ? other : rs;
+    const std::int32_t kMainKey = groupKey(mainRows, GetSortOrder(ctx, mainTable.toUpper()));
+    const std::int32_t kOtherKey = groupKey(otherRows, GetSortOrder(ctx, otherTable.toUpper()));
+    QString text;
+    if (kMainKey != 0) text += QString::number(kMainKey);
+    if (kOtherKey != 0) text += QString::number(kOtherKey);
+    const long count = std::max(0L, mainRows.recordCount()) + std::max(0L, otherRows.recordCount());
+    if (count > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
+    ctx.NumRecord = static_cast<std::int16_t>(count);
+    return crc(text);
+}
+
+}  // namespace certkey
+
+QString FormatCertKey(std::int32_t key) { return vb::hexPadded(key, 8); }
+
+QString fcnGetStringForCertKey(const QString& table, db::Recordset& rs) {
+    return guardedValue<QString>(kCOE, QStringLiteral("fcnGetStringForCertKey"), [&] {
+        return certkey::recordText(table, rs, certkey::columnsOf(table));
+    }, QString());
+}
+
+bool SetCertKeysInRs(const QString& table, db::Recordset& rs, bool bCurrentRowOnly) {
+    return guarded(kCOE, QStringLiteral("SetCertKeysInRs"),
+                   [&] { certkey::setKeys(table, rs, bCurrentRowOnly); });
+}
+
+std::optional<std::int32_t> GetGroupCertKey(db::Recordset& rs, const QString& sortText) {
+    std::optional<std::int32_t> key;
+    guarded(kCOE, QStringLiteral("GetGroupCertKey"), [&] { key = certkey::groupKey(rs, sortText); });
+    return key;
+}
+
+std::optional<std::int32_t> genFormCertKey(db::Recordset& rs) {
+    std::optional<std::int32_t> key;
+    guarded(kMain, QStringLiteral("genFormCertKey"), [&] { key = certkey::groupKey(rs, QString()); });
+    return key;
+}
+
+bool genRecCertKey(clsGlobalParam& ctx, db::Recordset& rs, const QString& table) {
+    return guarded(kMain, QStringLiteral("genRecCertKey"), [&] {
+        if (rs.recordCount() <= 0) return;
+        const QString name = table.isEmpty() ? ctx.formname : table.toUpper();
+        certkey::setKeys(name, rs, false);
+        db::Connection* conn = rs.activeConnection();
+        if (!conn) conn = &gAdoUtil().Conn();
+        try {
+            rs.updateBatch(conn);
+        } catch (...) {
+            rs.cancelBatch();
+            throw;
+        }
+    });
+}
+
+std::optional<std::int32_t> getAttCsBgCoeGroupCertKey(clsGlobalParam& ctx, db::Recordset& rs,
+                                                      bool bMainForm) {
+    std::optional<std::int32_t> key;
+    guarded(kCOE, QStringLiteral("getAttCsBgCoeGroupCertKey"), [&] {
+        key = certkey::twoTableGroupKey(ctx, rs, bMainForm, QStringLiteral("AttCsBgCoe"),
+                                        QStringLiteral("AttCsBgCoeAda"));
+    });
+    return key;
+}
+
+std::optional<std::int32_t> getAttCoeAeCoeGroupCertKey(clsGlobalParam& ctx, db::Recordset& rs,
+                                                       bool bMainForm) {
+    std::optional<std::int32_t> key;
+    guarded(kCOE, QStringLiteral("getAttCoeAeCoeGroupCertKey"), [&] {
+        key = certkey::twoTableGroupKey(ctx, rs, bMainForm, QStringLiteral("AttCoe"),
+                                        QStringLiteral("AeCoe"));
+    });
+    return key;
+}
+
+}  // namespace pd

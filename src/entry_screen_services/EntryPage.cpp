@@ -1,0 +1,338 @@
+#include "entry_screen_services/EntryPage.h"
+
+#include "entry_screen_services/PageCopy.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/Utilities.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace pd {
+
+namespace {
+
+// Grade of a one-character code, or -1.
+int gradeOfCode(const QString& code) {
+    if (code.size() != 1) return -1;
+    const QChar c = code.at(0);
+    if (c == u'K') return 0;
+    if (c == u'O') return 1;
+    if (c == u'T') return 2;
+    if (c >= u'3' && c <= u'9') return c.unicode() - u'0';
+    if (c == u'A') return 10;
+    if (c == u'B') return 11;
+    if (c == u'C') return 12;
+    return -1;
+}
+
+bool isCopyTag(const QString& tag) {
+    return tag == QLatin1String("chk") || tag == QLatin1String("cbo") || tag == QLatin1String("Z") ||
+           tag == QLatin1String("I") || tag == QLatin1String("D");
+}
+
+// A focus trap: takes the focus like any box but shows nothing.
+QLineEdit* makeTrap(QWidget* parent, const QString& name) {
+    auto* trap = new QLineEdit(parent);
+    trap->setObjectName(name);
+    trap->setReadOnly(true);
+    trap->setFrame(false);
+    trap->setFixedSize(1, 1);
+    trap->setStyleSheet(QStringLiteral("background: transparent; border: none; color: transparent;"));
+    trap->setFocusPolicy(Qt::StrongFocus);
+    trap->move(0, 0);
+    return trap;
+}
+
+}  // namespace
+
+EntryPage::EntryPage(QWidget* parent) : QWidget(parent) { makeFrame(); }
+
+EntryPage::EntryPage(const EntryPageDecl& decl, QWidget* parent) : QWidget(parent) {
+    makeFrame();
+    build(decl);
+}
+
+void EntryPage::makeFrame() {
+    setFocusPolicy(Qt::NoFocus);
+    // The traps first: they sit under the viewport, out of sight.
+    txtDUMMYOnReachEndFocus = makeTrap(this, QStringLiteral("txtDUMMYOnReachEndFocus"));
+    txtDUMMYOnReachEnd = makeTrap(this, QStringLiteral("txtDUMMYOnReachEnd"));
+
+    picParent = new QScrollArea(this);
+    picParent->setObjectName(QStringLiteral("picParent"));
+    picParent->setFocusPolicy(Qt::NoFocus);
+    picParent->setWidgetResizable(false);
+    picParent->horizontalScrollBar()->setObjectName(QStringLiteral("HScroll1"));
+    picParent->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
+    picChild = new QWidget;
+    picChild->setObjectName(QStringLiteral("picChild"));
+    m_grid = new QGridLayout(picChild);
+    m_grid->setHorizontalSpacing(8);
+    m_grid->setVerticalSpacing(4);
+    m_grid->setSizeConstraint(QLayout::SetFixedSize);
+    picParent->setWidget(picChild);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 0, 3, 6);
+    layout->addWidget(picParent);
+
+    m_controls << picParent << picChild << picParent->horizontalScrollBar()
+               << picParent->verticalScrollBar() << txtDUMMYOnReachEndFocus << txtDUMMYOnReachEnd;
+    txtDUMMYOnReachEndFocus->installEventFilter(this);
+    txtDUMMYOnReachEnd->installEventFilter(this);
+}
+
+QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
+    QWidget* w = nullptr;
+    if (d.tag == QLatin1String("chk")) {
+        w = new QCheckBox;
+    } else if (d.tag == QLatin1String("cbo")) {
+        auto* c = new QComboBox;
+        c->addItems(d.items);
+        c->setCurrentIndex(-1);
+        w = c;
+    } else if (d.tag == QLatin1String("Z")) {
+        auto* e = new QLineEdit;
+        if (d.column.toUpper().contains(QLatin1String("DATE")))
+            e->setInputMask(QStringLiteral("99/99/9999;_"));
+        w = e;
+    } else {
+        auto* box = new ui::NumericBox;
+        box->setFormat(d.format);
+        box->setMaxDigits(d.maxDigits);
+        box->setAllowNegative(d.allowNegative);
+        box->setMinimumWidth(110);
+        w = box;
+    }
+    w->setObjectName(QStringLiteral("txt") + d.column);
+    setControlTag(w, d.tag);
+    if (!d.toolTip.isEmpty()) w->setToolTip(d.toolTip);
+    if (d.tag.split(u';').contains(QStringLiteral("disabled"))) DisableControl(w);
+    if (d.enabledRule) m_rules.insert(w, d.enabledRule);
+    return w;
+}
+
+void EntryPage::build(const EntryPageDecl& decl) {
+    if (m_built) return;
+    m_built = true;
+    if (!decl.name.isEmpty()) setObjectName(decl.name);
+    m_moduleName = decl.moduleName.isEmpty() ? decl.name : decl.moduleName;
+
+    int row = 0;
+    if (!decl.columnHeadings.isEmpty()) {
+        for (int c = 0; c < decl.columnHeadings.size(); ++c) {
+            auto* h = new QLabel(decl.columnHeadings.at(c));
+            h->setObjectName(QStringLiteral("lblHeading%1").arg(c + 1));
+            h->setAlignment(Qt::AlignCenter);
+            QFont f = h->font();
+            f.setBold(true);
+            h->setFont(f);
+            addControl(h, row, 2 + c);
+        }
+        ++row;
+    }
+    int columns = 0;
+    for (const EntryLineDecl& line : decl.lines) columns = std::max<int>(columns, int(line.boxes.size()));
+    // Boxes by [column][line], for the tab sequence.
+    std::vector<std::vector<QWidget*>> grid(static_cast<size_t>(columns));
+    for (size_t i = 0; i < decl.lines.size(); ++i, ++row) {
+        const EntryLineDecl& line = decl.lines[i];
+        auto* no = new QLabel(line.lineNo);
+        no->setObjectName(QStringLiteral("lblLine%1").arg(i + 1));
+        addControl(no, row, 0);
+        auto* cap = new QLabel(line.caption);
+        cap->setObjectName(QStringLiteral("lblCaption%1").arg(i + 1));
+        if (line.lineNo.isEmpty()) {
+            QFont f = cap->font();
+            f.setBold(true);
+            cap->setFont(f);
+        }
+        addControl(cap, row, 1);
+        for (size_t c = 0; c < line.boxes.size(); ++c) {
+            const EntryBoxDecl& d = line.boxes[c];
+            if (d.column.isEmpty()) continue;
+            QWidget* w = makeBox(d);
+            if (w->toolTip().isEmpty() && !line.caption.isEmpty()) w->setToolTip(line.caption);
+            m_grid->addWidget(w, row, 2 + static_cast<int>(c));
+            m_controls << w;
+            grid[c].push_back(w);
+        }
+    }
+    QList<QWidget*> order;
+    if (decl.columnMajor) {
+        for (const auto& col : grid)
+            for (QWidget* w : col) order << w;
+    } else {
+        // Along each line: the layout's own order of rows and columns.
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            for (int c = 2; c < m_grid->columnCount(); ++c)
+                if (QLayoutItem* it = m_grid->itemAtPosition(r, c))
+                    if (QWidget* w = it->widget(); w && isDataControlName(w->objectName())) order << w;
+    }
+    for (QWidget* w : order) {
+        m_boxes << w;
+        m_byColumn.insert(w->objectName().mid(3).toUpper(), w);
+        watchBox(w);
+    }
+    updateTabOrder();
+}
+
+QWidget* EntryPage::addControl(QWidget* w, int row, int column) {
+    if (!w) return w;
+    if (row >= 0) m_grid->addWidget(w, row, column);
+    else if (!w->parent()) w->setParent(picChild);
+    m_controls << w;
+    if (isDataControlName(w->objectName()) && !m_boxes.contains(w)) {
+        m_boxes << w;
+        m_byColumn.insert(w->objectName().mid(3).toUpper(), w);
+        watchBox(w);
+        updateTabOrder();
+    }
+    return w;
+}
+
+void EntryPage::watchBox(QWidget* w) {
+    w->installEventFilter(this);
+    if (auto* box = qobject_cast<ui::NumericBox*>(w)) {
+        connect(box, &ui::NumericBox::Change, this, &EntryPage::boxChanged);
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        connect(c, &QCheckBox::toggled, this, &EntryPage::boxChanged);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        connect(c, &QComboBox::currentIndexChanged, this, &EntryPage::boxChanged);
+        connect(c, &QComboBox::editTextChanged, this, &EntryPage::boxChanged);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        connect(e, &QLineEdit::textChanged, this, &EntryPage::boxChanged);
+    }
+}
+
+void EntryPage::boxChanged() {
+    guarded(m_moduleName, QStringLiteral("PropChanged"), [&] {
+        if (!m_bSettingValue) emit PropChanged();
+    });
+    m_bSettingValue = false;
+}
+
+void EntryPage::updateTabOrder() {
+    QWidget* prev = txtDUMMYOnReachEndFocus;
+    for (QWidget* w : m_boxes) {
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
+    QWidget::setTabOrder(prev, txtDUMMYOnReachEnd);
+}
+
+QWidget* EntryPage::firstOpenBox() const {
+    for (QWidget* w : m_boxes)
+        if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(const_cast<EntryPage*>(this)))
+            return w;
+    return nullptr;
+}
+
+bool EntryPage::gradeTagOpens(const QString& tag, int low, int high, bool* hasCodes) {
+    bool any = false, open = false;
+    for (const QString& part : tag.split(u';')) {
+        const int g = gradeOfCode(part.trimmed());
+        if (g < 0) continue;
+        any = true;
+        if (g >= low && g <= high) open = true;
+    }
+    if (hasCodes) *hasCodes = any;
+    return open;
+}
+
+void EntryPage::SetLEAType(clsGlobalParam& ctx) {
+    guarded(m_moduleName, QStringLiteral("SetLEAType"), [&] {
+        for (QWidget* w : m_boxes) {
+            bool open = false;
+            if (auto rule = m_rules.value(w)) {
+                open = rule(ctx);
+            } else {
+                const QString tag = controlTag(w);
+                if (tag.isEmpty() || isCopyTag(tag)) continue;
+                open = gradeTagOpens(tag, ctx.GradeEditLow, ctx.GradeEditHigh);
+            }
+            if (open) EnableControl(w);
+            else DisableControl(w);
+        }
+    });
+}
+
+double EntryPage::value(const QString& column) const {
+    QWidget* w = box(column);
+    if (auto* b = qobject_cast<ui::NumericBox*>(w)) return b->value();
+    return w ? vb::val(controlText(w)) : 0.0;
+}
+
+void EntryPage::setValue(const QString& column, double v) {
+    QWidget* w = box(column);
+    if (!w) return;
+    m_bSettingValue = true;
+    if (auto* b = qobject_cast<ui::NumericBox*>(w)) b->setValue(v);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(vb::str(Variant(v)));
+    m_bSettingValue = false;
+}
+
+void EntryPage::scrollIntoView(QWidget* w) {
+    if (!picChild->isAncestorOf(w)) return;
+    // The whole box, not only its text cursor, comes into view.
+    constexpr int margin = 6;
+    const QRect r(w->mapTo(picChild, QPoint(0, 0)), w->size());
+    const QSize view = picParent->viewport()->size();
+    auto bring = [margin](QScrollBar* bar, int start, int end, int extent) {
+        if (start - margin < bar->value()) bar->setValue(start - margin);
+        else if (end + margin > bar->value() + extent) bar->setValue(end + margin - extent);
+    };
+    bring(picParent->verticalScrollBar(), r.top(), r.top() + r.height(), view.height());
+    bring(picParent->horizontalScrollBar(), r.left(), r.left() + r.width(), view.width());
+}
+
+bool EntryPage::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (watched == txtDUMMYOnReachEndFocus || watched == txtDUMMYOnReachEnd) {
+            // Answered after the focus change has settled: the window's answer
+            // shows another page or moves the focus on.
+            const bool leading = watched == txtDUMMYOnReachEndFocus;
+            QPointer<QLineEdit> trap = static_cast<QLineEdit*>(watched);
+            QMetaObject::invokeMethod(
+                this,
+                [this, trap, leading] {
+                    if (!trap || !trap->hasFocus()) return;
+                    guarded(m_moduleName,
+                            leading ? QStringLiteral("txtDUMMYOnReachEndFocus_GotFocus")
+                                    : QStringLiteral("txtDUMMYOnReachEnd_GotFocus"),
+                            [&] {
+                                if (leading) emit OnEnter();
+                                else emit OnReachEnd();
+                            });
+                },
+                Qt::QueuedConnection);
+        } else if (auto* w = qobject_cast<QWidget*>(watched)) {
+            scrollIntoView(w);
+        }
+    } else if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && !qobject_cast<ui::NumericBox*>(w) &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Enter acts as Tab in every box.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(w, &tab);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace pd

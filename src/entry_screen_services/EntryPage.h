@@ -1,0 +1,145 @@
+#pragma once
+// One tab of an entry screen: a scrolled content area holding the page's
+// numbered lines with their captions and one box per column, built from a
+// declaration, between two focus traps.
+//
+// Every box is named "txt" plus its column and carries its Tag; the form
+// services copy rows into the boxes and back through Controls(). The page
+// raises OnEnter when the focus enters it from the leading trap, OnReachEnd
+// when the focus runs past its last box, and PropChanged whenever a box's
+// content changes other than through setValue() (typing, or a row copied into
+// the page).
+//
+// SetLEAType opens and closes the boxes for the LEA of a context: a box with a
+// rule of its own follows it; a box whose Tag lists grade codes ("K" 0, "O" 1,
+// "T" 2, "3".."9", "A" 10, "B" 11, "C" 12, separated by ";") is open when one
+// of them lies in GradeEditLow..GradeEditHigh; a Tag of other words only
+// ("disabled", "elem", "high") keeps it closed; an empty Tag and the copying
+// tags ("chk", "cbo", "Z", "I", "D") leave it alone. Closed boxes are disabled
+// (grey), so Tab and Enter pass over them and nothing can be typed into them.
+
+#include "foundation/clsGlobalParam.h"
+#include "platform/ui/NumericBox.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+namespace pd {
+
+struct EntryBoxDecl {
+    EntryBoxDecl() = default;
+    EntryBoxDecl(QString column_, QString tag_ = QString(), QString toolTip_ = QString())
+        : column(std::move(column_)), tag(std::move(tag_)), toolTip(std::move(toolTip_)) {}
+
+    QString column;   // the box is "txt" + column; empty: no box in this cell
+    QString tag;      // grade codes, "disabled", "chk", "cbo", "Z", "I", ...
+    QString format = QString::fromLatin1(ui::NumericBox::kDefaultFormat);
+    QString toolTip;
+    int maxDigits = 10;
+    bool allowNegative = false;
+    QStringList items;   // items of a "cbo" box
+    // Open rule for SetLEAType; unset: the grade tag decides.
+    std::function<bool(const clsGlobalParam&)> enabledRule;
+};
+
+struct EntryLineDecl {
+    QString lineNo;    // "A-1"; empty for a heading line
+    QString caption;
+    std::vector<EntryBoxDecl> boxes;   // one per column, left to right
+};
+
+struct EntryPageDecl {
+    QString name;         // object name of the placed page, e.g. "ctlATT_SD_11"
+    QString moduleName;   // source of its error reports, e.g. "ctlATT_SD_1"
+    QStringList columnHeadings;   // "Elementary", "High School"
+    std::vector<EntryLineDecl> lines;
+    // Tab sequence: down each column in turn (true) or along each line.
+    bool columnMajor = true;
+};
+
+class EntryPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit EntryPage(QWidget* parent = nullptr);
+    explicit EntryPage(const EntryPageDecl& decl, QWidget* parent = nullptr);
+
+    // Builds the declared lines into the content area (once).
+    void build(const EntryPageDecl& decl);
+
+    // Every control of the page, whatever its container: the frame, the two
+    // traps, the labels and the boxes.
+    QList<QWidget*> Controls() const { return m_controls; }
+
+    virtual void SetLEAType(clsGlobalParam& ctx);
+    void Enable() { setEnabled(true); }
+    void Disable() { setEnabled(false); }
+
+    // The value of a numeric box by column (0 for an unknown column), and a
+    // program write that raises no PropChanged.
+    double value(const QString& column) const;
+    void setValue(const QString& column, double v);
+
+    QWidget* box(const QString& column) const { return m_byColumn.value(column.toUpper()); }
+    // The boxes in their tab sequence.
+    QList<QWidget*> boxes() const { return m_boxes; }
+    bool hasOpenBox() const { return firstOpenBox() != nullptr; }
+    QWidget* firstOpenBox() const;
+    QString moduleName() const { return m_moduleName; }
+
+    // Adds a control made by a page of its own to the page's content (at the
+    // given grid cell when row >= 0) and to Controls(); a "txt" control also
+    // joins the boxes and the tab sequence. Returns the control.
+    QWidget* addControl(QWidget* w, int row = -1, int column = 0);
+    // Makes a box for a declaration (not yet placed).
+    QWidget* makeBox(const EntryBoxDecl& decl);
+    // Chains the tab sequence: leading trap, boxes, trailing trap.
+    void updateTabOrder();
+
+    // Whether a Tag's grade codes name a grade of low..high; *hasCodes tells
+    // whether the tag lists any grade code at all.
+    static bool gradeTagOpens(const QString& tag, int low, int high, bool* hasCodes = nullptr);
+
+    // Frame.
+    QScrollArea* picParent = nullptr;
+    QWidget* picChild = nullptr;
+    QLineEdit* txtDUMMYOnReachEndFocus = nullptr;
+    QLineEdit* txtDUMMYOnReachEnd = nullptr;
+
+signals:
+    void Change();
+    void OnReachEnd();
+    void OnEnter();
+    void PropChanged();
+
+protected:
+    // Brings a box that received the focus fully into view.
+    virtual void scrollIntoView(QWidget* w);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void makeFrame();
+    void watchBox(QWidget* w);
+    void boxChanged();
+
+    QGridLayout* m_grid = nullptr;
+    QList<QWidget*> m_controls;
+    QList<QWidget*> m_boxes;
+    QHash<QString, QWidget*> m_byColumn;
+    QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_rules;
+    QString m_moduleName;
+    bool m_bSettingValue = false;
+    bool m_built = false;
+};
+
+}  // namespace pd

@@ -1,0 +1,213 @@
+#include "entry_screen_services/FormOpenClose.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/Globals.h"
+#include "foundation/clsMyAdoUtils.h"
+
+namespace pd {
+
+namespace {
+
+const QString kMain = QStringLiteral("modMain");
+
+DateValue dateOrZero(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return DateValue{};
+    return v.toDate();
+}
+
+std::int16_t countOrZero(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return 0;
+    return v.toInt();
+}
+
+}  // namespace
+
+FormWindowHooks& formWindowHooks() {
+    static FormWindowHooks hooks;
+    return hooks;
+}
+
+bool LoadFormStatus(clsGlobalParam& ctx) {
+    return guarded(kMain, QStringLiteral("OnFormOpen"), [&] {
+        db::Recordset rs;
+        rs.open(QStringLiteral(
+                    "SELECT * FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ?"),
+                gAdoUtil().Conn(),
+                {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
+                 Variant(ctx.DistrictID), Variant(ctx.SchoolId), Variant(ctx.FormNo)});
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            ctx.NumRecord = countOrZero(rs.value(QStringLiteral("NUM_RECORD")));
+            ctx.NumError = countOrZero(rs.value(QStringLiteral("NUM_ERROR")));
+            ctx.NumWarning = countOrZero(rs.value(QStringLiteral("NUM_WARNING")));
+            ctx.LastModifiedDate = dateOrZero(rs.value(QStringLiteral("LAST_MODIFIED_DATE")));
+            ctx.EditCheckDate = dateOrZero(rs.value(QStringLiteral("LAST_EDIT_CHECK_DATE")));
+        } else {
+            ctx.NumRecord = 0;
+            ctx.NumError = 0;
+            ctx.NumWarning = 0;
+            ctx.LastModifiedDate = DateValue{};
+            ctx.EditCheckDate = DateValue{};
+        }
+        rs.close();
+    });
+}
+
+void OnFormOpen(clsGlobalParam& ctx) {
+    if (!LoadFormStatus(ctx)) return;
+    const FormWindowHooks& h = formWindowHooks();
+    guarded(kMain, QStringLiteral("OnFormOpen"), [&] {
+        if (h.setCheckTable) h.setCheckTable(ctx.formname);
+        const QString window = CurrentWindowName;
+        if (window == QLatin1String("New User") || window == QLatin1String("Update User")) {
+            if (h.appendUserGroups)
+                h.appendUserGroups({QStringLiteral("County Office"), QStringLiteral("County Auditor"),
+                                    QStringLiteral("School District"), QStringLiteral("Charter School")});
+        }
+        if (window == QLatin1String("frmMain")) {
+            if (h.armMainWindow) h.armMainWindow();
+        } else if (window != QLatin1String("New User")) {
+            if (h.setMainWindowEnabled) h.setMainWindowEnabled(false);
+        }
+    });
+}
+
+QString formCloseWhereClause(const clsGlobalParam& ctx) {
+    QString where = GetWhereClause(ctx);
+    if (ctx.LogonUserGroup == 2 || ctx.LogonUserGroup == 7) {
+        // The county-wide clause of these logons is always narrowed to the LEA
+        // being worked on: a district (or the county office itself) with all
+        // its schools, any other LEA by its school as well.
+        where += QStringLiteral(" and SCHOOL_DISTRICT_ID = %1").arg(ctx.DistrictID);
+        if (ctx.UserGroup != 2 && ctx.UserGroup != 3)
+            where += QStringLiteral(" and SCHOOL_ID = %1").arg(ctx.SchoolId);
+    }
+    return where;
+}
+
+bool OnFormClose(clsGlobalParam& ctx) {
+    const clsGlobalParam before = ctx;
+    const bool ok = guarded(kMain, QStringLiteral("OnFormClose"), [&] {
+        ctx = before;
+        requireProgramIdentifier(ctx.formname, QStringLiteral("table"));
+        const QString sql = QStringLiteral("select * from ") + ctx.formname + formCloseWhereClause(ctx) +
+                            GetSortOrder(ctx, QString());
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        std::unique_ptr<db::Recordset> rs = gAdoUtil().getNewRecordSet();
+        rs->open(sql, conn);
+        if (rs->recordCount() > 0) {
+            certkey::setKeys(ctx.formname, *rs, false);
+            rs->updateBatch(&conn);
+        }
+        ctx.CertKey = certkey::groupKey(*rs, QString());
+        const long n = std::max(0L, rs->recordCount());
+        if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
+        ctx.NumRecord = static_cast<std::int16_t>(n);
+        formstatus::writeFormStatus(conn, ctx);
+        t.commit();
+        rs->close();
+    });
+    if (!ok) {
+        ctx = before;
+        return false;
+    }
+    const FormWindowHooks& h = formWindowHooks();
+    guarded(kMain, QStringLiteral("OnFormClose"), [&] {
+        if (h.setMainWindowEnabled) h.setMainWindowEnabled(true);
+        const Variant cat = gAdoUtil().Conn().scalar(
+            QStringLiteral("SELECT CATEGORY FROM QTV_TRUV_FORMS WHERE FORM_NO = ?"), {Variant(ctx.FormNo)});
+        const QString category = (cat.isEmpty() || cat.isNull()) ? QStringLiteral("A") : vb::str(cat);
+        if (!h.refreshForms) return;
+        if (ctx.FormNo >= 29 && ctx.FormNo <= 31) h.refreshForms(QString::number(ctx.FormNo), QString());
+        else h.refreshForms(QString(), category);
+    });
+    return true;
+}
+
+bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
+    const FormWindowHooks& h = formWindowHooks();
+    const bool ok = guarded(kMain, QStringLiteral("ValidateDeleteFormStatus"), [&] {
+        db::Connection& conn = gAdoUtil().Conn();
+        const db::Params key = {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
+                                Variant(ctx.DistrictID), Variant(ctx.SchoolId), Variant(ctx.FormNo)};
+        const QString keyWhere = QStringLiteral(
+            " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+            "AND SCHOOL_ID = ? AND FORM_NO = ?");
+        // The grid's school of the LEA whose correction flag is recounted.
+        const clsGlobalParam& g = gParam();
+        Variant school(g.SchoolId);
+        if (h.currentLeaSchoolId) school = Variant(static_cast<int>(vb::val(h.currentLeaSchoolId())));
+
+        db::Transaction t(conn);
+        db::Recordset status;
+        status.open(QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + keyWhere, conn, key);
+        if (status.recordCount() > 0) {
+            status.moveFirst();
+            if (status.value(QStringLiteral("LAST_MODIFIED_DATE")).isNull() && ctx.FormNo != 24) {
+                requireProgramIdentifier(ctx.formname, QStringLiteral("table"));
+                conn.execute(QStringLiteral("DELETE FROM ") + ctx.formname +
+                                 QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? "
+                                                "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+                             {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
+                              Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
+            }
+            conn.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS") + keyWhere, key);
+            conn.execute(QStringLiteral(
+                             "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                             "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, PY_REASON_CODE, PY_CORRECTION_NOTE, "
+                             "PY_FORMS_CORRECTED) VALUES (?, ?, ?, ?, ?, ?, 0, NULL, 'No')"),
+                         key);
+        }
+        status.close();
+
+        const Variant corrected = conn.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = 'Yes' AND "
+                           "FISCAL_YEAR = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND PERIOD_ID = ? "
+                           "AND SCHOOL_ID = ?"),
+            {Variant(g.ReportYear), Variant(g.CountyID), Variant(g.DistrictID), Variant(g.ReportPeriod),
+             school});
+        const bool any = !corrected.isEmpty() && corrected.toLong() > 0;
+        conn.execute(QStringLiteral("UPDATE OVM_LEAS SET PY_LEA_CORRECTED = ? WHERE FISCAL_YEAR = ? AND "
+                                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+                     {Variant(any ? QStringLiteral("Yes") : QStringLiteral("No")), Variant(g.ReportYear),
+                      Variant(g.CountyID), Variant(g.DistrictID), school});
+        t.commit();
+    });
+    if (!ok) return false;
+
+    guarded(kMain, QStringLiteral("ValidateDeleteFormStatus"), [&] {
+        const clsGlobalParam& g = gParam();
+        if (h.refreshLEAs) h.refreshLEAs();
+        QString category;
+        bool rebuild = false;
+        if (g.UserGroup == 2) {
+            if (h.coeAttendanceChecked && h.coeAttendanceChecked()) {
+                category = QStringLiteral("A");
+                rebuild = true;
+            } else if (h.charterAttendanceChecked && h.charterAttendanceChecked()) {
+                category = QStringLiteral("CA");
+                rebuild = true;
+            }
+        } else if (g.UserGroup == 3) {
+            category = QStringLiteral("A");
+            rebuild = true;
+        } else if (g.UserGroup == 4) {
+            category = QStringLiteral("CA");
+            rebuild = true;
+        }
+        if (rebuild && h.refreshForms) h.refreshForms(QString(), category);
+        if (h.refresh_dgForms) h.refresh_dgForms();
+        const std::pair<int, int> groups{g.LogonUserGroup, g.UserGroup};
+        if ((groups == std::pair{3, 4} || groups == std::pair{2, 4} || groups == std::pair{2, 3}) &&
+            h.restoreLeaRow)
+            h.restoreLeaRow();
+    });
+    return true;
+}
+
+}  // namespace pd

@@ -1,0 +1,219 @@
+#include "entry_screen_services/FormStatus.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/clsMyAdoUtils.h"
+
+namespace pd {
+
+namespace {
+
+const QString kCOE = QStringLiteral("modCOE");
+const QString kMain = QStringLiteral("modMain");
+
+const QString kKeyWhere = QStringLiteral(
+    " WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
+    "AND PERIOD_ID = ? AND FISCAL_YEAR = ?");
+
+db::Params keyParams(const clsGlobalParam& ctx) {
+    return {Variant(ctx.FormNo),     Variant(ctx.CountyID),     Variant(ctx.DistrictID),
+            Variant(ctx.SchoolId),   Variant(ctx.ReportPeriod), Variant(ctx.ReportYear)};
+}
+
+bool statusRowExists(db::Connection& conn, const clsGlobalParam& ctx) {
+    const Variant n =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS") + kKeyWhere, keyParams(ctx));
+    return !n.isEmpty() && n.toLong() > 0;
+}
+
+void insertStatusKey(db::Connection& conn, const clsGlobalParam& ctx, bool withPyDefaults) {
+    QString sql = QStringLiteral(
+        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID, "
+        "FISCAL_YEAR");
+    db::Params p = keyParams(ctx);
+    if (withPyDefaults) {
+        sql += QStringLiteral(", PY_REASON_CODE, PY_FORMS_CORRECTED) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        p.push_back(Variant(0));
+        p.push_back(Variant(QStringLiteral("No")));
+    } else {
+        sql += QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?)");
+    }
+    conn.execute(sql, p);
+}
+
+// Runs the statement and insists that it changed exactly the one status row.
+void updateOneRow(db::Connection& conn, const QString& sets, db::Params params, const clsGlobalParam& ctx) {
+    for (const Variant& k : keyParams(ctx)) params.push_back(k);
+    const int n = conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + kKeyWhere, params);
+    if (n != 1)
+        throw VbError(err::DatabaseError,
+                      QStringLiteral("The status row of form %1 could not be written").arg(ctx.FormNo));
+}
+
+// The current date and time at the whole second the status row stores.
+DateValue nowToTheSecond() {
+    QDateTime t = vb::now().dateTime();
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return DateValue::fromDateTime(t);
+}
+
+std::int16_t countOf(long n) {
+    if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
+    return static_cast<std::int16_t>(std::max(0L, n));
+}
+
+}  // namespace
+
+namespace formstatus {
+
+Variant dateParam(const DateValue& d) {
+    return d.serial == 0.0 ? Variant::null() : Variant(d);
+}
+
+void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked) {
+    if (!statusRowExists(conn, ctx)) insertStatusKey(conn, ctx, true);
+    QString sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, NUM_WARNING = ?");
+    db::Params p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), Variant(ctx.NumError),
+                    Variant(ctx.NumWarning)};
+    if (bChecked) {
+        sets += QStringLiteral(", LAST_EDIT_CHECK_DATE = ?");
+        p.push_back(dateParam(ctx.EditCheckDate));
+    }
+    sets += QStringLiteral(", LAST_MODIFIED_DATE = ?");
+    p.push_back(dateParam(ctx.LastModifiedDate));
+    updateOneRow(conn, sets, p, ctx);
+}
+
+void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords) {
+    QString sets;
+    db::Params p;
+    if (bNoRecords) {
+        sets = QStringLiteral(
+            "CERTIFICATE_NUMBER = NULL, NUM_RECORD = NULL, NUM_ERROR = NULL, NUM_WARNING = NULL, "
+            "LAST_EDIT_CHECK_DATE = NULL, LAST_EXPORT_DATE = NULL, LAST_MODIFIED_DATE = NULL, "
+            "LAST_IMPORT_DATE = NULL, PY_CORRECTION_NOTE = NULL, PY_REASON_CODE = 0, "
+            "PY_FORMS_CORRECTED = 'No'");
+    } else {
+        sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, LAST_MODIFIED_DATE = ?");
+        p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), formstatus::dateParam(ctx.LastModifiedDate)};
+    }
+    for (const Variant& k : keyParams(ctx)) p.push_back(k);
+    // A missing row stays missing: no row is added here.
+    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + kKeyWhere, p);
+}
+
+void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx) {
+    if (!statusRowExists(conn, ctx)) insertStatusKey(conn, ctx, false);
+    QString sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, NUM_WARNING = ?");
+    db::Params p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), Variant(ctx.NumError),
+                    Variant(ctx.NumWarning)};
+    if (ctx.EditCheckDate.serial != 0.0) {
+        sets += QStringLiteral(", LAST_EDIT_CHECK_DATE = ?");
+        p.push_back(Variant(ctx.EditCheckDate));
+    }
+    if (ctx.LastModifiedDate.serial != 0.0) {
+        sets += QStringLiteral(", LAST_MODIFIED_DATE = ?");
+        p.push_back(Variant(ctx.LastModifiedDate));
+    }
+    updateOneRow(conn, sets, p, ctx);
+}
+
+}  // namespace formstatus
+
+bool UpdateCOEFormsStatus(clsGlobalParam& ctx, bool bChecked) {
+    return guarded(kCOE, QStringLiteral("UpdateCOEFormsStatus"), [&] {
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        formstatus::writeCOEStatus(conn, ctx, bChecked);
+        t.commit();
+    });
+}
+
+bool UpdateSetCOEFormsStatus(clsGlobalParam& ctx, bool bNoRecords) {
+    return guarded(kCOE, QStringLiteral("UpdateSetCOEFormsStatus"), [&] {
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        formstatus::writeSetStatus(conn, ctx, bNoRecords);
+        t.commit();
+    });
+}
+
+bool UpdateFormStatus(clsGlobalParam& ctx) {
+    return guarded(kMain, QStringLiteral("UpdateFormStatus"), [&] {
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        formstatus::writeFormStatus(conn, ctx);
+        t.commit();
+    });
+}
+
+std::int32_t getFormDetails(const QString& name) {
+    return guardedValue<std::int32_t>(kCOE, QStringLiteral("getFormDetails"), [&] {
+        const Variant v = gAdoUtil().Conn().scalar(
+            QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"),
+            {Variant(name)});
+        if (v.isEmpty())
+            throw VbError(err::NoCurrentRecord,
+                          QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                         "deleted. (no form named %1)")
+                              .arg(name));
+        return v.toLong();
+    }, 0);
+}
+
+bool SaveFormRows(clsGlobalParam& ctx, db::Recordset& rs, const QString& table, bool bChecked,
+                  bool bCurrentRowOnly) {
+    const clsGlobalParam before = ctx;
+    const bool ok = guarded(kCOE, QStringLiteral("SaveFormRows"), [&] {
+        ctx = before;
+        if (rs.editMode() != db::EditMode::None) rs.update();
+        // Keys first, in memory; nothing reaches the database before the transaction.
+        certkey::setKeys(table, rs, bCurrentRowOnly);
+        ctx.CertKey = certkey::groupKey(rs, GetSortOrder(ctx, table));
+        ctx.NumRecord = countOf(rs.recordCount());
+        ctx.LastModifiedDate = nowToTheSecond();
+
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        formstatus::writeCOEStatus(conn, ctx, bChecked);
+        rs.updateBatch(&conn);   // last: on failure it keeps its pending rows
+        t.commit();
+    });
+    if (!ok) ctx = before;
+    return ok;
+}
+
+bool DeleteFormRow(clsGlobalParam& ctx, db::Recordset& rs, const QString& table) {
+    const clsGlobalParam before = ctx;
+    bool deleted = false;
+    const bool ok = guarded(kCOE, QStringLiteral("DeleteFormRow"), [&] {
+        ctx = before;
+        if (!deleted) {
+            rs.deleteRecord();
+            deleted = true;
+        }
+        const long left = rs.recordCount();
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        if (left > 0) {
+            ctx.CertKey = certkey::groupKey(rs, GetSortOrder(ctx, table));
+            ctx.NumRecord = countOf(left);
+            ctx.LastModifiedDate = nowToTheSecond();
+            formstatus::writeSetStatus(conn, ctx, false);
+        } else {
+            ctx.CertKey = 0;
+            ctx.NumRecord = 0;
+            formstatus::writeSetStatus(conn, ctx, true);
+        }
+        rs.updateBatch(&conn);
+        t.commit();
+    });
+    if (!ok) {
+        ctx = before;
+        if (deleted) rs.cancelBatch();
+    }
+    return ok;
+}
+
+}  // namespace pd

@@ -1,0 +1,237 @@
+#include "entry_screen_services/frmCORRECTION_REASON.h"
+
+#include "entry_screen_services/AddRecordGlobals.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace pd {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmCORRECTION_REASON");
+
+int px(int twips) { return twips / 15; }
+
+QString trimBlanks(const QString& s) {
+    int b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' ')) ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    return s.mid(b, e - b);
+}
+
+std::function<void(frmCORRECTION_REASON&)>& headlessHook() {
+    static std::function<void(frmCORRECTION_REASON&)> hook;
+    return hook;
+}
+
+// The key of the status row: the global context's year, period and LEA and
+// the clicked form.
+db::Params statusKey() {
+    const clsGlobalParam& g = gParam();
+    return {Variant(g.ReportYear), Variant(g.ReportPeriod), Variant(g.CountyID),
+            Variant(g.DistrictID), Variant(g.SchoolId), Variant(gCorrectionFormNo)};
+}
+
+const QString kStatusWhere = QStringLiteral(
+    " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+    "SCHOOL_ID = ? AND FORM_NO = ?");
+
+// Runs the update of the status row; a row that is not there is a failure, not
+// a success.
+void updateStatusRow(const QString& setClause, db::Params params) {
+    const db::Params key = statusKey();
+    params.insert(params.end(), key.begin(), key.end());
+    const int changed = gAdoUtil().Conn().execute(
+        QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setClause + kStatusWhere, params);
+    if (changed == 0)
+        throw VbError(err::NoCurrentRecord,
+                      QStringLiteral("The status row of form %1 for this LEA, fiscal year and "
+                                     "period was not found; nothing was stored.")
+                          .arg(gCorrectionFormNo));
+}
+
+}  // namespace
+
+frmCORRECTION_REASON::frmCORRECTION_REASON(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCORRECTION_REASON"));
+    setWindowTitle(QStringLiteral("Correction Reason"));
+    // No close box, no maximize or minimize button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFixedSize(px(6630), px(3000));
+
+    Label1 = new QLabel(QStringLiteral("Correction Reason"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(px(120), px(240), px(1935), px(255));
+    Label2 = new QLabel(QStringLiteral("Correction Notes"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(px(2400), px(240), px(1815), px(255));
+    cboRCode = new QComboBox(this);
+    cboRCode->setObjectName(QStringLiteral("cboRCode"));
+    cboRCode->setEditable(false);
+    cboRCode->setGeometry(px(120), px(600), px(2055), px(315));
+    txtnotes = new QPlainTextEdit(this);
+    txtnotes->setObjectName(QStringLiteral("txtnotes"));
+    txtnotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtnotes->setTabChangesFocus(true);
+    txtnotes->setGeometry(px(2280), px(600), px(4215), px(1755));
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setGeometry(px(2640), px(2520), px(1215), px(312) + 4);
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdDelete->setGeometry(px(3960), px(2520), px(1215), px(312) + 4);
+    cmdDelete->setEnabled(false);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(px(5280), px(2520), px(1215), px(312) + 4);
+    for (QPushButton* b : {cmdSave, cmdDelete, cmdClose}) b->setAutoDefault(false);
+    setTabOrder(cboRCode, txtnotes);
+    setTabOrder(txtnotes, cmdSave);
+    setTabOrder(cmdSave, cmdDelete);
+    setTabOrder(cmdDelete, cmdClose);
+
+    connect(cboRCode, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) cboRCode_Click();
+    });
+    connect(txtnotes, &QPlainTextEdit::textChanged, this, &frmCORRECTION_REASON::limitNote);
+    connect(cmdSave, &QPushButton::clicked, this, &frmCORRECTION_REASON::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmCORRECTION_REASON::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmCORRECTION_REASON::cmdClose_Click);
+
+    Form_Load();
+}
+
+void frmCORRECTION_REASON::setHeadlessHook(std::function<void(frmCORRECTION_REASON&)> hook) {
+    headlessHook() = std::move(hook);
+}
+
+void frmCORRECTION_REASON::showModal() {
+    if (m_unloaded) return;
+    if (ui::MsgBoxScript::headless()) {
+        show();
+        if (headlessHook()) headlessHook()(*this);
+        return;
+    }
+    exec();
+}
+
+void frmCORRECTION_REASON::limitNote() {
+    const QString t = txtnotes->toPlainText();
+    if (t.size() <= kMaxNoteLength) return;
+    const QSignalBlocker block(txtnotes);
+    txtnotes->setPlainText(t.left(kMaxNoteLength));
+    txtnotes->moveCursor(QTextCursor::End);
+}
+
+void frmCORRECTION_REASON::Form_Load() {
+    guarded(kModule, QStringLiteral("Form_Load"), [&] {
+        {
+            const QSignalBlocker block(cboRCode);
+            cboRCode->clear();
+        }
+        // Each entry keeps its own code; the list is in code order.
+        auto rs = gAdoUtil().getNewRecordSet();
+        rs->open(QStringLiteral("SELECT * FROM PY_CORRECTION_REASON WHERE PY_REASON_CODE <> 0 "
+                                "ORDER BY PY_REASON_CODE"),
+                 gAdoUtil().Conn());
+        {
+            const QSignalBlocker block(cboRCode);
+            while (!rs->EOF()) {
+                cboRCode->addItem(vb::strOrEmpty(rs->value(QStringLiteral("PY_REASON_DESC"))),
+                                  rs->value(QStringLiteral("PY_REASON_CODE")).toLong());
+                rs->moveNext();
+            }
+            cboRCode->setCurrentIndex(-1);
+        }
+        if (!trimBlanks(gCorrectionNote).isEmpty()) {
+            cmdDelete->setEnabled(true);
+            cboRCode->setCurrentIndex(cboRCode->findData(static_cast<int>(gCorrectionReasonCode)));
+            txtnotes->setPlainText(gCorrectionNote);
+        }
+        bDataChanged = false;
+    });
+}
+
+void frmCORRECTION_REASON::cboRCode_Click() { bDataChanged = true; }
+
+void frmCORRECTION_REASON::cmdSave_Click() {
+    guarded(kModule, QStringLiteral("cmdSave_Click"), [&] {
+        const int index = cboRCode->currentIndex();
+        if (index < 0 || trimBlanks(txtnotes->toPlainText()).isEmpty()) {
+            ui::msgBox(QStringLiteral("Reason Code / Notes cannot be blank"), ui::mb::Information);
+            return;
+        }
+        const std::int32_t code = cboRCode->itemData(index).toInt();
+        const QString note = txtnotes->toPlainText().left(kMaxNoteLength);
+        updateStatusRow(QStringLiteral("PY_FORMS_CORRECTED = 'Yes', PY_REASON_CODE = ?, "
+                                       "PY_CORRECTION_NOTE = ?"),
+                        {Variant(code), Variant(note)});
+        ui::msgBox(QStringLiteral("Correction details saved"), ui::mb::Information);
+        cmdDelete->setEnabled(true);
+        bDataChanged = false;
+    });
+}
+
+void frmCORRECTION_REASON::cmdDelete_Click() {
+    guarded(kModule, QStringLiteral("cmdDelete_Click"), [&] {
+        const QString text =
+            QStringLiteral("This would delete the Correction Reason and Correction Notes and resets "
+                           "the Corrected Status to \"No\" \r\nDo you really want to delete?");
+        if (ui::msgBox(text, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1,
+                       QStringLiteral("Delete?")) != ui::Answer::Yes)
+            return;
+        updateStatusRow(QStringLiteral("PY_FORMS_CORRECTED = 'No', PY_CORRECTION_NOTE = NULL, "
+                                       "PY_REASON_CODE = 0"),
+                        {});
+        cmdDelete->setEnabled(false);
+        txtnotes->clear();
+        cboRCode->setCurrentIndex(-1);
+        bDataChanged = false;
+    });
+}
+
+void frmCORRECTION_REASON::cmdClose_Click() {
+    guarded(kModule, QStringLiteral("cmdClose_Click"), [&] {
+        if (bDataChanged) {
+            if (ui::msgBox(QStringLiteral("Do you want to save the data?"),
+                           ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1,
+                           QStringLiteral("Save Data?")) == ui::Answer::Yes) {
+                cmdSave_Click();
+                if (bDataChanged) return;   // the save was refused or failed: stay open
+            }
+        }
+        gCorrectionReasonCode = 0;
+        gCorrectionNote.clear();
+        Form_Unload();
+        m_unloaded = true;
+        m_closing = true;
+        done(QDialog::Rejected);
+        m_closing = false;
+    });
+}
+
+void frmCORRECTION_REASON::Form_Unload() {
+    // The window holds no row set between its steps: nothing to release.
+}
+
+void frmCORRECTION_REASON::reject() {
+    if (!m_closing) cmdClose_Click();
+}
+
+void frmCORRECTION_REASON::closeEvent(QCloseEvent* event) {
+    if (m_unloaded) event->accept();
+    else event->ignore();
+}
+
+}  // namespace pd

@@ -1,0 +1,264 @@
+#include "entry_screen_services/frmFormNote.h"
+
+#include "foundation/ErrHandler.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace pd {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmFormNote");
+
+int px(int twips) { return twips / 15; }
+
+// Leading and trailing blanks removed (blanks only, as the note is compared
+// and stored).
+QString trimBlanks(const QString& s) {
+    int b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' ')) ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    return s.mid(b, e - b);
+}
+
+QPointer<frmFormNote>& theInstance() {
+    static QPointer<frmFormNote> p;
+    return p;
+}
+
+std::function<void(frmFormNote&)>& headlessHook() {
+    static std::function<void(frmFormNote&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+frmFormNote& frmFormNote::instance() {
+    if (!theInstance()) theInstance() = new frmFormNote();
+    return *theInstance();
+}
+
+bool frmFormNote::hasInstance() { return !theInstance().isNull(); }
+
+frmFormNote::frmFormNote(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmFormNote"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(px(8655), px(3960));
+
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setGeometry(px(3060), px(3420), px(1215), px(312) + 4);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(px(4380), px(3420), px(1215), px(312) + 4);
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdDelete->setGeometry(px(5700), px(3420), px(1215), px(312) + 4);
+    cmdClose = new QPushButton(QStringLiteral("Clos&e"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(px(7020), px(3420), px(1215), px(312) + 4);
+    txtformnote = new QPlainTextEdit(this);
+    txtformnote->setObjectName(QStringLiteral("txtformnote"));
+    txtformnote->setGeometry(px(240), px(480), px(8052), px(2715));
+    txtformnote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtformnote->setTabChangesFocus(true);
+    setTabOrder(cmdSave, cmdCancel);
+    setTabOrder(cmdCancel, cmdDelete);
+    setTabOrder(cmdDelete, cmdClose);
+    setTabOrder(cmdClose, txtformnote);
+    for (QPushButton* b : {cmdSave, cmdCancel, cmdDelete, cmdClose}) b->setAutoDefault(false);
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmFormNote::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmFormNote::cmdCancel_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmFormNote::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmFormNote::cmdClose_Click);
+}
+
+QString frmFormNote::boxText() const { return txtformnote->toPlainText(); }
+void frmFormNote::setBoxText(const QString& text) { txtformnote->setPlainText(text); }
+
+void frmFormNote::setHeadlessHook(std::function<void(frmFormNote&)> hook) {
+    headlessHook() = std::move(hook);
+}
+
+void frmFormNote::RefreshData() {
+    guarded(kModule, QStringLiteral("RefreshData"), [&] {
+        if (!GParam) throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        // The period is clamped for this window only; the opener's context keeps
+        // its own value.
+        m_period = GParam->ReportPeriod < 1 ? 1 : (GParam->ReportPeriod > 3 ? 3 : GParam->ReportPeriod);
+        auto rs = gAdoUtil().getNewRecordSet();
+        rs->open(QStringLiteral("SELECT * FROM TRUV_FORM_NOTES WHERE COUNTY_ID = ? AND "
+                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND "
+                                "PERIOD_ID = ? AND FORM_NAME = ?"),
+                 gAdoUtil().Conn(),
+                 {Variant(GParam->CountyID), Variant(GParam->DistrictID), Variant(GParam->SchoolId),
+                  Variant(GParam->ReportYear), Variant(m_period), Variant(GParam->formname)});
+        m_rs = std::move(rs);
+        if (m_rs->recordCount() > 0) {
+            m_rs->moveFirst();
+            setBoxText(vb::strOrEmpty(m_rs->value(QStringLiteral("FORM_NOTE"))));
+        }
+    });
+}
+
+void frmFormNote::Form_Load() {
+    guarded(kModule, QStringLiteral("Form_Load"), [&] {
+        if (!GParam) throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        const QString sep = QStringLiteral(" \\ ");
+        setWindowTitle(QStringLiteral("Notes for ") + GParam->FormDisplayName + sep +
+                       GParam->FiscalYearText + sep + GParam->PeriodText + sep +
+                       GParam->CountyName + sep + GParam->DistrictName);
+    });
+    m_loaded = true;
+}
+
+void frmFormNote::Form_Activate() {
+    guarded(kModule, QStringLiteral("Form_Activate"), [&] { strSavedNote = trimBlanks(boxText()); });
+}
+
+void frmFormNote::storeNote() {
+    if (!GParam) throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    db::Connection& conn = gAdoUtil().Conn();
+    if (!m_rs || !m_rs->isOpen() || m_rs->recordCount() == 0) {
+        // No row yet for the key: read afresh and add one.
+        auto rs = gAdoUtil().getNewRecordSet();
+        rs->open(QStringLiteral("SELECT * FROM TRUV_FORM_NOTES WHERE COUNTY_ID = ? AND "
+                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND "
+                                "PERIOD_ID = ? AND FORM_NAME = ?"),
+                 conn,
+                 {Variant(GParam->CountyID), Variant(GParam->DistrictID), Variant(GParam->SchoolId),
+                  Variant(GParam->ReportYear), Variant(m_period), Variant(GParam->formname)});
+        m_rs = std::move(rs);
+        if (m_rs->recordCount() == 0) m_rs->addNew();
+    }
+    try {
+        db::Recordset& rs = *m_rs;
+        rs.setValue(QStringLiteral("COUNTY_ID"), Variant(GParam->CountyID));
+        rs.setValue(QStringLiteral("SCHOOL_DISTRICT_ID"), Variant(GParam->DistrictID));
+        rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(GParam->SchoolId));
+        rs.setValue(QStringLiteral("FISCAL_YEAR"), Variant(GParam->ReportYear));
+        rs.setValue(QStringLiteral("PERIOD_ID"), Variant(m_period));
+        rs.setValue(QStringLiteral("FORM_NAME"), Variant(GParam->formname));
+        rs.setValue(QStringLiteral("FORM_NOTE"), Variant(trimBlanks(boxText())));
+        rs.update();
+        rs.updateBatch(&conn);
+    } catch (...) {
+        // Nothing was written; drop the half-made change so a retry starts clean.
+        try {
+            m_rs->cancelBatch();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void frmFormNote::cmdSave_Click() {
+    guarded(kModule, QStringLiteral("cmdSave_Click"), [&] {
+        storeNote();
+        strSavedNote = trimBlanks(boxText());
+        ui::msgBox(QStringLiteral("Notes saved"), ui::mb::Information);
+    });
+}
+
+void frmFormNote::cmdDelete_Click() {
+    if (boxText().isEmpty()) {
+        ui::msgBox(QStringLiteral("Nothing to delete"), ui::mb::Information);
+        return;
+    }
+    if (ui::msgBox(QStringLiteral("If you click yes you won't be able to undo this Delete "
+                                  "Operation. Are you sure you want to delete these Notes ?"),
+                   ui::mb::YesNo | ui::mb::Information | ui::mb::DefaultButton2) != ui::Answer::Yes)
+        return;
+    const bool deleted = guarded(kModule, QStringLiteral("cmdDelete_Click"), [&] {
+        // A note typed but never stored has no row: there is nothing to remove.
+        if (!m_rs || !m_rs->isOpen() || m_rs->recordCount() == 0) return;
+        try {
+            m_rs->deleteRecord();
+            m_rs->updateBatch(&gAdoUtil().Conn());
+        } catch (...) {
+            try {
+                m_rs->cancelBatch();
+            } catch (...) {
+            }
+            throw;
+        }
+    });
+    // A failed delete has been reported; the note stays in the box.
+    if (!deleted) return;
+    setBoxText(QString());
+    strSavedNote.clear();
+}
+
+void frmFormNote::cmdCancel_Click() {
+    guarded(kModule, QStringLiteral("cmdCancel_Click"), [&] { setBoxText(strSavedNote); });
+}
+
+void frmFormNote::Form_Unload() {
+    guarded(kModule, QStringLiteral("Form_Unload"), [&] {
+        if (trimBlanks(boxText()) == strSavedNote) return;
+        if (ui::msgBox(QStringLiteral("Do you want to save the data?"),
+                       ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2,
+                       QStringLiteral("Save Data?")) == ui::Answer::Yes)
+            storeNote();
+    });
+}
+
+void frmFormNote::unloadWindow() {
+    m_unloading = true;
+    Form_Unload();
+    m_loaded = false;
+    m_rs.reset();
+    setBoxText(QString());
+    done(QDialog::Rejected);
+    m_unloading = false;
+}
+
+void frmFormNote::cmdClose_Click() {
+    guarded(kModule, QStringLiteral("cmdClose_Click"), [&] {
+        if (trimBlanks(boxText()).isEmpty()) setBoxText(strSavedNote);
+        unloadWindow();
+        // Release the instance; the next opening makes a new one.
+        if (theInstance() == this) theInstance() = nullptr;
+        deleteLater();
+    });
+}
+
+void frmFormNote::closeEvent(QCloseEvent* event) {
+    if (m_loaded && !m_unloading) {
+        unloadWindow();
+    }
+    event->accept();
+}
+
+void frmFormNote::reject() { close(); }
+
+void frmFormNote::showModal() {
+    if (!m_loaded) Form_Load();
+    Form_Activate();
+    if (ui::MsgBoxScript::headless()) {
+        show();
+        if (headlessHook()) headlessHook()(*this);
+        return;
+    }
+    exec();
+}
+
+void ShowFormNote(clsGlobalParam& GParam) {
+    guarded(QStringLiteral("modMain"), QStringLiteral("ShowFormNote"), [&] {
+        frmFormNote& w = frmFormNote::instance();
+        w.GParam = &GParam;
+        if (!w.isLoaded()) w.Form_Load();
+        w.RefreshData();
+        w.showModal();
+    });
+}
+
+}  // namespace pd

@@ -1,0 +1,138 @@
+#include "platform/ui/NumericBox.h"
+
+#include "platform/runtime/Variant.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <cmath>
+
+namespace pd::ui {
+
+QValidator::State NumericValidator::validate(QString& input, int& /*pos*/) const {
+    int i = 0;
+    const int n = input.size();
+    if (i < n && input.at(i) == u'-') {
+        if (!allowNegative) return Invalid;
+        ++i;
+    }
+    int whole = 0, fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = input.at(i);
+        if (c >= u'0' && c <= u'9') {
+            if (point) {
+                if (++fraction > decimals) return Invalid;
+            } else if (++whole > maxDigits) {
+                return Invalid;
+            }
+        } else if (c == u'.' && !point && decimals > 0) {
+            point = true;
+        } else {
+            return Invalid;
+        }
+    }
+    // "", "-", "." and "-." are steps on the way to a number.
+    if (whole == 0 && fraction == 0) return Intermediate;
+    return Acceptable;
+}
+
+NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent), m_validator(new NumericValidator(this)) {
+    setValidator(m_validator);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFormat(QString::fromLatin1(kDefaultFormat));
+    connect(this, &QLineEdit::textEdited, this, &NumericBox::onEdited);
+}
+
+int NumericBox::decimalsOf(const QString& mask) {
+    const QString first = mask.section(u';', 0, 0);
+    const int point = first.indexOf(u'.');
+    if (point < 0) return 0;
+    int n = 0;
+    for (int i = point + 1; i < first.size(); ++i) {
+        const QChar c = first.at(i);
+        if (c == u'0' || c == u'#') ++n;
+        else break;
+    }
+    return n;
+}
+
+void NumericBox::setFormat(const QString& mask) {
+    m_format = mask;
+    m_validator->decimals = decimalsOf(mask);
+    showText();
+}
+
+void NumericBox::setDecimals(int n) {
+    m_validator->decimals = std::max(0, n);
+    showText();
+}
+
+void NumericBox::setMaxDigits(int n) { m_validator->maxDigits = std::max(1, n); }
+
+void NumericBox::setAllowNegative(bool allow) { m_validator->allowNegative = allow; }
+
+QString NumericBox::formattedText() const {
+    return m_format.isEmpty() ? vb::str(Variant(m_value)) : vb::format(Variant(m_value), m_format);
+}
+
+QString NumericBox::editText() const {
+    if (m_value == 0.0) return QStringLiteral("0");
+    // Plain digits with at most the box's decimals, no trailing zeros; a value
+    // with more decimals than the box shows keeps them until the user types.
+    QString s = QString::number(m_value, 'f', std::max(decimals(), 0));
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+void NumericBox::showText() {
+    // Switching between the edited and the formatted form is no change of the value.
+    QLineEdit::setText(hasFocus() ? editText() : formattedText());
+}
+
+void NumericBox::setValue(double v) {
+    m_value = std::isfinite(v) ? v : 0.0;
+    showText();
+    emit Change();
+}
+
+void NumericBox::onEdited(const QString& text) {
+    // "", "-" and "." read 0; everything else the validator let through is a number.
+    double v = 0.0;
+    bool ok = false;
+    const double parsed = text.toDouble(&ok);   // "C" locale rules: "." decimal point
+    if (ok) v = parsed;
+    m_value = v;
+    emit Change();
+}
+
+void NumericBox::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        e->accept();
+        focusNextChild();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void NumericBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::setText(editText());
+    QLineEdit::focusInEvent(e);
+    selectAll();
+    // A mouse click places the cursor after the focus arrived; select again then.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) selectAll();
+    });
+}
+
+void NumericBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    QLineEdit::setText(formattedText());
+}
+
+}  // namespace pd::ui

@@ -1,0 +1,78 @@
+#pragma once
+// The numeric entry box of the entry screens. It holds its value as a double:
+// while it has the focus it shows the plain number for editing ("1234.5"),
+// otherwise the number in its display format ("1,234.50"). The value read or
+// stored is always the number, never the shown text.
+//
+// Typing is limited by the box's mask: digits, one "." when the box has
+// decimals, a leading "-" only where negatives are allowed, at most
+// maxDigits() digits before the point and decimals() after it. Enter moves the
+// focus on as Tab does. Change() is raised once for every change of the value:
+// each edit typed by the user and each setValue, whether or not the value
+// differs.
+
+#include <QLineEdit>
+#include <QString>
+#include <QValidator>
+
+namespace pd::ui {
+
+// The typing rule of a numeric box.
+class NumericValidator : public QValidator {
+    Q_OBJECT
+public:
+    explicit NumericValidator(QObject* parent = nullptr) : QValidator(parent) {}
+    int maxDigits = 10;
+    int decimals = 2;
+    bool allowNegative = false;
+    State validate(QString& input, int& pos) const override;
+};
+
+class NumericBox : public QLineEdit {
+    Q_OBJECT
+public:
+    static constexpr const char* kDefaultFormat = "#,##0.00;(#,##0.00)";
+
+    explicit NumericBox(QWidget* parent = nullptr);
+
+    double value() const { return m_value; }
+    void setValue(double v);
+
+    // Display format (the runtime's Format masks, e.g. "#,##0.00;(#,##0.00)",
+    // "#,##0", "0"). Setting it also sets decimals() to the number of decimal
+    // places of its first section.
+    QString format() const { return m_format; }
+    void setFormat(const QString& mask);
+
+    int decimals() const { return m_validator->decimals; }
+    void setDecimals(int n);
+    int maxDigits() const { return m_validator->maxDigits; }
+    void setMaxDigits(int n);
+    bool allowNegative() const { return m_validator->allowNegative; }
+    void setAllowNegative(bool allow);
+
+    // The text shown while the box has no focus, and while it has.
+    QString formattedText() const;
+    QString editText() const;
+
+    // Decimal places of a format's first section ("#,##0.00" gives 2, "0" 0).
+    static int decimalsOf(const QString& mask);
+
+signals:
+    void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void showText();
+    void onEdited(const QString& text);
+
+    NumericValidator* m_validator;
+    QString m_format;
+    double m_value = 0.0;
+};
+
+}  // namespace pd::ui

@@ -1,0 +1,190 @@
+// The calculator language: literals, operators and their ranks, signs, Boolean
+// words, comments, statements and the faults of reading and evaluating.
+
+#include "eval_test_support.h"
+
+using namespace pd;
+using evaltest::date;
+using evaltest::i16;
+using evaltest::Row;
+using evaltest::text;
+
+TEST(EvalExpressions, OperatorsRanksAndLiterals)
+{
+    const Row rows[] = {
+        // Empty text.
+        {"", Variant()},
+        {"     ", Variant()},
+        // Numbers are doubles; both "." and "," are decimal points.
+        {"42", Variant(42.0)},
+        {"1,5 + 1", Variant(2.5)},
+        {"1,000", Variant(1.0)},
+        {".5", Variant(0.5)},
+        // Ranks: highest first, equal ranks from the left.
+        {"1 + 2 * 3", Variant(7.0)},
+        {"2 ^ 3 ^ 2", Variant(64.0)},
+        {"8 / 2 * 2", Variant(8.0)},
+        {"8 * 2 / 4", Variant(4.0)},
+        {"1 - 2 + 3", Variant(2.0)},
+        {"10 - 4 - 3", Variant(3.0)},
+        {"1 + 2 - 3 * 4", Variant(-9.0)},
+        {"2 * 3 ^ 2", Variant(18.0)},
+        {"7 MOD 3 + 1", Variant(2.0)},
+        {"7 \\ 2", Variant(7 / 2)},
+        {"2 + 3 & 4", text("54")},
+        {"1 + 2 = 3", Variant(true)},
+        {"1 = 1 OR 1 = 2 AND 1 = 2", Variant(true)},
+        {"(1 + 2) * 3", Variant(9.0)},
+        {"-(2 + 3) * 2", Variant(-10.0)},
+        // Integer division and MOD round their operands half to even.
+        {"5.5 \\ 2", Variant(3)},
+        {"2.5 MOD 2", Variant(0)},
+        {"5 MOD -3", Variant(2)},
+        {"-5 MOD 3", Variant(-2)},
+        // Signs.
+        {"2 * -3", Variant(-6.0)},
+        {"3--2", Variant(5.0)},
+        {"3 - -2", Variant(5.0)},
+        {"-5 + 1", Variant(-4.0)},
+        {"1+-2", Variant(-1.0)},
+        {"1 -", Variant(1.0)},
+        // Texts.
+        {"\"abc\" + \"def\"", text("abcdef")},
+        {"\"2\" + 3", Variant(5.0)},
+        {"1 & 2.5", text("12.5")},
+        {"\"a\" & #7/1/2002#", text("a7/1/2002")},
+        {"\"x;y\" & \"'\"", text("x;y'")},
+        // Comparisons: texts by character code, a number below any text.
+        {"\"a\" < \"b\"", Variant(true)},
+        {"\"a\" = \"A\"", Variant(false)},
+        {"1 < \"a\"", Variant(true)},
+        {"1 = \"1\"", Variant(false)},
+        {"\"1\" > 5", Variant(true)},
+        {"2 <> 3", Variant(true)},
+        {"2 <= 2", Variant(true)},
+        {"3 >= 4", Variant(false)},
+        {"(IIF(0, 1)) = 0", Variant(true)},
+        {"(IIF(0, 1)) = \"\"", Variant(true)},
+        // Dates.
+        {"#7/1/2002# > #6/30/2002#", Variant(true)},
+        {"#7/1/2002# - #6/30/2002#", Variant(1.0)},
+        {"#6/30/2002# + 1", date(2002, 7, 1)},
+        {"#7/1/2002# - 1", date(2002, 6, 30)},
+        // Boolean words and NOT.
+        {"5 AND 3", Variant(1)},
+        {"5 OR 2", Variant(7)},
+        {"5 XOR 1", Variant(4)},
+        {"3 EQV 5", Variant(-7)},
+        {"0 IMP 0", Variant(-1)},
+        {"1 = 1 AND 2 = 2", Variant(true)},
+        {"1 = 1 XOR 1 = 2", Variant(true)},
+        {"1 = 1 EQV 1 = 2", Variant(false)},
+        {"1 = 2 IMP 1 = 2", Variant(true)},
+        {"NOT 1 = 2 AND 3 = 3", Variant(true)},
+        {"NOT 0", Variant(-1)},
+        {"1 = 1 AND NOT 2 = 3", Variant(true)},
+        // Constants: TRUE and FALSE are numbers (-1 and 0).
+        {"TRUE", Variant(-1.0)},
+        {"-TRUE", Variant(1.0)},
+        {"FALSE = 0", Variant(true)},
+        // Comments.
+        {"1 + 1 ' the sum", Variant(2.0)},
+    };
+    clsEval ev;
+    for (const Row& r : rows) evaltest::check(ev, r);
+}
+
+TEST(EvalExpressions, FaultsOfReadingAndValues)
+{
+    const Row rows[] = {
+        {"2*-3", Variant(), "*- NOT Expected!!"},
+        {"2-+3", Variant(), "+ NOT Expected!!"},
+        {"3--", Variant(), "-- NOT Expected!!"},
+        {"1 +", Variant(), "+   Not Expected"},
+        {"TRUE + 1", Variant(), "+   Not Expected"},
+        {"DATE - 1", Variant(), "1   Not Expected"},
+        {"NOW()", Variant(), "(   Not Expected"},
+        {"\t1", Variant(), "\t   Not Expected"},
+        {"(1 + 2", Variant(), "Different Number of Brackets"},
+        {"INT 5", Variant(), "Brackets Expected"},
+        {"INT", Variant(), "Error in Expression"},
+        {"AND 1", Variant(), "No comparison Operand expected\nAND"},
+        {"= 1", Variant(), "=   NOT Expected!!"},
+        {"1 == 1", Variant(), "No Function Or MemVar Expected\n=="},
+        {"1e5", Variant(), "No Function Or MemVar Expected\nE5"},
+        {"Y + 1", Variant(), "Function Or Memvar NOT declared\n( Y )"},
+        {"FOO(1)", Variant(), "Function Or Memvar NOT declared\n( FOO )"},
+        {"\"abc", Variant(), "String Not Completed!\n( \" ) "},
+        {"#7/1/2002", Variant(), "String Not Completed!\n( # ) "},
+        {"' only a comment", Variant(), "Error in Expression"},
+        {"1 +;", Variant(), "Error in Expression"},
+        {"+= 5", Variant(), "Operand expected before +="},
+        // Value faults carry the runtime's description.
+        {"1.2.3", Variant(), "Type mismatch"},
+        {"\"abc\" * 2", Variant(), "Type mismatch"},
+        {"#13/45/2002#", Variant(), "Type mismatch"},
+        {"1 / 0", Variant(), "Division by zero"},
+        {"5 \\ 0", Variant(), "Division by zero"},
+        {"5 MOD 0", Variant(), "Division by zero"},
+        {"NOT \"abc\"", Variant(), "Type mismatch"},
+        {"10 ^ 400", Variant(), "Overflow"},
+        // A nested part failed: the value is kept, the call is marked failed.
+        {"1 + (2 +)", Variant(1.0), "Error In Expression"},
+        {"1 / 0; 5", Variant(5.0), "Error In Expression"},
+        {"INT(1, 2)", Variant(0.0), "Error In Expression"},
+        {"NOT (1 +)", i16(-1), "Error In Expression"},
+    };
+    clsEval ev;
+    for (const Row& r : rows) evaltest::check(ev, r);
+
+    // The flag describes the last call only.
+    ev.EvalExpr("1 / 0");
+    ASSERT_TRUE(ev.Error());
+    EXPECT_TRUE(ev.EvalExpr("2").sameAs(Variant(2.0)));
+    EXPECT_FALSE(ev.Error());
+    EXPECT_TRUE(ev.ErrDescription().isEmpty());
+}
+
+TEST(EvalExpressions, TextLengthLimit)
+{
+    clsEval ev;
+    const QString fits = QStringLiteral("1") + QString(32763, u' ') + QStringLiteral("+ 1");
+    ASSERT_EQ(fits.size(), 32767);
+    EXPECT_TRUE(ev.EvalExpr(fits).sameAs(Variant(2.0)));
+    EXPECT_FALSE(ev.Error());
+
+    const QString tooLong = fits + QStringLiteral("1");
+    EXPECT_TRUE(ev.EvalExpr(tooLong).isEmpty());
+    EXPECT_TRUE(ev.Error());
+    EXPECT_EQ(ev.ErrDescription(), QStringLiteral("Overflow"));
+}
+
+TEST(EvalExpressions, ReturnBooleanSwitch)
+{
+    const Row rows[] = {
+        {"2 > 1", Variant(true)},
+        {"1 AND 3", Variant(true)},
+        {"0 OR 0", Variant(false)},
+        {"NOT 5", Variant(true)},
+        {"5", Variant(5.0)},
+        {"7 MOD 2", Variant(1)},
+        {"X := 2 > 1; 7", Variant(true)},   // the mark holds for every statement
+    };
+    clsEval ev;
+    ev.ReturnBoolean(true);
+    for (const Row& r : rows) evaltest::check(ev, r);
+    ev.ReturnBoolean(false);
+    evaltest::check(ev, {"1 AND 3", Variant(1)});
+}
+
+TEST(EvalExpressions, DeepNestingFailsInsteadOfCrashing)
+{
+    clsEval ev;
+    auto nested = [](int levels) { return QString(levels, u'(') + QStringLiteral("1") + QString(levels, u')'); };
+    EXPECT_TRUE(ev.EvalExpr(nested(150)).sameAs(Variant(1.0)));
+    EXPECT_FALSE(ev.Error());
+
+    ev.EvalExpr(nested(16000));
+    EXPECT_TRUE(ev.Error());
+    EXPECT_EQ(ev.ErrDescription(), QStringLiteral("Error In Expression"));
+}

@@ -1,0 +1,313 @@
+// Form status bookkeeping: the atomic save and delete, the status statements,
+// the reset of an emptied form and the open and close bookkeeping.
+#include "entryfw_fixture.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormOpenClose.h"
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "foundation/Globals.h"
+
+using namespace pd;
+using pd::ui::Answer;
+using pd::ui::MsgBoxScript;
+
+namespace {
+
+const QString kStatusKey =
+    " WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? "
+    "AND FISCAL_YEAR = ?";
+
+class StatusTest : public entryfw::DbTest {
+protected:
+    static db::Params key(const clsGlobalParam& c) {
+        return {Variant(c.FormNo), Variant(c.CountyID), Variant(c.DistrictID), Variant(c.SchoolId),
+                Variant(c.ReportPeriod), Variant(c.ReportYear)};
+    }
+    static Variant status(const clsGlobalParam& c, const QString& column) {
+        return scalar("SELECT " + column + " FROM LEA_FORMS_STATUS" + kStatusKey, key(c));
+    }
+    static long statusRows() { return scalar("SELECT COUNT(*) FROM LEA_FORMS_STATUS").toLong(); }
+    static long formRows() { return scalar("SELECT COUNT(*) FROM ATT_SD").toLong(); }
+    // The window's row set of the district, with a new row added from the page values.
+    static std::unique_ptr<db::Recordset> newDistrictRow(double elem) {
+        auto rs = read("select * from ATT_SD where SCHOOL_DISTRICT_ID = 99201");
+        rs->addNew();
+        rs->setValue("FISCAL_YEAR", Variant(2002));
+        rs->setValue("PERIOD_ID", Variant(1));
+        rs->setValue("COUNTY_ID", Variant(99));
+        rs->setValue("SCHOOL_DISTRICT_ID", Variant(99201));
+        rs->setValue("SCHOOL_ID", Variant(0));
+        rs->setValue("ELEM_X", Variant(elem));
+        return rs;
+    }
+};
+
+TEST_F(StatusTest, SaveWritesRowKeysAndStatusRowTogether) {
+    clsGlobalParam ctx = districtContext();
+    auto rs = newDistrictRow(12.5);
+    ASSERT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", false));
+
+    const std::int32_t rowKey = certkey::crc("200219999201012.5");
+    EXPECT_EQ(scalar("SELECT CERT_KEY FROM ATT_SD").toLong(), rowKey);
+    const std::int32_t groupKey = certkey::crc(QString::number(rowKey));
+    EXPECT_EQ(ctx.CertKey, groupKey);
+    EXPECT_EQ(ctx.NumRecord, 1);
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), groupKey);
+    EXPECT_EQ(status(ctx, "NUM_RECORD").toLong(), 1);
+    EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "No");
+    EXPECT_EQ(status(ctx, "PY_REASON_CODE").toLong(), 0);
+    EXPECT_TRUE(status(ctx, "LAST_EDIT_CHECK_DATE").isNull());   // a Save is no check
+    EXPECT_EQ(status(ctx, "LAST_MODIFIED_DATE").toDate(), ctx.LastModifiedDate);
+    EXPECT_FALSE(rs->hasPendingChanges());
+}
+
+TEST_F(StatusTest, FailedStatusWriteLeavesTheDatabaseAndContextUnchanged) {
+    exec("CREATE TRIGGER no_status BEFORE INSERT ON LEA_FORMS_STATUS BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    clsGlobalParam ctx = districtContext();
+    const clsGlobalParam before = ctx;
+    auto rs = newDistrictRow(3);
+    MsgBoxScript::push(Answer::Ignore);
+    EXPECT_FALSE(SaveFormRows(ctx, *rs, "ATT_SD", false));
+    EXPECT_EQ(exceptionBoxes(), 1);
+    EXPECT_EQ(formRows(), 0);
+    EXPECT_EQ(statusRows(), 0);
+    EXPECT_EQ(ctx, before);
+    EXPECT_TRUE(rs->hasPendingChanges());   // nothing is lost: the save can be tried again
+
+    exec("DROP TRIGGER no_status");
+    EXPECT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", false));
+    EXPECT_EQ(formRows(), 1);
+    EXPECT_EQ(statusRows(), 1);
+}
+
+TEST_F(StatusTest, FailedRowWriteLeavesTheOldStatusRow) {
+    clsGlobalParam ctx = districtContext();
+    exec("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+         "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD) VALUES (21, 99, 99201, 0, 2002, 1, 1234, 7)");
+    exec("CREATE TRIGGER no_rows BEFORE INSERT ON ATT_SD BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto rs = newDistrictRow(3);
+    MsgBoxScript::push(Answer::Ignore);
+    EXPECT_FALSE(SaveFormRows(ctx, *rs, "ATT_SD", true));
+    EXPECT_EQ(formRows(), 0);
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 1234);
+    EXPECT_EQ(status(ctx, "NUM_RECORD").toLong(), 7);
+    EXPECT_TRUE(status(ctx, "LAST_MODIFIED_DATE").isNull());
+}
+
+TEST_F(StatusTest, DeleteRecomputesOrEmptiesTheStatusInOneTransaction) {
+    clsGlobalParam ctx = districtContext();
+    auto rs = newDistrictRow(4);
+    ASSERT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", true));
+    exec("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 2, LAST_EXPORT_DATE = '2003-01-01 00:00:00'");
+
+    auto rows = read("select * from ATT_SD");
+    rows->moveFirst();
+    ASSERT_TRUE(DeleteFormRow(ctx, *rows, "ATT_SD"));
+    EXPECT_EQ(formRows(), 0);
+    EXPECT_EQ(statusRows(), 1);   // the row stays, emptied
+    for (const char* col : {"CERTIFICATE_NUMBER", "NUM_RECORD", "NUM_ERROR", "LAST_MODIFIED_DATE",
+                            "LAST_EXPORT_DATE", "LAST_EDIT_CHECK_DATE"})
+        EXPECT_TRUE(status(ctx, col).isNull()) << col;
+    EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "No");
+}
+
+TEST_F(StatusTest, FailedDeleteKeepsTheRowInTheDatabaseAndTheSet) {
+    clsGlobalParam ctx = districtContext();
+    auto rs = newDistrictRow(4);
+    ASSERT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", false));
+    exec("CREATE TRIGGER no_delete BEFORE DELETE ON ATT_SD BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const Variant certBefore = status(ctx, "CERTIFICATE_NUMBER");
+    auto rows = read("select * from ATT_SD");
+    rows->moveFirst();
+    MsgBoxScript::push(Answer::Ignore);
+    EXPECT_FALSE(DeleteFormRow(ctx, *rows, "ATT_SD"));
+    EXPECT_EQ(formRows(), 1);
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), certBefore.toLong());
+    EXPECT_EQ(rows->recordCount(), 1);
+}
+
+TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
+    clsGlobalParam ctx = districtContext();
+    ctx.CertKey = -5;
+    ctx.NumRecord = 3;
+    ctx.NumError = 1;
+    ctx.NumWarning = 2;
+    ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 2, 1), QTime(14, 30, 0)));
+    ctx.EditCheckDate = DateValue::fromDateTime(QDateTime(QDate(2003, 2, 2), QTime(9, 0, 0)));
+    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, false));
+    EXPECT_EQ(status(ctx, "NUM_WARNING").toLong(), 2);
+    EXPECT_TRUE(status(ctx, "LAST_EDIT_CHECK_DATE").isNull());
+    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, true));
+    EXPECT_EQ(status(ctx, "LAST_EDIT_CHECK_DATE").toDate(), ctx.EditCheckDate);
+
+    // Delete with rows left: only key, count and date change.
+    ctx.CertKey = 77;
+    ctx.NumRecord = 2;
+    ctx.NumError = 0;
+    ASSERT_TRUE(UpdateSetCOEFormsStatus(ctx, false));
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 77);
+    EXPECT_EQ(status(ctx, "NUM_ERROR").toLong(), 1);
+    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/1/2003 2:30:00 PM");
+
+    // The close bookkeeping keeps stored dates when the context holds none.
+    ctx.LastModifiedDate = DateValue{};
+    ctx.EditCheckDate = DateValue{};
+    ASSERT_TRUE(UpdateFormStatus(ctx));
+    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/1/2003 2:30:00 PM");
+    EXPECT_FALSE(status(ctx, "LAST_EDIT_CHECK_DATE").isNull());
+
+    // A missing row stays missing after a delete's statement.
+    clsGlobalParam other = ctx;
+    other.FormNo = 22;
+    ASSERT_TRUE(UpdateSetCOEFormsStatus(other, true));
+    EXPECT_EQ(statusRows(), 1);
+}
+
+TEST_F(StatusTest, StatusRowIsKeyedByTheCallersFormAndSchool) {
+    gParam().FormNo = 110;   // the form last chosen in the main window
+    for (int school : {0, 5})
+        exec("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+             "PERIOD_ID) VALUES (111, 99, 99201, ?, 2002, 1)",
+             {Variant(school)});
+    clsGlobalParam ctx = districtContext();
+    ctx.FormNo = 111;
+    ctx.SchoolId = 5;
+    ctx.CertKey = 42;
+    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, false));
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 42);
+    ctx.SchoolId = 0;
+    EXPECT_TRUE(status(ctx, "CERTIFICATE_NUMBER").isNull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 110").toLong(), 0);
+}
+
+TEST_F(StatusTest, FormNumberByNameIgnoresCase) {
+    exec("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME) VALUES (21, 'ATT_SD')");
+    EXPECT_EQ(getFormDetails("att_sd"), 21);
+    MsgBoxScript::push(Answer::Ignore);
+    EXPECT_EQ(getFormDetails("O'Neil"), 0);
+    EXPECT_EQ(exceptionBoxes(), 1);
+}
+
+// ---- reset of an emptied form ------------------------------------------------
+
+class ResetTest : public StatusTest {
+protected:
+    void SetUp() override {
+        StatusTest::SetUp();
+        exec("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+             "PY_LEA_CORRECTED) VALUES (2002, 99, 99201, 0, 3, 'Yes')");
+        exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+             "VALUES (2002, 1, 99, 99201, 0)");
+        exec("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+             "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, PY_FORMS_CORRECTED, PY_REASON_CODE, "
+             "PY_CORRECTION_NOTE) VALUES (21, 99, 99201, 0, 2002, 1, 9, 1, 'Yes', 3, 'note')");
+    }
+};
+
+TEST_F(ResetTest, NeverSavedFormLosesItsRowsAndStatusInOneStep) {
+    clsGlobalParam ctx = districtContext();
+    int refreshed = 0;
+    formWindowHooks().refreshLEAs = [&] { ++refreshed; };
+    ASSERT_TRUE(ValidateDeleteFormStatus(ctx));
+    formWindowHooks() = {};
+    EXPECT_EQ(formRows(), 0);
+    EXPECT_EQ(statusRows(), 1);
+    EXPECT_TRUE(status(ctx, "CERTIFICATE_NUMBER").isNull());
+    EXPECT_TRUE(status(ctx, "PY_CORRECTION_NOTE").isNull());
+    EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "No");
+    EXPECT_EQ(scalar("SELECT PY_LEA_CORRECTED FROM OVM_LEAS").toString(), "No");
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(ResetTest, SavedFormKeepsItsRowsAndAnotherCorrectedFormKeepsTheFlag) {
+    exec("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2003-01-01 00:00:00'");
+    exec("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+         "PERIOD_ID, PY_FORMS_CORRECTED) VALUES (22, 99, 99201, 0, 2002, 1, 'Yes')");
+    clsGlobalParam ctx = districtContext();
+    ASSERT_TRUE(ValidateDeleteFormStatus(ctx));
+    EXPECT_EQ(formRows(), 1);
+    EXPECT_TRUE(status(ctx, "LAST_MODIFIED_DATE").isNull());
+    EXPECT_EQ(scalar("SELECT PY_LEA_CORRECTED FROM OVM_LEAS").toString(), "Yes");
+}
+
+TEST_F(ResetTest, AFailureHalfWayChangesNothing) {
+    // The replacement status row cannot be inserted: the deletes before it
+    // must not stay.
+    exec("CREATE TRIGGER no_status BEFORE INSERT ON LEA_FORMS_STATUS BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    clsGlobalParam ctx = districtContext();
+    MsgBoxScript::push(Answer::Ignore);
+    EXPECT_FALSE(ValidateDeleteFormStatus(ctx));
+    EXPECT_EQ(formRows(), 1);
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 9);
+    EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "Yes");
+    EXPECT_EQ(scalar("SELECT PY_LEA_CORRECTED FROM OVM_LEAS").toString(), "Yes");
+}
+
+// ---- open and close bookkeeping ---------------------------------------------
+
+TEST_F(StatusTest, OpenReadsTheStatusWithNullsAsZeroAndHandsOnToTheWindows) {
+    exec("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+         "PERIOD_ID, NUM_RECORD, LAST_MODIFIED_DATE) VALUES (21, 99, 99201, 0, 2002, 1, 4, '2003-01-05 00:00:00')");
+    clsGlobalParam ctx = districtContext();
+    ctx.NumError = 9;
+    ctx.EditCheckDate = vb::now();
+    QString table;
+    bool armed = false;
+    formWindowHooks().setCheckTable = [&](const QString& t) { table = t; };
+    formWindowHooks().armMainWindow = [&] { armed = true; };
+    CurrentWindowName = "frmMain";
+    OnFormOpen(ctx);
+    formWindowHooks() = {};
+    CurrentWindowName.clear();
+    EXPECT_EQ(ctx.NumRecord, 4);
+    EXPECT_EQ(ctx.NumError, 0);
+    EXPECT_EQ(ctx.EditCheckDate.serial, 0.0);
+    EXPECT_EQ(vb::str(Variant(ctx.LastModifiedDate)), "1/5/2003");
+    EXPECT_EQ(table, "ATT_SD");
+    EXPECT_TRUE(armed);
+}
+
+TEST_F(StatusTest, CloseOfACountyOfficeLogonTouchesOnlyTheLeasRows) {
+    // Two districts of the county hold rows; the county office works on 99201.
+    exec("INSERT INTO ATT_SD VALUES (2002, 1, 99, 99201, 0, 1, NULL, NULL)");
+    exec("INSERT INTO ATT_SD VALUES (2002, 1, 99, 99202, 0, 2, NULL, 123)");
+    exec("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, CATEGORY) VALUES (21, 'ATT_SD', 'A')");
+    for (int logon : {2, 7}) {
+        clsGlobalParam ctx = districtContext();
+        ctx.LogonUserGroup = logon;
+        ctx.UserGroup = 3;
+        QString category;
+        formWindowHooks().refreshForms = [&](const QString&, const QString& c) { category = c; };
+        ASSERT_TRUE(OnFormClose(ctx));
+        formWindowHooks() = {};
+        EXPECT_EQ(ctx.NumRecord, 1);
+        const std::int32_t own = certkey::crc("2002199992010" "1");
+        EXPECT_EQ(scalar("SELECT CERT_KEY FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201").toLong(), own);
+        EXPECT_EQ(scalar("SELECT CERT_KEY FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99202").toLong(), 123);
+        EXPECT_EQ(ctx.CertKey, certkey::crc(QString::number(own)));
+        EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), ctx.CertKey);
+        EXPECT_EQ(category, "A");
+    }
+    // The county office working as itself gets its own district's rows only.
+    clsGlobalParam coe = districtContext();
+    coe.LogonUserGroup = 2;
+    coe.UserGroup = 2;
+    coe.DistrictID = 99100;
+    EXPECT_TRUE(formCloseWhereClause(coe).endsWith(" and SCHOOL_DISTRICT_ID = 99100"));
+    ASSERT_TRUE(OnFormClose(coe));
+    EXPECT_EQ(coe.NumRecord, 0);
+    EXPECT_EQ(coe.CertKey, 0);
+    EXPECT_EQ(scalar("SELECT CERT_KEY FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99202").toLong(), 123);
+}
+
+TEST_F(StatusTest, FailedCloseRekeysNothing) {
+    exec("INSERT INTO ATT_SD VALUES (2002, 1, 99, 99201, 0, 1, NULL, 55)");
+    exec("CREATE TRIGGER no_status BEFORE INSERT ON LEA_FORMS_STATUS BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    clsGlobalParam ctx = districtContext();
+    MsgBoxScript::push(Answer::Ignore);
+    EXPECT_FALSE(OnFormClose(ctx));
+    EXPECT_EQ(scalar("SELECT CERT_KEY FROM ATT_SD").toLong(), 55);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The Tools menu handlers that open the tool windows through the registry.
+
+#include "navperiods_test_fixture.h"
+
+using namespace pd;
+using pd::test::NavPeriodsTest;
+using pd::test::PeriodsTestMain;
+using pd::test::ToolWindowProbe;
+
+namespace {
+const QString kCountyGuard = QStringLiteral("Keep your Highlighted County to Logon County and try again.");
+const QString kNoParams = QStringLiteral("No matching SELPA parameters available for this login. Cannot continue..");
+const QString kUnavailable = QStringLiteral("is not available in this build");
+}  // namespace
+
+TEST_F(NavPeriodsTest, BatchWindowsOpenOnlyForAnLeaOfTheLogonCounty) {
+    logOnAs(5, 99301);
+    PeriodsTestMain w;
+    w.show();
+    struct Case {
+        void (frmMain::*handler)();
+        QString window;
+    };
+    for (const Case& c : {Case{&frmMain::AB602_Click, toolwin::AB602},
+                          Case{&frmMain::mnuBatchProcess_Click, toolwin::Batch}}) {
+        SCOPED_TRACE(c.window.toStdString());
+        ToolWindowProbe probe;
+        ui::MsgBoxScript::clear();
+        // Nothing registered yet.
+        (w.*c.handler)();
+        EXPECT_EQ(boxesWith(kUnavailable), 1);
+
+        test::registerProbe(c.window, probe);
+        gParam().CountyID = 12;   // the highlighted LEA lies in another county
+        (w.*c.handler)();
+        EXPECT_EQ(probe.created, 0);
+        ASSERT_EQ(boxesWith(kCountyGuard), 1);
+        EXPECT_EQ(ui::MsgBoxScript::shown().back().style & 0x70, ui::mb::Critical);
+
+        gParam().CountyID = 99;
+        (w.*c.handler)();
+        EXPECT_EQ(probe.shown, 1);
+        EXPECT_EQ(probe.context, nullptr);   // these windows read the session context themselves
+        unregisterToolWindow(c.window);
+    }
+}
+
+TEST_F(NavPeriodsTest, EstimateAndFundingModelWorkOnTheMainWindowsOwnContext) {
+    logOnAs(2, 99101);
+    PeriodsTestMain w;
+    w.show();
+
+    ToolWindowProbe estimate;
+    estimate.onShow = [&] { estimate.context->DistrictName = QStringLiteral("written by the window"); };
+    test::registerProbe(toolwin::NpsLciEstimate, estimate);
+    w.mnu_NPSLCIEstimate_Click();
+    EXPECT_EQ(estimate.shown, 1);
+    EXPECT_EQ(estimate.context, &w.GParam);
+    EXPECT_EQ(w.GParam.DistrictName, QStringLiteral("written by the window"));
+
+    ToolWindowProbe model;
+    bool disabledWhileOpen = false;
+    model.onShow = [&] { disabledWhileOpen = !w.isEnabled(); };
+    test::registerProbe(toolwin::FundingModel, model);
+    w.mnuSchoolFundingModel_Click();
+    EXPECT_EQ(model.shown, 1);
+    EXPECT_EQ(model.context, &w.GParam);
+    EXPECT_TRUE(disabledWhileOpen);
+    EXPECT_TRUE(w.isEnabled());
+
+    // Without a window in this build: the box, and the main window usable again.
+    unregisterToolWindow(toolwin::FundingModel);
+    ui::MsgBoxScript::clear();
+    w.mnuSchoolFundingModel_Click();
+    EXPECT_EQ(boxesWith(kUnavailable), 1);
+    EXPECT_TRUE(w.isEnabled());
+
+    ToolWindowProbe upload;
+    test::registerProbe(toolwin::Transfer, upload);
+    w.mnuUploadCertifiedData_Click();
+    EXPECT_EQ(upload.shown, 1);
+}
+
+TEST_F(NavPeriodsTest, ParameterWindowsOpenOnlyInForecastingModeAndWithRowsOfTheScope) {
+    ToolWindowProbe param, preload, selpa;
+    test::registerProbe(toolwin::Param, param);
+    test::registerProbe(toolwin::Preload, preload);
+    test::registerProbe(toolwin::LeaSelpaParams, selpa);
+
+    logOnAs(3, 99201);
+    PeriodsTestMain w;
+    w.show();
+    ui::MsgBoxScript::clear();
+    // Outside forecasting mode the three items do nothing and show nothing.
+    w.mnuParam_Click();
+    w.mnuPreload_Click();
+    w.mnuSelpaParams_Click();
+    EXPECT_EQ(param.created + preload.created + selpa.created, 0);
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+
+    gParam().ForecastingMode = -1;
+    w.mnuParam_Click();
+    EXPECT_EQ(param.shown, 1);
+    EXPECT_EQ(param.context, &w.GParam);
+
+    // The district of the logon has a row in both tables.
+    w.mnuPreload_Click();
+    w.mnuSelpaParams_Click();
+    EXPECT_EQ(preload.shown, 1);
+    EXPECT_EQ(selpa.shown, 1);
+    EXPECT_EQ(selpa.context, &w.GParam);
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+
+    // Another district of the county has none.
+    w.GParam.DistrictID = 99202;
+    w.mnuPreload_Click();
+    w.mnuSelpaParams_Click();
+    EXPECT_EQ(preload.shown, 1);
+    EXPECT_EQ(selpa.shown, 1);
+    EXPECT_EQ(boxesWith(kNoParams), 2);
+    EXPECT_EQ(exceptionBoxes(), 0);
+}
+
+TEST_F(NavPeriodsTest, ParameterQueriesFollowTheLogonGroupAndBindTheirValues) {
+    ToolWindowProbe preload, selpa;
+    test::registerProbe(toolwin::Preload, preload);
+    test::registerProbe(toolwin::LeaSelpaParams, selpa);
+    gAdoUtil().Conn().executeScript(QStringLiteral(
+        "INSERT INTO LeaSelpaParams VALUES (99, 99202, 'R''7', 2002, '99012');"
+        "INSERT INTO Preload VALUES (2002, 99, 99203, 9900011, 1, 5);"));
+
+    struct Case {
+        int group, district, school;
+        const char* region;
+        int preloadShown, selpaShown;
+    };
+    const Case cases[] = {
+        {2, 99101, 0, "9901", 1, 1},       // the county: rows of any district
+        {4, 99203, 9900011, "9901", 1, 0}, // the charter school's own preload row; no SELPA query
+        {5, 99301, 0, "R'7", 0, 1},        // a region with a quote in it; no preload query
+        {5, 99301, 0, "9999", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        preload.shown = selpa.shown = 0;
+        ui::MsgBoxScript::clear();
+        logOnAs(c.group, c.district, c.school, QString::fromLatin1(c.region));
+        PeriodsTestMain w;
+        w.show();
+        gParam().ForecastingMode = -1;
+        w.mnuPreload_Click();
+        w.mnuSelpaParams_Click();
+        EXPECT_EQ(preload.shown, c.preloadShown);
+        EXPECT_EQ(selpa.shown, c.selpaShown);
+        EXPECT_EQ(boxesWith(kNoParams), 2 - c.preloadShown - c.selpaShown);
+        EXPECT_EQ(exceptionBoxes(), 0);
+        gParam().ForecastingMode = 0;
+        w.mnuNew_Logout_Click();
+    }
+}
