@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "foundation/ErrHandler.h"
+#include "platform/components/ComponentLoader.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
 
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     pd::sys::Settings::setStorePath(settingsDir.filePath("settings.ini"));
     pd::ui::MsgBoxScript::setHeadless(true);
     pd::setAbortHandler([] { throw pd::ProgramAborted{}; });
+    // The server libraries are built into the program folder, not beside the tests.
+    if (qEnvironmentVariableIsSet("PD_PROGRAM_DIR"))
+        pd::sys::ComponentLoader::setProgramDir(qEnvironmentVariable("PD_PROGRAM_DIR"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -14,6 +14,9 @@
 --   9900011   Brightpath Charter Academy               charter school of Willowbend (type 4)
 --   9900012   Cedar Hollow Elementary                  ordinary school of Maple Run (type 4)
 --   99204     Old Quarry Elementary School District    closed (STAT_TYPE 'CLOSED')
+--
+-- The SELPA's infant allocations go to the county office, Maple Run and
+-- Willowbend (AllocationProgram -1); Ridgecrest takes no part.
 
 INSERT INTO OVM_LEAS (
     FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
@@ -26,7 +29,7 @@ INSERT INTO OVM_LEAS (
     EXCEPTION_SD_SCH_2501, ExceptionERAF, ExceptionSplRLAdj, AdultEdCOEParticipation,
     HighRiskYouth, selpaTax, selpaada, taxSlpExp, InfantProgram, NSSelpa,
     SELPA_AU_REGION, SELPA_DISTRICTREGION, AU_COUNTY,
-    SELECTED, PY_LEA_CORRECTED)
+    SELECTED, PY_LEA_CORRECTED, AllocationProgram)
 VALUES
     -- county office
     (2002, 99, 99101, 0,
@@ -39,7 +42,7 @@ VALUES
      0, 0, 0, 0,
      -1, -1, -1, 0, 0, 0,
      '9901', '99010', 99,
-     'No', 'No'),
+     'No', 'No', -1),
     -- elementary district
     (2002, 99, 99201, 0,
      'Demo County', 'Maple Run Elementary School District', 'Maple Run Elementary School District',
@@ -51,7 +54,7 @@ VALUES
      0, 0, 0, -1,
      0, 0, 0, 0, 0, 0,
      '9901', '99011', 99,
-     'No', 'No'),
+     'No', 'No', -1),
     -- high school district
     (2002, 99, 99202, 0,
      'Demo County', 'Ridgecrest Union High School District', 'Ridgecrest Union High School District',
@@ -63,7 +66,7 @@ VALUES
      0, 0, 0, 0,
      -1, 0, 0, 0, 0, 0,
      '9901', '99012', 99,
-     'No', 'No'),
+     'No', 'No', 0),
     -- unified district
     (2002, 99, 99203, 0,
      'Demo County', 'Willowbend Unified School District', 'Willowbend Unified School District',
@@ -75,7 +78,7 @@ VALUES
      0, 0, -1, 0,
      -1, 0, 0, -1, 0, 0,
      '9901', '99013', 99,
-     'No', 'No'),
+     'No', 'No', -1),
     -- SELPA: its own region is the administrative unit's region
     (2002, 99, 99301, 0,
      'Demo County', 'Demo County SELPA', 'Demo County SELPA',
@@ -87,7 +90,7 @@ VALUES
      0, 0, 0, 0,
      0, 0, 0, 0, -1, -1,
      '9901', '9901', 99,
-     'No', 'No'),
+     'No', 'No', 0),
     -- charter school of the unified district
     (2002, 99, 99203, 9900011,
      'Demo County', 'Willowbend Unified School District', 'Brightpath Charter Academy',
@@ -99,7 +102,7 @@ VALUES
      0, 0, 0, 0,
      0, 0, 0, 0, 0, 0,
      NULL, NULL, NULL,
-     'No', 'No'),
+     'No', 'No', 0),
     -- ordinary school of the elementary district (a necessary small school)
     (2002, 99, 99201, 9900012,
      'Demo County', 'Maple Run Elementary School District', 'Cedar Hollow Elementary',
@@ -111,7 +114,7 @@ VALUES
      -1, 0, 0, 0,
      0, 0, 0, 0, 0, 0,
      NULL, NULL, NULL,
-     'No', 'No'),
+     'No', 'No', 0),
     -- a district that has closed: lists leave it out
     (2002, 99, 99204, 0,
      'Demo County', 'Old Quarry Elementary School District', 'Old Quarry Elementary School District',
@@ -123,7 +126,7 @@ VALUES
      0, 0, 0, 0,
      0, 0, 0, 0, 0, 0,
      '9901', '99014', 99,
-     'No', 'No');
+     'No', 'No', 0);
 
 -- Demo contacts: a few of each user group (2 County Office, 3 School District,
 -- 4 Charter School, 5 SELPA, 7 County Auditor). Phone and fax as bare digits,

@@ -1,5 +1,6 @@
 #include "entry_screen_services/EntryPage.h"
 
+#include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/PageCopy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
@@ -112,6 +113,11 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
         box->setMaxDigits(d.maxDigits);
         box->setAllowNegative(d.allowNegative);
         box->setMinimumWidth(110);
+        // A closed box still shows its value: its text keeps the normal
+        // colour on the grey background.
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::ButtonText));
+        box->setPalette(pal);
         w = box;
     }
     w->setObjectName(QStringLiteral("txt") + d.column);
@@ -119,6 +125,7 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
     if (!d.toolTip.isEmpty()) w->setToolTip(d.toolTip);
     if (d.tag.split(u';').contains(QStringLiteral("disabled"))) DisableControl(w);
     if (d.enabledRule) m_rules.insert(w, d.enabledRule);
+    if (d.closedWhen) m_closeRules.insert(w, d.closedWhen);
     return w;
 }
 
@@ -128,6 +135,10 @@ void EntryPage::build(const EntryPageDecl& decl) {
     if (!decl.name.isEmpty()) setObjectName(decl.name);
     m_moduleName = decl.moduleName.isEmpty() ? decl.name : decl.moduleName;
 
+    // Grid columns: line number and caption (in the declared order), then one
+    // column per box.
+    const int noColumn = decl.lineNoAfterCaption ? 1 : 0;
+    const int captionColumn = decl.lineNoAfterCaption ? 0 : 1;
     int row = 0;
     if (!decl.columnHeadings.isEmpty()) {
         for (int c = 0; c < decl.columnHeadings.size(); ++c) {
@@ -147,22 +158,45 @@ void EntryPage::build(const EntryPageDecl& decl) {
     std::vector<std::vector<QWidget*>> grid(static_cast<size_t>(columns));
     for (size_t i = 0; i < decl.lines.size(); ++i, ++row) {
         const EntryLineDecl& line = decl.lines[i];
-        auto* no = new QLabel(line.lineNo);
-        no->setObjectName(QStringLiteral("lblLine%1").arg(i + 1));
-        addControl(no, row, 0);
+        const bool heading = line.lineNo.isEmpty();
         auto* cap = new QLabel(line.caption);
         cap->setObjectName(QStringLiteral("lblCaption%1").arg(i + 1));
-        if (line.lineNo.isEmpty()) {
+        const QString capTip = !line.captionToolTip.isEmpty() ? line.captionToolTip : line.toolTip;
+        if (!capTip.isEmpty()) cap->setToolTip(capTip);
+        if (heading) {
             QFont f = cap->font();
             f.setBold(true);
             cap->setFont(f);
         }
-        addControl(cap, row, 1);
+        if (heading && decl.lineNoAfterCaption) {
+            // A heading runs across the whole line.
+            m_grid->addWidget(cap, row, 0, 1, -1);
+            m_controls << cap;
+        } else {
+            auto* no = new QLabel(line.lineNo);
+            no->setObjectName(QStringLiteral("lblLine%1").arg(i + 1));
+            if (decl.lineNoAfterCaption) {
+                QFont f = no->font();
+                f.setBold(true);
+                no->setFont(f);
+                no->setAlignment(Qt::AlignCenter);
+                no->setMinimumWidth(40);
+            }
+            addControl(no, row, noColumn);
+            if (decl.captionWidth > 0 && !heading) {
+                cap->setWordWrap(true);
+                cap->setFixedWidth(decl.captionWidth);
+            }
+            addControl(cap, row, captionColumn);
+        }
         for (size_t c = 0; c < line.boxes.size(); ++c) {
             const EntryBoxDecl& d = line.boxes[c];
             if (d.column.isEmpty()) continue;
             QWidget* w = makeBox(d);
-            if (w->toolTip().isEmpty() && !line.caption.isEmpty()) w->setToolTip(line.caption);
+            if (w->toolTip().isEmpty()) {
+                if (!line.toolTip.isEmpty()) w->setToolTip(line.toolTip);
+                else if (!line.caption.isEmpty()) w->setToolTip(line.caption);
+            }
             m_grid->addWidget(w, row, 2 + static_cast<int>(c));
             m_controls << w;
             grid[c].push_back(w);
@@ -254,19 +288,35 @@ bool EntryPage::gradeTagOpens(const QString& tag, int low, int high, bool* hasCo
 void EntryPage::SetLEAType(clsGlobalParam& ctx) {
     guarded(m_moduleName, QStringLiteral("SetLEAType"), [&] {
         for (QWidget* w : m_boxes) {
+            const auto closeRule = m_closeRules.value(w);
             bool open = false;
             if (auto rule = m_rules.value(w)) {
                 open = rule(ctx);
             } else {
                 const QString tag = controlTag(w);
-                if (tag.isEmpty() || isCopyTag(tag)) continue;
+                if (tag.isEmpty() || isCopyTag(tag)) {
+                    // Not the grades' business; only a closing rule may close it.
+                    if (closeRule && closeRule(ctx)) DisableControl(w);
+                    continue;
+                }
                 open = gradeTagOpens(tag, ctx.GradeEditLow, ctx.GradeEditHigh);
             }
+            if (open && closeRule && closeRule(ctx)) open = false;
             if (open) EnableControl(w);
             else DisableControl(w);
         }
     });
 }
+
+QStringList EntryPage::columns() const {
+    QStringList out;
+    for (QWidget* w : m_boxes) out << w->objectName().mid(3);
+    return out;
+}
+
+QString EntryPage::RES_COUNTY_ID() const { return QString::number(gResCountyId); }
+
+QString EntryPage::RES_SCHOOL_DISTRICT_ID() const { return QString::number(gResDistrictId); }
 
 double EntryPage::value(const QString& column) const {
     QWidget* w = box(column);

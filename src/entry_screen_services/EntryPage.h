@@ -11,7 +11,8 @@
 // the page).
 //
 // SetLEAType opens and closes the boxes for the LEA of a context: a box with a
-// rule of its own follows it; a box whose Tag lists grade codes ("K" 0, "O" 1,
+// rule of its own follows it, and a box's closing rule, when it holds, keeps
+// it closed after that; a box whose Tag lists grade codes ("K" 0, "O" 1,
 // "T" 2, "3".."9", "A" 10, "B" 11, "C" 12, separated by ";") is open when one
 // of them lies in GradeEditLow..GradeEditHigh; a Tag of other words only
 // ("disabled", "elem", "high") keeps it closed; an empty Tag and the copying
@@ -51,12 +52,20 @@ struct EntryBoxDecl {
     QStringList items;   // items of a "cbo" box
     // Open rule for SetLEAType; unset: the grade tag decides.
     std::function<bool(const clsGlobalParam&)> enabledRule;
+    // Closing rule applied after the open rule or the grade tag: when it
+    // holds, the box stays closed whatever the grades say. Unset: none.
+    std::function<bool(const clsGlobalParam&)> closedWhen;
 };
 
 struct EntryLineDecl {
     QString lineNo;    // "A-1"; empty for a heading line
     QString caption;
     std::vector<EntryBoxDecl> boxes;   // one per column, left to right
+    // Tooltip of the line's boxes that give none of their own (empty: the
+    // caption), and of the caption label (empty: the boxes' tooltip when one
+    // is set here, else none).
+    QString toolTip;
+    QString captionToolTip;
 };
 
 struct EntryPageDecl {
@@ -66,6 +75,12 @@ struct EntryPageDecl {
     std::vector<EntryLineDecl> lines;
     // Tab sequence: down each column in turn (true) or along each line.
     bool columnMajor = true;
+    // Look of the lines. Printed-form style: the caption first, then the
+    // line number (bold, centred) next to the boxes; captions wrapped at
+    // captionWidth pixels (0: one line at their natural width); headings
+    // span the whole line.
+    bool lineNoAfterCaption = false;
+    int captionWidth = 0;
 };
 
 class EntryPage : public QWidget {
@@ -91,6 +106,14 @@ public:
     void setValue(const QString& column, double v);
 
     QWidget* box(const QString& column) const { return m_byColumn.value(column.toUpper()); }
+    // The columns of the boxes, in their tab sequence.
+    QStringList columns() const;
+
+    // The county and district of residence last chosen anywhere in the
+    // program, as decimal text ("0" while none was chosen). A page without a
+    // residence of its own only reads them.
+    QString RES_COUNTY_ID() const;
+    QString RES_SCHOOL_DISTRICT_ID() const;
     // The boxes in their tab sequence.
     QList<QWidget*> boxes() const { return m_boxes; }
     bool hasOpenBox() const { return firstOpenBox() != nullptr; }
@@ -137,6 +160,7 @@ private:
     QList<QWidget*> m_boxes;
     QHash<QString, QWidget*> m_byColumn;
     QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_rules;
+    QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_closeRules;
     QString m_moduleName;
     bool m_bSettingValue = false;
     bool m_built = false;

@@ -1,12 +1,11 @@
 #include "main_window/EntryScreenRegistry.h"
 
+#include "entry_screen_services/frmCORRECTION_REASON.h"
+#include "main_window/frmMain.h"
+
 #include <QHash>
 
 namespace pd {
-
-std::int16_t gPyFormNo = 0;
-QString gPyCorrectionNote;
-std::int16_t gPyReasonCode = 0;
 
 namespace {
 
@@ -100,6 +99,31 @@ bool isCorrectionReasonWindowRegistered() { return static_cast<bool>(correctionF
 std::unique_ptr<EntryWindow> createCorrectionReasonWindow() {
     if (!correctionFactory()) return nullptr;
     return correctionFactory()();
+}
+
+namespace {
+
+// The correction window as the main window opens it: made new for each
+// opening, shown modal over the main window, released when it returns.
+class CorrectionReasonEntryWindow : public EntryWindow {
+public:
+    CorrectionReasonEntryWindow()
+        : m_window(std::make_unique<frmCORRECTION_REASON>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    void showModal() override { m_window->showModal(); }
+private:
+    std::unique_ptr<frmCORRECTION_REASON> m_window;
+};
+
+// The program's correction window is there from the start.
+[[maybe_unused]] const bool kCorrectionWindowRegistered = [] {
+    registerStandardCorrectionReasonWindow();
+    return true;
+}();
+
+}  // namespace
+
+void registerStandardCorrectionReasonWindow() {
+    registerCorrectionReasonWindow([] { return std::make_unique<CorrectionReasonEntryWindow>(); });
 }
 
 QString correctionReasonWindowMissingText() {

@@ -56,19 +56,17 @@ std::unique_ptr<EntryWindow> createEntryScreen(const QString& formName);
 // "<display name> not yet implemented!": the message for a form without a window.
 QString entryScreenNotImplementedText(const QString& formDisplayName);
 
-// The prior-year correction window (frmCORRECTION_REASON). It reads the three
-// values below, which the main window sets before it creates the window.
+// The prior-year correction window (frmCORRECTION_REASON). It reads
+// gCorrectionFormNo, gCorrectionReasonCode and gCorrectionNote
+// (entry_screen_services/AddRecordGlobals.h), which the main window sets before
+// it creates the window. The program's own window is registered at start-up;
+// registerStandardCorrectionReasonWindow() puts it back after a replacement.
 inline const QString kCorrectionReasonWindow = QStringLiteral("frmCORRECTION_REASON");
 void registerCorrectionReasonWindow(EntryWindowFactory factory);   // empty removes it
 bool isCorrectionReasonWindowRegistered();
 std::unique_ptr<EntryWindow> createCorrectionReasonWindow();
+void registerStandardCorrectionReasonWindow();
 // The message shown while this build has no correction window.
 QString correctionReasonWindowMissingText();
-
-// Handed to the correction window: the form, its stored note and reason code
-// (0 = none).
-extern std::int16_t gPyFormNo;
-extern QString gPyCorrectionNote;
-extern std::int16_t gPyReasonCode;
 
 }  // namespace pd

@@ -1,5 +1,8 @@
 #include "main_window/frmMain.h"
 
+#include "edit_check/clsECheck.h"
+#include "entry_screen_services/AddRecordGlobals.h"
+#include "entry_screen_services/FormOpenClose.h"
 #include "foundation/AppInstance.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/HelpAccess.h"
@@ -9,6 +12,7 @@
 #include "main_window/RecordsetModel.h"
 #include "platform/runtime/Variant.h"
 #include "session/LogonHooks.h"
+#include "session/UserTools.h"
 #include "session/frmAbout.h"
 #include "session/modMain.h"
 
@@ -26,6 +30,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -68,9 +73,9 @@ const std::vector<MenuItem>& menuTree() {
             {"mnuNew_Sep1", "-", Hidden},
             {"mnuNew_Print", "&Print", 0, {
                 {"mnuNew_Reports", "&Reports"},
-                {"mnuNew_BlankReports", "&Blank Reports"},
+                {"mnuNew_BlankReports", "&Blank Reports", Checkable},
                 {"mnuNew_Certification", "&Certification"},
-                {"mnunew_BlankCert", "B&lank Certification"},
+                {"mnunew_BlankCert", "B&lank Certification", Checkable},
                 {"mnu_Coe_Certification", "COE C&ertification"},
                 {"mnuNew_SummaryPrint", "&Summary"},
                 {"mnuStatus", "&Status ", Hidden},
@@ -193,9 +198,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectLeaItems();
     connectFormsItems();
     connectPeriodItems();
+    installServiceHooks();
 }
 
 frmMain::~frmMain() {
+    releaseServiceHooks();
     // The grids let go of their row sets before the sets go.
     if (dgLEAModel) dgLEAModel->unbind();
     if (RecordsetModel* m = formsModel()) m->unbind();
@@ -441,7 +448,9 @@ void frmMain::Form_Load() {
         CurrentWindowName = QStringLiteral("frmMain");
     });
 
-    // 4. The window-open bookkeeping on the copy.
+    // 4. The window-open bookkeeping on the copy, with the services' hooks
+    //    pointing at this window.
+    installServiceHooks();
     guarded(kSource, proc, [&] { OnFormOpen(GParam); });
 
     // 5. The period's check mark and text.
@@ -452,9 +461,11 @@ void frmMain::Form_Load() {
     RefreshTitle();
     ToggleMenu();
 
-    // 7. The first edit-check engine object becomes the current one here for
-    //    the rest of the session; the engine objects come with the edit-check
-    //    engine (see CheckServerComponents in modMain).
+    // 7. The first edit-check engine object becomes the current one for the
+    //    rest of the session (start-up made the second one current).
+    guarded(kSource, proc, [] {
+        if (clsECheck* first = sessionEngine(0)) setCurrentECheck(first);
+    });
 }
 
 void frmMain::resetMenuStates() {
@@ -578,25 +589,114 @@ void frmMain::ToggleMenu() {
 }
 
 void frmMain::OnFormOpen(clsGlobalParam& context) {
-    // The form status figures of the context and the engine's lookup table are
-    // the form-window services' part; for the main window the bookkeeping
-    // leaves the forms grid and all four selection buttons disabled (the third
-    // and fourth visible) until an LEA is chosen, and the window enabled.
-    (void)context;
-    cmdSelection(2)->setVisible(true);
-    cmdSelection(3)->setVisible(true);
-    dgForms->setEnabled(false);
-    for (int i = 0; i < 4; ++i) cmdSelection(i)->setEnabled(false);
-    setEnabled(true);
+    // The form-window services' bookkeeping; for the main window it arms the
+    // window through the hooks installed below.
+    ::pd::OnFormOpen(context);
+}
+
+namespace {
+
+// The window whose hooks the services hold now (null: none).
+QPointer<frmMain>& serviceHookOwner() {
+    static QPointer<frmMain> owner;
+    return owner;
+}
+
+}  // namespace
+
+void frmMain::installServiceHooks() {
+    serviceHookOwner() = this;
+    QPointer<frmMain> self(this);
+    FormWindowHooks& h = formWindowHooks();
+    h.armMainWindow = [self] {
+        if (!self) return;
+        // Buttons 2 and 3 shown; the forms grid and all four buttons stay
+        // disabled until an LEA is chosen; the window enabled.
+        self->cmdSelection(2)->setVisible(true);
+        self->cmdSelection(3)->setVisible(true);
+        self->dgForms->setEnabled(false);
+        for (int i = 0; i < 4; ++i) self->cmdSelection(i)->setEnabled(false);
+        self->setEnabled(true);
+    };
+    h.setMainWindowEnabled = [self](bool enabled) {
+        if (self) self->setEnabled(enabled);
+    };
+    h.refreshForms = [self](const QString& formList, const QString& category) {
+        if (self) self->refreshForms(formList, category);
+    };
+    h.refreshLEAs = [self] {
+        if (self) self->RefreshLEAs();
+    };
+    h.refresh_dgForms = [self] {
+        if (self) self->refresh_dgForms();
+    };
+    h.currentLeaSchoolId = [self]() -> QString {
+        if (!self || !self->dgLEAModel) return QString();
+        const int row = self->dgLEAModel->currentRow();
+        return row < 0 ? QString() : self->dgLEAModel->text(row, QStringLiteral("SCHOOL_ID"));
+    };
+    h.restoreLeaRow = [self] {
+        if (!self || !self->dgLEAModel || self->dgLEARowValue < 0) return;
+        // dgLEARowValue counts from the top visible row.
+        const int top = std::max(0, self->dgLEA->rowAt(0));
+        const int target = top + self->dgLEARowValue;
+        if (target < self->dgLEAModel->rowCount() && target != self->dgLEAModel->currentRow())
+            self->dgLEAModel->setCurrentRow(target);
+    };
+    h.coeAttendanceChecked = [self] {
+        return self && self->menuItem(QStringLiteral("mnuLEA_COE_Attendance"))->isChecked();
+    };
+    h.charterAttendanceChecked = [self] {
+        return self && self->menuItem(QStringLiteral("mnuLEA_Charter_Attendance"))->isChecked();
+    };
+    // The user window fills its own group list when it opens (frmNewUser), so
+    // the main window offers no hook for it.
+    h.appendUserGroups = nullptr;
+    // The current edit-check engine's lookup follows the form's table; before
+    // start-up has made the engines there is nothing to point.
+    h.setCheckTable = [](const QString& table) {
+        if (clsECheck* engine = gCurrentECheck()) engine->objDlookup.CurrentTable(table);
+    };
+
+    // The add-record dialog's SELPA region: the LEA grid's current row.
+    setChosenLeaSelpaRegionSource([self]() -> QString {
+        if (!self || !self->rsDist || !self->rsDist->isOpen() || self->rsDist->EOF() || self->rsDist->BOF())
+            return QString();
+        const int col = self->rsDist->fieldIndex(QStringLiteral("SELPA_REGION"));
+        return col < 0 ? QString() : vb::strOrEmpty(self->rsDist->cell(col));
+    });
+}
+
+void frmMain::releaseServiceHooks() {
+    if (serviceHookOwner() != this) return;
+    serviceHookOwner() = nullptr;
+    formWindowHooks() = FormWindowHooks{};
+    setChosenLeaSelpaRegionSource({});
+}
+
+LeaGridRow frmMain::leaGridRow() const {
+    LeaGridRow row;
+    if (!dgLEAModel || dgLEAModel->currentRow() < 0 || !rsDist || !rsDist->isOpen() || rsDist->EOF() ||
+        rsDist->BOF())
+        return row;
+    auto cell = [&](const char* name) {
+        const int col = rsDist->fieldIndex(QString::fromLatin1(name));
+        return col < 0 ? Variant::null() : rsDist->cell(col);
+    };
+    row.hasCurrentRow = true;
+    row.county_id = cell("COUNTY_ID");
+    row.district_id = cell("DISTRICT_ID");
+    row.school_id = cell("SCHOOL_ID");
+    row.county_name = cell("COUNTY_NAME");
+    return row;
 }
 
 void frmMain::mnuTools_UserInfo_Click() {
-    // Opens the user window on the logged-on user (user maintenance).
+    ::pd::mnuTools_UserInfo_Click(GParam);
 }
 
 void frmMain::mnuTools_ContactInfo_Click() {
-    // Opens the user window on the imported contact of the highlighted LEA
-    // (user maintenance).
+    ::pd::mnuTools_ContactInfo_Click(leaGridRow(), GParam);
 }
 
 void frmMain::mnuNew_Exit_Click() {

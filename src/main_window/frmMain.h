@@ -26,6 +26,8 @@ class QTableView;
 
 namespace pd {
 
+struct LeaGridRow;
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -305,6 +307,15 @@ private:
     void connectFrameItems();
     void clearSelections();
     void closeOtherWindows();
+    // The services of the lower layers reach the window through their hooks:
+    // the form-window bookkeeping (formWindowHooks) and the add-record dialog's
+    // SELPA region. Installed by the constructor and again by every load, so
+    // the window that loaded last is the one they talk to; the destructor
+    // takes them back when they are still this window's.
+    void installServiceHooks();
+    void releaseServiceHooks();
+    // The LEA grid's current row as the Tools commands read it.
+    LeaGridRow leaGridRow() const;
 
     bool m_loaded = false;
     std::array<QPushButton*, 4> m_cmdSelection{};

@@ -4,6 +4,7 @@
 
 #include "main_window/frmMain.h"
 
+#include "entry_screen_services/AddRecordGlobals.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -481,12 +482,17 @@ void frmMain::openCorrectionWindow() {
     m_formsModel->setCurrentRow(dgFormsRowValue);
     const Variant records = rsForm->value(QStringLiteral("NUM_RECORD"));
     if (isBlank(records) || records.toDouble() == 0.0 || rsForm->absolutePosition() < 1) return;
+    // The stored reason and note of a corrected form, else none: the window
+    // never starts from what an earlier opening left behind.
     if (textOf(rsForm->value(QStringLiteral("CORRECTED"))) == QLatin1String("Yes")) {
-        gPyCorrectionNote = textOf(rsForm->value(QStringLiteral("PY_CORRECTION_NOTE")));
-        gPyReasonCode = intOf(rsForm->value(QStringLiteral("PY_REASON_CODE")));
+        gCorrectionNote = textOf(rsForm->value(QStringLiteral("PY_CORRECTION_NOTE")));
+        gCorrectionReasonCode = intOf(rsForm->value(QStringLiteral("PY_REASON_CODE")));
+    } else {
+        gCorrectionNote.clear();
+        gCorrectionReasonCode = 0;
     }
     mintSavedFormPosition = static_cast<std::int16_t>(rsForm->absolutePosition());
-    gPyFormNo = intOf(rsForm->value(QStringLiteral("FORM_NO")));
+    gCorrectionFormNo = intOf(rsForm->value(QStringLiteral("FORM_NO")));
 
     std::unique_ptr<EntryWindow> window = createCorrectionReasonWindow();
     if (!window) {

@@ -1,11 +1,15 @@
 #include "session/modMain.h"
 
+#include "edit_check/ServerClient.h"
+#include "edit_check/clsECheck.h"
 #include "foundation/AppInstance.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
 #include "foundation/frmWait.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "main_window/frmMain.h"
+#include "platform/report/Report.h"
 #include "platform/runtime/Variant.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
@@ -149,12 +153,24 @@ bool OpenSharedConnection() {
     return gAdoUtil().Conn().isOpen();
 }
 
+void createEngineObjects() {
+    guarded(kSource, QStringLiteral("Main"), [] { createSessionEngines(); });
+}
+
 bool CheckServerComponents(std::int32_t year) {
-    // The two edit-check engine objects (the second one made current) and the
-    // server component check for periods 1, 2 and 3 of the year come with the
-    // edit-check engine; the first period whose check fails ends start-up here.
-    (void)year;
+    for (std::int32_t period : {1, 2, 3})
+        if (!ComponentStatus(year, period)) return false;
     return true;
+}
+
+bool CheckPeriodServerComponents(std::int32_t year, std::int32_t period) {
+    const QString validation = gValidationProgID;
+    const QString calculation = gCalculationProgID;
+    if (ComponentStatus(year, period)) return true;
+    // The switch does not happen: the servers of the period in force stay.
+    gValidationProgID = validation;
+    gCalculationProgID = calculation;
+    return false;
 }
 
 StartOutcome Main() {
@@ -168,8 +184,11 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     if (!CheckProgramFolders(programFolder)) return StartOutcome::FoldersMissing;
     SetUpRun(programFolder);
     OpenSharedConnection();
+    report::setProgramPrinterProvider([] { return &ProgramPrinter(); });
+    createEngineObjects();
     if (!CheckServerComponents(hasGlobalParam() ? gParam().ReportYear : 2002))
         return StartOutcome::ComponentCheckFailed;
+    frmMain::setPeriodComponentCheck(&CheckPeriodServerComponents);
     if (!ShowLogonWindow(true)) return StartOutcome::LogonUnavailable;
     return StartOutcome::LogonShown;
 }

@@ -45,9 +45,17 @@ void SetUpRun(const QString& programFolder);
 // 9. Creates the database utility object and opens the shared connection.
 //    True when the connection is open.
 bool OpenSharedConnection();
-// 10-11. The edit-check engine objects and the server component check for
-//    periods 1, 2 and 3 of the year plug in here. True lets start-up go on.
+// 10. The two edit-check engine objects on the shared database utility; the
+//    second becomes the current engine.
+void createEngineObjects();
+// 11. The server component check for periods 1, 2 and 3 of the year, in this
+//    order; the first period that fails (its check has told the user why)
+//    ends start-up. Afterwards the class identifiers of period 3 are kept.
 bool CheckServerComponents(std::int32_t year);
+// The check a period switch runs for the period it switches to: the server
+//    components of that period. When they are missing the identifiers of the
+//    period in force are kept.
+bool CheckPeriodServerComponents(std::int32_t year, std::int32_t period);
 
 // The path of relativePath ("Data/OVMLEA.db") under folder, each part matched
 // without regard to letter case; empty when it does not exist.

@@ -20,6 +20,7 @@ namespace entryfw {
 // A district-attendance-like table, a table of every value kind, and the
 // charter basic aid table.
 inline const char* kFormTables = R"(
+DROP TABLE IF EXISTS ATT_SD;
 CREATE TABLE ATT_SD (
     FISCAL_YEAR LONG NOT NULL, PERIOD_ID LONG NOT NULL, COUNTY_ID LONG NOT NULL,
     SCHOOL_DISTRICT_ID LONG NOT NULL, SCHOOL_ID LONG NOT NULL DEFAULT 0,

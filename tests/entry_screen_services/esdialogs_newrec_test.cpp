@@ -180,7 +180,7 @@ TEST_F(NewRecTest, SelpaAuFormsKeyTheRowByTheAu) {
 }
 
 TEST_F(NewRecTest, InfantAllocationHandsBackASchoolMemberWhole) {
-    exec("ALTER TABLE OVM_LEAS ADD COLUMN AllocationProgram SHORT DEFAULT 0;"
+    exec("UPDATE OVM_LEAS SET AllocationProgram = 0;"
          "UPDATE OVM_LEAS SET SELPA_AU_REGION = '9901', AllocationProgram = -1 "
          "WHERE SCHOOL_ID = 9900012;"
          "CREATE TABLE InfantFundingAllocation (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "

@@ -138,7 +138,7 @@ TEST_F(PickListTest, SelpaListsCarryHashedKeys) {
     EXPECT_EQ(getRS_SELPADistricts("7777", false), nullptr);
 
     // With regions: only members in the allocation program, two more columns.
-    exec("ALTER TABLE OVM_LEAS ADD COLUMN AllocationProgram SHORT DEFAULT 0;"
+    exec("UPDATE OVM_LEAS SET AllocationProgram = 0;"
          "UPDATE OVM_LEAS SET AllocationProgram = -1 WHERE SCHOOL_DISTRICT_ID = 99202");
     EXPECT_EQ(rows(getRS_SELPADistricts("9901", true).get(),
                    {"SELPA_DISTRICT_ID", "HashedValue", "SELPA_AU_Region", "SELPA_DistrictRegion"}),
@@ -164,7 +164,8 @@ TEST_F(PickListTest, SelpaListsCarryHashedKeys) {
 }
 
 TEST_F(PickListTest, AFailingReportedListIsReportedAndGivesNoSet) {
-    // The directory of this database has no AllocationProgram column.
+    // A directory without the AllocationProgram column.
+    exec("ALTER TABLE OVM_LEAS DROP COLUMN AllocationProgram");
     MsgBoxScript::push(Answer::Ignore);
     EXPECT_EQ(getRS_SELPADistricts("9901", true), nullptr);
     EXPECT_EQ(exceptionBoxes(), 1);

@@ -30,13 +30,15 @@ struct LeaRow {
     const char* key;
     int county, district, school, leaType;
     const char* region;
+    const char* districtType;
 };
 
 // A: county office; B: district with C, its charter; D: district of another
 // SELPA region; E: district of another county; F: the SELPA.
 const LeaRow kLeas[] = {
-    {"A", 10, 100, 0, 2, "R1"},   {"B", 10, 200, 0, 3, "R1"}, {"C", 10, 200, 2001, 4, "R1"},
-    {"D", 10, 300, 0, 3, "R2"},   {"E", 20, 400, 0, 3, "R1"}, {"F", 10, 500, 0, 5, "R1"},
+    {"A", 10, 100, 0, 2, "R1", "UNIFIED"},    {"B", 10, 200, 0, 3, "R1", "UNIFIED"},
+    {"C", 10, 200, 2001, 4, "R1", "UNIFIED"}, {"D", 10, 300, 0, 3, "R2", "ELEMENTARY"},
+    {"E", 20, 400, 0, 3, "R1", "HIGH"},       {"F", 10, 500, 0, 5, "R1", "SELPA AU"},
 };
 
 class MainWindowTest : public test::StartupTest {
@@ -53,10 +55,11 @@ protected:
         db::Connection& c = gAdoUtil().Conn();
         for (const LeaRow& r : kLeas)
             c.execute(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                                     "SCHOOL_ID, LEA_TYPE, STAT_TYPE, SELPA_AU_REGION, SELECTED) "
-                                     "VALUES (2002, ?, ?, ?, ?, 'OPEN', ?, 'Yes')"),
+                                     "SCHOOL_ID, LEA_TYPE, STAT_TYPE, SELPA_AU_REGION, SELPA_DISTRICTREGION, "
+                                     "DISTRICT_TYPE, SELECTED) VALUES (2002, ?, ?, ?, ?, 'OPEN', ?, ?, ?, 'Yes')"),
                       {Variant(r.county), Variant(r.district), Variant(r.school), Variant(r.leaType),
-                       Variant(QString::fromLatin1(r.region))});
+                       Variant(QString::fromLatin1(r.region)), Variant(QString::fromLatin1(r.region)),
+                       Variant(QString::fromLatin1(r.districtType))});
         for (int form = 1; form <= 3; ++form)
             c.execute(QStringLiteral("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, SELECTED) VALUES (?, ?, 'Yes')"),
                       {Variant(form), Variant(QStringLiteral("FORM%1").arg(form))});
@@ -74,6 +77,7 @@ protected:
         p.SchoolId = school;
         p.AURegion = region;
         p.Username = QStringLiteral("Pat Doe");
+        p.ReportYear = 2002;
         if (p.ReportPeriod == 0) p.ReportPeriod = 1;
     }
 
@@ -156,14 +160,23 @@ TEST_F(MainWindowTest, InitialMenuStatesFollowTheLogonGroup) {
     // Items hidden for every group, and those whose state the group decides.
     const QStringList alwaysHidden = {"mnuNew_Sep1", "mnuNew_Sep1s", "mnu_CtyLimits", "mnu_DstLimits",
                                       "mnuTools_Sep1", "mnuTools_Sep2", "mnuBatchProcess"};
+    // The LEA buttons follow the list the load shows: off and hidden without
+    // rows, on but hidden with one row, on and shown with several.
+    enum Buttons { NoRows, OneRow, Several };
     struct Case {
-        int group;
+        int group, district;
+        const char* region;
         bool coeCertification, status, ab602;
-    } cases[] = {{2, true, true, false}, {3, false, false, false}, {4, false, false, false},
-                 {5, false, false, true}, {7, false, false, false}};
+        Buttons leaButtons;
+    } cases[] = {{2, 100, "", true, true, false, OneRow},        // A
+                 {3, 200, "", false, false, false, OneRow},      // B
+                 {3, 900, "", false, false, false, NoRows},      // no such district
+                 {4, 200, "", false, false, false, NoRows},      // C is no charter school
+                 {5, 500, "R1", false, false, true, Several},    // A, B, E and F
+                 {7, 100, "", false, false, false, OneRow}};     // A
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.group);
-        logOnAs(c.group, 10, 100, 0);
+        SCOPED_TRACE(testing::Message() << c.group << " " << c.district);
+        logOnAs(c.group, 10, c.district, 0, QString::fromLatin1(c.region));
         TestMain w;
         w.show();
         for (const QString& name : alwaysHidden) EXPECT_FALSE(w.menuItem(name)->isVisible()) << name.toStdString();
@@ -172,11 +185,16 @@ TEST_F(MainWindowTest, InitialMenuStatesFollowTheLogonGroup) {
         for (const char* name : {"mnuAB602Report", "Seperation", "AB602"})
             EXPECT_EQ(w.menuItem(name)->isVisible(), c.ab602) << name;
         EXPECT_FALSE(w.menuItem("mnuTools_Forecasting_Param")->isEnabled());
-        EXPECT_TRUE(w.menuItem("mnuTools_Forecasting")->isEnabled());
-        // Until an LEA is chosen the forms grid and the selection buttons are off.
+        // The menus of the load offer forecasting to no logon group.
+        EXPECT_FALSE(w.menuItem("mnuTools_Forecasting")->isVisible());
+        // Until an LEA is chosen the forms grid and its two buttons are off.
         EXPECT_FALSE(w.dgForms->isEnabled());
-        for (int i = 0; i < 4; ++i) EXPECT_FALSE(w.cmdSelection(i)->isEnabled()) << i;
-        EXPECT_TRUE(w.cmdSelection(2)->isVisible());
+        EXPECT_FALSE(w.cmdSelection(0)->isEnabled());
+        EXPECT_FALSE(w.cmdSelection(1)->isEnabled());
+        for (int i : {2, 3}) {
+            EXPECT_EQ(w.cmdSelection(i)->isEnabled(), c.leaButtons != NoRows) << i;
+            EXPECT_EQ(w.cmdSelection(i)->isVisibleTo(&w), c.leaButtons == Several) << i;
+        }
         EXPECT_EQ(w.GParam.LogonUserGroup, c.group);
         EXPECT_EQ(CurrentWindowName, QStringLiteral("frmMain"));
         w.hide();

@@ -3,6 +3,10 @@
 
 #include "navforms_test_fixture.h"
 
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 #include "platform/runtime/VbError.h"
 
 using namespace pd;
@@ -213,14 +217,15 @@ TEST_F(FormsOpening, CorrectionColumnGoesThroughTheCorrectionWindowSeam) {
     // A form without records cannot be marked corrected.
     clickForm(QStringLiteral("ATT_SD"), 2);
     EXPECT_TRUE(shownTexts().isEmpty());
-    EXPECT_EQ(gPyFormNo, 0);
+    EXPECT_EQ(gCorrectionFormNo, 0);
 
-    // No correction window in this build: said so.
+    // Without a correction window: said so.
+    registerCorrectionReasonWindow({});
     clickForm(QStringLiteral("GATE"), 2);
     EXPECT_EQ(shownTexts(), QStringList({"Correction Reason not yet implemented!"}));
-    EXPECT_EQ(gPyFormNo, 27);
-    EXPECT_EQ(gPyReasonCode, 1);
-    EXPECT_EQ(gPyCorrectionNote, QStringLiteral("fixed"));
+    EXPECT_EQ(gCorrectionFormNo, 27);
+    EXPECT_EQ(gCorrectionReasonCode, 1);
+    EXPECT_EQ(gCorrectionNote, QStringLiteral("fixed"));
 
     // With a window: it opens, and the LEA's flag follows the status rows.
     EntryProbe probe;
@@ -228,6 +233,73 @@ TEST_F(FormsOpening, CorrectionColumnGoesThroughTheCorrectionWindowSeam) {
     ui::MsgBoxScript::clear();
     clickForm(QStringLiteral("GATE"), 2);
     EXPECT_EQ(probe.shown, 1);
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(QStringLiteral("SELECT PY_LEA_CORRECTED FROM OVM_LEAS"
+                                                          " WHERE SCHOOL_DISTRICT_ID = 61119 AND SCHOOL_ID = 0"))),
+              QStringLiteral("Yes"));
+}
+
+TEST_F(FormsOpening, TheProgramsCorrectionWindowGetsTheRowsValuesAndTheLeaFlagFollowsIt) {
+    focusOn(3, 61119, 0, "mnuLEA_SD_Attendance");
+    conn().executeScript(QStringLiteral(
+        "INSERT OR REPLACE INTO PY_CORRECTION_REASON (PY_REASON_CODE, PY_REASON_DESC) VALUES (1, 'Audit'), (2, 'Late data');"
+        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID,"
+        " PY_FORMS_CORRECTED, PY_REASON_CODE, PY_CORRECTION_NOTE, NUM_RECORD)"
+        " VALUES (27, 1, 61119, 0, 2002, 1, 'Yes', 2, 'late figures', 3);"
+        "UPDATE OVM_LEAS SET PY_LEA_CORRECTED = 'Yes' WHERE SCHOOL_DISTRICT_ID = 61119 AND SCHOOL_ID = 0;"));
+    w->menuItem(QStringLiteral("mnu_PY_Annual"))->setChecked(true);
+    w->Refresh_Forms_By_Category();
+    w->mintSavedLEAPosition = 1;   // as the LEA's record selector leaves it
+    ASSERT_TRUE(isCorrectionReasonWindowRegistered());
+
+    // A corrected form opens the window on its stored reason and note; taking
+    // the mark away there clears the LEA's flag once the window has closed.
+    int opened = 0;
+    frmCORRECTION_REASON::setHeadlessHook([&](frmCORRECTION_REASON& d) {
+        ++opened;
+        EXPECT_EQ(d.txtnotes->toPlainText(), QStringLiteral("late figures"));
+        EXPECT_EQ(d.cboRCode->currentText(), QStringLiteral("Late data"));
+        EXPECT_TRUE(d.cmdDelete->isEnabled());
+        ui::MsgBoxScript::push(ui::Answer::Yes);
+        d.cmdDelete_Click();
+        d.cmdClose_Click();
+    });
+    clickForm(QStringLiteral("GATE"), 2);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(gCorrectionFormNo, 27);
+    EXPECT_EQ(gCorrectionReasonCode, 0);   // the window's close hands nothing back
+    EXPECT_TRUE(gCorrectionNote.isEmpty());
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS"
+                                                          " WHERE FORM_NO = 27 AND SCHOOL_DISTRICT_ID = 61119"))),
+              QStringLiteral("No"));
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(QStringLiteral("SELECT PY_LEA_CORRECTED FROM OVM_LEAS"
+                                                          " WHERE SCHOOL_DISTRICT_ID = 61119 AND SCHOOL_ID = 0"))),
+              QStringLiteral("No"));
+
+    // The form is no longer corrected: the next opening starts blank, even
+    // though values of an earlier opening were left behind.
+    focusOn(3, 61119, 0, "mnuLEA_SD_Attendance");
+    w->menuItem(QStringLiteral("mnu_PY_Annual"))->setChecked(true);
+    w->Refresh_Forms_By_Category();
+    w->mintSavedLEAPosition = 1;   // as the LEA's record selector leaves it
+    gCorrectionReasonCode = 2;
+    gCorrectionNote = QStringLiteral("stale");
+    frmCORRECTION_REASON::setHeadlessHook([&](frmCORRECTION_REASON& d) {
+        ++opened;
+        EXPECT_TRUE(d.txtnotes->toPlainText().isEmpty());
+        EXPECT_EQ(d.cboRCode->currentIndex(), -1);
+        EXPECT_FALSE(d.cmdDelete->isEnabled());
+        d.cboRCode->setCurrentIndex(0);
+        d.txtnotes->setPlainText(QStringLiteral("audit finding"));
+        d.cmdSave_Click();
+        d.cmdClose_Click();
+    });
+    ui::MsgBoxScript::clear();
+    clickForm(QStringLiteral("GATE"), 2);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(shownTexts(), QStringList({"Correction details saved"}));
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(QStringLiteral("SELECT PY_CORRECTION_NOTE FROM LEA_FORMS_STATUS"
+                                                          " WHERE FORM_NO = 27 AND SCHOOL_DISTRICT_ID = 61119"))),
+              QStringLiteral("audit finding"));
     EXPECT_EQ(vb::strOrEmpty(conn().scalar(QStringLiteral("SELECT PY_LEA_CORRECTED FROM OVM_LEAS"
                                                           " WHERE SCHOOL_DISTRICT_ID = 61119 AND SCHOOL_ID = 0"))),
               QStringLiteral("Yes"));

@@ -6,6 +6,8 @@
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
 
+#include "entry_screen_services/AddRecordGlobals.h"
+#include "entry_screen_services/frmCORRECTION_REASON.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/EntryScreenRegistry.h"
@@ -103,10 +105,11 @@ protected:
 
     void TearDown() override {
         for (const auto& d : entryScreenDispatchTable()) unregisterEntryScreen(d.formName);
-        registerCorrectionReasonWindow({});
-        gPyFormNo = 0;
-        gPyCorrectionNote.clear();
-        gPyReasonCode = 0;
+        registerStandardCorrectionReasonWindow();
+        frmCORRECTION_REASON::setHeadlessHook({});
+        gCorrectionFormNo = 0;
+        gCorrectionNote.clear();
+        gCorrectionReasonCode = 0;
         delete w;
         setTimeProcessPause(1000);
         StartupTest::TearDown();

@@ -229,7 +229,6 @@ TEST_F(NavLeaTest, CheckSelectionAndSavedPositions) {
     w.show();
     w.mnuLEA_SD_Attendance_Click();
     clickLea(w, 0, -1);
-    const long before = w.rsDist->absolutePosition();
 
     EXPECT_FALSE(w.CheckSelection(true, true));
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
@@ -248,6 +247,15 @@ TEST_F(NavLeaTest, CheckSelectionAndSavedPositions) {
     EXPECT_TRUE(w.CheckSelection(true, true));
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
 
+    // A lost form position with forms listed: the first form, and the LEA row.
+    w.mintSavedLEAPosition = 2;
+    w.mintSavedFormPosition = -1;
+    EXPECT_TRUE(w.SyncRS2SavedValues());
+    EXPECT_EQ(w.rsForm->absolutePosition(), 1);
+    EXPECT_EQ(w.rsDist->absolutePosition(), 2);
+    EXPECT_EQ(gParam().DistrictID, 99202);
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+
     // Both positions lost: one box with both lines.
     w.mintSavedLEAPosition = -1;
     w.mintSavedFormPosition = -1;
@@ -257,7 +265,6 @@ TEST_F(NavLeaTest, CheckSelectionAndSavedPositions) {
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
     EXPECT_EQ(ui::MsgBoxScript::shown()[0].text,
               QStringLiteral("Select one or more LEA(s) and try again\rSelect one or more program(s) and try again"));
-    (void)before;
 
     EXPECT_TRUE(w.bInArray({"A", "B", "C"}, QStringLiteral("b")));
     EXPECT_FALSE(w.bInArray({}, QStringLiteral("b")));

@@ -834,6 +834,43 @@ std::unique_ptr<Recordset> Recordset::clone() const {
     return r;
 }
 
+std::unique_ptr<Recordset> Recordset::fabricate(std::vector<FieldInfo> fields) {
+    auto r = std::make_unique<Recordset>();
+    auto store = std::make_shared<Store>();
+    for (FieldInfo& f : fields) {
+        f.baseTable.clear();
+        f.baseColumn.clear();
+        f.key = false;
+        store->types.push_back(ColumnType{f.type, f.definedSize});
+        store->typed.push_back(1);
+        store->maxChars.push_back(isTextType(f.type) && f.definedSize > 0 ? f.definedSize : 0);
+    }
+    store->fields = std::move(fields);
+    indexNames(*store);
+    r->d->store = std::move(store);
+    r->d->rebuild();
+    r->m_open = true;
+    return r;
+}
+
+void Recordset::appendRow(const std::vector<Variant>& values) {
+    if (!m_open) closedSet();
+    if (values.size() > d->store->fields.size())
+        throw VbError(kBadArgument, QStringLiteral("Arguments are of the wrong type, are out of acceptable "
+                                                   "range, or are in conflict with one another. "
+                                                   "(%1 values for %2 fields)")
+                                        .arg(values.size())
+                                        .arg(d->store->fields.size()));
+    addNew();
+    try {
+        for (size_t i = 0; i < values.size(); ++i) setCell(static_cast<int>(i), values[i]);
+    } catch (...) {
+        cancelUpdate();
+        throw;
+    }
+    update();
+}
+
 void Recordset::requery(Connection* conn) {
     if (!m_open) closedSet();
     Connection* c = conn ? conn : m_conn;

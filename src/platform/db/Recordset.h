@@ -154,6 +154,13 @@ public:
     // added or deleted through one set show in the other at its next filter,
     // sort or move. Requery detaches a set from its clones.
     std::unique_ptr<Recordset> clone() const;
+    // An open set that belongs to no connection and no table, built in memory
+    // with the given fields (type and definedSize count; a text field with a
+    // definedSize refuses longer texts) and no rows.
+    static std::unique_ptr<Recordset> fabricate(std::vector<FieldInfo> fields);
+    // Adds a row holding the values in field order (fields beyond the values
+    // stay Null), converted as setValue converts them; the row becomes current.
+    void appendRow(const std::vector<Variant>& values);
     // Reads the statement again on the active connection (or conn), dropping
     // pending changes; filter and sort stay in force; moves to the first row.
     void requery(Connection* conn = nullptr);

@@ -1,0 +1,34 @@
+#pragma once
+// The totals of the school district attendance form (table ATT_SD): the ADA
+// totals of both columns and the supplemental instructional hours totals.
+
+#include "server_interfaces/ServerInterfaces.h"
+
+#include "platform/db/Recordset.h"
+
+#include <vector>
+
+namespace pd::srv::calculation {
+
+// One computed column and the columns whose sum it holds, summed left to right
+// in the order listed.
+struct ColumnTotal {
+    const char* target;
+    std::vector<const char*> terms;
+};
+
+// Assigns, in list order, each total of the current row: the plain sum of its
+// terms as stored (a Null term makes the total Null; nothing is rounded). A
+// missing column raises; the totals assigned before it keep their values.
+void AssignColumnTotals(db::Recordset& row, const std::vector<ColumnTotal>& totals);
+
+// The four totals of an ATT_SD row, in the order they are assigned.
+const std::vector<ColumnTotal>& AttSdTotals();
+
+// Fills Elem_ADA_Tot, High_ADA_Tot, Elem_SummerSchl_Hr_Tot and
+// High_SummerSchl_Hr_Tot on every row from that row alone, and leaves the rows
+// on the row they were on. Reads no table. False after a failure inside (the
+// totals already assigned keep their values).
+bool CalculateATT_SD(db::Recordset& CurrentValues, const ParamCollection* Params);
+
+}  // namespace pd::srv::calculation

@@ -1,0 +1,235 @@
+#include "calculation_server/modCalcRoutines.h"
+
+#include "calculation_server/CalculateATT_SD.h"
+
+#include <QHash>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace pd::srv::calculation {
+
+namespace {
+
+struct ModuleValues {
+    QString connectionString;
+    QString pyConnectionString;
+    QString lastDispatched;
+    QHash<QString, CalculationProcedureFn> testProcedures;
+};
+
+ModuleValues& module() {
+    thread_local ModuleValues values;
+    return values;
+}
+
+const QString kCR = QStringLiteral("\r");
+
+}  // namespace
+
+const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
+    // The calculation procedures are added here as they are built; a null
+    // procedure answers like a table that is not computed.
+    static const std::vector<CalculationDispatchEntry> table = {
+        {"ATT_SD", "CalculateATT_SD", CalculateATT_SD},
+        {"ATT_SD_BS", "CalculateATT_SD_BS", nullptr},
+        {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", nullptr},
+        {"ATT_CS_RL", "CalculateATT_CS_RL", nullptr},
+        {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", nullptr},
+        {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
+        {"ATTCOECCSE", "CalculateAttCoeCcSe", nullptr},
+        {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
+        {"GATE_ALL", "CalculateGATE_ALL", nullptr},
+        {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", nullptr},
+        {"SCICS", "CalculateSciCs", nullptr},
+        {"GATEPROCESS", "CalculateGateProcess", nullptr},
+        {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
+        {"BLKFUND", "CalculateBlkFund", nullptr},
+        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", nullptr},
+        {"ROCPALL", "CalculateRocpAll", nullptr},
+        {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
+        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
+        {"AESD", "CalculateAeSd", nullptr},
+        {"DISTREVLT", "CalculateDistRevLt", nullptr},
+        {"BRLSDRLADA", "CalculateBrlSdRlAda", nullptr},
+        {"SUPPINS", "CalculateSuppIns", nullptr},
+        {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
+        {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
+        {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
+        {"DISTMEALS", "CalculateDistMeals", nullptr},
+        {"PERSSFTY", "CalculatePersSfty", nullptr},
+        {"DISTBTS", "CalculateDistBts", nullptr},
+        {"ONETIME", "CalculateOneTime", nullptr},
+        {"BAIDGADJ", "CalculateBAidGAdj", nullptr},
+        {"REVLTADJ", "CalculateRevLtAdj", nullptr},
+        {"DISTLOREV", "CalculateDistLoRev", nullptr},
+        {"REVCALC", "CalculateRevCalc", nullptr},
+        {"CTYREVLMT", "CalculateCtyRevLmt", nullptr},
+        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", nullptr},
+        {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
+        {"TAX", "CalculateTax", nullptr},
+        {"TAXMISC", "CalculateTaxMisc", nullptr},
+        {"CTYPERSSFTY", "CalculateCtyPersSfty", nullptr},
+        {"CTYLOCREV", "CalculateCtyLocRev", nullptr},
+        {"CTYCDS", "CalculateCtyCds", nullptr},
+        {"CTYBTS", "CalculateCtyBts", nullptr},
+        {"CTYSUPPINS", "CalculateCtySuppIns", nullptr},
+        {"CTYSPCLASS", "CalculateCtySpClass", nullptr},
+        {"WSCSBG", "CalculateWsCsBg", nullptr},
+        {"WSCSBGCOE", "CalculateWsCsBgCoe", nullptr},
+        {"FUNDSTR", "CalculateFundsTr", nullptr},
+        {"CDSSD", "CalculateCdsSd", nullptr},
+    };
+    return table;
+}
+
+void SetConnectionString(const QString& cs) { module().connectionString = cs; }
+QString ReadConnectionString() { return module().connectionString; }
+void SetPYConnectionString(const QString& cs) { module().pyConnectionString = cs; }
+QString GetPYConnectionString() { return module().pyConnectionString; }
+
+std::unique_ptr<db::Connection> OpenReadConnection() {
+    auto conn = std::make_unique<db::Connection>();
+    conn->open(ReadConnectionString());
+    // The server only reads: the connection refuses every change.
+    char* message = nullptr;
+    if (sqlite3_exec(conn->handle(), "PRAGMA query_only = ON", nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : "cannot make the connection read-only");
+        sqlite3_free(message);
+        throw VbError(err::DatabaseError, text);
+    }
+    return conn;
+}
+
+void CloseRecordset(std::unique_ptr<db::Recordset>& rs) {
+    try {
+        if (rs && rs->isOpen()) rs->close();
+    } catch (...) {
+    }
+    rs.reset();
+}
+
+void ReleaseConnection(std::unique_ptr<db::Connection>& conn) {
+    try {
+        if (conn && conn->isOpen()) conn->close();
+    } catch (...) {
+    }
+    conn.reset();
+}
+
+QString KeyValueText(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) raise(err::InvalidUseOfNull);
+    double x = 0;
+    if (v.isString()) {
+        if (!vb::isNumeric(v)) raise(err::TypeMismatch);
+        x = v.toDouble();
+    } else if (v.isNumeric()) {
+        x = v.toDouble();
+    } else {
+        raise(err::TypeMismatch);
+    }
+    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 9.0e15)
+        return QString::number(static_cast<long long>(x));
+    return vb::str(Variant(x));
+}
+
+namespace {
+
+QString keyLine(db::Recordset& rs, const char* head, const char* column) {
+    return kCR + QLatin1String(head) + KeyValueText(rs.value(QLatin1String(column)));
+}
+
+}  // namespace
+
+QString BuildSchoolWhereClause(db::Recordset& rs) {
+    if (IsEmpty(rs)) return QString();
+    return BuildDistrictWhereClause(rs) + keyLine(rs, "AND School_ID = ", "School_ID");
+}
+
+QString BuildDistrictWhereClause(db::Recordset& rs) {
+    if (IsEmpty(rs)) return QString();
+    return keyLine(rs, "WHERE Fiscal_Year = ", "Fiscal_Year") + keyLine(rs, "AND Period_ID = ", "Period_ID") +
+           keyLine(rs, "AND County_ID = ", "County_ID") +
+           keyLine(rs, "AND School_District_ID = ", "School_District_ID");
+}
+
+QString BuildWhereClauseByLevel(db::Recordset& rs, int level) {
+    if (IsEmpty(rs)) return QString();
+    QString clause = keyLine(rs, "WHERE Fiscal_Year = ", "Fiscal_Year") + keyLine(rs, "AND County_ID = ", "County_ID");
+    if (level == 3 || level == 4) clause += keyLine(rs, "AND School_District_ID = ", "School_District_ID");
+    if (level == 4) clause += keyLine(rs, "AND School_ID = ", "School_ID");
+    return clause;
+}
+
+long SavePosition(const db::Recordset& rs) {
+    if (IsEmpty(rs)) return 0;
+    return rs.absolutePosition();  // 1-based, -1 before the first row, -2 after the last
+}
+
+void RestorePosition(db::Recordset& rs, long saved) {
+    if (saved == 0 || IsEmpty(rs)) return;
+    if (saved == -1) {
+        rs.moveFirst();
+        rs.movePrevious();
+    } else if (saved == -2) {
+        rs.moveLast();
+        rs.moveNext();
+    } else {
+        rs.moveFirst();
+        if (saved > 1) rs.move(saved - 1);
+    }
+}
+
+void ForEachRow(db::Recordset& rows, const std::function<void()>& fn) {
+    if (IsEmpty(rows)) return;
+    rows.moveFirst();
+    while (!rows.EOF()) {
+        fn();
+        rows.moveNext();
+    }
+}
+
+bool RunCalculation(db::Recordset& CurrentValues, const std::function<void(db::Recordset& rows)>& body) {
+    long saved = 0;
+    bool positionTaken = false;
+    try {
+        if (IsEmpty(CurrentValues)) return true;
+        saved = SavePosition(CurrentValues);
+        positionTaken = true;
+        body(CurrentValues);
+        RestorePosition(CurrentValues, saved);
+        return true;
+    } catch (...) {
+        if (positionTaken) {
+            try {
+                RestorePosition(CurrentValues, saved);
+            } catch (...) {
+            }
+        }
+        return false;
+    }
+}
+
+bool CalculateTable(const QString& TableName, db::Recordset& CurrentValues, const ParamCollection* Params) {
+    ModuleValues& m = module();
+    m.lastDispatched.clear();
+    const QString key = TableName.toUpper();
+    for (const CalculationDispatchEntry& entry : CalculationDispatchTable()) {
+        if (key != QLatin1String(entry.tableName)) continue;
+        const QString procedureName = QString::fromLatin1(entry.procedureName);
+        m.lastDispatched = procedureName;
+        const auto replaced = m.testProcedures.constFind(procedureName);
+        if (replaced != m.testProcedures.constEnd()) return replaced.value()(CurrentValues, Params);
+        if (entry.procedure) return entry.procedure(CurrentValues, Params);
+        return true;
+    }
+    return true;
+}
+
+QString LastDispatchedProcedure() { return module().lastDispatched; }
+
+void SetCalculationProcedureForTest(const QString& procedureName, CalculationProcedureFn fn) {
+    if (fn) module().testProcedures.insert(procedureName, std::move(fn));
+    else module().testProcedures.remove(procedureName);
+}
+
+}  // namespace pd::srv::calculation

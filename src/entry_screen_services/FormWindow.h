@@ -1,0 +1,223 @@
+#pragma once
+// The window of an entry screen that keeps a form's rows for one LEA, fiscal
+// year and period: the File, Note and Help menus, the command buttons Save,
+// Check/Save, Delete, Cancel and Close, the changed mark, the question to save
+// on closing, printing, and the write path.
+//
+// A form family declares what differs (FormWindowDecl): its table, its pages,
+// its help topics, the forms whose checks read it, whether the servers cover
+// it, and its printed report. Everything else is here, once.
+//
+// The write path is atomic. Save copies the pages into the row, has the
+// calculation server fill the computed columns, sets the certificate keys, and
+// then writes in ONE transaction: the rows, the reset of the dependent forms'
+// check status and the form's status row. Check/Save also runs the validation
+// server on the computed row before that transaction and stores its counts and
+// check date with it. Delete removes the row, empties the status row and
+// resets the dependent forms in one transaction. Any failure (a calculation
+// that did not run, a write that failed) is reported, nothing is stored, the
+// window keeps its typed values and stays marked as changed.
+//
+// The services layer lies below the edit check and the start-up module; what
+// the window needs of them (the server client, the printer setup, the wait
+// message, the main window's correction period) it reaches through
+// formWindowServices(), which the layers above fill in.
+
+#include "entry_screen_services/EntryScreen.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace pd {
+
+class clsGlobalParam;
+
+// ---- Printed form ---------------------------------------------------------
+
+// A form's printed report: a layout of named sections and controls bound to the
+// form's rows joined with the LEA's directory row. The print routine fills the
+// identification captions by control name; a form's report adds its lines.
+class FormReport {
+public:
+    FormReport();
+    virtual ~FormReport() = default;
+    FormReport(const FormReport&) = delete;
+    FormReport& operator=(const FormReport&) = delete;
+
+    report::Report& layout() { return m_layout; }
+    report::Control* control(const QString& name) { return m_layout.findControl(name); }
+
+    // Binds the report to the rows (which the caller keeps open while the
+    // report lives). The default binds them as they are.
+    virtual void bind(db::Recordset& rows) { m_layout.setDataSource(&rows); }
+
+    // The print error: with no printer installed it shows the printer message
+    // and sets showError to false; with a printer it does nothing.
+    void DataReport_Error(bool& showError);
+    static QString printerProblemText();
+
+protected:
+    report::Report m_layout;
+};
+
+enum class PrintTarget { Preview, Printer, Pdf };
+
+// Prints a form's report for the context's LEA, fiscal year and period: the
+// rows of the form table for the context's LEA joined with the LEA's directory
+// row of the same fiscal year, the header and footer captions (form title,
+// fiscal year, period, county, district, CDS code, certificate number from the
+// status row, version, program title and mode), then the preview, the
+// printer (portrait, without a dialog) or a PDF file at pdfPath. Returns the
+// number of pages rendered (0 for a preview window, which renders on demand);
+// -1 when the form has no row to print ("No records to print" is shown) or a
+// failure was reported. The table name comes from the program's own lists.
+int printFormReport(clsGlobalParam& ctx, const QString& table, FormReport& rpt, PrintTarget target,
+                    const QString& pdfPath = QString());
+
+// Tests and batch runs see a preview here instead of a window; an empty hook
+// restores the preview window.
+void setFormReportPreviewHook(std::function<void(FormReport&)> hook);
+
+// ---- What the layers above provide ---------------------------------------
+
+struct FormWindowServices {
+    // Fills the computed columns of the rows; false when the calculation did
+    // not run (the server client has told the user why).
+    std::function<bool(const QString& table, db::Recordset& rows)> calculate;
+    // Checks the rows, lists the findings and counts them into the context
+    // (NumError, NumWarning, EditCheckDate, LastModifiedDate). A check that
+    // did not run leaves the context's EditCheckDate alone.
+    std::function<void(const QString& table, db::Recordset& rows, clsGlobalParam& ctx)> validate;
+    // The printer setup dialog of the program.
+    std::function<void()> printerSetup;
+    // Takes down a wait message the main window may still show.
+    std::function<void()> closeWaitMessage;
+    // True while a prior-year correction period is chosen in the main window.
+    std::function<bool()> correctionPeriod;
+};
+
+FormWindowServices& formWindowServices();
+
+// ---- The window -------------------------------------------------------------
+
+struct FormWindowDecl {
+    QString table;        // the form table, e.g. "ATT_SD"
+    QString moduleName;   // source of the window's error reports, e.g. "frmATT_SD"
+    QSize sizePx{740, 520};
+    // Help context ids by tab, in tab order (help file 1).
+    std::vector<std::int32_t> helpTopics;
+    // Forms whose edit checks read this one: every save and delete clears
+    // their error and warning counts and check date for the LEA's district,
+    // year and period, in this order.
+    std::vector<std::int32_t> dependentForms;
+    bool calculated = true;   // the calculation server fills computed columns
+    bool validated = true;    // Check/Save runs the validation server
+    // The printed form; empty: Print says "Not yet implemented".
+    std::function<std::unique_ptr<FormReport>()> report;
+};
+
+class FormWindow : public EntryScreen {
+    Q_OBJECT
+public:
+    explicit FormWindow(FormWindowDecl decl, QWidget* parent = nullptr);
+    ~FormWindow() override;
+
+    const FormWindowDecl& declaration() const { return m_decl; }
+
+    // The form's rows for the LEA, fiscal year and period (none or more); null
+    // after the window has closed.
+    db::Recordset* rows() const { return m_rs.get(); }
+    bool hasRow() const;
+    bool bDirty() const { return dataChanged(); }
+
+    // Controls.
+    QWidget* picFormheader = nullptr;
+    QWidget* picControl = nullptr;
+    QPushButton* cmdRecalculate = nullptr;   // "&Save"
+    QPushButton* cmdEditCheck = nullptr;     // "Chec&k/Save"
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QAction* action(const QString& objectName) const;   // a menu item by name, or null
+
+    // Shows the window modal and returns once it has closed. Without a display
+    // it shows the window and returns at once.
+    void showModal();
+
+    // What the handlers do; each reports a failure under its own procedure name.
+    // Save and Check/Save return true when everything was stored.
+    bool Save(const QString& procedure = QStringLiteral("cmdRecalculate_Click"));
+    bool CheckSave(const QString& procedure = QStringLiteral("cmdEditCheck_Click"));
+    bool Delete();
+    void Cancel();
+    void Print();
+    void PrinterSetup();
+    void Help();
+    void Note();
+
+public slots:
+    // Reads the rows and fills the pages (the window's load). The concrete
+    // window calls it once its pages are in place.
+    void Form_Load();
+    void cmdRecalculate_Click() { Save(QStringLiteral("cmdRecalculate_Click")); }
+    void mnuFile_Save_Click() { Save(QStringLiteral("mnuFile_Save_Click")); }
+    void cmdEditCheck_Click() { CheckSave(QStringLiteral("cmdEditCheck_Click")); }
+    void mnuFile_SaveAndCheck_Click() { CheckSave(QStringLiteral("mnuFile_SaveAndCheck_Click")); }
+    void cmdDelete_Click() { Delete(); }
+    void cmdCancel_Click() { Cancel(); }
+    void cmdClose_Click() { close(); }
+    void mnuFile_Print_Click() { Print(); }
+    void mnuPrinterSetup_Click() { PrinterSetup(); }
+    void mnuHelp_Help_Click() { Help(); }
+    void mnuNote_Add_Click() { Note(); }
+
+protected:
+    // The load query's WHERE part and its values: the context's county,
+    // district, fiscal year, period and school.
+    virtual QString keyWhere(db::Params& params) const;
+    // The keys of a new row, from the context.
+    virtual void setNewRowKeys(db::Recordset& rs) const;
+
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;   // Escape closes the window as Close does
+
+private:
+    enum class SaveKind { Save, CheckSave };
+    bool saveForm(SaveKind kind, const QString& procedure);
+    bool readRows(const QString& procedure);
+    void fillFromRows();
+    void revertRows();
+    void buildMenus();
+    void buildButtons();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
+    void releaseRows();
+
+    FormWindowDecl m_decl;
+    db::RecordsetPtr m_rs;
+    bool m_closing = false;
+};
+
+namespace formwindow {
+// The statements of the write path, on a given connection inside the
+// caller's transaction; they raise on failure.
+// Clears the check status of the dependent forms for the context's district.
+void resetDependentForms(db::Connection& conn, const clsGlobalParam& ctx,
+                         const std::vector<std::int32_t>& forms);
+// Reads the stored error and warning counts of the context's status row into
+// the context (a missing row or Null keeps the context's values).
+void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx);
+}  // namespace formwindow
+
+}  // namespace pd

@@ -1,0 +1,422 @@
+#include "platform/report/Report.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Variant.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTime>
+#include <algorithm>
+
+namespace pd::report {
+
+// ---- Sections -------------------------------------------------------------
+
+Control& Section::addLabel(const QString& n, const QRectF& rect, const QString& caption, Align align) {
+    Control c;
+    c.name = n;
+    c.kind = Control::Kind::Label;
+    c.rect = rect;
+    c.caption = caption;
+    c.align = align;
+    controls.push_back(c);
+    return controls.back();
+}
+
+Control& Section::addField(const QString& n, const QRectF& rect, const QString& field, Align align) {
+    Control c;
+    c.name = n;
+    c.kind = Control::Kind::Field;
+    c.rect = rect;
+    c.dataField = field;
+    c.align = align;
+    controls.push_back(c);
+    return controls.back();
+}
+
+Control& Section::addLine(const QString& n, double x1, double y1, double x2, double y2) {
+    Control c;
+    c.name = n;
+    c.kind = Control::Kind::Line;
+    c.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+    controls.push_back(c);
+    return controls.back();
+}
+
+Control* Section::control(const QString& n) {
+    for (Control& c : controls)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+const Control* Section::control(const QString& n) const {
+    return const_cast<Section*>(this)->control(n);
+}
+
+// ---- Report ---------------------------------------------------------------
+
+// One printed occurrence of a section: its row values, height and place.
+struct Report::Band {
+    Section* section = nullptr;
+    std::vector<std::pair<QString, QString>> row;   // field name -> text
+    double height = 0;                              // points
+    int page = 0;                                   // 1-based
+    double top = 0;                                 // points from the printable area's top
+};
+
+Report::Report()
+    : m_reportHeader(std::make_unique<Section>(QStringLiteral("ReportHeader"), SectionKind::ReportHeader)),
+      m_pageHeader(std::make_unique<Section>(QStringLiteral("PageHeader"), SectionKind::PageHeader)),
+      m_detail(std::make_unique<Section>(QStringLiteral("Detail"), SectionKind::Detail)),
+      m_pageFooter(std::make_unique<Section>(QStringLiteral("PageFooter"), SectionKind::PageFooter)),
+      m_reportFooter(std::make_unique<Section>(QStringLiteral("ReportFooter"), SectionKind::ReportFooter)) {}
+
+Report::~Report() = default;
+
+Section& Report::addGroup(const QString& name, const QString& field) {
+    m_groupHeaders.push_back(std::make_unique<Section>(name + QStringLiteral("Header"), SectionKind::GroupHeader));
+    m_groupFooters.push_back(std::make_unique<Section>(name + QStringLiteral("Footer"), SectionKind::GroupFooter));
+    m_groupHeaders.back()->groupField = field;
+    m_groupFooters.back()->groupField = field;
+    return *m_groupHeaders.back();
+}
+
+Section* Report::groupHeader(const QString& name) {
+    return section(name + QStringLiteral("Header"));
+}
+
+Section* Report::groupFooter(const QString& name) {
+    return section(name + QStringLiteral("Footer"));
+}
+
+Section* Report::section(const QString& name) {
+    for (Section* s : {m_reportHeader.get(), m_pageHeader.get(), m_detail.get(), m_pageFooter.get(),
+                       m_reportFooter.get()})
+        if (s->name.compare(name, Qt::CaseInsensitive) == 0) return s;
+    for (auto* list : {&m_groupHeaders, &m_groupFooters})
+        for (auto& s : *list)
+            if (s->name.compare(name, Qt::CaseInsensitive) == 0) return s.get();
+    return nullptr;
+}
+
+Control* Report::control(const QString& sectionName, const QString& controlName) {
+    Section* s = section(sectionName);
+    return s ? s->control(controlName) : nullptr;
+}
+
+Control* Report::findControl(const QString& controlName) {
+    for (Section* s : {m_reportHeader.get(), m_pageHeader.get(), m_detail.get(), m_pageFooter.get(),
+                       m_reportFooter.get()})
+        if (Control* c = s->control(controlName)) return c;
+    for (auto* list : {&m_groupHeaders, &m_groupFooters})
+        for (auto& s : *list)
+            if (Control* c = s->control(controlName)) return c;
+    return nullptr;
+}
+
+QStringList Report::drawnTexts(int page) const {
+    QStringList out;
+    for (const DrawnText& t : m_drawn)
+        if (page == 0 || t.page == page) out << t.text;
+    return out;
+}
+
+namespace {
+
+QFont fontFor(const Control& c, const QString& family) {
+    QFont f = family.isEmpty() ? QGuiApplication::font() : QFont(family);
+    f.setPointSizeF(c.fontSize);
+    f.setBold(c.bold);
+    return f;
+}
+
+int alignFlags(const Control& c) {
+    int flags = Qt::AlignTop;
+    switch (c.align) {
+    case Align::Left: flags |= Qt::AlignLeft; break;
+    case Align::Center: flags |= Qt::AlignHCenter; break;
+    case Align::Right: flags |= Qt::AlignRight; break;
+    }
+    flags |= c.canGrow ? Qt::TextWordWrap : Qt::TextSingleLine;
+    return flags;
+}
+
+QString fillPlaceholders(QString text, int page, int pages) {
+    if (!text.contains(QLatin1Char('%'))) return text;
+    const QDateTime now = QDateTime::currentDateTime();
+    text.replace(QStringLiteral("%P"), QString::number(pages));
+    text.replace(QStringLiteral("%p"), QString::number(page));
+    text.replace(QStringLiteral("%d"), now.date().toString(QStringLiteral("M/d/yyyy")));
+    text.replace(QStringLiteral("%T"), now.time().toString(QStringLiteral("h:mm:ss AP")));
+    return text;
+}
+
+bool isText(const Control& c) {
+    return c.kind == Control::Kind::Label || c.kind == Control::Kind::Field;
+}
+
+}  // namespace
+
+QString Report::fieldText(const Control& c, const std::vector<std::pair<QString, QString>>& row) const {
+    for (const auto& [name, text] : row)
+        if (name.compare(c.dataField, Qt::CaseInsensitive) == 0) return text;
+    return QString();
+}
+
+std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double pageHeight, double k) {
+    // The columns any section reads.
+    QStringList needed;
+    auto collect = [&](const Section& s) {
+        for (const Control& c : s.controls)
+            if (c.kind == Control::Kind::Field && !needed.contains(c.dataField, Qt::CaseInsensitive))
+                needed << c.dataField;
+        if (!s.groupField.isEmpty() && !needed.contains(s.groupField, Qt::CaseInsensitive))
+            needed << s.groupField;
+    };
+    collect(*m_detail);
+    for (auto& s : m_groupHeaders) collect(*s);
+    for (auto& s : m_groupFooters) collect(*s);
+    collect(*m_reportHeader);
+    collect(*m_reportFooter);
+
+    // The rows, read once.
+    std::vector<std::vector<std::pair<QString, QString>>> rows;
+    if (m_rows && m_rows->isOpen()) {
+        const long saved = m_rows->absolutePosition();
+        if (m_rows->recordCount() > 0) {
+            for (m_rows->moveFirst(); !m_rows->EOF(); m_rows->moveNext()) {
+                std::vector<std::pair<QString, QString>> row;
+                for (const QString& f : needed)
+                    row.emplace_back(f, m_rows->hasField(f) ? vb::strOrEmpty(m_rows->value(f)) : QString());
+                rows.push_back(std::move(row));
+            }
+            if (saved > 0) m_rows->setAbsolutePosition(saved);
+            else m_rows->moveFirst();
+        }
+    }
+
+    auto heightOf = [&](Section& s, const std::vector<std::pair<QString, QString>>& row) {
+        double h = s.height;
+        for (const Control& c : s.controls) {
+            if (!c.visible || !c.canGrow || !isText(c)) continue;
+            const QString text = c.kind == Control::Kind::Field ? fieldText(c, row) : c.caption;
+            QFontMetricsF fm(fontFor(c, fontFamily), &device);
+            const QRectF r = fm.boundingRect(QRectF(0, 0, c.rect.width() * k, 1e6), alignFlags(c), text);
+            h = std::max(h, c.rect.top() + std::max(c.rect.height(), r.height() / k));
+        }
+        return h;
+    };
+
+    std::vector<Band> bands;
+    auto add = [&](Section& s, const std::vector<std::pair<QString, QString>>& row) {
+        if (!s.visible) return;
+        Band b;
+        b.section = &s;
+        b.row = row;
+        b.height = heightOf(s, row);
+        bands.push_back(std::move(b));
+    };
+
+    const std::vector<std::pair<QString, QString>> noRow;
+    add(*m_reportHeader, rows.empty() ? noRow : rows.front());
+    const size_t groups = m_groupHeaders.size();
+    auto keyOf = [&](const std::vector<std::pair<QString, QString>>& row, size_t level) {
+        const QString& field = m_groupHeaders[level]->groupField;
+        for (const auto& [name, text] : row)
+            if (name.compare(field, Qt::CaseInsensitive) == 0) return text;
+        return QString();
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        size_t firstChanged = groups;
+        if (i == 0) {
+            firstChanged = 0;
+        } else {
+            for (size_t g = 0; g < groups; ++g)
+                if (keyOf(rows[i], g) != keyOf(rows[i - 1], g)) {
+                    firstChanged = g;
+                    break;
+                }
+            for (size_t g = groups; g-- > firstChanged;) add(*m_groupFooters[g], rows[i - 1]);
+        }
+        for (size_t g = firstChanged; g < groups; ++g) add(*m_groupHeaders[g], rows[i]);
+        add(*m_detail, rows[i]);
+    }
+    if (!rows.empty())
+        for (size_t g = groups; g-- > 0;) add(*m_groupFooters[g], rows.back());
+    add(*m_reportFooter, rows.empty() ? noRow : rows.back());
+
+    // Pages: the page header at the top of every page, the page footer at the
+    // bottom; a band that does not fit starts a new page (a band taller than a
+    // whole page is placed alone on its page).
+    const double headerH = m_pageHeader->visible ? m_pageHeader->height : 0;
+    const double footerH = m_pageFooter->visible ? m_pageFooter->height : 0;
+    const double bottom = pageHeight - footerH;
+    int page = 1;
+    double y = headerH;
+    bool pageEmpty = true;
+    for (Band& b : bands) {
+        if (!pageEmpty && y + b.height > bottom) {
+            ++page;
+            y = headerH;
+        }
+        b.page = page;
+        b.top = y;
+        y += b.height;
+        pageEmpty = false;
+    }
+    m_pageCount = page;
+    return bands;
+}
+
+int Report::render(QPagedPaintDevice& device) {
+    m_drawn.clear();
+    device.setPageMargins(margins, QPageLayout::Point);
+    const double k = device.logicalDpiY() / 72.0;
+    const QRectF paintPx = device.pageLayout().paintRectPixels(device.logicalDpiY());
+    const double pageHeight = paintPx.height() / k;
+
+    std::vector<Band> bands = layoutBands(device, pageHeight, k);
+    const int pages = m_pageCount;
+
+    QPainter painter;
+    if (!painter.begin(&device)) return 0;
+
+    auto drawSection = [&](Section& s, const std::vector<std::pair<QString, QString>>& row, int page,
+                           double top) {
+        for (const Control& c : s.controls) {
+            if (!c.visible) continue;
+            if (c.kind == Control::Kind::Line) {
+                QPen pen(Qt::black);
+                pen.setWidthF(c.lineWidth * k);
+                painter.setPen(pen);
+                painter.drawLine(QPointF(c.rect.left() * k, (top + c.rect.top()) * k),
+                                 QPointF(c.rect.right() * k, (top + c.rect.bottom()) * k));
+                continue;
+            }
+            QString text = c.kind == Control::Kind::Field ? fieldText(c, row) : c.caption;
+            if (c.kind == Control::Kind::Label) text = fillPlaceholders(text, page, pages);
+            if (text.isEmpty()) continue;
+            const QFont font = fontFor(c, fontFamily);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            QRectF r(c.rect.left() * k, (top + c.rect.top()) * k, c.rect.width() * k, c.rect.height() * k);
+            if (c.canGrow) r.setHeight(1e6);   // wraps downward; the band was sized to hold it
+            painter.drawText(r, alignFlags(c), text);
+            m_drawn.push_back({page, s.name, c.name, text,
+                               QRectF(c.rect.left(), top + c.rect.top(), c.rect.width(), c.rect.height())});
+        }
+    };
+
+    const double footerTop = pageHeight - (m_pageFooter->visible ? m_pageFooter->height : 0);
+    const std::vector<std::pair<QString, QString>> noRow;
+    size_t next = 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) device.newPage();
+        if (m_pageHeader->visible) drawSection(*m_pageHeader, noRow, page, 0);
+        while (next < bands.size() && bands[next].page == page) {
+            drawSection(*bands[next].section, bands[next].row, page, bands[next].top);
+            ++next;
+        }
+        if (m_pageFooter->visible) drawSection(*m_pageFooter, noRow, page, footerTop);
+    }
+    painter.end();
+    return pages;
+}
+
+int Report::renderToPdf(const QString& path) {
+    QPdfWriter writer(path);
+    writer.setTitle(title);
+    writer.setCreator(QCoreApplication::applicationName());
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(pageSize, orientation, margins, QPageLayout::Point));
+    return render(writer);
+}
+
+// ---- Preview and printing -------------------------------------------------
+
+namespace {
+
+int& printerOverride() {
+    static int value = -1;
+    return value;
+}
+
+std::function<QPrinter*()>& printerProvider() {
+    static std::function<QPrinter*()> provider;
+    return provider;
+}
+
+}  // namespace
+
+bool printerInstalled() {
+    if (printerOverride() >= 0) return printerOverride() != 0;
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void setPrinterInstalledOverride(int installed) {
+    printerOverride() = installed < 0 ? -1 : (installed ? 1 : 0);
+}
+
+void setProgramPrinterProvider(std::function<QPrinter*()> provider) {
+    printerProvider() = std::move(provider);
+}
+
+QPrinter& programPrinter() {
+    if (printerProvider())
+        if (QPrinter* p = printerProvider()()) return *p;
+    static QPrinter* own = [] {
+        auto* p = new QPrinter(QPrinter::HighResolution);
+        if (QCoreApplication::instance()) qAddPostRoutine([] { delete own; own = nullptr; });
+        return p;
+    }();
+    return *own;
+}
+
+void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
+    if (!printerInstalled()) {
+        bool showError = true;
+        if (onPrintError) onPrintError(showError);
+        if (showError) ui::msgBox(QStringLiteral("No printer is installed."), ui::mb::Exclamation | ui::mb::OKOnly);
+        return;
+    }
+    if (ui::MsgBoxScript::headless()) {
+        render(printer);
+        return;
+    }
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() == QDialog::Accepted) render(printer);
+}
+
+bool Report::preview(QPrinter& printer, QWidget* parent) {
+    if (ui::MsgBoxScript::headless()) return false;
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    dialog.resize(previewSize);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [this](QPrinter* p) { render(*p); });
+    // The preview's own print button goes through printFromPreview, so that a
+    // machine without a printer gets the report's message.
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text().remove(QLatin1Char('&')) != QLatin1String("Print")) continue;
+        QObject::disconnect(action, nullptr, &dialog, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, [this, &printer, &dialog] {
+            printFromPreview(printer, &dialog);
+        });
+    }
+    dialog.exec();
+    return true;
+}
+
+}  // namespace pd::report

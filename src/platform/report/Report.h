@@ -1,0 +1,171 @@
+#pragma once
+// A small banded report: a layout of sections (report header, page header,
+// group headers, detail, group footers, page footer, report footer), each with
+// labels, fields bound by name to the columns of a db::Recordset, and lines.
+// It paints with QPainter on any paged device: a printer, the print preview or
+// a PDF file. Captions, visibility and the data source can be changed at run
+// time, before a render.
+//
+// Units are points (1/72 inch). A control's rectangle is relative to its
+// section: x from the left margin, y from the section's top.
+//
+// Label captions may hold the placeholders "%p" (page number), "%P" (page
+// count), "%d" (today, M/d/yyyy) and "%T" (the time, h:mm:ss AM/PM).
+
+#include <QFont>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPrinter;
+class QWidget;
+
+namespace pd::db {
+class Recordset;
+}
+
+namespace pd::report {
+
+enum class Align { Left, Center, Right };
+
+struct Control {
+    enum class Kind { Label, Field, Line };
+    QString name;
+    Kind kind = Kind::Label;
+    QRectF rect;             // points, relative to the section (a line runs corner to corner)
+    QString caption;         // label text
+    QString dataField;       // field: the data source's column, matched without regard to case
+    Align align = Align::Left;
+    bool visible = true;
+    bool canGrow = false;    // the text wraps and the section grows to hold it
+    bool bold = false;
+    double fontSize = 8.0;   // points
+    double lineWidth = 0.75; // points, for lines
+};
+
+enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+
+class Section {
+public:
+    Section(QString name, SectionKind kind, double height = 0) : name(std::move(name)), kind(kind), height(height) {}
+    QString name;
+    SectionKind kind;
+    double height = 0;       // points; grows with canGrow controls, never shrinks
+    bool visible = true;
+    QString groupField;      // group header and footer: the column whose value change starts a group
+
+    std::vector<Control> controls;
+
+    Control& addLabel(const QString& name, const QRectF& rect, const QString& caption,
+                      Align align = Align::Left);
+    Control& addField(const QString& name, const QRectF& rect, const QString& dataField,
+                      Align align = Align::Left);
+    // A line from (x1, y) to (x2, y), or any two corners.
+    Control& addLine(const QString& name, double x1, double y1, double x2, double y2);
+    // Null when the section has no control of that name (case-insensitive).
+    Control* control(const QString& name);
+    const Control* control(const QString& name) const;
+};
+
+// One text as the last render drew it (for checks and for tests).
+struct DrawnText {
+    int page = 0;            // 1-based
+    QString section;
+    QString control;
+    QString text;
+    QRectF rect;             // points on the page's printable area
+};
+
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    QString title;
+    QPageSize pageSize{QPageSize::Letter};
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{36, 36, 36, 36};   // points
+    QString fontFamily;                  // empty: the application's font family
+    QSize previewSize{740, 520};         // pixels of the preview window
+
+    Section& reportHeader() { return *m_reportHeader; }
+    Section& pageHeader() { return *m_pageHeader; }
+    Section& detail() { return *m_detail; }
+    Section& pageFooter() { return *m_pageFooter; }
+    Section& reportFooter() { return *m_reportFooter; }
+    // A group level on the column field, nested inside the groups added
+    // before it. The header is named name + "Header", the footer name + "Footer".
+    Section& addGroup(const QString& name, const QString& field);
+    Section* groupHeader(const QString& name);
+    Section* groupFooter(const QString& name);
+
+    // Every section, by name (case-insensitive); null when absent.
+    Section* section(const QString& name);
+    // A control of a section; or the first control of that name in any section.
+    Control* control(const QString& sectionName, const QString& controlName);
+    Control* findControl(const QString& controlName);
+
+    // The rows the detail section repeats for. Not owned; walked from the first
+    // row of its current filter and sort, and put back where it was.
+    void setDataSource(db::Recordset* rows) { m_rows = rows; }
+    db::Recordset* dataSource() const { return m_rows; }
+
+    // Renders every page on the device and returns the page count. A printer
+    // keeps its own page size and orientation; the report's margins apply.
+    int render(QPagedPaintDevice& device);
+    // Renders into a new PDF file at path with the report's page size and
+    // orientation; returns the page count.
+    int renderToPdf(const QString& path);
+    // What the last render drew, and its page count.
+    const std::vector<DrawnText>& lastRender() const { return m_drawn; }
+    int pageCount() const { return m_pageCount; }
+    // The texts drawn on one page (every page when page is 0), in drawing order.
+    QStringList drawnTexts(int page = 0) const;
+
+    // Called when a print from the preview is asked for but no printer is
+    // installed. It may show its own message and set showError to false; when
+    // showError stays true the preview says that no printer is available.
+    std::function<void(bool& showError)> onPrintError;
+
+    // Shows the modal print preview over the printer (printing is done from
+    // there). Nothing opens in a headless run; returns false then.
+    bool preview(QPrinter& printer, QWidget* parent = nullptr);
+
+    // The print request of the preview: with a printer installed, the print
+    // dialog and the print; without one, onPrintError and its message.
+    void printFromPreview(QPrinter& printer, QWidget* parent);
+
+private:
+    struct Band;
+    std::vector<Band> layoutBands(QPagedPaintDevice& device, double pageHeight, double k);
+    QString fieldText(const Control& c, const std::vector<std::pair<QString, QString>>& row) const;
+
+    std::unique_ptr<Section> m_reportHeader, m_pageHeader, m_detail, m_pageFooter, m_reportFooter;
+    std::vector<std::unique_ptr<Section>> m_groupHeaders, m_groupFooters;
+    db::Recordset* m_rows = nullptr;
+    std::vector<DrawnText> m_drawn;
+    int m_pageCount = 0;
+};
+
+// Whether at least one printer is installed on this machine. Tests may fix the
+// answer (setPrinterInstalledOverride(-1) restores the real one).
+bool printerInstalled();
+void setPrinterInstalledOverride(int installed);
+
+// The printer that previews and prints of the program go to: the one the
+// program's printer setup configures when the program provides it, otherwise
+// a printer of the report layer's own.
+QPrinter& programPrinter();
+void setProgramPrinterProvider(std::function<QPrinter*()> provider);
+
+}  // namespace pd::report

@@ -1,0 +1,184 @@
+#include "validation_server/modGeneralRoutines.h"
+
+#include "validation_server/ValidateATT_SD.h"
+
+#include <QHash>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace pd::srv::validation {
+
+namespace {
+
+// The module values, one copy per thread.
+struct ModuleValues {
+    QString connectionString;
+    QString pyConnectionString;
+    QString currentWhereClause;
+    QString currentTableName;
+    std::int32_t currentFormNo = 0;
+    QString lastDispatched;
+    QHash<QString, RuleProcedureFn> testProcedures;
+};
+
+ModuleValues& module() {
+    thread_local ModuleValues values;
+    return values;
+}
+
+}  // namespace
+
+const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
+    // The rule procedures are added here as they are built; a null procedure
+    // answers like a table without rules.
+    static const std::vector<RuleDispatchEntry> table = {
+        {"ATT_SD", "ValidateATT_SD", &ValidateATT_SD},
+        {"ATT_SD_BS", "ValidateATT_SD_BS", nullptr},
+        {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", nullptr},
+        {"ATT_CS_RL", "ValidateATT_CS_RL", nullptr},
+        {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", nullptr},
+        {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
+        {"ATTCOE", "ValidateAttCoe", nullptr},
+        {"AECOE", "ValidateAeCoe", nullptr},
+        {"SCICS", "ValidateSciCs", nullptr},
+        {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", nullptr},
+        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
+        {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
+        {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", nullptr},
+        {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", nullptr},
+        {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", nullptr},
+        {"CS_BA", "ValidateCS_BA", nullptr},
+        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
+        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
+        {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
+        {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
+        {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
+        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},
+    };
+    return table;
+}
+
+void SetConnectionString(const QString& cs) { module().connectionString = cs; }
+QString ReadConnectionString() { return module().connectionString; }
+void SetPYConnectionString(const QString& cs) { module().pyConnectionString = cs; }
+QString GetPYConnectionString() { return module().pyConnectionString; }
+
+QString CurrentTableName() { return module().currentTableName; }
+std::int32_t CurrentFormNo() { return module().currentFormNo; }
+QString CurrentWhereClause() { return module().currentWhereClause; }
+
+std::unique_ptr<db::Connection> OpenReadConnection() {
+    auto conn = std::make_unique<db::Connection>();
+    conn->open(ReadConnectionString());
+    // The server only reads: the connection refuses every change.
+    char* message = nullptr;
+    if (sqlite3_exec(conn->handle(), "PRAGMA query_only = ON", nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : "cannot make the connection read-only");
+        sqlite3_free(message);
+        throw VbError(err::DatabaseError, text);
+    }
+    return conn;
+}
+
+QString KeyValueText(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) raise(err::InvalidUseOfNull);
+    double x = 0;
+    if (v.isString()) {
+        if (!vb::isNumeric(v)) raise(err::TypeMismatch);
+        x = v.toDouble();
+    } else if (v.isNumeric()) {
+        x = v.toDouble();
+    } else {
+        raise(err::TypeMismatch);
+    }
+    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 9.0e15)
+        return QString::number(static_cast<long long>(x));
+    return vb::str(Variant(x));
+}
+
+long SavePosition(const db::Recordset& rs) {
+    if (IsEmpty(rs)) return 0;
+    return rs.absolutePosition();  // 1-based, -1 before the first row, -2 after the last
+}
+
+void RestorePosition(db::Recordset& rs, long saved) {
+    if (saved == 0 || IsEmpty(rs)) return;
+    if (saved == -1) {
+        rs.moveFirst();
+        rs.movePrevious();
+    } else if (saved == -2) {
+        rs.moveLast();
+        rs.moveNext();
+    } else {
+        rs.moveFirst();
+        if (saved > 1) rs.move(saved - 1);
+    }
+}
+
+std::unique_ptr<db::Recordset> ValidateTable(const QString& TableName, db::Recordset& CurrentValues,
+                                             const ParamCollection* Params) {
+    ModuleValues& m = module();
+    m.lastDispatched.clear();
+
+    // 1. A connection of its own, released on every way out.
+    std::unique_ptr<db::Connection> conn = OpenReadConnection();
+
+    // 2. The form number of the table from the form catalog.
+    const Variant formNo = conn->scalar(
+        QStringLiteral("SELECT DISTINCT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?"), {Variant(TableName)});
+    // A name the catalog does not know gives 0, so no row carries the form
+    // number of an earlier call.
+    m.currentFormNo = formNo.isEmpty() ? 0 : formNo.toLong();
+
+    // 3. The table name as passed.
+    m.currentTableName = TableName;
+
+    // 4. The caller's position; the rules start on the first row.
+    long saved = 0;
+    if (!IsEmpty(CurrentValues)) {
+        saved = SavePosition(CurrentValues);
+        CurrentValues.moveFirst();
+    }
+
+    // 5. The key where clause of the first row (empty for no rows, so no row
+    // carries the clause of an earlier call).
+    if (!IsEmpty(CurrentValues)) {
+        m.currentWhereClause =
+            QStringLiteral("Fiscal_Year = ") + KeyValueText(CurrentValues.value(QStringLiteral("Fiscal_Year"))) +
+            QStringLiteral(" AND Period_ID = ") + KeyValueText(CurrentValues.value(QStringLiteral("Period_ID"))) +
+            QStringLiteral(" AND County_ID = ") + KeyValueText(CurrentValues.value(QStringLiteral("County_ID"))) +
+            QStringLiteral(" AND School_District_ID = ") +
+            KeyValueText(CurrentValues.value(QStringLiteral("School_District_ID"))) +
+            QStringLiteral(" AND School_ID = ") + KeyValueText(CurrentValues.value(QStringLiteral("School_ID")));
+    } else {
+        m.currentWhereClause.clear();
+    }
+
+    // 6. The rule procedure of the name.
+    std::unique_ptr<db::Recordset> result;
+    const QString key = TableName.toUpper();
+    for (const RuleDispatchEntry& entry : RuleDispatchTable()) {
+        if (key != QLatin1String(entry.tableName)) continue;
+        const QString procedureName = QString::fromLatin1(entry.procedureName);
+        m.lastDispatched = procedureName;
+        const auto replaced = m.testProcedures.constFind(procedureName);
+        if (replaced != m.testProcedures.constEnd()) result = replaced.value()(CurrentValues, Params);
+        else if (entry.procedure) result = entry.procedure(CurrentValues, Params);
+        break;
+    }
+
+    // 7. Back to the caller's row.
+    RestorePosition(CurrentValues, saved);
+
+    // 8. The connection goes with conn.
+    return result;
+}
+
+QString LastDispatchedProcedure() { return module().lastDispatched; }
+
+void SetRuleProcedureForTest(const QString& procedureName, RuleProcedureFn fn) {
+    if (fn) module().testProcedures.insert(procedureName, std::move(fn));
+    else module().testProcedures.remove(procedureName);
+}
+
+}  // namespace pd::srv::validation
