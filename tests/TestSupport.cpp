@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "platform/components/ComponentLoader.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -49,6 +52,16 @@ void layOutProgramFolder(const QString& root, bool withData) {
     QDir r(root);
     for (const char* sub : {"Data", "Import", "Export", "Help"}) r.mkpath(sub);
     buildWorkingDb(r.filePath("Data/OVMLEA.db"), withData);
+}
+
+QString builtLibraryDir() {
+    const QString fromEnv = qEnvironmentVariable("PD_PROGRAM_DIR");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
+}
+
+void restoreLibraryDir() {
+    sys::ComponentLoader::setProgramDir(builtLibraryDir());
 }
 
 }  // namespace pd::test

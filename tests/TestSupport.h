@@ -32,4 +32,12 @@ QString connectionStringFor(const QString& path);
 // Lays out a program folder (Data/OVMLEA.db, Import, Export, Help) under root.
 void layOutProgramFolder(const QString& root, bool withData = true);
 
+// The folder the build put the server libraries in: PD_PROGRAM_DIR (set by
+// ctest), else the build's bin folder beside the test programs.
+QString builtLibraryDir();
+
+// Points the server-library loader back at builtLibraryDir(), as the test main
+// leaves it; fixtures that point it elsewhere call this when they end.
+void restoreLibraryDir();
+
 }  // namespace pd::test

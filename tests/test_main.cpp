@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 
 #include "foundation/ErrHandler.h"
-#include "platform/components/ComponentLoader.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
 
@@ -20,8 +19,7 @@ int main(int argc, char** argv) {
     pd::ui::MsgBoxScript::setHeadless(true);
     pd::setAbortHandler([] { throw pd::ProgramAborted{}; });
     // The server libraries are built into the program folder, not beside the tests.
-    if (qEnvironmentVariableIsSet("PD_PROGRAM_DIR"))
-        pd::sys::ComponentLoader::setProgramDir(qEnvironmentVariable("PD_PROGRAM_DIR"));
+    pd::test::restoreLibraryDir();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 // The program PellucineDesk.
+#include "main_window/RegisterFormWindows.h"
 #include "session/modMain.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("PellucineDesk"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Pellucine - Velmora"));
 
+    pd::registerFormWindows();
     pd::Main();
     // A successful logon has left the main window open; it runs the session.
     if (!anyWindowOpen()) return 0;

@@ -160,25 +160,6 @@ QString BuildWhereClauseByLevel(db::Recordset& rs, int level) {
     return clause;
 }
 
-long SavePosition(const db::Recordset& rs) {
-    if (IsEmpty(rs)) return 0;
-    return rs.absolutePosition();  // 1-based, -1 before the first row, -2 after the last
-}
-
-void RestorePosition(db::Recordset& rs, long saved) {
-    if (saved == 0 || IsEmpty(rs)) return;
-    if (saved == -1) {
-        rs.moveFirst();
-        rs.movePrevious();
-    } else if (saved == -2) {
-        rs.moveLast();
-        rs.moveNext();
-    } else {
-        rs.moveFirst();
-        if (saved > 1) rs.move(saved - 1);
-    }
-}
-
 void ForEachRow(db::Recordset& rows, const std::function<void()>& fn) {
     if (IsEmpty(rows)) return;
     rows.moveFirst();

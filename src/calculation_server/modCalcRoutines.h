@@ -11,6 +11,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "server_interfaces/RowPosition.h"
 
 #include <QString>
 #include <functional>
@@ -66,13 +67,7 @@ QString BuildDistrictWhereClause(db::Recordset& rs);    // without School_ID
 // for level 4 (2 county office, 3 district, 4 school). No Period_ID.
 QString BuildWhereClauseByLevel(db::Recordset& rs, int level);
 
-// Position of the caller's current row: 1-based ordinal, -1 before the first
-// row, -2 after the last, 0 when the row set is empty. RestorePosition puts the
-// row set back there (from the first row forward by the ordinal less one); it
-// does nothing for 0 or an empty row set.
-long SavePosition(const db::Recordset& rs);
-void RestorePosition(db::Recordset& rs, long saved);
-inline bool IsEmpty(const db::Recordset& rs) { return rs.BOF() && rs.EOF(); }
+// SavePosition, RestorePosition and IsEmpty: server_interfaces/RowPosition.h.
 
 // The frame of a calculation procedure: empty rows answer true at once and
 // nothing runs; otherwise the caller's position is remembered, body runs (it

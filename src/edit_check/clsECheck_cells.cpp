@@ -137,9 +137,11 @@ Variant clsECheck::literalOf(const Looked& found) const {
     if (kind == QLatin1String("DATE"))
         return Variant(QStringLiteral("#") + vb::strOrEmpty(found.value) + QStringLiteral("#"));
     if (kind == QLatin1String("STRING")) {
+        // The evaluator's string literal: between double quotes, an inner double
+        // quote doubled (a single quote would start a comment there).
         QString text = vb::strOrEmpty(found.value);
-        text.replace(QLatin1Char('\''), QStringLiteral("''"));   // stays one literal
-        return Variant(QStringLiteral("'") + text + QStringLiteral("'"));
+        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return Variant(QStringLiteral("\"") + text + QStringLiteral("\""));
     }
     return Variant(found.value.toString());
 }

@@ -151,16 +151,13 @@ bool clsECheck::errorCheckTable(const QString& table) {
                    ui::programTitle());
     }
 
+    // The counts stored are the findings counted (for the small-school tables,
+    // the findings of the school the report showed): no form's count is capped
+    // or halved.
     if (hasGlobalParam()) gParam().FormNo = GParam.FormNo;
-    if ((table == QLatin1String("BRL_SD_NSES_ADA") || table == QLatin1String("BRL_SD_NSHS_ADA")) &&
-        NumError > 1)
-        NumError = 1;
-    if (GParam.FormNo == 102) {
-        GParam.NumError = static_cast<std::int16_t>(vb::roundHalfEven(NumError / 2.0));
-        if (hasGlobalParam()) gParam().NumError = GParam.NumError;
-    } else if (hasGlobalParam()) {
-        gParam().NumError = NumError;
-    }
+    GParam.NumError = NumError;
+    GParam.NumWarning = NumWarning;
+    if (hasGlobalParam()) gParam().NumError = NumError;
     if (hasGlobalParam()) {
         gParam().NumWarning = NumWarning;
         gParam().EditCheckDate = vb::now();
@@ -381,14 +378,6 @@ Variant clsECheck::showErrorLog(const QString&) {
             throw VbError(err::InvalidUseOfNull, QStringLiteral("The key value of ") + filter.missingValue +
                                                      QStringLiteral(" is missing in: ") + filter.text);
 
-        if (table.toUpper() == QLatin1String("COUNTYREVENUELIMITROCPDISTRICT")) {
-            // This table's report shows one finding: the others leave the log.
-            db::Connection& c = AdoUtil->Conn();
-            c.execute(QStringLiteral("DELETE FROM Error_LOG WHERE Table_Name = ? COLLATE NOCASE AND rowid <> "
-                                     "(SELECT MIN(rowid) FROM Error_LOG WHERE Table_Name = ? COLLATE NOCASE)"),
-                      {Variant(table), Variant(table)});
-        }
-
         QString sql = QStringLiteral(
             "SELECT t.LINE_NAME, t.CAPTION, t.field_name, e.ERROR_TYPE, e.ERROR_MSG, e.WHERE_CLAUSE_desc, "
             "t.Column_No, e.SCHOOL_ID, e.RES_COUNTY_ID, e.RES_SCHOOL_DISTRICT_ID, e.where_clause "
@@ -408,9 +397,20 @@ Variant clsECheck::showErrorLog(const QString&) {
         rows->disconnect();
 
         if (schoolTables) {
+            // The report shows the current school's findings; the counts handed
+            // back are the errors and warnings it shows.
             rows->setFilter(QStringLiteral("school_id = ") + QString::number(GParam.SchoolId));
-            GParam.NumError = 1;
-            if (hasGlobalParam()) gParam().NumError = 1;
+            std::int16_t errors = 0, warnings = 0;
+            if (rows->recordCount() > 0) {
+                for (rows->moveFirst(); !rows->EOF(); rows->moveNext()) {
+                    const QString type = vb::strOrEmpty(rows->value(QStringLiteral("ERROR_TYPE"))).trimmed().toUpper();
+                    if (type == QLatin1String("E")) ++errors;
+                    else if (type == QLatin1String("W")) ++warnings;
+                }
+                rows->moveFirst();
+            }
+            NumError = errors;
+            NumWarning = warnings;
         }
         if (rows->EOF() || rows->recordCount() == 0) return;
         ErrorLogViewer& viewer = errorLogViewerForEngine();

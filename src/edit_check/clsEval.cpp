@@ -469,9 +469,22 @@ void clsEval::read(Frame& f)
 
         // 5. Literals, bracket groups, comments, signs.
         if (c == u'"' && f.expects('Q')) {
-            const int close = s.indexOf(u'"', f.pos + 1);
+            // A doubled quote inside the literal stands for one quote character.
+            QString text;
+            int close = -1;
+            for (int k = f.pos + 1; k < n; ++k) {
+                if (s.at(k) != u'"') {
+                    text += s.at(k);
+                } else if (k + 1 < n && s.at(k + 1) == u'"') {
+                    text += u'"';
+                    ++k;
+                } else {
+                    close = k;
+                    break;
+                }
+            }
             if (close < 0) fault(QStringLiteral("String Not Completed!\n( \" ) "));
-            f.addValue(Variant(s.mid(f.pos + 1, close - f.pos - 1)));
+            f.addValue(Variant(text));
             f.expected = QStringLiteral("ZoAvX");
             f.pos = close + 1;
             continue;
@@ -488,9 +501,18 @@ void clsEval::read(Frame& f)
         }
         if (c == u'(' && f.expects('H')) {
             int depth = 0, close = -1;
-            for (int k = f.pos; k < n; ++k) {
-                if (s.at(k) == u'(') ++depth;
-                else if (s.at(k) == u')' && --depth == 0) { close = k; break; }
+            // Brackets inside a string literal do not count; a group whose quotes
+            // do not pair is matched by its brackets alone (and fails later).
+            for (const bool skipTexts : {true, false}) {
+                bool inText = false;
+                depth = 0;
+                for (int k = f.pos; k < n; ++k) {
+                    if (skipTexts && s.at(k) == u'"') inText = !inText;
+                    else if (inText) continue;
+                    else if (s.at(k) == u'(') ++depth;
+                    else if (s.at(k) == u')' && --depth == 0) { close = k; break; }
+                }
+                if (close >= 0) break;
             }
             if (close < 0) fault(QStringLiteral("Different Number of Brackets"));
             const QString group = s.mid(f.pos + 1, close - f.pos - 1);

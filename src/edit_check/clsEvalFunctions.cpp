@@ -113,6 +113,20 @@ QString cutEnds(const QString& text)
     return t.mid(1, t.size() - 2);
 }
 
+// Opening minus closing brackets outside string literals.
+int bracketBalance(const QString& text)
+{
+    int balance = 0;
+    bool inText = false;
+    for (const QChar ch : text) {
+        if (ch == u'"') inText = !inText;
+        else if (inText) continue;
+        else if (ch == u'(') ++balance;
+        else if (ch == u')') --balance;
+    }
+    return balance;
+}
+
 }  // namespace
 
 // Argument k (from 1) of a function's bracket text. A comma inside a string
@@ -125,7 +139,7 @@ QString clsEval::takeArg(const QString& args, int k, bool required, const QStrin
     int complete = 0;
     for (const QString& piece : pieces) {
         acc += piece;
-        if (acc.count(u'"') % 2 != 0 || acc.count(u'(') != acc.count(u')')) {
+        if (acc.count(u'"') % 2 != 0 || bracketBalance(acc) != 0) {
             acc += u',';
             open = true;
             continue;

@@ -57,14 +57,13 @@ void rptErrorLog::build() {
     ph.addLabel(QStringLiteral("lblDistrictID"), {80, 66, 44, 12}, QString());
     ph.addLabel(QStringLiteral("lblSchoolID"), {126, 66, 60, 12}, QString());
     ph.addLine(QStringLiteral("Line2"), 0, 80, kWidth, 80);
-    for (report::Control* c : {&ph.addLabel(QStringLiteral("Label10"), {0, 83, 60, 12}, QStringLiteral("Line No")),
-                               &ph.addLabel(QStringLiteral("Label11"), {100, 83, 150, 12},
-                                            QStringLiteral("Field Caption")),
-                               &ph.addLabel(QStringLiteral("Label12"), {255, 83, 30, 12}, QStringLiteral("Type")),
-                               &ph.addLabel(QStringLiteral("Label13"), {290, 83, 170, 12}, QStringLiteral("Message")),
-                               &ph.addLabel(QStringLiteral("Label14"), {465, 83, 75, 12},
-                                            QStringLiteral("Comments/Note"))})
-        c->bold = true;
+    // Each control is set up right away: adding the next one may move the
+    // section's controls, so a reference is good only until then.
+    ph.addLabel(QStringLiteral("Label10"), {0, 83, 60, 12}, QStringLiteral("Line No")).bold = true;
+    ph.addLabel(QStringLiteral("Label11"), {100, 83, 150, 12}, QStringLiteral("Field Caption")).bold = true;
+    ph.addLabel(QStringLiteral("Label12"), {255, 83, 30, 12}, QStringLiteral("Type")).bold = true;
+    ph.addLabel(QStringLiteral("Label13"), {290, 83, 170, 12}, QStringLiteral("Message")).bold = true;
+    ph.addLabel(QStringLiteral("Label14"), {465, 83, 75, 12}, QStringLiteral("Comments/Note")).bold = true;
     ph.addLine(QStringLiteral("Line3"), 0, 97, kWidth, 97);
 
     // Detail: the residence ids (or school, or where clause) on the first line,

@@ -149,6 +149,13 @@ void SetUpRun(const QString& programFolder) {
 bool OpenSharedConnection() {
     // The database utility reports its own failures (OpenConn).
     createGlobalAdoUtil();
+    // The working database is the file the start-up check found, whatever the
+    // letter case of its folder and name.
+    if (hasGlobalParam() && gParam().ReconciliationMode == 0) {
+        QString found = findPathNoCase(gParam().BasePath, QStringLiteral("Data/OVMLEA.db"));
+        if (!found.isEmpty() && QFileInfo(found).isFile() && found != gParam().MDBFile())
+            gAdoUtil().ResetMDBFile(found);
+    }
     gAdoUtil().OpenConn();
     return gAdoUtil().Conn().isOpen();
 }

@@ -96,25 +96,6 @@ QString KeyValueText(const Variant& v) {
     return vb::str(Variant(x));
 }
 
-long SavePosition(const db::Recordset& rs) {
-    if (IsEmpty(rs)) return 0;
-    return rs.absolutePosition();  // 1-based, -1 before the first row, -2 after the last
-}
-
-void RestorePosition(db::Recordset& rs, long saved) {
-    if (saved == 0 || IsEmpty(rs)) return;
-    if (saved == -1) {
-        rs.moveFirst();
-        rs.movePrevious();
-    } else if (saved == -2) {
-        rs.moveLast();
-        rs.moveNext();
-    } else {
-        rs.moveFirst();
-        if (saved > 1) rs.move(saved - 1);
-    }
-}
-
 std::unique_ptr<db::Recordset> ValidateTable(const QString& TableName, db::Recordset& CurrentValues,
                                              const ParamCollection* Params) {
     ModuleValues& m = module();

@@ -11,6 +11,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "server_interfaces/RowPosition.h"
 
 #include <QString>
 #include <functional>
@@ -57,13 +58,7 @@ std::unique_ptr<db::Connection> OpenReadConnection();
 // TypeMismatch (13), so nothing but a number is ever written into a statement.
 QString KeyValueText(const Variant& v);
 
-// Position of the caller's current row: 1-based ordinal, -1 before the first
-// row, -2 after the last, 0 when the row set is empty. RestorePosition puts the
-// row set back there (moving from the first row forward by the ordinal less
-// one); it does nothing for 0 or an empty row set.
-long SavePosition(const db::Recordset& rs);
-void RestorePosition(db::Recordset& rs, long saved);
-inline bool IsEmpty(const db::Recordset& rs) { return rs.BOF() && rs.EOF(); }
+// SavePosition, RestorePosition and IsEmpty: server_interfaces/RowPosition.h.
 
 // The dispatcher behind Validate: looks up the form number of TableName in the
 // form catalog, records the key where clause of the caller's first row, calls

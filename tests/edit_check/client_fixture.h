@@ -169,7 +169,7 @@ protected:
         rptErrorLog::setPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         setServerFactories({}, {});
-        sys::ComponentLoader::setProgramDir(QString());
+        restoreLibraryDir();
         destroyGlobalAdoUtil();
         destroyGlobalParam();
         ui::MsgBoxScript::clear();

@@ -37,10 +37,10 @@ TEST_F(EngineTest, PrefixesReadTheRightYearAndPeriod) {
     EXPECT_EQ(engine.ecGS(QStringLiteral("49:3:A")), QStringLiteral("ABC"));
     EXPECT_EQ(engine.ecGS(QStringLiteral("49:5:A")), QString());
     EXPECT_EQ(engine.ecGS(QStringLiteral("49:1:A")), QStringLiteral("10"));
-    EXPECT_EQ(engine.ecGVType(QStringLiteral("49:3:A")).toString(), QStringLiteral("'ABC'"));
+    EXPECT_EQ(engine.ecGVType(QStringLiteral("49:3:A")).toString(), QStringLiteral("\"ABC\""));
     EXPECT_EQ(engine.ecGVType(QStringLiteral("49:5:A")).toDouble(), 0.0);
     EXPECT_EQ(engine.ecGVType(QStringLiteral("49:99:A")).toDouble(), 0.0);
-    EXPECT_TRUE(engine.ecGVType(QStringLiteral("PP49:3:A")).sameAs(Variant(QStringLiteral("''"))));
+    EXPECT_TRUE(engine.ecGVType(QStringLiteral("PP49:3:A")).sameAs(Variant(QStringLiteral("\"\""))));
 
     // The cell lookup names the table and column, or "X".
     QString table, field;

@@ -168,3 +168,34 @@ TEST_F(EngineTest, UnexpectedFailureIsReportedAndIgnoreRecordsTheFinding) {
     EXPECT_EQ(engine.ecErrType(), QStringLiteral("W"));
     EXPECT_EQ(engine.ecErrMsg(), QStringLiteral("Amount is wrong  REMEDY:Enter the right amount"));
 }
+
+TEST_F(EngineTest, TextCellsCompareInFormulas) {
+    // A text cell is pasted into the formula as a string literal of the
+    // evaluator, so a comparison with a text decides the rule both ways.
+    exec("UPDATE HighRiskYouth SET FLAG = 'It''s \"No\"' WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 2 "
+         "AND SCHOOL_DISTRICT_ID = 99201");
+    clsECheck engine;
+    const Variant N = Variant::null();
+    const struct {
+        const char* name;
+        const char* formula;
+        const char* type;
+    } cases[] = {
+        {"text equal: finding", "49:3:A = \"ABC\"", "E"},
+        {"text differs: passes", "49:3:A = \"XYZ\"", ""},
+        {"text not equal: finding", "49:3:A <> \"XYZ\"", "E"},
+        {"two text cells differ: passes", "49:3:A = 49:4:A", ""},
+        {"quotes inside the text", "49:4:A = \"It's \"\"No\"\"\"", "E"},
+        {"quotes inside the text differ", "49:4:A = \"It's No\"", ""},
+        {"text and number together", "49:3:A = \"ABC\" AND 49:1:A > 5", "E"},
+        {"text in a function", "LEN( 49:3:A ) = 3", "E"},
+    };
+    for (const auto& c : cases) {
+        const QString msg = engine.checkRule(makeRule("AMT", "Boolean_Formula_True", N, 1, Variant(c.formula)));
+        EXPECT_EQ(engine.ecErrType(), QString::fromLatin1(c.type)) << c.name;
+        EXPECT_FALSE(msg.startsWith(QStringLiteral("The rule could not be evaluated."))) << c.name
+                                                                                         << msg.toStdString();
+    }
+    EXPECT_EQ(engine.ecGVType(QStringLiteral("49:4:A")).toString(), QStringLiteral("\"It's \"\"No\"\"\""));
+    EXPECT_EQ(exceptionBoxes(), 0);
+}

@@ -141,7 +141,7 @@ TEST_F(EngineTest, PassingAndEmptyChecks) {
 }
 
 TEST_F(EngineTest, FormRulesOfTheCounts) {
-    // Infant funding (form 102): the error count handed back is halved, halves to even.
+    // Infant funding (form 102): the error count handed back is the count logged.
     exec("INSERT INTO InfantFunding VALUES (2002, 2, 99, 99201, 0, 5)");
     rule("InfantFunding", "AMT", 1, "Must_Be_Equal_To_Value", Variant("1"), 1);
     rule("InfantFunding", "AMT", 2, "Must_Be_Equal_To_Value", Variant("2"), 1);
@@ -155,8 +155,10 @@ TEST_F(EngineTest, FormRulesOfTheCounts) {
     engine.GParam.FormNo = 102;
     EXPECT_FALSE(engine.errorCheckTable(QStringLiteral("InfantFunding")));
     EXPECT_EQ(engine.NumError, 3);
-    EXPECT_EQ(gParam().NumError, 2);
+    EXPECT_EQ(gParam().NumError, 3);
+    EXPECT_EQ(engine.GParam.NumError, 3);
     EXPECT_EQ(gParam().FormNo, 102);
+    EXPECT_EQ(seen.types, QStringList({"E", "E", "E"}));
     EXPECT_EQ(logCount("Table_Name = 'InfantFunding'"), 3);
 
     engine.GParam.FormNo = 95;
@@ -201,4 +203,59 @@ TEST_F(EngineTest, TextKeysAreBoundAndAFailedSaveIsReported) {
     EXPECT_EQ(exceptionBoxes(QStringLiteral("addErrorLog")), 1);
     EXPECT_EQ(engine.NumError, 1);
     EXPECT_EQ(logCount(), 0);
+}
+
+TEST_F(EngineTest, ReportedCountsMatchTheReportAndTheLogIsKept) {
+    exec("CREATE TABLE BRL_SD_NSES_ADA (FISCAL_YEAR LONG NOT NULL, PERIOD_ID LONG NOT NULL, COUNTY_ID LONG NOT NULL, "
+         "SCHOOL_DISTRICT_ID LONG NOT NULL, SCHOOL_ID LONG NOT NULL, AMT DOUBLE, CNT DOUBLE, "
+         "PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID))");
+    exec("CREATE TABLE CountyRevenueLimitRocpDistrict (FISCAL_YEAR LONG NOT NULL, PERIOD_ID LONG NOT NULL, "
+         "COUNTY_ID LONG NOT NULL, SCHOOL_DISTRICT_ID LONG NOT NULL, SCHOOL_ID LONG NOT NULL, AMT DOUBLE, "
+         "PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID))");
+    cell("BRL_SD_NSES_ADA", "AMT", 111, 1, "A", "S-1", "School amount");
+    cell("BRL_SD_NSES_ADA", "CNT", 111, 2, "A", "S-2", "School count");
+    cell("CountyRevenueLimitRocpDistrict", "AMT", 33, 1, "A", "R-1", "ROCP amount");
+    // Two small schools: school 1 with two errors, school 2 (checked last)
+    // with two errors and a warning.
+    exec("INSERT INTO BRL_SD_NSES_ADA VALUES (2002, 2, 99, 99201, 1, 5, 0)");
+    exec("INSERT INTO BRL_SD_NSES_ADA VALUES (2002, 2, 99, 99201, 2, 5, 3)");
+    rule("BRL_SD_NSES_ADA", "AMT", 1, "Must_Be_Equal_To_Value", Variant("0"), 1);
+    rule("BRL_SD_NSES_ADA", "AMT", 2, "Must_Be_Equal_To_Value", Variant("1"), 1);
+    rule("BRL_SD_NSES_ADA", "CNT", 1, "If_Greater_Than_0_Then_Warning");
+    // The county ROCP form with three errors on one row.
+    exec("INSERT INTO CountyRevenueLimitRocpDistrict VALUES (2002, 2, 99, 99201, 0, 5)");
+    rule("CountyRevenueLimitRocpDistrict", "AMT", 1, "Must_Be_Equal_To_Value", Variant("0"), 1);
+    rule("CountyRevenueLimitRocpDistrict", "AMT", 2, "Must_Be_Equal_To_Value", Variant("1"), 1);
+    rule("CountyRevenueLimitRocpDistrict", "AMT", 3, "Must_Be_Equal_To_Value", Variant("2"), 1);
+
+    Viewed seen;
+    captureViewer(seen);
+    clsECheck engine;
+
+    // The small-school report shows the school checked last; the counts handed
+    // back are the findings it shows, and every school's findings stay logged.
+    gParam().FormNo = 111;
+    engine.GParam.FormNo = 111;
+    EXPECT_FALSE(engine.errorCheckTable(QStringLiteral("BRL_SD_NSES_ADA")));
+    EXPECT_EQ(engine.GParam.SchoolId, 2);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.types, QStringList({"E", "E", "W"}));
+    EXPECT_EQ(gParam().NumError, 2);
+    EXPECT_EQ(gParam().NumWarning, 1);
+    EXPECT_EQ(engine.GParam.NumError, 2);
+    EXPECT_EQ(logCount("Table_Name = 'BRL_SD_NSES_ADA'"), 5);
+    EXPECT_EQ(logCount("Table_Name = 'BRL_SD_NSES_ADA' AND SCHOOL_ID = 1"), 2);
+
+    // The ROCP district form: the log keeps all three findings and the report
+    // lists all three.
+    seen = Viewed();
+    gParam().FormNo = 61;
+    engine.GParam.FormNo = 61;
+    engine.GParam.SchoolId = 0;
+    EXPECT_FALSE(engine.errorCheckTable(QStringLiteral("CountyRevenueLimitRocpDistrict")));
+    EXPECT_EQ(logCount("Table_Name = 'CountyRevenueLimitRocpDistrict'"), 3);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.types, QStringList({"E", "E", "E"}));
+    EXPECT_EQ(gParam().NumError, 3);
+    EXPECT_EQ(exceptionBoxes(), 0);
 }

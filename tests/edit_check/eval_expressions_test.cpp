@@ -54,6 +54,13 @@ TEST(EvalExpressions, OperatorsRanksAndLiterals)
         {"1 & 2.5", text("12.5")},
         {"\"a\" & #7/1/2002#", text("a7/1/2002")},
         {"\"x;y\" & \"'\"", text("x;y'")},
+        // A doubled quote inside a literal is one quote; brackets inside a
+        // literal do not end a bracket group or a function argument.
+        {"\"say \"\"hi\"\"\"", text("say \"hi\"")},
+        {"\"\"\"\" & \"x\"", text("\"x")},
+        {"(\"a)\" & \"(b\") & \"c\"", text("a)(bc")},
+        {"LEN(\"a,(b\")", Variant(4.0)},
+        {"INSTR(\"x(y\", \"(\")", Variant(2.0)},
         // Comparisons: texts by character code, a number below any text.
         {"\"a\" < \"b\"", Variant(true)},
         {"\"a\" = \"A\"", Variant(false)},

@@ -64,6 +64,7 @@ TEST_F(DemoDbTest, SmallSchoolTotalsFollowTheGlobalContextAndAreZeroWithoutARow)
 }
 
 TEST_F(DemoDbTest, SmallSchoolTotalsLeaveAMissingTableToTheCaller) {
+    exec("DROP TABLE IF EXISTS ATT_SD");
     try {
         GetElementaryTotalADA();
         FAIL() << "no error raised";

@@ -84,6 +84,7 @@ TEST_F(FormsGrid, CertificateNumberAsEightHexDigits) {
 
 TEST_F(FormsGrid, NoLeaRowLeavesTheGridEmptyAndCreatesNothing) {
     focusOn(3, 61119, 0, "mnuLEA_SD_Attendance");
+    if (w->dgLEAModel) w->dgLEAModel->unbind();
     w->rsDist.reset();
     w->refreshForms(QString(), QStringLiteral("A"));
     EXPECT_FALSE(w->rsForm);

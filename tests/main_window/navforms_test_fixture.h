@@ -141,6 +141,8 @@ protected:
                                  "mnu_PY_P2", "mnu_PY_Annual"})
             w->menuItem(QString::fromLatin1(item))->setChecked(false);
         if (tickedItem) w->menuItem(QString::fromLatin1(tickedItem))->setChecked(true);
+        // The LEA grid lets go of the set it shows before the set is replaced.
+        if (w->dgLEAModel) w->dgLEAModel->unbind();
         w->rsDist = gAdoUtil().getNewRecordSet();
         w->rsDist->open(QStringLiteral("SELECT SELECTED, SCHOOL_DISTRICT_ID AS DISTRICT_ID, SCHOOL_ID,"
                                        " SCHOOL_DISTRICT_NAME AS DISTRICT_NAME, SCHOOL_NAME, SELPA_AU_REGION,"

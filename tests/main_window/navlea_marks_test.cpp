@@ -260,6 +260,7 @@ TEST_F(NavLeaTest, CheckSelectionAndSavedPositions) {
     w.mintSavedLEAPosition = -1;
     w.mintSavedFormPosition = -1;
     w.cmdSelection(1)->click();
+    if (w.formsModel()) w.formsModel()->unbind();
     w.rsForm.reset();
     EXPECT_FALSE(w.SyncRS2SavedValues());
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);

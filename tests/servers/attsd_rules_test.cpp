@@ -114,7 +114,7 @@ protected:
         conn.executeScript(QString::fromUtf8(script.readAll()));
         server->setConnectionString(test::connectionStringFor(dbPath));
     }
-    void TearDown() override { sys::ComponentLoader::setProgramDir(QString()); }
+    void TearDown() override { test::restoreLibraryDir(); }
 
     // Adds the district's row with every value 0, then the given values.
     void addRow(int district, const Values& values) {

@@ -16,7 +16,7 @@ protected:
         ASSERT_FALSE(dir.isEmpty());
         ComponentLoader::setProgramDir(dir);
     }
-    void TearDown() override { ComponentLoader::setProgramDir(QString()); }
+    void TearDown() override { pd::test::restoreLibraryDir(); }
     QString dir;
 };
 

@@ -33,7 +33,7 @@ protected:
         };
     }
     void TearDown() override {
-        sys::ComponentLoader::setProgramDir(QString());
+        restoreLibraryDir();
         frmMain::setPeriodComponentCheck(nullptr);
         destroySessionEngines();
         StartupTest::TearDown();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <unistd.h>
 
@@ -83,7 +84,7 @@ TEST_F(StartupTest, FilesAndFoldersAreFoundWhateverTheirLetterCase) {
 
 TEST_F(StartupTest, CompleteStartUpOpensTheConnectionAndShowsTheLogonModal) {
     test::TempDir dir;
-    test::layOutProgramFolder(dir.path(), false);
+    test::layOutProgramFolder(dir.path(), true);   // with the server component rows
     sys::Settings::set(QStringLiteral("BasePath"), QStringLiteral("/somewhere/else"));
     sys::Settings::set(QStringLiteral("Period"), QStringLiteral("PY_ANNUAL"));
     int made = 0;
@@ -109,9 +110,31 @@ TEST_F(StartupTest, CompleteStartUpOpensTheConnectionAndShowsTheLogonModal) {
     EXPECT_TRUE(gAdoUtil().Conn().isOpen());
 }
 
+TEST_F(StartupTest, StartUpOpensTheDatabaseFileItFoundWhateverItsLetterCase) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);
+    QDir root(dir.path());
+    ASSERT_TRUE(root.rename("Data", "data"));
+    ASSERT_TRUE(root.rename("data/OVMLEA.db", "data/ovmlea.DB"));
+    const QString found = root.filePath("data/ovmlea.DB");
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
+
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    ASSERT_TRUE(hasGlobalAdoUtil());
+    EXPECT_TRUE(gAdoUtil().Conn().isOpen());
+    EXPECT_EQ(gAdoUtil().ConnectionString, test::connectionStringFor(found));
+    // The demo county's rows are there: the real file is open, not an empty one.
+    EXPECT_GT(gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ComponentConfiguration")).toLong(), 0);
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("Data")));
+}
+
 TEST_F(StartupTest, WithoutALogonWindowStartUpSaysSoAndEnds) {
     test::TempDir dir;
-    test::layOutProgramFolder(dir.path(), false);
+    test::layOutProgramFolder(dir.path(), true);   // with the server component rows
 
     EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);

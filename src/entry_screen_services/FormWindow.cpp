@@ -1,0 +1,671 @@
+#include "entry_screen_services/FormWindow.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormOpenClose.h"
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "entry_screen_services/frmFormNote.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/Globals.h"
+#include "foundation/HelpAccess.h"
+#include "foundation/Utilities.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace pd {
+
+namespace {
+
+const QString kModMain = QStringLiteral("modMain");
+
+std::function<void(FormReport&)>& previewHook() {
+    static std::function<void(FormReport&)> hook;
+    return hook;
+}
+
+// The date and time at the whole second the status row keeps.
+DateValue nowToTheSecond() {
+    QDateTime t = vb::now().dateTime();
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return DateValue::fromDateTime(t);
+}
+
+std::int16_t rowCount(const db::Recordset& rs) {
+    const long n = rs.recordCount();
+    if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
+    return static_cast<std::int16_t>(std::max(0L, n));
+}
+
+// A table name of the program's own lists: letters, digits and "_" only.
+void requirePlainName(const QString& table) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch())
+        throw VbError(err::InvalidProcedureCall, QStringLiteral("Invalid form table name \"%1\"").arg(table));
+}
+
+void setCaption(FormReport& rpt, const QString& name, const QString& text) {
+    if (report::Control* c = rpt.control(name)) c->caption = text;
+}
+
+// While an action runs the window is disabled and the pointer is the hourglass.
+class Busy {
+public:
+    explicit Busy(QWidget* w) : m_w(w) {
+        ScreenMouseEnabled(false);
+        m_w->setEnabled(false);
+    }
+    ~Busy() {
+        m_w->setEnabled(true);
+        ScreenMouseEnabled(true);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+private:
+    QWidget* m_w;
+};
+
+const QString kNotSaved = QStringLiteral("The data has not been saved.");
+
+}  // namespace
+
+// ---- Printed form -----------------------------------------------------------
+
+FormReport::FormReport() {
+    m_layout.onPrintError = [this](bool& showError) { DataReport_Error(showError); };
+}
+
+QString FormReport::printerProblemText() {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Cannot print due to a problem with the current printer setup.") + crlf +
+           QStringLiteral("Try one or more of the following:") + crlf +
+           QStringLiteral("*Check the printer by printing a test page from Windows.") + crlf +
+           QStringLiteral("*Make sure the printer is turned on and online.") + crlf +
+           QStringLiteral("*Reinstall the printer driver.");
+}
+
+void FormReport::DataReport_Error(bool& showError) {
+    if (report::printerInstalled()) return;
+    ui::msgBox(printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
+    showError = false;
+}
+
+void setFormReportPreviewHook(std::function<void(FormReport&)> hook) { previewHook() = std::move(hook); }
+
+int printFormReport(clsGlobalParam& ctx, const QString& table, FormReport& rpt, PrintTarget target,
+                    const QString& pdfPath) {
+    db::Recordset rows;
+    return guardedValue<int>(kModMain, QStringLiteral("mPrintForm"), [&]() -> int {
+        requirePlainName(table);
+        db::Connection& conn = gAdoUtil().Conn();
+
+        // The form's rows of the LEA, year and period with the LEA's directory
+        // row of the same fiscal year (a directory keeps one row per year).
+        QStringList order;
+        for (const QString& c : sortColumns(GetSortOrder(ctx, table)).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            order << QStringLiteral("F.") + c.trimmed();
+        const QString sql =
+            QStringLiteral("SELECT F.*, L.COUNTY_NAME, L.SCHOOL_DISTRICT_NAME, L.SCHOOL_NAME, L.CHARTERFUNDINGTYPE, "
+                           "L.COUNTY_ID AS \"ovm_leas.county_id\", "
+                           "L.SCHOOL_DISTRICT_ID AS \"ovm_leas.school_district_id\", "
+                           "L.SCHOOL_ID AS \"ovm_leas.school_id\" FROM ") +
+            table +
+            QStringLiteral(" F INNER JOIN OVM_LEAS L ON L.FISCAL_YEAR = F.FISCAL_YEAR "
+                           "AND L.COUNTY_ID = ? AND L.SCHOOL_DISTRICT_ID = ? AND L.SCHOOL_ID = ? "
+                           "WHERE F.FISCAL_YEAR = ? AND F.COUNTY_ID = ? AND F.PERIOD_ID = ? "
+                           "AND F.SCHOOL_DISTRICT_ID = ? AND F.SCHOOL_ID = ?") +
+            (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")));
+        if (rows.isOpen()) rows.close();
+        rows.open(sql, conn,
+                  {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.SchoolId), Variant(ctx.ReportYear),
+                   Variant(ctx.CountyID), Variant(ctx.ReportPeriod), Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
+        rows.disconnect();
+        if (rows.recordCount() == 0) {
+            ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
+            return -1;
+        }
+        rows.moveFirst();
+        rpt.bind(rows);
+
+        // Identification texts.
+        QString title = ctx.FormDisplayTitle;
+        const QString funding = vb::strOrEmpty(rows.value(QStringLiteral("CHARTERFUNDINGTYPE"))).trimmed();
+        if (!funding.isEmpty())
+            title += QStringLiteral("\n") + (funding == QLatin1String("D")
+                                                 ? QStringLiteral(" Direct Funded Charter School -- Yes")
+                                                 : QStringLiteral(" Direct Funded Charter School -- No"));
+        setCaption(rpt, QStringLiteral("lblFormName"), title);
+        const QString fiscal = QStringLiteral("Fiscal Year: ") + ctx.FiscalYearText.mid(2);
+        setCaption(rpt, QStringLiteral("lblFiscalYear"), fiscal);
+        setCaption(rpt, QStringLiteral("lblPeriod"), ctx.PeriodText);
+        setCaption(rpt, QStringLiteral("lblVersion"), QString::number(ctx.ReportYear) + QStringLiteral("-") + gVersionText);
+        QString product = kProjectText;
+        if (gParam().ReconciliationMode != 0 || gParam().ForecastingMode != 0) product += QStringLiteral(" - ") + ModeTitle;
+        if (formWindowServices().correctionPeriod && formWindowServices().correctionPeriod())
+            product += QStringLiteral(" - Corrections");
+        setCaption(rpt, QStringLiteral("Label4"), product);
+        rpt.layout().title = QStringList{ctx.FormDisplayName, fiscal, ctx.PeriodText,
+                                         QStringLiteral("County : ") + ctx.CountyName,
+                                         QStringLiteral("District : ") + ctx.DistrictName}
+                                 .join(QStringLiteral(" \\ "));
+        rpt.layout().previewSize = QSize(740, 520);
+
+        const Variant cert = conn.scalar(
+            QStringLiteral("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE SCHOOL_ID = ? AND "
+                           "SCHOOL_DISTRICT_ID = ? AND COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? "
+                           "AND FORM_NO = ?"),
+            {Variant(ctx.SchoolId), Variant(ctx.DistrictID), Variant(ctx.CountyID), Variant(ctx.ReportYear),
+             Variant(ctx.ReportPeriod), Variant(ctx.FormNo)});
+        setCaption(rpt, QStringLiteral("lblCertKey"),
+                   cert.isEmpty() || cert.isNull()
+                       ? QString()
+                       : QStringLiteral("Certificate Number: ") + FormatCertKey(static_cast<std::int32_t>(cert.toLong())));
+        setCaption(rpt, QStringLiteral("lblDistrictName"),
+                   QStringLiteral("District: ") + vb::strOrEmpty(rows.value(QStringLiteral("SCHOOL_DISTRICT_NAME"))));
+        setCaption(rpt, QStringLiteral("lblCountyName"),
+                   QStringLiteral("County: ") + vb::strOrEmpty(rows.value(QStringLiteral("COUNTY_NAME"))));
+        setCaption(rpt, QStringLiteral("lblCountyID"),
+                   vb::format(rows.value(QStringLiteral("ovm_leas.county_id")), QStringLiteral("00")));
+        setCaption(rpt, QStringLiteral("lblDistrictID"),
+                   vb::strOrEmpty(rows.value(QStringLiteral("ovm_leas.school_district_id"))));
+        const Variant school = rows.value(QStringLiteral("ovm_leas.school_id"));
+        QString schoolText;
+        if (!school.isNull() && school.toLong() != 0) {
+            schoolText = vb::format(school, QStringLiteral("0000000"));
+            if (rows.hasField(QStringLiteral("CHARTER_NO")))
+                schoolText += QStringLiteral("  ") +
+                              vb::format(rows.value(QStringLiteral("CHARTER_NO")), QStringLiteral("0000"));
+        }
+        setCaption(rpt, QStringLiteral("lblSchoolID"), schoolText);
+
+        // Output, always in portrait.
+        rpt.layout().orientation = QPageLayout::Portrait;
+        switch (target) {
+        case PrintTarget::Pdf:
+            return rpt.layout().renderToPdf(pdfPath);
+        case PrintTarget::Printer: {
+            QPrinter& printer = report::programPrinter();
+            const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+            SetPrinterOrientation(&printer, 1);
+            const int pages = rpt.layout().render(printer);
+            SetPrinterOrientation(&printer, before);
+            return pages;
+        }
+        case PrintTarget::Preview:
+            if (previewHook()) {
+                previewHook()(rpt);
+                return 0;
+            }
+            QPrinter& printer = report::programPrinter();
+            const bool havePrinter = report::printerInstalled();
+            const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+            if (havePrinter) SetPrinterOrientation(&printer, 1);
+            rpt.layout().preview(printer, QApplication::activeWindow());
+            if (havePrinter) SetPrinterOrientation(&printer, before);
+            return 0;
+        }
+        return 0;
+    }, -1);
+}
+
+FormWindowServices& formWindowServices() {
+    static FormWindowServices services;
+    return services;
+}
+
+// ---- Statements of the write path ---------------------------------------------
+
+namespace formwindow {
+
+void resetDependentForms(db::Connection& conn, const clsGlobalParam& ctx, const std::vector<std::int32_t>& forms) {
+    for (std::int32_t form : forms)
+        conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, "
+                                    "LAST_EDIT_CHECK_DATE = NULL WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? "
+                                    "AND COUNTY_ID = ? AND FORM_NO = ? AND SCHOOL_DISTRICT_ID = ?"),
+                     {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID), Variant(form),
+                      Variant(ctx.DistrictID)});
+}
+
+void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx) {
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT NUM_ERROR, NUM_WARNING FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND "
+                           "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? "
+                           "AND FISCAL_YEAR = ?"),
+            conn,
+            {Variant(ctx.FormNo), Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.SchoolId),
+             Variant(ctx.ReportPeriod), Variant(ctx.ReportYear)});
+    if (rs.recordCount() == 0) return;
+    rs.moveFirst();
+    const Variant e = rs.value(QStringLiteral("NUM_ERROR"));
+    const Variant w = rs.value(QStringLiteral("NUM_WARNING"));
+    ctx.NumError = e.isNull() ? std::int16_t(0) : static_cast<std::int16_t>(e.toLong());
+    ctx.NumWarning = w.isNull() ? std::int16_t(0) : static_cast<std::int16_t>(w.toLong());
+}
+
+}  // namespace formwindow
+
+// ---- The window -------------------------------------------------------------
+
+FormWindow::FormWindow(FormWindowDecl decl, QWidget* parent) : EntryScreen(parent), m_decl(std::move(decl)) {
+    setObjectName(m_decl.moduleName);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(m_decl.sizePx);
+    buildMenus();
+    buildButtons();
+}
+
+FormWindow::~FormWindow() = default;
+
+QAction* FormWindow::addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    return a;
+}
+
+QAction* FormWindow::action(const QString& objectName) const {
+    return menuBar ? menuBar->findChild<QAction*>(objectName) : nullptr;
+}
+
+void FormWindow::buildMenus() {
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->setNativeMenuBar(false);
+    layout()->setMenuBar(menuBar);
+
+    QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    connect(addItem(file, QStringLiteral("mnuFile_Save"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
+            &QAction::triggered, this, &FormWindow::mnuFile_Save_Click);
+    connect(addItem(file, QStringLiteral("mnuFile_SaveAndCheck"), QStringLiteral("Chec&k/Save"),
+                    QKeySequence(QStringLiteral("Ctrl+K"))),
+            &QAction::triggered, this, &FormWindow::mnuFile_SaveAndCheck_Click);
+    // The ASCII items have no action in a form window; they stay hidden.
+    QAction* sep0 = file->addSeparator();
+    sep0->setObjectName(QStringLiteral("mnuSep0"));
+    sep0->setVisible(false);
+    addItem(file, QStringLiteral("mnuFile_ImportAscii"), QStringLiteral("&Import ASCII"),
+            QKeySequence(QStringLiteral("Ctrl+I")))->setVisible(false);
+    addItem(file, QStringLiteral("mnuFile_ExportAscii"), QStringLiteral("Expor&t ASCII"),
+            QKeySequence(QStringLiteral("Ctrl+T")))->setVisible(false);
+    file->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+    connect(addItem(file, QStringLiteral("mnuFile_Print"), QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
+            &QAction::triggered, this, &FormWindow::mnuFile_Print_Click);
+    connect(addItem(file, QStringLiteral("mnuPrinterSetup"), QStringLiteral("Printer Set&up"),
+                    QKeySequence(QStringLiteral("Ctrl+U"))),
+            &QAction::triggered, this, &FormWindow::mnuPrinterSetup_Click);
+    file->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
+    connect(addItem(file, QStringLiteral("mnuFile_Close"), QStringLiteral("Clos&e"), QKeySequence(QStringLiteral("Ctrl+E"))),
+            &QAction::triggered, this, &FormWindow::cmdClose_Click);
+
+    QMenu* note = menuBar->addMenu(QStringLiteral("&Note"));
+    note->setObjectName(QStringLiteral("mnuNote"));
+    connect(addItem(note, QStringLiteral("mnuNote_Add"), QStringLiteral("Add &Note"), QKeySequence(QStringLiteral("Ctrl+N"))),
+            &QAction::triggered, this, &FormWindow::mnuNote_Add_Click);
+
+    QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(addItem(help, QStringLiteral("mnuHelp_Help"), QStringLiteral("&Help"), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, &FormWindow::mnuHelp_Help_Click);
+}
+
+void FormWindow::buildButtons() {
+    // The button row keeps its size and order, centred at the bottom.
+    picFormheader = new QWidget(this);
+    picFormheader->setObjectName(QStringLiteral("picFormheader"));
+    picControl = new QWidget(picFormheader);
+    picControl->setObjectName(QStringLiteral("picControl"));
+    auto* outer = new QHBoxLayout(picFormheader);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(picControl);
+    auto* row = new QHBoxLayout(picControl);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(7);
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    auto make = [&](QPushButton*& b, const char* name, const QString& caption) {
+        b = new QPushButton(caption, picControl);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(font);
+        b->setFixedSize(77, 21);   // 1152 x 312 twips
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    };
+    make(cmdRecalculate, "cmdRecalculate", QStringLiteral("&Save"));
+    make(cmdEditCheck, "cmdEditCheck", QStringLiteral("Chec&k/Save"));
+    make(cmdDelete, "cmdDelete", QStringLiteral("&Delete"));
+    make(cmdCancel, "cmdCancel", QStringLiteral("&Cancel"));
+    make(cmdClose, "cmdClose", QStringLiteral("Clos&e"));
+    cmdEditCheck->setVisible(m_decl.validated);
+
+    commandArea()->addStretch(1);
+    commandArea()->addWidget(picFormheader);
+    commandArea()->addStretch(1);
+
+    connect(cmdRecalculate, &QPushButton::clicked, this, &FormWindow::cmdRecalculate_Click);
+    connect(cmdEditCheck, &QPushButton::clicked, this, &FormWindow::cmdEditCheck_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &FormWindow::cmdDelete_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &FormWindow::cmdCancel_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &FormWindow::cmdClose_Click);
+}
+
+bool FormWindow::hasRow() const {
+    return m_rs && m_rs->isOpen() && m_rs->recordCount() >= 1 && !m_rs->EOF() && !m_rs->BOF();
+}
+
+QString FormWindow::keyWhere(db::Params& params) const {
+    params = {Variant(GParam.CountyID), Variant(GParam.DistrictID), Variant(GParam.ReportYear),
+              Variant(GParam.ReportPeriod), Variant(GParam.SchoolId)};
+    return QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? "
+                          "AND SCHOOL_ID = ?");
+}
+
+void FormWindow::setNewRowKeys(db::Recordset& rs) const {
+    rs.setValue(QStringLiteral("COUNTY_ID"), Variant(GParam.CountyID));
+    rs.setValue(QStringLiteral("SCHOOL_DISTRICT_ID"), Variant(GParam.DistrictID));
+    rs.setValue(QStringLiteral("FISCAL_YEAR"), Variant(GParam.ReportYear));
+    rs.setValue(QStringLiteral("PERIOD_ID"), Variant(GParam.ReportPeriod));
+    rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int16_t>(GParam.SchoolId)));
+}
+
+bool FormWindow::readRows(const QString& procedure) {
+    return guarded(m_decl.moduleName, procedure, [&] {
+        requirePlainName(m_decl.table);
+        db::Params params;
+        const QString where = keyWhere(params);
+        auto rs = gAdoUtil().getNewRecordSet();
+        rs->cursorType = db::CursorType::Static;
+        rs->lockType = db::LockType::BatchOptimistic;
+        rs->open(QStringLiteral("SELECT * FROM ") + m_decl.table + QStringLiteral(" WHERE ") + where,
+                 gAdoUtil().Conn(), params);
+        rs->disconnect();
+        if (rs->recordCount() > 0) rs->moveFirst();
+        m_rs = std::move(rs);
+    });
+}
+
+void FormWindow::fillFromRows() {
+    if (hasRow()) {
+        fillPages(*m_rs, false);
+    } else {
+        db::Recordset none;   // blanking reads no row
+        fillPages(m_rs ? *m_rs : none, true);
+    }
+    setDataChanged(false);
+}
+
+void FormWindow::revertRows() {
+    if (!m_rs || !m_rs->isOpen()) return;
+    try {
+        if (m_rs->editMode() != db::EditMode::None) m_rs->cancelUpdate();
+        m_rs->cancelBatch();
+        if (m_rs->recordCount() > 0) m_rs->moveFirst();
+    } catch (...) {
+        // The rows are read again below when the set cannot be put back.
+        readRows(QStringLiteral("revertRows"));
+    }
+}
+
+void FormWindow::releaseRows() {
+    if (m_rs && m_rs->isOpen()) m_rs->close();
+    m_rs.reset();
+}
+
+void FormWindow::Form_Load() {
+    Busy busy(this);
+    guarded(m_decl.moduleName, QStringLiteral("Form_Load"), [&] {
+        if (hasGlobalParam()) {
+            GParam = clsGlobalParam();
+            gParam().CopyTo(GParam);
+        }
+        resize(m_decl.sizePx);
+        if (formWindowHooks().setCheckTable) formWindowHooks().setCheckTable(GParam.formname);
+        setWindowTitle(QStringList{GParam.FormDisplayName, GParam.FiscalYearText, GParam.PeriodText,
+                                   GParam.CountyName, GParam.DistrictName}
+                           .join(QStringLiteral(" \\ ")));
+    });
+    readRows(QStringLiteral("Form_Load"));
+    if (formWindowServices().closeWaitMessage) formWindowServices().closeWaitMessage();
+    layoutPages();
+    fillFromRows();
+}
+
+bool FormWindow::Save(const QString& procedure) { return saveForm(SaveKind::Save, procedure); }
+
+bool FormWindow::CheckSave(const QString& procedure) { return saveForm(SaveKind::CheckSave, procedure); }
+
+bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
+    Busy busy(this);
+    const clsGlobalParam before = GParam;
+    bool stored = false;
+    bool calculationFailed = false;
+    const bool ran = guarded(m_decl.moduleName, procedure, [&] {
+        GParam = before;
+        stored = false;
+        calculationFailed = false;
+        if (!m_rs || !m_rs->isOpen())
+            throw VbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+
+        // The pages into the row (a new row gets its keys from the context).
+        if (!hasRow()) {
+            m_rs->addNew();
+            setNewRowKeys(*m_rs);
+        }
+        if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
+        if (m_rs->editMode() != db::EditMode::None) m_rs->update();
+
+        // The computed columns; without them nothing is stored.
+        if (m_decl.calculated) {
+            const auto& calculate = formWindowServices().calculate;
+            if (!calculate || !calculate(m_decl.table, *m_rs)) {
+                calculationFailed = true;
+                return;
+            }
+        }
+
+        // Certificate keys and the counts, in memory.
+        certkey::setKeys(m_decl.table, *m_rs, true);
+        GParam.CertKey = certkey::groupKey(*m_rs, GetSortOrder(GParam, m_decl.table));
+        GParam.NumRecord = rowCount(*m_rs);
+        GParam.LastModifiedDate = nowToTheSecond();
+
+        // The check of the computed row. Its counts and date count only when
+        // it ran.
+        bool checked = false;
+        if (kind == SaveKind::CheckSave && m_decl.validated && formWindowServices().validate) {
+            clsGlobalParam probe = GParam;
+            probe.EditCheckDate = DateValue();
+            formWindowServices().validate(m_decl.table, *m_rs, probe);
+            if (probe.EditCheckDate.serial != 0.0) {
+                checked = true;
+                GParam.NumError = probe.NumError;
+                GParam.NumWarning = probe.NumWarning;
+                GParam.EditCheckDate = probe.EditCheckDate;
+                GParam.LastModifiedDate = probe.LastModifiedDate;
+            }
+        }
+
+        // One transaction: the dependent forms, the status row, the rows last
+        // (a failed batch keeps its pending rows).
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
+        if (kind == SaveKind::CheckSave && !checked) formwindow::keepStoredCounts(conn, GParam);
+        formstatus::writeCOEStatus(conn, GParam, checked);
+        try {
+            m_rs->updateBatch(&conn);
+        } catch (const VbError& e) {
+            throw VbError(e.number(), QStringLiteral("The form's data could not be written: ") + e.description());
+        }
+        t.commit();
+        stored = true;
+    });
+
+    if (!ran || !stored) {
+        // Nothing was stored: the row set mirrors the database again, the
+        // pages keep what was typed, and the window stays changed.
+        GParam = before;
+        revertRows();
+        if (calculationFailed)
+            ui::msgBox(kNotSaved + QStringLiteral(" The form's totals could not be calculated."),
+                       ui::mb::Exclamation | ui::mb::OKOnly);
+        else
+            ui::msgBox(kNotSaved, ui::mb::Exclamation | ui::mb::OKOnly);
+        setDataChanged(true);
+        return false;
+    }
+    fillFromRows();   // the computed values show
+    return true;
+}
+
+bool FormWindow::Delete() {
+    const QString proc = QStringLiteral("cmdDelete_Click");
+    if (!hasRow()) {
+        ui::msgBox(QStringLiteral("No record(s) to delete"), ui::mb::Information | ui::mb::OKOnly);
+        return false;
+    }
+    if (ui::msgBox(QStringLiteral("Do you really want to delete?"), ui::mb::Question | ui::mb::YesNo,
+                   QStringLiteral("Delete?")) != ui::Answer::Yes)
+        return false;
+
+    Busy busy(this);
+    bool deleted = false;
+    bool stored = false;
+    const bool ran = guarded(m_decl.moduleName, proc, [&] {
+        stored = false;
+        if (!deleted) {
+            m_rs->deleteRecord();
+            deleted = true;
+        }
+        clsGlobalParam status = GParam;
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        const long left = m_rs->recordCount();
+        if (left > 0) {
+            status.CertKey = certkey::groupKey(*m_rs, GetSortOrder(status, m_decl.table));
+            status.NumRecord = rowCount(*m_rs);
+            status.LastModifiedDate = nowToTheSecond();
+            formstatus::writeSetStatus(conn, status, false);
+        } else {
+            formstatus::writeSetStatus(conn, status, true);
+        }
+        formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
+        m_rs->updateBatch(&conn);
+        t.commit();
+        if (left > 0) GParam = status;
+        stored = true;
+    });
+    if (!ran || !stored) {
+        if (deleted) revertRows();
+        ui::msgBox(QStringLiteral("The data has not been deleted."), ui::mb::Exclamation | ui::mb::OKOnly);
+        return false;
+    }
+    readRows(proc);
+    fillFromRows();
+    return true;
+}
+
+void FormWindow::Cancel() {
+    Busy busy(this);
+    guarded(m_decl.moduleName, QStringLiteral("cmdCancel_Click"), [&] {
+        // The values of the last load or save; the database is not read.
+        if (m_rs && m_rs->isOpen() && m_rs->recordCount() > 0 && (m_rs->EOF() || m_rs->BOF())) m_rs->moveFirst();
+        fillFromRows();
+    });
+    setDataChanged(false);
+}
+
+void FormWindow::Print() {
+    guarded(m_decl.moduleName, QStringLiteral("mnuFile_Print_Click"), [&] {
+        if (dataChanged()) {
+            ui::msgBox(QStringLiteral("Current record not saved and cannot be printed"),
+                       ui::mb::Information | ui::mb::OKOnly);
+            return;
+        }
+        const Variant saved = gAdoUtil().Conn().scalar(
+            QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND "
+                           "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? "
+                           "AND FORM_NO = ?"),
+            {Variant(GParam.ReportYear), Variant(GParam.CountyID), Variant(GParam.DistrictID),
+             Variant(GParam.SchoolId), Variant(GParam.ReportPeriod), Variant(GParam.FormNo)});
+        if (saved.isEmpty() || saved.isNull()) {
+            ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
+            return;
+        }
+        if (!m_decl.report) {
+            ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly);
+            return;
+        }
+        std::unique_ptr<FormReport> rpt = m_decl.report();
+        printFormReport(GParam, m_decl.table, *rpt, PrintTarget::Preview);
+    });
+}
+
+void FormWindow::PrinterSetup() {
+    guarded(m_decl.moduleName, QStringLiteral("mnuPrinterSetup_Click"), [&] {
+        if (formWindowServices().printerSetup) formWindowServices().printerSetup();
+    });
+}
+
+void FormWindow::Help() {
+    guarded(m_decl.moduleName, QStringLiteral("mnuHelp_Help_Click"), [&] {
+        const int index = ctlTabCombo1->CurrentIndex();
+        if (index >= 1 && index <= static_cast<int>(m_decl.helpTopics.size()))
+            ShowHelpSecondary(1, m_decl.helpTopics[static_cast<size_t>(index - 1)]);
+    });
+}
+
+void FormWindow::Note() {
+    guarded(m_decl.moduleName, QStringLiteral("mnuNote_Add_Click"), [&] { ShowFormNote(GParam); });
+}
+
+void FormWindow::showModal() {
+    if (ui::MsgBoxScript::headless()) {
+        show();
+        return;
+    }
+    exec();
+}
+
+void FormWindow::reject() { close(); }
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    if (dataChanged()) {
+        const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save the data?"),
+                                        ui::mb::Question | ui::mb::YesNoCancel, QStringLiteral("Save Data?"));
+        if (a == ui::Answer::Cancel) {
+            e->ignore();
+            return;
+        }
+        if (a == ui::Answer::Yes && !Save(QStringLiteral("Form_QueryUnload"))) {
+            e->ignore();   // the failure has been reported; the typed values stay
+            return;
+        }
+    }
+    m_closing = true;
+    setEnabled(false);
+    releaseRows();
+    Time_Process();
+    QCoreApplication::processEvents();
+    e->accept();
+}
+
+}  // namespace pd
