@@ -187,6 +187,13 @@ private:
     LogonScope m_logonScope;
     // Whether the last press in dgLEA was on a record selector.
     bool m_leaPressOnSelector = false;
+    // The row change lets pending events run; a click of the grid that arrives
+    // among them waits until the row change is done, so that it acts on the
+    // refreshed forms grid.
+    int m_leaMoveDepth = 0;
+    bool m_leaClickPending = false;
+    void dgLEA_ClickRequested();
+    void rsDist_MoveSteps();
     void connectLeaItems();
     void resetMenuStates();
     bool leaCorrectionsMode() const;

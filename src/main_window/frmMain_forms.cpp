@@ -394,9 +394,11 @@ void frmMain::Refresh_Forms_By_Category() {
 void frmMain::connectFormsItems() {
     if (!dgForms) return;
     auto* mouse = new FormsGridMouse(this);
+    // The mouse reaches the cells, the record selectors (row headers) and the
+    // column headers through their viewports, not through the views themselves.
     dgForms->viewport()->installEventFilter(mouse);
-    dgForms->verticalHeader()->installEventFilter(mouse);
-    dgForms->horizontalHeader()->installEventFilter(mouse);
+    dgForms->verticalHeader()->viewport()->installEventFilter(mouse);
+    dgForms->horizontalHeader()->viewport()->installEventFilter(mouse);
     dgForms->viewport()->setMouseTracking(true);
     if (!m_formsModel) m_formsModel = new RecordsetModel(this);
     m_formsModel->attachView(dgForms);
@@ -410,18 +412,23 @@ void frmMain::dgForms_MouseDown(int x, int y) {
         const QPoint p(x, y);
         QHeaderView* rows = dgForms->verticalHeader();
         QWidget* cells = dgForms->viewport();
-        if (rows->isVisible() && rows->geometry().contains(p)) {
+        QHeaderView* cols = dgForms->horizontalHeader();
+        // Points are in the grid's coordinates; the header and cell queries take
+        // their own viewport's.
+        auto inside = [&](QWidget* part) {
+            return part->isVisibleTo(dgForms) && QRect(part->mapTo(dgForms, QPoint(0, 0)), part->size()).contains(p);
+        };
+        if (inside(rows->viewport())) {
             // The record selector: a row, no column.
-            const QPoint local = rows->mapFrom(dgForms, p);
+            const QPoint local = rows->viewport()->mapFrom(dgForms, p);
             dgFormsRowValue = static_cast<std::int16_t>(rows->logicalIndexAt(local.y()));
-        } else if (cells->geometry().contains(p)) {
+        } else if (inside(cells)) {
             const QPoint local = cells->mapFrom(dgForms, p);
             dgFormsRowValue = static_cast<std::int16_t>(dgForms->rowAt(local.y()));
             dgFormsColValue = static_cast<std::int16_t>(dgForms->columnAt(local.x()));
-        } else {
-            QHeaderView* cols = dgForms->horizontalHeader();
-            if (cols->isVisible() && cols->geometry().contains(p))
-                dgFormsColValue = static_cast<std::int16_t>(cols->logicalIndexAt(cols->mapFrom(dgForms, p).x()));
+        } else if (inside(cols->viewport())) {
+            dgFormsColValue = static_cast<std::int16_t>(
+                cols->logicalIndexAt(cols->viewport()->mapFrom(dgForms, p).x()));
         }
         // The grid moves to the row pressed, as a grid does.
         if (dgFormsRowValue >= 0 && m_formsModel && m_formsModel->isBound())

@@ -144,8 +144,8 @@ void frmMain::connectLeaItems() {
         m_leaPressOnSelector = true;
         dgLEA_MouseDown(row < 0 ? -1 : row - top, -1);
     }));
-    connect(dgLEA, &QTableView::clicked, this, [this](const QModelIndex&) { dgLEA_Click(); });
-    connect(dgLEA->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int) { dgLEA_Click(); });
+    connect(dgLEA, &QTableView::clicked, this, [this](const QModelIndex&) { dgLEA_ClickRequested(); });
+    connect(dgLEA->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int) { dgLEA_ClickRequested(); });
 
     for (int i = 0; i < 4; ++i)
         connect(cmdSelection(i), &QPushButton::clicked, this, [this, i] { cmdSelection_Click(i); });
@@ -378,7 +378,35 @@ void frmMain::SelpaRefreshGrid() {
     m.setWidth(QStringLiteral("DISTRICT_NAME"), 2500);
 }
 
+void frmMain::dgLEA_ClickRequested() {
+    // The press that made this click may have moved the grid; its row change is
+    // still letting events run. The click follows once it is done.
+    if (m_leaMoveDepth > 0) {
+        m_leaClickPending = true;
+        return;
+    }
+    dgLEA_Click();
+}
+
 void frmMain::rsDist_MoveComplete() {
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+    {
+        Depth depth(m_leaMoveDepth);
+        rsDist_MoveSteps();
+    }
+    if (m_leaMoveDepth == 0 && m_leaClickPending) {
+        m_leaClickPending = false;
+        dgLEA_Click();
+    }
+}
+
+void frmMain::rsDist_MoveSteps() {
     if (mblnLEABathMode != 0) return;
     if (!rsDist || !rsDist->isOpen() || rsDist->EOF() || rsDist->BOF()) return;
     const QString proc = QStringLiteral("rsDist_MoveComplete");

@@ -279,6 +279,9 @@ void ShowWaitMsg(const QString& text) {
 QPrinter& ProgramPrinter() {
     static QPrinter* printer = [] {
         auto* p = new QPrinter(QPrinter::HighResolution);
+        // The reports are laid out for US Letter; the printer setup may choose
+        // another paper.
+        p->setPageSize(QPageSize(QPageSize::Letter));
         // Goes with the application object, before the print system unloads.
         if (QCoreApplication::instance()) qAddPostRoutine([] { delete printer; printer = nullptr; });
         return p;

@@ -3,6 +3,7 @@
 #include "client_fixture.h"
 
 #include <QFile>
+#include <QPrinter>
 
 namespace pd::test {
 namespace {
@@ -169,6 +170,21 @@ TEST_F(ReportTest, ErrorLogRendersItsRowsAndFooter) {
                                  "Too many days", "Line No", "Comments/Note", "Ostrevane", "Page 1 of 1",
                                  " 1. Error ( Type E ) message(s)  will stop you from Exporting data."})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+}
+
+TEST_F(ReportTest, ErrorLogFitsInsideTheMarginsOfTheProgramPrinter) {
+    // The printer's paper does not follow the machine's locale: every text of
+    // the report stays within the printable width, none in the right margin.
+    rptErrorLog r;
+    QPrinter& printer = report::programPrinter();
+    printer.setOutputFileName(dir.file("fit.pdf"));
+    const int pages = r.layout().render(printer);
+    printer.setOutputFileName(QString());
+    ASSERT_GE(pages, 1);
+    const double width = printer.pageLayout().paintRect(QPageLayout::Point).width();
+    ASSERT_FALSE(r.layout().lastRender().empty());
+    for (const report::DrawnText& t : r.layout().lastRender())
+        EXPECT_LE(t.rect.right(), width + 0.01) << t.control.toStdString() << " " << t.text.toStdString();
 }
 
 TEST_F(ReportTest, PrintingWithoutAPrinterGivesThePrinterMessageOnly) {

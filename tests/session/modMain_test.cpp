@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTimer>
 #include <unistd.h>
 
@@ -234,4 +235,11 @@ TEST_F(StartupTest, FiscalYearTokensAreReplacedEverywhereAndOnlyInTheirOwnSpelli
     // Each function replaces its own token only, with letter case counting.
     EXPECT_EQ(ReplaceFYTextCurrent(QStringLiteral("$YEAR$ $pyear$"), 2002), QStringLiteral("$YEAR$ $pyear$"));
     EXPECT_EQ(ReplaceFYTextPrevious(QStringLiteral("$ppyear$"), 2002), QStringLiteral("$ppyear$"));
+}
+
+TEST_F(StartupTest, TheProgramPrinterGivesTheReportsALetterWidePage) {
+    // The reports are laid out 540 points wide between half-inch margins.
+    QPrinter& printer = ProgramPrinter();
+    printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    EXPECT_GE(printer.pageLayout().paintRect(QPageLayout::Point).width(), 540 - 0.01);
 }

@@ -15,6 +15,7 @@
 #include <QPen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTime>
@@ -378,6 +379,8 @@ QPrinter& programPrinter() {
         if (QPrinter* p = printerProvider()()) return *p;
     static QPrinter* own = [] {
         auto* p = new QPrinter(QPrinter::HighResolution);
+        // The layouts are made for US Letter, whatever the locale's default paper.
+        p->setPageSize(QPageSize(QPageSize::Letter));
         if (QCoreApplication::instance()) qAddPostRoutine([] { delete own; own = nullptr; });
         return p;
     }();
@@ -415,6 +418,8 @@ bool Report::preview(QPrinter& printer, QWidget* parent) {
             printFromPreview(printer, &dialog);
         });
     }
+    // The page as wide as the window, so that its text can be read at once.
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) view->fitToWidth();
     dialog.exec();
     return true;
 }
