@@ -3,8 +3,6 @@
 #include "calculation_server/CalculateATT_SD.h"
 
 #include <QHash>
-#include <cmath>
-#include <sqlite3.h>
 
 namespace pd::srv::calculation {
 
@@ -88,16 +86,8 @@ void SetPYConnectionString(const QString& cs) { module().pyConnectionString = cs
 QString GetPYConnectionString() { return module().pyConnectionString; }
 
 std::unique_ptr<db::Connection> OpenReadConnection() {
-    auto conn = std::make_unique<db::Connection>();
-    conn->open(ReadConnectionString());
     // The server only reads: the connection refuses every change.
-    char* message = nullptr;
-    if (sqlite3_exec(conn->handle(), "PRAGMA query_only = ON", nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : "cannot make the connection read-only");
-        sqlite3_free(message);
-        throw VbError(err::DatabaseError, text);
-    }
-    return conn;
+    return OpenReadOnlyConnection(ReadConnectionString());
 }
 
 void CloseRecordset(std::unique_ptr<db::Recordset>& rs) {
@@ -114,22 +104,6 @@ void ReleaseConnection(std::unique_ptr<db::Connection>& conn) {
     } catch (...) {
     }
     conn.reset();
-}
-
-QString KeyValueText(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) raise(err::InvalidUseOfNull);
-    double x = 0;
-    if (v.isString()) {
-        if (!vb::isNumeric(v)) raise(err::TypeMismatch);
-        x = v.toDouble();
-    } else if (v.isNumeric()) {
-        x = v.toDouble();
-    } else {
-        raise(err::TypeMismatch);
-    }
-    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 9.0e15)
-        return QString::number(static_cast<long long>(x));
-    return vb::str(Variant(x));
 }
 
 namespace {

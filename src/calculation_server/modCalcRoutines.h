@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "server_interfaces/RowPosition.h"
+#include "server_interfaces/ServerRoutines.h"
 
 #include <QString>
 #include <functional>
@@ -52,10 +53,9 @@ std::unique_ptr<db::Connection> OpenReadConnection();
 void CloseRecordset(std::unique_ptr<db::Recordset>& rs);
 void ReleaseConnection(std::unique_ptr<db::Connection>& conn);
 
-// The text of a key value for a where clause: a number in its plain decimal
-// form. Null raises InvalidUseOfNull (94); a text that is no number raises
-// TypeMismatch (13), so nothing but a number is ever written into a statement.
-QString KeyValueText(const Variant& v);
+// KeyValueText, the text of a key value for a where clause:
+// server_interfaces/ServerRoutines.h.
+using srv::KeyValueText;
 
 // Where clauses on the keys of the current row, each line begun by a carriage
 // return: "\rWHERE Fiscal_Year = 2002\rAND Period_ID = 1\rAND County_ID = 1

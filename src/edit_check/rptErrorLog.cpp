@@ -2,6 +2,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/frmStatus.h"
 #include "platform/runtime/Variant.h"
 #include "platform/ui/MsgBox.h"
 
@@ -156,12 +157,7 @@ void rptErrorLog::Init() {
 }
 
 QString rptErrorLog::printerProblemText() {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Cannot print due to a problem with the current printer setup.") + crlf +
-           QStringLiteral("Try one or more of the following:") + crlf +
-           QStringLiteral("*Check the printer by printing a test page from Windows.") + crlf +
-           QStringLiteral("*Make sure the printer is turned on and online.") + crlf +
-           QStringLiteral("*Reinstall the printer driver.");
+    return noPrinterMessageText();
 }
 
 void rptErrorLog::DataReport_Error(int jobType, int cookie, const VbError* error, bool& showError) {

@@ -7,6 +7,7 @@
 #include "entry_screen_services/frmFormNote.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/frmStatus.h"
 #include "foundation/HelpAccess.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
@@ -89,12 +90,7 @@ FormReport::FormReport() {
 }
 
 QString FormReport::printerProblemText() {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Cannot print due to a problem with the current printer setup.") + crlf +
-           QStringLiteral("Try one or more of the following:") + crlf +
-           QStringLiteral("*Check the printer by printing a test page from Windows.") + crlf +
-           QStringLiteral("*Make sure the printer is turned on and online.") + crlf +
-           QStringLiteral("*Reinstall the printer driver.");
+    return noPrinterMessageText();
 }
 
 void FormReport::DataReport_Error(bool& showError) {

@@ -1,6 +1,7 @@
 #include "entry_screen_services/frmCORRECTION_REASON.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
+#include "entry_screen_services/DialogParts.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -20,14 +21,9 @@ namespace {
 
 const QString kModule = QStringLiteral("frmCORRECTION_REASON");
 
-int px(int twips) { return twips / 15; }
-
-QString trimBlanks(const QString& s) {
-    int b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' ')) ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
-}
+using dlg::commandButton;
+using dlg::px;
+using dlg::trimBlanks;
 
 std::function<void(frmCORRECTION_REASON&)>& headlessHook() {
     static std::function<void(frmCORRECTION_REASON&)> hook;
@@ -85,16 +81,10 @@ frmCORRECTION_REASON::frmCORRECTION_REASON(QWidget* parent) : QDialog(parent) {
     txtnotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtnotes->setTabChangesFocus(true);
     txtnotes->setGeometry(px(2280), px(600), px(4215), px(1755));
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setGeometry(px(2640), px(2520), px(1215), px(312) + 4);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdDelete->setGeometry(px(3960), px(2520), px(1215), px(312) + 4);
+    cmdSave = commandButton(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"), 2640, 2520);
+    cmdDelete = commandButton(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), 3960, 2520);
     cmdDelete->setEnabled(false);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(px(5280), px(2520), px(1215), px(312) + 4);
+    cmdClose = commandButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"), 5280, 2520);
     for (QPushButton* b : {cmdSave, cmdDelete, cmdClose}) b->setAutoDefault(false);
     setTabOrder(cboRCode, txtnotes);
     setTabOrder(txtnotes, cmdSave);
@@ -118,12 +108,7 @@ void frmCORRECTION_REASON::setHeadlessHook(std::function<void(frmCORRECTION_REAS
 
 void frmCORRECTION_REASON::showModal() {
     if (m_unloaded) return;
-    if (ui::MsgBoxScript::headless()) {
-        show();
-        if (headlessHook()) headlessHook()(*this);
-        return;
-    }
-    exec();
+    dlg::runModal(*this, headlessHook());
 }
 
 void frmCORRECTION_REASON::limitNote() {

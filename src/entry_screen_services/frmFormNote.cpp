@@ -1,5 +1,6 @@
 #include "entry_screen_services/frmFormNote.h"
 
+#include "entry_screen_services/DialogParts.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
@@ -15,16 +16,9 @@ namespace {
 
 const QString kModule = QStringLiteral("frmFormNote");
 
-int px(int twips) { return twips / 15; }
-
-// Leading and trailing blanks removed (blanks only, as the note is compared
-// and stored).
-QString trimBlanks(const QString& s) {
-    int b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' ')) ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
-}
+using dlg::commandButton;
+using dlg::px;
+using dlg::trimBlanks;
 
 QPointer<frmFormNote>& theInstance() {
     static QPointer<frmFormNote> p;
@@ -52,18 +46,10 @@ frmFormNote::frmFormNote(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFixedSize(px(8655), px(3960));
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setGeometry(px(3060), px(3420), px(1215), px(312) + 4);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(px(4380), px(3420), px(1215), px(312) + 4);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdDelete->setGeometry(px(5700), px(3420), px(1215), px(312) + 4);
-    cmdClose = new QPushButton(QStringLiteral("Clos&e"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(px(7020), px(3420), px(1215), px(312) + 4);
+    cmdSave = commandButton(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"), 3060, 3420);
+    cmdCancel = commandButton(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), 4380, 3420);
+    cmdDelete = commandButton(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), 5700, 3420);
+    cmdClose = commandButton(this, QStringLiteral("Clos&e"), QStringLiteral("cmdClose"), 7020, 3420);
     txtformnote = new QPlainTextEdit(this);
     txtformnote->setObjectName(QStringLiteral("txtformnote"));
     txtformnote->setGeometry(px(240), px(480), px(8052), px(2715));
@@ -243,12 +229,7 @@ void frmFormNote::reject() { close(); }
 void frmFormNote::showModal() {
     if (!m_loaded) Form_Load();
     Form_Activate();
-    if (ui::MsgBoxScript::headless()) {
-        show();
-        if (headlessHook()) headlessHook()(*this);
-        return;
-    }
-    exec();
+    dlg::runModal(*this, headlessHook());
 }
 
 void ShowFormNote(clsGlobalParam& GParam) {

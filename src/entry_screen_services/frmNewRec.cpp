@@ -1,6 +1,7 @@
 #include "entry_screen_services/frmNewRec.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
+#include "entry_screen_services/DialogParts.h"
 #include "entry_screen_services/PickLists.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
@@ -21,8 +22,7 @@ namespace {
 
 const QString kModule = QStringLiteral("frmNewRec");
 
-// Twips to pixels (15 twips a pixel).
-int px(int twips) { return twips / 15; }
+using dlg::px;
 
 void place(QWidget* w, int left, int top, int width, int height = 315) {
     w->setGeometry(px(left), px(top), px(width), px(height));
@@ -194,12 +194,7 @@ void frmNewRec::setHeadlessHook(std::function<void(frmNewRec&)> hook) {
 
 void frmNewRec::showModal() {
     if (m_unloaded) return;
-    if (ui::MsgBoxScript::headless()) {
-        show();
-        if (headlessHook()) headlessHook()(*this);
-        return;
-    }
-    exec();
+    dlg::runModal(*this, headlessHook());
 }
 
 void frmNewRec::unload() {

@@ -3,8 +3,6 @@
 #include "validation_server/ValidateATT_SD.h"
 
 #include <QHash>
-#include <cmath>
-#include <sqlite3.h>
 
 namespace pd::srv::validation {
 
@@ -68,32 +66,8 @@ std::int32_t CurrentFormNo() { return module().currentFormNo; }
 QString CurrentWhereClause() { return module().currentWhereClause; }
 
 std::unique_ptr<db::Connection> OpenReadConnection() {
-    auto conn = std::make_unique<db::Connection>();
-    conn->open(ReadConnectionString());
     // The server only reads: the connection refuses every change.
-    char* message = nullptr;
-    if (sqlite3_exec(conn->handle(), "PRAGMA query_only = ON", nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : "cannot make the connection read-only");
-        sqlite3_free(message);
-        throw VbError(err::DatabaseError, text);
-    }
-    return conn;
-}
-
-QString KeyValueText(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) raise(err::InvalidUseOfNull);
-    double x = 0;
-    if (v.isString()) {
-        if (!vb::isNumeric(v)) raise(err::TypeMismatch);
-        x = v.toDouble();
-    } else if (v.isNumeric()) {
-        x = v.toDouble();
-    } else {
-        raise(err::TypeMismatch);
-    }
-    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 9.0e15)
-        return QString::number(static_cast<long long>(x));
-    return vb::str(Variant(x));
+    return OpenReadOnlyConnection(ReadConnectionString());
 }
 
 std::unique_ptr<db::Recordset> ValidateTable(const QString& TableName, db::Recordset& CurrentValues,

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "server_interfaces/RowPosition.h"
+#include "server_interfaces/ServerRoutines.h"
 
 #include <QString>
 #include <functional>
@@ -53,10 +54,9 @@ QString CurrentWhereClause();
 // connection cannot be opened (no connection string, no such file, ...).
 std::unique_ptr<db::Connection> OpenReadConnection();
 
-// The text of a key value for a where clause: a number in its plain decimal
-// form. Null raises InvalidUseOfNull (94); a text that is no number raises
-// TypeMismatch (13), so nothing but a number is ever written into a statement.
-QString KeyValueText(const Variant& v);
+// KeyValueText, the text of a key value for a where clause:
+// server_interfaces/ServerRoutines.h.
+using srv::KeyValueText;
 
 // SavePosition, RestorePosition and IsEmpty: server_interfaces/RowPosition.h.
 

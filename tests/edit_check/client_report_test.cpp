@@ -3,7 +3,10 @@
 #include "client_fixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace pd::test {
 namespace {
@@ -26,7 +29,25 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-" && f.size() > 500;
     }
+
+    // The first page of a PDF as an image at 50 dots per inch; null when the
+    // converter is not installed.
+    QImage firstPage(const QString& pdf) {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (tool.isEmpty()) return QImage();
+        const QString prefix = dir.file("page");
+        QProcess p;
+        p.start(tool, {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, prefix});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+    }
 };
+
+// The colour of the image at a page position in points (50 dots per inch).
+QColor at(const QImage& page, double xPt, double yPt) {
+    return page.pixelColor(static_cast<int>(xPt * 50 / 72), static_cast<int>(yPt * 50 / 72));
+}
 
 TEST_F(ReportTest, SectionsGroupsAndPageNumbersRenderToPdf) {
     report::Report r;
@@ -76,6 +97,47 @@ TEST_F(ReportTest, SectionsGroupsAndPageNumbersRenderToPdf) {
         EXPECT_EQ(texts.back(), QStringLiteral("Page %1 of %2").arg(p).arg(pages)) << p;
     }
     EXPECT_TRUE(r.drawnTexts(pages).contains(QStringLiteral("row 119")));
+}
+
+TEST_F(ReportTest, BoxesAreFilledWithTheirColourAndBorderedInside) {
+    // Margins of 36 points: a control at (x, y) of the report header lies at
+    // (36 + x, 36 + y) on the page.
+    report::Report r;
+    report::Section& h = r.reportHeader();
+    h.height = 300;
+    h.addBox("Filled", {100, 40, 200, 100}, QColor(64, 0, 64), Qt::black, 6);
+    h.addBox("Outline", {100, 180, 200, 100}, QColor(), QColor(0, 0, 255), 6);
+    h.addBox("Hidden", {350, 40, 100, 100}, Qt::red).visible = false;
+    h.addLabel("After", {350, 180, 100, 20}, "after the boxes");
+    const QString pdf = dir.file("boxes.pdf");
+    ASSERT_EQ(r.renderToPdf(pdf), 1);
+    EXPECT_EQ(r.drawnTexts(), QStringList{"after the boxes"});   // boxes are no texts
+
+    const QImage page = firstPage(pdf);
+    if (page.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_EQ(page.width(), 425);   // Letter, 8.5 inches
+    auto near = [](const QColor& c, int red, int green, int blue) {
+        return std::abs(c.red() - red) <= 8 && std::abs(c.green() - green) <= 8 && std::abs(c.blue() - blue) <= 8;
+    };
+    auto rgb = [](const QColor& c) { return c.name().toStdString(); };
+    struct Probe {
+        const char* what;
+        double x, y;   // points on the page
+        int red, green, blue;
+    };
+    const Probe probes[] = {
+        {"filled box, centre", 236, 126, 64, 0, 64},
+        {"filled box, near its right end", 326, 126, 64, 0, 64},
+        {"filled box, border on the left edge", 139, 126, 0, 0, 0},
+        {"filled box, border on the bottom edge", 236, 173, 0, 0, 0},
+        {"left of the filled box", 128, 126, 255, 255, 255},
+        {"below the filled box", 236, 184, 255, 255, 255},
+        {"outline box, border", 139, 266, 0, 0, 255},
+        {"outline box, inside stays clear", 236, 266, 255, 255, 255},
+        {"hidden box", 436, 126, 255, 255, 255},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(at(page, p.x, p.y), p.red, p.green, p.blue)) << p.what << ": " << rgb(at(page, p.x, p.y));
 }
 
 TEST_F(ReportTest, ErrorLogHeaderFollowsTheContext) {

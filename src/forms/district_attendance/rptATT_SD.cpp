@@ -141,12 +141,12 @@ const Heading kHeadings[] = {
 
 const double kDetailBars[] = {7344, 10656, 16992};
 
-// A solid dark block: a line as thick as the block is high (its square caps
-// reach the block's ends).
+// The dark fill of the form's bars and of the blocks over cells that do not apply.
+const QColor kDark(64, 0, 64);
+
+// A solid dark block or bar.
 void addBlock(Section& s, const QString& name, double left, double top, double width, double height) {
-    Control& c = s.addLine(name, pt(left + height / 2), pt(top + height / 2), pt(left + width - height / 2),
-                           pt(top + height / 2));
-    c.lineWidth = pt(height);
+    s.addBox(name, {pt(left), pt(top), pt(width), pt(height)}, kDark);
 }
 
 Control& text(Control& c, bool bold = false, double size = 9) {

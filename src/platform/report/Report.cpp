@@ -56,6 +56,19 @@ Control& Section::addLine(const QString& n, double x1, double y1, double x2, dou
     return controls.back();
 }
 
+Control& Section::addBox(const QString& n, const QRectF& rect, const QColor& fill, const QColor& border,
+                         double borderWidth) {
+    Control c;
+    c.name = n;
+    c.kind = Control::Kind::Box;
+    c.rect = rect.normalized();
+    c.fillColor = fill;
+    c.borderColor = border;
+    c.lineWidth = borderWidth;
+    controls.push_back(c);
+    return controls.back();
+}
+
 Control* Section::control(const QString& n) {
     for (Control& c : controls)
         if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
@@ -304,6 +317,21 @@ int Report::render(QPagedPaintDevice& device) {
                 painter.setPen(pen);
                 painter.drawLine(QPointF(c.rect.left() * k, (top + c.rect.top()) * k),
                                  QPointF(c.rect.right() * k, (top + c.rect.bottom()) * k));
+                continue;
+            }
+            if (c.kind == Control::Kind::Box) {
+                const QRectF r(c.rect.left() * k, (top + c.rect.top()) * k, c.rect.width() * k, c.rect.height() * k);
+                if (c.fillColor.isValid()) painter.fillRect(r, c.fillColor);
+                if (c.borderColor.isValid() && c.lineWidth > 0) {
+                    // The border lies inside the box, so that the box keeps its size.
+                    const double w = std::min({c.lineWidth * k, r.width() / 2, r.height() / 2});
+                    QPen pen(c.borderColor);
+                    pen.setWidthF(w);
+                    pen.setJoinStyle(Qt::MiterJoin);
+                    painter.setPen(pen);
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2));
+                }
                 continue;
             }
             QString text = c.kind == Control::Kind::Field ? fieldText(c, row) : c.caption;

@@ -1,7 +1,8 @@
 #pragma once
 // A small banded report: a layout of sections (report header, page header,
 // group headers, detail, group footers, page footer, report footer), each with
-// labels, fields bound by name to the columns of a db::Recordset, and lines.
+// labels, fields bound by name to the columns of a db::Recordset, lines and
+// boxes (rectangles filled with a colour, with or without a border).
 // It paints with QPainter on any paged device: a printer, the print preview or
 // a PDF file. Captions, visibility and the data source can be changed at run
 // time, before a render.
@@ -12,6 +13,7 @@
 // Label captions may hold the placeholders "%p" (page number), "%P" (page
 // count), "%d" (today, M/d/yyyy) and "%T" (the time, h:mm:ss AM/PM).
 
+#include <QColor>
 #include <QFont>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -37,7 +39,7 @@ namespace pd::report {
 enum class Align { Left, Center, Right };
 
 struct Control {
-    enum class Kind { Label, Field, Line };
+    enum class Kind { Label, Field, Line, Box };
     QString name;
     Kind kind = Kind::Label;
     QRectF rect;             // points, relative to the section (a line runs corner to corner)
@@ -48,7 +50,9 @@ struct Control {
     bool canGrow = false;    // the text wraps and the section grows to hold it
     bool bold = false;
     double fontSize = 8.0;   // points
-    double lineWidth = 0.75; // points, for lines
+    double lineWidth = 0.75; // points, for lines and box borders
+    QColor fillColor;        // box: the fill (invalid: not filled)
+    QColor borderColor;      // box: the border, drawn inside the rectangle (invalid: no border)
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
@@ -70,6 +74,11 @@ public:
                       Align align = Align::Left);
     // A line from (x1, y) to (x2, y), or any two corners.
     Control& addLine(const QString& name, double x1, double y1, double x2, double y2);
+    // A rectangle filled with fill; with a border of borderWidth points when
+    // border is a valid colour. Boxes and the other controls are painted in
+    // the order they were added, so a text added after a box lies on it.
+    Control& addBox(const QString& name, const QRectF& rect, const QColor& fill, const QColor& border = QColor(),
+                    double borderWidth = 0.75);
     // Null when the section has no control of that name (case-insensitive).
     Control* control(const QString& name);
     const Control* control(const QString& name) const;
