@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "platform/components/ComponentLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <stdexcept>
 
@@ -52,6 +55,39 @@ void layOutProgramFolder(const QString& root, bool withData) {
     QDir r(root);
     for (const char* sub : {"Data", "Import", "Export", "Help"}) r.mkpath(sub);
     buildWorkingDb(r.filePath("Data/OVMLEA.db"), withData);
+}
+
+void openProgramSession(const QString& root, bool withData) {
+    layOutProgramFolder(root, withData);
+    createGlobalParam();
+    gParam().BasePath = root;
+    createGlobalAdoUtil();
+    gAdoUtil().OpenConn();
+}
+
+void layOutProgramFolderFromCopy(const QString& root) {
+    static TempDir templateDir;
+    static const QString templ = [] {
+        const QString file = templateDir.file("OVMLEA.db");
+        buildWorkingDb(file);
+        return file;
+    }();
+    QDir r(root);
+    for (const char* sub : {"Data", "Import", "Export", "Help"}) r.mkpath(sub);
+    const QString target = r.filePath("Data/OVMLEA.db");
+    QFile::remove(target);
+    if (!QFile::copy(templ, target)) throw std::runtime_error("cannot copy the working database");
+}
+
+void makeScriptedDb(const QString& path, const QString& script) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create test database");
+    f.close();
+    db::Connection c;
+    c.open(connectionStringFor(path));
+    if (!script.isEmpty()) c.executeScript(script);
+    c.close();
 }
 
 QString builtLibraryDir() {

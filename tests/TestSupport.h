@@ -32,6 +32,19 @@ QString connectionStringFor(const QString& path);
 // Lays out a program folder (Data/OVMLEA.db, Import, Export, Help) under root.
 void layOutProgramFolder(const QString& root, bool withData = true);
 
+// Lays out a program folder under root, makes the global context with its
+// BasePath there and the global database utility with its connection open.
+// The caller's TearDown destroys both.
+void openProgramSession(const QString& root, bool withData = true);
+
+// As layOutProgramFolder(root, true), but copies a working database built once
+// per test program instead of running the scripts again for every case.
+void layOutProgramFolderFromCopy(const QString& root);
+
+// Creates an empty database file at path (and its folder), then runs script on
+// it when it is not empty.
+void makeScriptedDb(const QString& path, const QString& script = QString());
+
 // The folder the build put the server libraries in: PD_PROGRAM_DIR (set by
 // ctest), else the build's bin folder beside the test programs.
 QString builtLibraryDir();

@@ -29,13 +29,6 @@
 
 namespace pd::test {
 
-// The folder the build put the server libraries in.
-inline QString builtProgramDir() {
-    const QString fromEnv = qEnvironmentVariable("PD_PROGRAM_DIR");
-    if (!fromEnv.isEmpty()) return fromEnv;
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
-}
-
 // One error row as the validation server returns it.
 struct ErrRow {
     QString type = QStringLiteral("E");
@@ -139,14 +132,10 @@ class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::MsgBoxScript::clear();
-        layOutProgramFolder(dir.path(), true);
-        createGlobalParam();
-        gParam().BasePath = dir.path();
+        openProgramSession(dir.path(), true);
         gParam().ReportYear = 2002;
         gParam().ReportPeriod = 2;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-        sys::ComponentLoader::setProgramDir(builtProgramDir());
+        sys::ComponentLoader::setProgramDir(builtLibraryDir());
         setServerFactories({}, {});
         report::setPrinterInstalledOverride(0);
         rptErrorLog::setPreviewHook([this](rptErrorLog& r) { onPreview(r); });

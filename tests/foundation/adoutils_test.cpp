@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "TestSupport.h"
 
 #include "foundation/ErrHandler.h"
@@ -18,17 +19,6 @@ using pd::ui::MsgBoxScript;
 
 namespace {
 
-void makeDb(const QString& path, const QString& script) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    db::Connection c;
-    c.open(test::connectionStringFor(path));
-    c.executeScript(script);
-    c.close();
-}
-
 const char* kSchema = R"(
 CREATE TABLE OVM_LEAS (COUNTY_ID LONG, SCHOOL_DISTRICT_ID LONG, SCHOOL_DISTRICT_NAME TEXT(60),
                        PRIMARY KEY (COUNTY_ID, SCHOOL_DISTRICT_ID));
@@ -42,29 +32,12 @@ INSERT INTO KINDS (ID, NAME, AMOUNT) VALUES (2, 'two', 5);
 CREATE TABLE NOT_A_FORM (K1 LONG, K2 LONG, PRIMARY KEY (K1, K2));
 )";
 
-class AdoUtilsTest : public ::testing::Test {
+class AdoUtilsTest : public test::ScriptedDbTest {
 protected:
     void SetUp() override {
-        MsgBoxScript::clear();
-        createGlobalParam();
-        gParam().BasePath = dir.path();
-        makeDb(gParam().MDBFile(), kSchema);
+        openContext(kSchema);
         ASSERT_FALSE(HasFatalFailure());
     }
-    void TearDown() override {
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        MsgBoxScript::clear();
-    }
-    // The one "Exception" box shown, or fails.
-    static QString onlyExceptionText() {
-        const auto& shown = MsgBoxScript::shown();
-        EXPECT_EQ(shown.size(), 1u);
-        if (shown.empty()) return QString();
-        EXPECT_EQ(shown.front().title, "Exception");
-        return shown.front().text;
-    }
-    test::TempDir dir;
 };
 
 TEST_F(AdoUtilsTest, CreationBuildsConnectionStringAndCopiesItToTheGlobal) {
@@ -79,7 +52,7 @@ TEST_F(AdoUtilsTest, CreationBuildsConnectionStringAndCopiesItToTheGlobal) {
 
 TEST_F(AdoUtilsTest, ResetMDBFileWithEmptyPathUsesTheContextsFileAndLeavesTheGlobalAlone) {
     const QString other = dir.file("Data/Forecast.db");
-    makeDb(other, "CREATE TABLE ONLY_IN_FORECAST (X LONG);");
+    test::makeScriptedDb(other, "CREATE TABLE ONLY_IN_FORECAST (X LONG);");
     clsMyAdoUtils u;
     u.Conn();
     const QString original = gConnectionString;

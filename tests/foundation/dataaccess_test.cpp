@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "TestSupport.h"
 
 #include "foundation/ErrHandler.h"
@@ -20,17 +21,6 @@ using pd::ui::MsgBoxScript;
 
 namespace {
 
-void makeDb(const QString& path, const QString& script) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    db::Connection c;
-    c.open(test::connectionStringFor(path));
-    if (!script.isEmpty()) c.executeScript(script);
-    c.close();
-}
-
 const char* kSchema = R"(
 CREATE TABLE ATT (COUNTY_ID LONG NOT NULL, DISTRICT_ID LONG NOT NULL, LINE_1 DOUBLE,
                   NAME TEXT(50), RATE NUMERIC, NOTE MEMO, OPEN_DATE DATETIME, FLAG YESNO,
@@ -40,32 +30,16 @@ INSERT INTO ATT (COUNTY_ID, DISTRICT_ID, LINE_1, NAME) VALUES (1, 11, 2.5, 'Birc
 INSERT INTO ATT (COUNTY_ID, DISTRICT_ID, LINE_1, NAME) VALUES (2, 10, 3.5, 'Cedar');
 )";
 
-class DataAccessTest : public ::testing::Test {
+class DataAccessTest : public test::ScriptedDbTest {
 protected:
     void SetUp() override {
-        MsgBoxScript::clear();
-        createGlobalParam();
-        gParam().BasePath = dir.path();
-        makeDb(gParam().MDBFile(), kSchema);
+        openContext(kSchema);
         ASSERT_FALSE(HasFatalFailure());
         createGlobalAdoUtil();
-    }
-    void TearDown() override {
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        MsgBoxScript::clear();
     }
     long count(const QString& where = "1 = 1") {
         return gAdoUtil().Conn().scalar("SELECT COUNT(*) FROM ATT WHERE " + where).toLong();
     }
-    static QString onlyExceptionText() {
-        const auto& shown = MsgBoxScript::shown();
-        EXPECT_EQ(shown.size(), 1u);
-        if (shown.empty()) return QString();
-        EXPECT_EQ(shown.front().title, "Exception");
-        return shown.front().text;
-    }
-    test::TempDir dir;
     clsDataAccess da;
 };
 
@@ -88,7 +62,7 @@ TEST_F(DataAccessTest, GetRecordsetOverTheSharedConnectionIsDisconnectedAndLeave
 TEST_F(DataAccessTest, GetRecordsetWithoutConnectionReadsOverItsOwn) {
     // A file the shared connection does not name.
     const QString other = dir.file("other.db");
-    makeDb(other, "CREATE TABLE ATT (COUNTY_ID LONG, NAME TEXT(10)); "
+    test::makeScriptedDb(other, "CREATE TABLE ATT (COUNTY_ID LONG, NAME TEXT(10)); "
                   "INSERT INTO ATT VALUES (7, 'Other');");
     auto rs = da.GetRecordset("SELECT * FROM ATT", test::connectionStringFor(other), nullptr,
                               true);
@@ -175,7 +149,7 @@ TEST_F(DataAccessTest, ExecuteQueryBindsValuesAndReportsFailure) {
 TEST_F(DataAccessTest, ZapTableDeletesAllOrMatchingRowsInTheNamedFile) {
     // The connection text decides the file, whatever connection the caller holds.
     const QString other = dir.file("other.db");
-    makeDb(other, "CREATE TABLE ATT (X LONG); INSERT INTO ATT VALUES (1); "
+    test::makeScriptedDb(other, "CREATE TABLE ATT (X LONG); INSERT INTO ATT VALUES (1); "
                   "INSERT INTO ATT VALUES (2);");
     ASSERT_TRUE(gAdoUtil().Conn().isOpen());
     EXPECT_TRUE(da.ZapTable("ATT", test::connectionStringFor(other), ""));
@@ -211,7 +185,7 @@ TEST_F(DataAccessTest, ZapTableFailuresReturnFalse) {
 
 TEST_F(DataAccessTest, AddTableCopiesColumnsAndPrimaryKey) {
     const QString target = dir.file("copy.db");
-    makeDb(target, "");
+    test::makeScriptedDb(target, "");
     db::Connection tc;
     tc.open(test::connectionStringFor(target));
     db::Catalog targetCat(&tc);

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "TestSupport.h"
 
 #include "foundation/ErrHandler.h"
@@ -28,31 +29,18 @@ INSERT INTO FORM_A VALUES (1, 11);
 INSERT INTO FORM_A VALUES (2, 22);
 )";
 
-class DlookupTest : public ::testing::Test {
+class DlookupTest : public test::ScriptedDbTest {
 protected:
     void SetUp() override {
-        MsgBoxScript::clear();
-        createGlobalParam();
-        gParam().BasePath = dir.path();
-        const QString path = gParam().MDBFile();
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
+        openContext(QString());
         createGlobalAdoUtil();
         conn().executeScript(kSchema);
-    }
-    void TearDown() override {
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        MsgBoxScript::clear();
     }
     static db::Connection& conn() { return gAdoUtil().Conn(); }
     static void setLine(const char* table, int cds, double v) {
         conn().execute(QString("UPDATE %1 SET LINE_1 = ? WHERE CDS = ?").arg(table),
                        {Variant(v), Variant(cds)});
     }
-    test::TempDir dir;
     clsDlookup lk;
 };
 

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "TestSupport.h"
 
 #include "foundation/ErrHandler.h"
@@ -29,31 +30,14 @@ INSERT INTO TABLE_INFO VALUES ('ATT_SD_2', 'FIRST', 50, 2, 'C', 'first');
 INSERT INTO TABLE_INFO VALUES ('ATT_SD_2', 'SECOND', 50, 2, 'C', 'second');
 )";
 
-class TableInfoUtilTest : public ::testing::Test {
+class TableInfoUtilTest : public test::ScriptedDbTest {
 protected:
-    void SetUp() override {
-        MsgBoxScript::clear();
-        createGlobalParam();
-        gParam().BasePath = dir.path();
-        const QString path = gParam().MDBFile();
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
-        db::Connection c;
-        c.open(test::connectionStringFor(path));
-        c.executeScript(kSchema);
-    }
-    void TearDown() override {
-        destroyGlobalParam();
-        MsgBoxScript::clear();
-    }
+    void SetUp() override { openContext(kSchema); }
     static QString onlyExceptionText() {
         const auto& shown = MsgBoxScript::shown();
         EXPECT_EQ(shown.size(), 1u);
         return shown.empty() ? QString() : shown.front().text;
     }
-    test::TempDir dir;
 };
 
 TEST_F(TableInfoUtilTest, AddressesFindTheirCell) {

@@ -45,12 +45,8 @@ class MainWindowTest : public test::StartupTest {
 protected:
     void SetUp() override {
         test::StartupTest::SetUp();
-        test::layOutProgramFolder(dir.path(), false);
         gVersionText = versionText();
-        createGlobalParam();
-        gParam().BasePath = dir.path();
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
+        test::openProgramSession(dir.path(), false);
         setTimeProcessPause(0);
         db::Connection& c = gAdoUtil().Conn();
         for (const LeaRow& r : kLeas)

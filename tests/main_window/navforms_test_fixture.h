@@ -49,11 +49,7 @@ class FormsGridTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        layOutProgramFolder(dir.path(), false);
-        createGlobalParam();
-        gParam().BasePath = dir.path();
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
+        openProgramSession(dir.path(), false);
         setTimeProcessPause(0);
         ui::MsgBoxScript::setHeadless(true);
         db::Connection& c = conn();

@@ -33,13 +33,9 @@ class NavLeaTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        layOutProgramFolder(dir.path(), true);
         gVersionText = versionText();
-        createGlobalParam();
-        gParam().BasePath = dir.path();
+        openProgramSession(dir.path(), true);
         gParam().FiscalYearText = QStringLiteral("FY 2002-03");
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         setTimeProcessPause(0);
         db::Connection& c = gAdoUtil().Conn();
         // County 98: a county office, a district and its charter school; a

@@ -69,13 +69,9 @@ protected:
                                     toolwin::LeaSelpaParams, toolwin::Reconciliation, toolwin::Transfer})
             unregisterToolWindow(name);
         frmMain::setPeriodComponentCheck(nullptr);
-        layOutProgramFolder(dir.path(), true);
         gVersionText = versionText();
-        createGlobalParam();
-        gParam().BasePath = dir.path();
+        openProgramSession(dir.path(), true);
         gParam().FiscalYearText = QStringLiteral("FY 2002-03");
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         setTimeProcessPause(0);
         ModeTitle.clear();
         logons = 0;

@@ -15,18 +15,12 @@
 namespace pd::test {
 namespace {
 
-QString builtProgramDir() {
-    const QString fromEnv = qEnvironmentVariable("PD_PROGRAM_DIR");
-    if (!fromEnv.isEmpty()) return fromEnv;
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
-}
-
 class ClientStartupTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
         layOutProgramFolder(dir.path(), true);
-        sys::ComponentLoader::setProgramDir(builtProgramDir());
+        sys::ComponentLoader::setProgramDir(builtLibraryDir());
         logonHooks().makeLogonWindow = [this] {
             ++logons;
             return nullptr;

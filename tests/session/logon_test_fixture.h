@@ -26,12 +26,8 @@ class LogonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetState();
-        layOutProgramFolder(dir.path());
-        createGlobalParam();
-        gParam().BasePath = dir.path();
+        openProgramSession(dir.path());
         gParam().ReportPeriod = 2;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         registerLogonWindows();
         logonWindowHooks().showMainWindow = [this] { ++mainWindowShown; };
         logonWindowHooks().endProgram = [this](int code) { endedWith = code; };

@@ -70,15 +70,7 @@ class AttSdPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::MsgBoxScript::clear();
-        static test::TempDir templateDir;
-        static const bool built = [] {
-            test::buildWorkingDb(templateDir.file("OVMLEA.db"));
-            return true;
-        }();
-        (void)built;
-        QDir r(dir.path());
-        for (const char* sub : {"Data", "Import", "Export", "Help"}) r.mkpath(sub);
-        QFile::copy(templateDir.file("OVMLEA.db"), r.filePath("Data/OVMLEA.db"));
+        test::layOutProgramFolderFromCopy(dir.path());
         createGlobalParam();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();

@@ -43,12 +43,6 @@ using namespace pd;
 
 namespace {
 
-QString builtProgramDir() {
-    const QString fromEnv = qEnvironmentVariable("PD_PROGRAM_DIR");
-    if (!fromEnv.isEmpty()) return fromEnv;
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
-}
-
 void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
@@ -66,15 +60,7 @@ class AttSdWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::MsgBoxScript::clear();
-        static test::TempDir templateDir;
-        static const bool built = [] {
-            test::buildWorkingDb(templateDir.file("OVMLEA.db"));
-            return true;
-        }();
-        (void)built;
-        QDir r(dir.path());
-        for (const char* sub : {"Data", "Import", "Export", "Help"}) r.mkpath(sub);
-        QFile::copy(templateDir.file("OVMLEA.db"), r.filePath("Data/OVMLEA.db"));
+        test::layOutProgramFolderFromCopy(dir.path());
 
         createGlobalParam();
         clsGlobalParam& g = gParam();
@@ -98,8 +84,8 @@ protected:
         gAdoUtil().OpenConn();
 
         setTimeProcessPause(0);
-        sys::ComponentLoader::setProgramDir(builtProgramDir());
-        ASSERT_TRUE(ComponentStatus(2002, 2)) << builtProgramDir().toStdString();
+        sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
+        ASSERT_TRUE(ComponentStatus(2002, 2)) << test::builtLibraryDir().toStdString();
         report::setPrinterInstalledOverride(0);
         rptErrorLog::setPreviewHook([this](rptErrorLog& r) {
             ++findingsShown;
