@@ -47,7 +47,6 @@ protected:
         test::StartupTest::SetUp();
         gVersionText = versionText();
         test::openProgramSession(dir.path(), false);
-        setTimeProcessPause(0);
         db::Connection& c = gAdoUtil().Conn();
         for (const LeaRow& r : kLeas)
             c.execute(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
@@ -61,7 +60,6 @@ protected:
                       {Variant(form), Variant(QStringLiteral("FORM%1").arg(form))});
     }
     void TearDown() override {
-        setTimeProcessPause(1000);
         test::StartupTest::TearDown();
     }
 

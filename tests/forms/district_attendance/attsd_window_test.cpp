@@ -83,7 +83,6 @@ protected:
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
 
-        setTimeProcessPause(0);
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2)) << test::builtLibraryDir().toStdString();
         report::setPrinterInstalledOverride(0);
@@ -108,7 +107,6 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        setTimeProcessPause(1000);
         destroyGlobalAdoUtil();
         destroyGlobalParam();
         ui::MsgBoxScript::clear();
