@@ -443,7 +443,7 @@ TEST_F(AttSdWindowTest, TheReportPrintsTheReportYearsDirectoryRowOnceInItsFormat
     const QStringList page2 = rpt.layout().drawnTexts(2);
     EXPECT_TRUE(page1.contains("(1,234.50)"));
     EXPECT_TRUE(page1.contains("0.00"));
-    EXPECT_TRUE(page1.contains("12,345"));
+    EXPECT_TRUE(page2.contains("12,345"));   // C-1 leads its section on the second page
     EXPECT_FALSE(page1.contains("777.00"));   // a covered cell
     EXPECT_TRUE(page1.contains("County: Demo County"));
     EXPECT_FALSE(page1.contains("County: Old County"));
