@@ -5,6 +5,9 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/clsMyCRC32.h"
 #include "foundation/clsTableCols.h"
+#include "foundation/clsGlobalParam.h"
+
+#include <QFileInfo>
 
 namespace pd {
 
@@ -71,7 +74,16 @@ QString valueText(const Variant& v) {
 
 std::int32_t crc(const QString& text) { return crcEngine().GetCRC32(text); }
 
-QStringList columnsOf(const QString& table) { return clsTableCols().getCols(table).toStringList(); }
+QStringList columnsOf(const QString& table) {
+    // The program's open connection to the same file answers at once; a
+    // connection of its own (clsTableCols) would read the whole schema first.
+    if (hasGlobalAdoUtil()) {
+        db::Connection& conn = gAdoUtil().Conn();
+        const QString file = QFileInfo(gParam().MDBFile()).absoluteFilePath();
+        if (conn.isOpen() && !file.isEmpty() && conn.filePath() == file) return clsTableCols::columnsOn(conn, table);
+    }
+    return clsTableCols().getCols(table).toStringList();
+}
 
 QString recordText(const QString& table, db::Recordset& rs, const QStringList& columns) {
     const bool csBa = table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) == 0;

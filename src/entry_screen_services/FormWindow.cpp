@@ -657,10 +657,8 @@ void FormWindow::closeEvent(QCloseEvent* e) {
         }
     }
     m_closing = true;
-    setEnabled(false);
     releaseRows();
-    Time_Process();
-    QCoreApplication::processEvents();
+    Time_Process();   // returns at once: nothing to wait for, nothing to repaint
     e->accept();
 }
 
