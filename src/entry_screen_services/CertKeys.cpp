@@ -8,6 +8,7 @@
 #include "foundation/clsGlobalParam.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace pd {
 
@@ -80,7 +81,22 @@ QStringList columnsOf(const QString& table) {
     if (hasGlobalAdoUtil()) {
         db::Connection& conn = gAdoUtil().Conn();
         const QString file = QFileInfo(gParam().MDBFile()).absoluteFilePath();
-        if (conn.isOpen() && !file.isEmpty() && conn.filePath() == file) return clsTableCols::columnsOn(conn, table);
+        if (conn.isOpen() && !file.isEmpty() && conn.filePath() == file) {
+            // Kept per file and table while the schema stays the same (its
+            // version number changes with every change of any table).
+            struct Known {
+                qint64 schemaVersion = -1;
+                QStringList columns;
+            };
+            static QHash<QString, Known> known;
+            const qint64 version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toDouble();
+            Known& k = known[file + QLatin1Char('|') + table.toUpper()];
+            if (k.schemaVersion != version || k.columns.isEmpty()) {
+                k.columns = clsTableCols::columnsOn(conn, table);
+                k.schemaVersion = version;
+            }
+            return k.columns;
+        }
     }
     return clsTableCols().getCols(table).toStringList();
 }

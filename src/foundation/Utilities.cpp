@@ -31,7 +31,13 @@ namespace {
 const QString kSource = QStringLiteral("Utilities");
 
 void setEntryBackground(QWidget* control, const QColor& colour) {
+    // The pages set every box again at each resize: a box that already has
+    // the colour is left alone (a palette change repolishes and repaints it).
     QPalette pal = control->palette();
+    bool same = true;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && pal.color(g, QPalette::Base) == colour;
+    if (same) return;
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         pal.setColor(g, QPalette::Base, colour);
     control->setPalette(pal);
