@@ -23,7 +23,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <QToolBar>
-#include <QToolButton>
+#include <QStyle>
 #include <algorithm>
 
 namespace pd::report {
@@ -456,8 +456,18 @@ int Report::saveAsPdf(QWidget* parent) {
 }
 
 void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
+    // A preview on screen has the printer drawing into it: the preview widget
+    // gives the printer back its own output for the print.
+    auto print = [&]() -> int {
+        if (auto* view = parent ? parent->findChild<QPrintPreviewWidget*>() : nullptr; view && view->isVisible()) {
+            m_pageCount = 0;
+            view->print();
+            return m_pageCount;
+        }
+        return render(printer);
+    };
     if (printsToPdfFile(printer)) {
-        if (render(printer) == 0) sayNotWritten(printer.outputFileName());
+        if (print() == 0) sayNotWritten(printer.outputFileName());
         return;
     }
     if (!printerInstalled()) {
@@ -467,11 +477,11 @@ void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
         return;
     }
     if (ui::MsgBoxScript::headless()) {
-        render(printer);
+        print();
         return;
     }
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted) render(printer);
+    if (dialog.exec() == QDialog::Accepted) print();
 }
 
 std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QWidget* parent) {
@@ -488,16 +498,20 @@ std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QW
         QObject::disconnect(action, nullptr, d, nullptr);
         QObject::connect(action, &QAction::triggered, d, [this, &printer, d] { printFromPreview(printer, d); });
     }
-    // "Save as PDF" beside it, on the preview's tool bar.
-    auto* save = new QAction(QStringLiteral("Save as PDF"), d);
+    // "Save as PDF" on the preview's tool bar, before the page setup and
+    // print buttons at its end, as an icon like theirs so that the bar still
+    // fits the preview's width.
+    auto* save = new QAction(d->style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save as PDF"), d);
     save->setObjectName(QStringLiteral("actSaveAsPdf"));
     save->setToolTip(QStringLiteral("Save as PDF"));
     QObject::connect(save, &QAction::triggered, d, [this, d] { saveAsPdf(d); });
     if (auto* bar = d->findChild<QToolBar*>()) {
-        bar->addSeparator();
-        bar->addAction(save);
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(save)))
-            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        const QList<QAction*> actions = bar->actions();
+        // The page setup button follows the last separator of the bar.
+        QAction* before = nullptr;
+        for (QAction* a : actions)
+            if (a->isSeparator()) before = a;
+        bar->insertAction(before, save);
     } else {
         d->addAction(save);
     }
