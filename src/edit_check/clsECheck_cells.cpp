@@ -5,6 +5,7 @@
 #include "platform/db/TypeMap.h"
 
 #include <optional>
+#include <cmath>
 
 namespace pd {
 
@@ -21,6 +22,7 @@ QString paramsKey(const db::Params& params) {
 bool parseNumber(const QString& text, double* out) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);   // QString::toDouble is locale-free
+    ok = ok && std::isfinite(v);                     // it also reads "nan" and "inf"
     if (ok && out) *out = v;
     return ok;
 }
