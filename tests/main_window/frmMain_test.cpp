@@ -281,7 +281,9 @@ TEST_F(MainWindowTest, ExitClearsTheMarksOfEachGroupsScopeAndEndsWithCodeZero) {
         {4, 10, 200, 2001, "", {"A", "B", "D", "E", "F"}},      // its school
         {2, 10, 100, 0, "", {"E"}},                              // its county
         {7, 10, 100, 0, "", {"E"}},                              // county auditor: its county
-        {5, 10, 500, 0, "R1", {"D", "E"}},                       // SELPA: its region in its county
+        // SELPA: exactly what its LEA list shows: the region's county offices,
+        // districts and SELPAs in any county; no charter school.
+        {5, 10, 500, 0, "R1", {"C", "D"}},
         {5, 10, 500, 0, "R1' OR 'a'='a", {"A", "B", "C", "D", "E", "F"}},   // a region is only a value
     };
     for (const Case& c : cases) {
