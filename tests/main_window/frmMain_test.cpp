@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <map>
 #include <set>
 
@@ -229,6 +230,23 @@ TEST_F(MainWindowTest, PeriodCheckMarkTextAndCaption) {
         EXPECT_EQ(w.statusPanel(2)->text(), QStringLiteral("Pat Doe"));
         w.hide();
     }
+}
+
+TEST_F(MainWindowTest, TheWindowGoesWhileItsGridsStillDeliverEvents) {
+    // Taking the window down sends the grids' viewports events (hide, leave,
+    // destroy) after the window's own members are gone; no mouse filter of the
+    // window may still read them then. The sanitizer build checks the reads.
+    logOnAs(3, 10, 200, 0);
+    auto* w = new TestMain;
+    w->show();
+    ASSERT_TRUE(w->isLoaded());
+    QPointer<QWidget> formsViewport = w->dgForms->viewport();
+    QPointer<QWidget> leaViewport = w->dgLEA->viewport();
+    QTest::mouseMove(formsViewport, QPoint(5, 5));
+    QTest::mouseMove(leaViewport, QPoint(5, 5));
+    delete w;
+    EXPECT_FALSE(formsViewport);
+    EXPECT_FALSE(leaViewport);
 }
 
 TEST_F(MainWindowTest, LogoutShowsAFreshLogonAndKeepsTheConnection) {

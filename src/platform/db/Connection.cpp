@@ -178,10 +178,6 @@ void registerFunctions(sqlite3* db) {
         sqlite3_create_function_v2(db, d.name, d.argc, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 // The paths of the connection strings made in this process, by their text.
 struct DataSources {
     QMutex lock;
