@@ -1,14 +1,12 @@
 #pragma once
-// Routines both server libraries share: a connection that can only read, the
-// text of a key value written into a where clause, and the comparison of amounts
-// that every rule uses.
+// Routines both server libraries share: a connection that can only read, and the
+// text of a key value written into a where clause.
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/Variant.h"
 #include "platform/runtime/VbError.h"
 
 #include <QString>
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sqlite3.h>
@@ -47,23 +45,6 @@ inline QString KeyValueText(const Variant& v) {
     if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 9.0e15)
         return QString::number(static_cast<long long>(x));
     return vb::str(Variant(x));
-}
-
-// Compares two values as the rules compare amounts and computed sums. Two
-// numbers are equal when they differ by less than 0.000001, or, for large
-// amounts, by less than one part in a billion of the larger: the noise of
-// binary sums never decides (0.1 + 0.2 equals 0.3) and a real difference always
-// does (0.124 exceeds 0.12; 0.001 is more than 0). Nothing is rounded first.
-// Null on either side gives CmpResult::Null; values that are not both numbers
-// compare by the runtime's rules.
-inline vb::CmpResult CompareAmounts(const Variant& a, const Variant& b) {
-    if (a.isNull() || b.isNull()) return vb::CmpResult::Null;
-    if (!vb::isNumeric(a) || !vb::isNumeric(b) || a.isString() || b.isString()) return vb::compare(a, b);
-    const double x = a.isEmpty() ? 0.0 : a.toDouble();
-    const double y = b.isEmpty() ? 0.0 : b.toDouble();
-    const double tolerance = std::max(1e-6, 1e-9 * std::max(std::fabs(x), std::fabs(y)));
-    if (std::fabs(x - y) < tolerance) return vb::CmpResult::Equal;
-    return x < y ? vb::CmpResult::Less : vb::CmpResult::Greater;
 }
 
 }  // namespace pd::srv

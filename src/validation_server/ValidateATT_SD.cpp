@@ -2,6 +2,7 @@
 
 #include "validation_server/ErrorRows.h"
 #include "validation_server/modGeneralRoutines.h"
+#include "platform/runtime/Amounts.h"
 
 namespace pd::srv::validation {
 

@@ -61,6 +61,13 @@ TEST_F(EngineTest, PrefixesReadTheRightYearAndPeriod) {
     EXPECT_DOUBLE_EQ(engine.ecGV(QStringLiteral("pa49:1:A")), 0.0);
     EXPECT_EQ(exceptionBoxes(QStringLiteral("ecGV")), 1);
     EXPECT_EQ(engine.GParam.ReportYear, 2002);
+
+    // "nan" and "inf" are no form or line number: reported the same way.
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+    EXPECT_DOUBLE_EQ(engine.ecGV(QStringLiteral("nan:1:A")), 0.0);
+    EXPECT_DOUBLE_EQ(engine.ecGV(QStringLiteral("49:inf:A")), 0.0);
+    EXPECT_EQ(exceptionBoxes(QStringLiteral("ecGV")), 3);
 }
 
 TEST_F(EngineTest, KeyFiltersFollowUserGroupFormAndRow) {

@@ -5,7 +5,6 @@
 #include "servers_fixture.h"
 
 #include "platform/components/ComponentLoader.h"
-#include "server_interfaces/ServerRoutines.h"
 #include "validation_server/ErrorRows.h"
 
 #include <QFile>
@@ -346,30 +345,6 @@ TEST_F(AttSdRulesTest, SumsCompareAsAmountsWithoutRoundingEitherSide) {
         ASSERT_NE(errors, nullptr);
         EXPECT_EQ(rulesOf(*errors), c.rules);
     }
-}
-
-TEST(CompareAmounts, NoiseNeverDecidesAndARealDifferenceAlwaysDoes) {
-    using vb::CmpResult;
-    struct Case {
-        Variant a, b;
-        CmpResult expected;
-    };
-    const Case cases[] = {
-        {0.1 + 0.2, 0.3, CmpResult::Equal},
-        {0.124, 0.12, CmpResult::Greater},
-        {0.12, 0.124, CmpResult::Less},
-        {0.001, 0, CmpResult::Greater},
-        {0.0000004, 0, CmpResult::Equal},           // below a millionth
-        {1e12 + 500, 1e12, CmpResult::Equal},       // below a billionth of the amount
-        {1e12 + 2000, 1e12, CmpResult::Greater},
-        {Variant(), 0, CmpResult::Equal},           // Empty reads 0
-        {Variant::null(), 0, CmpResult::Null},
-        {5, Variant::null(), CmpResult::Null},
-        {Variant(Currency{1200}), 0.12, CmpResult::Equal},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(srv::CompareAmounts(c.a, c.b), c.expected)
-            << vb::strOrEmpty(c.a).toStdString() << " vs " << vb::strOrEmpty(c.b).toStdString();
 }
 
 TEST_F(AttSdRulesTest, OnlyTheFirstRowIsCheckedAndTheCallersRowStays) {
