@@ -8,7 +8,9 @@
 -- box shows it; OptionDay answers whether the school ceased operation (1 yes,
 -- 0 no). Days of operation: NumberOfSchDayST for a single-track calendar, else
 -- 55 track columns, the track letter A to E followed by one of eleven fields,
--- and CHECKSBEAppWa the approved-waiver flag. The A-41/A-42 totals and the
+-- and CHECKSBEAppWa the approved-waiver flag. NumberOfSchDayST is also the
+-- school's number of school days that the form's day-count check reads; the
+-- table keeps no second column for it. The A-41/A-42 totals and the
 -- supplemental-hours totals are filled by the calculation when the form is
 -- saved. CERT_KEY is the row's certificate key. The key's column order is the
 -- form's sort order.

@@ -6,7 +6,9 @@
 -- page's Elementary column first, then its High School column. Days of
 -- operation: NumberOfSchDayST for a single-track calendar, else 55 track
 -- columns, the track letter A to E followed by one of eleven fields, and
--- CHECKSBEAppWa the approved-waiver flag. The A-17/A-18 and C-9 totals are
+-- CHECKSBEAppWa the approved-waiver flag. NumberOfSchDayST is also the
+-- school's number of school days that the form's day-count check reads; the
+-- table keeps no second column for it. The A-17/A-18 and C-9 totals are
 -- filled by the calculation when the form is saved. CERT_KEY is the row's
 -- certificate key.
 CREATE TABLE ATT_CS_BG_EHS (
