@@ -175,3 +175,32 @@ CREATE TABLE InfantFundingTransfer (
     CERT_KEY                                 LONG,
     PRIMARY KEY (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, SelpaAU, SelpaAuSchoolId, SelpaDist, SelpaDistSchoolId, TrType)
 );
+
+-- NPS/LCI estimate: one row per LEA, report year and period, rewritten by each
+-- run of the estimate for the LEAs that have NPS/LCI rows. The LEA's directory
+-- values, the sums of its NPS/LCI rows, its nonpublic school ADA, the revenue
+-- limit per ADA and the deduction and totals derived from them.
+CREATE TABLE SeNpsLciEstimateReport (
+    COUNTY_ID                                LONG NOT NULL,
+    SCHOOL_DISTRICT_ID                       LONG NOT NULL,
+    SCHOOL_ID                                LONG NOT NULL DEFAULT 0,
+    FISCAL_YEAR                              LONG NOT NULL,
+    PERIOD_ID                                LONG NOT NULL,
+    DistrictName                             TEXT(100) COLLATE NOCASE,
+    SELPA_AU_REGION                          TEXT(10) COLLATE NOCASE,
+    SELPA_DISTRICTREGION                     TEXT(10) COLLATE NOCASE,
+    au_COUNTY                                LONG,
+    ADA                                      DOUBLE,
+    TuitionCosts                             DOUBLE,
+    RelatedCosts                             DOUBLE,
+    ELEM1                                    DOUBLE,
+    HIGH1                                    DOUBLE,
+    ELEM2                                    DOUBLE,
+    HIGH2                                    DOUBLE,
+    TotNPSLCIAda                             DOUBLE,
+    RevenueLimit                             DOUBLE,
+    Deduction                                DOUBLE,
+    NPSTuitionCostSubTot                     DOUBLE,
+    Total                                    DOUBLE,
+    PRIMARY KEY (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID)
+);

@@ -210,6 +210,10 @@ const struct {
      "SCHOOL_DISTRICT_ID COUNTY_ID SCHOOL_ID FISCAL_YEAR PERIOD_ID SelpaAU SelpaAuSchoolId "
      "SelpaAuName SelpaDist SelpaDistSchoolId SelpaDistrictName TrType TrSDC1 TrSDC2 TrRs "
      "TrDIS CERT_KEY"},
+    {"SeNpsLciEstimateReport",
+     "COUNTY_ID SCHOOL_DISTRICT_ID SCHOOL_ID FISCAL_YEAR PERIOD_ID DistrictName "
+     "SELPA_AU_REGION SELPA_DISTRICTREGION au_COUNTY ADA TuitionCosts RelatedCosts ELEM1 HIGH1 "
+     "ELEM2 HIGH2 TotNPSLCIAda RevenueLimit Deduction NPSTuitionCostSubTot Total"},
     {"RocpDistrict",
      "FISCAL_YEAR PERIOD_ID COUNTY_ID SCHOOL_DISTRICT_ID SCHOOL_ID ROP ROP_DISTRICT ROPNAME "
      "ROPDISTNAME AllocatedADA EstimatedAnnualADA CERT_KEY"},
@@ -233,7 +237,9 @@ TEST_F(OtherFormTables, ColumnsInStoredOrder) {
         SCOPED_TRACE(t.table);
         ASSERT_TRUE(cat.hasTable(t.table));
         EXPECT_EQ(columnsOf(t.table).join(' '), QString::fromLatin1(t.columns));
-        EXPECT_EQ(columnsOf(t.table).last(), "CERT_KEY");
+        // Every form row carries its certificate key last; the estimate is computed, not certified.
+        if (QString::fromLatin1(t.table) != "SeNpsLciEstimateReport")
+            EXPECT_EQ(columnsOf(t.table).last(), "CERT_KEY");
     }
     // The forms that write their wide row in slices take the data columns from the
     // sixth on: their five keys come first.
@@ -249,7 +255,7 @@ TEST_F(OtherFormTables, KeysFollowTheKeyList) {
     // Where the key list makes a row unique it is the primary key, in its order.
     for (const auto& t : kTables) {
         const QString table = t.table;
-        if (table == "Tax" || table == "DistSchlLimitK12") continue;
+        if (table == "Tax" || table == "DistSchlLimitK12" || table == "SeNpsLciEstimateReport") continue;
         EXPECT_EQ(cat.primaryKey(table), keysOf(table)) << t.table;
         EXPECT_FALSE(keysOf(table).isEmpty()) << t.table;
     }
@@ -258,6 +264,9 @@ TEST_F(OtherFormTables, KeysFollowTheKeyList) {
     EXPECT_EQ(uniqueIndexOf("Tax"), keysOf("TAX") + QStringList{"TaxType"});
     EXPECT_TRUE(cat.primaryKey("DistSchlLimitK12").isEmpty());
     EXPECT_EQ(uniqueIndexOf("DistSchlLimitK12"), keysOf("DISTSCHLLIMITK12") + QStringList{"TYPE"});
+    // The estimate has no key list: one row per LEA, year and period.
+    EXPECT_EQ(cat.primaryKey("SeNpsLciEstimateReport").join(' '),
+              "COUNTY_ID SCHOOL_DISTRICT_ID SCHOOL_ID FISCAL_YEAR PERIOD_ID");
 }
 
 TEST_F(OtherFormTables, RowsThatDifferOnlyInTheirKindAreKept) {
