@@ -309,6 +309,7 @@ TEST_F(OtherFormTables, ColumnTypesAsTheFormsHandleThem) {
         {"DistSchlLimitK12", "DaterApproved", adType::Date},
         {"DistSchlLimitK12", "SCHOOLNAME", adType::VarWChar},
         {"Tax", "TaxType", adType::SmallInt},
+        {"Tax", "SCHOOL_ID", adType::SmallInt},
         {"Tax", "ResDistrictType", adType::VarWChar},
         {"SeNpsLci", "NpsNpaTypeID", adType::SmallInt},
         {"SeNpsLci", "Code", adType::VarWChar},
