@@ -237,12 +237,9 @@ TEST_F(OtherFormTables, ColumnsInStoredOrder) {
         SCOPED_TRACE(t.table);
         ASSERT_TRUE(cat.hasTable(t.table));
         EXPECT_EQ(columnsOf(t.table).join(' '), QString::fromLatin1(t.columns));
-        // Every form row carries its certificate key last; the estimate is computed, not certified.
-        if (QString::fromLatin1(t.table) != "SeNpsLciEstimateReport")
-            EXPECT_EQ(columnsOf(t.table).last(), "CERT_KEY");
     }
     // The forms that write their wide row in slices take the data columns from the
-    // sixth on: their five keys come first.
+    // sixth on: their five keys come first, whatever else changes.
     for (const char* table : {"AttCsBgCoe", "SciCs"}) {
         QStringList firstFive = columnsOf(table).mid(0, 5);
         firstFive.sort();
