@@ -1,7 +1,7 @@
 // The county office, revenue-limit, tax, special education, ROC/P, GATE and
 // high-risk youth form tables of the working database: their columns in stored
 // order, their keys, and the uniqueness the forms rely on.
-#include "TestSupport.h"
+#include "WorkingDbFixture.h"
 
 #include "foundation/clsTableCols.h"
 #include "platform/db/Catalog.h"
@@ -15,13 +15,8 @@ using namespace pd::db;
 
 namespace {
 
-class OtherFormTables : public ::testing::Test {
+class OtherFormTables : public test::WorkingDbTest {
 protected:
-    void SetUp() override {
-        test::layOutProgramFolderFromCopy(dir.path());
-        conn.open(test::connectionStringFor(dir.file("Data/OVMLEA.db")));
-    }
-
     QStringList columnsOf(const QString& table) {
         QStringList names;
         for (const ColumnInfo& c : Catalog(&conn).columns(table)) names << c.name;
@@ -49,8 +44,6 @@ protected:
         return keys;
     }
 
-    test::TempDir dir;
-    Connection conn;
 };
 
 // Every table with its columns in stored order (certificate keys are computed over
@@ -267,6 +260,7 @@ TEST_F(OtherFormTables, KeysFollowTheKeyList) {
 }
 
 TEST_F(OtherFormTables, RowsThatDifferOnlyInTheirKindAreKept) {
+    Transaction tx(conn);  // rolled back: the suite's database keeps no form rows
     // A residence has a County and a District tax row; a third row of either kind is refused.
     const QString tax = "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, "
                         "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TaxType, Secured) "
