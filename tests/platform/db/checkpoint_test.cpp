@@ -17,7 +17,7 @@ TEST(Checkpoint, AByteCopyAfterTheCheckpointHoldsTheLatestCommits) {
     const QString path = dir.file("work.db");
     QFile(path).open(QIODevice::WriteOnly);
     db::Connection open;
-    open.open("Data Source=" + path);
+    open.open(db::connectionStringFor(path));
     EXPECT_EQ(open.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
     open.execute("CREATE TABLE T (V INTEGER)");
     open.execute("INSERT INTO T VALUES (42)");
@@ -27,7 +27,7 @@ TEST(Checkpoint, AByteCopyAfterTheCheckpointHoldsTheLatestCommits) {
         const QString copy = dir.file(name);
         EXPECT_TRUE(QFile::copy(path, copy));
         db::Connection c;
-        c.open("Data Source=" + copy);
+        c.open(db::connectionStringFor(copy));
         try {
             return c.scalar("SELECT V FROM T").toLong();
         } catch (...) {
