@@ -192,6 +192,7 @@ std::unique_ptr<Report> newBlankLetterLayout() {
         hline(d, QStringLiteral("Line%1").arg(i + 1), 1872, lines[i], 4176);
     }
     d.addBox("Label2", tw(144, 3312, 9792, 240), QColor(), Qt::black);
+    d.addBox("Label20Frame", tw(144, 3600, 9792, 240), QColor(), Qt::black).visible = false;
     label(d, "Label20", tw(144, 3600, 9792, 240), "CERTIFIED LEA LIST", Align::Center, 8.25, true).visible = false;
     label(d, "Label7", tw(144, 3888, 1584, 240), "CDS CODE", Align::Left, 8.25, true).visible = false;
     label(d, "Label15", tw(1872, 3888, 6336, 240), "LEA NAME", Align::Left, 8.25, true).visible = false;
@@ -343,7 +344,7 @@ QString runCoeCertification(db::Connection& conn, const LetterContext& ctx, cons
             letter->control("Section1", "lblDistrictID")->caption = fmt(coe[1].toLong(), 5);
             letter->control("Section1", "lblperiod")->caption = s.PeriodText;
             fillLetterFrame(*letter, ctx);
-            for (const char* n : {"Label7", "Label15", "Label16", "Label20", "Shape3"})
+            for (const char* n : {"Label7", "Label15", "Label16", "Label20Frame", "Label20", "Shape3"})
                 letter->control("Section12", n)->visible = true;
             letter->control("Section12", "Label17")->caption = codes;
             letter->control("Section12", "Label18")->caption = names;

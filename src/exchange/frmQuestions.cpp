@@ -60,6 +60,7 @@ frmQuestions::frmQuestions(db::Connection& conn, QWidget* parent) : QDialog(pare
         txtComments[n] = new QPlainTextEdit(frame);
         txtComments[n]->setObjectName(QStringLiteral("txtQn%1Comments").arg(n + 1));
         txtComments[n]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        txtComments[n]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         txtComments[n]->setFixedHeight(60);
         txtComments[n]->setEnabled(false);
         row->addWidget(txtComments[n], 1);
