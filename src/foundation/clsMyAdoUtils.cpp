@@ -31,8 +31,7 @@ void requireProgramIdentifier(const QString& name, const QString& what) {
 }
 
 QString clsMyAdoUtils::connectionStringFor(const QString& path) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
-           QStringLiteral(";Persist Security Info=False");
+    return db::connectionStringFor(path);
 }
 
 clsMyAdoUtils::clsMyAdoUtils() : m_conn(std::make_unique<db::Connection>()) {
@@ -79,15 +78,31 @@ db::Catalog& clsMyAdoUtils::cat() {
 }
 
 void clsMyAdoUtils::OpenConn() {
-    guarded(kSource, QStringLiteral("OpenConn"), [&] {
-        // An open connection is closed before it is opened on the (new) string,
-        // so no handle is left behind.
-        m_conn->close();
-        m_cat.setActiveConnection(nullptr);
-        m_conn->setConnectionString(ConnectionString);
-        m_conn->open(ConnectionString);
-        m_cat.setActiveConnection(m_conn.get());
-    });
+    guarded(kSource, QStringLiteral("OpenConn"), [&] { OpenConnOrThrow(); });
+}
+
+void clsMyAdoUtils::OpenConnOrThrow() {
+    // An open connection is closed before it is opened on the (new) string, so
+    // no handle is left behind.
+    m_conn->close();
+    m_cat.setActiveConnection(nullptr);
+    m_conn->setConnectionString(ConnectionString);
+    m_conn->open(ConnectionString);
+    m_cat.setActiveConnection(m_conn.get());
+    useWriteAheadLog(*m_conn);
+}
+
+void useWriteAheadLog(db::Connection& conn) {
+    // The working database keeps a write-ahead log: a commit then syncs the
+    // log once instead of a rollback journal and the file, and it is still
+    // durable when it returns (synchronous stays FULL). The mode stays with
+    // the file. When another connection holds the file the switch waits for
+    // a later opening; the database works the same either way.
+    try {
+        conn.scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+        conn.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    } catch (const VbError&) {
+    }
 }
 
 void clsMyAdoUtils::CloseConn() {

@@ -127,11 +127,6 @@ const QHash<QString, QStringList>& keyLists() {
     return lists;
 }
 
-QString connectionStringOf(const QString& dbFile) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dbFile +
-           QStringLiteral(";Persist Security Info=False");
-}
-
 clsMyCollection readColumns(const std::function<QString()>& fileOf, const QString& tableName) {
     clsMyCollection cols;
     guarded(QStringLiteral("clsTableCols"), QStringLiteral("getCols"), [&] {
@@ -139,20 +134,23 @@ clsMyCollection readColumns(const std::function<QString()>& fileOf, const QStrin
         // A connection of its own, opened and closed on every call: the schema is
         // read afresh each time, never cached.
         db::Connection conn;
-        conn.open(connectionStringOf(fileOf()));
-        db::Catalog catalog(&conn);
-        std::vector<db::ColumnInfo> columns = catalog.columns(tableName);
-        std::stable_sort(columns.begin(), columns.end(),
-                         [](const db::ColumnInfo& a, const db::ColumnInfo& b) {
-                             return a.ordinal < b.ordinal;
-                         });
-        for (const db::ColumnInfo& c : columns) cols.Add(Variant(c.name));
+        conn.open(db::connectionStringFor(fileOf()));
+        for (const QString& c : clsTableCols::columnsOn(conn, tableName)) cols.Add(Variant(c));
         conn.close();
     });
     return cols;
 }
 
 }  // namespace
+
+QStringList clsTableCols::columnsOn(db::Connection& conn, const QString& tableName) {
+    std::vector<db::ColumnInfo> columns = db::Catalog(&conn).columns(tableName);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const db::ColumnInfo& a, const db::ColumnInfo& b) { return a.ordinal < b.ordinal; });
+    QStringList out;
+    for (const db::ColumnInfo& c : columns) out << c.name;
+    return out;
+}
 
 clsMyCollection clsTableCols::getCols(const QString& tableName) const {
     return readColumns([] { return gParam().MDBFile(); }, tableName);

@@ -162,6 +162,9 @@ public:
     // The SQL of the LEA list for the LEA kind (UserGroup) and the logon scope,
     // with its parameters.
     QString leaListSql(db::Params& params) const;
+    // The LEA list's condition on OVM_LEAS (alias d) for the logon's group and
+    // an LEA kind: " AND ..." terms, their values in filterParams.
+    QString leaListFilter(std::int32_t kind, db::Params& filterParams) const;
     void rsDist_MoveComplete();
     bool SyncRS2SavedValues();
     void RefreshTopandBottomGrid(bool bNoShowMessage = false);
@@ -246,6 +249,9 @@ private:
     };
     FormsListing m_formsListing;
     class RecordsetModel* m_formsModel = nullptr;
+    // The grids' mouse filters: they call into the window, so they go first
+    // when the window does, before any member they read.
+    QList<QObject*> m_gridMouseFilters;
     bool m_refreshingForms = false;
     bool m_formsRefreshPending = false;
     FormsListing m_pendingListing;
@@ -341,6 +347,8 @@ private:
     void buildMenus();
     void resetControls();
     void connectFrameItems();
+    // Items without a handler yet tell the user so.
+    void sayUnavailableItems();
     void clearSelections();
     void closeOtherWindows();
     // The services of the lower layers reach the window through their hooks:
@@ -364,6 +372,10 @@ private:
 // The program's one main window, created on first use.
 frmMain& mainWindow();
 bool hasMainWindow();
+
+// The message of a menu item whose command is not available yet, by the
+// item's place in the menus ("File > Import > ASCII File").
+QString menuItemUnavailableText(const QString& path);
 
 // "Pellucine--Velmora Vivoveduvo  -  Version  2.05".
 QString mainStatusTitleText();

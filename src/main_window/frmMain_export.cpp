@@ -22,7 +22,7 @@
 #include "main_window/ToolWindowRegistry.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveFileChoice.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -241,7 +241,7 @@ void frmMain::mnuNew_ExportASCII_Click() {
             return;
         }
         const QString exportFolder = QDir(gParam().BasePath).filePath(QStringLiteral("Export"));
-        const QString path = ui::chooseSaveFile(
+        const QString path = ui::getSaveFileName(
             QStringLiteral("Export ASCII File"), QStringLiteral("Text (*.txt)"),
             QDir(exportFolder).filePath(exchange::asciiSuggestedName(programs.front().displayName)), this);
         if (path.isEmpty()) return;
@@ -293,7 +293,11 @@ exchange::LetterContext letterContext(const frmMain& w, bool correctionMode) {
 }
 
 bool noPrinter() {
-    if (report::printerInstalled()) return false;
+    // Printing to a PDF file chosen in the printer setup needs no system printer.
+    const QPrinter& printer = report::programPrinter();
+    if (report::printerInstalled() ||
+        (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()))
+        return false;
     ui::msgBox(exchange::noPrinterText(), ui::mb::Information | ui::mb::OKOnly);
     return true;
 }

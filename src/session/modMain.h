@@ -16,6 +16,7 @@ namespace pd {
 enum class StartOutcome {
     AnotherCopyRunning,     // the running copy was asked to come forward
     DatabaseMissing,        // "OVMLEA Database is not available at ..."
+    DatabaseUnopenable,     // "OVMLEA Database cannot be opened: ..."
     FoldersMissing,         // "Folder(s) for Export/Import/Help - Missing ..."
     ComponentCheckFailed,   // a server component is missing for a period
     LogonUnavailable,       // no logon window could be made
@@ -45,7 +46,8 @@ bool CheckProgramFolders(const QString& programFolder);
 //    to the settings, then ReadSettings.
 void SetUpRun(const QString& programFolder);
 // 9. Creates the database utility object and opens the shared connection.
-//    True when the connection is open.
+//    True when the connection is open; otherwise the one critical message
+//    naming the file and the reason has been shown.
 bool OpenSharedConnection();
 // 10. The two edit-check engine objects on the shared database utility; the
 //    second becomes the current engine.
@@ -65,6 +67,7 @@ QString findPathNoCase(const QString& folder, const QString& relativePath);
 
 // The messages of the start-up checks.
 QString databaseMissingText(const QString& programFolder);
+QString databaseUnopenableText(const QString& reason);
 QString foldersMissingText();
 
 // Settings "BasePath" and "Period" of the per-user store.
@@ -87,5 +90,10 @@ QPrinter& ProgramPrinter();
 QString ReplaceFYTextCurrent(const QString& text, std::int32_t year);
 QString ReplaceFYTextPrevious(const QString& text, std::int32_t year);
 QString ReplaceFYTextPriorPrior(const QString& text, std::int32_t year);
+
+// The program's names for the settings store and the window system. No display
+// name is set: the window system would append it to every window title, and
+// the windows carry the titles they are given, with nothing added.
+void SetApplicationIdentity();
 
 }  // namespace pd

@@ -10,7 +10,7 @@
 #include "platform/db/SealedFile.h"
 #include "platform/report/Report.h"
 #include "platform/system/Settings.h"
-#include "platform/ui/SaveFileChoice.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +42,7 @@ protected:
         frmMain::setLetterOutput({});
         report::setPrinterInstalledOverride(-1);
         sys::Settings::remove(exchange::kExportPasswordSetting);
-        ui::SaveFileChoiceScript::clear();
+        ui::FileDialogScript::clear();
         NavLeaTest::TearDown();
     }
     // The district and the attendance form marked, the grids showing them.
@@ -76,7 +76,7 @@ TEST_F(ExportCommandsTest, CertifiedExportAsciiExportAndCertificationLetterFromT
     EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99201").toLong(), 1);
 
     // The ASCII file of the same form.
-    ui::SaveFileChoiceScript::push(dir.file("Export/attendance.txt"));
+    ui::FileDialogScript::push(dir.file("Export/attendance.txt"));
     w.refreshForms();
     w.mnuNew_ExportASCII_Click();
     EXPECT_TRUE(statusText().contains("ASCII Data FileName: ")) << statusText().toStdString();

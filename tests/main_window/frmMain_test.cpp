@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <map>
 #include <set>
 
@@ -47,7 +48,6 @@ protected:
         test::StartupTest::SetUp();
         gVersionText = versionText();
         test::openProgramSession(dir.path(), false);
-        setTimeProcessPause(0);
         db::Connection& c = gAdoUtil().Conn();
         for (const LeaRow& r : kLeas)
             c.execute(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
@@ -61,7 +61,6 @@ protected:
                       {Variant(form), Variant(QStringLiteral("FORM%1").arg(form))});
     }
     void TearDown() override {
-        setTimeProcessPause(1000);
         test::StartupTest::TearDown();
     }
 
@@ -152,6 +151,52 @@ TEST_F(MainWindowTest, MenuTreeHasEveryItemWithItsCaptionInOrder) {
     EXPECT_EQ(w.subMenu("mnuNew_Print")->objectName(), QStringLiteral("mnuNew_Print"));
 }
 
+namespace {
+
+// Whether anything but its menu answers an item's click.
+struct SignalPeek : QObject {
+    static int receiversOf(const QAction* a) { return (a->*(&SignalPeek::receivers))(SIGNAL(triggered(bool))); }
+    static bool answered(const QAction* a) {
+        QMenu menu;
+        return receiversOf(a) > receiversOf(menu.addAction("probe"));
+    }
+};
+
+}  // namespace
+
+// No menu item is silent: every command item of the menus has a handler, and
+// the items whose work other parts of the program bring later say that it is
+// not available yet. Option items (with a check mark) show their own state.
+TEST_F(MainWindowTest, EveryMenuItemDoesSomething) {
+    logOnAs(2, 10, 100, 0);
+    TestMain w;
+    w.show();
+    int commands = 0;
+    for (const QString& name : w.menuItemNames()) {
+        QAction* a = w.menuItem(name);
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        if (a->isSeparator() || a->menu()) continue;
+        ++commands;
+        EXPECT_TRUE(a->isCheckable() || SignalPeek::answered(a)) << name.toStdString() << " does nothing";
+    }
+    EXPECT_GT(commands, 40);
+
+    const std::pair<const char*, const char*> notYet[] = {
+        {"mnuNew_Reports", "File > Print > Reports"},
+        {"mnuNew_SummaryPrint", "File > Print > Summary"},
+        {"mnuPrintCertException", "File > Print > Certification Exception"},
+        {"mnuNPSLCIEstimateReport", "File > Print > NPS/LCI Estimate"},
+    };
+    for (const auto& [name, path] : notYet) {
+        ui::MsgBoxScript::clear();
+        w.menuItem(name)->trigger();
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u) << name;
+        EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "\"" + QString::fromLatin1(path) + "\" is not available yet.");
+        EXPECT_EQ(ui::MsgBoxScript::shown()[0].style & 0x70, ui::mb::Information);
+    }
+    w.hide();
+}
+
 TEST_F(MainWindowTest, InitialMenuStatesFollowTheLogonGroup) {
     // Items hidden for every group, and those whose state the group decides.
     const QStringList alwaysHidden = {"mnuNew_Sep1", "mnuNew_Sep1s", "mnu_CtyLimits", "mnu_DstLimits",
@@ -231,6 +276,23 @@ TEST_F(MainWindowTest, PeriodCheckMarkTextAndCaption) {
     }
 }
 
+TEST_F(MainWindowTest, TheWindowGoesWhileItsGridsStillDeliverEvents) {
+    // Taking the window down sends the grids' viewports events (hide, leave,
+    // destroy) after the window's own members are gone; no mouse filter of the
+    // window may still read them then. The sanitizer build checks the reads.
+    logOnAs(3, 10, 200, 0);
+    auto* w = new TestMain;
+    w->show();
+    ASSERT_TRUE(w->isLoaded());
+    QPointer<QWidget> formsViewport = w->dgForms->viewport();
+    QPointer<QWidget> leaViewport = w->dgLEA->viewport();
+    QTest::mouseMove(formsViewport, QPoint(5, 5));
+    QTest::mouseMove(leaViewport, QPoint(5, 5));
+    delete w;
+    EXPECT_FALSE(formsViewport);
+    EXPECT_FALSE(leaViewport);
+}
+
 TEST_F(MainWindowTest, LogoutShowsAFreshLogonAndKeepsTheConnection) {
     logOnAs(3, 10, 200, 0);
     int made = 0;
@@ -281,7 +343,9 @@ TEST_F(MainWindowTest, ExitClearsTheMarksOfEachGroupsScopeAndEndsWithCodeZero) {
         {4, 10, 200, 2001, "", {"A", "B", "D", "E", "F"}},      // its school
         {2, 10, 100, 0, "", {"E"}},                              // its county
         {7, 10, 100, 0, "", {"E"}},                              // county auditor: its county
-        {5, 10, 500, 0, "R1", {"D", "E"}},                       // SELPA: its region in its county
+        // SELPA: exactly what its LEA list shows: the region's county offices,
+        // districts and SELPAs in any county; no charter school.
+        {5, 10, 500, 0, "R1", {"C", "D"}},
         {5, 10, 500, 0, "R1' OR 'a'='a", {"A", "B", "C", "D", "E", "F"}},   // a region is only a value
     };
     for (const Case& c : cases) {

@@ -73,7 +73,13 @@ void NumericBox::setMaxDigits(int n) { m_validator->maxDigits = std::max(1, n); 
 void NumericBox::setAllowNegative(bool allow) { m_validator->allowNegative = allow; }
 
 QString NumericBox::formattedText() const {
-    return m_format.isEmpty() ? vb::str(Variant(m_value)) : vb::format(Variant(m_value), m_format);
+    if (m_format.isEmpty()) return vb::str(Variant(m_value));
+    try {
+        return vb::format(Variant(m_value), m_format);
+    } catch (const VbError&) {
+        // A value beyond what the mask can show (a percent of 1e308): the plain number.
+        return editText();
+    }
 }
 
 QString NumericBox::editText() const {
@@ -91,7 +97,9 @@ QString NumericBox::editText() const {
 
 void NumericBox::showText() {
     // Switching between the edited and the formatted form is no change of the value.
-    QLineEdit::setText(hasFocus() ? editText() : formattedText());
+    // The same text is not set again: setting it lays the text out anew.
+    const QString shown = hasFocus() ? editText() : formattedText();
+    if (shown != QLineEdit::text()) QLineEdit::setText(shown);
 }
 
 void NumericBox::setValue(double v) {
