@@ -205,6 +205,10 @@ void Export::cleanUp() {
 void Export::makeCopy() {
     const QString exportFolder = QDir(r.programFolder).filePath(QStringLiteral("Export"));
     if (!QDir().mkpath(exportFolder)) throw std::runtime_error("the export folder cannot be created");
+    // A plain copy left by an export that was killed halfway goes now.
+    for (const QString& stale :
+         QDir(exportFolder).entryList({QStringLiteral(".export-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(QDir(exportFolder).filePath(stale)).removeRecursively();
     // The plain copy lives in a folder only this user may read, beside the
     // final file (so the sealed file is renamed on the same file system).
     tempDir = std::make_unique<QTemporaryDir>(QDir(exportFolder).filePath(QStringLiteral(".export-XXXXXX")));

@@ -4,6 +4,7 @@
 #include "exchange/SqlRows.h"
 #include "platform/db/SealedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -130,6 +131,7 @@ TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
 TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseStaysAsItWas) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("DROP TABLE ATT_SD");   // the exported form's table is missing
+    QDir(exportDir()).mkpath(".export-left-by-a-killed-run");
     const long infoBefore = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
     EXPECT_EQ(r.outcome, Outcome::Failed);
