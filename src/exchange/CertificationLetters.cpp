@@ -99,6 +99,18 @@ QString noPrinterText() {
 
 std::unique_ptr<Report> newCertPageLayout() {
     auto r = std::make_unique<Report>();
+    layOutCertPage(*r);
+    return r;
+}
+
+std::unique_ptr<Report> newBlankLetterLayout() {
+    auto r = std::make_unique<Report>();
+    layOutBlankLetter(*r);
+    return r;
+}
+
+void layOutCertPage(Report& layout) {
+    Report* r = &layout;
     r->title = QStringLiteral("rptCertPage");
     r->fontFamily = QStringLiteral("Courier New");
     r->margins = QMarginsF(36, 36, 36, 36);
@@ -153,11 +165,10 @@ std::unique_ptr<Report> newCertPageLayout() {
     label(pf, "lblVersion", tw(144, 864, 1440, 240), "", Align::Left, 9, true);
     label(pf, "Label2", tw(144, 864, 9924, 240), "Page %p of %P", Align::Center, 9, true);
     label(pf, "Label6", tw(6912, 864, 3000, 240), "%d  %T", Align::Right, 9, true);
-    return r;
 }
 
-std::unique_ptr<Report> newBlankLetterLayout() {
-    auto r = std::make_unique<Report>();
+void layOutBlankLetter(Report& layout) {
+    Report* r = &layout;
     r->title = QStringLiteral("rptJ7_KINDERGARTEN_BLANK");
     r->fontFamily = QStringLiteral("Courier New");
     r->margins = QMarginsF(36, 36, 36, 36);
@@ -211,7 +222,6 @@ std::unique_ptr<Report> newBlankLetterLayout() {
     label(pf, "lblVersion", tw(144, 864, 1440, 240), "lblVersion", Align::Left, 9, true);
     label(pf, "Label8", tw(144, 864, 9924, 240), "Page %p of %P", Align::Center, 9, true);
     label(pf, "Label11", tw(6912, 864, 3000, 240), "%d  %T", Align::Right, 9, true);
-    return r;
 }
 
 QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, const LeaList& leas,

@@ -47,7 +47,9 @@ int certPageTextVariant(const QString& districtId, const QString& formGroup);
 bool formCertified(db::Connection& conn, std::int32_t year, std::int32_t period, std::int64_t county,
                    std::int64_t district, std::int64_t school, std::int64_t formNo, bool* hasRow = nullptr);
 
-// The layouts, as designed.
+// The layouts, as designed: laid out into an empty report, or as a new one.
+void layOutCertPage(report::Report& layout);
+void layOutBlankLetter(report::Report& layout);
 std::unique_ptr<report::Report> newCertPageLayout();
 std::unique_ptr<report::Report> newBlankLetterLayout();
 
