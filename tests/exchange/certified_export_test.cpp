@@ -221,3 +221,76 @@ TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReK
 }
 
 }  // namespace
+
+namespace {
+
+class ExportScopeTest : public CertifiedExportTest {
+protected:
+    void SetUp() override {
+        CertifiedExportTest::SetUp();
+        const char* notes[] = {"(99, 99201, 0, 2002, 1)", "(99, 99203, 9900011, 2002, 1)", "(98, 98001, 0, 2002, 1)",
+                               "(99, 99201, 0, 2001, 1)"};
+        for (const char* n : notes) {
+            working.execute(QString("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, "
+                                    "period_id) VALUES ") + n);
+            working.execute(QString("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                    "FISCAL_YEAR, PERIOD_ID) VALUES ") + n);
+        }
+    }
+    QStringList keys(const QString& table) {
+        QStringList k;
+        for (const auto& row : queryRows(file, "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR FROM " +
+                                                   table + " ORDER BY 1, 2, 3, 4")
+                                   .rows)
+            k << QString("%1/%2/%3/%4").arg(row[0].toLong()).arg(row[1].toLong()).arg(row[2].toLong()).arg(row[3].toLong());
+        return k;
+    }
+};
+
+TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    status(99203, 0, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                    "PERIOD_ID, NUM_RECORD) VALUES (21, 98, 98001, 0, 2002, 1, 5)");
+    auto r = districtRequest();
+    r.bSelected = false;
+    r.session.LogonUserGroup = 2;
+    r.session.UserGroup = 2;
+    r.logon = {99, 99101, 0};
+    ExportLea other = lea("98001");
+    other.countyId = "98";
+    r.leas = {lea("99201"), lea("99203"), other};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_FALSE(res.log.contains("98001")) << "a district program of another county is no pair of this export";
+    openFile(res);
+    EXPECT_EQ(keys("LEA_FORMS_STATUS"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
+    EXPECT_EQ(keys("ATT_SD"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
+    EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/99201/0/2002", "99/99203/9900011/2002"}));
+    // The county office's own contact row is added to the county's rows.
+    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/99101/0/2002", "99/99201/0/2002", "99/99203/9900011/2002"}));
+}
+
+TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {
+    status(99203, 9900011, 2, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 41);
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
+                    "(2002, 1, 99, 99203, 9900011), (2002, 1, 99, 99201, 9900012)");
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 4;
+    r.session.UserGroup = 4;
+    r.logon = {99, 99203, 9900011};
+    r.leas = {lea("99203", "9900011", "4")};
+    r.programs = {{"Charter Attendance", "41", "ATT_CS_RL", "No", "4"}};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
+    EXPECT_EQ(res.fileName, "V2_05_2002_1_99_99203_9900011_Dec_16_2002_15_17_22");
+    openFile(res);
+    EXPECT_EQ(keys("LEA_FORMS_STATUS"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("ATT_CS_RL"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("TruvLeaNotes"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("ImportContactInfo"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_FALSE(fileTables().contains("ATT_SD"));
+}
+
+}  // namespace
