@@ -693,8 +693,9 @@ bool exists(db::Connection& conn, const QString& table, const KeyCondition& k) {
 }
 
 // Deletes the stored record and inserts the row whole; CERT_KEY from the file
-// (keepCertKey) or computed over the stored row.
+// (keepCertKey, when the file gives one) or computed over the stored row.
 void writeRow(db::Connection& conn, const AsciiTable& t, std::size_t r, const KeyCondition& k, bool keepCertKey) {
+    if (keepCertKey && t.value(r, kCertKey).isNull()) keepCertKey = false;
     conn.execute(QStringLiteral("DELETE FROM ") + quoted(t.table) + QStringLiteral(" WHERE ") + k.where, k.params);
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT * FROM ") + quoted(t.table) + QStringLiteral(" WHERE 1 <> 1"), conn);

@@ -4,6 +4,7 @@
 #include "ascii_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "exchange/AsciiExport.h"
 #include "exchange/AsciiLine.h"
 #include "exchange/frmImportAscii.h"
 #include "foundation/frmStatus.h"
@@ -75,6 +76,27 @@ TEST_F(AsciiImport, StoredRowsImportBackWithTheSameRowsKeysAndStatus) {
         "SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 1"));
     const Variant rowKey = conn().scalar(QStringLiteral("SELECT CERT_KEY") + kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
     EXPECT_EQ(key.toLong(), certkey::crc(QString::number(rowKey.toLong())));
+}
+
+TEST_F(AsciiImport, AFileWrittenByTheExportImportsBack) {
+    ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);  // the rows get their record keys
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID"));
+    exchange::AsciiExportRequest request;
+    request.program = {"School District Attendance", "21", "ATT_SD", "No", "3"};
+    for (const char* d : {"99201", "99202", "99203"})
+        request.leas.push_back({d, "0000000", QString(), QString(), "99", "No", "3", QString(), QString()});
+    request.reportYear = 2002;
+    request.reportPeriod = 1;
+    request.path = dir.file(QStringLiteral("School District Attendance.txt"));
+    ASSERT_TRUE(exchange::writeAsciiFormFile(request, conn()).completed);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+
+    QFile f(request.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const exchange::AsciiSaveResult r = import(f.readAll());
+    ASSERT_TRUE(r.saved) << r.message.toStdString();
+    EXPECT_EQ(r.copied, 3);
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID")), before);
 }
 
 TEST_F(AsciiImport, OverwriteQuestionAndStandingAnswers) {
@@ -167,6 +189,22 @@ TEST_F(AsciiImport, MalformedFilesAreRefusedWholeAndChangeNothing) {
         EXPECT_FALSE(saveAsciiFormFile(conn(), r, scope, {}).saved);
     }
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere), before);
+}
+
+TEST_F(AsciiImport, AWriteThatFailsLeavesTheDatabaseAsItWas) {
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+    const QStringList status = rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6"));
+    // The database refuses the last row.
+    conn().execute(QStringLiteral("CREATE TRIGGER refuse_last BEFORE INSERT ON ATT_SD WHEN NEW.SCHOOL_DISTRICT_ID = 99203 "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    const exchange::AsciiSaveResult r = import(file);
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("nothing was written"))) << r.message.toStdString();
+    EXPECT_EQ(r.copied + r.overwritten + r.skipped, 0);
+    EXPECT_TRUE(r.groupLog.isEmpty());
+    EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6")), status);
 }
 
 TEST_F(AsciiImport, WidthRuleCountsTheSignAndSpareColumnsAllowTen) {
