@@ -1,4 +1,5 @@
-// Fuzz target: the delimited-text reader and the form file's section checks
+// Fuzz target: the delimited-text reader, the form file's section checks and
+// the reference file's layout
 // take any bytes without crashing, and agree with the plain splitter on lines
 // that hold no quotes.
 #include "exchange/AsciiLine.h"
@@ -44,5 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const FormFileRow& r : s.rows) check(!r.values.isEmpty());
     }
     (void)checkFirstSectionShape(layout, [](const QString& table) { return static_cast<int>(table.size() % 5); });
+    const ReferenceLayout reference = readReferenceLayout(bytes);
+    check((reference.fault == ReferenceLayout::Fault::None) != reference.sections.empty());
+    for (const ReferenceSection& s : reference.sections)
+        for (const DelimitedLine& l : s.rows) check(l.raw.contains(QLatin1Char(',')));
     return 0;
 }

@@ -876,6 +876,8 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         result.skipped = saturate(skipped);
         result.copied = saturate(copied);
         result.overwritten = saturate(overwritten);
+        // A file without rows writes nothing and reports no import group.
+        if (main.rows.empty()) return result;
         result.groupLog = QStringLiteral("Import Group: ") + display + kCrLf + QLatin1Char('\t') +
                           QStringLiteral("Number of Records Skipped     = ") + QString::number(result.skipped) + kCrLf +
                           QLatin1Char('\t') + QStringLiteral("Number of Records Copied      = ") +

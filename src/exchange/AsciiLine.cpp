@@ -208,4 +208,44 @@ QString checkFirstSectionShape(const FormFileLayout& layout, const std::function
     return QString();
 }
 
+ReferenceLayout readReferenceLayout(const QByteArray& bytes) {
+    using Fault = ReferenceLayout::Fault;
+    ReferenceLayout out;
+    const DelimitedText text = splitDelimitedText(bytes);
+    // A file that fails keeps no sections.
+    auto fail = [&out](Fault f) {
+        out.fault = f;
+        out.sections.clear();
+        return out;
+    };
+    if (text.lines.empty() || isBlankLine(text.lines.front().raw)) return fail(Fault::BlankFirstLine);
+    if (!text.ok()) return fail(Fault::InvalidFormat);
+    // Each non-blank line after a blank one (or the first line) begins a section.
+    bool afterBlank = true;
+    bool ended = false;
+    for (const DelimitedLine& l : text.lines) {
+        if (isBlankLine(l.raw)) {
+            afterBlank = true;
+            continue;
+        }
+        if (!l.raw.contains(QLatin1Char(','))) return fail(Fault::InvalidFormat);
+        if (afterBlank) {
+            if (ended) return fail(Fault::SectionAfterEnd);
+            const QString name = l.raw.left(l.raw.indexOf(QLatin1Char(',')));
+            if (name == QLatin1String("End")) {
+                // "End," with nothing but spaces after it ends the file.
+                if (l.raw.trimmed() != QLatin1String("End,")) return fail(Fault::InvalidFormat);
+                ended = true;
+            } else {
+                out.sections.push_back(ReferenceSection{name, {}});
+            }
+        } else if (!ended) {
+            out.sections.back().rows.push_back(l);
+        }
+        afterBlank = false;
+    }
+    if (!ended || out.sections.empty()) return fail(Fault::InvalidFormat);
+    return out;
+}
+
 }  // namespace pd::exchange

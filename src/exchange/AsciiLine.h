@@ -91,4 +91,22 @@ FormFileLayout readFormFileLayout(const QByteArray& bytes);
 QString checkFirstSectionShape(const FormFileLayout& layout,
                                const std::function<int(const QString&)>& columnsOf);
 
+// A reference update file: sections of a header line and row lines, each
+// closed by a blank line, then the end line "End," (spaces may follow it).
+struct ReferenceSection {
+    QString name;                     // the header's text before its first comma
+    std::vector<DelimitedLine> rows;  // the row lines, in file order
+};
+struct ReferenceLayout {
+    enum class Fault {
+        None,
+        BlankFirstLine,   // an empty file or a blank first line
+        InvalidFormat,    // a line without comma, an unclosed quote, no end line
+        SectionAfterEnd   // a section behind the end line
+    };
+    Fault fault = Fault::None;
+    std::vector<ReferenceSection> sections;  // without the end line
+};
+ReferenceLayout readReferenceLayout(const QByteArray& bytes);
+
 }  // namespace pd::exchange

@@ -37,19 +37,12 @@ QString tableNamed(db::Connection& conn, const QString& name) {
     return v.isEmpty() || v.isNull() ? QString() : v.toString();
 }
 
-QString leadingName(const DelimitedLine& l) { return l.raw.left(l.raw.indexOf(QLatin1Char(','))); }
-
-struct Section {
-    QString name;
-    std::vector<const DelimitedLine*> rows;
-};
-
 QString improper(const QString& table) {
     return QStringLiteral("Improper Data Provided for Table ") + table + QStringLiteral(". Import Failed") + kCrLf;
 }
 
 // One section merged by typed key in one transaction. Returns its status line.
-QString mergeSection(db::Connection& conn, const QString& table, const Section& s) {
+QString mergeSection(db::Connection& conn, const QString& table, const ReferenceSection& s) {
     const QStringList columns = clsTableCols::columnsOn(conn, table);
     const QStringList keys = referenceKeys(table);
     if (s.rows.empty()) return QString();
@@ -57,8 +50,8 @@ QString mergeSection(db::Connection& conn, const QString& table, const Section& 
     rs.open(QStringLiteral("SELECT * FROM ") + quoted(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
     // Values converted to the columns' types; a value that does not convert fails the section.
     std::vector<std::vector<Variant>> rows;
-    for (const DelimitedLine* l : s.rows) {
-        const QStringList values = l->fields.mid(1);
+    for (const DelimitedLine& l : s.rows) {
+        const QStringList values = l.fields.mid(1);
         if (values.size() != columns.size())
             return QStringLiteral("Ascii File Do not match with the Columns in the table ") + table + kCrLf;
         rs.addNew();
@@ -144,44 +137,24 @@ QString referenceHeading(const QDateTime& now) {
 
 ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray& bytes, const QDateTime& now) {
     ReferenceUpdateOutcome out;
-    const DelimitedText text = splitDelimitedText(bytes);
-    if (text.lines.empty() || isBlankLine(text.lines.front().raw)) {
+    const ReferenceLayout layout = readReferenceLayout(bytes);
+    if (layout.fault == ReferenceLayout::Fault::BlankFirstLine) {
         out.kind = ReferenceUpdateOutcome::Kind::InvalidFile;
         out.message = QStringLiteral("Import process cannot be completed. Invalid file selected.");
         return out;
     }
-    const QString failed = QStringLiteral("Import process failed. Click OK to see the status report.");
     auto refuse = [&](const QString& line) {
         out.kind = ReferenceUpdateOutcome::Kind::Refused;
-        out.message = failed;
+        out.message = QStringLiteral("Import process failed. Click OK to see the status report.");
         out.statusText = referenceHeading(now) + line + kCrLf + kCrLf + QStringLiteral("Import Aborted!");
         return out;
     };
-    const QString invalid = QStringLiteral("Cannot process due to an Invalid File Format.");
-    if (!text.ok()) return refuse(invalid);
-
-    // The check pass: sections, each begun by the first line or the line after a blank one.
-    std::vector<Section> sections;
-    bool afterBlank = true;
-    bool ended = false;
-    for (const DelimitedLine& l : text.lines) {
-        if (isBlankLine(l.raw)) {
-            afterBlank = true;
-            continue;
-        }
-        if (!l.raw.contains(QLatin1Char(','))) return refuse(invalid);
-        if (afterBlank) {
-            if (ended) return refuse(QStringLiteral("End  : TableName Not Available in the Database"));
-            sections.push_back(Section{leadingName(l), {}});
-            if (sections.back().name == QLatin1String("End") && l.raw.trimmed() == QLatin1String("End,")) ended = true;
-        } else {
-            sections.back().rows.push_back(&l);
-        }
-        afterBlank = false;
-    }
-    if (sections.size() < 2 || sections.back().name != QLatin1String("End") || !ended) return refuse(invalid);
-    sections.pop_back();
-    for (const Section& s : sections) {
+    if (layout.fault == ReferenceLayout::Fault::InvalidFormat)
+        return refuse(QStringLiteral("Cannot process due to an Invalid File Format."));
+    if (layout.fault == ReferenceLayout::Fault::SectionAfterEnd)
+        return refuse(QStringLiteral("End  : TableName Not Available in the Database"));
+    const std::vector<ReferenceSection>& sections = layout.sections;
+    for (const ReferenceSection& s : sections) {
         const QString table = tableNamed(conn, s.name);
         if (table.isEmpty() || !isProgramIdentifier(table))
             return refuse(s.name + QStringLiteral("  : TableName Not Available in the Database"));
@@ -193,7 +166,7 @@ ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray
     out.kind = ReferenceUpdateOutcome::Kind::Loaded;
     out.message = QStringLiteral("Import process completed. Click OK to see the Status Report.");
     QString status = referenceHeading(now);
-    for (const Section& s : sections) status += mergeSection(conn, tableNamed(conn, s.name), s);
+    for (const ReferenceSection& s : sections) status += mergeSection(conn, tableNamed(conn, s.name), s);
     out.statusText = status + kCrLf + QStringLiteral("Operation Completed.");
     return out;
 }
