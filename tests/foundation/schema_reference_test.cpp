@@ -2,7 +2,7 @@
 // the tables with their columns in stored order and their keys, the views with
 // the columns their readers name, and a demo county that holds every kind of LEA
 // the program tells apart.
-#include "TestSupport.h"
+#include "WorkingDbSuite.h"
 
 #include "foundation/clsTableCols.h"
 #include "platform/db/Catalog.h"
@@ -11,27 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace pd;
 using namespace pd::db;
 
 namespace {
 
-class ReferenceDb : public ::testing::Test {
+class ReferenceDb : public test::WorkingDbSuite {
 protected:
-    static void SetUpTestSuite() {
-        s_dir = std::make_unique<test::TempDir>();
-        s_path = s_dir->file("OVMLEA.db");
-        test::buildWorkingDb(s_path, true);
-    }
-    static void TearDownTestSuite() { s_dir.reset(); }
-
-    void SetUp() override { conn.open(test::connectionStringFor(s_path)); }
-    void TearDown() override { conn.close(); }
-
-    long count(const QString& sql, const Params& params = {}) { return conn.scalar(sql, params).toLong(); }
-
     // Column names of a table or view in stored order, as SQLite reports them.
     QStringList columnsOf(const QString& name) {
         QStringList out;
@@ -55,14 +41,7 @@ protected:
         for (info.moveFirst(); !info.EOF(); info.moveNext()) cols << info.value("name").toString();
         return cols;
     }
-
-    Connection conn;
-    static std::unique_ptr<test::TempDir> s_dir;
-    static QString s_path;
 };
-
-std::unique_ptr<test::TempDir> ReferenceDb::s_dir;
-QString ReferenceDb::s_path;
 
 QStringList words(const char* text) { return QString::fromLatin1(text).split(' ', Qt::SkipEmptyParts); }
 

@@ -1,6 +1,6 @@
 // The working database made from db/schema and db/data: its tables, keys and
 // column types as the program reads them, and the coherence of the demo county.
-#include "TestSupport.h"
+#include "WorkingDbSuite.h"
 
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
@@ -8,36 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace pd;
 using namespace pd::db;
 
 namespace {
 
-class WorkingDb : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_dir = std::make_unique<test::TempDir>();
-        s_path = s_dir->file("OVMLEA.db");
-        test::buildWorkingDb(s_path, true);
-    }
-    static void TearDownTestSuite() { s_dir.reset(); }
-
-    void SetUp() override { conn.open(test::connectionStringFor(s_path)); }
-    void TearDown() override { conn.close(); }
-
-    long count(const QString& sql, const Params& params = {}) {
-        return conn.scalar(sql, params).toLong();
-    }
-
-    Connection conn;
-    static std::unique_ptr<test::TempDir> s_dir;
-    static QString s_path;
-};
-
-std::unique_ptr<test::TempDir> WorkingDb::s_dir;
-QString WorkingDb::s_path;
+class WorkingDb : public test::WorkingDbSuite {};
 
 TEST_F(WorkingDb, TablesAndKeysAsTheProgramReadsThem) {
     Catalog cat(&conn);
