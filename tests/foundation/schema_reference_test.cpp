@@ -160,12 +160,22 @@ const struct {
      "COUNTY_ID county_name SCHOOL_DISTRICT_ID SCHOOL_DISTRICT_NAME res_county_id res_county_name "
      "res_school_district_id res_school_district_name PERIOD_ID SP_EDU_COMM GRADE1TO12_CUM_ADA ADA_TOT"},
     {"ATT_SD_SUPP_Summary", "COUNTY_ID county_name res_county_id res_school_district_name REGSCHL_KINDER"},
-    {"ATT_CS_RL_Summary", "COUNTY_ID county_name SCHOOL_ID SCHOOL_NAME REGSCHL_KINDER ADA_TOT"},
-    {"ATT_CS_BG_EHS_Summary", "COUNTY_ID county_name SCHOOL_ID SCHOOL_NAME KINDER ADA_TOT"},
+    {"ATT_CS_RL_Summary",
+     "COUNTY_ID county_name SCHOOL_ID SCHOOL_NAME REGSCHL_KINDER AdaClassEK AdaClassHK AdaClassK SP_ED_SP_DAY_CLASS "
+     "AdaSpEdDayClass ClassA18 ADA_TOT NRES_KINDER AdaNonResClass9to12 A41 ExtYrNpNS1NR NRES_GRADE1TO12_ENROLL "
+     "SUMMERSCHL_RET_7TO9 G26Star1 SUPPL_INS_HR_TOT"},
+    {"ATT_CS_BG_EHS_Summary",
+     "COUNTY_ID county_name SCHOOL_ID SCHOOL_NAME KINDER AdaClass1to3 SpDay ClassA16 ADA_TOT ClassTot "
+     "SP_ED_56836_9TO12 ClassB10 G261 SUPPL_INS_HR_TOT"},
     {"ATT_CS_BG_U_SUMM_1", "COUNTY_ID county_name SCHOOL_ID SCHOOL_NAME TYPE res_county_name"},
     {"ATT_CS_BG_U_SUMM_2", "COUNTY_ID county_name SCHOOL_ID SCHOOL_NAME TYPE res_county_name"},
-    {"AttCoeCcSeSummary", "COUNTY_ID county_name res_county_id res_school_district_name TotalADAElementary"},
-    {"AttCoeCHCcSeSummary", "COUNTY_ID county_name SCHOOL_NAME res_county_name TotalADAHigh"},
+    {"AttCoeCcSeSummary",
+     "county_id fiscal_year period_id RES_COUNTY_ID RES_SCHOOL_DISTRICT_ID ResCountyName ResSchoolDistName "
+     "CountyCommunitySchoolsElemantary CountyCommunitySchoolsHigh CountyCommunitySchools SpecialDayClass "
+     "NonPublicSchoolsLicensedChildrenInstitutionExtended TotalADAElementary TotalADA"},
+    {"AttCoeCHCcSeSummary",
+     "county_id fiscal_year period_id RES_COUNTY_ID ResCountyName ResSchoolDistName ClassCountyCommunitySchools "
+     "ClassSpecialDayClassExtendedYear ClassNPSLCIElementaryExtended ClassNPSLCIExtended TotalADAHigh ClassTotalADA"},
     {"BRL_SD_NSES_ADA_Summary",
      "COUNTY_ID county_name DISTRICT_TYPE SCHOOL_DISTRICT_ID FISCAL_YEAR PERIOD_ID school_id school_name "
      "numberofteacher ELEM_ADA_GRADEK8"},
