@@ -2,7 +2,7 @@
 // the tables with their columns in stored order and their keys, the views with
 // the columns their readers name, and a demo county that holds every kind of LEA
 // the program tells apart.
-#include "WorkingDbSuite.h"
+#include "WorkingDbFixture.h"
 
 #include "foundation/clsTableCols.h"
 #include "platform/db/Catalog.h"
@@ -16,7 +16,7 @@ using namespace pd::db;
 
 namespace {
 
-class ReferenceDb : public test::WorkingDbSuite {
+class ReferenceDb : public test::WorkingDbTest {
 protected:
     // Column names of a table or view in stored order, as SQLite reports them.
     QStringList columnsOf(const QString& name) {

@@ -1,6 +1,7 @@
 // The working database made from db/schema and db/data: its tables, keys and
 // column types as the program reads them, and the coherence of the demo county.
-#include "WorkingDbSuite.h"
+#include "TestSupport.h"
+#include "WorkingDbFixture.h"
 
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
@@ -8,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace pd;
 using namespace pd::db;
 
 namespace {
 
-class WorkingDb : public test::WorkingDbSuite {};
+class WorkingDb : public test::WorkingDbTest {};
 
 TEST_F(WorkingDb, TablesAndKeysAsTheProgramReadsThem) {
     Catalog cat(&conn);

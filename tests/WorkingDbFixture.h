@@ -1,17 +1,20 @@
 #pragma once
-// A working database built once per test suite from db/schema and db/data
-// (schema and demo rows), with a connection to it for each test.
+// A base for tests that read the working database as pd_makedb builds it from
+// db/schema and db/data: built once per test suite in a private folder, with a
+// connection of its own opened for each case.
+
 #include "TestSupport.h"
 
 #include "platform/db/Connection.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace pd::test {
 
-class WorkingDbSuite : public ::testing::Test {
+class WorkingDbTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<TempDir>();
@@ -26,8 +29,8 @@ protected:
     long count(const QString& sql, const db::Params& params = {}) { return conn.scalar(sql, params).toLong(); }
 
     db::Connection conn;
-    static inline std::unique_ptr<TempDir> s_dir;
-    static inline QString s_path;
+    inline static std::unique_ptr<TempDir> s_dir;
+    inline static QString s_path;
 };
 
 }  // namespace pd::test
