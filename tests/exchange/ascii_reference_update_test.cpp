@@ -50,6 +50,17 @@ TEST_F(ReferenceUpdate, MergesTheDirectoryByTypedKey) {
     EXPECT_TRUE(after.contains(QStringLiteral("99205|New District|")));
 }
 
+TEST_F(ReferenceUpdate, MergesTheSchoolDirectoryByItsCode) {
+    const ReferenceUpdateOutcome out = run(QStringLiteral(
+        "OvmNps,code,name\r\nOvmNps,990000101,O'Hara Learning Center,,,,,\r\nOvmNps,990000199,New School,1 Main St,Demo City,CA,99501,0\r\n"
+        "\r\nEnd,\r\n"));
+    ASSERT_EQ(out.kind, ReferenceUpdateOutcome::Kind::Loaded) << out.statusText.toStdString();
+    EXPECT_TRUE(out.statusText.contains(QStringLiteral("OvmNps Imported Successfully")));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT NpsCode, NpsName, NpsCity FROM OvmNps WHERE NpsCode IN ('990000101', '990000199') ORDER BY 1")),
+              (QStringList{"990000101|O'Hara Learning Center|Demo City", "990000199|New School|Demo City"}));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM OvmNps")).toLong(), 5);
+}
+
 TEST_F(ReferenceUpdate, RefusesFilesThatNameOtherTablesOrBreakTheLayout) {
     const QString lea = leaLine("99201", "0", "Changed");
     const QStringList components = rowsOf(QStringLiteral("SELECT * FROM ComponentType ORDER BY 1"));
