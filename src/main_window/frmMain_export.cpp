@@ -298,7 +298,7 @@ bool noPrinter() {
     if (report::printerInstalled() ||
         (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()))
         return false;
-    ui::msgBox(exchange::noPrinterText(), ui::mb::Information | ui::mb::OKOnly);
+    showNoPrinterMessage();
     return true;
 }
 
