@@ -165,8 +165,24 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
     ShowWaitMsg(QString());
 }
 
+// What both certified export commands do when the export has returned: the
+// window enabled, the forms grid and its selection buttons disabled, the LEA
+// grid back on its row. A cancelled questions window changes nothing.
+void frmMain::afterExport(bool ran, int row) {
+    setEnabled(true);
+    if (ran) {
+        if (dgForms) dgForms->setEnabled(false);
+        cmdSelection(0)->setEnabled(false);
+        cmdSelection(1)->setEnabled(false);
+    }
+    activateWindow();
+    restoreLeaRow(row);
+    KeepWaitWindow = false;
+}
+
 void frmMain::mnu_Export_Selected_Click() {
     const int row = rememberLeaRow();
+    bool ran = false;
     guarded(kSource, QStringLiteral("mnu_Export_Selected"), [&] {
         if (!CheckSelection(true, true)) {
             restoreLeaRow(row);
@@ -176,36 +192,27 @@ void frmMain::mnu_Export_Selected_Click() {
             restoreLeaRow(row);
             return;
         }
+        ran = true;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
         setEnabled(false);
         ExportCertified(true, leaCorrectionsMode());
     });
-    setEnabled(true);
-    if (dgForms) dgForms->setEnabled(false);
-    cmdSelection(0)->setEnabled(false);
-    cmdSelection(1)->setEnabled(false);
-    activateWindow();
-    restoreLeaRow(row);
-    KeepWaitWindow = false;
+    afterExport(ran, row);
 }
 
 void frmMain::mnu_ALL_Export_Click() {
     const int row = rememberLeaRow();
+    bool ran = false;
     guarded(kSource, QStringLiteral("mnu_ALL_Export_Click"), [&] {
         if (!askCertificationQuestions()) return;
+        ran = true;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
         setEnabled(false);
         ExportCertified(false, leaCorrectionsMode());
     });
-    setEnabled(true);
-    if (dgForms) dgForms->setEnabled(false);
-    cmdSelection(0)->setEnabled(false);
-    cmdSelection(1)->setEnabled(false);
-    activateWindow();
-    restoreLeaRow(row);
-    KeepWaitWindow = false;
+    afterExport(ran, row);
 }
 
 void frmMain::mnuNew_ExportASCII_Click() {

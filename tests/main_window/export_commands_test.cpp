@@ -102,9 +102,11 @@ TEST_F(ExportCommandsTest, CancelledQuestionsExportNothingAndNoPrinterPrintsNoth
     exchange::frmQuestions::setHeadlessHook([](exchange::frmQuestions& q) { q.cmdCancel->click(); });
     LeaTestMain w;
     markDistrictAndForm(w);
+    w.dgForms->setEnabled(true);
     w.mnu_Export_Selected_Click();
     EXPECT_TRUE(QDir(dir.file("Export")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.dgForms->isEnabled()) << "a cancelled export leaves the grids as they were";
 
     report::setPrinterInstalledOverride(0);
     ui::MsgBoxScript::clear();
