@@ -417,7 +417,7 @@ void frmMain::mnuNew_ImportASCII_Click() {
             return;
         }
         const int row = rememberLeaRow();
-        std::unique_ptr<ToolWindow> w = createToolWindowOrSay(QStringLiteral("frmImportAscii"));
+        std::unique_ptr<ToolWindow> w = createToolWindowOrSay(toolwin::ImportAscii);
         if (!w) return;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
@@ -437,7 +437,7 @@ void frmMain::mnuNew_ImportASCII_Click() {
 
 void frmMain::mnuNew_ImportCertified_Click() {
     guarded(kSource, QStringLiteral("mnuNew_ImportCertified_Click"), [&] {
-        std::unique_ptr<ToolWindow> w = createToolWindowOrSay(QStringLiteral("frmImport"));
+        std::unique_ptr<ToolWindow> w = createToolWindowOrSay(toolwin::Import);
         if (!w) return;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
