@@ -117,3 +117,22 @@ TEST_F(ExportCommandsTest, CancelledQuestionsExportNothingAndNoPrinterPrintsNoth
 
 }  // namespace
 }  // namespace pd::test
+
+namespace pd::test {
+namespace {
+
+TEST_F(ExportCommandsTest, AsciiImportAsksForTheLogonCounty) {
+    LeaTestMain w;
+    w.show();
+    w.mnuLEA_SD_Attendance_Click();
+    gParam().CountyID = 98;   // an LEA of another county highlighted
+    ui::MsgBoxScript::clear();
+    w.mnuNew_ImportASCII_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text, "Keep your Highlighted County to Logon County and try again.");
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().style & 0x70, ui::mb::Critical);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+}  // namespace
+}  // namespace pd::test
