@@ -88,14 +88,6 @@ QString letterStartTime(const QDateTime& now) {
            now.toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString noPrinterText() {
-    return QStringList{QStringLiteral("Cannot print due to a problem with the current printer setup."),
-                       QStringLiteral("Try one or more of the following:"),
-                       QStringLiteral("*Check the printer by printing a test page from Windows."),
-                       QStringLiteral("*Make sure the printer is turned on and online."),
-                       QStringLiteral("*Reinstall the printer driver.")}
-        .join(kCrLf);
-}
 
 std::unique_ptr<Report> newCertPageLayout() {
     auto r = std::make_unique<Report>();

@@ -68,7 +68,4 @@ QString runBlankCertification(db::Connection& conn, const LetterContext& ctx, co
 // The start time text of the print runs: "Dec-16-2002 15:17:44".
 QString letterStartTime(const QDateTime& now);
 
-// The five-line message shown when no printer is installed.
-QString noPrinterText();
-
 }  // namespace pd::exchange

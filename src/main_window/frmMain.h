@@ -331,6 +331,7 @@ public:
 private:
     void ExportCertified(bool bSelected, bool bCorrections);
     bool askCertificationQuestions();
+    void afterExport(bool ran, int row);
     int rememberLeaRow() const;
     void restoreLeaRow(int row);
 public:

@@ -165,8 +165,24 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
     ShowWaitMsg(QString());
 }
 
+// What both certified export commands do when the export has returned: the
+// window enabled, the forms grid and its selection buttons disabled, the LEA
+// grid back on its row. A cancelled questions window changes nothing.
+void frmMain::afterExport(bool ran, int row) {
+    setEnabled(true);
+    if (ran) {
+        if (dgForms) dgForms->setEnabled(false);
+        cmdSelection(0)->setEnabled(false);
+        cmdSelection(1)->setEnabled(false);
+    }
+    activateWindow();
+    restoreLeaRow(row);
+    KeepWaitWindow = false;
+}
+
 void frmMain::mnu_Export_Selected_Click() {
     const int row = rememberLeaRow();
+    bool ran = false;
     guarded(kSource, QStringLiteral("mnu_Export_Selected"), [&] {
         if (!CheckSelection(true, true)) {
             restoreLeaRow(row);
@@ -176,36 +192,27 @@ void frmMain::mnu_Export_Selected_Click() {
             restoreLeaRow(row);
             return;
         }
+        ran = true;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
         setEnabled(false);
         ExportCertified(true, leaCorrectionsMode());
     });
-    setEnabled(true);
-    if (dgForms) dgForms->setEnabled(false);
-    cmdSelection(0)->setEnabled(false);
-    cmdSelection(1)->setEnabled(false);
-    activateWindow();
-    restoreLeaRow(row);
-    KeepWaitWindow = false;
+    afterExport(ran, row);
 }
 
 void frmMain::mnu_ALL_Export_Click() {
     const int row = rememberLeaRow();
+    bool ran = false;
     guarded(kSource, QStringLiteral("mnu_ALL_Export_Click"), [&] {
         if (!askCertificationQuestions()) return;
+        ran = true;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
         setEnabled(false);
         ExportCertified(false, leaCorrectionsMode());
     });
-    setEnabled(true);
-    if (dgForms) dgForms->setEnabled(false);
-    cmdSelection(0)->setEnabled(false);
-    cmdSelection(1)->setEnabled(false);
-    activateWindow();
-    restoreLeaRow(row);
-    KeepWaitWindow = false;
+    afterExport(ran, row);
 }
 
 void frmMain::mnuNew_ExportASCII_Click() {
@@ -298,7 +305,7 @@ bool noPrinter() {
     if (report::printerInstalled() ||
         (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()))
         return false;
-    ui::msgBox(exchange::noPrinterText(), ui::mb::Information | ui::mb::OKOnly);
+    showNoPrinterMessage();
     return true;
 }
 
@@ -410,7 +417,7 @@ void frmMain::mnuNew_ImportASCII_Click() {
             return;
         }
         const int row = rememberLeaRow();
-        std::unique_ptr<ToolWindow> w = createToolWindowOrSay(QStringLiteral("frmImportAscii"));
+        std::unique_ptr<ToolWindow> w = createToolWindowOrSay(toolwin::ImportAscii);
         if (!w) return;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
@@ -430,7 +437,7 @@ void frmMain::mnuNew_ImportASCII_Click() {
 
 void frmMain::mnuNew_ImportCertified_Click() {
     guarded(kSource, QStringLiteral("mnuNew_ImportCertified_Click"), [&] {
-        std::unique_ptr<ToolWindow> w = createToolWindowOrSay(QStringLiteral("frmImport"));
+        std::unique_ptr<ToolWindow> w = createToolWindowOrSay(toolwin::Import);
         if (!w) return;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;

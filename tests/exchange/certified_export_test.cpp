@@ -97,7 +97,7 @@ TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     status(99203, 0, Variant::null(), 0, "2002-12-01 10:00:00", "");         // no record count
     auto r = districtRequest();
     r.session.LogonUserGroup = 2;   // a county office, so that every district is in scope
-    r.logon = {99, 99101, 0};
+    r.logon = {99, 10991, 0};
     r.leas = {lea("99201"), lea("99202"), lea("99203"), lea("99201", "9900012", "4")};
     r.programs = {attSd(), attSd()};
     r.programs[1].displayName = "Second group";
@@ -163,7 +163,7 @@ TEST_F(CertifiedExportTest, CorrectedLeasAreRefusedOutsideACorrectionsPeriodAndM
 TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
     auto r = districtRequest();
     r.session.LogonUserGroup = 2;
-    r.logon = {99, 99101, 0};
+    r.logon = {99, 10991, 0};
     struct Case {
         const char* what;
         QString programType, formNo, leaType, county, district, region, location;
@@ -173,8 +173,8 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
     const std::vector<Case> cases{
         {"district program, district", "3", "21", "3", "99", "99201", "", "", 2, true},
         {"district program, other county", "3", "21", "3", "98", "99201", "", "", 2, false},
-        {"district program, county office", "3", "21", "2", "99", "99101", "", "", 2, false},
-        {"form 95 at a county office", "3", "95", "2", "99", "99101", "", "", 2, true},
+        {"district program, county office", "3", "21", "2", "99", "10991", "", "", 2, false},
+        {"form 95 at a county office", "3", "95", "2", "99", "10991", "", "", 2, true},
         {"SELPA program, region of four, own county", "5", "100", "3", "99", "99201", "9901", "99", 2, true},
         {"SELPA program, region of five", "5", "100", "3", "99", "99201", "99011", "99", 2, false},
         {"district user, other district", "3", "21", "3", "99", "99202", "", "", 3, false},
@@ -183,7 +183,7 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         r.session.LogonUserGroup = c.group;
-        r.logon = c.group == 3 ? test::ExchangeTest::LogonAt(99, 99201) : test::ExchangeTest::LogonAt(99, 99101);
+        r.logon = c.group == 3 ? test::ExchangeTest::LogonAt(99, 99201) : test::ExchangeTest::LogonAt(99, 10991);
         ExportProgram p{"P", c.formNo, "X", "No", c.programType};
         ExportLea l = lea(c.district, "0000000", c.leaType);
         l.countyId = c.county;
@@ -198,22 +198,22 @@ TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReK
     working.execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
     working.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
                     "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, CS_BA_CHARTER_FILL_BY_DIST) VALUES "
-                    "(2002, 99, 99201, 9900013, 'Second Charter', 'Maple Run', 4, 'OPEN', -1)");
-    for (int school : {9900012, 9900013}) {
+                    "(2002, 99, 99201, 9900099, 'Second Charter', 'Maple Run', 4, 'OPEN', -1)");
+    for (int school : {9900012, 9900099}) {
         status(99201, school, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 50);
         working.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                         "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) VALUES (2002, 1, 99, 99201, ?, 99, 99201)",
                         {Variant(school)});
     }
     auto r = districtRequest();
-    r.leas = {lea("99201", "9900012", "4"), lea("99201", "9900013", "4")};
+    r.leas = {lea("99201", "9900012", "4"), lea("99201", "9900099", "4")};
     r.programs = {{"Charter Basic Aid", "50", "CS_BA", "No", "4"}};
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
     openFile(res);
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99101"), 2);
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 99101 AND FORM_NO = 50"), 2);
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99101"), 2);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 10991"), 2);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 10991 AND FORM_NO = 50"), 2);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 10991"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99201"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201 AND FORM_GROUP_NAME = "
                     "'CS_BA'"),
@@ -256,7 +256,7 @@ TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) 
     r.bSelected = false;
     r.session.LogonUserGroup = 2;
     r.session.UserGroup = 2;
-    r.logon = {99, 99101, 0};
+    r.logon = {99, 10991, 0};
     ExportLea other = lea("98001");
     other.countyId = "98";
     r.leas = {lea("99201"), lea("99203"), other};
@@ -268,7 +268,7 @@ TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) 
     EXPECT_EQ(keys("ATT_SD"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
     EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/99201/0/2002", "99/99203/9900011/2002"}));
     // The county office's own contact row is added to the county's rows.
-    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/99101/0/2002", "99/99201/0/2002", "99/99203/9900011/2002"}));
+    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002", "99/99203/9900011/2002"}));
 }
 
 TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {

@@ -87,7 +87,7 @@ TEST_F(LettersTest, CountyOfficeLetterListsTheCountysCertifiedLeasInOrder) {
     working.execute("INSERT INTO TRUV_FORM_GROUP_CERT VALUES ('ATT_SD_BS', 2, 'Basic aid', 'Text')");
     const QString log = runCoeCertification(working, ctx, programs, "Dec-16-2002 15:17:44", output);
     EXPECT_EQ(log, "Reports Printing.. Date & Time: Dec-16-2002 15:17:44\r\n\r\n"
-                   "School District Attendance\r\n\tLEA: 99-99101\r\n\r\n"
+                   "School District Attendance\r\n\tLEA: 99-10991\r\n\r\n"
                    "Basic Aid Choice Attendance\r\n\tNo Certified LEA Found.\r\n\r\n"
                    "\r\n Print Operation Completed.");
     ASSERT_EQ(printed.size(), 1u);

@@ -102,15 +102,36 @@ TEST_F(ExportCommandsTest, CancelledQuestionsExportNothingAndNoPrinterPrintsNoth
     exchange::frmQuestions::setHeadlessHook([](exchange::frmQuestions& q) { q.cmdCancel->click(); });
     LeaTestMain w;
     markDistrictAndForm(w);
+    w.dgForms->setEnabled(true);
     w.mnu_Export_Selected_Click();
     EXPECT_TRUE(QDir(dir.file("Export")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.dgForms->isEnabled()) << "a cancelled export leaves the grids as they were";
 
     report::setPrinterInstalledOverride(0);
     ui::MsgBoxScript::clear();
     w.mnuNew_Certification_Click();
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
     EXPECT_TRUE(ui::MsgBoxScript::shown().front().text.startsWith("Cannot print due to a problem"));
+}
+
+}  // namespace
+}  // namespace pd::test
+
+namespace pd::test {
+namespace {
+
+TEST_F(ExportCommandsTest, AsciiImportAsksForTheLogonCounty) {
+    LeaTestMain w;
+    w.show();
+    w.mnuLEA_SD_Attendance_Click();
+    gParam().CountyID = 98;   // an LEA of another county highlighted
+    ui::MsgBoxScript::clear();
+    w.mnuNew_ImportASCII_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text, "Keep your Highlighted County to Logon County and try again.");
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().style & 0x70, ui::mb::Critical);
+    EXPECT_TRUE(w.isEnabled());
 }
 
 }  // namespace
