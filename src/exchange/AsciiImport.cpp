@@ -264,10 +264,10 @@ public:
     }
 
     void directory(const char* table, const char* codeCol, const char* nameCol, const Variant& code, const Variant& name, int lineNo) {
-        require(found(conn, QString::fromLatin1(codeCol) + QStringLiteral(" = ? AND ") + QString::fromLatin1(nameCol) + QStringLiteral(" = ?"),
-                      {trimmedText(code), trimmedText(name)}, tableNamed(conn, QString::fromLatin1(table)).isEmpty()
-                                                                  ? QString::fromLatin1(table)
-                                                                  : tableNamed(conn, QString::fromLatin1(table))),
+        const QString stored = tableNamed(conn, QString::fromLatin1(table));
+        require(!stored.isEmpty() && found(conn, QString::fromLatin1(codeCol) + QStringLiteral(" = ? AND ") + QString::fromLatin1(nameCol) +
+                                                     QStringLiteral(" = ?"),
+                                           {trimmedText(code), trimmedText(name)}, stored),
                 lineNo, vb::strOrEmpty(code) + QStringLiteral(" is not in the directory ") + QString::fromLatin1(table) + QLatin1Char('.'));
     }
 

@@ -7,12 +7,14 @@
 #include "exchange/AsciiImport.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "foundation/clsTableCols.h"
 #include "foundation/frmMessageBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QFile>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace pd::test {
@@ -60,6 +62,17 @@ protected:
         f.write(bytes);
         return path;
     }
+
+    // A line of the table with the given values, every other column empty.
+    QByteArray line(const QString& table, const std::map<QString, QString>& values) {
+        QStringList items{table};
+        for (const QString& c : clsTableCols::columnsOn(conn(), table)) {
+            const auto it = values.find(c);
+            items << (it == values.end() ? QString() : it->second);
+        }
+        return items.join(QLatin1Char(',')).toLatin1() + "\r\n";
+    }
+    QByteArray header(const QString& table) { return table.toLatin1() + ",labels\r\n"; }
 
     TempDir dir;
     exchange::AsciiImportScope scope;

@@ -4,25 +4,12 @@
 #include "ascii_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
-#include "foundation/clsTableCols.h"
-
-#include <map>
 
 namespace pd::test {
 namespace {
 
 class AsciiGroupImport : public AsciiSession {
 protected:
-    // A line of the table with the given values, every other column empty.
-    QByteArray line(const QString& table, const std::map<QString, QString>& values) {
-        QStringList items{table};
-        for (const QString& c : clsTableCols::columnsOn(conn(), table)) {
-            const auto it = values.find(c);
-            items << (it == values.end() ? QString() : it->second);
-        }
-        return items.join(QLatin1Char(',')).toLatin1() + "\r\n";
-    }
-    QByteArray header(const QString& table) { return table.toLatin1() + ",labels\r\n"; }
     std::map<QString, QString> lea(const char* district, const char* school) {
         return {{"COUNTY_ID", "99"}, {"SCHOOL_DISTRICT_ID", district}, {"PERIOD_ID", "1"}, {"FISCAL_YEAR", "2002"},
                 {"SCHOOL_ID", school}};
