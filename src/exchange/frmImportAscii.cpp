@@ -1,5 +1,6 @@
 #include "exchange/frmImportAscii.h"
 
+#include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -45,7 +46,9 @@ frmImportAscii::frmImportAscii(QWidget* parent) : QDialog(parent) {
     grid->addWidget(prgImport, 1, 0, 1, 3);
     grid->addWidget(cmdAction, 2, 1);
     grid->addWidget(cmdClose, 2, 2);
-    connect(cmdAction, &QPushButton::clicked, this, [this] { cmdAction_Click(); });
+    // An unexpected failure goes to the error report; the click has restored the window.
+    connect(cmdAction, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("frmImportAscii"), QStringLiteral("cmdAction_Click"), [this] { cmdAction_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/frmUpdateCDS.h"
 
 #include "exchange/ReferenceUpdate.h"
+#include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
@@ -35,7 +36,10 @@ frmUpdateCDS::frmUpdateCDS(QWidget* parent) : QDialog(parent) {
         m_buttons[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
         m_buttons[i]->setObjectName(QStringLiteral("cmdAction_%1").arg(i));
         grid->addWidget(m_buttons[i], 2, i);
-        connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { cmdAction_Click(i); });
+        connect(m_buttons[i], &QPushButton::clicked, this, [this, i] {
+            guarded(QStringLiteral("frmUpdateCDS"), QStringLiteral("cmdAction_Click"), [this, i] { cmdAction_Click(i); });
+            ScreenMouseEnabled(true);
+        });
     }
 }
 
