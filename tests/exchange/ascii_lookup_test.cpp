@@ -40,5 +40,28 @@ TEST_F(AsciiLookups, LeasByForm) {
     EXPECT_FALSE(accepted("TAXMISC", "99201", "0", {{"PERIOD_ID", "1"}}));
 }
 
+// Class size penalty rows: grade "S" rows alone only from an open small
+// district; only grade "S" rows name a school; P-2 only.
+TEST_F(AsciiLookups, ClassSizePenaltyRows) {
+    scope.reportPeriod = 2;
+    auto row = [&](const char* district, const char* school, const char* grade) {
+        return line(QStringLiteral("BRL_SD_CSP_NEW"), {{"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "2"}, {"COUNTY_ID", "99"},
+                                                       {"SCHOOL_DISTRICT_ID", district}, {"SCHOOL_ID", school}, {"GRADE", grade},
+                                                       {"FULL_PERIOD", "1"}, {"AVG_CLASS_ENROLL_SIZE", "20"},
+                                                       {"FRACTION_IN_SESSION", "0.5"}});
+    };
+    auto check = [&](const QByteArray& rows) {
+        const exchange::AsciiCheckResult r = exchange::checkAsciiFormFile(conn(), header(QStringLiteral("BRL_SD_CSP_NEW")) + rows, scope);
+        return r.accepted ? QString() : r.reason;
+    };
+    EXPECT_TRUE(check(row("99203", "9900011", "S")).contains("small district"));
+    EXPECT_EQ(check(row("99203", "9900011", "S") + row("99203", "0", "K")), QString());
+    EXPECT_EQ(check(row("99201", "9900013", "S")), QString());  // Maple Run is small
+    EXPECT_TRUE(check(row("99203", "9900011", "K")).contains("only rows of grade S name a school"));
+    EXPECT_TRUE(check(row("99203", "0", "X")).contains("GRADE"));
+    scope.reportPeriod = 1;
+    EXPECT_TRUE(check(QByteArray(row("99203", "0", "K")).replace(",2,99,", ",1,99,")).contains("P-2 only"));
+}
+
 }  // namespace
 }  // namespace pd::test
