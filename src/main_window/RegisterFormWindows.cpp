@@ -1,8 +1,10 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmTransfer.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
+#include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
 #include "session/modMain.h"
 
@@ -29,6 +31,31 @@ void registerWindow(const QString& formName) {
     registerEntryScreen(formName, [] { return std::make_unique<FormEntryWindow<Window>>(); });
 }
 
+// A dialog as the main window's Tools and File menus open it: made new for every
+// opening, handed the main window's context when it takes one, shown modal.
+template <class Dialog>
+class DialogToolWindow : public ToolWindow {
+public:
+    DialogToolWindow() : m_dialog(std::make_unique<Dialog>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    void setGlobeParam(clsGlobalParam& context) override {
+        if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
+    }
+    void showModal() override { m_dialog->exec(); }
+    bool GetCancel() const override {
+        if constexpr (requires(const Dialog& d) { d.GetCancel(); })
+            return m_dialog->GetCancel();
+        else
+            return false;
+    }
+private:
+    std::unique_ptr<Dialog> m_dialog;
+};
+
+template <class Dialog>
+void registerDialog(const QString& windowName) {
+    registerToolWindow(windowName, [] { return std::make_unique<DialogToolWindow<Dialog>>(); });
+}
+
 }  // namespace
 
 void registerFormWindows() {
@@ -45,6 +72,7 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerDialog<frmTransfer>(toolwin::Transfer);
 }
 
 }  // namespace pd

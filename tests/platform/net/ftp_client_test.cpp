@@ -1,6 +1,7 @@
 #include "platform/net/clsFTP.h"
 
 #include "TestSupport.h"
+#include "platform/net/LoopbackFtpServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,51 +16,6 @@ using pd::net::clsFTP;
 
 namespace {
 
-// The system's Python, where the distribution's pyftpdlib is installed.
-QString python() {
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                             : QStringLiteral("python3");
-}
-
-// A real FTP server on 127.0.0.1, started for one test and ended by its pid.
-class LoopbackFtpServer {
-public:
-    LoopbackFtpServer(const QString& root, const QString& user, const QString& password, int cutAfter = 0) {
-        const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
-        QStringList args{script, "--root", root, "--user", user, "--password", password};
-        if (cutAfter > 0) args << "--cut-after" << QString::number(cutAfter);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(python(), args);
-        if (!m_process.waitForStarted(10000)) return;
-        while (!m_process.canReadLine() && m_process.state() == QProcess::Running)
-            m_process.waitForReadyRead(10000);
-        m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~LoopbackFtpServer() {
-        const qint64 pid = m_process.processId();
-        if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
-        if (!m_process.waitForFinished(5000) && pid > 0) {
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-            m_process.waitForFinished(5000);
-        }
-    }
-    int port() const { return m_port; }
-    QString log() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
-
-bool pyftpdlibAvailable() {
-    static const bool ok = [] {
-        QProcess p;
-        p.start(python(), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }();
-    return ok;
-}
-
 QByteArray pattern(qint64 size) {
     QByteArray b(size, '\0');
     for (qint64 i = 0; i < size; ++i) b[i] = static_cast<char>((i * 7 + 3) & 0xFF);
@@ -69,11 +25,7 @@ QByteArray pattern(qint64 size) {
 class FtpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!pyftpdlibAvailable()) {
-            // CI installs it; there a missing server is a failure, not a skip.
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "python3-pyftpdlib is not installed";
-            GTEST_SKIP() << "python3-pyftpdlib is not installed";
-        }
+        PD_REQUIRE_FTP_SERVER();
         QDir(m_dir.path()).mkpath(QStringLiteral("server/TRUV/Attendance/2002"));
         QDir(m_dir.path()).mkpath(QStringLiteral("Export"));
     }
@@ -100,7 +52,7 @@ protected:
 }  // namespace
 
 TEST_F(FtpClientTest, UploadsWholeFilesUnderTheirOwnNameWithBlockProgress) {
-    LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
     ASSERT_GT(server.port(), 0) << server.log().toStdString();
 
     struct Case {
@@ -135,7 +87,7 @@ TEST_F(FtpClientTest, UploadsWholeFilesUnderTheirOwnNameWithBlockProgress) {
 }
 
 TEST_F(FtpClientTest, RefusedLoginIsReportedWithoutThePassword) {
-    LoopbackFtpServer server(serverRoot(), "TRUVUpload", "right-one");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "right-one");
     ASSERT_GT(server.port(), 0);
     clsFTP ftp;
     configure(ftp, server.port(), QStringLiteral("Wr0ngPa55"));
@@ -147,7 +99,7 @@ TEST_F(FtpClientTest, RefusedLoginIsReportedWithoutThePassword) {
 }
 
 TEST_F(FtpClientTest, MissingDirectoryFailsAndKeepsTheErrorAfterLaterSuccess) {
-    LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
     ASSERT_GT(server.port(), 0);
     clsFTP ftp;
     configure(ftp, server.port());
@@ -160,7 +112,7 @@ TEST_F(FtpClientTest, MissingDirectoryFailsAndKeepsTheErrorAfterLaterSuccess) {
 }
 
 TEST_F(FtpClientTest, InterruptedTransferIsAFailure) {
-    LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 3000);
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 3000);
     ASSERT_GT(server.port(), 0);
     const QString local = makeLocal("V2_05_big", 2 * 1024 * 1024);
     clsFTP ftp;
@@ -174,7 +126,7 @@ TEST_F(FtpClientTest, InterruptedTransferIsAFailure) {
 }
 
 TEST_F(FtpClientTest, LocalProblemsFailBeforeAnythingIsSent) {
-    LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
     ASSERT_GT(server.port(), 0);
     clsFTP ftp;
     configure(ftp, server.port());
