@@ -8,12 +8,12 @@
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/OpenFileDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -35,11 +35,6 @@ const QString kSource = QStringLiteral("frmTransfer");
 const QString kDefaultDirectory = QStringLiteral("/TRUV/Attendance/2002");
 const QString kDefaultUsername = QStringLiteral("TRUVUpload");
 
-frmTransfer::FileChooser& chooserSlot() {
-    static frmTransfer::FileChooser chooser;
-    return chooser;
-}
-
 bool isNumber(const QString& text) {
     bool ok = false;
     text.trimmed().toLongLong(&ok);
@@ -55,8 +50,6 @@ QString basePath() {
 }
 
 }  // namespace
-
-void frmTransfer::setFileChooser(FileChooser chooser) { chooserSlot() = std::move(chooser); }
 
 QString uploadLogText(const QString& path, const QString& security) {
     const QString crlf = QStringLiteral("\r\n");
@@ -208,18 +201,9 @@ void frmTransfer::TerminateTransfer() {
 void frmTransfer::cmdSelectFile_Click() {
     guarded(kSource, QStringLiteral("cmdSelectFile_Click"), [&] {
         lblStatus->clear();
-        const QString start = basePath() + QStringLiteral("/Export");
-        std::optional<QString> chosen;
-        if (chooserSlot()) {
-            chosen = chooserSlot()(this, start);
-        } else if (!ui::MsgBoxScript::headless()) {
-            QFileDialog dialog(this, QStringLiteral("Select Datafile to Submit"), start);
-            dialog.setNameFilter(QStringLiteral("V* (V*)"));
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            dialog.setOption(QFileDialog::ReadOnly, true);
-            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-                chosen = dialog.selectedFiles().first();
-        }
+        const std::optional<QString> chosen = ui::chooseOpenFile(
+            this, {QStringLiteral("Select Datafile to Submit"), basePath() + QStringLiteral("/Export"),
+                   QStringLiteral("V* (V*)")});
         txtExportMDB->setText(chosen.value_or(QString()));
         if (!chosen) {
             setEnabled(true);

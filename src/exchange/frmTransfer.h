@@ -6,9 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QFrame;
 class QLabel;
@@ -58,11 +56,6 @@ public:
     // 3960 twips).
     static constexpr int kCollapsedHeight = 115;
     static constexpr int kExpandedHeight = 264;
-
-    // The file choice: the chosen path, or nothing when cancelled. Tests and
-    // batch runs replace the dialog; an empty function restores it.
-    using FileChooser = std::function<std::optional<QString>(QWidget* parent, const QString& startFolder)>;
-    static void setFileChooser(FileChooser chooser);
 
     // Setting keys of the installation's defaults for the server and password.
     static inline const QString kDefaultServerKey = QStringLiteral("FTPDefaultServer");

@@ -1,6 +1,7 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
@@ -73,6 +74,7 @@ void registerFormWindows() {
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerDialog<frmTransfer>(toolwin::Transfer);
+    registerDialog<frmReconciliation>(toolwin::Reconciliation);
 }
 
 }  // namespace pd

@@ -5,6 +5,7 @@
 #include "platform/net/LoopbackFtpServer.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
+#include "platform/ui/OpenFileDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +31,12 @@ protected:
         QDir(dir.path()).mkpath("server/TRUV/Attendance/2002");
     }
     void TearDown() override {
-        frmTransfer::setFileChooser({});
+        ui::setOpenFileChooser({});
         Settings::setStorePath(m_savedStore);
         test::ScriptedDbTest::TearDown();
     }
     void choose(const QString& path) {
-        frmTransfer::setFileChooser([path](QWidget*, const QString&) { return std::optional<QString>(path); });
+        ui::setOpenFileChooser([path](const ui::OpenFileRequest&) { return std::optional<QString>(path); });
     }
     QString exportFile(const QString& name, int size) {
         const QString path = dir.file("Export/" + name);
@@ -180,7 +181,7 @@ TEST_F(TransferWindowTest, MissingOrCancelledFileSendsNothing) {
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
     EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "FTP file is not available");
 
-    frmTransfer::setFileChooser([](QWidget*, const QString&) { return std::optional<QString>(); });
+    ui::setOpenFileChooser([](const ui::OpenFileRequest&) { return std::optional<QString>(); });
     ui::MsgBoxScript::clear();
     w.cmdSelectFile_Click();
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
