@@ -1,6 +1,7 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmImport.h"
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "forms/district_attendance/frmATT_SD.h"
@@ -75,6 +76,8 @@ void registerFormWindows() {
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
+    registerDialog<frmImport>(toolwin::Import);
+    frmImport::setCorrectionsCheck(s.correctionPeriod);
 }
 
 }  // namespace pd

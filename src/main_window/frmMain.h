@@ -291,6 +291,7 @@ public:
     void mnuPreload_Click();
     void mnuSelpaParams_Click();
     void mnuUploadCertifiedData_Click();
+    void mnuNew_ImportCertified_Click();
     // The server component check that a period switch runs before it changes
     // anything; false keeps the current period. By default the start-up check
     // of the session module for the year. A null check restores the default.
