@@ -1,0 +1,285 @@
+#include "exchange_fixture.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "exchange/CertifiedImport.h"
+#include "exchange/SqlRows.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SealedFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+using namespace pd;
+using namespace pd::exchange;
+
+namespace {
+
+// Exports the demo district's attendance form from one program folder and
+// imports it into the working database of another.
+class CertifiedImportTest : public test::ExchangeTest {
+protected:
+    void SetUp() override {
+        test::ExchangeTest::SetUp();
+        status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        // Saved rows carry their record keys (a negative one among them).
+        working.execute("UPDATE ATT_SD SET CERT_KEY = rowid * 7919 - 40000");
+        working.execute("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                        "FORM_NAME, FORM_NOTE) VALUES (99, 99201, 0, 2002, 1, 'ATT_SD', 'Checked twice')");
+        working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, "
+                        "Qn1, Qn1Comments) VALUES (99, 99201, 0, 2002, 1, 1, 'yes')");
+        const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+        ASSERT_EQ(r.outcome, CertifiedExportResult::Outcome::Exported) << r.message.toStdString();
+        sealed = r.filePath;
+
+        test::layOutProgramFolderFromCopy(office.path());
+        target.open(test::connectionStringFor(office.file("Data/OVMLEA.db")));
+        target.execute("DELETE FROM ATT_SD WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201");
+    }
+    void TearDown() override {
+        source.close();
+        target.close();
+        test::ExchangeTest::TearDown();
+    }
+
+    // The county office of the demo county, 2002 P-1.
+    static ImportScope countyOffice() {
+        ImportScope s;
+        s.year = 2002;
+        s.period = 1;
+        s.logonUserGroup = 2;
+        s.county = 99;
+        s.district = 99101;
+        return s;
+    }
+    bool accept(const ImportScope& s, const QString& password = QStringLiteral("test password")) {
+        if (source.open(sealed, password) != CertifiedSource::Failure::None) return false;
+        return acceptCertifiedFile(source.conn(), target, s);
+    }
+    MergeResult merge(const ImportScope& s, std::vector<int> answers = {}) {
+        return mergeCertifiedFile(source.conn(), target, s, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                  [this, answers](const QString& text, const QString&) mutable {
+                                      questions << text;
+                                      const int a = answers.empty() ? 6 : answers.front();
+                                      if (!answers.empty()) answers.erase(answers.begin());
+                                      return a;
+                                  });
+    }
+    // Every row of a statement as text, for comparing databases.
+    static QStringList dump(db::Connection& c, const QString& sql) {
+        QStringList out;
+        for (const auto& row : queryRows(c, sql).rows) {
+            QStringList cells;
+            for (const Variant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : vb::strOrEmpty(v));
+            out << cells.join('|');
+        }
+        return out;
+    }
+    QString targetState() {
+        return (dump(target, "SELECT * FROM ATT_SD ORDER BY 1, 2, 3, 4, 5") +
+                dump(target, "SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6") +
+                dump(target, "SELECT * FROM TRUV_FORM_NOTES ORDER BY 1, 2, 3, 4, 5, 6") +
+                dump(target, "SELECT * FROM TruvLeaNotes ORDER BY 1, 2, 3, 4, 5"))
+            .join('\n');
+    }
+    QByteArray hashOf(const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    // A sealed copy of the exported file after a change made to its content.
+    void tamper(const QString& sql) {
+        const QString plain = root.file("tamper.db");
+        db::sealed::unsealFile(sealed, plain, "test password");
+        {
+            db::Connection c;
+            c.open(test::connectionStringFor(plain));
+            c.executeScript(sql);
+        }
+        sealed = root.file("Export/V_tampered");
+        db::sealed::sealFile(plain, sealed, "test password", db::sealed::Limits::minimal());
+        QFile::remove(plain);
+    }
+
+    test::TempDir office;
+    db::Connection target;
+    CertifiedSource source;
+    QString sealed;
+    QStringList questions;
+};
+
+}  // namespace
+
+TEST_F(CertifiedImportTest, ImportsTheSameRowsKeysAndCertificateAndLeavesTheFileAlone) {
+    const QByteArray before = hashOf(sealed);
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    const QString rows = "SELECT * FROM ATT_SD WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201 AND "
+                         "FISCAL_YEAR = 2002 AND PERIOD_ID = 1 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8";
+    const int n = dump(working, rows).size();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(m.copied, n);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(m.log, QString("Import Group: School District Attendance\r\n\tNumber of Records Copied = %1\r\n"
+                             "\tNumber of Records Overwritten = 0\r\n\r\n").arg(n));
+    EXPECT_EQ(dump(target, rows), dump(working, rows));
+
+    // The certificate number is the group key of the imported rows, the one
+    // the exporting side's rows give.
+    db::Recordset exported;
+    exported.open(rows, working);
+    clsGlobalParam ctx;
+    const std::int32_t key = certkey::groupKey(exported, GetSortOrder(ctx, "ATT_SD"));
+    const SqlResult st = queryRows(target, "SELECT CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, LAST_IMPORT_DATE, "
+                                           "LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND "
+                                           "COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0 AND "
+                                           "FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    ASSERT_EQ(st.rows.size(), 1u);
+    EXPECT_EQ(st.rows[0][0].toLong(), key);
+    EXPECT_EQ(st.rows[0][1].toLong(), n);
+    EXPECT_EQ(st.rows[0][2].toLong(), 0);
+    EXPECT_EQ(st.rows[0][3].toDate().dateTime(), QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5), Qt::UTC));
+    EXPECT_EQ(st.rows[0][4].toDate().dateTime(), QDateTime(QDate(2002, 12, 1), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(target.scalar("SELECT FORM_NOTE FROM TRUV_FORM_NOTES WHERE SCHOOL_DISTRICT_ID = 99201 AND "
+                            "FORM_NAME = 'ATT_SD'").toString(),
+              "Checked twice");
+    EXPECT_EQ(target.scalar("SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99201").toString(), "yes");
+
+    source.close();
+    EXPECT_EQ(hashOf(sealed), before) << "the chosen file was written";
+    EXPECT_EQ(exportFolderEntries().size(), 1);
+}
+
+TEST_F(CertifiedImportTest, RefusedFilesChangeNothing) {
+    const QString state = targetState();
+    ImportScope otherYear = countyOffice();
+    otherYear.year = 2003;
+    ImportScope otherPeriod = countyOffice();
+    otherPeriod.period = 2;
+    ImportScope otherDistrict = countyOffice();
+    otherDistrict.logonUserGroup = 3;
+    otherDistrict.district = 99202;
+    ImportScope charter = countyOffice();
+    charter.logonUserGroup = 4;
+    charter.school = 1234;
+    ImportScope auditor = countyOffice();
+    auditor.logonUserGroup = 7;
+    ImportScope corrections = countyOffice();
+    corrections.corrections = true;
+    ImportScope unknownGroup = countyOffice();
+    unknownGroup.logonUserGroup = 9;
+    const struct {
+        const char* why;
+        ImportScope scope;
+        QString password;
+    } cases[] = {
+        {"wrong password", countyOffice(), "not it"},      {"other year", otherYear, "test password"},
+        {"other period", otherPeriod, "test password"},     {"other district", otherDistrict, "test password"},
+        {"other school", charter, "test password"},         {"auditor form", auditor, "test password"},
+        {"corrections mode", corrections, "test password"}, {"no scope rule", unknownGroup, "test password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(accept(c.scope, c.password));
+        source.close();
+    }
+    EXPECT_EQ(targetState(), state);
+
+    // A damaged file does not open.
+    QFile f(sealed);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() - 40);
+    const char byte = f.peek(1)[0];
+    f.write(QByteArray(1, static_cast<char>(byte ^ 0x5A)));
+    f.close();
+    EXPECT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::Damaged);
+}
+
+TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile) {
+    const char* const changes[] = {
+        // a form row of another year in the group's table
+        "UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD)",
+        // an export row of an LEA no status row declares
+        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0)",
+        // an export row of another period
+        "UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2",
+        // certification answers of another LEA
+        "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+        "VALUES (99, 99202, 0, 2002, 1, 0)",
+        // a note of another year
+        "UPDATE TRUV_FORM_NOTES SET FISCAL_YEAR = 2003",
+        // the group's table with a column missing
+        "ALTER TABLE ATT_SD DROP COLUMN CERT_KEY",
+        // the merged LEA without its exported status row
+        "DELETE FROM LEA_FORMS_STATUS",
+    };
+    const QString original = sealed;
+    // A change inside the rules passes: the refusals below are the rules'.
+    tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed'");
+    EXPECT_TRUE(accept(countyOffice()));
+    source.close();
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        sealed = original;
+        tamper(QString::fromLatin1(change));
+        EXPECT_FALSE(accept(countyOffice()));
+        source.close();
+    }
+}
+
+TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
+    // The importing side already holds the LEA's rows.
+    target.execute("DELETE FROM ATT_SD");
+    {
+        ASSERT_TRUE(accept(countyOffice()));
+        ASSERT_TRUE(merge(countyOffice()).ok);
+        source.close();
+    }
+    target.execute("UPDATE ATT_SD SET CERT_KEY = 1 WHERE SCHOOL_DISTRICT_ID = 99201");
+    const QString state = targetState();
+
+    ASSERT_TRUE(accept(countyOffice()));
+    questions.clear();
+    MergeResult no = merge(countyOffice(), {7});
+    ASSERT_TRUE(no.ok);
+    EXPECT_EQ(questions, QStringList{"Record for School District Attendance already exists, Overwrite?"});
+    EXPECT_TRUE(no.log.contains("\tProgram Skipped.\r\n"));
+    EXPECT_EQ(targetState(), state);
+
+    questions.clear();
+    MergeResult yes = merge(countyOffice(), {1});
+    ASSERT_TRUE(yes.ok);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(yes.overwritten,
+              target.scalar("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 "
+                            "AND PERIOD_ID = 1").toLong());
+    EXPECT_EQ(yes.copied, 0);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM ATT_SD WHERE CERT_KEY = 1").toLong(), 0);
+}
+
+TEST_F(CertifiedImportTest, AFailedWriteLeavesTheWorkingDatabaseAsItWas) {
+    const QString state = targetState();
+    // The status row cannot be written: the form rows before it go back too.
+    target.execute("CREATE TRIGGER no_status BEFORE UPDATE ON LEA_FORMS_STATUS BEGIN "
+                   "SELECT RAISE(ABORT, 'status refused'); END");
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    EXPECT_FALSE(m.ok);
+    EXPECT_TRUE(m.error.contains("status refused")) << "error: " << m.error.toStdString();
+    EXPECT_EQ(targetState(), state);
+}
+
+TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
+    EXPECT_EQ(importLogText(QDateTime(QDate(2002, 3, 4), QTime(17, 5, 9)), "/x/V2_05", "LOG\r\n"),
+              "Import Date & Time: Mar-04-2002  17:05:09\r\n\r\nCertified Data FileName: /x/V2_05\r\n\r\nLOG\r\n"
+              "\r\nImport Operation Completed.");
+    EXPECT_EQ(importCriteriaText(),
+              "The file selected for import failed due to one or more of the following import criteria: \r\n"
+              "1. Invalid LEA / Charter / Period has been selected\r\n2. Insufficient information in the import "
+              "file\r\n3. Corrupted Data in the import file\r\n");
+    EXPECT_EQ(GetFormECtype("cs_ba"), 2);
+    EXPECT_EQ(GetFormECtype("ATT_SD"), 3);
+    EXPECT_EQ(GetFormECtype("UNLISTED"), 1);
+}
