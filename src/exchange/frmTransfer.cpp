@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -47,6 +48,13 @@ QString basePath() {
     } catch (...) {
         return QString();
     }
+}
+
+// A value the installation put in the program folder's Data/Installation.ini.
+QString installationValue(const QString& key) {
+    const QString file = basePath() + QStringLiteral("/Data/Installation.ini");
+    if (!QFileInfo::exists(file)) return QString();
+    return QSettings(file, QSettings::IniFormat).value(QStringLiteral("Setting/") + key).toString();
 }
 
 }  // namespace
@@ -159,13 +167,13 @@ void frmTransfer::setFrameShown(bool shown) {
 void frmTransfer::LoadParameters() {
     using sys::Settings;
     FtpServer = Settings::get(QStringLiteral("FTPServer"));
-    if (FtpServer.isEmpty()) FtpServer = Settings::get(kDefaultServerKey);
+    if (FtpServer.isEmpty()) FtpServer = installationValue(kDefaultServerKey);
     FtpDirectory = Settings::get(QStringLiteral("FTPDirectory"));
     if (FtpDirectory.isEmpty()) FtpDirectory = kDefaultDirectory;
     FtpUsername = Settings::get(QStringLiteral("FTPUsername"));
     if (FtpUsername.isEmpty()) FtpUsername = kDefaultUsername;
     FtpPassword = sys::readProtectedSetting(QStringLiteral("FTPPassword"));
-    if (FtpPassword.isEmpty()) FtpPassword = sys::readProtectedSetting(kDefaultPasswordKey);
+    if (FtpPassword.isEmpty()) FtpPassword = installationValue(kDefaultPasswordKey);
     const QString port = Settings::get(QStringLiteral("FTPPort")).trimmed();
     if (port.isEmpty() || port == QLatin1String("0")) {
         FtpPort = 21;

@@ -57,7 +57,8 @@ public:
     static constexpr int kCollapsedHeight = 115;
     static constexpr int kExpandedHeight = 264;
 
-    // Setting keys of the installation's defaults for the server and password.
+    // Keys of the installation's defaults for the server and the password, in
+    // the [Setting] section of the program folder's Data/Installation.ini.
     static inline const QString kDefaultServerKey = QStringLiteral("FTPDefaultServer");
     static inline const QString kDefaultPasswordKey = QStringLiteral("FTPDefaultPassword");
 

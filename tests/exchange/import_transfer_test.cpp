@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -51,7 +52,10 @@ protected:
 }  // namespace
 
 TEST_F(TransferWindowTest, FirstOpeningStoresTheDefaultsAndProtectsAPlainPassword) {
-    Settings::set(frmTransfer::kDefaultServerKey, "upload.example.test");
+    {
+        QSettings installation(dir.file("Data/Installation.ini"), QSettings::IniFormat);
+        installation.setValue("Setting/FTPDefaultServer", "upload.example.test");
+    }
     Settings::set("FTPPassword", "Legacy-Pw1");   // left by an earlier installation
     Settings::set("FTPPort", "0");
     frmTransfer w;
