@@ -122,8 +122,11 @@ TEST_F(ReconciliationTest, MakePermanentKeepsThePreviousDatabaseAsTheBackup) {
     EXPECT_EQ(markOn(dir.file("Data/OVMLEA.db")), "reconciled");
     EXPECT_EQ(gAdoUtil().Conn().filePath(), dir.file("Data/OVMLEA.db"));
     EXPECT_EQ(sharedMark(), "reconciled");
-    // No temporary file is left in the folder.
-    EXPECT_EQ(QDir(dir.file("Data")).entryList(QDir::Files).size(), 3);
+    // No temporary file is left in the folder (beside the databases and the
+    // open working database's log files).
+    for (const QString& name : QDir(dir.file("Data")).entryList(QDir::Files))
+        EXPECT_TRUE(name.startsWith("OVMLEA.db") || name == "OVMLEAOLD.db" || name == "OVMLEA_Recon.db")
+            << name.toStdString();
 }
 
 TEST_F(ReconciliationTest, FailedSwapLeavesTheWorkingDatabaseAndReopensIt) {

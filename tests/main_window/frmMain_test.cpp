@@ -183,7 +183,6 @@ TEST_F(MainWindowTest, EveryMenuItemDoesSomething) {
 
     const std::pair<const char*, const char*> notYet[] = {
         {"mnuNew_ImportASCII", "File > Import > ASCII File"},
-        {"mnuNew_ImportCertified", "File > Import > Certified Data"},
         {"mnuNew_ExportASCII", "File > Export > ASCII File"},
         {"mnu_Export_Selected", "File > Export > Certified Data > Selected"},
         {"mnu_ALL_Export", "File > Export > Certified Data > All"},
