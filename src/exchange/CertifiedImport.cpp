@@ -49,18 +49,30 @@ QString groupTable(db::Connection& working, const QString& group) {
     return hasTable(working, table) ? table : QString();
 }
 
-namespace {
+std::optional<std::set<Lea>> declaredLeas(db::Connection& file) {
+    std::set<Lea> leas;
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"), file);
+    for (; !rs.EOF(); rs.moveNext()) {
+        const auto c = idOf(rs.field(0).value()), d = idOf(rs.field(1).value()), s = idOf(rs.field(2).value());
+        if (!c || !d || !s) return std::nullopt;
+        leas.insert({*c, *d, *s});
+    }
+    return leas;
+}
 
-using Lea = std::tuple<qint64, qint64, qint64>;
+namespace {
 
 struct Declared {
     std::set<Lea> leas;
     std::set<std::pair<qint64, qint64>> districts;
 };
 
+enum class LeaRule { Exact, WholeDistrict, Any };
+
 // Reads the five scope columns of every row of a table and tests each.
 bool rowsPass(db::Connection& file, const QString& table, const ImportScope& scope, const Declared& declared,
-              bool wholeDistrict) {
+              LeaRule rule) {
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID FROM ") +
                 db::detail::quoteIdent(table),
@@ -70,7 +82,8 @@ bool rowsPass(db::Connection& file, const QString& table, const ImportScope& sco
                    y = idOf(rs.field(3).value()), p = idOf(rs.field(4).value());
         if (!c || !d || !s || !y || !p) return false;
         if (*y != scope.year || *p != scope.period) return false;
-        if (wholeDistrict ? !declared.districts.count({*c, *d}) : !declared.leas.count({*c, *d, *s})) return false;
+        if (rule == LeaRule::WholeDistrict && !declared.districts.count({*c, *d})) return false;
+        if (rule == LeaRule::Exact && !declared.leas.count({*c, *d, *s})) return false;
     }
     return true;
 }
@@ -79,17 +92,11 @@ bool rowsPass(db::Connection& file, const QString& table, const ImportScope& sco
 
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope) {
     Declared declared;
-    {
-        db::Recordset rs;
-        rs.open(QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"), file);
-        for (; !rs.EOF(); rs.moveNext()) {
-            const auto c = idOf(rs.field(0).value()), d = idOf(rs.field(1).value()), s = idOf(rs.field(2).value());
-            if (!c || !d || !s) return false;
-            declared.leas.insert({*c, *d, *s});
-            declared.districts.insert({*c, *d});
-        }
-    }
-    if (!rowsPass(file, QStringLiteral("EXPORT_FILE_INFO"), scope, declared, false)) return false;
+    const auto leas = declaredLeas(file);
+    if (!leas) return false;
+    declared.leas = *leas;
+    for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
+    if (!rowsPass(file, QStringLiteral("EXPORT_FILE_INFO"), scope, declared, LeaRule::Exact)) return false;
 
     // The groups the merge takes, their tables and their status rows.
     db::Recordset info;
@@ -118,12 +125,13 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
             if (!hasTable(file, t) || !sameColumns(file, working, t)) return false;
             const bool wholeDistrict = t == table ? (isDistrictWideForm(t) || t == QLatin1String("GATE"))
                                                   : !childKeyedBySchool(t);
-            if (!rowsPass(file, t, scope, declared, wholeDistrict)) return false;
+            if (!rowsPass(file, t, scope, declared, wholeDistrict ? LeaRule::WholeDistrict : LeaRule::Exact))
+                return false;
         }
     }
     for (const char* t : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
         const QString table = QString::fromLatin1(t);
-        if (hasTable(file, table) && !rowsPass(file, table, scope, declared, false)) return false;
+        if (hasTable(file, table) && !rowsPass(file, table, scope, declared, LeaRule::Any)) return false;
     }
     return true;
 }
@@ -147,6 +155,7 @@ public:
           const OverwriteQuestion& ask)
         : m_file(file), m_working(working), m_scope(scope), m_when(DateValue::fromDateTime(when)), m_ask(ask) {
         m_catalog.setActiveConnection(&working);
+        m_declared = rules::declaredLeas(file).value_or(std::set<rules::Lea>{});
     }
 
     MergeResult run();
@@ -180,6 +189,7 @@ private:
     int m_copied = 0, m_overwritten = 0;
     int m_totalCopied = 0, m_totalOverwritten = 0;
     std::vector<ImportedRow> m_imported;
+    std::set<rules::Lea> m_declared;
     clsGlobalParam m_context;
 };
 
@@ -398,6 +408,9 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
     for (const QString& k : keys) keyTerms << k + QStringLiteral(" = ?");
     const QString keyWhere = keyTerms.join(QStringLiteral(" AND "));
     for (; !source.EOF(); source.moveNext()) {
+        // Only rows of the LEAs the file declares are copied.
+        const auto c = idOf(source.value(keys[0])), d = idOf(source.value(keys[1])), s = idOf(source.value(keys[2]));
+        if (!c || !d || !s || !m_declared.count({*c, *d, *s})) continue;
         db::Params keyValues;
         for (const QString& k : keys) keyValues.push_back(source.value(k));
         bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + keyWhere,

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace pd::exchange::rules {
 
@@ -35,9 +37,16 @@ bool hasTable(db::Connection& conn, const QString& table);
 // empty otherwise (the group is passed over).
 QString groupTable(db::Connection& working, const QString& group);
 
-// Every row the merge would write belongs to the year and period and to an
-// LEA the file's status rows declare; every group table matches the working
-// table's columns; every merged LEA has its exported status row.
+// The LEAs (county, district, school) of the file's status rows: the LEAs the
+// file declares. Nothing when an id is not a whole number.
+using Lea = std::tuple<qint64, qint64, qint64>;
+std::optional<std::set<Lea>> declaredLeas(db::Connection& file);
+
+// Every row of the file belongs to the year and period; every form row the
+// merge would write and every export row belongs to an LEA the file declares;
+// every group table matches the working table's columns; every merged LEA has
+// its exported status row. (Answers, contacts and notes of other LEAs may
+// travel with a file; the merge copies only those of declared LEAs.)
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope);
 
 }  // namespace pd::exchange::rules

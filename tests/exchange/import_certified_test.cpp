@@ -101,6 +101,22 @@ protected:
         QFile::remove(plain);
     }
 
+    // A database file holding the working database's tables of these names and
+    // the script's rows, opened as the import opens a certified file.
+    void openMadeFile(const QStringList& tables, const QString& script) {
+        const QString path = root.file("made.db");
+        test::makeScriptedDb(path);
+        db::Connection c;
+        c.open(test::connectionStringFor(path));
+        for (const QString& t : tables)
+            c.execute(target.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                    {Variant(t)})
+                          .toString());
+        c.executeScript(script);
+        c.close();
+        ASSERT_EQ(source.openPlain(path), CertifiedSource::Failure::None);
+    }
+
     test::TempDir office;
     db::Connection target;
     CertifiedSource source;
@@ -205,9 +221,8 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0)",
         // an export row of another period
         "UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2",
-        // certification answers of another LEA
-        "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
-        "VALUES (99, 99202, 0, 2002, 1, 0)",
+        // certification answers of another year
+        "UPDATE TruvLeaNotes SET Fiscal_Year = 2003",
         // a note of another year
         "UPDATE TRUV_FORM_NOTES SET FISCAL_YEAR = 2003",
         // the group's table with a column missing
@@ -216,9 +231,15 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         "DELETE FROM LEA_FORMS_STATUS",
     };
     const QString original = sealed;
-    // A change inside the rules passes: the refusals below are the rules'.
-    tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed'");
-    EXPECT_TRUE(accept(countyOffice()));
+    // Changes inside the rules pass, so the refusals below are the rules': the
+    // answers of an LEA the file does not declare travel but are not copied.
+    tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed';"
+           "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+           "VALUES (99, 99202, 0, 2002, 1, 0)");
+    ASSERT_TRUE(accept(countyOffice()));
+    ASSERT_TRUE(merge(countyOffice()).ok);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99202").toLong(), 0);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99201").toLong(), 1);
     source.close();
     for (const char* change : changes) {
         SCOPED_TRACE(change);
@@ -269,6 +290,78 @@ TEST_F(CertifiedImportTest, AFailedWriteLeavesTheWorkingDatabaseAsItWas) {
     EXPECT_FALSE(m.ok);
     EXPECT_TRUE(m.error.contains("status refused")) << "error: " << m.error.toStdString();
     EXPECT_EQ(targetState(), state);
+}
+
+TEST_F(CertifiedImportTest, TwoTableFormsKeyAndCountTheirChildRowsAndClearDependentCheckDates) {
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "AttCoe", "AeCoe"},
+                 "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                 "  PERIOD_ID, NUM_RECORD, PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE) "
+                 "  VALUES (26, 99, 99101, 0, 2002, 1, 3, 'No', '2002-12-02 08:00:00');"
+                 "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "  SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATTCOE', 2002, 1, 99, 99101, 0);"
+                 "INSERT INTO AttCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "
+                 "  VALUES (2002, 1, 99, 99101, 0, 111);"
+                 // stored out of key order: the key takes them in key order
+                 "INSERT INTO AeCoe (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                 "  RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (99, 99101, 2002, 1, 0, 99, 99202, -333),"
+                 "  (99, 99101, 2002, 1, 0, 99, 99201, 222);");
+    // Status rows of the form that depends on the county office's attendance:
+    // one with records gets its check date cleared, one without keeps it.
+    target.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                   "PERIOD_ID, NUM_RECORD, LAST_EDIT_CHECK_DATE) VALUES (95, 99, 99101, 0, 2002, 1, 4, "
+                   "'2002-12-01 00:00:00'), (95, 99, 99101, 7, 2002, 1, 0, '2002-12-01 00:00:00')");
+    ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.copied, 3);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM AeCoe WHERE SCHOOL_DISTRICT_ID = 99101").toLong(), 2);
+
+    const QString expected = QString::number(certkey::crc("111")) + QString::number(certkey::crc("222-333"));
+    const SqlResult st = queryRows(target, "SELECT CERTIFICATE_NUMBER, NUM_RECORD FROM LEA_FORMS_STATUS WHERE "
+                                           "FORM_NO = 26 AND SCHOOL_DISTRICT_ID = 99101 AND FISCAL_YEAR = 2002 AND "
+                                           "PERIOD_ID = 1");
+    ASSERT_EQ(st.rows.size(), 1u);
+    EXPECT_EQ(st.rows[0][0].toLong(), certkey::crc(expected));
+    EXPECT_EQ(st.rows[0][1].toLong(), 3);
+    EXPECT_TRUE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 0")
+                    .isNull());
+    EXPECT_FALSE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 7")
+                     .isNull());
+}
+
+TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToTheDistrict) {
+    for (db::Connection* c : {&working, &target})
+        c->execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
+    status(99201, 9900012, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 50);
+    working.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                    "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (2002, 1, 99, 99201, 9900012, 99, 99201, 9)");
+    auto r = districtRequest();
+    r.leas = {lea("99201", "9900012", "4")};
+    r.programs = {{"Charter Basic Aid", "50", "CS_BA", "No", "4"}};
+    r.exportTime = r.exportTime.addSecs(1);
+    const CertifiedExportResult e = runCertifiedExport(r, working);
+    ASSERT_EQ(e.outcome, CertifiedExportResult::Outcome::Exported) << e.message.toStdString();
+    sealed = e.filePath;
+
+    ImportScope district = countyOffice();
+    district.logonUserGroup = 3;
+    district.district = 99201;
+    ASSERT_TRUE(accept(district));
+    const MergeResult m = merge(district);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 9900012")
+                  .toLong(),
+              1);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99101").toLong(), 0);
+    EXPECT_EQ(target.scalar("SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE FORM_NO = 50 AND SCHOOL_DISTRICT_ID = 99201 "
+                            "AND SCHOOL_ID = 9900012 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1")
+                  .toLong(),
+              1);
+
+    // Another district's logon refuses the same file.
+    source.close();
+    district.district = 99202;
+    EXPECT_FALSE(accept(district));
 }
 
 TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
