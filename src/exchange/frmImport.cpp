@@ -116,7 +116,7 @@ void frmImport::importFile(const QString& chosen) {
     // The chosen file is only read: it is checked and decrypted into a private
     // copy that goes with the source object.
     exchange::CertifiedSource source;
-    reportProgress(QStringLiteral("Checking the certified data file..."));
+    ShowWaitMsg(QStringLiteral("Checking the certified data file..."));
     const exchange::ImportScope s = scope();
     db::Connection& working = gAdoUtil().Conn();
     const bool accepted = source.open(chosen, password) == exchange::CertifiedSource::Failure::None &&
