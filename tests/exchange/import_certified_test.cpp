@@ -364,6 +364,60 @@ TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToT
     EXPECT_FALSE(accept(district));
 }
 
+TEST_F(CertifiedImportTest, ScopeRulesOfEachLogonGroup) {
+    // Status rows as "form, county, district, school[, corrected]"; the demo
+    // county 99 has its county office 99101, districts 99201-99203 (99204
+    // closed), charter schools 9900011 and 9900012 and SELPA 99301, all of
+    // SELPA region 9901.
+    struct Case {
+        const char* why;
+        int group;
+        bool selpaAu;
+        int district, school;
+        std::vector<const char*> rows;
+        bool accepted;
+    } cases[] = {
+        {"district: its own rows", 3, false, 99202, 0, {"21, 99, 99202, 0"}, true},
+        {"district: another district's row", 3, false, 99202, 0, {"21, 99, 99202, 0", "100, 99, 99201, 0"}, false},
+        {"SELPA AU district: SELPA form of its region", 3, true, 99201, 0, {"21, 99, 99201, 0", "100, 99, 99202, 0"},
+         true},
+        {"SELPA AU district: other form of another district", 3, true, 99201, 0, {"21, 99, 99202, 0"}, false},
+        {"SELPA AU district: district outside the region", 3, true, 99201, 0, {"101, 99, 98999, 0"}, false},
+        {"SELPA: its forms of districts of its region", 5, false, 99301, 0, {"100, 99, 99202, 0", "102, 99, 99301, 0"},
+         true},
+        {"SELPA: another form", 5, false, 99301, 0, {"21, 99, 99202, 0"}, false},
+        {"SELPA: its own district with another school", 5, false, 99301, 0, {"101, 99, 99301, 5"}, false},
+        {"charter: its school in any district", 4, false, 99201, 9900012, {"45, 99, 99101, 9900012"}, true},
+        {"charter: another school", 4, false, 99201, 9900012, {"45, 99, 99201, 9900011"}, false},
+        {"auditor: form 29 of its county", 7, false, 99101, 0, {"29, 99, 99201, 0"}, true},
+        {"auditor: another form", 7, false, 99101, 0, {"29, 99, 99201, 0", "21, 99, 99201, 0"}, false},
+        {"county office: SELPA form of a county outside its list", 2, false, 99101, 0, {"100, 98, 98101, 0"}, false},
+        {"county office: its own county's rows", 2, false, 99101, 0, {"21, 99, 99201, 0", "100, 99, 99301, 0"}, true},
+        {"corrected row outside a corrections period", 2, false, 99101, 0, {"21, 99, 99201, 0, 'Yes'"}, false},
+        {"row with no correction mark", 2, false, 99101, 0, {"21, 99, 99201, 0, NULL"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QString script;
+        for (const char* row : c.rows) {
+            QString values = QString::fromLatin1(row);
+            if (values.count(',') == 3) values += ", 'No'";
+            script += "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                      "PY_FORMS_CORRECTED, FISCAL_YEAR, PERIOD_ID) VALUES (" +
+                      values + ", 2002, 1);";
+        }
+        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"}, script);
+        ImportScope s = countyOffice();
+        s.logonUserGroup = c.group;
+        s.selpaAu = c.selpaAu;
+        s.district = c.district;
+        s.school = c.school;
+        s.auRegion = "9901";
+        EXPECT_EQ(acceptCertifiedFile(source.conn(), target, s), c.accepted);
+        source.close();
+    }
+}
+
 TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
     EXPECT_EQ(importLogText(QDateTime(QDate(2002, 3, 4), QTime(17, 5, 9)), "/x/V2_05", "LOG\r\n"),
               "Import Date & Time: Mar-04-2002  17:05:09\r\n\r\nCertified Data FileName: /x/V2_05\r\n\r\nLOG\r\n"
