@@ -216,21 +216,32 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                 return false;
             return othersPass(ids, forms, accepted);
         } else {
-            const bool charters = any(working,
-                QStringLiteral("SELECT school_district_id, school_id FROM OVM_LEAS WHERE county_id = ? AND "
-                               "school_district_id = ? AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1"),
+            const std::set<qint64> charters = idSet(working,
+                QStringLiteral("SELECT school_id FROM OVM_LEAS WHERE county_id = ? AND school_district_id = ? AND "
+                               "lea_type = 4 AND cs_ba_charter_fill_by_dist = -1"),
                 {C, D});
-            const Variant E = charters ? working.scalar(QStringLiteral("SELECT school_district_id FROM OVM_LEAS WHERE "
-                                                                       "county_id = ? AND lea_type = 2 ORDER BY rowid"),
-                                                        {C})
-                                       : Variant();
-            if (!charters || !idOf(E))
+            const Variant E = charters.empty() ? Variant()
+                                               : working.scalar(QStringLiteral("SELECT school_district_id FROM OVM_LEAS "
+                                                                               "WHERE county_id = ? AND lea_type = 2 "
+                                                                               "ORDER BY rowid"),
+                                                                {C});
+            if (charters.empty() || !idOf(E))
                 return !any(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE "
                                                  "SCHOOL_DISTRICT_ID IS NOT ?"),
                             {D});
+            // Rows filed under the county office's district pass only as the
+            // basic aid form of one of this district's own such charters: a
+            // file of another district's charter is not taken as this one's.
+            db::Params params{D, E};
+            QStringList marks;
+            for (qint64 school : charters) {
+                marks << QStringLiteral("?");
+                params.push_back(Variant(static_cast<std::int64_t>(school)));
+            }
             if (any(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID IS NOT ? "
-                                         "AND NOT (FORM_NO IS 50 AND SCHOOL_DISTRICT_ID IS ?)"),
-                    {D, E}))
+                                         "AND NOT (FORM_NO IS 50 AND SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IN (%1))")
+                              .arg(marks.join(QStringLiteral(", "))),
+                    params))
                 return false;
             if (!any(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO = 50")))
                 return true;

@@ -192,9 +192,10 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
 }
 
 TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReKeyedInTheFileOnly) {
-    // Two charter schools of district 99201 whose CS_BA the district fills.
+    // Two charter schools of district 99201 whose CS_BA the district fills; the
+    // county office of the demo county has district id 10991.
     working.execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
-    working.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
+    working.execute("INSERT OR REPLACE INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
                     "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, CS_BA_CHARTER_FILL_BY_DIST) VALUES "
                     "(2002, 99, 99201, 9900013, 'Second Charter', 'Maple Run', 4, 'OPEN', -1)");
     for (int school : {9900012, 9900013}) {
@@ -209,9 +210,9 @@ TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReK
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
     openFile(res);
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99101"), 2);
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 99101 AND FORM_NO = 50"), 2);
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99101"), 2);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 10991"), 2);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 10991 AND FORM_NO = 50"), 2);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 10991"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99201"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201 AND FORM_GROUP_NAME = "
                     "'CS_BA'"),
