@@ -49,7 +49,8 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     const QString text = QString::fromLatin1(data, static_cast<qsizetype>(size)).trimmed();
     if (text.isEmpty()) return 0;
     if (type == CURLINFO_HEADER_OUT) {
-        s->lastCommand = text;
+        // The password travels in PASS: it is not kept.
+        s->lastCommand = text.startsWith(QStringLiteral("PASS"), Qt::CaseInsensitive) ? QStringLiteral("PASS") : text;
         return 0;
     }
     const QStringList lines = text.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
