@@ -205,6 +205,10 @@ void Export::cleanUp() {
 void Export::makeCopy() {
     const QString exportFolder = QDir(r.programFolder).filePath(QStringLiteral("Export"));
     if (!QDir().mkpath(exportFolder)) throw std::runtime_error("the export folder cannot be created");
+    // A plain copy left by an export that was killed halfway goes now.
+    for (const QString& stale :
+         QDir(exportFolder).entryList({QStringLiteral(".export-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(QDir(exportFolder).filePath(stale)).removeRecursively();
     // The plain copy lives in a folder only this user may read, beside the
     // final file (so the sealed file is renamed on the same file system).
     tempDir = std::make_unique<QTemporaryDir>(QDir(exportFolder).filePath(QStringLiteral(".export-XXXXXX")));
@@ -227,13 +231,13 @@ void Export::walk() {
         "FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? "
         "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
     db::Transaction t(copy);
+    Prepared statusQuery(copy, statusSql);
     for (const ExportProgram& p : r.programs) {
         if (p.displayName != currentGroup)
             body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
         for (const ExportLea& lea : r.leas) {
             if (!pairApplies(r, p, lea)) continue;
-            const SqlResult s = queryRows(copy, statusSql,
-                                          {Variant(period()), Variant(year()), Variant(lea.county()),
+            const SqlResult s = statusQuery.run({Variant(period()), Variant(year()), Variant(lea.county()),
                                            Variant(lea.district()), Variant(lea.school()),
                                            Variant(static_cast<std::int64_t>(p.formNo.toLongLong()))});
             QString message;
@@ -392,6 +396,7 @@ void Export::writeFileInformation() {
                   "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"));
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
+    Prepared insert(copy, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     for (const auto& row : rows.rows) {
         FileInfoRow info{row[0],
                          row[1],
@@ -408,7 +413,7 @@ void Export::writeFileInformation() {
                          Variant(fax),
                          Variant(email),
                          Variant(QString())};
-        copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"), info);
+        insert.run(info);
         fileInfo.push_back(std::move(info));
     }
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
@@ -425,14 +430,15 @@ void Export::pruneProgramRows() {
     db::Transaction t(copy);
     copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
                                 "SCHOOL_ID)"));
+    copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID)"));
+    Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows VALUES (?,?,?,?,?)"));
     for (const auto& [name, rows] : groups) {
         requireProgramIdentifier(name, QStringLiteral("form table"));
         const QString upper = name.toUpper();
         const bool schoolPart = !kDistrictWide.contains(upper);
         copy.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
         for (const FileInfoRow* row : rows)
-            copy.execute(QStringLiteral("INSERT INTO temp.keep_rows VALUES (?,?,?,?,?)"),
-                         {(*row)[1], (*row)[2], (*row)[3], (*row)[4], schoolPart ? (*row)[5] : Variant::null()});
+            keep.run({(*row)[1], (*row)[2], (*row)[3], (*row)[4], schoolPart ? (*row)[5] : Variant::null()});
         const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {
             if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
             const QString t = quoteName(table);
@@ -573,18 +579,19 @@ void Export::sealAndPlace() {
 void Export::commitToWorkingDatabase() {
     try {
         db::Transaction t(working);
+        Prepared stamp(working, QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FORM_NO = ? AND "
+                                               "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                               "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
+        Prepared remove(working, QStringLiteral("DELETE FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = ? AND "
+                                                "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
+        Prepared insert(working, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
         for (const Exported& e : exported)
-            working.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FORM_NO = ? AND "
-                                           "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                           "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
-                            {Variant(r.exportTime), Variant(e.formNo), Variant(year()), Variant(period()),
+            stamp.run({Variant(r.exportTime), Variant(e.formNo), Variant(year()), Variant(period()),
                              Variant(e.county), Variant(e.district), Variant(e.school)});
         for (const FileInfoRow& row : fileInfo) {
-            working.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = ? AND FISCAL_YEAR = ? "
-                                           "AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                                           "SCHOOL_ID = ?"),
-                            {row[0], row[1], row[2], row[3], row[4], row[5]});
-            working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"), row);
+            remove.run({row[0], row[1], row[2], row[3], row[4], row[5]});
+            insert.run(row);
         }
         t.commit();
     } catch (...) {

@@ -25,6 +25,7 @@
 // is reported.
 
 #include "platform/db/Connection.h"
+#include "platform/db/SealedFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,7 +65,8 @@ public:
     void close();
 private:
     Failure openCopy();
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<db::sealed::UnsealedCopy> m_unsealed;
+    std::unique_ptr<QTemporaryDir> m_dir;   // the folder of a plain copy
     QString m_copy;
     db::Connection m_conn;
 };

@@ -25,25 +25,21 @@ CertifiedSource::~CertifiedSource() { close(); }
 
 void CertifiedSource::close() {
     m_conn.close();
-    if (!m_copy.isEmpty()) QFile::remove(m_copy);
-    m_copy.clear();
+    m_unsealed.reset();
     m_dir.reset();
+    m_copy.clear();
 }
 
 CertifiedSource::Failure CertifiedSource::open(const QString& sealedPath, const QString& password) {
     close();
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pd-import-XXXXXX"));
-    if (!m_dir->isValid()) return Failure::CannotOpen;
-    QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_copy = m_dir->filePath(QStringLiteral("certified.db"));
     try {
-        db::sealed::unsealFile(sealedPath, m_copy, password);
+        m_unsealed = std::make_unique<db::sealed::UnsealedCopy>(sealedPath, password);
     } catch (const db::sealed::SealError& e) {
-        close();
         return e.kind() == db::sealed::SealError::Kind::Damaged || e.kind() == db::sealed::SealError::Kind::Truncated
                    ? Failure::Damaged
                    : Failure::CannotOpen;
     }
+    m_copy = m_unsealed->path();
     return openCopy();
 }
 

@@ -12,15 +12,41 @@ int SqlResult::column(const QString& name) const {
     return -1;
 }
 
-SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& params) {
+namespace {
+
+sqlite3_stmt* prepare(db::Connection& conn, const QString& sql) {
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(conn.handle(), text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK)
         conn.fail(sql);
+    return st;
+}
+
+SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params);
+
+}  // namespace
+
+Prepared::Prepared(db::Connection& conn, const QString& sql) : m_conn(conn), m_sql(sql), m_st(prepare(conn, sql)) {}
+Prepared::~Prepared() { sqlite3_finalize(m_st); }
+SqlResult Prepared::run(const db::Params& params) {
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+    return step(m_conn, m_st, m_sql, params);
+}
+int Prepared::changes() const { return sqlite3_changes(m_conn.handle()); }
+
+SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& params) {
+    sqlite3_stmt* st = prepare(conn, sql);
     struct Finalize {
         sqlite3_stmt* st;
         ~Finalize() { sqlite3_finalize(st); }
     } guard{st};
+    return step(conn, st, sql, params);
+}
+
+namespace {
+
+SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params) {
     for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
     SqlResult result;
     const int n = sqlite3_column_count(st);
@@ -51,6 +77,8 @@ SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& 
     }
     return result;
 }
+
+}  // namespace
 
 QString quoteName(const QString& name) {
     QString q = name;

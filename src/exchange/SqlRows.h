@@ -22,6 +22,24 @@ struct SqlResult {
 // with the database's message.
 SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& params = {});
 
+// A statement prepared once and run many times with new values.
+class Prepared {
+public:
+    Prepared(db::Connection& conn, const QString& sql);
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    // Runs it with the values; returns the rows (none for a statement that
+    // changes rows). Raises VbError with the database's message.
+    SqlResult run(const db::Params& params);
+    // The rows changed by the last run.
+    int changes() const;
+private:
+    db::Connection& m_conn;
+    QString m_sql;
+    struct sqlite3_stmt* m_st = nullptr;
+};
+
 // "(?,?,?)" for n values, appending them to params.
 template <typename T>
 QString placeholders(const std::vector<T>& values, db::Params& params) {

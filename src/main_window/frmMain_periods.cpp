@@ -15,8 +15,6 @@
 #include "session/modMain.h"
 
 #include <QAction>
-#include <QPushButton>
-#include <QTableView>
 #include <QCoreApplication>
 
 namespace pd {
@@ -148,7 +146,6 @@ void frmMain::connectPeriodItems() {
         {"mnuPreload", &frmMain::mnuPreload_Click},
         {"mnuSelpaParams", &frmMain::mnuSelpaParams_Click},
         {"mnuUploadCertifiedData", &frmMain::mnuUploadCertifiedData_Click},
-        {"mnuNew_ImportCertified", &frmMain::mnuNew_ImportCertified_Click},
     };
     for (const auto& [name, handler] : items) {
         QAction* action = menuItem(QString::fromLatin1(name));
@@ -545,37 +542,6 @@ void frmMain::mnuUploadCertifiedData_Click() {
     guarded(kSource, QStringLiteral("mnuUploadCertifiedData_Click"), [&] {
         if (std::unique_ptr<ToolWindow> w = createToolWindowOrSay(toolwin::Transfer)) w->showModal();
     });
-}
-
-// The certified import works over the main window: the window is disabled
-// while it is open, and afterwards the LEA list is read again and an LEA must
-// be chosen anew.
-void frmMain::mnuNew_ImportCertified_Click() {
-    const QString proc = QStringLiteral("mnuNew_ImportCertified_Click");
-    std::unique_ptr<ToolWindow> window;
-    guarded(kSource, proc, [&] {
-        window = createToolWindowOrSay(toolwin::Import);
-        if (!window) return;
-        setEnabled(false);
-        window->setGlobeParam(GParam);
-        window->showModal();
-    });
-    window.reset();
-    guarded(kSource, proc, [&] {
-        QAction* sd = menuItem(QStringLiteral("mnuLEA_SD_Attendance"));
-        QAction* charter = menuItem(QStringLiteral("mnuLEA_Charter_Attendance"));
-        if (sd && sd->isChecked())
-            mnuLEA_SD_Attendance_Click();
-        else if (charter && charter->isChecked())
-            mnuLEA_Charter_Attendance_Click();
-        else
-            RefreshTopandBottomGrid(true);
-    });
-    setEnabled(true);
-    for (int i : {0, 1})
-        if (QPushButton* b = cmdSelection(i)) b->setEnabled(false);
-    if (dgForms) dgForms->setEnabled(false);
-    setFocus();
 }
 
 }  // namespace pd

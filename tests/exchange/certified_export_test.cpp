@@ -4,6 +4,7 @@
 #include "exchange/SqlRows.h"
 #include "platform/db/SealedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -96,7 +97,7 @@ TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     status(99203, 0, Variant::null(), 0, "2002-12-01 10:00:00", "");         // no record count
     auto r = districtRequest();
     r.session.LogonUserGroup = 2;   // a county office, so that every district is in scope
-    r.logon = {99, 99101, 0};
+    r.logon = {99, 10991, 0};
     r.leas = {lea("99201"), lea("99202"), lea("99203"), lea("99201", "9900012", "4")};
     r.programs = {attSd(), attSd()};
     r.programs[1].displayName = "Second group";
@@ -130,6 +131,7 @@ TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
 TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseStaysAsItWas) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("DROP TABLE ATT_SD");   // the exported form's table is missing
+    QDir(exportDir()).mkpath(".export-left-by-a-killed-run");
     const long infoBefore = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
     EXPECT_EQ(r.outcome, Outcome::Failed);
@@ -161,7 +163,7 @@ TEST_F(CertifiedExportTest, CorrectedLeasAreRefusedOutsideACorrectionsPeriodAndM
 TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
     auto r = districtRequest();
     r.session.LogonUserGroup = 2;
-    r.logon = {99, 99101, 0};
+    r.logon = {99, 10991, 0};
     struct Case {
         const char* what;
         QString programType, formNo, leaType, county, district, region, location;
@@ -171,8 +173,8 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
     const std::vector<Case> cases{
         {"district program, district", "3", "21", "3", "99", "99201", "", "", 2, true},
         {"district program, other county", "3", "21", "3", "98", "99201", "", "", 2, false},
-        {"district program, county office", "3", "21", "2", "99", "99101", "", "", 2, false},
-        {"form 95 at a county office", "3", "95", "2", "99", "99101", "", "", 2, true},
+        {"district program, county office", "3", "21", "2", "99", "10991", "", "", 2, false},
+        {"form 95 at a county office", "3", "95", "2", "99", "10991", "", "", 2, true},
         {"SELPA program, region of four, own county", "5", "100", "3", "99", "99201", "9901", "99", 2, true},
         {"SELPA program, region of five", "5", "100", "3", "99", "99201", "99011", "99", 2, false},
         {"district user, other district", "3", "21", "3", "99", "99202", "", "", 3, false},
@@ -181,7 +183,7 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         r.session.LogonUserGroup = c.group;
-        r.logon = c.group == 3 ? test::ExchangeTest::LogonAt(99, 99201) : test::ExchangeTest::LogonAt(99, 99101);
+        r.logon = c.group == 3 ? test::ExchangeTest::LogonAt(99, 99201) : test::ExchangeTest::LogonAt(99, 10991);
         ExportProgram p{"P", c.formNo, "X", "No", c.programType};
         ExportLea l = lea(c.district, "0000000", c.leaType);
         l.countyId = c.county;
@@ -197,15 +199,15 @@ TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReK
     working.execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
     working.execute("INSERT OR REPLACE INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
                     "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, CS_BA_CHARTER_FILL_BY_DIST) VALUES "
-                    "(2002, 99, 99201, 9900013, 'Second Charter', 'Maple Run', 4, 'OPEN', -1)");
-    for (int school : {9900012, 9900013}) {
+                    "(2002, 99, 99201, 9900099, 'Second Charter', 'Maple Run', 4, 'OPEN', -1)");
+    for (int school : {9900012, 9900099}) {
         status(99201, school, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 50);
         working.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                         "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) VALUES (2002, 1, 99, 99201, ?, 99, 99201)",
                         {Variant(school)});
     }
     auto r = districtRequest();
-    r.leas = {lea("99201", "9900012", "4"), lea("99201", "9900013", "4")};
+    r.leas = {lea("99201", "9900012", "4"), lea("99201", "9900099", "4")};
     r.programs = {{"Charter Basic Aid", "50", "CS_BA", "No", "4"}};
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
@@ -217,6 +219,79 @@ TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReK
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201 AND FORM_GROUP_NAME = "
                     "'CS_BA'"),
               2);
+}
+
+}  // namespace
+
+namespace {
+
+class ExportScopeTest : public CertifiedExportTest {
+protected:
+    void SetUp() override {
+        CertifiedExportTest::SetUp();
+        const char* notes[] = {"(99, 99201, 0, 2002, 1)", "(99, 99203, 9900011, 2002, 1)", "(98, 98001, 0, 2002, 1)",
+                               "(99, 99201, 0, 2001, 1)"};
+        for (const char* n : notes) {
+            working.execute(QString("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, "
+                                    "period_id) VALUES ") + n);
+            working.execute(QString("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                    "FISCAL_YEAR, PERIOD_ID) VALUES ") + n);
+        }
+    }
+    QStringList keys(const QString& table) {
+        QStringList k;
+        for (const auto& row : queryRows(file, "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR FROM " +
+                                                   table + " ORDER BY 1, 2, 3, 4")
+                                   .rows)
+            k << QString("%1/%2/%3/%4").arg(row[0].toLong()).arg(row[1].toLong()).arg(row[2].toLong()).arg(row[3].toLong());
+        return k;
+    }
+};
+
+TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    status(99203, 0, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                    "PERIOD_ID, NUM_RECORD) VALUES (21, 98, 98001, 0, 2002, 1, 5)");
+    auto r = districtRequest();
+    r.bSelected = false;
+    r.session.LogonUserGroup = 2;
+    r.session.UserGroup = 2;
+    r.logon = {99, 10991, 0};
+    ExportLea other = lea("98001");
+    other.countyId = "98";
+    r.leas = {lea("99201"), lea("99203"), other};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_FALSE(res.log.contains("98001")) << "a district program of another county is no pair of this export";
+    openFile(res);
+    EXPECT_EQ(keys("LEA_FORMS_STATUS"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
+    EXPECT_EQ(keys("ATT_SD"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
+    EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/99201/0/2002", "99/99203/9900011/2002"}));
+    // The county office's own contact row is added to the county's rows.
+    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002", "99/99203/9900011/2002"}));
+}
+
+TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {
+    status(99203, 9900011, 2, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 41);
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
+                    "(2002, 1, 99, 99203, 9900011), (2002, 1, 99, 99201, 9900012)");
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 4;
+    r.session.UserGroup = 4;
+    r.logon = {99, 99203, 9900011};
+    r.leas = {lea("99203", "9900011", "4")};
+    r.programs = {{"Charter Attendance", "41", "ATT_CS_RL", "No", "4"}};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
+    EXPECT_EQ(res.fileName, "V2_05_2002_1_99_99203_9900011_Dec_16_2002_15_17_22");
+    openFile(res);
+    EXPECT_EQ(keys("LEA_FORMS_STATUS"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("ATT_CS_RL"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("TruvLeaNotes"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("ImportContactInfo"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_FALSE(fileTables().contains("ATT_SD"));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/db/SealedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <sodium.h>
 
@@ -216,6 +218,21 @@ void unsealFile(const QString& sealedPath, const QString& plainPath, const QStri
     sodium_memzero(&state, sizeof state);
     if (!out.flush()) fail(SealError::Kind::Io, out.errorString());
     out.close();
+}
+
+UnsealedCopy::UnsealedCopy(const QString& sealedPath, const QString& password) {
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("pd-unsealed-XXXXXX")));
+    if (!dir.isValid())
+        throw SealError(SealError::Kind::Io, QStringLiteral("No private folder for the opened file: ") + dir.errorString());
+    const QString path = dir.filePath(QStringLiteral("certified.db"));
+    unsealFile(sealedPath, path, password);   // on failure the folder goes with dir
+    dir.setAutoRemove(false);
+    m_dir = dir.path();
+    m_path = path;
+}
+
+UnsealedCopy::~UnsealedCopy() {
+    if (!m_dir.isEmpty()) QDir(m_dir).removeRecursively();
 }
 
 }  // namespace pd::db::sealed

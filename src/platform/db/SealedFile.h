@@ -29,6 +29,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 namespace pd::db::sealed {
@@ -70,6 +71,21 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const QString
 // permissions; replaced when it exists). On any failure plainPath does not
 // exist afterwards. Raises SealError.
 void unsealFile(const QString& sealedPath, const QString& plainPath, const QString& password);
+
+// A sealed file decrypted into a folder of its own that only this user may
+// read; the folder and the plain copy go with the object.
+class UnsealedCopy {
+public:
+    // Raises SealError (nothing is left behind then).
+    UnsealedCopy(const QString& sealedPath, const QString& password);
+    ~UnsealedCopy();
+    UnsealedCopy(const UnsealedCopy&) = delete;
+    UnsealedCopy& operator=(const UnsealedCopy&) = delete;
+    QString path() const { return m_path; }
+private:
+    QString m_dir;
+    QString m_path;
+};
 
 // True when the file starts with the container's magic.
 bool looksSealed(const QString& path);

@@ -110,6 +110,18 @@ TEST_F(SealedFileTest, AForgedHeaderCannotAskForUnboundedWork) {
     EXPECT_EQ(unsealKind(), SealError::Kind::NotSealed);
 }
 
+TEST_F(SealedFileTest, AnUnsealedCopyLivesInAPrivateFolderThatGoesWithIt) {
+    QString folder;
+    {
+        sealed::UnsealedCopy copy(box, "shared secret");
+        folder = QFileInfo(copy.path()).path();
+        EXPECT_EQ(bytes(copy.path()), bytes(plain));
+        EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_THROW(sealed::UnsealedCopy(box, "wrong"), SealError);
+}
+
 TEST_F(SealedFileTest, ResealingReplacesTheFileWhole) {
     sealed::sealFile(plain, box, "another", sealed::Limits::minimal());
     EXPECT_EQ(unsealKind(), SealError::Kind::WrongPassword);

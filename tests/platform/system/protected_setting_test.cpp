@@ -58,8 +58,10 @@ TEST_F(ProtectedSettingTest, PlainValuesOfEarlierInstallationsReadUnchanged) {
 
 TEST_F(ProtectedSettingTest, ChangedOrForeignSealsDoNotOpen) {
     const QString sealed = protectText("secret");
-    QString changed = sealed;
-    changed[changed.size() - 3] = changed[changed.size() - 3] == 'A' ? 'B' : 'A';
+    // One byte of the sealed text changed (the last one, inside the tag).
+    QByteArray box = QByteArray::fromBase64(sealed.mid(4).toLatin1());
+    box[box.size() - 1] = static_cast<char>(box[box.size() - 1] ^ 0x01);
+    const QString changed = "sb1:" + QString::fromLatin1(box.toBase64());
     EXPECT_FALSE(unprotectText(changed).has_value());
     EXPECT_FALSE(unprotectText("sb1:###").has_value());
     EXPECT_FALSE(unprotectText("sb1:").has_value());
