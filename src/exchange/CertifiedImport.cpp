@@ -262,7 +262,7 @@ void Merge::mergeRecord(const QString& table, db::Recordset& source, bool firstR
 
 void Merge::copyChildren(const QString& table, db::Recordset& lastSource) {
     for (const QString& child : rules::childTables(table)) {
-        if (!rules::hasTable(m_working, child)) continue;
+        if (!hasTable(m_working, child)) continue;
         QString where = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
         db::Params params{lastSource.value(QStringLiteral("COUNTY_ID")),
                           lastSource.value(QStringLiteral("SCHOOL_DISTRICT_ID")),
@@ -344,7 +344,7 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     m_working.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + where, values);
 
     // The form's note.
-    if (!rules::hasTable(m_file, QStringLiteral("TRUV_FORM_NOTES"))) return;
+    if (!hasTable(m_file, QStringLiteral("TRUV_FORM_NOTES"))) return;
     const db::Params noteKey{lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table)};
     const QString noteWhere = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
                                              "FISCAL_YEAR = ? AND PERIOD_ID = ? AND UPPER(FORM_NAME) = ?");
@@ -436,7 +436,7 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
 }
 
 void Merge::copyLeaNotes() {
-    if (!rules::hasTable(m_file, QStringLiteral("TruvLeaNotes"))) return;
+    if (!hasTable(m_file, QStringLiteral("TruvLeaNotes"))) return;
     db::Recordset rows;
     rows.open(QStringLiteral("SELECT * FROM TruvLeaNotes"), m_file);
     upsertByLea(QStringLiteral("TruvLeaNotes"), rows,
@@ -446,7 +446,7 @@ void Merge::copyLeaNotes() {
 }
 
 void Merge::copyContacts() {
-    if (!rules::hasTable(m_file, QStringLiteral("ImportContactInfo"))) return;
+    if (!hasTable(m_file, QStringLiteral("ImportContactInfo"))) return;
     QString where;
     db::Params params;
     switch (m_scope.logonUserGroup) {
