@@ -176,6 +176,16 @@ private:
         if (keys.isEmpty()) throw VbError(3251, QStringLiteral("The table %1 has no primary key.").arg(table));
         return keys;
     }
+    // " K1 IS ? AND K2 IS ? ..." over the table's key, with the source row's
+    // key values appended to params.
+    QString keyMatch(const QString& table, db::Recordset& source, db::Params* params) {
+        QStringList terms;
+        for (const QString& k : keyColumns(table)) {
+            terms << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
+            params->push_back(source.value(k));
+        }
+        return terms.join(QStringLiteral(" AND "));
+    }
     // Finds the local row with the source row's key values, or adds one.
     bool writeRowLike(const QString& table, db::Recordset& source);
 
@@ -216,16 +226,10 @@ QString Merge::groupRows(const QString& table, const ImportedRow& lea, db::Param
 }
 
 bool Merge::writeRowLike(const QString& table, db::Recordset& source) {
-    const QStringList keys = keyColumns(table);
-    QStringList terms;
     db::Params params;
-    for (const QString& k : keys) {
-        terms << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
-        params.push_back(source.value(k));
-    }
+    const QString match = keyMatch(table, source, &params);
     db::Recordset local;
-    local.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + QStringLiteral(" WHERE ") +
-                   terms.join(QStringLiteral(" AND ")),
+    local.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + QStringLiteral(" WHERE ") + match,
                m_working, params);
     const bool existed = !local.EOF();
     if (!existed) local.addNew();
@@ -238,16 +242,11 @@ bool Merge::writeRowLike(const QString& table, db::Recordset& source) {
 }
 
 void Merge::mergeRecord(const QString& table, db::Recordset& source, bool firstRow, const QString& display) {
-    const QStringList keys = keyColumns(table);
-    QStringList terms;
     db::Params params;
-    for (const QString& k : keys) {
-        terms << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
-        params.push_back(source.value(k));
-    }
+    const QString match = keyMatch(table, source, &params);
     const bool exists = m_working
                             .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::detail::quoteIdent(table) +
-                                        QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")),
+                                        QStringLiteral(" WHERE ") + match,
                                     params)
                             .toLong() > 0;
     if (exists && (m_answer == 6 || m_answer == 7) && firstRow)
