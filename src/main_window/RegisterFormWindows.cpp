@@ -3,7 +3,10 @@
 #include "entry_screen_services/FormWindow.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
+#include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "parameters/frmParam.h"
+#include "parameters/frmPreload.h"
 #include "session/modMain.h"
 
 #include <QAction>
@@ -23,6 +26,24 @@ public:
 private:
     std::unique_ptr<Window> m_window;
 };
+
+// A tool window as the main window opens it: made new for every opening over
+// the main window, handed the main window's context, shown modal.
+template <class Window>
+class ToolWindowOf : public ToolWindow {
+public:
+    ToolWindowOf() : m_window(std::make_unique<Window>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    void setGlobeParam(clsGlobalParam& context) override { m_window->setGlobeParam(context); }
+    void showModal() override { m_window->showModal(); }
+    Window& window() { return *m_window; }
+private:
+    std::unique_ptr<Window> m_window;
+};
+
+template <class Window>
+void registerTool(const QString& windowName) {
+    registerToolWindow(windowName, [] { return std::make_unique<ToolWindowOf<Window>>(); });
+}
 
 template <class Window>
 void registerWindow(const QString& formName) {
@@ -45,6 +66,8 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerTool<frmParam>(toolwin::Param);
+    registerTool<frmPreload>(toolwin::Preload);
 }
 
 }  // namespace pd
