@@ -11,7 +11,7 @@ EntryPageDecl pairPageDecl(const QString& pageName, const QString& moduleName, c
     decl.columnHeadings = {QStringLiteral("Original Value"), QStringLiteral("New Value")};
     decl.columnMajor = true;
     decl.lineNoAfterCaption = true;
-    decl.captionWidth = 390;
+    decl.captionWidth = 370;
     for (const PairLine& l : lines) {
         EntryLineDecl line;
         line.caption = l.caption;

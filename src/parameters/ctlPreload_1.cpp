@@ -98,6 +98,10 @@ ctlPreload_1::ctlPreload_1(QWidget* parent)
             f.setBold(true);
             l->setFont(f);
         }
+        // Every row keeps its place while another is hidden.
+        QSizePolicy policy = l->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(policy);
         grid->addWidget(l, row, column);
         addControl(l);
         return l;
