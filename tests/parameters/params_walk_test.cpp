@@ -5,11 +5,13 @@
 #include "../main_window/navperiods_test_fixture.h"
 #include "params_fixture.h"
 
+#include "foundation/HelpAccess.h"
 #include "main_window/RegisterFormWindows.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,9 @@ protected:
         StartupTest::SetUp();
         gVersionText = versionText();
         openProgramSession(dir.path(), true);
+        // The help pages, as the build lays them out beside the program.
+        const QDir help(sourceDir() + "/help");
+        for (const QString& f : help.entryList(QDir::Files)) QFile::copy(help.filePath(f), dir.path() + "/Help/" + f);
         gParam().FiscalYearText = QStringLiteral("FY 2002-03");
         logonHooks().makeLogonWindow = [] { return new QWidget; };
         registerFormWindows();
@@ -133,6 +138,19 @@ TEST_F(ParamsWalkTest, ForecastingSessionEditsStateParametersAndPreloadValues) {
         EXPECT_EQ(walked.at(62), "txtSuppInsFactor1a");
         EXPECT_EQ(walked.last(), "txtThreSELPa");
         for (const QString& name : walked) EXPECT_FALSE(name.endsWith("Actual"));
+        // Enter moves on as Tab does.
+        f.page()->box("ProOneTimeFactor")->setFocus(Qt::TabFocusReason);
+        pump();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        pump();
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtBasicAidFactor");
+        // F1 opens the window's own help page.
+        f.action("mnuHelp_Help")->trigger();
+        HelpWindow* help = findHelpWindow(QStringLiteral("Second"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->currentPage().endsWith("topic-601.html")) << help->currentPage().toStdString();
+        help->close();
+        activate(f);
 
         type(cola, "1.75");
         EXPECT_TRUE(f.dataChanged());
