@@ -336,3 +336,54 @@ TEST_F(ParamsWindowTest, PreloadWithoutRowsSaysSoAndCloses) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(boxesWith("No matching parameters available for this login. Cannot continue.."), 1);
 }
+
+TEST_F(ParamsWindowTest, EveryLineShowsAndSavesItsOwnColumn) {
+    const auto& lines = ctlParam_1::lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString column = lines[i].column;
+        conn().execute("UPDATE Param SET " + column + " = ? WHERE FISCAL_YEAR = 2002", {Variant(double(i + 1))});
+        conn().execute("UPDATE ParamActual SET " + column + " = ? WHERE FISCAL_YEAR = 2002", {Variant(double(i + 1001))});
+    }
+    auto w = openParam();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString column = lines[i].column;
+        EXPECT_DOUBLE_EQ(box(*w, column)->value(), double(i + 1)) << column.toStdString();
+        EXPECT_DOUBLE_EQ(box(*w, column + "Actual")->value(), double(i + 1001)) << column.toStdString();
+        box(*w, column)->setValue(double(i + 2001));
+    }
+    ASSERT_TRUE(w->Save());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString column = lines[i].column;
+        EXPECT_DOUBLE_EQ(stored("SELECT " + column + " FROM Param WHERE FISCAL_YEAR = 2002"), double(i + 2001))
+            << column.toStdString();
+        EXPECT_DOUBLE_EQ(stored("SELECT " + column + " FROM ParamActual WHERE FISCAL_YEAR = 2002"), double(i + 1001))
+            << column.toStdString();
+    }
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+}
+
+TEST_F(ParamsWindowTest, EveryPreloadLineShowsAndSavesItsOwnColumnOfTheRowShown) {
+    const QString row = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0");
+    std::vector<QString> columns;
+    for (const auto& l : ctlPreload_1::lines())
+        if (!l.column.isEmpty()) columns.push_back(l.column);
+    ASSERT_EQ(columns.size(), 46u);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        conn().execute("UPDATE Preload SET " + columns[i] + " = ?" + row, {Variant(double(i + 1))});
+        conn().execute("UPDATE PreloadActual SET " + columns[i] + " = ?" + row, {Variant(double(i + 1001))});
+    }
+    const double othersBefore = stored("SELECT TOTAL(PyAmtMeal + PYADA) FROM Preload WHERE SCHOOL_DISTRICT_ID <> 10991");
+    auto w = openPreload();
+    ASSERT_EQ(w->scopeRows()->value("SCHOOL_DISTRICT_ID").toDouble(), 10991);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_DOUBLE_EQ(box(*w, columns[i])->value(), double(i + 1)) << columns[i].toStdString();
+        EXPECT_DOUBLE_EQ(box(*w, columns[i] + "Actual")->value(), double(i + 1001)) << columns[i].toStdString();
+        box(*w, columns[i])->setValue(double(i + 2001));
+    }
+    ASSERT_TRUE(w->Save());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_DOUBLE_EQ(stored("SELECT " + columns[i] + " FROM Preload" + row), double(i + 2001)) << columns[i].toStdString();
+        EXPECT_DOUBLE_EQ(stored("SELECT " + columns[i] + " FROM PreloadActual" + row), double(i + 1001));
+    }
+    EXPECT_DOUBLE_EQ(stored("SELECT TOTAL(PyAmtMeal + PYADA) FROM Preload WHERE SCHOOL_DISTRICT_ID <> 10991"), othersBefore);
+}
