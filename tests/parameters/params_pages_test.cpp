@@ -105,7 +105,13 @@ TEST(ParamPage, TheBoxRuleBindsEveryLineToItsColumnInBothTables) {
 
 TEST(ParamPage, FillAndCopyMatchColumnsWithoutRegardToCaseAndNameWhatIsMissing) {
     ctlParam_1 page;
-    auto rs = db::Recordset::fabricate({{"FISCAL_YEAR", 3}, {"mealsfactor", 5}, {"COLA", 5}});
+    auto field = [](const char* name, int type) {
+        db::FieldInfo f;
+        f.name = QString::fromLatin1(name);
+        f.type = type;
+        return f;
+    };
+    auto rs = db::Recordset::fabricate({field("FISCAL_YEAR", 3), field("mealsfactor", 5), field("COLA", 5)});
     rs->appendRow({Variant(2002), Variant(1.25), Variant()});
     QSignalSpy changed(&page, &EntryPage::PropChanged);
     const QStringList missing = params::fillColumn(page, rs.get(), false);

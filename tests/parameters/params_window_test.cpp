@@ -214,8 +214,12 @@ TEST_F(ParamsWindowTest, PreloadListsTheScopeWithItsPositionAndAHeadingPerKind) 
             EXPECT_EQ(p.lblRocpId->text(), "99601");
             EXPECT_EQ(p.lblRocpName->text(), "Tri-Valley Regional Occupational Program");
         }
-        if (kind == 3) EXPECT_EQ(p.lblSchoolId->text().size(), 7);
-        if (pos == 1) EXPECT_EQ(kind, 1);   // the county office comes first
+        if (kind == 3) {
+            EXPECT_EQ(p.lblSchoolId->text().size(), 7);
+        }
+        if (pos == 1) {
+            EXPECT_EQ(kind, 1);   // the county office comes first
+        }
     }
     EXPECT_EQ(kinds, (QSet<int>{1, 2, 3, 4}));
     EXPECT_TRUE(w->cmdMoveFirst->isEnabled());
