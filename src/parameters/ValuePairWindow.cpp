@@ -226,6 +226,8 @@ void ValuePairWindow::Form_Load() {
     }
     if (hasCurrent()) m_scope->moveFirst();
     showCurrent(QStringLiteral("Form_Load"));
+    // The focus starts in the first new value.
+    if (QWidget* first = m_page->firstOpenBox()) first->setFocus(Qt::OtherFocusReason);
 }
 
 void ValuePairWindow::readCurrentRows(db::Connection& conn) {

@@ -138,6 +138,9 @@ TEST_F(ParamsWalkTest, ForecastingSessionEditsStateParametersAndPreloadValues) {
         EXPECT_EQ(walked.at(62), "txtSuppInsFactor1a");
         EXPECT_EQ(walked.last(), "txtThreSELPa");
         for (const QString& name : walked) EXPECT_FALSE(name.endsWith("Actual"));
+        f.page()->box("ThreSELPa")->setFocus(Qt::TabFocusReason);
+        pump();
+        snapshot(f, "frmParam-end.png");
         // Enter moves on as Tab does.
         f.page()->box("ProOneTimeFactor")->setFocus(Qt::TabFocusReason);
         pump();
