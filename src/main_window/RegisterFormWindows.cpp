@@ -1,7 +1,10 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
+#include "exchange/frmReconciliation.h"
+#include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
@@ -30,37 +33,41 @@ private:
     std::unique_ptr<Window> m_window;
 };
 
-// A tool window as the main window opens it: made new for every opening over
-// the main window, handed the main window's context, shown modal.
-template <class Window>
-class ToolWindowOf : public ToolWindow {
-public:
-    ToolWindowOf() : m_window(std::make_unique<Window>(hasMainWindow() ? &mainWindow() : nullptr)) {}
-    void setGlobeParam(clsGlobalParam& context) override { m_window->setGlobeParam(context); }
-    void showModal() override { m_window->showModal(); }
-    Window& window() { return *m_window; }
-private:
-    std::unique_ptr<Window> m_window;
-};
-
-template <class Window>
-void registerTool(const QString& windowName) {
-    registerToolWindow(windowName, [] { return std::make_unique<ToolWindowOf<Window>>(); });
-}
-
 template <class Window>
 void registerWindow(const QString& formName) {
     registerEntryScreen(formName, [] { return std::make_unique<FormEntryWindow<Window>>(); });
 }
 
-// The ASCII import window, opened by File > Import > ASCII File.
-class AsciiImportToolWindow : public ToolWindow {
+// A dialog as the main window's Tools and File menus open it: made new for every
+// opening, handed the main window's context when it takes one, shown modal.
+template <class Dialog>
+class DialogToolWindow : public ToolWindow {
 public:
-    AsciiImportToolWindow() : m_dialog(std::make_unique<frmImportAscii>(hasMainWindow() ? &mainWindow() : nullptr)) {}
-    void showModal() override { m_dialog->exec(); }
+    DialogToolWindow() : m_dialog(std::make_unique<Dialog>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    void setGlobeParam(clsGlobalParam& context) override {
+        if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
+    }
+    // A dialog with a load of its own (and a headless form) opens through it.
+    void showModal() override {
+        if constexpr (requires(Dialog& d) { d.showModal(); })
+            m_dialog->showModal();
+        else
+            m_dialog->exec();
+    }
+    bool GetCancel() const override {
+        if constexpr (requires(const Dialog& d) { d.GetCancel(); })
+            return m_dialog->GetCancel();
+        else
+            return false;
+    }
 private:
-    std::unique_ptr<frmImportAscii> m_dialog;
+    std::unique_ptr<Dialog> m_dialog;
 };
+
+template <class Dialog>
+void registerDialog(const QString& windowName) {
+    registerToolWindow(windowName, [] { return std::make_unique<DialogToolWindow<Dialog>>(); });
+}
 
 }  // namespace
 
@@ -78,10 +85,14 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
-    registerTool<frmParam>(toolwin::Param);
-    registerTool<frmPreload>(toolwin::Preload);
-    registerToolWindow(QStringLiteral("frmImportAscii"), [] { return std::make_unique<AsciiImportToolWindow>(); });
+    registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
+    registerDialog<frmParam>(toolwin::Param);
+    registerDialog<frmPreload>(toolwin::Preload);
     logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
+    registerDialog<frmTransfer>(toolwin::Transfer);
+    registerDialog<frmReconciliation>(toolwin::Reconciliation);
+    registerDialog<frmImport>(toolwin::Import);
+    frmImport::setCorrectionsCheck(s.correctionPeriod);
 }
 
 }  // namespace pd
