@@ -66,6 +66,9 @@ struct EntryLineDecl {
     // is set here, else none).
     QString toolTip;
     QString captionToolTip;
+    // The unit shown bold between the line number and the boxes ("$"); when
+    // any line of a page has one, the page gives units a column of their own.
+    QString unit;
 };
 
 struct EntryPageDecl {

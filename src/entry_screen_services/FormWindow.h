@@ -125,6 +125,10 @@ struct FormWindowDecl {
     bool validated = true;    // Check/Save runs the validation server
     // The printed form; empty: Print says "Not yet implemented".
     std::function<std::unique_ptr<FormReport>()> report;
+    // A form without a check: every successful Save is recorded as checked
+    // with no errors and no warnings (the check date is the save's time), in
+    // the save's transaction.
+    bool checkedAtSave = false;
 };
 
 class FormWindow : public EntryScreen {
@@ -189,6 +193,9 @@ protected:
     virtual QString keyWhere(db::Params& params) const;
     // The keys of a new row, from the context.
     virtual void setNewRowKeys(db::Recordset& rs) const;
+    // Checks a save must pass before anything changes; false refuses it (the
+    // window has told the user why) and nothing is stored.
+    virtual bool saveAllowed(bool /*checkSave*/) { return true; }
 
     void closeEvent(QCloseEvent* e) override;
     void reject() override;   // Escape closes the window as Close does

@@ -7,6 +7,8 @@
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
 #include "forms/district_attendance/frmATT_SD.h"
+#include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
+#include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
@@ -85,6 +87,8 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
+    registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmPreload>(toolwin::Preload);
