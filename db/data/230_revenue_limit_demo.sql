@@ -2,9 +2,9 @@
 -- (db/data/900_demo_county.sql): the district form for Maple Run Elementary
 -- (99201), Ridgecrest Union High (99202) and Willowbend Unified (99203, the one
 -- district with the special revenue-limit adjustment exception, so only its
--- row carries line B-5), and Form O for the county office (10991, which has the
--- ERAF exception). Line D-2 and Form O's B-5 are Annual lines and stay 0 in
--- P-1. The figures are made up; CERT_KEY stays empty until a row is saved.
+-- row carries line B-5), and Form O for the county office (10991, which has no
+-- ERAF exception in the directory, so its B-1 stays closed and 0). Line D-2 and
+-- Form O's B-5 are Annual lines and stay 0 in P-1. The figures are made up; CERT_KEY stays empty until a row is saved.
 INSERT INTO DistrictLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
     PriorYearADANonCharterSchlool, PriorYearADAResidentPupilNonCharterSchlool, ADAAdjustment,
     AverageDailyAttendanceADA, AdjustmentsOfADANecessarySmallSchool, SecondPrincipalADA,
@@ -41,6 +41,6 @@ INSERT INTO CountyRevenueLimitFormO (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_D
     CERT_KEY)
 VALUES
     (2002, 1, 99, 10991, 0,
-     14, 212, 145000, 38000, 96000, 1, 0, 600,
+     14, 212, 0, 38000, 96000, 1, 0, 600,
      84000, 52000, 11850000, 640000, 48000, 25000, 131000, 0, 0,
      NULL);

@@ -68,7 +68,7 @@ VALUES
      'Demo County', 'Willowbend Unified School District', 'Willowbend Unified School District', 3, 'OPEN', 'UNIFIED', NULL, 0,
      12, 'N', 0, NULL, 0, 0, 0, 0,
      0, 99601, 0, 0, 0, 0, 0, 0,
-     0, 0, -1, 0, -1, 0, -1, -1,
+     0, 0, -1, 0, -1, 0, 0, -1,
      0, 0, '9901', '99013', 99, 'No', 'No', -1),
     -- SELPA: its own region is the administrative unit's region
     (2002, 99, 99301, 0,
