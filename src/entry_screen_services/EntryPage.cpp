@@ -179,6 +179,11 @@ void EntryPage::build(const EntryPageDecl& decl) {
             f.setBold(true);
             cap->setFont(f);
         }
+        if (heading && decl.headingWidth > 0) {
+            cap->setWordWrap(true);
+            cap->setFixedWidth(decl.headingWidth);
+            cap->setMinimumHeight(cap->heightForWidth(decl.headingWidth));
+        }
         if (heading && decl.lineNoAfterCaption) {
             // A heading runs across the whole line.
             m_grid->addWidget(cap, row, 0, 1, -1);

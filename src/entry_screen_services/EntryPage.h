@@ -84,6 +84,8 @@ struct EntryPageDecl {
     // span the whole line.
     bool lineNoAfterCaption = false;
     int captionWidth = 0;
+    // Headings wrapped at this many pixels (0: one line at their natural width).
+    int headingWidth = 0;
 };
 
 class EntryPage : public QWidget {

@@ -31,6 +31,7 @@ EntryPageDecl pageDecl(const QString& name, const QString& module, std::initiali
     d.moduleName = module;
     d.lineNoAfterCaption = true;
     d.captionWidth = 390;
+    d.headingWidth = 390;
     for (const RlLine& l : lines) {
         EntryLineDecl line;
         line.lineNo = QString::fromLatin1(l.no);

@@ -24,7 +24,7 @@ constexpr double kNoLeft = 6600, kNoWidth = 600;
 constexpr double kUnitLeft = 7250, kUnitWidth = 200;
 constexpr double kValueLeft = 7500, kValueWidth = 2400;
 constexpr double kLineHeight = 220;   // one printed line of 8-point text
-constexpr int kCharsPerLine = 95;     // of a caption at kCaptionWidth
+constexpr int kCharsPerLine = 78;     // of a caption at kCaptionWidth
 
 const QColor kDark(64, 0, 64);
 
