@@ -1,6 +1,7 @@
 #include "calculation_server/modCalcRoutines.h"
 
 #include "calculation_server/CalculateATT_SD.h"
+#include "calculation_server/CalculateWorksheetsDistrict.h"
 
 #include <QHash>
 
@@ -39,7 +40,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"GATE_ALL", "CalculateGATE_ALL", nullptr},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", nullptr},
         {"SCICS", "CalculateSciCs", nullptr},
-        {"GATEPROCESS", "CalculateGateProcess", nullptr},
+        {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
         {"BLKFUND", "CalculateBlkFund", nullptr},
         {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", nullptr},
@@ -53,8 +54,8 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
         {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
         {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
-        {"DISTMEALS", "CalculateDistMeals", nullptr},
-        {"PERSSFTY", "CalculatePersSfty", nullptr},
+        {"DISTMEALS", "CalculateDistMeals", CalculateDistMeals},
+        {"PERSSFTY", "CalculatePersSfty", CalculatePersSfty},
         {"DISTBTS", "CalculateDistBts", nullptr},
         {"ONETIME", "CalculateOneTime", nullptr},
         {"BAIDGADJ", "CalculateBAidGAdj", nullptr},

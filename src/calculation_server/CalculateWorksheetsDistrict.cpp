@@ -1,0 +1,125 @@
+#include "calculation_server/CalculateWorksheetsDistrict.h"
+
+#include "calculation_server/WorksheetFrame.h"
+
+namespace pd::srv::calculation {
+
+using namespace ws;
+
+bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection*) {
+    FirstRow limit;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            f.param();
+            f.preload(3);
+            limit = f.read("DistrictLimitK12", Clause::School);
+        },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            set(r, "PyAmtMeal", f.preload(3).get("PyAmtMeal"));
+            set(r, "MealsFactor", f.param().get("MealsFactor"));
+            set(r, "AmtPupil", round(mul(col(r, "PyAmtMeal"), col(r, "MealsFactor")), 4));
+            set(r, "PupilPart", limit.getOrZero("PupilParticipationMealsForNeedy"));
+            set(r, "MealsNedy", mul(col(r, "AmtPupil"), col(r, "PupilPart")));
+        });
+}
+
+namespace {
+
+// One section of the PERS worksheet: its columns and the form's columns.
+struct PersSection {
+    const char* totSal;
+    const char* fedFund;
+    const char* childNut;
+    const char* totSalExcl;
+    const char* exclusion;
+    const char* totAdj;
+    const char* rate;
+    const char* currentRate;
+    const char* change;
+    const char* adj;
+    const char* totPersAdj;
+    const char* formTotSal;
+    const char* formFedFund;
+    const char* formChildNut;
+    const char* formTotSalExcl;
+};
+
+const PersSection kPers = {"PersTotSal", "PersFedFund", "PersChildNut", "PersTotSalExcl", "PersExclusion",
+                           "PersTotAdj", "PersRate", "PersCurrentRate", "PersChange", "PersAdj",
+                           "PersTotPersAdj", "TotalSalariesEmployeesPERS", "PositionsSupportedFederalFund",
+                           "PositionsSupportedFund", "PositionsSupportedExtenOfEmployer"};
+const PersSection kSfty = {"SftyTotSal", "SftyFedFund", "SftyChildNut", "SftyTotSalExcl", "SftyExclusion",
+                           "SftyTotAdj", "SftyRate", "SftyCurrentRate", "SftyChange", "SftyAdj",
+                           "SftyTotPersAdj", "TotalSalariesSchoolSafetyPersonnel", "PositionsSupportedFederalFund1",
+                           "PositionsSupportedFund1", "PositionsSupportedExtenOfEmployer1"};
+
+void computeSection(db::Recordset& r, const PersSection& s, const Variant& rate, const Variant& currentRate) {
+    set(r, s.exclusion, add({col(r, s.fedFund), col(r, s.childNut), col(r, s.totSalExcl)}));
+    set(r, s.totAdj, sub(col(r, s.totSal), col(r, s.exclusion)));
+    set(r, s.rate, rate);
+    set(r, s.currentRate, currentRate);
+    set(r, s.change, sub(col(r, s.rate), col(r, s.currentRate)));
+    set(r, s.adj, mul(sub(col(r, s.rate), col(r, s.currentRate)), col(r, s.totAdj)));
+    set(r, s.totPersAdj, col(r, s.adj));
+}
+
+}  // namespace
+
+bool CalculatePersSfty(db::Recordset& CurrentValues, const ParamCollection*) {
+    FirstRow limit;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            f.param();
+            limit = f.read("DistrictLimitK12", Clause::School);
+        },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            // of both sections and the safety rate from the form, 0 without it.
+            for (const PersSection* s : {&kPers, &kSfty}) {
+                set(r, s->totSal, limit.getOrZero(s->formTotSal));
+                set(r, s->fedFund, limit.getOrZero(s->formFedFund));
+                set(r, s->childNut, limit.getOrZero(s->formChildNut));
+                set(r, s->totSalExcl, limit.getOrZero(s->formTotSalExcl));
+            }
+            const Variant safetyCurrent = limit.getOrZero("PERSssp");
+            computeSection(r, kPers, f.param().get("PersRate"), f.param().get("PersCurrentRate"));
+            computeSection(r, kSfty, f.param().get("SftyRate"), safetyCurrent);
+        });
+}
+
+bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection*) {
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::CurrentRow,
+        [&](WorksheetFrame& f) {
+            f.param();
+            f.preload(3);
+        },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            set(r, "PerADAAmt1999_00", f.preload(3).get("GATE1999_00PerADA"));
+            set(r, "PYP2ADA_District", f.preload(3).get("GATE_PYP2ADA_District"));
+            set(r, "PYP2ADA_Charter", f.preload(3).get("GATE_PYP2ADA_Charter"));
+            set(r, "TotalPYP2ADA", add({col(r, "PYP2ADA_District"), col(r, "PYP2ADA_Charter")}));
+            set(r, "PerADAAmt1999_00_times_TotalPYP2ADA", mul(col(r, "PerADAAmt1999_00"), col(r, "TotalPYP2ADA")));
+            set(r, "StateWidePerADAAmt", f.param().get("GATEStateWidePerADAAmt"));
+            set(r, "TotalPYP2ADA_times_StateWidePerADAAmt",
+                mul(col(r, "TotalPYP2ADA"), col(r, "StateWidePerADAAmt")));
+            set(r, "MinFundGuarantee", f.param().get("GATEMinFundGuarantee"));
+            // Under 1500 ADA the greatest of the three; a missing amount
+            // counts as 0, so nothing of an earlier run is carried over.
+            const Variant byState = col(r, "TotalPYP2ADA_times_StateWidePerADAAmt");
+            const Variant by1999 = col(r, "PerADAAmt1999_00_times_TotalPYP2ADA");
+            const Variant total = col(r, "TotalPYP2ADA");
+            Variant funding;
+            if (less(total, Variant(1500))) {
+                funding = nz(byState);
+                for (const Variant& v : {nz(by1999), nz(col(r, "MinFundGuarantee"))})
+                    if (greater(v, funding)) funding = v;
+            } else {
+                funding = greater(byState, by1999) ? byState : by1999;
+            }
+            set(r, "DistFunding", funding);
+        });
+}
+
+}  // namespace pd::srv::calculation

@@ -1,0 +1,15 @@
+#pragma once
+// District worksheets of the revenue-limit batch: meals for needy pupils, PERS
+// and safety personnel, GATE funding (also run for a county office).
+
+#include "server_interfaces/ServerInterfaces.h"
+
+#include "platform/db/Recordset.h"
+
+namespace pd::srv::calculation {
+
+bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculatePersSfty(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
+
+}  // namespace pd::srv::calculation

@@ -1,0 +1,172 @@
+// District worksheets of the revenue-limit batch, computed through the
+// server's Calculate on rows of the real tables.
+
+#include "ws_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::test;
+
+namespace {
+
+class DistMealsTest : public WorksheetCalcTest {};
+
+TEST_F(DistMealsTest, RoundsAmountPerMealAndKeepsDecimalsOfIncrease) {
+    param({{"MealsFactor", Variant(1.0177)}});
+    insert("Preload", {{"PyAmtMeal", Variant(0.2158)}});
+    insert("DistrictLimitK12", {{"PupilParticipationMealsForNeedy", Variant(12345.0)}});
+    worksheet("DistMeals", 2);
+    ASSERT_TRUE(calculate("distmeals"));
+    for (rows->moveFirst(); !rows->EOF(); rows->moveNext()) {
+        EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.2196);
+        EXPECT_DOUBLE_EQ(number("PupilPart"), 12345.0);
+        EXPECT_NEAR(number("MealsNedy"), 2710.962, 1e-9);
+    }
+}
+
+TEST_F(DistMealsTest, MissingFormRowGivesZeroAndNullInputsPropagate) {
+    param({{"MealsFactor", Variant(1.0177)}});
+    insert("Preload", {{"PyAmtMeal", Variant::null()}});
+    worksheet("DistMeals");
+    ASSERT_TRUE(calculate("DISTMEALS"));
+    EXPECT_TRUE(value("AmtPupil").isNull());
+    EXPECT_DOUBLE_EQ(number("PupilPart"), 0.0);
+    EXPECT_TRUE(value("MealsNedy").isNull());
+}
+
+TEST_F(DistMealsTest, MissingParamFailsAfterFirstColumnAndRestoresPosition) {
+    insert("Preload", {{"PyAmtMeal", Variant(0.5)}});
+    worksheet("DistMeals", 3);
+    rows->moveLast();
+    EXPECT_FALSE(calculate("DistMeals"));
+    EXPECT_EQ(rows->absolutePosition(), 3);
+    rows->moveFirst();
+    EXPECT_DOUBLE_EQ(number("PyAmtMeal"), 0.5);
+    EXPECT_TRUE(value("MealsFactor").isNull());
+}
+
+TEST_F(DistMealsTest, PreloadOfAnotherDistrictOrRopIsNotRead) {
+    param({{"MealsFactor", Variant(1.0)}});
+    insert("Preload", {{"School_District_ID", Variant(99202)}, {"PyAmtMeal", Variant(9.0)}});
+    insert("Preload", {{"ROP", Variant(99601)}, {"PyAmtMeal", Variant(8.0)}});
+    worksheet("DistMeals");
+    EXPECT_FALSE(calculate("DistMeals"));
+    insert("Preload", {{"PyAmtMeal", Variant(0.25)}});
+    ASSERT_TRUE(calculate("DistMeals"));
+    EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.25);
+}
+
+class PersSftyTest : public WorksheetCalcTest {
+protected:
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"PersRate", Variant(0.13)}, {"PersCurrentRate", Variant(0.09)}, {"SftyRate", Variant(0.2)}});
+    }
+};
+
+TEST_F(PersSftyTest, BothSectionsFromTheirOwnInputs) {
+    insert("DistrictLimitK12", {{"TotalSalariesEmployeesPERS", Variant(100000.0)},
+                                {"PositionsSupportedFederalFund", Variant(10000.0)},
+                                {"PositionsSupportedFund", Variant(5000.0)},
+                                {"PositionsSupportedExtenOfEmployer", Variant(5000.0)},
+                                {"TotalSalariesSchoolSafetyPersonnel", Variant(20000.0)},
+                                {"PositionsSupportedFederalFund1", Variant(30000.0)},
+                                {"PositionsSupportedFund1", Variant(0.0)},
+                                {"PositionsSupportedExtenOfEmployer1", Variant(0.0)},
+                                {"PERSssp", Variant(0.15)}});
+    worksheet("PersSfty");
+    ASSERT_TRUE(calculate("PersSfty"));
+    EXPECT_DOUBLE_EQ(number("PersExclusion"), 20000.0);
+    EXPECT_DOUBLE_EQ(number("PersTotAdj"), 80000.0);
+    EXPECT_NEAR(number("PersChange"), 0.04, 1e-12);
+    EXPECT_NEAR(number("PersTotPersAdj"), 3200.0, 1e-6);
+    // Exclusions above the salaries: a negative adjusted salary and adjustment.
+    EXPECT_DOUBLE_EQ(number("SftyTotAdj"), -10000.0);
+    EXPECT_DOUBLE_EQ(number("SftyCurrentRate"), 0.15);
+    EXPECT_NEAR(number("SftyTotPersAdj"), -500.0, 1e-6);
+}
+
+TEST_F(PersSftyTest, WithoutFormRowSalariesAreZeroAndRatesStillCopied) {
+    worksheet("PersSfty");
+    ASSERT_TRUE(calculate("PersSfty"));
+    EXPECT_DOUBLE_EQ(number("PersTotAdj"), 0.0);
+    EXPECT_DOUBLE_EQ(number("PersTotPersAdj"), 0.0);
+    EXPECT_DOUBLE_EQ(number("PersRate"), 0.13);
+    EXPECT_DOUBLE_EQ(number("SftyCurrentRate"), 0.0);
+    EXPECT_DOUBLE_EQ(number("SftyChange"), 0.2);
+}
+
+TEST_F(PersSftyTest, NullExclusionNullsOnlyItsSection) {
+    insert("DistrictLimitK12", {{"TotalSalariesEmployeesPERS", Variant(1000.0)},
+                                {"PositionsSupportedFederalFund", Variant::null()},
+                                {"TotalSalariesSchoolSafetyPersonnel", Variant(1000.0)},
+                                {"PositionsSupportedFederalFund1", Variant(0.0)},
+                                {"PositionsSupportedFund1", Variant(0.0)},
+                                {"PositionsSupportedExtenOfEmployer1", Variant(0.0)},
+                                {"PERSssp", Variant(0.1)}});
+    worksheet("PersSfty");
+    ASSERT_TRUE(calculate("PersSfty"));
+    EXPECT_TRUE(value("PersTotPersAdj").isNull());
+    EXPECT_NEAR(number("SftyTotPersAdj"), 100.0, 1e-9);
+}
+
+class GateProcessTest : public WorksheetCalcTest {
+protected:
+    void gate(const Variant& district, const Variant& charter, const Variant& per1999, const Variant& statewide,
+              const Variant& guarantee) {
+        param({{"GATEStateWidePerADAAmt", statewide}, {"GATEMinFundGuarantee", guarantee}});
+        insert("Preload", {{"GATE1999_00PerADA", per1999},
+                           {"GATE_PYP2ADA_District", district},
+                           {"GATE_PYP2ADA_Charter", charter}});
+        worksheet("GateProcess");
+        ASSERT_TRUE(calculate("GateProcess"));
+    }
+};
+
+TEST_F(GateProcessTest, FundingByThresholdAndTies) {
+    struct Case {
+        double district, per1999, statewide, guarantee, funding;
+    } cases[] = {
+        {1499.99, 2.0, 3.0, 50000.0, 50000.0},      // under 1500: the guarantee when greatest
+        {1500.0, 2.0, 3.0, 50000.0, 4500.0},        // 1500: the greater per-ADA amount, no guarantee
+        {1000.0, 4.0, 4.0, 100.0, 4000.0},          // under 1500, per-ADA amounts tied above it
+        {2000.0, 4.0, 4.0, 100.0, 8000.0},          // 1500 or more, tied: the 1999-00 amount
+        {2000.0, 5.0, 4.0, 100.0, 10000.0},         // the 1999-00 amount greater
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gate(Variant(c.district), Variant(0.0), Variant(c.per1999), Variant(c.statewide), Variant(c.guarantee));
+        EXPECT_NEAR(number("DistFunding"), c.funding, 1e-6) << c.district << " " << c.per1999;
+        TearDown();
+    }
+}
+
+TEST_F(GateProcessTest, MissingInputsCarryNothingOver) {
+    // A Null charter ADA: the total and both per-ADA amounts are Null, so is the funding.
+    gate(Variant(1000.0), Variant::null(), Variant(2.0), Variant(3.0), Variant(50.0));
+    EXPECT_TRUE(value("TotalPYP2ADA").isNull());
+    EXPECT_TRUE(value("DistFunding").isNull());
+    TearDown();
+    SetUp();
+    // A Null guarantee under 1500 ADA counts as 0: no stored value survives.
+    conn.execute("DELETE FROM GateProcess");
+    param({{"GATEStateWidePerADAAmt", Variant(3.0)}, {"GATEMinFundGuarantee", Variant::null()}});
+    insert("Preload", {{"GATE1999_00PerADA", Variant(2.0)}, {"GATE_PYP2ADA_District", Variant(100.0)},
+                       {"GATE_PYP2ADA_Charter", Variant(0.0)}});
+    insert("GateProcess", {{"DistFunding", Variant(999999.0)}});
+    rows = std::make_unique<db::Recordset>();
+    rows->open("SELECT * FROM GateProcess", conn);
+    ASSERT_TRUE(calculate("GateProcess"));
+    EXPECT_DOUBLE_EQ(number("DistFunding"), 300.0);
+}
+
+TEST_F(GateProcessTest, NoPreloadFailsWithoutChangingTheRow) {
+    param({{"GATEStateWidePerADAAmt", Variant(3.0)}, {"GATEMinFundGuarantee", Variant(1.0)}});
+    worksheet("GateProcess");
+    EXPECT_FALSE(calculate("GateProcess"));
+    EXPECT_TRUE(value("PerADAAmt1999_00").isNull());
+    EXPECT_TRUE(value("DistFunding").isNull());
+}
+
+}  // namespace
