@@ -122,4 +122,78 @@ bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection*) 
         });
 }
 
+namespace {
+
+// One section of the high-risk youth worksheet: its column suffix and rates.
+struct YouthSection {
+    const char* suffix;
+    const char* academicRate;
+    const char* nonAcademicRate;
+    const char* enrolmentCap;
+    const char* grantCap;
+};
+
+const YouthSection kYouthSections[] = {
+    {"FT", "HRiskAcaPerHrFT", "HRiskNonAcaPerHrFT", "HRiskEnrCapFT", "GrantAwardCapFT"},
+    {"TY", "HRiskAcaPerHrTY", "HRiskNonAcaPerHrTY", "HRiskEnrCapTY", "GrantAwardCapTY"},
+};
+
+// The smallest of the hours funding and the two caps; a tie keeps the earlier
+// one, a comparison with Null is not satisfied.
+Variant smallestFunding(const Variant& hours, const Variant& programCap, const Variant& grantCap) {
+    auto atMost = [](const Variant& a, const Variant& b) {
+        const vb::CmpResult c = vb::compare(a, b);
+        return c == vb::CmpResult::Less || c == vb::CmpResult::Equal;
+    };
+    if (atMost(hours, programCap) && atMost(hours, grantCap)) return hours;
+    if (atMost(programCap, grantCap)) return programCap;
+    return grantCap;
+}
+
+}  // namespace
+
+bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollection* Params) {
+    // The district form unless the caller names another user group.
+    bool districtForm = true;
+    if (Params && Params->contains(QStringLiteral("UserGroup"))) {
+        const Variant group = Params->value(QStringLiteral("UserGroup"));
+        districtForm = vb::strOrEmpty(group).toUpper() == QLatin1String("SCHOOLDISTRICT");
+    }
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::CurrentRow, [&](WorksheetFrame& f) { f.param(); },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            const FirstRow form = f.readForRow(r, "HighRiskYouth", Clause::School);
+            // The LEA's own prior-year caps; the county form takes the county's
+            // rows with the LEA's own first. Without a row the caps are 0.
+            const FirstRow prior = districtForm
+                                       ? f.readForRow(r, "Preload", Clause::CountyLea, QStringLiteral(" AND ROP = 0"))
+                                       : f.readForRow(r, "Preload", Clause::County, QStringLiteral(" AND ROP = 0"), true);
+            for (const YouthSection& s : kYouthSections) {
+                auto c = [&](const char* stem) { return QByteArray(stem) + s.suffix; };
+                auto put = [&](const char* stem, const Variant& v) { set(r, c(stem).constData(), v); };
+                auto get = [&](const char* stem) { return col(r, c(stem).constData()); };
+                auto fromForm = [&](const char* stem) { return form.get(c(stem).constData()); };
+                Variant cap(0);
+                if (prior.found() && !prior.get(s.grantCap).isNull())
+                    cap = Variant(vb::roundHalfEven(prior.get(s.grantCap).toDouble(), 0));
+                put("NumberOfSchDays", fromForm("NumberOfSchDays"));                        // 1
+                put("SuppAcademicHours", fromForm("SuppAcademicHours"));                    // 2
+                put("FundingSuppAcademicHours", mul(get("SuppAcademicHours"), f.param().get(s.academicRate)));
+                put("NonAcademicHoursInsDays", fromForm("NonAcademicHoursInsDays"));        // 4
+                put("NonAcademicHoursNonInsDays", fromForm("NonAcademicHoursNonInsDays"));  // 5
+                put("TotNonAcademicSuppHours",
+                    add({get("NonAcademicHoursInsDays"), get("NonAcademicHoursNonInsDays")}));
+                put("FundingNonAcademicSuppHours",
+                    mul(get("TotNonAcademicSuppHours"), f.param().get(s.nonAcademicRate)));
+                put("TotalFundingonHours", add({get("FundingSuppAcademicHours"), get("FundingNonAcademicSuppHours")}));
+                put("DaysOfEnrollment", fromForm("DaysOfEnrollment"));                      // 10
+                put("GrantAwardCap", cap);                                                  // 9
+                put("StudentYears", round(div(get("DaysOfEnrollment"), Variant(365)), 2));  // 11
+                put("ProgramCap", mul(get("StudentYears"), f.param().get(s.enrolmentCap)));  // 12
+                put("TotalFunding",
+                    smallestFunding(get("TotalFundingonHours"), get("ProgramCap"), get("GrantAwardCap")));
+            }
+        });
+}
+
 }  // namespace pd::srv::calculation

@@ -10,6 +10,8 @@ namespace pd::srv::calculation {
 
 bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculatePersSfty(db::Recordset& CurrentValues, const ParamCollection* Params);
+// The "UserGroup" item of Params chooses the district or the county form.
+bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -70,27 +70,50 @@ const FirstRow& WorksheetFrame::preload(int level) {
     return *m_preload;
 }
 
-FirstRow WorksheetFrame::read(const char* table, Clause clause, const QString& fixedCondition) {
+FirstRow WorksheetFrame::read(const char* table, Clause clause, const QString& fixedCondition, bool leaFirst) {
+    return readWith(m_keys, table, clause, fixedCondition, leaFirst);
+}
+
+FirstRow WorksheetFrame::readForRow(db::Recordset& row, const char* table, Clause clause,
+                                    const QString& fixedCondition, bool leaFirst) {
+    QHash<QString, Variant> keys;
+    for (const char* k : kKeyColumns) keys.insert(QLatin1String(k), row.value(QLatin1String(k)));
+    return readWith(keys, table, clause, fixedCondition, leaFirst);
+}
+
+FirstRow WorksheetFrame::readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
+                                  const QString& fixedCondition, bool leaFirst) {
+    auto keyOf = [&](const char* column) {
+        const Variant v = keys.value(QLatin1String(column));
+        if (v.isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(column)));
+        return v;
+    };
     QString where = QStringLiteral(" WHERE Fiscal_Year = ?");
-    db::Params params{key("Fiscal_Year")};
+    db::Params params{keyOf("FISCAL_YEAR")};
     if (clause == Clause::School || clause == Clause::District) {
         where += QStringLiteral(" AND Period_ID = ?");
-        params.push_back(key("Period_ID"));
+        params.push_back(keyOf("PERIOD_ID"));
     }
     where += QStringLiteral(" AND County_ID = ?");
-    params.push_back(key("County_ID"));
+    params.push_back(keyOf("COUNTY_ID"));
     if (clause != Clause::County) {
         where += QStringLiteral(" AND School_District_ID = ?");
-        params.push_back(key("School_District_ID"));
+        params.push_back(keyOf("SCHOOL_DISTRICT_ID"));
     }
     if (clause == Clause::School) {
         where += QStringLiteral(" AND School_ID = ?");
-        params.push_back(key("School_ID"));
+        params.push_back(keyOf("SCHOOL_ID"));
     }
     where += fixedCondition;
-    // A fixed order: the same row serves whenever the clause matches several.
-    const QString sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY Period_ID, School_District_ID, School_ID")
-                            .arg(QLatin1String(table), where);
+    // A fixed order: the same row serves whenever the clause matches several,
+    // the LEA's own rows first when asked.
+    QString order = QStringLiteral(" ORDER BY ");
+    if (leaFirst) {
+        order += QStringLiteral("(School_District_ID <> ?), ");
+        params.push_back(keyOf("SCHOOL_DISTRICT_ID"));
+    }
+    order += QStringLiteral("Period_ID, School_District_ID, School_ID");
+    const QString sql = QStringLiteral("SELECT * FROM %1%2%3").arg(QLatin1String(table), where, order);
     return readFirstRow(*m_conn, QLatin1String(table), sql, params);
 }
 

@@ -71,12 +71,20 @@ public:
     // "SELECT * FROM <table>" with the clause, first row by the table's keys.
     // The table name comes only from the calling procedure's own text.
     // fixedCondition is program text (" AND ROP = 0"), never a value.
-    FirstRow read(const char* table, Clause clause, const QString& fixedCondition = QString());
+    // leaFirst puts the key row's own LEA before the others of a wider clause.
+    FirstRow read(const char* table, Clause clause, const QString& fixedCondition = QString(),
+                  bool leaFirst = false);
+    // The same with the keys of the row the row set is on.
+    FirstRow readForRow(db::Recordset& row, const char* table, Clause clause,
+                        const QString& fixedCondition = QString(), bool leaFirst = false);
     // A single value of a statement with bound parameters (Null when no row).
     Variant scalar(const QString& sql, const db::Params& params);
     db::Connection& connection();
 
 private:
+    FirstRow readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
+                      const QString& fixedCondition, bool leaFirst);
+
     db::Recordset& m_rows;
     QHash<QString, Variant> m_keys;
     std::unique_ptr<db::Connection> m_conn;

@@ -63,7 +63,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"DISTLOREV", "CalculateDistLoRev", nullptr},
         {"REVCALC", "CalculateRevCalc", nullptr},
         {"CTYREVLMT", "CalculateCtyRevLmt", nullptr},
-        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", nullptr},
+        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
         {"TAX", "CalculateTax", nullptr},
         {"TAXMISC", "CalculateTaxMisc", nullptr},
