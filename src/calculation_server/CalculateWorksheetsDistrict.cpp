@@ -196,4 +196,70 @@ bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollectio
         });
 }
 
+namespace {
+
+// The P-2 attendance lines of ATT_SD that the minimum salary program funds, in
+// the order they are added.
+const char* const kBtsAttendance[] = {
+    "ELEM_REGSCHL_KINDER", "ELEM_REGSCHL_GRADE1TO3", "ELEM_REGSCHL_GRADE4TO6", "ELEM_REGSCHL_GRADE7TO8",
+    "HIGH_REGSCHL_GRADE9TO12", "HIGH_REGSCHL_CONT", "ELEM_REGSCHL_OPP", "HIGH_REGSCHL_OPP",
+    "ELEM_REGSCHL_HOME", "HIGH_REGSCHL_HOME", "ELEM_SP_EDU_SP_DAY_CLASS", "HIGH_SP_EDU_SP_DAY_CLASS",
+    "ELEM_SP_EDU_NONPUB_56366", "HIGH_SP_EDU_NONPUB_56366", "ELEM_SP_EDU_NONPUB_56836", "HIGH_SP_EDU_NONPUB_56836",
+    "ELEM_COMM_DAYSCHL", "HIGH_COMM_DAYSCHL", "ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS",
+    "ELEM_EXT_YEAR_NONPUB_56366", "HIGH_EXT_YEAR_NONPUB_56366", "ELEM_EXT_YEAR_NONPUB_56836",
+    "HIGH_EXT_YEAR_NONPUB_56836"};
+
+Variant totalOrZero(const Variant& v) { return v.isNull() || v.isEmpty() ? Variant(0.0) : Variant(v.toDouble()); }
+
+}  // namespace
+
+bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
+    FirstRow att;
+    Variant otherTotals;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            f.param();
+            f.preload(3);
+            att = f.read("ATT_SD", Clause::School);
+            const Variant basicAid = totalOrZero(f.sum("ATT_SD_BS", "elem_ADA_tot + high_ADA_tot", Clause::School));
+            const Variant supp = totalOrZero(f.sum("ATT_SD_SUPP", "elem_ADA_tot + high_ADA_tot", Clause::School));
+            // The district's charter schools: every school of the district.
+            const Variant charter =
+                totalOrZero(f.sum("ATT_CS_RL", "elem_ADA_tot + high_ADA_tot", Clause::District));
+            otherTotals = add({basicAid, supp, charter});
+        },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            const FirstRow& p = f.param();
+            const FirstRow& pre = f.preload(3);
+            set(r, "FundRateADA", p.get("FundRateADA"));
+            set(r, "InflIncrease", p.get("InflIncrease"));
+            set(r, "IncFund", mul(col(r, "FundRateADA"), col(r, "InflIncrease")));
+            set(r, "ADAP21", pre.get("PYTotBts2"));
+            set(r, "RocpP2ADA", pre.get("P2ROCPADA"));
+            set(r, "TotDistIncFund", round(mul(col(r, "IncFund"), col(r, "ADAP21")), 0));
+            set(r, "TotRocpIncFund", round(mul(col(r, "IncFund"), col(r, "RocpP2ADA")), 0));
+            set(r, "TotBts1", round(add({col(r, "TotDistIncFund"), col(r, "TotRocpIncFund")}), 0));
+            set(r, "OptionOneRate", p.get("OptionOneRate"));
+            set(r, "PYTotBts2", pre.get("PYTotBts2"));
+            set(r, "COLA", p.get("COLA"));
+            const Variant rate = greater(col(r, "OptionOneRate"), col(r, "PYTotBts2")) ? col(r, "OptionOneRate")
+                                                                                     : col(r, "PYTotBts2");
+            set(r, "IncFund2", round(mul(rate, col(r, "COLA")), 2));
+            if (att.found()) {
+                Variant ada(0.0);
+                for (const char* c : kBtsAttendance) ada = add({ada, att.get(c)});
+                set(r, "ADAP22", add({ada, otherTotals}));
+                set(r, "RocpP2ADA2", add({att.get("ELEM_REG_OCCU_ADA"), att.get("HIGH_REG_OCCU_ADA")}));
+            } else {
+                set(r, "ADAP22", otherTotals);
+                set(r, "RocpP2ADA2", Variant(0));
+            }
+            set(r, "TotDistIncFund2", mul(col(r, "IncFund2"), col(r, "ADAP22")));
+            set(r, "TotRocpIncFund2", mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")));
+            set(r, "TotBts2", add({col(r, "TotDistIncFund2"), col(r, "TotRocpIncFund2")}));
+            set(r, "TotBTS", add({col(r, "TotBts1"), col(r, "TotBts2")}));
+        });
+}
+
 }  // namespace pd::srv::calculation

@@ -12,6 +12,7 @@ bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection* Par
 bool CalculatePersSfty(db::Recordset& CurrentValues, const ParamCollection* Params);
 // The "UserGroup" item of Params chooses the district or the county form.
 bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

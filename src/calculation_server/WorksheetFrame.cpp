@@ -81,15 +81,14 @@ FirstRow WorksheetFrame::readForRow(db::Recordset& row, const char* table, Claus
     return readWith(keys, table, clause, fixedCondition, leaFirst);
 }
 
-FirstRow WorksheetFrame::readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
-                                  const QString& fixedCondition, bool leaFirst) {
+QString WorksheetFrame::whereClause(const QHash<QString, Variant>& keys, Clause clause, db::Params& params) const {
     auto keyOf = [&](const char* column) {
         const Variant v = keys.value(QLatin1String(column));
         if (v.isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(column)));
         return v;
     };
     QString where = QStringLiteral(" WHERE Fiscal_Year = ?");
-    db::Params params{keyOf("FISCAL_YEAR")};
+    params.push_back(keyOf("FISCAL_YEAR"));
     if (clause == Clause::School || clause == Clause::District) {
         where += QStringLiteral(" AND Period_ID = ?");
         params.push_back(keyOf("PERIOD_ID"));
@@ -104,17 +103,30 @@ FirstRow WorksheetFrame::readWith(const QHash<QString, Variant>& keys, const cha
         where += QStringLiteral(" AND School_ID = ?");
         params.push_back(keyOf("SCHOOL_ID"));
     }
-    where += fixedCondition;
+    return where;
+}
+
+FirstRow WorksheetFrame::readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
+                                  const QString& fixedCondition, bool leaFirst) {
+    db::Params params;
+    const QString where = whereClause(keys, clause, params) + fixedCondition;
     // A fixed order: the same row serves whenever the clause matches several,
     // the LEA's own rows first when asked.
     QString order = QStringLiteral(" ORDER BY ");
     if (leaFirst) {
         order += QStringLiteral("(School_District_ID <> ?), ");
-        params.push_back(keyOf("SCHOOL_DISTRICT_ID"));
+        params.push_back(keys.value(QStringLiteral("SCHOOL_DISTRICT_ID")));
     }
     order += QStringLiteral("Period_ID, School_District_ID, School_ID");
     const QString sql = QStringLiteral("SELECT * FROM %1%2%3").arg(QLatin1String(table), where, order);
     return readFirstRow(*m_conn, QLatin1String(table), sql, params);
+}
+
+Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
+    db::Params params;
+    const QString where = whereClause(m_keys, clause, params) + fixedCondition;
+    return m_conn->scalar(
+        QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where), params);
 }
 
 Variant WorksheetFrame::scalar(const QString& sql, const db::Params& params) { return m_conn->scalar(sql, params); }

@@ -77,11 +77,16 @@ public:
     // The same with the keys of the row the row set is on.
     FirstRow readForRow(db::Recordset& row, const char* table, Clause clause,
                         const QString& fixedCondition = QString(), bool leaFirst = false);
+    // "SELECT sum(<expression>) FROM <table>" with the clause: Null when no row
+    // matched. Table and expression are the procedure's own text.
+    Variant sum(const char* table, const char* expression, Clause clause,
+                const QString& fixedCondition = QString());
     // A single value of a statement with bound parameters (Null when no row).
     Variant scalar(const QString& sql, const db::Params& params);
     db::Connection& connection();
 
 private:
+    QString whereClause(const QHash<QString, Variant>& keys, Clause clause, db::Params& params) const;
     FirstRow readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
                       const QString& fixedCondition, bool leaFirst);
 

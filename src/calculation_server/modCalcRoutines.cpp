@@ -56,7 +56,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
         {"DISTMEALS", "CalculateDistMeals", CalculateDistMeals},
         {"PERSSFTY", "CalculatePersSfty", CalculatePersSfty},
-        {"DISTBTS", "CalculateDistBts", nullptr},
+        {"DISTBTS", "CalculateDistBts", CalculateDistBts},
         {"ONETIME", "CalculateOneTime", nullptr},
         {"BAIDGADJ", "CalculateBAidGAdj", nullptr},
         {"REVLTADJ", "CalculateRevLtAdj", nullptr},

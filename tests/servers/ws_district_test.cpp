@@ -169,4 +169,85 @@ TEST_F(GateProcessTest, NoPreloadFailsWithoutChangingTheRow) {
     EXPECT_TRUE(value("DistFunding").isNull());
 }
 
+class DistBtsTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "ATT_SD", "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL"};
+    }
+    void inputs(double fundRate, double infl, const Variant& optionOne, const Variant& pyTot, double cola,
+                double rocp = 0) {
+        param({{"FundRateADA", Variant(fundRate)}, {"InflIncrease", Variant(infl)},
+               {"OptionOneRate", optionOne}, {"COLA", Variant(cola)}});
+        insert("Preload", {{"PYTotBts2", pyTot}, {"P2ROCPADA", Variant(rocp)}});
+    }
+};
+
+TEST_F(DistBtsTest, IncentiveRoundsHalfToEvenAndMinimumTakesTheGreaterRate) {
+    struct Case {
+        double pyTot;
+        Variant optionOne;
+        double distInc, incFund2;
+    } cases[] = {
+        {1667, Variant(2000.0), 2500, 2040},  // 1.5 x 1667 = 2500.5; option one greater
+        {1669, Variant::null(), 2504, 1702.38},  // 2503.5; no option one rate: the prior-year rate
+        {250, Variant(300.0), 375, 306},      // option one greater
+        {300, Variant(250.0), 450, 306},      // the prior-year rate greater
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        inputs(1.5, 1.0, c.optionOne, Variant(c.pyTot), 1.02);
+        worksheet("DistBTS");
+        ASSERT_TRUE(calculate("DistBts"));
+        EXPECT_DOUBLE_EQ(number("TotDistIncFund"), c.distInc) << c.pyTot;
+        EXPECT_NEAR(number("IncFund2"), c.incFund2, 1e-9) << c.pyTot;
+        TearDown();
+    }
+}
+
+TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
+    inputs(1.0, 1.0, Variant(300.0), Variant(250.0), 1.02);
+    // Without an ATT_SD row: the three other totals alone, no ROC/P ADA.
+    const Variant res(1), resDistrict(2);
+    insert("ATT_SD_BS", {{"Res_County_ID", res}, {"Res_School_District_ID", resDistrict},
+                         {"Elem_ADA_Tot", Variant(6.0)}, {"High_ADA_Tot", Variant(4.0)}});
+    insert("ATT_SD_BS", {{"Res_County_ID", res}, {"Res_School_District_ID", Variant(3)},
+                         {"Elem_ADA_Tot", Variant::null()}, {"High_ADA_Tot", Variant(4.0)}});
+    insert("ATT_SD_SUPP", {{"Res_County_ID", res}, {"Res_School_District_ID", resDistrict},
+                           {"Elem_ADA_Tot", Variant(5.0)}, {"High_ADA_Tot", Variant(0.0)}});
+    worksheet("DistBTS");
+    ASSERT_TRUE(calculate("DistBts"));
+    EXPECT_DOUBLE_EQ(number("ADAP22"), 15.0);
+    EXPECT_DOUBLE_EQ(number("TotRocpIncFund2"), 0.0);
+    // The charter schools of the district count, whatever their school id.
+    insert("ATT_CS_RL", {{"School_ID", Variant(7001)}, {"Elem_ADA_Tot", Variant(2.0)}, {"High_ADA_Tot", Variant(0.0)}});
+    // With an ATT_SD row: its 24 lines plus the totals; ROC/P not rounded.
+    insert("ATT_SD", {{"ELEM_REGSCHL_KINDER", Variant(100.0)}, {"HIGH_REGSCHL_GRADE9TO12", Variant(50.0)},
+                      {"ELEM_REG_OCCU_ADA", Variant(12.0)}, {"HIGH_REG_OCCU_ADA", Variant(0.345)}});
+    conn.execute("UPDATE ATT_SD SET " 
+                 "ELEM_REGSCHL_GRADE1TO3=0, ELEM_REGSCHL_GRADE4TO6=0, ELEM_REGSCHL_GRADE7TO8=0, HIGH_REGSCHL_CONT=0, "
+                 "ELEM_REGSCHL_OPP=0, HIGH_REGSCHL_OPP=0, ELEM_REGSCHL_HOME=0, HIGH_REGSCHL_HOME=0, "
+                 "ELEM_SP_EDU_SP_DAY_CLASS=0, HIGH_SP_EDU_SP_DAY_CLASS=0, ELEM_SP_EDU_NONPUB_56366=0, "
+                 "HIGH_SP_EDU_NONPUB_56366=0, ELEM_SP_EDU_NONPUB_56836=0, HIGH_SP_EDU_NONPUB_56836=0, "
+                 "ELEM_COMM_DAYSCHL=0, HIGH_COMM_DAYSCHL=0, ELEM_EXT_YEAR_SP_EDU_DAY_CLASS=0, "
+                 "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS=0, ELEM_EXT_YEAR_NONPUB_56366=0, HIGH_EXT_YEAR_NONPUB_56366=0, "
+                 "ELEM_EXT_YEAR_NONPUB_56836=0, HIGH_EXT_YEAR_NONPUB_56836=0");
+    ASSERT_TRUE(calculate("DistBts"));
+    EXPECT_DOUBLE_EQ(number("ADAP22"), 167.0);
+    EXPECT_NEAR(number("TotRocpIncFund2"), 306 * 12.345, 1e-9);
+    // One Null attendance line: the minimum salary totals are Null, the incentive is not.
+    conn.execute("UPDATE ATT_SD SET HIGH_REGSCHL_CONT = NULL");
+    ASSERT_TRUE(calculate("DistBts"));
+    EXPECT_TRUE(value("ADAP22").isNull());
+    EXPECT_TRUE(value("TotBTS").isNull());
+    EXPECT_FALSE(value("TotBts1").isNull());
+}
+
+TEST_F(DistBtsTest, MissingPreloadFailsAfterTheParamLines) {
+    param({{"FundRateADA", Variant(2.0)}, {"InflIncrease", Variant(1.5)}});
+    worksheet("DistBTS");
+    EXPECT_FALSE(calculate("DistBts"));
+    EXPECT_DOUBLE_EQ(number("IncFund"), 3.0);
+    EXPECT_TRUE(value("ADAP21").isNull());
+}
+
 }  // namespace
