@@ -1,6 +1,7 @@
 #include "calculation_server/CalculateWorksheetsDistrict.h"
 
 #include "calculation_server/WorksheetFrame.h"
+#include "platform/runtime/VbError.h"
 
 namespace pd::srv::calculation {
 
@@ -259,6 +260,43 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotRocpIncFund2", mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")));
             set(r, "TotBts2", add({col(r, "TotDistIncFund2"), col(r, "TotRocpIncFund2")}));
             set(r, "TotBTS", add({col(r, "TotBts1"), col(r, "TotBts2")}));
+        });
+}
+
+namespace {
+
+// The total of the tax rows that name the row's district (in its own county)
+// as district of residence for the row's year and period: 0 without a row,
+// Null when a matching row's total is Null. sql is the procedure's own text.
+Variant taxTotal(WorksheetFrame& f, db::Recordset& r, const QString& table, const QString& condition) {
+    const db::Params keys{col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID"),
+                          col(r, "County_ID"), col(r, "School_District_ID")};
+    for (const Variant& k : keys)
+        if (k.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
+    const QString where = QStringLiteral(" FROM %1 WHERE %2Fiscal_Year = ? AND County_ID = ? AND Period_ID = ? "
+                                         "AND Res_County_ID = ? AND Res_School_District_ID = ?")
+                              .arg(table, condition);
+    const long rows = f.scalar(QStringLiteral("SELECT count(*)") + where, keys).toLong();
+    if (rows == 0) return Variant(0);
+    if (f.scalar(QStringLiteral("SELECT count(*)") + where + QStringLiteral(" AND Total IS NULL"), keys).toLong() > 0)
+        return Variant::null();
+    return f.scalar(QStringLiteral("SELECT sum(Total)") + where, keys);
+}
+
+}  // namespace
+
+bool CalculateDistLoRev(db::Recordset& CurrentValues, const ParamCollection*) {
+    FirstRow limit;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) { limit = f.read("DistrictLimitK12", Clause::School); },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            set(r, "LoPropTax", taxTotal(f, r, QStringLiteral("Tax"), QStringLiteral("TaxType = 1 AND ")));
+            set(r, "MiscFund", taxTotal(f, r, QStringLiteral("TaxMisc"), QString()));
+            set(r, "CommReFund", limit.getOrZero("CommunityRedevelopmentFund"));
+            set(r, "LocSubTotal", add({col(r, "LoPropTax"), col(r, "MiscFund"), col(r, "CommReFund")}));
+            for (const char* c : {"ChartBg", "ChartBgUR", "ChartBgUNR", "ChartBgC", "Total"}) set(r, c, Variant(0));
+            set(r, "TotLocRev", sub(col(r, "LocSubTotal"), col(r, "Total")));
         });
 }
 

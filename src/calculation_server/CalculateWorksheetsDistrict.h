@@ -13,6 +13,8 @@ bool CalculatePersSfty(db::Recordset& CurrentValues, const ParamCollection* Para
 // The "UserGroup" item of Params chooses the district or the county form.
 bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection* Params);
+// Local revenue: the sum of the tax rows naming the district as district of residence.
+bool CalculateDistLoRev(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -60,7 +60,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ONETIME", "CalculateOneTime", nullptr},
         {"BAIDGADJ", "CalculateBAidGAdj", nullptr},
         {"REVLTADJ", "CalculateRevLtAdj", nullptr},
-        {"DISTLOREV", "CalculateDistLoRev", nullptr},
+        {"DISTLOREV", "CalculateDistLoRev", CalculateDistLoRev},
         {"REVCALC", "CalculateRevCalc", nullptr},
         {"CTYREVLMT", "CalculateCtyRevLmt", nullptr},
         {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},

@@ -250,4 +250,46 @@ TEST_F(DistBtsTest, MissingPreloadFailsAfterTheParamLines) {
     EXPECT_TRUE(value("ADAP21").isNull());
 }
 
+class DistLoRevTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Tax", "TaxMisc", "DistrictLimitK12"}; }
+    void tax(const char* table, int enteredBy, int residence, const Variant& total, int type = 1) {
+        if (QLatin1String(table) == QLatin1String("Tax"))
+            insert("Tax", {{"School_District_ID", Variant(enteredBy)}, {"Res_County_ID", Variant(kCounty)},
+                           {"Res_School_District_ID", Variant(residence)}, {"TaxType", Variant(type)},
+                           {"Total", total}});
+        else
+            insert("TaxMisc", {{"School_District_ID", Variant(enteredBy)}, {"Res_County_ID", Variant(kCounty)},
+                               {"Res_School_District_ID", Variant(residence)}, {"Total", total}});
+    }
+};
+
+TEST_F(DistLoRevTest, SumsEveryTaxRowOfTheDistrictOfResidence) {
+    tax("Tax", 10991, kDistrict, Variant(1000.0));
+    tax("Tax", 99202, kDistrict, Variant(250.0));      // entered by another LEA of the county
+    tax("Tax", 10991, 99202, Variant(7000.0));         // another district of residence
+    tax("Tax", 10991, kDistrict, Variant(5.0), 2);     // another tax type
+    tax("TaxMisc", 10991, kDistrict, Variant(40.0));
+    insert("DistrictLimitK12", {{"CommunityRedevelopmentFund", Variant(3.5)}});
+    worksheet("DistLoRev");
+    ASSERT_TRUE(calculate("DistLoRev"));
+    EXPECT_DOUBLE_EQ(number("LoPropTax"), 1250.0);
+    EXPECT_DOUBLE_EQ(number("MiscFund"), 40.0);
+    EXPECT_DOUBLE_EQ(number("LocSubTotal"), 1293.5);
+    EXPECT_DOUBLE_EQ(number("Total"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotLocRev"), 1293.5);
+}
+
+TEST_F(DistLoRevTest, MissingRowsGiveZeroAndNullTotalPropagates) {
+    worksheet("DistLoRev");
+    ASSERT_TRUE(calculate("DistLoRev"));
+    EXPECT_DOUBLE_EQ(number("LoPropTax"), 0.0);
+    EXPECT_DOUBLE_EQ(number("CommReFund"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotLocRev"), 0.0);
+    tax("Tax", 10991, kDistrict, Variant::null());
+    ASSERT_TRUE(calculate("DistLoRev"));
+    EXPECT_TRUE(value("LoPropTax").isNull());
+    EXPECT_TRUE(value("TotLocRev").isNull());
+}
+
 }  // namespace
