@@ -300,4 +300,29 @@ bool CalculateDistLoRev(db::Recordset& CurrentValues, const ParamCollection*) {
         });
 }
 
+bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollection*) {
+    FirstRow charter, revCalc;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::CurrentRow,
+        [&](WorksheetFrame& f) {
+            f.param();
+            f.preload(4);
+            charter = f.read("CharterRevenueLimitK12", Clause::School);
+            revCalc = f.read("RevCalc", Clause::School);
+        },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            set(r, "FundApproveByState", f.param().get("FundApproState"));
+            set(r, "EstStAvg", f.param().get("StatewideAverageRevenueLimitGrowth"));
+            set(r, "BaseYrRes", nz(f.preload(4).get("ADAResCHD")));
+            set(r, "BaseYrNRes", nz(f.preload(4).get("ADANResCHD")));
+            set(r, "TotalNonResidentADA", charter.getOrZero("TotalNonResidentADA"));
+            set(r, "NonResidentClassrommBasedADA", charter.getOrZero("NonResidentClassrommBasedADA"));
+            set(r, "BaseRevLt", revCalc.getOrZero("TotBaseRevLt"));
+            set(r, "TotNResADA", sub(col(r, "TotalNonResidentADA"), col(r, "NonResidentClassrommBasedADA")));
+            set(r, "TotAdjAda", mul(col(r, "TotNResADA"), col(r, "FundApproveByState")));
+            set(r, "TotADA", add({col(r, "TotNResADA"), col(r, "TotAdjAda")}));
+            set(r, "TotrevLtAdj", mul(col(r, "BaseRevLt"), col(r, "TotADA")));
+        });
+}
+
 }  // namespace pd::srv::calculation

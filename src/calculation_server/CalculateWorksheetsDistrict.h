@@ -15,6 +15,7 @@ bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollectio
 bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection* Params);
 // Local revenue: the sum of the tax rows naming the district as district of residence.
 bool CalculateDistLoRev(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -64,7 +64,8 @@ const FirstRow& WorksheetFrame::preload(int level) {
     if (!m_preload || m_preloadLevel != level) {
         // An LEA's own rows only (a ROC/P's rows carry its id in ROP).
         m_preload = std::make_unique<FirstRow>(
-            read("Preload", level == 2 ? Clause::County : Clause::CountyLea, QStringLiteral(" AND ROP = 0")));
+            read("Preload", level == 2 ? Clause::County : level == 4 ? Clause::LeaSchool : Clause::CountyLea,
+                 QStringLiteral(" AND ROP = 0")));
         m_preloadLevel = level;
     }
     return *m_preload;
@@ -99,7 +100,7 @@ QString WorksheetFrame::whereClause(const QHash<QString, Variant>& keys, Clause 
         where += QStringLiteral(" AND School_District_ID = ?");
         params.push_back(keyOf("SCHOOL_DISTRICT_ID"));
     }
-    if (clause == Clause::School) {
+    if (clause == Clause::School || clause == Clause::LeaSchool) {
         where += QStringLiteral(" AND School_ID = ?");
         params.push_back(keyOf("SCHOOL_ID"));
     }

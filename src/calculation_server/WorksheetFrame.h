@@ -53,6 +53,7 @@ enum class Clause {
     District,    // fiscal year, period, county, district
     County,      // fiscal year, county (no period)
     CountyLea,   // fiscal year, county, district (no period)
+    LeaSchool,   // fiscal year, county, district, school (no period)
 };
 
 class WorksheetFrame {

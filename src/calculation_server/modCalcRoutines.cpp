@@ -43,7 +43,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
         {"BLKFUND", "CalculateBlkFund", nullptr},
-        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", nullptr},
+        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
         {"ROCPALL", "CalculateRocpAll", nullptr},
         {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
         {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},

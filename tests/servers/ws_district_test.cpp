@@ -292,4 +292,43 @@ TEST_F(DistLoRevTest, MissingRowsGiveZeroAndNullTotalPropagates) {
     EXPECT_TRUE(value("TotLocRev").isNull());
 }
 
+class CharterRevenueAdjTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "CharterRevenueLimitK12", "RevCalc"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        insert("Preload", {{"ADAResCHD", Variant::null()}, {"ADANResCHD", Variant(4.0)}});
+    }
+};
+
+TEST_F(CharterRevenueAdjTest, AdjustmentFromFormAndRevenueLimitCalculation) {
+    param({{"FundApproState", Variant(0.5)}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)}});
+    insert("CharterRevenueLimitK12", {{"TotalNonResidentADA", Variant(100.0)},
+                                      {"NonResidentClassrommBasedADA", Variant(120.0)}});
+    insert("RevCalc", {{"TotBaseRevLt", Variant(5000.0)}});
+    worksheet("CharterRevenueAdj");
+    ASSERT_TRUE(calculate("CharterRevenueAdj"));
+    EXPECT_DOUBLE_EQ(number("BaseYrRes"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotNResADA"), -20.0);
+    EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), -150000.0);
+    // Without the revenue limit calculation the adjustment is 0, A-8 still computed.
+    conn.execute("DELETE FROM RevCalc");
+    ASSERT_TRUE(calculate("CharterRevenueAdj"));
+    EXPECT_DOUBLE_EQ(number("BaseRevLt"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
+}
+
+TEST_F(CharterRevenueAdjTest, NullFactorAndMissingForm) {
+    param({{"FundApproState", Variant::null()}});
+    worksheet("CharterRevenueAdj");
+    ASSERT_TRUE(calculate("CharterRevenueAdj"));
+    EXPECT_DOUBLE_EQ(number("TotNResADA"), 0.0);
+    EXPECT_TRUE(value("TotAdjAda").isNull());
+    EXPECT_TRUE(value("TotrevLtAdj").isNull());
+}
+
 }  // namespace
