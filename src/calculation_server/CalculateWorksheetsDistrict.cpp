@@ -325,4 +325,54 @@ bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollect
         });
 }
 
+namespace {
+
+// Round after adding 0.000001, which carries a half upwards.
+Variant roundCarried(const Variant& v, int places) { return round(add({v, Variant(0.000001)}), places); }
+
+}  // namespace
+
+bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
+    FirstRow ada, revLt;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            f.param();
+            f.preload(3);
+            ada = f.read("BrlSdRlAda", Clause::School);
+            // Lines A-1 and C-1 are those of the district revenue limit
+            // worksheet: the total with the necessary small school allowances
+            // and the base revenue limit per ADA (0 before it is computed).
+            revLt = f.read("DistRevLt", Clause::School);
+        },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            set(r, "TotBaseRevLt", revLt.getOrZero("TotBaseRevLtNss"));
+            Variant total;
+            bool first = true;
+            for (const char* c : {"AnnNonPubADA", "AnnCommADA", "P2CtySpEdADA", "CountyOfficeSplClass", "P2CtyCommADA",
+                                  "AnnCtyNpsLci", "AnnCtyNpsLciExt", "ElemAda", "HighADA", "RegChartADA"}) {
+                total = first ? ada.get(c) : add({total, ada.get(c)});
+                first = false;
+            }
+            set(r, "TotADA", total);
+            const Variant totADA = col(r, "TotADA");
+            set(r, "TotAmtPerADA", !totADA.isNull() && totADA.toDouble() == 0
+                                       ? Variant(0)
+                                       : roundCarried(div(col(r, "TotBaseRevLt"), totADA), 2));
+            set(r, "PYTotADA", f.preload(3).get("PYTotAda"));
+            set(r, "TrCOLA", f.param().get("COLA"));
+            set(r, "TotRedADA", mul(col(r, "PYTotADA"), col(r, "TrCOLA")));
+            set(r, "RevLtPerADA", sub(col(r, "TotAmtPerADA"), col(r, "TotRedADA")));
+            set(r, "SpEdADA", ada.get("P2CtySpEdADA"));
+            set(r, "TotSpEdTrans", roundCarried(mul(col(r, "RevLtPerADA"), col(r, "SpEdADA")), 0));
+            set(r, "NpsLciADA", ada.get("AnnCtyNpsLci"));                                       // B-1
+            set(r, "TotNpsLciTrans", roundCarried(mul(col(r, "NpsLciADA"), col(r, "RevLtPerADA")), 0));
+            set(r, "BaseRevLt", revLt.getOrZero("BaseRevLt"));                                  // C-1
+            set(r, "CommSchlAda", ada.get("P2CtyCommADA"));                                     // C-2
+            set(r, "TotCommSchlTrans", roundCarried(mul(col(r, "BaseRevLt"), col(r, "CommSchlAda")), 0));
+            set(r, "TotCoeTrans",
+                roundCarried(add({col(r, "TotSpEdTrans"), col(r, "TotCommSchlTrans"), col(r, "TotNpsLciTrans")}), 0));
+        });
+}
+
 }  // namespace pd::srv::calculation

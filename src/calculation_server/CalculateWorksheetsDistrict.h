@@ -16,6 +16,7 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection* Param
 // Local revenue: the sum of the tax rows naming the district as district of residence.
 bool CalculateDistLoRev(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -75,7 +75,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"CTYSPCLASS", "CalculateCtySpClass", nullptr},
         {"WSCSBG", "CalculateWsCsBg", nullptr},
         {"WSCSBGCOE", "CalculateWsCsBgCoe", nullptr},
-        {"FUNDSTR", "CalculateFundsTr", nullptr},
+        {"FUNDSTR", "CalculateFundsTr", CalculateFundsTr},
         {"CDSSD", "CalculateCdsSd", nullptr},
     };
     return table;

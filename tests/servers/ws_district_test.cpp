@@ -331,4 +331,62 @@ TEST_F(CharterRevenueAdjTest, NullFactorAndMissingForm) {
     EXPECT_TRUE(value("TotrevLtAdj").isNull());
 }
 
+class FundsTrTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "BrlSdRlada", "DistRevLt"}; }
+    // Revenue limit ADA with the given special class, NPS/LCI and community school ADA.
+    void ada(double spEd, double npsLci, double comm, const Variant& ext = Variant(0.0), double elem = 0) {
+        insert("BrlSdRlada", {{"AnnNonPubADA", Variant(0.0)}, {"AnnCommADA", Variant(0.0)},
+                              {"P2CtySpEdADA", Variant(spEd)}, {"CountyOfficeSplClass", Variant(0.0)},
+                              {"P2CtyCommADA", Variant(comm)}, {"AnnCtyNpsLci", Variant(npsLci)},
+                              {"AnnCtyNpsLciExt", ext}, {"ElemAda", Variant(elem)}, {"HighADA", Variant(0.0)},
+                              {"RegChartADA", Variant(0.0)}});
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        insert("Preload", {{"PYTotAda", Variant(100.0)}});
+    }
+};
+
+TEST_F(FundsTrTest, TransfersFromTheRevenueLimitWorksheet) {
+    param({{"COLA", Variant(1.02)}});
+    // 1000.01 / 2 = 500.005: the added millionth carries the half upwards.
+    insert("DistRevLt", {{"TotBaseRevLtNss", Variant(1000.01)}, {"BaseRevLt", Variant(4000.0)}});
+    ada(1.0, 0.5, 0.25, Variant(0.0), 0.25);
+    worksheet("FundsTr");
+    ASSERT_TRUE(calculate("FundsTr"));
+    EXPECT_DOUBLE_EQ(number("TotADA"), 2.0);
+    EXPECT_DOUBLE_EQ(number("TotAmtPerADA"), 500.01);
+    EXPECT_NEAR(number("RevLtPerADA"), 500.01 - 102.0, 1e-9);
+    EXPECT_DOUBLE_EQ(number("TotSpEdTrans"), 398.0);
+    EXPECT_DOUBLE_EQ(number("TotNpsLciTrans"), 199.0);
+    EXPECT_DOUBLE_EQ(number("TotCommSchlTrans"), 1000.0);
+    EXPECT_DOUBLE_EQ(number("TotCoeTrans"), 1597.0);
+}
+
+TEST_F(FundsTrTest, NoAdaNullColaAndNullAda) {
+    param({{"COLA", Variant::null()}});
+    ada(0, 0, 1.0);
+    conn.execute("UPDATE BrlSdRlada SET P2CtyCommADA = 0");
+    insert("DistRevLt", {{"TotBaseRevLtNss", Variant(10.0)}, {"BaseRevLt", Variant(3.0)}});
+    worksheet("FundsTr");
+    ASSERT_TRUE(calculate("FundsTr"));
+    EXPECT_DOUBLE_EQ(number("TotAmtPerADA"), 0.0);
+    EXPECT_TRUE(value("TotRedADA").isNull());
+    EXPECT_TRUE(value("TotCoeTrans").isNull());
+    EXPECT_DOUBLE_EQ(number("TotCommSchlTrans"), 0.0);
+    conn.execute("UPDATE BrlSdRlada SET AnnCtyNpsLciExt = NULL");
+    ASSERT_TRUE(calculate("FundsTr"));
+    EXPECT_TRUE(value("TotADA").isNull());
+    EXPECT_TRUE(value("TotAmtPerADA").isNull());
+}
+
+TEST_F(FundsTrTest, MissingRevenueLimitAdaFails) {
+    param({{"COLA", Variant(1.0)}});
+    worksheet("FundsTr");
+    EXPECT_FALSE(calculate("FundsTr"));
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 0.0);
+    EXPECT_TRUE(value("TotADA").isNull());
+}
+
 }  // namespace
