@@ -236,4 +236,46 @@ QString RevenueLimitBatch::CostPoolClaims() {
     return QStringLiteral("Cost pool: threshold set on %1 claim(s).").arg(count);
 }
 
+long RevenueLimitBatch::DeleteWorksheets(bool districtType) {
+    std::vector<QString> tables;
+    {
+        db::Recordset rs;
+        rs.open(districtType ? QStringLiteral("SELECT FORM_NAME FROM qtv_truv_forms WHERE schd = 'S'")
+                             : QStringLiteral("SELECT FORM_NAME FROM qtv_truv_forms WHERE coe = 'S'"),
+                m_conn);
+        if (!(rs.BOF() && rs.EOF()))
+            for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) {
+                const QString name = vb::strOrEmpty(rs.value("FORM_NAME"));
+                const QString upper = name.toUpper();
+                if (upper == QLatin1String("SENPSLCIESTIMATEREPORT") ||
+                    upper == QLatin1String("SENPSLCIESTIMATEREPORTSUMMARY2"))
+                    continue;
+                // Only a worksheet table the batch computes reaches a statement.
+                if (isStepTable(name)) tables.push_back(name);
+            }
+    }
+    QString leas;
+    db::Params leaParams;
+    if (districtType && m_ctx.userGroup != 2) {
+        leas = QStringLiteral("SCHOOL_DISTRICT_ID = ?");
+        leaParams = {Variant(m_ctx.districtId)};
+    } else {
+        leas = QStringLiteral("SCHOOL_DISTRICT_ID IN (SELECT school_district_id FROM ovm_leas WHERE LEA_TYPE = ? "
+                              "AND COUNTY_ID = ? AND FISCAL_YEAR = ?)");
+        leaParams = {Variant(districtType ? 3 : 2), Variant(m_ctx.countyId), Variant(m_ctx.reportYear)};
+    }
+    long deleted = 0;
+    db::Transaction tx(m_conn);
+    for (const QString& table : tables) {
+        db::Params params{Variant(m_ctx.countyId), Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod)};
+        params.insert(params.end(), leaParams.begin(), leaParams.end());
+        deleted += m_conn.execute(
+            QStringLiteral("DELETE FROM %1 WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND %2")
+                .arg(table, leas),
+            params);
+    }
+    tx.commit();
+    return deleted;
+}
+
 }  // namespace pd::batch

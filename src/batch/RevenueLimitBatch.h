@@ -100,6 +100,13 @@ public:
     // user's district; county offices (type 2).
     std::vector<std::pair<std::int32_t, QString>> Leas(int leaType) const;
 
+    // Deletes the computed worksheet rows that the form catalog flags for the
+    // district batch (SCHD 'S') or the county batch (COE 'S'): the rows of the
+    // report year and period of the LEAs the user may compute (a district
+    // user's own district; a county office user's districts or county
+    // offices). Returns the number of rows deleted; one transaction.
+    long DeleteWorksheets(bool districtType);
+
     const QString& log() const { return m_log; }
     const std::vector<BatchProgress>& progressHistory() const { return m_history; }
     const BatchContext& context() const { return m_ctx; }

@@ -1,5 +1,6 @@
 #include "main_window/RegisterFormWindows.h"
 
+#include "batch/frmBatch.h"
 #include "entry_screen_services/FormWindow.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
@@ -82,6 +83,7 @@ void registerFormWindows() {
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
     registerDialog<frmImport>(toolwin::Import);
+    registerDialog<frmBatch>(toolwin::Batch);
     frmImport::setCorrectionsCheck(s.correctionPeriod);
 }
 
