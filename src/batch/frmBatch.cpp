@@ -166,15 +166,7 @@ void frmBatch::SetControls() {
     lblBatchName->clear();
     lblStatus->clear();
     lblPercent->clear();
-    cmdAbort->setEnabled(false);
-    m_abortRequested = false;
-    cmdStart->setEnabled(true);
-    cmdClose->setEnabled(true);
-    cmdDelete->setEnabled(true);
-    Frame1->setEnabled(true);
-    const bool district = gParam().LogonUserGroup == 3;
-    Frame2->setEnabled(district);
-    cmdTax->setEnabled(district);
+    setIdle();
     Shape1->hide();
     Shape1->resize(100 / kTwipsPerPixel, Shape1->height());
     setHeightTwips(3075);

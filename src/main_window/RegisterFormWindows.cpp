@@ -1,5 +1,6 @@
 #include "main_window/RegisterFormWindows.h"
 
+#include "batch/frmAB602.h"
 #include "batch/frmBatch.h"
 #include "entry_screen_services/FormWindow.h"
 #include "exchange/frmImport.h"
@@ -84,6 +85,7 @@ void registerFormWindows() {
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
     registerDialog<frmImport>(toolwin::Import);
     registerDialog<frmBatch>(toolwin::Batch);
+    registerDialog<frmAB602>(toolwin::AB602);
     frmImport::setCorrectionsCheck(s.correctionPeriod);
 }
 
