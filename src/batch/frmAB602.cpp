@@ -62,6 +62,7 @@ double boxValue(const QLineEdit* e) {
 frmAB602::frmAB602(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAB602"));
     setWindowTitle(QStringLiteral("AB602 Reporting"));
+    setMinimumWidth(640);
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("SELPA AU"), this));
@@ -98,7 +99,10 @@ frmAB602::frmAB602(QWidget* parent) : QDialog(parent) {
         g->addWidget(e, row, 2);
         txtA[i] = e;
     }
-    for (QGridLayout* g : grids) g->setRowStretch(g->rowCount(), 1);
+    for (QGridLayout* g : grids) {
+        g->setRowStretch(g->rowCount(), 1);
+        g->setColumnStretch(1, 1);
+    }
     outer->addWidget(STab);
 
     auto* buttons = new QHBoxLayout;

@@ -46,7 +46,9 @@ Variant cellForDistrict(const QString& cell, const batch::BatchContext& ctx, std
 frmBatch::frmBatch(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(QStringLiteral("Calculate Revenue Limit "));
-    auto* outer = new QVBoxLayout(this);
+    auto* window = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout;
+    window->addLayout(outer, 1);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -100,7 +102,7 @@ frmBatch::frmBatch(QWidget* parent) : QDialog(parent) {
     f2->addRow(QStringLiteral("Total Charter Schools in Lieu Taxes  $"), txtTotCharter);
     outer->addWidget(Frame2);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QVBoxLayout;
     auto button = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QLatin1String(name));
@@ -109,11 +111,13 @@ frmBatch::frmBatch(QWidget* parent) : QDialog(parent) {
         return b;
     };
     cmdStart = button("cmdStart", "&Start");
-    cmdAbort = button("cmdAbort", "&Abort");
     cmdDelete = button("cmdDelete", "&Delete");
+    cmdAbort = button("cmdAbort", "&Abort");
     cmdTax = button("cmdTax", "&Tax param");
     cmdClose = button("cmdClose", "&Close");
-    outer->addLayout(buttons);
+    buttons->addStretch(1);
+    window->addLayout(buttons);
+    outer->addStretch(1);
 
     connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
     connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
