@@ -375,4 +375,75 @@ bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
         });
 }
 
+namespace {
+
+// The revenue limit form's columns copied into the ADA worksheet.
+const std::pair<const char*, const char*> kRlAdaFromForm[] = {
+    {"PYP2ADAStudent", "PriorYearADANonCharterSchlool"},
+    {"PYP2ADAAtt", "PriorYearADANonCharterSchlool"},
+    {"AdjADA", "AdjustmentsOfADANecessarySmallSchool"},
+    {"AnnCtyNpsLciExt", "CountyOfficeNPSLCIExt"},
+    {"ADAAdjAudit", "ADAAdjustment"},
+    {"GainLoss", "AverageDailyAttendanceADA"},
+    {"P2ADA", "SecondPrincipalADA"},
+    {"P2CtySpEdADA", "SecondPrincipalCountyOfficeSpecialEd"},
+    {"CountyOfficeSplClass", "CountyOfficeSplClass"},
+    {"P2CtyCommADA", "SecondPrincipalCountyOfficeSchool"},
+    {"AnnCtyNpsLci", "CountyOfficeNPSLCI"},
+};
+
+Variant sumOrZero(const Variant& v) { return v.isNull() || v.isEmpty() ? Variant(0) : v; }
+
+}  // namespace
+
+bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
+    FirstRow att, limit;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            f.preload(3);
+            att = f.read("ATT_SD", Clause::School);
+            limit = f.read("DistrictLimitK12", Clause::School);
+        },
+        [&](WorksheetFrame& f, db::Recordset& r) {
+            set(r, "PYP2ADA", f.preload(3).get("PYP2ADAStudent"));
+            for (const auto& [column, formColumn] : kRlAdaFromForm) set(r, column, limit.getOrZero(formColumn));
+            Variant prior = sub(col(r, "PYP2ADA"), col(r, "PYP2ADAStudent"));
+            prior = sub(add({prior, col(r, "PYP2ADAAtt")}), col(r, "ADAAdjAudit"));
+            set(r, "PYTotRegP2ADA", add({prior, col(r, "GainLoss"), col(r, "AdjADA")}));
+            if (att.found()) {
+                set(r, "AnnNonPubADA", add({att.get("ELEM_EXT_YEAR_NONPUB_56366"), att.get("HIGH_EXT_YEAR_NONPUB_56366"),
+                                            att.get("ELEM_EXT_YEAR_NONPUB_56836"),
+                                            att.get("HIGH_EXT_YEAR_NONPUB_56836")}));
+                set(r, "AnnCommADA", add({att.get("ELEM_COMM_DAYSCHL"), att.get("HIGH_COMM_DAYSCHL")}));
+            } else {
+                set(r, "AnnNonPubADA", Variant(0));
+                set(r, "AnnCommADA", Variant(0));
+            }
+            set(r, "ElemAda", sumOrZero(f.sum("BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", Clause::District)));
+            set(r, "HighADA", sumOrZero(f.sum("BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", Clause::District)));
+            set(r, "TotADAExl", add({col(r, "AnnNonPubADA"), col(r, "AnnCommADA"), col(r, "ElemAda"), col(r, "HighADA"),
+                                     col(r, "P2CtySpEdADA"), col(r, "P2CtyCommADA"), col(r, "AnnCtyNpsLci")}));
+            // The printed line: P-2 ADA less the ADA to be excluded.
+            set(r, "RegularADA", sub(col(r, "P2ADA"), col(r, "TotADAExl")));
+            set(r, "ADAPerEC", greater(col(r, "PYTotRegP2ADA"), col(r, "RegularADA")) ? col(r, "PYTotRegP2ADA")
+                                                                                      : col(r, "RegularADA"));
+            set(r, "ADARl", sumOrZero(f.sum("ATT_CS_RL", "ELEM_ADA_TOT + HIGH_ADA_TOT", Clause::District)));
+            set(r, "ADABgEhs", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", Clause::District,
+                                               QStringLiteral(" AND FORM_NO = 43"))));
+            set(r, "ADABgURes",
+                sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", Clause::District)));
+            set(r, "ADABgUNRes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
+                                                 Clause::District, QStringLiteral(" AND Form_No = 45 AND Type = 11"))));
+            // The block grant charter ADA of the county's county office, by the row's own keys.
+            set(r, "ADABgCounty",
+                sumOrZero(f.scalar(QStringLiteral("SELECT SUM(ADATotalsElementary + ADATotalshigh) FROM AttCsBgCoe "
+                                                  "WHERE Fiscal_Year = ? AND Period_ID = ? AND County_ID = ?"),
+                                   {col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID")})));
+            set(r, "TotP2ADA", add({col(r, "ADARl"), col(r, "ADABgEhs"), col(r, "ADABgURes"), col(r, "ADABgUNRes"),
+                                    col(r, "ADABgCounty")}));
+            set(r, "RegChartADA", add({col(r, "ADAPerEC"), col(r, "ADARl"), col(r, "ADABgURes")}));
+        });
+}
+
 }  // namespace pd::srv::calculation

@@ -17,6 +17,8 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection* Param
 bool CalculateDistLoRev(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection* Params);
+// Revenue limit ADA: the regular P-2 ADA is the P-2 ADA less the ADA excluded.
+bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

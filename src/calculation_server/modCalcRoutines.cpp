@@ -49,7 +49,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
         {"AESD", "CalculateAeSd", nullptr},
         {"DISTREVLT", "CalculateDistRevLt", nullptr},
-        {"BRLSDRLADA", "CalculateBrlSdRlAda", nullptr},
+        {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
         {"SUPPINS", "CalculateSuppIns", nullptr},
         {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
         {"BRLSDNSES", "CalculateBrlSdNses", nullptr},

@@ -389,4 +389,60 @@ TEST_F(FundsTrTest, MissingRevenueLimitAdaFails) {
     EXPECT_TRUE(value("TotADA").isNull());
 }
 
+class BrlSdRlAdaTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Preload", "ATT_SD", "DistrictLimitK12", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "ATT_CS_RL",
+                "ATT_CS_BG_U", "AttCsBgCoe"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        insert("Preload", {{"PYP2ADAStudent", Variant(1000.0)}});
+    }
+};
+
+TEST_F(BrlSdRlAdaTest, WithoutFormsThePriorYearAdaStands) {
+    worksheet("BrlSdRlada");
+    ASSERT_TRUE(calculate("BrlSdRlAda"));
+    EXPECT_DOUBLE_EQ(number("PYTotRegP2ADA"), 1000.0);
+    EXPECT_DOUBLE_EQ(number("RegularADA"), 0.0);
+    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1000.0);
+    EXPECT_DOUBLE_EQ(number("RegChartADA"), 1000.0);
+}
+
+TEST_F(BrlSdRlAdaTest, RegularAdaIsTheP2AdaLessTheExcludedAda) {
+    insert("DistrictLimitK12", {{"PriorYearADANonCharterSchlool", Variant(40.0)},
+                                {"AdjustmentsOfADANecessarySmallSchool", Variant(0.0)},
+                                {"CountyOfficeNPSLCIExt", Variant(0.0)}, {"ADAAdjustment", Variant(0.0)},
+                                {"AverageDailyAttendanceADA", Variant(0.0)}, {"SecondPrincipalADA", Variant(1200.0)},
+                                {"SecondPrincipalCountyOfficeSpecialEd", Variant(10.0)},
+                                {"CountyOfficeSplClass", Variant(0.0)},
+                                {"SecondPrincipalCountyOfficeSchool", Variant(5.0)},
+                                {"CountyOfficeNPSLCI", Variant(5.0)}});
+    insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"ELEM_ADA_GRADEK8", Variant(80.0)}});
+    worksheet("BrlSdRlada");
+    ASSERT_TRUE(calculate("BrlSdRlAda"));
+    EXPECT_DOUBLE_EQ(number("PYTotRegP2ADA"), 1000.0);   // the two copies of one column cancel
+    EXPECT_DOUBLE_EQ(number("TotADAExl"), 100.0);
+    EXPECT_DOUBLE_EQ(number("RegularADA"), 1100.0);
+    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1100.0);
+    // A tie takes the regular ADA; one above takes the prior year.
+    conn.execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = 1101");
+    conn.execute("UPDATE Preload SET PYP2ADAStudent = 1001");
+    ASSERT_TRUE(calculate("BrlSdRlAda"));
+    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1001.0);
+    // A Null P-2 ADA carries through.
+    conn.execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = NULL");
+    ASSERT_TRUE(calculate("BrlSdRlAda"));
+    EXPECT_TRUE(value("RegularADA").isNull());
+    EXPECT_TRUE(value("RegChartADA").isNull());
+}
+
+TEST_F(BrlSdRlAdaTest, MissingPreloadFailsBeforeAnyColumn) {
+    conn.execute("DELETE FROM Preload");
+    worksheet("BrlSdRlada");
+    EXPECT_FALSE(calculate("BrlSdRlAda"));
+    EXPECT_TRUE(value("PYP2ADA").isNull());
+}
+
 }  // namespace
