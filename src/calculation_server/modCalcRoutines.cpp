@@ -1,6 +1,7 @@
 #include "calculation_server/modCalcRoutines.h"
 
 #include "calculation_server/CalculateATT_SD.h"
+#include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
 
 #include <QHash>
@@ -67,8 +68,8 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
         {"TAX", "CalculateTax", nullptr},
         {"TAXMISC", "CalculateTaxMisc", nullptr},
-        {"CTYPERSSFTY", "CalculateCtyPersSfty", nullptr},
-        {"CTYLOCREV", "CalculateCtyLocRev", nullptr},
+        {"CTYPERSSFTY", "CalculateCtyPersSfty", CalculateCtyPersSfty},
+        {"CTYLOCREV", "CalculateCtyLocRev", CalculateCtyLocRev},
         {"CTYCDS", "CalculateCtyCds", nullptr},
         {"CTYBTS", "CalculateCtyBts", nullptr},
         {"CTYSUPPINS", "CalculateCtySuppIns", nullptr},
