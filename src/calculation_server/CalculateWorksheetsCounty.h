@@ -9,6 +9,9 @@
 namespace pd::srv::calculation {
 
 bool CalculateCtyPersSfty(db::Recordset& CurrentValues, const ParamCollection* Params);
+// Without an attendance row of the county office its lines are 0.
+bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -62,10 +62,11 @@ const FirstRow& WorksheetFrame::param() {
 
 const FirstRow& WorksheetFrame::preload(int level) {
     if (!m_preload || m_preloadLevel != level) {
-        // An LEA's own rows only (a ROC/P's rows carry its id in ROP).
+        // An LEA's own rows only (a ROC/P's rows carry its id in ROP); at the
+        // county level the county office's own row first.
         m_preload = std::make_unique<FirstRow>(
             read("Preload", level == 2 ? Clause::County : level == 4 ? Clause::LeaSchool : Clause::CountyLea,
-                 QStringLiteral(" AND ROP = 0")));
+                 QStringLiteral(" AND ROP = 0"), level == 2));
         m_preloadLevel = level;
     }
     return *m_preload;

@@ -108,4 +108,61 @@ TEST_F(CtyLocRevTest, NullRatioFailsAtTheAllowance) {
     EXPECT_TRUE(value("TotErafRevLt").isNull());
 }
 
+class CtyCdsTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "AttCoe", "CountyRevenueLimitFormO", "CdsSd"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"JuvStateAvg", Variant(1.0)}, {"AppWaiverFactor", Variant(1.0)}, {"AddFudnRate", Variant(2.0)},
+               {"CommDaySchlFact", Variant(1.0)}, {"IncentiveRate", Variant(3.0)}});
+    }
+};
+
+TEST_F(CtyCdsTest, WithoutAttendanceOrWaiverOrDistrictRowsEveryLineIsComputed) {
+    worksheet("CtyCds");
+    ASSERT_TRUE(calculate("CtyCds"));
+    EXPECT_DOUBLE_EQ(number("TotCDSADA"), 0.0);
+    EXPECT_DOUBLE_EQ(number("AppWai"), 0.0);
+    EXPECT_DOUBLE_EQ(number("CtyADAFundCap"), -80.8);
+    EXPECT_NEAR(number("MaxAddlnFund"), -161.6, 1e-9);
+    EXPECT_NEAR(number("TotAddlnFund5th6th"), -161.6, 1e-9);   // the negative cap is below AddlnFund 0
+    EXPECT_DOUBLE_EQ(number("AllADA5thHr"), 0.0);
+    EXPECT_NEAR(number("TotCommDaySchlAddln"), -161.6, 1e-9);
+}
+
+TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndNullHoursPropagate) {
+    insert("AttCoe", {{"MandatoryExpelledPupilsElementary", Variant(10.0)},
+                      {"MandatoryExpelledPupilsHigh", Variant(0.5)}, {"AllOtherPupilsElementary", Variant(0.0)},
+                      {"AllOtherPupilsHigh", Variant(0.0)}, {"Th7hourADAElementary", Variant(1.0)},
+                      {"Th7hourADAHigh", Variant::null()}});
+    worksheet("CtyCds");
+    ASSERT_TRUE(calculate("CtyCds"));
+    EXPECT_DOUBLE_EQ(number("TotCDSRevLtFund"), 10.0);   // 10.5
+    EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), -10.0);
+    EXPECT_TRUE(value("NumPup7thHr").isNull());
+    EXPECT_TRUE(value("TotCommDaySchlAddln").isNull());
+}
+
+class CtyBtsTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "AttCoe", "ATTCOECCSE"}; }
+};
+
+TEST_F(CtyBtsTest, RoundingOfTheTwoHalvesAndMissingAttendance) {
+    param({{"FundRateADA", Variant(100.0)}, {"InflIncrease", Variant(0.0125)}, {"OptionOneRate", Variant(5000.0)},
+           {"COLA", Variant(1.02)}});
+    insert("Preload", {{"School_District_ID", Variant(10991)}, {"PYTotBts2", Variant(10.0)},
+                       {"P2ROCPADA", Variant(0.0)}});
+    worksheet("CtyBts");
+    ASSERT_TRUE(calculate("CtyBts"));
+    EXPECT_DOUBLE_EQ(number("IncFund"), 1.25);
+    EXPECT_DOUBLE_EQ(number("TotCtyIncFund"), 12.0);   // 12.5
+    EXPECT_DOUBLE_EQ(number("IncFund2"), 5100.0);
+    // No attendance row: its lines are 0 and the worksheet is complete.
+    EXPECT_DOUBLE_EQ(number("ADAP22"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotBTS"), 12.0);
+}
+
 }  // namespace
