@@ -3,6 +3,8 @@
 #include "calculation_server/WorksheetFrame.h"
 #include "platform/runtime/VbError.h"
 
+#include <tuple>
+
 namespace pd::srv::calculation {
 
 using namespace ws;
@@ -443,6 +445,75 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotP2ADA", add({col(r, "ADARl"), col(r, "ADABgEhs"), col(r, "ADABgURes"), col(r, "ADABgUNRes"),
                                     col(r, "ADABgCounty")}));
             set(r, "RegChartADA", add({col(r, "ADAPerEC"), col(r, "ADARl"), col(r, "ADABgURes")}));
+        });
+}
+
+namespace {
+
+// The community day school lines of ATT_SD: elementary plus high school.
+const std::tuple<const char*, const char*, const char*> kCdsAttendance[] = {
+    {"ADAQual5thHour", "ELEM_COMM_MAND_5TH_HR_ADA", "HIGH_COMM_MAND_5TH_HR_ADA"},
+    {"ADAQual6thHour", "ELEM_COMM_MAND_6TH_HR_ADA", "HIGH_COMM_MAND_6TH_HR_ADA"},
+    {"ADA5thHour", "ELEM_COMM_ALL_OTHR_5TH_HR_ADA", "HIGH_COMM_ALL_OTHR_5TH_HR_ADA"},
+    {"ADA6thHour", "ELEM_COMM_ALL_OTHR_6TH_HR_ADA", "HIGH_COMM_ALL_OTHR_6TH_HR_ADA"},
+    {"Hr7thHr", "ELEM_COMM_AFTER_7TH_HR", "HIGH_COMM_AFTER_7TH_HR"},
+    {"Hr8thHr", "ELEM_COMM_AFTER_8TH_HR", "HIGH_COMM_AFTER_8TH_HR"},
+    {"CoSchlAnnFund", "ELEM_COMM_DAYSCHL", "HIGH_COMM_DAYSCHL"},
+};
+
+}  // namespace
+
+bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [](WorksheetFrame& f) {
+            f.param();
+            f.preload(3);
+        },
+        [](WorksheetFrame& f, db::Recordset& r) {
+            const FirstRow& p = f.param();
+            const FirstRow att = f.readForRow(r, "ATT_SD", Clause::School);
+            const FirstRow limit = f.readForRow(r, "DistrictLimitK12", Clause::School);
+            const FirstRow revLt = f.readForRow(r, "DistRevLt", Clause::School);
+            for (const auto& [column, elem, high] : kCdsAttendance)
+                set(r, column, att.found() ? add({att.get(elem), att.get(high)}) : Variant(0));
+            set(r, "AppWaiverAmt", limit.getOrZero("ApprovedWaiverAmount"));
+            set(r, "SumDayOp", limit.getOrZero("SumOfDaysOfOperation"));
+            // Line A-22 is an amount: the waiver ADA at the base revenue limit per ADA.
+            set(r, "BaseRevLtADA", revLt.getOrZero("BaseRevLt"));
+            set(r, "ADATotalr5th6thHour", add({col(r, "ADAQual5thHour"), col(r, "ADAQual6thHour")}));
+            set(r, "FundingRate1", p.get("FundingRate1"));
+            set(r, "ADATotalCDS", mul(col(r, "ADATotalr5th6thHour"), col(r, "FundingRate1")));
+            set(r, "PYADA", f.preload(3).get("PYADA"));
+            Variant factor(0);
+            const Variant type = f.scalar(
+                QStringLiteral("SELECT district_type FROM ovm_leas WHERE Lea_Type = 3 AND Stat_Type = 'OPEN' AND "
+                               "FISCAL_YEAR = ? AND County_ID = ? AND School_District_ID = ? AND SCHOOL_ID = 0"),
+                {col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "School_District_ID")});
+            const QString t = vb::strOrEmpty(type).toUpper();
+            if (t == QLatin1String("UNIFIED")) factor = p.get("UnifCap");
+            else if (t == QLatin1String("HIGH")) factor = p.get("HighCap");
+            else if (t == QLatin1String("ELEMENTARY")) factor = p.get("ElemCap");
+            set(r, "CommDaySchCapFactor", factor);
+            set(r, "CommDaySchCap", mul(col(r, "PYADA"), col(r, "CommDaySchCapFactor")));
+            set(r, "FundingRate2", p.get("FundingRate2"));
+            set(r, "CommCapFundRate", mul(col(r, "CommDaySchCap"), col(r, "FundingRate2")));
+            set(r, "Total5th6thHour", add({col(r, "ADA5thHour"), col(r, "ADA6thHour")}));
+            set(r, "ADAFundingRate", mul(col(r, "Total5th6thHour"), col(r, "FundingRate1")));
+            set(r, "DiffAmt", less(col(r, "CommCapFundRate"), col(r, "ADAFundingRate")) ? col(r, "CommCapFundRate")
+                                                                                      : col(r, "ADAFundingRate"));
+            set(r, "DayOpFactor", p.get("DayOpFactor"));
+            set(r, "WaiveEnDayOp", mul(col(r, "SumDayOp"), col(r, "DayOpFactor")));
+            set(r, "RevLtCommDayADA", mul(col(r, "CoSchlAnnFund"), col(r, "BaseRevLtADA")));
+            const Variant period = col(r, "Period_ID");
+            set(r, "COmmDayWaiver", !period.isNull() && period.toLong() == 3
+                                        ? sub(col(r, "WaiveEnDayOp"), col(r, "RevLtCommDayADA"))
+                                        : sub(col(r, "AppWaiverAmt"), col(r, "RevLtCommDayADA")));
+            set(r, "Tot78ADA", add({col(r, "Hr7thHr"), col(r, "Hr8thHr")}));
+            set(r, "IncentiveRate", p.get("IncentiveRate"));
+            set(r, "AftSchlSupAtt", mul(col(r, "Tot78ADA"), col(r, "IncentiveRate")));
+            set(r, "TotCommDayAdlFund", add({col(r, "ADATotalCDS"), col(r, "DiffAmt"), col(r, "COmmDayWaiver"),
+                                             col(r, "AftSchlSupAtt")}));
         });
 }
 

@@ -19,6 +19,9 @@ bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollect
 bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection* Params);
 // Revenue limit ADA: the regular P-2 ADA is the P-2 ADA less the ADA excluded.
 bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection* Params);
+// Community day school funding; line A-22 prices the waiver ADA at the base
+// revenue limit per ADA of the district revenue limit worksheet.
+bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

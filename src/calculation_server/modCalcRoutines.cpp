@@ -77,7 +77,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"WSCSBG", "CalculateWsCsBg", nullptr},
         {"WSCSBGCOE", "CalculateWsCsBgCoe", nullptr},
         {"FUNDSTR", "CalculateFundsTr", CalculateFundsTr},
-        {"CDSSD", "CalculateCdsSd", nullptr},
+        {"CDSSD", "CalculateCdsSd", CalculateCdsSd},
     };
     return table;
 }

@@ -445,4 +445,72 @@ TEST_F(BrlSdRlAdaTest, MissingPreloadFailsBeforeAnyColumn) {
     EXPECT_TRUE(value("PYP2ADA").isNull());
 }
 
+class CdsSdTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "ATT_SD", "DistrictLimitK12", "DistRevLt", "OVM_LEAS"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"FundingRate1", Variant(10.0)}, {"UnifCap", Variant(0.1)}, {"HighCap", Variant(0.2)},
+               {"ElemCap", Variant(0.3)}, {"FundingRate2", Variant(30.0)}, {"DayOpFactor", Variant(2.0)},
+               {"IncentiveRate", Variant(1.0)}});
+        insert("Preload", {{"PYADA", Variant(200.0)}});
+    }
+    void districtType(const char* type) {
+        conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+                     "STAT_TYPE, DISTRICT_TYPE) VALUES (?, ?, ?, 0, 3, 'OPEN', ?)",
+                     {Variant(kYear), Variant(kCounty), Variant(kDistrict), Variant(type)});
+    }
+    void otherPupils(double fifth) {
+        insert("ATT_SD", {{"ELEM_COMM_MAND_5TH_HR_ADA", Variant(0.0)}, {"HIGH_COMM_MAND_5TH_HR_ADA", Variant(0.0)},
+                          {"ELEM_COMM_MAND_6TH_HR_ADA", Variant(1.5)}, {"HIGH_COMM_MAND_6TH_HR_ADA", Variant(2.25)},
+                          {"ELEM_COMM_ALL_OTHR_5TH_HR_ADA", Variant(fifth)},
+                          {"HIGH_COMM_ALL_OTHR_5TH_HR_ADA", Variant(0.0)},
+                          {"ELEM_COMM_ALL_OTHR_6TH_HR_ADA", Variant(0.0)},
+                          {"HIGH_COMM_ALL_OTHR_6TH_HR_ADA", Variant(0.0)}, {"ELEM_COMM_AFTER_7TH_HR", Variant(0.0)},
+                          {"HIGH_COMM_AFTER_7TH_HR", Variant(0.0)}, {"ELEM_COMM_AFTER_8TH_HR", Variant(0.0)},
+                          {"HIGH_COMM_AFTER_8TH_HR", Variant(0.0)}, {"ELEM_COMM_DAYSCHL", Variant(2.0)},
+                          {"HIGH_COMM_DAYSCHL", Variant(0.0)}});
+    }
+};
+
+TEST_F(CdsSdTest, CapOfOtherPupilsByDistrictType) {
+    districtType("Unified");
+    struct Case {
+        double fifth, allowed;
+    } cases[] = {{75, 600}, {50, 500}, {60, 600}};
+    for (const Case& c : cases) {
+        conn.execute("DELETE FROM ATT_SD");
+        otherPupils(c.fifth);
+        worksheet("CdsSd");
+        ASSERT_TRUE(calculate("CdsSd"));
+        EXPECT_DOUBLE_EQ(number("CommDaySchCap"), 20.0);
+        EXPECT_DOUBLE_EQ(number("CommCapFundRate"), 600.0);
+        EXPECT_DOUBLE_EQ(number("DiffAmt"), c.allowed) << c.fifth;
+        EXPECT_DOUBLE_EQ(number("ADAQual6thHour"), 3.75);
+    }
+}
+
+TEST_F(CdsSdTest, WaiverByPeriodAtTheBaseRevenueLimit) {
+    districtType("UNIF");   // no known type: no cap
+    otherPupils(10);
+    insert("DistrictLimitK12", {{"ApprovedWaiverAmount", Variant(1000.0)}, {"SumOfDaysOfOperation", Variant(50.0)}});
+    insert("DistRevLt", {{"BaseRevLt", Variant(4000.0)}});
+    worksheet("CdsSd");
+    ASSERT_TRUE(calculate("CdsSd"));
+    EXPECT_DOUBLE_EQ(number("DiffAmt"), 0.0);
+    EXPECT_DOUBLE_EQ(number("RevLtCommDayADA"), 8000.0);
+    EXPECT_DOUBLE_EQ(number("COmmDayWaiver"), -7000.0);   // P-1: the approved waiver
+    EXPECT_DOUBLE_EQ(number("TotCommDayAdlFund"), 37.5 - 7000.0);
+}
+
+TEST_F(CdsSdTest, WithoutFormsTheLinesAreZero) {
+    worksheet("CdsSd");
+    ASSERT_TRUE(calculate("CdsSd"));
+    EXPECT_DOUBLE_EQ(number("ADATotalCDS"), 0.0);
+    EXPECT_DOUBLE_EQ(number("CommDaySchCapFactor"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotCommDayAdlFund"), 0.0);
+}
+
 }  // namespace
