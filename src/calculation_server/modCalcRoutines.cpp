@@ -1,6 +1,8 @@
 #include "calculation_server/modCalcRoutines.h"
 
 #include "calculation_server/CalculateATT_SD.h"
+#include "calculation_server/CalculateWorksheetsCounty.h"
+#include "calculation_server/CalculateWorksheetsDistrict.h"
 
 #include <QHash>
 
@@ -39,43 +41,43 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"GATE_ALL", "CalculateGATE_ALL", nullptr},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", nullptr},
         {"SCICS", "CalculateSciCs", nullptr},
-        {"GATEPROCESS", "CalculateGateProcess", nullptr},
+        {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
         {"BLKFUND", "CalculateBlkFund", nullptr},
-        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", nullptr},
+        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
         {"ROCPALL", "CalculateRocpAll", nullptr},
         {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
         {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
         {"AESD", "CalculateAeSd", nullptr},
         {"DISTREVLT", "CalculateDistRevLt", nullptr},
-        {"BRLSDRLADA", "CalculateBrlSdRlAda", nullptr},
+        {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
         {"SUPPINS", "CalculateSuppIns", nullptr},
         {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
         {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
         {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
-        {"DISTMEALS", "CalculateDistMeals", nullptr},
-        {"PERSSFTY", "CalculatePersSfty", nullptr},
-        {"DISTBTS", "CalculateDistBts", nullptr},
+        {"DISTMEALS", "CalculateDistMeals", CalculateDistMeals},
+        {"PERSSFTY", "CalculatePersSfty", CalculatePersSfty},
+        {"DISTBTS", "CalculateDistBts", CalculateDistBts},
         {"ONETIME", "CalculateOneTime", nullptr},
         {"BAIDGADJ", "CalculateBAidGAdj", nullptr},
         {"REVLTADJ", "CalculateRevLtAdj", nullptr},
-        {"DISTLOREV", "CalculateDistLoRev", nullptr},
+        {"DISTLOREV", "CalculateDistLoRev", CalculateDistLoRev},
         {"REVCALC", "CalculateRevCalc", nullptr},
         {"CTYREVLMT", "CalculateCtyRevLmt", nullptr},
-        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", nullptr},
+        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
         {"TAX", "CalculateTax", nullptr},
         {"TAXMISC", "CalculateTaxMisc", nullptr},
-        {"CTYPERSSFTY", "CalculateCtyPersSfty", nullptr},
-        {"CTYLOCREV", "CalculateCtyLocRev", nullptr},
-        {"CTYCDS", "CalculateCtyCds", nullptr},
-        {"CTYBTS", "CalculateCtyBts", nullptr},
+        {"CTYPERSSFTY", "CalculateCtyPersSfty", CalculateCtyPersSfty},
+        {"CTYLOCREV", "CalculateCtyLocRev", CalculateCtyLocRev},
+        {"CTYCDS", "CalculateCtyCds", CalculateCtyCds},
+        {"CTYBTS", "CalculateCtyBts", CalculateCtyBts},
         {"CTYSUPPINS", "CalculateCtySuppIns", nullptr},
         {"CTYSPCLASS", "CalculateCtySpClass", nullptr},
         {"WSCSBG", "CalculateWsCsBg", nullptr},
         {"WSCSBGCOE", "CalculateWsCsBgCoe", nullptr},
-        {"FUNDSTR", "CalculateFundsTr", nullptr},
-        {"CDSSD", "CalculateCdsSd", nullptr},
+        {"FUNDSTR", "CalculateFundsTr", CalculateFundsTr},
+        {"CDSSD", "CalculateCdsSd", CalculateCdsSd},
     };
     return table;
 }

@@ -1,5 +1,7 @@
 #include "main_window/RegisterFormWindows.h"
 
+#include "batch/frmAB602.h"
+#include "batch/frmBatch.h"
 #include "entry_screen_services/FormWindow.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
@@ -96,6 +98,8 @@ void registerFormWindows() {
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
     registerDialog<frmImport>(toolwin::Import);
+    registerDialog<frmBatch>(toolwin::Batch);
+    registerDialog<frmAB602>(toolwin::AB602);
     frmImport::setCorrectionsCheck(s.correctionPeriod);
 }
 
