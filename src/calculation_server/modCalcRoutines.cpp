@@ -3,6 +3,7 @@
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
+#include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 
 #include <QHash>
 
@@ -49,7 +50,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
         {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
         {"AESD", "CalculateAeSd", nullptr},
-        {"DISTREVLT", "CalculateDistRevLt", nullptr},
+        {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
         {"SUPPINS", "CalculateSuppIns", nullptr},
         {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
@@ -58,12 +59,12 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"DISTMEALS", "CalculateDistMeals", CalculateDistMeals},
         {"PERSSFTY", "CalculatePersSfty", CalculatePersSfty},
         {"DISTBTS", "CalculateDistBts", CalculateDistBts},
-        {"ONETIME", "CalculateOneTime", nullptr},
-        {"BAIDGADJ", "CalculateBAidGAdj", nullptr},
-        {"REVLTADJ", "CalculateRevLtAdj", nullptr},
+        {"ONETIME", "CalculateOneTime", CalculateOneTime},
+        {"BAIDGADJ", "CalculateBAidGAdj", CalculateBAidGAdj},
+        {"REVLTADJ", "CalculateRevLtAdj", CalculateRevLtAdj},
         {"DISTLOREV", "CalculateDistLoRev", CalculateDistLoRev},
-        {"REVCALC", "CalculateRevCalc", nullptr},
-        {"CTYREVLMT", "CalculateCtyRevLmt", nullptr},
+        {"REVCALC", "CalculateRevCalc", CalculateRevCalc},
+        {"CTYREVLMT", "CalculateCtyRevLmt", CalculateCtyRevLmt},
         {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
         {"TAX", "CalculateTax", nullptr},
