@@ -35,7 +35,8 @@ void registerFormWindows() {
     FormWindowServices& s = formWindowServices();
     s.printerSetup = [] { ShowPrinterSetup(); };
     s.closeWaitMessage = [] { ShowWaitMsg(QString()); };
-    s.correctionPeriod = [] {
+    printServices().waitMessage = [](const QString& text) { ShowWaitMsg(text); };
+    printServices().correctionPeriod = [] {
         if (!hasMainWindow()) return false;
         for (const char* item : {"mnu_PY_P2", "mnu_PY_Annual"}) {
             QAction* a = mainWindow().menuItem(QString::fromLatin1(item));

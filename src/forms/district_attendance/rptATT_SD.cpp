@@ -2,6 +2,7 @@
 
 #include "forms/district_attendance/AttSdPages.h"
 #include "platform/runtime/Variant.h"
+#include "printing/ReportCatalog.h"
 
 namespace pd {
 
@@ -154,6 +155,12 @@ Control& text(Control& c, bool bold = false, double size = 9) {
     c.fontSize = size;
     return c;
 }
+
+// The report catalog makes the layout for the form's name.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptATT_SD"), [] { return std::make_unique<rptATT_SD>(); });
+    return true;
+}();
 
 }  // namespace
 

@@ -439,7 +439,8 @@ TEST_F(AttSdWindowTest, TheReportPrintsTheReportYearsDirectoryRowOnceInItsFormat
     clsGlobalParam ctx;
     gParam().CopyTo(ctx);
     rptATT_SD rpt;
-    const int pages = printFormReport(ctx, "ATT_SD", rpt, PrintTarget::Pdf, dir.file("p1.pdf"));
+    int pages = 0;
+    EXPECT_EQ(printFormReport(ctx, "ATT_SD", rpt, PrintTarget::Pdf, dir.file("p1.pdf"), &pages), PrintOutcome::Printed);
     EXPECT_EQ(pages, 2);
     const QStringList page1 = rpt.layout().drawnTexts(1);
     const QStringList page2 = rpt.layout().drawnTexts(2);

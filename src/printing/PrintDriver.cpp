@@ -1,0 +1,263 @@
+#include "printing/PrintDriver.h"
+
+#include "foundation/ErrHandler.h"
+#include "foundation/Utilities.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/MsgBox.h"
+#include "printing/PrintQueries.h"
+#include "printing/ReportCaptions.h"
+#include "printing/ReportCatalog.h"
+#include "printing/ReportTotals.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPrinter>
+
+namespace pd {
+
+namespace {
+
+const QString kModMain = QStringLiteral("modMain");
+const QString kCrLf = QStringLiteral("\r\n");
+
+std::function<void(FormReport&)>& previewHook() {
+    static std::function<void(FormReport&)> hook;
+    return hook;
+}
+
+void letEventsRun() { QCoreApplication::processEvents(); }
+
+void waitMessage(const QString& text) {
+    if (printServices().waitMessage) printServices().waitMessage(text);
+}
+
+// One tab, or three for the forms of the small school group (100 to 102).
+QString logIndent() {
+    const std::int32_t form = gParam().FormNo;
+    return form >= 100 && form <= 102 ? QStringLiteral("\t\t\t") : QStringLiteral("\t");
+}
+
+void log(const QString& line) { PrintLogText += logIndent() + line + kCrLf; }
+
+// The form's rows exist but none joins the LEA's directory row of its fiscal
+// year: that row is missing.
+bool directoryRowMissing(const QString& table, const PrintKeys& k) {
+    try {
+        requirePlainTableName(table);
+        const Variant n = gAdoUtil().Conn().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                QStringLiteral(" WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                               "AND SCHOOL_ID = ?"),
+            {Variant(k.fiscalYear), Variant(k.countyId), Variant(k.periodId), Variant(k.districtId),
+             Variant(k.schoolId)});
+        return !n.isNull() && !n.isEmpty() && n.toLong() > 0;
+    } catch (const VbError&) {
+        return false;   // a table that cannot be counted says nothing about the directory
+    }
+}
+
+QString directoryRowMissingText(const PrintKeys& k) {
+    return QStringLiteral("The form has rows, but the LEA directory (OVM_LEAS) has no row for county %1, district %2, "
+                          "school %3 in fiscal year %4: the form cannot be printed.")
+        .arg(k.countyId)
+        .arg(k.districtId)
+        .arg(k.schoolId)
+        .arg(k.fiscalYear);
+}
+
+struct Job {
+    const clsGlobalParam& ctx;
+    QString& table;
+    bool summary = false;
+    FormReport* given = nullptr;     // a layout chosen by the caller; null: from the catalog
+    PrintTarget target = PrintTarget::Preview;
+    QString pdfPath;
+    int pages = 0;
+};
+
+PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
+    report::Report& layout = rpt.layout();
+    switch (job.target) {
+    case PrintTarget::Pdf:
+        layout.orientation = QPageLayout::Portrait;
+        job.pages = layout.renderToPdf(job.pdfPath);
+        if (job.pages <= 0)
+            throw VbError(err::PermissionDenied, QStringLiteral("The PDF file %1 could not be written.").arg(job.pdfPath));
+        return PrintOutcome::Printed;
+    case PrintTarget::Printer: {
+        if (!report::printerInstalled())
+            throw VbError(err::OperationNotAllowed, FormReport::printerProblemText());
+        QPrinter& printer = report::programPrinter();
+        const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        letEventsRun();
+        SetPrinterOrientation(&printer, 1);
+        layout.orientation = QPageLayout::Portrait;
+        job.pages = layout.render(printer);
+        SetPrinterOrientation(&printer, before);
+        if (job.pages <= 0)
+            throw VbError(err::DatabaseError,
+                          QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
+        return PrintOutcome::Printed;
+    }
+    case PrintTarget::Preview: {
+        const bool landscape = code == QLatin1String("SENPSLCI") && job.summary;
+        if (landscape) setReportCaption(rpt, QStringLiteral("Section1"), QStringLiteral("lblFormName"),
+                                        QStringLiteral("Summary NPS/LCI Data Entry Report"));
+        layout.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        if (previewHook()) {
+            previewHook()(rpt);
+            return PrintOutcome::Previewed;
+        }
+        QPrinter& printer = report::programPrinter();
+        const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        SetPrinterOrientation(&printer, landscape ? 2 : 1);
+        layout.preview(printer, QApplication::activeWindow());
+        SetPrinterOrientation(&printer, before);
+        return PrintOutcome::Previewed;
+    }
+    }
+    return PrintOutcome::Failed;
+}
+
+PrintOutcome run(Job& job) {
+    const clsGlobalParam& ctx = job.ctx;
+    const QString code = ctx.formname.toUpper();
+    const HeaderTexts texts = HeaderTexts::of(ctx);
+    const PrintKeys keys{ctx.CountyID, ctx.DistrictID, ctx.ReportYear, ctx.ReportPeriod, ctx.SchoolId};
+
+    // The county office charter block grant choice.
+    if (code == QLatin1String("ATTCSBGCOE") && !job.given) {
+        ScreenMouseEnabled(true);
+        BlockGrantPrintChoice = 999;
+        if (printServices().blockGrantChoice) printServices().blockGrantChoice(BlockGrantPrintFromWindow);
+        for (int i = 0; i < 3; ++i) letEventsRun();
+        ScreenMouseEnabled(BlockGrantPrintFromWindow);
+        if (BlockGrantPrintChoice == 999) return PrintOutcome::NoChoice;
+    }
+
+    // The layout.
+    std::unique_ptr<FormReport> made;
+    FormReport* rpt = job.given;
+    if (!rpt) {
+        if (code == QLatin1String("SENPSLCI") && job.summary) made = GetReport(QStringLiteral("rptSeNpsLciFormSummary"));
+        else if (code == QLatin1String("ATTCSBGCOE") && BlockGrantPrintChoice == 2) made = GetReport(QStringLiteral("ATTCSBGCOEADA"));
+        else made = GetReport(ctx.formname);
+        rpt = made.get();
+        if (!rpt) {
+            ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly);
+            if (ReportLoopActive) log(QStringLiteral("- Not yet implemented"));
+            return PrintOutcome::NoLayout;
+        }
+    }
+
+    // The rows.
+    const PrintQueries queries = buildPrintQueries(ctx.formname, job.table, keys, job.summary, BlockGrantPrintChoice);
+    job.table = queries.table;
+    db::RecordsetPtr rows = gAdoUtil().getNewRecordSet();
+    rows->open(queries.main.sql, gAdoUtil().Conn(), queries.main.params);
+    long extraRows = 0;
+    if (!queries.type11.isEmpty()) {
+        for (const PrintQuery* q : {&queries.type11, &queries.type2}) {
+            db::RecordsetPtr more = gAdoUtil().getNewRecordSet();
+            more->open(q->sql, gAdoUtil().Conn(), q->params);
+            more->disconnect();
+            extraRows += std::max(0L, more->recordCount());
+        }
+    }
+
+    const bool bgU = code == QLatin1String("ATT_CS_BG_U");
+    if (rows->recordCount() <= 0) {
+        if (directoryRowMissing(job.table, keys)) {
+            const QString text = directoryRowMissingText(keys);
+            if (ReportLoopActive) log(QStringLiteral("- ") + text);
+            else ui::msgBox(text, ui::mb::Exclamation | ui::mb::OKOnly);
+            return PrintOutcome::Failed;
+        }
+        if (!bgU || extraRows == 0) {
+            log(QStringLiteral("- No Records to Print"));
+            if (!bgU) return PrintOutcome::NothingToPrint;
+        }
+        if (ReportLoopActive) log(QStringLiteral("- Number of Record(s) Printed = %1").arg(extraRows));
+        return extraRows > 0 ? PrintOutcome::Printed : PrintOutcome::NothingToPrint;
+    }
+
+    // Bind, totals, captions.
+    rpt->bind(*rows);
+    setReportTotals(*rpt, TotalsKeys{ctx.CountyID, ctx.ReportYear, ctx.ReportPeriod});
+    const bool corrections = printServices().correctionPeriod && printServices().correctionPeriod();
+    const HeaderResult header = setHeaderCaptions(*rpt, *rows, texts, corrections);
+
+    // Output: in the report loop straight to the printer, with its log lines.
+    if (ReportLoopActive && job.target == PrintTarget::Preview) job.target = PrintTarget::Printer;
+    if (bgU && job.target == PrintTarget::Preview) job.target = PrintTarget::Printer;
+    if (bgU) waitMessage(QStringLiteral("Printing Reports.."));
+    PrintOutcome outcome;
+    try {
+        outcome = output(job, *rpt, code);
+    } catch (...) {
+        if (bgU) waitMessage(QString());
+        throw;
+    }
+    if (bgU) waitMessage(QString());
+    if (ReportLoopActive) {
+        if (bgU) {
+            log(QStringLiteral("- Number of Record(s) Printed = %1").arg(rows->recordCount() + extraRows));
+        } else {
+            log(QStringLiteral("- Number of Record(s) Printed = ") + vb::strOrEmpty(header.numRecord));
+            if (!header.statusFound)
+                log(QStringLiteral("- The form has no status row (LEA_FORMS_STATUS) for form %1: no certificate "
+                                   "number printed")
+                        .arg(gParam().FormNo));
+        }
+    }
+    return outcome;
+}
+
+PrintOutcome guardedRun(Job& job) {
+    if (printing::printRunning()) return PrintOutcome::Busy;
+    printing::PrintRun running;
+    PrintOutcome outcome = PrintOutcome::Failed;
+    const bool completed = guarded(kModMain, QStringLiteral("mPrintForm"), [&] {
+        try {
+            outcome = run(job);
+        } catch (const VbError& e) {
+            if (ReportLoopActive) log(QStringLiteral("- Print failed: ") + e.description());
+            throw;
+        } catch (const std::exception& e) {
+            if (ReportLoopActive) log(QStringLiteral("- Print failed: ") + QString::fromLocal8Bit(e.what()));
+            throw;
+        }
+    });
+    return completed ? outcome : PrintOutcome::Failed;
+}
+
+}  // namespace
+
+PrintServices& printServices() {
+    static PrintServices services;
+    return services;
+}
+
+void setFormReportPreviewHook(std::function<void(FormReport&)> hook) { previewHook() = std::move(hook); }
+
+PrintOutcome mPrintForm(const clsGlobalParam& ctx, QString& table, bool summary) {
+    Job job{ctx, table};
+    job.summary = summary;
+    return guardedRun(job);
+}
+
+PrintOutcome printFormReport(const clsGlobalParam& ctx, const QString& table, FormReport& rpt, PrintTarget target,
+                             const QString& pdfPath, int* pages) {
+    QString t = table;
+    Job job{ctx, t};
+    job.given = &rpt;
+    job.target = target;
+    job.pdfPath = pdfPath;
+    const PrintOutcome outcome = guardedRun(job);
+    if (pages) *pages = job.pages;
+    return outcome;
+}
+
+}  // namespace pd
