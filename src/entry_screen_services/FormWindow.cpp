@@ -149,8 +149,13 @@ void FormWindow::buildMenus() {
     addItem(file, QStringLiteral("mnuFile_ExportAscii"), QStringLiteral("Expor&t ASCII"),
             QKeySequence(QStringLiteral("Ctrl+T")))->setVisible(false);
     file->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-    connect(addItem(file, QStringLiteral("mnuFile_Print"), QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
-            &QAction::triggered, this, &FormWindow::mnuFile_Print_Click);
+    QAction* print =
+        addItem(file, QStringLiteral("mnuFile_Print"), QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P")));
+    connect(print, &QAction::triggered, this, &FormWindow::mnuFile_Print_Click);
+    // No second print can start while one runs.
+    print->setEnabled(!printing::printRunning());
+    connect(&printing::PrintActivity::instance(), &printing::PrintActivity::runningChanged, print,
+            [print](bool running) { print->setEnabled(!running); });
     connect(addItem(file, QStringLiteral("mnuPrinterSetup"), QStringLiteral("Printer Set&up"),
                     QKeySequence(QStringLiteral("Ctrl+U"))),
             &QAction::triggered, this, &FormWindow::mnuPrinterSetup_Click);
@@ -437,6 +442,7 @@ void FormWindow::Cancel() {
 }
 
 void FormWindow::Print() {
+    if (printing::printRunning()) return;   // the command is disabled meanwhile
     guarded(m_decl.moduleName, QStringLiteral("mnuFile_Print_Click"), [&] {
         if (dataChanged()) {
             ui::msgBox(QStringLiteral("Current record not saved and cannot be printed"),

@@ -33,13 +33,15 @@ void waitMessage(const QString& text) {
     if (printServices().waitMessage) printServices().waitMessage(text);
 }
 
-// One tab, or three for the forms of the small school group (100 to 102).
-QString logIndent() {
+// The small school forms (100 to 102) log under their group, three tabs deep.
+bool smallSchoolForm() {
     const std::int32_t form = gParam().FormNo;
-    return form >= 100 && form <= 102 ? QStringLiteral("\t\t\t") : QStringLiteral("\t");
+    return form >= 100 && form <= 102;
 }
 
-void log(const QString& line) { PrintLogText += logIndent() + line + kCrLf; }
+void log(const QString& line, bool deep = false) {
+    PrintLogText += (deep ? QStringLiteral("\t\t\t") : QStringLiteral("\t")) + line + kCrLf;
+}
 
 // The form's rows exist but none joins the LEA's directory row of its fiscal
 // year: that row is missing.
@@ -175,6 +177,7 @@ PrintOutcome run(Job& job) {
             else ui::msgBox(text, ui::mb::Exclamation | ui::mb::OKOnly);
             return PrintOutcome::Failed;
         }
+        if (ReportLoopActive && smallSchoolForm()) log(QStringLiteral("- No Records to Print"), true);
         if (!bgU || extraRows == 0) {
             log(QStringLiteral("- No Records to Print"));
             if (!bgU) return PrintOutcome::NothingToPrint;
@@ -205,7 +208,7 @@ PrintOutcome run(Job& job) {
         if (bgU) {
             log(QStringLiteral("- Number of Record(s) Printed = %1").arg(rows->recordCount() + extraRows));
         } else {
-            log(QStringLiteral("- Number of Record(s) Printed = ") + vb::strOrEmpty(header.numRecord));
+            log(QStringLiteral("- Number of Record(s) Printed = ") + vb::strOrEmpty(header.numRecord), smallSchoolForm());
             if (!header.statusFound)
                 log(QStringLiteral("- The form has no status row (LEA_FORMS_STATUS) for form %1: no certificate "
                                    "number printed")

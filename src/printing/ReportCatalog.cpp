@@ -108,7 +108,8 @@ const ReportCatalogEntry* reportCatalogEntry(const QString& name) {
 }
 
 void registerReportLayout(const QString& layoutName, ReportMaker maker) {
-    makers().insert(layoutName.toLower(), std::move(maker));
+    if (maker) makers().insert(layoutName.toLower(), std::move(maker));
+    else makers().remove(layoutName.toLower());
 }
 
 bool reportLayoutRegistered(const QString& layoutName) { return makers().contains(layoutName.toLower()); }

@@ -29,7 +29,7 @@ const ReportCatalogEntry* reportCatalogEntry(const QString& name);
 
 using ReportMaker = std::function<std::unique_ptr<FormReport>()>;
 // A family makes its layout known under the layout's name; a second
-// registration replaces the first.
+// registration replaces the first, an empty maker removes it.
 void registerReportLayout(const QString& layoutName, ReportMaker maker);
 bool reportLayoutRegistered(const QString& layoutName);
 

@@ -372,8 +372,9 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
         b.page = page;
         b.top = y;
         y += b.height;
-        pageEmpty = false;
-        breakNext = b.section->newPageAfter;
+        if (b.height > 0) pageEmpty = false;   // an empty band (a bare report header) fills nothing
+        // A pending break passes over an empty band.
+        breakNext = b.height > 0 ? b.section->newPageAfter : (breakNext || b.section->newPageAfter);
     }
     m_pageCount = page;
     return bands;

@@ -1,0 +1,182 @@
+// The print driver on the demo county: the preview with its header and
+// footer captions, the report loop's direct print and its log lines, the
+// forms without rows or without a layout, the block grant choice, a missing
+// directory row named, failures answered with Failed and logged, and no
+// second print while one runs.
+#include "printing_fixture.h"
+
+#include "printing/ReportCaptions.h"
+
+#include <QFile>
+
+using namespace pd;
+using test::PrintingTest;
+
+namespace {
+
+void setStatus(db::Connection& c, const Variant& cert, const Variant& numRecord) {
+    c.execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+              "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD) VALUES (21, 99, 99203, 0, 2002, 1, ?, ?)",
+              {cert, numRecord});
+}
+
+}  // namespace
+
+TEST_F(PrintingTest, ThePreviewShowsTheFormWithItsHeaderAndFooter) {
+    setStatus(conn(), Variant(255), Variant(1));
+    const clsGlobalParam ctx = context();
+    QString table = "ATT_SD";
+    EXPECT_EQ(mPrintForm(ctx, table), PrintOutcome::Previewed);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+    for (const char* text : {"School District Attendance Report", "Fiscal Year:  2002-03", "P-1",
+                             "Certificate Number: 000000FF", "District: Willowbend Unified School District",
+                             "County: Demo County", "99", "99203", "2002-2.05", "Pellucine--Velmora Vivoveduvo",
+                             "Page 1 of 2", "CDS CODE"})
+        EXPECT_TRUE(drawn.contains(text)) << text;
+    EXPECT_EQ(previewTitle, "School District Attendance \\ Fiscal Year:  2002-03 \\ P-1 \\ County : Demo County \\ "
+                            "District : Willowbend Unified School District");
+    EXPECT_TRUE(PrintLogText.isEmpty());
+}
+
+TEST_F(PrintingTest, TheReportLoopPrintsWithoutPreviewAndLogsTheStatusRowsCount) {
+    setStatus(conn(), Variant(-1), Variant(3));
+    ReportLoopActive = true;
+    const clsGlobalParam ctx = context();
+    QString table = "ATT_SD";
+    EXPECT_EQ(mPrintForm(ctx, table), PrintOutcome::Printed);
+    EXPECT_EQ(previews, 0);
+    EXPECT_GT(QFile(dir.file("printer.pdf")).size(), 1000);
+    EXPECT_EQ(PrintLogText, "\t- Number of Record(s) Printed = 3\r\n");
+
+    // The small school group's forms log three tabs deep; a Null count leaves its place empty.
+    PrintLogText.clear();
+    gParam().FormNo = 100;
+    conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                   "PERIOD_ID) VALUES (100, 99, 99203, 0, 2002, 1)");
+    EXPECT_EQ(mPrintForm(ctx, table), PrintOutcome::Printed);
+    EXPECT_EQ(PrintLogText, "\t\t\t- Number of Record(s) Printed = \r\n");
+}
+
+TEST_F(PrintingTest, WithoutAStatusRowTheLoopSaysWhichRowIsMissing) {
+    ReportLoopActive = true;
+    const clsGlobalParam ctx = context();
+    QString table = "ATT_SD";
+    EXPECT_EQ(mPrintForm(ctx, table), PrintOutcome::Printed);
+    EXPECT_EQ(PrintLogText, "\t- Number of Record(s) Printed = \r\n"
+                            "\t- The form has no status row (LEA_FORMS_STATUS) for form 21: no certificate number "
+                            "printed\r\n");
+}
+
+TEST_F(PrintingTest, AFormWithoutRowsShowsNothingAndLogsOneLine) {
+    gParam().ReportPeriod = 2;   // no P-2 rows in the demo county
+    for (bool loop : {false, true}) {
+        PrintLogText.clear();
+        ReportLoopActive = loop;
+        QString table = "ATT_SD";
+        EXPECT_EQ(mPrintForm(context(), table), PrintOutcome::NothingToPrint);
+        EXPECT_EQ(PrintLogText, "\t- No Records to Print\r\n");
+    }
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(boxTexts().isEmpty());
+
+    // The small school group's forms add their own line first.
+    PrintLogText.clear();
+    gParam().FormNo = 101;
+    QString table = "ATT_SD";
+    mPrintForm(context(), table);
+    EXPECT_EQ(PrintLogText, "\t\t\t- No Records to Print\r\n\t- No Records to Print\r\n");
+}
+
+TEST_F(PrintingTest, AMissingDirectoryRowIsNamedInsteadOfNoRecords) {
+    conn().execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = 99203 AND SCHOOL_ID = 0");
+    QString table = "ATT_SD";
+    EXPECT_EQ(mPrintForm(context(), table), PrintOutcome::Failed);
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts()[0].contains("OVM_LEAS")) << boxTexts()[0].toStdString();
+    EXPECT_TRUE(boxTexts()[0].contains("district 99203")) << boxTexts()[0].toStdString();
+
+    ui::MsgBoxScript::clear();
+    ReportLoopActive = true;
+    EXPECT_EQ(mPrintForm(context(), table), PrintOutcome::Failed);
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_TRUE(PrintLogText.startsWith("\t- The form has rows, but the LEA directory (OVM_LEAS) has no row"));
+}
+
+TEST_F(PrintingTest, AFormWithoutLayoutSaysNotYetImplemented) {
+    for (const char* form : {"SECOSTPOOL", "SENPSLCI"}) {
+        ui::MsgBoxScript::clear();
+        gParam().formname = form;
+        QString table = form;
+        EXPECT_EQ(mPrintForm(context(), table), PrintOutcome::NoLayout) << form;
+        EXPECT_EQ(boxTexts(), QStringList{"Not yet implemented"}) << form;
+    }
+}
+
+TEST_F(PrintingTest, TheBlockGrantChoiceLeadsToItsLayoutOrToNothing) {
+    gParam().formname = "ATTCSBGCOE";
+    std::vector<bool> closeShown;
+    std::int16_t answer = 999;
+    printServices().blockGrantChoice = [&](bool showClose) {
+        closeShown.push_back(showClose);
+        BlockGrantPrintChoice = answer;
+    };
+    // Closed without a choice: nothing printed, nothing logged.
+    ReportLoopActive = true;
+    QString table = "AttCsBgCoe";
+    EXPECT_EQ(mPrintForm(context(), table), PrintOutcome::NoChoice);
+    EXPECT_TRUE(PrintLogText.isEmpty());
+    EXPECT_TRUE(boxTexts().isEmpty());
+    // "ADA Allocation" asks the catalog for the ADA allocation layout.
+    answer = 2;
+    BlockGrantPrintFromWindow = true;
+    ReportLoopActive = false;
+    const PrintOutcome outcome = mPrintForm(context(), table);
+    if (reportLayoutRegistered("rptAttCoeBgADA")) {
+        EXPECT_NE(outcome, PrintOutcome::NoLayout);
+        EXPECT_EQ(table, "ATTCSBGCOEADA");
+    } else {
+        EXPECT_EQ(outcome, PrintOutcome::NoLayout);
+    }
+    EXPECT_EQ(closeShown, (std::vector<bool>{false, true}));
+    BlockGrantPrintFromWindow = false;
+}
+
+TEST_F(PrintingTest, AFailureIsReportedAnsweredWithFailedAndLogged) {
+    // A layout without the header labels cannot be printed.
+    FormReport bare;
+    bare.Name = "rptBare";
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+    ReportLoopActive = true;
+    EXPECT_EQ(printFormReport(context(), "ATT_SD", bare, PrintTarget::Preview), PrintOutcome::Failed);
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().title, "Exception");
+    EXPECT_TRUE(PrintLogText.startsWith("\t- Print failed: The report rptBare has no section Section1."))
+        << PrintLogText.toStdString();
+
+    // No printer: the direct print fails and says so.
+    ui::MsgBoxScript::clear();
+    PrintLogText.clear();
+    report::setPrinterInstalledOverride(0);
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+    rptATT_SD rpt;
+    EXPECT_EQ(printFormReport(context(), "ATT_SD", rpt, PrintTarget::Printer), PrintOutcome::Failed);
+    EXPECT_TRUE(PrintLogText.contains(FormReport::printerProblemText())) << PrintLogText.toStdString();
+}
+
+TEST_F(PrintingTest, NoSecondPrintStartsWhileOneRuns) {
+    std::vector<bool> changes;
+    QObject guard;
+    QObject::connect(&printing::PrintActivity::instance(), &printing::PrintActivity::runningChanged, &guard,
+                     [&](bool running) { changes.push_back(running); });
+    int nested = -1;
+    setFormReportPreviewHook([&](FormReport&) {
+        QString table = "ATT_SD";
+        nested = static_cast<int>(mPrintForm(context(), table));
+    });
+    QString table = "ATT_SD";
+    EXPECT_EQ(mPrintForm(context(), table), PrintOutcome::Previewed);
+    EXPECT_EQ(nested, static_cast<int>(PrintOutcome::Busy));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(printing::printRunning());
+}
