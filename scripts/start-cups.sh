@@ -41,6 +41,9 @@ if ! lpstat -p "$queue" >/dev/null 2>&1; then
       echo "start-cups: could not create the queue $queue." >&2
   fi
 fi
+# Let poppler's cairo renderer make the PostScript the queue turns into PDF:
+# the other renderers leave fonts whose text cannot be read back.
+lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo 2>/dev/null || true
 cupsenable "$queue" 2>/dev/null || true
 cupsaccept "$queue" 2>/dev/null || true
 # The program prints to the default printer: make the queue the default when
