@@ -29,8 +29,8 @@ protected:
               "CREATE TABLE IF NOT EXISTS Gate (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
               "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, GateParticipation SHORT)",
               "CREATE TABLE IF NOT EXISTS AeCoe (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, RES_SCHOOL_DISTRICT_ID LONG, ResCountyName TEXT, "
-              "ResSchoolDistName TEXT, ADA DOUBLE)"})
+              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, RES_COUNTY_ID LONG, RES_SCHOOL_DISTRICT_ID LONG, "
+              "ResCountyName TEXT, ResSchoolDistName TEXT, ADA DOUBLE)"})
             conn().execute(ddl);
         for (const char* t : {"Tax", "Preload", "SpEdTaxAlloc", "Gate", "AeCoe"})
             conn().execute(QString("DELETE FROM %1 WHERE COUNTY_ID = 99").arg(t));
@@ -130,9 +130,9 @@ TEST_F(TotalsTest, AdultEducationLinesPadTheirNamesWithoutCuttingThem) {
     gParam().DistrictID = 99101;
     EXPECT_EQ(adultEducationLines(), "");
     conn().execute("INSERT INTO AeCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                   "RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName, ADA) VALUES "
-                   "(2002, 1, 99, 99101, 0, 99201, 'Demo County', 'Maple Run', 1234.567), "
-                   "(2002, 1, 99, 99101, 0, 99203, 'A County Named At Length', 'Willowbend', 5)");
+                   "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName, ADA) VALUES "
+                   "(2002, 1, 99, 99101, 0, 98, 99201, 'Demo County', 'Maple Run', 1234.567), "
+                   "(2002, 1, 99, 99101, 0, 99, 99203, 'A County Named At Length', 'Willowbend', 5)");
     const QString text = adultEducationLines();
     EXPECT_EQ(text, "\r\nDemo County          - Maple Run                               1,234.57"
                     "\r\nA County Named At Length - Willowbend                              5.00");
