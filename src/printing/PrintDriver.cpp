@@ -89,8 +89,12 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
             throw VbError(err::PermissionDenied, QStringLiteral("The PDF file %1 could not be written.").arg(job.pdfPath));
         return PrintOutcome::Printed;
     case PrintTarget::Printer: {
-        if (!report::printerInstalled())
-            throw VbError(err::OperationNotAllowed, FormReport::printerProblemText());
+        if (!report::printerInstalled()) {
+            // Said as a preview's print says it; a direct print of the report loop logs it.
+            if (ReportLoopActive) log(QStringLiteral("- ") + FormReport::printerProblemText());
+            else ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
+            return PrintOutcome::Failed;
+        }
         QPrinter& printer = report::programPrinter();
         const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
         letEventsRun();
@@ -143,7 +147,7 @@ PrintOutcome run(Job& job) {
     std::unique_ptr<FormReport> made;
     FormReport* rpt = job.given;
     if (!rpt) {
-        if (code == QLatin1String("SENPSLCI") && job.summary) made = GetReport(QStringLiteral("rptSeNpsLciFormSummary"));
+        if (code == QLatin1String("SENPSLCI") && job.summary) made = makeReportLayout(QStringLiteral("rptSeNpsLciFormSummary"));
         else if (code == QLatin1String("ATTCSBGCOE") && BlockGrantPrintChoice == 2) made = GetReport(QStringLiteral("ATTCSBGCOEADA"));
         else made = GetReport(ctx.formname);
         rpt = made.get();
@@ -204,7 +208,7 @@ PrintOutcome run(Job& job) {
         throw;
     }
     if (bgU) waitMessage(QString());
-    if (ReportLoopActive) {
+    if (ReportLoopActive && outcome == PrintOutcome::Printed) {
         if (bgU) {
             log(QStringLiteral("- Number of Record(s) Printed = %1").arg(rows->recordCount() + extraRows));
         } else {

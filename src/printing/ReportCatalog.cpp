@@ -114,17 +114,20 @@ void registerReportLayout(const QString& layoutName, ReportMaker maker) {
 
 bool reportLayoutRegistered(const QString& layoutName) { return makers().contains(layoutName.toLower()); }
 
+std::unique_ptr<FormReport> makeReportLayout(const QString& layoutName) {
+    const auto it = makers().constFind(layoutName.toLower());
+    if (it == makers().constEnd() || !it.value()) return {};
+    std::unique_ptr<FormReport> r = it.value()();
+    if (r) r->Name = layoutName;
+    return r;
+}
+
 std::unique_ptr<FormReport> GetReport(const QString& name) {
     return guardedValue<std::unique_ptr<FormReport>>(
         QStringLiteral("modMain"), QStringLiteral("GetReport"),
         [&]() -> std::unique_ptr<FormReport> {
             const ReportCatalogEntry* e = reportCatalogEntry(name);
-            if (!e) return {};
-            const auto it = makers().constFind(e->layout.toLower());
-            if (it == makers().constEnd() || !it.value()) return {};
-            std::unique_ptr<FormReport> r = it.value()();
-            if (r) r->Name = e->layout;
-            return r;
+            return e ? makeReportLayout(e->layout) : nullptr;
         },
         {});
 }

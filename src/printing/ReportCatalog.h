@@ -33,6 +33,10 @@ using ReportMaker = std::function<std::unique_ptr<FormReport>()>;
 void registerReportLayout(const QString& layoutName, ReportMaker maker);
 bool reportLayoutRegistered(const QString& layoutName);
 
+// A new layout of a registered layout name (case-insensitive), with its Name
+// set; null when none is registered. For layouts the driver makes itself.
+std::unique_ptr<FormReport> makeReportLayout(const QString& layoutName);
+
 // A new layout for the name, with its Name set to the layout's name; null when
 // the name has no entry or its layout has not been registered yet. Every call
 // makes a fresh instance.

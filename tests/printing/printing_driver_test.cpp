@@ -154,14 +154,18 @@ TEST_F(PrintingTest, AFailureIsReportedAnsweredWithFailedAndLogged) {
     EXPECT_TRUE(PrintLogText.startsWith("\t- Print failed: The report rptBare has no section Section1."))
         << PrintLogText.toStdString();
 
-    // No printer: the direct print fails and says so.
-    ui::MsgBoxScript::clear();
-    PrintLogText.clear();
+    // No printer: the direct print fails and says so, in the log inside the
+    // report loop and in a message outside it.
     report::setPrinterInstalledOverride(0);
-    ui::MsgBoxScript::push(ui::Answer::Ignore);
-    rptATT_SD rpt;
-    EXPECT_EQ(printFormReport(context(), "ATT_SD", rpt, PrintTarget::Printer), PrintOutcome::Failed);
-    EXPECT_TRUE(PrintLogText.contains(FormReport::printerProblemText())) << PrintLogText.toStdString();
+    for (bool loop : {true, false}) {
+        ui::MsgBoxScript::clear();
+        PrintLogText.clear();
+        ReportLoopActive = loop;
+        rptATT_SD rpt;
+        EXPECT_EQ(printFormReport(context(), "ATT_SD", rpt, PrintTarget::Printer), PrintOutcome::Failed);
+        EXPECT_EQ(PrintLogText, loop ? "\t- " + FormReport::printerProblemText() + "\r\n" : QString());
+        EXPECT_EQ(boxTexts(), loop ? QStringList() : QStringList{FormReport::printerProblemText()});
+    }
 }
 
 TEST_F(PrintingTest, NoSecondPrintStartsWhileOneRuns) {
