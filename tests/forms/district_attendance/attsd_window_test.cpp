@@ -275,9 +275,11 @@ TEST_F(AttSdWindowTest, SaveCheckPrintAndDeleteEndToEnd) {
     QStringList drawn;
     int pages = 0;
     const QString pdf = dir.file("attsd.pdf");
+    bool printEnabledDuringPrint = true;
     setFormReportPreviewHook([&](FormReport& r) {
         pages = r.layout().renderToPdf(pdf);
         drawn = r.layout().drawnTexts();
+        printEnabledDuringPrint = w.action("mnuFile_Print")->isEnabled();
     });
     ui::MsgBoxScript::clear();
     w.action("mnuFile_Print")->trigger();
@@ -291,6 +293,9 @@ TEST_F(AttSdWindowTest, SaveCheckPrintAndDeleteEndToEnd) {
     EXPECT_TRUE(drawn.contains("2,500"));
     EXPECT_TRUE(drawn.contains("District: Willowbend Unified School District"));
     EXPECT_TRUE(drawn.contains("99"));
+    // No second print while the first runs.
+    EXPECT_FALSE(printEnabledDuringPrint);
+    EXPECT_TRUE(w.action("mnuFile_Print")->isEnabled());
 
     // Delete: no row, the status row emptied, the pages at 0.
     ui::MsgBoxScript::clear();
