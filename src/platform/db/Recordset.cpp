@@ -432,10 +432,12 @@ struct Recordset::Impl {
             if (store->fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
         // "table.column": the first column read from that table's column, as a
         // join of two tables with a column of the same name offers both.
-        const int dot = n.lastIndexOf('.');
+        QString plain = name.trimmed();
+        plain.remove('[').remove(']');
+        const int dot = plain.lastIndexOf('.');
         if (dot > 0) {
-            const QString table = unbracket(n.left(dot));
-            const QString column = unbracket(n.mid(dot + 1));
+            const QString table = plain.left(dot);
+            const QString column = plain.mid(dot + 1);
             for (size_t i = 0; i < store->fields.size(); ++i) {
                 const FieldInfo& f = store->fields[i];
                 if (f.baseTable.compare(table, Qt::CaseInsensitive) == 0 &&
