@@ -113,6 +113,58 @@ TEST_F(PrintingTest, AFormWithoutLayoutSaysNotYetImplemented) {
     }
 }
 
+namespace {
+
+// A layout with only the header and footer labels every printed form carries.
+std::unique_ptr<FormReport> contractLayout() {
+    auto r = std::make_unique<FormReport>();
+    report::Report& l = r->layout();
+    l.pageHeader().name = "Section1";
+    l.pageFooter().name = "Sec45";
+    double y = 0;
+    for (const char* name : {"lblFormName", "LBLFISCALYEAR", "LBLPERIOD", "lblCertKey", "lblDistrictName", "lblCountyID",
+                             "lblCountyName", "lblDistrictID", "lblSchoolID"}) {
+        l.pageHeader().addLabel(name, {0, y, 400, 12}, "");
+        y += 12;
+    }
+    l.pageHeader().height = y;
+    l.pageFooter().addLabel("lblVersion", {0, 0, 200, 12}, "");
+    l.pageFooter().addLabel("label4", {0, 12, 400, 12}, "");
+    l.pageFooter().height = 24;
+    l.detail().addField("txtName", {0, 0, 400, 12}, "Name");
+    l.detail().height = 12;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(PrintingTest, TheNpsLciSummaryPreviewsLandscapeWithItsOwnTitle) {
+    conn().execute("CREATE TABLE IF NOT EXISTS SeNpsLci (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+                   "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, NpsNpaTypeID SHORT, UserAddedNpsNpa SHORT, "
+                   "UserAddedLCI SHORT, code TEXT, Name TEXT, LCIName TEXT, LCIAddress TEXT, LCICity TEXT, "
+                   "LCIState TEXT, LCIZip TEXT)");
+    conn().execute("INSERT INTO SeNpsLci (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, code, Name) "
+                   "VALUES (2002, 1, 99, 99203, 0, 'N1', 'North')");
+    registerReportLayout("rptSeNpsLciFormSummary", contractLayout);
+    gParam().formname = "SENPSLCI";
+    QPageLayout::Orientation shown = QPageLayout::Portrait;
+    QString title;
+    setFormReportPreviewHook([&](FormReport& r) {
+        shown = r.layout().orientation;
+        title = r.control("Section1", "lblFormName")->caption;
+    });
+    QString table = "SeNpsLci";
+    EXPECT_EQ(mPrintForm(context(), table, true), PrintOutcome::Previewed);
+    EXPECT_EQ(shown, QPageLayout::Landscape);
+    EXPECT_EQ(title, "Summary NPS/LCI Data Entry Report");
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);   // the printer as it was
+    // The form's own report has no layout.
+    ui::MsgBoxScript::clear();
+    EXPECT_EQ(mPrintForm(context(), table, false), PrintOutcome::NoLayout);
+    EXPECT_EQ(boxTexts(), QStringList{"Not yet implemented"});
+    registerReportLayout("rptSeNpsLciFormSummary", {});
+}
+
 TEST_F(PrintingTest, TheBlockGrantChoiceLeadsToItsLayoutOrToNothing) {
     gParam().formname = "ATTCSBGCOE";
     std::vector<bool> closeShown;
