@@ -15,19 +15,7 @@ class DisplayColumnsTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        // The tables as the working schema has them; created here only where
-        // a build's schema lacks them.
-        for (const char* ddl :
-             {"CREATE TABLE IF NOT EXISTS Tax (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, TaxType SHORT, rescountyname TEXT, resschooldistname TEXT, "
-              "Total DOUBLE)",
-              "CREATE TABLE IF NOT EXISTS Gate (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, GateParticipation SHORT)",
-              "CREATE TABLE IF NOT EXISTS SeNpsLci (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, NpsNpaTypeID SHORT, UserAddedNpsNpa SHORT, "
-              "UserAddedLCI SHORT, code TEXT, Name TEXT, LCIName TEXT, LCIAddress TEXT, LCICity TEXT, "
-              "LCIState TEXT, LCIZip TEXT)"})
-            conn().execute(ddl);
+        createFormTablesIfMissing();
     }
 
     // The values of column over the rows of the form's print query.

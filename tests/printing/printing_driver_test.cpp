@@ -139,10 +139,7 @@ std::unique_ptr<FormReport> contractLayout() {
 }  // namespace
 
 TEST_F(PrintingTest, TheNpsLciSummaryPreviewsLandscapeWithItsOwnTitle) {
-    conn().execute("CREATE TABLE IF NOT EXISTS SeNpsLci (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-                   "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, NpsNpaTypeID SHORT, UserAddedNpsNpa SHORT, "
-                   "UserAddedLCI SHORT, code TEXT, Name TEXT, LCIName TEXT, LCIAddress TEXT, LCICity TEXT, "
-                   "LCIState TEXT, LCIZip TEXT)");
+    createFormTablesIfMissing();
     conn().execute("INSERT INTO SeNpsLci (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, code, Name) "
                    "VALUES (2002, 1, 99, 99203, 0, 'N1', 'North')");
     registerReportLayout("rptSeNpsLciFormSummary", contractLayout);

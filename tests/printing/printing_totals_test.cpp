@@ -15,23 +15,7 @@ class TotalsTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        // The tables as the working schema has them; created here only where
-        // a build's schema lacks them.
-        for (const char* ddl :
-             {"CREATE TABLE IF NOT EXISTS Tax (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, TaxType SHORT, rescountyname TEXT, resschooldistname TEXT, "
-              "Total DOUBLE, EducationalRevenueAugmentationFund DOUBLE, CollegeERAF DOUBLE, EstExcessERAF DOUBLE)",
-              "CREATE TABLE IF NOT EXISTS Preload (FISCAL_YEAR LONG, COUNTY_ID LONG, SCHOOL_DISTRICT_ID LONG, "
-              "SCHOOL_ID LONG, ROP LONG, SPEDRATIO DOUBLE)",
-              "CREATE TABLE IF NOT EXISTS SpEdTaxAlloc (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, RES_SCHOOL_DISTRICT_ID LONG, ResSchoolDistName TEXT, "
-              "TaxPer DOUBLE, TaxAmount DOUBLE)",
-              "CREATE TABLE IF NOT EXISTS Gate (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, GateParticipation SHORT)",
-              "CREATE TABLE IF NOT EXISTS AeCoe (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, RES_COUNTY_ID LONG, RES_SCHOOL_DISTRICT_ID LONG, "
-              "ResCountyName TEXT, ResSchoolDistName TEXT, ADA DOUBLE)"})
-            conn().execute(ddl);
+        createFormTablesIfMissing();
         for (const char* t : {"Tax", "Preload", "SpEdTaxAlloc", "Gate", "AeCoe"})
             conn().execute(QString("DELETE FROM %1 WHERE COUNTY_ID = 99").arg(t));
     }
