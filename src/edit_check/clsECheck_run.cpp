@@ -75,7 +75,7 @@ bool clsECheck::errorCheckTable(const QString& table) {
                    QStringLiteral("school_district_id"), Variant(GParam.DistrictID));
     };
     if (isOneOf(table, {"SpEdTaxAlloc", "ATT_SD_BS", "ATT_SD_SUPP", "SeCostPool",
-                        "CountyRevenueLimitRocpSchool", "InfantFunding"})) {
+                        "RocpSchool", "InfantFunding"})) {
         four();
     } else if (isOneOf(table, {"CS_BA", "ATT_CS_BG_U"})) {
         four();
