@@ -15,7 +15,6 @@ class DisplayColumnsTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        createFormTablesIfMissing();
     }
 
     // The values of column over the rows of the form's print query.
@@ -39,9 +38,10 @@ const char* kKeyColumns = "FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID
 }  // namespace
 
 TEST_F(DisplayColumnsTest, TaxRowsReadTheirTypeAndComeCountyFirst) {
-    conn().execute(QString("INSERT INTO Tax (%1, TaxType, rescountyname, resschooldistname) VALUES "
-                           "(2002, 1, 99, 99203, 0, 1, 'Alpha', 'Zeta'), (2002, 1, 99, 99203, 0, 0, 'Beta', 'B'), "
-                           "(2002, 1, 99, 99203, 0, NULL, 'Alpha', 'Able'), (2002, 1, 99, 99203, 0, 0, 'Alpha', 'C')")
+    conn().execute(QString("INSERT INTO Tax (%1, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TaxType, rescountyname, "
+                           "resschooldistname) VALUES (2002, 1, 99, 99203, 0, 1, 1, 1, 'Alpha', 'Zeta'), "
+                           "(2002, 1, 99, 99203, 0, 2, 2, 0, 'Beta', 'B'), (2002, 1, 99, 99203, 0, 3, 3, 2, 'Alpha', 'Able'), "
+                           "(2002, 1, 99, 99203, 0, 4, 4, 0, 'Alpha', 'C')")
                        .arg(kKeyColumns));
     EXPECT_EQ(column("tax", "Tax", "TaxType"),
               (QStringList{"County", "County", "School District", "School District"}));
@@ -83,15 +83,42 @@ TEST_F(DisplayColumnsTest, TheCeaseQuestionDiffersBetweenItsTwoTexts) {
 }
 
 TEST_F(DisplayColumnsTest, TheNpsLciSummaryJoinsNameAndAddress) {
-    conn().execute(QString("INSERT INTO SeNpsLci (%1, NpsNpaTypeID, UserAddedNpsNpa, UserAddedLCI, code, Name, "
-                           "LCIName, LCIAddress, LCICity, LCIState, LCIZip) VALUES "
-                           "(2002, 1, 99, 99203, 0, 0, -1, 0, 'N1', 'North School', 'Home', '1 Main', 'Town', 'ST', '90000'), "
-                           "(2002, 1, 99, 99203, 0, 1, 1, -1, NULL, 'Nameless', 'Lodge', NULL, 'Town', 'ST', '90001'), "
-                           "(2002, 1, 99, 99203, 0, NULL, 0, 0, NULL, 'Plain', NULL, 'x', 'y', 'z', '1')")
+    conn().execute(QString("INSERT INTO SeNpsLci (%1, SelpaLocation, LCILicenseNumber, NpsNpaTypeID, UserAddedNpsNpa, "
+                           "UserAddedLCI, code, Name, LCIName, LCIAddress, LCICity, LCIState, LCIZip) VALUES "
+                           "(2002, 1, 99, 99203, 0, 1, 'L1', 0, -1, 0, 'N1', 'North School', 'Home', '1 Main', 'Town', 'ST', '90000'), "
+                           "(2002, 1, 99, 99203, 0, 1, 'L2', 1, 1, -1, 'N2', NULL, 'Lodge', NULL, 'Town', 'ST', '90001'), "
+                           "(2002, 1, 99, 99203, 0, 1, 'L3', 2, -1, -1, 'N3', NULL, NULL, 'x', 'y', 'z', '1')")
                        .arg(kKeyColumns));
     EXPECT_EQ(column("SENPSLCI", "SeNpsLci", "NpsNpaTypeID", 999, true), (QStringList{"NPS", "NPA", "NPA"}));
+    // Without a name: nothing, or " (User Added)" alone for a user's entry.
     EXPECT_EQ(column("SENPSLCI", "SeNpsLci", "Name", 999, true),
-              (QStringList{"N1\rNorth School (User Added)", "<null>", "<null>"}));
+              (QStringList{"N1\rNorth School (User Added)", "<null>", " (User Added)"}));
+    // Without an address: nothing; without a name but added by the user: " (User Added)" and the address.
     EXPECT_EQ(column("SENPSLCI", "SeNpsLci", "LCIName", 999, true),
-              (QStringList{"Home\r1 Main\rTown\rST  90000", "<null>", "<null>"}));
+              (QStringList{"Home\r1 Main\rTown\rST  90000", "<null>", " (User Added)\rx\ry\rz  1"}));
+}
+
+TEST_F(DisplayColumnsTest, SmallSchoolRowsJoinTheirSchoolsDirectoryRowOfTheSameYear) {
+    // Cedar Hollow Elementary of Maple Run, with a directory row of an earlier year too.
+    conn().execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, COUNTY_NAME, "
+                   "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, LEA_TYPE, STAT_TYPE) VALUES (2001, 99, 99201, 9900012, "
+                   "'Old County', 'Old District', 'Old School Name', 4, 'OPEN')");
+    conn().execute("INSERT INTO DistSchlLimitK12 (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
+                   "TYPE, NumberOfTeacher) VALUES (99, 99201, 2002, 1, 9900012, 1, 3)");
+    const PrintKeys keys{99, 99201, 2002, 1, 0};
+    const PrintQueries q = buildPrintQueries("DistSchlLimitK12", "DistSchlLimitK12", keys, false, 999);
+    db::Recordset rs;
+    rs.open(q.main.sql, conn(), q.main.params);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.value("SCHOOL_NAME").toString(), "Cedar Hollow Elementary");
+
+    // The header names the school of that year.
+    gParam().DistrictID = 99201;
+    clsGlobalParam ctx = context();
+    ctx.formname = "DISTSCHLLIMITK12";
+    rptATT_SD rpt;
+    ASSERT_EQ(printFormReport(ctx, "DistSchlLimitK12", rpt, PrintTarget::Pdf, dir.file("s.pdf")), PrintOutcome::Printed);
+    EXPECT_EQ(rpt.control("Section1", "lblDistrictName")->caption,
+              "District: Maple Run Elementary School District : Cedar Hollow Elementary");
+    EXPECT_EQ(rpt.control("Section1", "lblCountyName")->caption, "County: Demo County");
 }

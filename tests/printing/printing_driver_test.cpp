@@ -139,9 +139,9 @@ std::unique_ptr<FormReport> contractLayout() {
 }  // namespace
 
 TEST_F(PrintingTest, TheNpsLciSummaryPreviewsLandscapeWithItsOwnTitle) {
-    createFormTablesIfMissing();
-    conn().execute("INSERT INTO SeNpsLci (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, code, Name) "
-                   "VALUES (2002, 1, 99, 99203, 0, 'N1', 'North')");
+    conn().execute("INSERT INTO SeNpsLci (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                   "NpsNpaTypeID, SelpaLocation, Code, LCILicenseNumber, Name) "
+                   "VALUES (2002, 1, 99, 99203, 0, 0, 1, 'N1', 'L1', 'North')");
     registerReportLayout("rptSeNpsLciFormSummary", contractLayout);
     gParam().formname = "SENPSLCI";
     QPageLayout::Orientation shown = QPageLayout::Portrait;

@@ -94,20 +94,11 @@ protected:
 
     db::Connection& conn() { return gAdoUtil().Conn(); }
 
-    // The tax, allocation, GATE, adult education and NPS/LCI tables the
-    // totals and display columns read, created with the columns they need
-    // where the build's schema lacks them.
-    void createFormTablesIfMissing() {
-        const char* keys = "FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG";
-        for (const char* table :
-             {"Tax (%1, TaxType SHORT, rescountyname TEXT, resschooldistname TEXT, Total DOUBLE, "
-              "EducationalRevenueAugmentationFund DOUBLE, CollegeERAF DOUBLE, EstExcessERAF DOUBLE)",
-              "Preload (%1, ROP LONG, SPEDRATIO DOUBLE)",
-              "SpEdTaxAlloc (%1, RES_SCHOOL_DISTRICT_ID LONG, ResSchoolDistName TEXT, TaxPer DOUBLE, TaxAmount DOUBLE)",
-              "Gate (%1, GateParticipation SHORT)",
-              "SeNpsLci (%1, NpsNpaTypeID SHORT, UserAddedNpsNpa SHORT, UserAddedLCI SHORT, code TEXT, Name TEXT, "
-              "LCIName TEXT, LCIAddress TEXT, LCICity TEXT, LCIState TEXT, LCIZip TEXT)"})
-            conn().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + QString::fromLatin1(table).arg(keys));
+    // The preload rows the special education tax total reads, with the
+    // columns it needs where the build's schema lacks the table.
+    void createPreloadIfMissing() {
+        conn().execute("CREATE TABLE IF NOT EXISTS Preload (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+                       "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, ROP LONG, SPEDRATIO DOUBLE)");
     }
 
     static QStringList boxTexts() {

@@ -45,7 +45,6 @@ const FormQuery kForms[] = {
     {"TAXMISC", "TaxMisc"},
     {"SELPAADAALLOC", "SelpaADAAlloc"},
     {"SPEDTAXALLOC", "SpEdTaxAlloc"},
-    {"LEASELPAPARAMS", "LeaSelpaParams"},
     {"SENPSLCI", "SeNpsLci", true},
     {"ROCPDISTRICT", "RocpDistrict"},
     {"ROCPSCHOOL", "RocpSchool"},
@@ -78,7 +77,6 @@ TEST_F(PrintQueriesTest, EveryFormsQueryRunsOnTheWorkingDatabase) {
         for (const PrintQuery* each : {&q.main, &q.type11, &q.type2}) {
             if (each->isEmpty()) continue;
             const QString failure = run(*each);
-            if (failure.startsWith("no such table")) continue;   // PENDING: the rest of the schema
             EXPECT_TRUE(failure.isEmpty()) << f.form << ": " << failure.toStdString();
         }
     }

@@ -15,18 +15,21 @@ class TotalsTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        createFormTablesIfMissing();
+        createPreloadIfMissing();
         for (const char* t : {"Tax", "Preload", "SpEdTaxAlloc", "Gate", "AeCoe"})
             conn().execute(QString("DELETE FROM %1 WHERE COUNTY_ID = 99").arg(t));
     }
 
+    // A tax row of the county office for a district of residence.
     void tax(int type, const QString& district, double total, double eraf, double college, double excess) {
-        conn().execute("INSERT INTO Tax (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, TaxType, "
-                       "rescountyname, resschooldistname, Total, EducationalRevenueAugmentationFund, CollegeERAF, "
-                       "EstExcessERAF) VALUES (2002, 1, 99, 99101, 0, ?, 'Demo County', ?, ?, ?, ?, ?)",
-                       {Variant(type), Variant(district), Variant(total), Variant(eraf), Variant(college),
-                        Variant(excess)});
+        conn().execute("INSERT INTO Tax (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TaxType, rescountyname, resschooldistname, Total, "
+                       "EducationalRevenueAugmentationFund, CollegeERAF, EstExcessERAF) "
+                       "VALUES (2002, 1, 99, 99101, 0, 99, ?, ?, 'Demo County', ?, ?, ?, ?, ?)",
+                       {Variant(++m_residence), Variant(type), Variant(district), Variant(total), Variant(eraf),
+                        Variant(college), Variant(excess)});
     }
+    int m_residence = 99200;
     void allocation(int selpa, int res, double per, double amount) {
         conn().execute("INSERT INTO SpEdTaxAlloc (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                        "RES_SCHOOL_DISTRICT_ID, ResSchoolDistName, TaxPer, TaxAmount) VALUES (2002, 1, 99, ?, 0, ?, "
@@ -34,8 +37,8 @@ protected:
                        {Variant(selpa), Variant(res), Variant(per), Variant(amount)});
     }
     void preload(int district, const Variant& ratio) {
-        conn().execute("INSERT INTO Preload (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, SPEDRATIO) "
-                       "VALUES (2002, 99, ?, 0, 0, ?)",
+        conn().execute("INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, "
+                       "SPEDRATIO) VALUES (2002, 1, 99, ?, 0, 0, ?)",
                        {Variant(district), ratio});
     }
     TotalsKeys keys() const { return TotalsKeys{99, 2002, 1}; }
