@@ -20,8 +20,10 @@
 //
 // The services layer lies below the edit check and the start-up module; what
 // the window needs of them (the server client, the printer setup, the wait
-// message, the main window's correction period) it reaches through
-// formWindowServices(), which the layers above fill in.
+// message) it reaches through formWindowServices(), which the layers above
+// fill in. Print goes to the printing engine's driver (mPrintForm), which
+// finds the form's layout in the report catalog; the Print command is
+// disabled while a print runs.
 
 #include "entry_screen_services/EntryScreen.h"
 #include "platform/db/Recordset.h"
