@@ -89,13 +89,13 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
             throw VbError(err::PermissionDenied, QStringLiteral("The PDF file %1 could not be written.").arg(job.pdfPath));
         return PrintOutcome::Printed;
     case PrintTarget::Printer: {
-        if (!report::printerInstalled()) {
+        QPrinter& printer = report::programPrinter();
+        if (!report::printerInstalled() && !report::printsToPdfFile(printer)) {
             // Said as a preview's print says it; a direct print of the report loop logs it.
             if (ReportLoopActive) log(QStringLiteral("- ") + FormReport::printerProblemText());
             else ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
             return PrintOutcome::Failed;
         }
-        QPrinter& printer = report::programPrinter();
         const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
         letEventsRun();
         SetPrinterOrientation(&printer, 1);

@@ -203,9 +203,19 @@ TEST_F(PrintingTest, AFailureIsReportedAnsweredWithFailedAndLogged) {
     EXPECT_TRUE(PrintLogText.startsWith("\t- Print failed: The report rptBare has no section Section1."))
         << PrintLogText.toStdString();
 
-    // No printer: the direct print fails and says so, in the log inside the
-    // report loop and in a message outside it.
+    // No printer: a printer set to print to a PDF file still prints ...
     report::setPrinterInstalledOverride(0);
+    ui::MsgBoxScript::clear();
+    PrintLogText.clear();
+    ReportLoopActive = false;
+    {
+        rptATT_SD rpt;
+        EXPECT_EQ(printFormReport(context(), "ATT_SD", rpt, PrintTarget::Printer), PrintOutcome::Printed);
+        EXPECT_GT(QFile(dir.file("printer.pdf")).size(), 1000);
+    }
+    // ... otherwise the direct print fails and says so, in the log inside the
+    // report loop and in a message outside it.
+    printer->setOutputFileName(QString());
     for (bool loop : {true, false}) {
         ui::MsgBoxScript::clear();
         PrintLogText.clear();

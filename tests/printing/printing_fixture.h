@@ -52,7 +52,6 @@ protected:
         g.UserGroup = 3;
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
-        setTimeProcessPause(0);
         gVersionText = versionText();
 
         PrintLogText.clear();
@@ -79,7 +78,6 @@ protected:
         printServices().blockGrantChoice = {};
         ReportLoopActive = false;
         PrintLogText.clear();
-        setTimeProcessPause(1000);
         destroyGlobalAdoUtil();
         destroyGlobalParam();
         ui::MsgBoxScript::clear();

@@ -506,12 +506,11 @@ QPrinter& programPrinter() {
     return *own;
 }
 
-namespace {
-
-// The printer setup's "Print to File (PDF)": the printer writes a PDF file.
 bool printsToPdfFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
+
+namespace {
 
 void sayNotWritten(const QString& path) {
     ui::msgBox(QStringLiteral("The file \"") + QDir::toNativeSeparators(path) +

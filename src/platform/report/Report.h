@@ -208,6 +208,8 @@ private:
 // answer (setPrinterInstalledOverride(-1) restores the real one).
 bool printerInstalled();
 void setPrinterInstalledOverride(int installed);
+// The printer setup's "Print to File (PDF)": the printer writes a PDF file.
+bool printsToPdfFile(const QPrinter& printer);
 
 // The printer that previews and prints of the program go to: the one the
 // program's printer setup configures when the program provides it, otherwise
