@@ -92,12 +92,6 @@ protected:
 
     db::Connection& conn() { return gAdoUtil().Conn(); }
 
-    // The preload rows the special education tax total reads, with the
-    // columns it needs where the build's schema lacks the table.
-    void createPreloadIfMissing() {
-        conn().execute("CREATE TABLE IF NOT EXISTS Preload (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-                       "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, ROP LONG, SPEDRATIO DOUBLE)");
-    }
 
     static QStringList boxTexts() {
         QStringList out;

@@ -15,8 +15,8 @@ class TotalsTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        createPreloadIfMissing();
-        for (const char* t : {"Tax", "Preload", "SpEdTaxAlloc", "Gate", "AeCoe"})
+        // The demo county's preload rows stay; the SELPA 99301 has none.
+        for (const char* t : {"Tax", "SpEdTaxAlloc", "Gate", "AeCoe"})
             conn().execute(QString("DELETE FROM %1 WHERE COUNTY_ID = 99").arg(t));
     }
 
@@ -65,6 +65,17 @@ TEST_F(TotalsTest, TheSpecialEducationTaxShareCountsTheSelpasOwnAllocations) {
     allocation(99301, 99202, 0, 20000.5);
     t = spEdTaxTotals(keys());
     EXPECT_EQ(t.unallocatedAmount, "-10,000.50000");
+}
+
+TEST_F(TotalsTest, TheTaxTotalTakesTheDemoCountyOfficesPreloadRatio) {
+    gParam().DistrictID = 10991;   // the demo county office, special education ratio 0.112345
+    tax(0, "Demo County Office", 600000, 0, 0, 0);
+    tax(0, "Demo County Office", 400000, 0, 0, 0);
+    allocation(10991, 99201, 33.333333333, 50000);
+    const SpEdTaxTotals t = spEdTaxTotals(keys());
+    EXPECT_EQ(t.taxTotalText, "112345");
+    EXPECT_EQ(t.unallocatedPercent, "66.666666667");
+    EXPECT_EQ(t.unallocatedAmount, "62,345.00000");
 }
 
 TEST_F(TotalsTest, WithoutCountyTaxRowsTheTotalIsZeroAndWithoutPreloadTheRowIsNamed) {
