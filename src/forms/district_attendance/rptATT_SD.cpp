@@ -169,7 +169,10 @@ Control& text(Control& c, bool bold = false, double size = 9) {
 
 }  // namespace
 
-rptATT_SD::rptATT_SD() { build(); }
+rptATT_SD::rptATT_SD() {
+    Name = QStringLiteral("rptATT_SD");
+    build();
+}
 
 void rptATT_SD::build() {
     report::Report& r = m_layout;
