@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 namespace pd {
 
 class FormReport {
@@ -31,6 +33,12 @@ public:
     // Binds the report to the rows (which the caller keeps open while the
     // report lives). The default binds them as they are.
     virtual void bind(db::Recordset& rows) { m_layout.setDataSource(&rows); }
+
+    // The charter block grant form prints two further pages after its first,
+    // to the same printer: from its non-resident rows and from its
+    // supplemental hours and days rows (either may be empty). The default
+    // prints nothing.
+    virtual void printFurtherPages(QPrinter& printer, db::Recordset& nonResident, db::Recordset& supplemental) {}
 
     // The print error: with no printer installed it shows the printer message
     // and sets showError to false; with a printer it does nothing.

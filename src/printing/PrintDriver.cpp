@@ -43,18 +43,27 @@ void log(const QString& line, bool deep = false) {
     PrintLogText += (deep ? QStringLiteral("\t\t\t") : QStringLiteral("\t")) + line + kCrLf;
 }
 
-// The form's rows exist but none joins the LEA's directory row of its fiscal
-// year: that row is missing.
-bool directoryRowMissing(const QString& table, const PrintKeys& k) {
+// The form has rows for the LEA but the LEA has no directory row of that
+// fiscal year, which the form's query joins: that row is missing. (The
+// queries that join other directory rows, or none, are not asked.)
+bool directoryRowMissing(const QString& code, const QString& table, const PrintKeys& k) {
+    for (const char* other : {"BRL_SD_CSP_NEW", "DISTSCHLLIMITK12", "SELPAADAALLOC", "SPEDTAXALLOC"})
+        if (code == QLatin1String(other)) return false;
     try {
         requirePlainTableName(table);
-        const Variant n = gAdoUtil().Conn().scalar(
+        db::Connection& conn = gAdoUtil().Conn();
+        const Variant directory = conn.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM OVM_LEAS WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                           "SCHOOL_ID = ? AND FISCAL_YEAR = ?"),
+            {Variant(k.countyId), Variant(k.districtId), Variant(k.schoolId), Variant(k.fiscalYear)});
+        if (directory.toLong() > 0) return false;
+        const Variant rows = conn.scalar(
             QStringLiteral("SELECT COUNT(*) FROM ") + table +
                 QStringLiteral(" WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ? "
                                "AND SCHOOL_ID = ?"),
             {Variant(k.fiscalYear), Variant(k.countyId), Variant(k.periodId), Variant(k.districtId),
              Variant(k.schoolId)});
-        return !n.isNull() && !n.isEmpty() && n.toLong() > 0;
+        return rows.toLong() > 0;
     } catch (const VbError&) {
         return false;   // a table that cannot be counted says nothing about the directory
     }
@@ -77,6 +86,10 @@ struct Job {
     PrintTarget target = PrintTarget::Preview;
     QString pdfPath;
     int pages = 0;
+    // The charter block grant form: whether its first page has rows, and the
+    // rows of its two further pages.
+    bool mainRows = true;
+    db::RecordsetPtr nonResident, supplemental;
 };
 
 PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
@@ -100,11 +113,16 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
         letEventsRun();
         SetPrinterOrientation(&printer, 1);
         layout.orientation = QPageLayout::Portrait;
-        job.pages = layout.render(printer);
+        if (job.mainRows) {
+            job.pages = layout.render(printer);
+            if (job.pages <= 0) {
+                SetPrinterOrientation(&printer, before);
+                throw VbError(err::DatabaseError,
+                              QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
+            }
+        }
+        if (job.nonResident && job.supplemental) rpt.printFurtherPages(printer, *job.nonResident, *job.supplemental);
         SetPrinterOrientation(&printer, before);
-        if (job.pages <= 0)
-            throw VbError(err::DatabaseError,
-                          QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
         return PrintOutcome::Printed;
     }
     case PrintTarget::Preview: {
@@ -125,6 +143,19 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
     }
     }
     return PrintOutcome::Failed;
+}
+
+// The charter block grant form prints under the wait message.
+PrintOutcome outputWaiting(Job& job, FormReport& rpt, const QString& code) {
+    waitMessage(QStringLiteral("Printing Reports.."));
+    try {
+        const PrintOutcome outcome = output(job, rpt, code);
+        waitMessage(QString());
+        return outcome;
+    } catch (...) {
+        waitMessage(QString());
+        throw;
+    }
 }
 
 PrintOutcome run(Job& job) {
@@ -165,17 +196,17 @@ PrintOutcome run(Job& job) {
     rows->open(queries.main.sql, gAdoUtil().Conn(), queries.main.params);
     long extraRows = 0;
     if (!queries.type11.isEmpty()) {
-        for (const PrintQuery* q : {&queries.type11, &queries.type2}) {
-            db::RecordsetPtr more = gAdoUtil().getNewRecordSet();
-            more->open(q->sql, gAdoUtil().Conn(), q->params);
-            more->disconnect();
-            extraRows += std::max(0L, more->recordCount());
+        for (auto [q, set] : {std::pair{&queries.type11, &job.nonResident}, std::pair{&queries.type2, &job.supplemental}}) {
+            *set = gAdoUtil().getNewRecordSet();
+            (*set)->open(q->sql, gAdoUtil().Conn(), q->params);
+            (*set)->disconnect();
+            extraRows += std::max(0L, (*set)->recordCount());
         }
     }
 
     const bool bgU = code == QLatin1String("ATT_CS_BG_U");
     if (rows->recordCount() <= 0) {
-        if (directoryRowMissing(job.table, keys)) {
+        if (directoryRowMissing(code, job.table, keys)) {
             const QString text = directoryRowMissingText(keys);
             if (ReportLoopActive) log(QStringLiteral("- ") + text);
             else ui::msgBox(text, ui::mb::Exclamation | ui::mb::OKOnly);
@@ -186,8 +217,15 @@ PrintOutcome run(Job& job) {
             log(QStringLiteral("- No Records to Print"));
             if (!bgU) return PrintOutcome::NothingToPrint;
         }
+        // The charter block grant form prints the further pages that have rows.
+        PrintOutcome outcome = PrintOutcome::NothingToPrint;
+        if (extraRows > 0) {
+            job.mainRows = false;
+            job.target = PrintTarget::Printer;
+            outcome = outputWaiting(job, *rpt, code);
+        }
         if (ReportLoopActive) log(QStringLiteral("- Number of Record(s) Printed = %1").arg(extraRows));
-        return extraRows > 0 ? PrintOutcome::Printed : PrintOutcome::NothingToPrint;
+        return outcome;
     }
 
     // Bind, totals, captions.
@@ -199,15 +237,7 @@ PrintOutcome run(Job& job) {
     // Output: in the report loop straight to the printer, with its log lines.
     if (ReportLoopActive && job.target == PrintTarget::Preview) job.target = PrintTarget::Printer;
     if (bgU && job.target == PrintTarget::Preview) job.target = PrintTarget::Printer;
-    if (bgU) waitMessage(QStringLiteral("Printing Reports.."));
-    PrintOutcome outcome;
-    try {
-        outcome = output(job, *rpt, code);
-    } catch (...) {
-        if (bgU) waitMessage(QString());
-        throw;
-    }
-    if (bgU) waitMessage(QString());
+    const PrintOutcome outcome = bgU ? outputWaiting(job, *rpt, code) : output(job, *rpt, code);
     if (ReportLoopActive && outcome == PrintOutcome::Printed) {
         if (bgU) {
             log(QStringLiteral("- Number of Record(s) Printed = %1").arg(rows->recordCount() + extraRows));

@@ -162,6 +162,67 @@ TEST_F(PrintingTest, TheNpsLciSummaryPreviewsLandscapeWithItsOwnTitle) {
     registerReportLayout("rptSeNpsLciFormSummary", {});
 }
 
+namespace {
+
+// The charter block grant layout: the contract labels, and a record of the
+// further pages it was asked to print.
+struct BlockGrantPages : FormReport {
+    BlockGrantPages() {
+        auto c = contractLayout();
+        m_layout.pageHeader() = c->layout().pageHeader();
+        m_layout.pageFooter() = c->layout().pageFooter();
+        m_layout.detail() = c->layout().detail();
+    }
+    void printFurtherPages(QPrinter&, db::Recordset& nonResident, db::Recordset& supplemental) override {
+        further.push_back({nonResident.recordCount(), supplemental.recordCount()});
+    }
+    static inline std::vector<std::pair<long, long>> further;
+};
+
+}  // namespace
+
+TEST_F(PrintingTest, TheCharterBlockGrantFormPrintsThePagesThatHaveRows) {
+    registerReportLayout("rptATT_CS_BG_U_11", [] { return std::make_unique<BlockGrantPages>(); });
+    std::vector<QString> waits;
+    printServices().waitMessage = [&](const QString& t) { waits.push_back(t); };
+    gParam().formname = "ATT_CS_BG_U";
+    auto addRow = [&](int type) {
+        conn().execute("INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO) VALUES (2002, 1, 99, 99203, 0, 99, ?, ?, 1)",
+                       {Variant(99200 + type), Variant(type)});
+    };
+    auto print = [&] {
+        BlockGrantPages::further.clear();
+        PrintLogText.clear();
+        QFile::remove(dir.file("printer.pdf"));
+        QString table = "ATT_CS_BG_U";
+        return mPrintForm(context(), table);
+    };
+    ReportLoopActive = true;
+    // No rows of any kind.
+    EXPECT_EQ(print(), PrintOutcome::NothingToPrint);
+    EXPECT_EQ(PrintLogText, "\t- No Records to Print\r\n\t- Number of Record(s) Printed = 0\r\n");
+    EXPECT_TRUE(BlockGrantPages::further.empty());
+    // Non-resident rows only: the further pages, not the first.
+    addRow(11);
+    EXPECT_EQ(print(), PrintOutcome::Printed);
+    EXPECT_EQ(PrintLogText, "\t- Number of Record(s) Printed = 1\r\n");
+    EXPECT_EQ(BlockGrantPages::further, (std::vector<std::pair<long, long>>{{1, 0}}));
+    EXPECT_FALSE(QFile::exists(dir.file("printer.pdf")));
+    // From its window too it goes to the printer, without a preview.
+    addRow(1);
+    addRow(2);
+    ReportLoopActive = false;
+    waits.clear();
+    EXPECT_EQ(print(), PrintOutcome::Printed);
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(QFile::exists(dir.file("printer.pdf")));
+    EXPECT_EQ(BlockGrantPages::further, (std::vector<std::pair<long, long>>{{1, 1}}));
+    EXPECT_EQ(waits, (std::vector<QString>{"Printing Reports..", ""}));
+    printServices().waitMessage = {};
+    registerReportLayout("rptATT_CS_BG_U_11", {});
+}
+
 TEST_F(PrintingTest, TheBlockGrantChoiceLeadsToItsLayoutOrToNothing) {
     gParam().formname = "ATTCSBGCOE";
     std::vector<bool> closeShown;
