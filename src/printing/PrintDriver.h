@@ -4,7 +4,9 @@
 // report catalog, reads the form's rows (PrintQueries), binds them, fills the
 // totals (ReportTotals) and the header captions (ReportCaptions), and shows
 // the report in the modal preview or, inside the main window's report loop
-// (ReportLoopActive), prints it at once and writes the print log.
+// (ReportLoopActive), prints it at once and writes the print log. The
+// charter block grant form always goes to the printer, its first page and
+// the further pages its layout prints (FormReport::printFurtherPages).
 //
 // While a print runs the print commands are disabled (PrintActivity); a
 // driver call made meanwhile does nothing. Every failure is reported (the
