@@ -1,9 +1,13 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmImportAscii.h"
+#include "exchange/frmUpdateCDS.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
+#include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "session/frmLogon.h"
 #include "session/modMain.h"
 
 #include <QAction>
@@ -29,6 +33,15 @@ void registerWindow(const QString& formName) {
     registerEntryScreen(formName, [] { return std::make_unique<FormEntryWindow<Window>>(); });
 }
 
+// The ASCII import window, opened by File > Import > ASCII File.
+class AsciiImportToolWindow : public ToolWindow {
+public:
+    AsciiImportToolWindow() : m_dialog(std::make_unique<frmImportAscii>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    void showModal() override { m_dialog->exec(); }
+private:
+    std::unique_ptr<frmImportAscii> m_dialog;
+};
+
 }  // namespace
 
 void registerFormWindows() {
@@ -46,6 +59,8 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerToolWindow(QStringLiteral("frmImportAscii"), [] { return std::make_unique<AsciiImportToolWindow>(); });
+    logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
 }
 
 }  // namespace pd
