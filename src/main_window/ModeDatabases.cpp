@@ -4,7 +4,6 @@
 #include "foundation/clsDataAccess.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
-#include "platform/db/Checkpoint.h"
 #include "platform/ui/MsgBox.h"
 #include "session/modMain.h"
 

@@ -1,7 +1,10 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
+#include "exchange/frmReconciliation.h"
+#include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
@@ -33,14 +36,30 @@ void registerWindow(const QString& formName) {
     registerEntryScreen(formName, [] { return std::make_unique<FormEntryWindow<Window>>(); });
 }
 
-// The ASCII import window, opened by File > Import > ASCII File.
-class AsciiImportToolWindow : public ToolWindow {
+// A dialog as the main window's Tools and File menus open it: made new for every
+// opening, handed the main window's context when it takes one, shown modal.
+template <class Dialog>
+class DialogToolWindow : public ToolWindow {
 public:
-    AsciiImportToolWindow() : m_dialog(std::make_unique<frmImportAscii>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    DialogToolWindow() : m_dialog(std::make_unique<Dialog>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    void setGlobeParam(clsGlobalParam& context) override {
+        if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
+    }
     void showModal() override { m_dialog->exec(); }
+    bool GetCancel() const override {
+        if constexpr (requires(const Dialog& d) { d.GetCancel(); })
+            return m_dialog->GetCancel();
+        else
+            return false;
+    }
 private:
-    std::unique_ptr<frmImportAscii> m_dialog;
+    std::unique_ptr<Dialog> m_dialog;
 };
+
+template <class Dialog>
+void registerDialog(const QString& windowName) {
+    registerToolWindow(windowName, [] { return std::make_unique<DialogToolWindow<Dialog>>(); });
+}
 
 }  // namespace
 
@@ -59,8 +78,12 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
-    registerToolWindow(QStringLiteral("frmImportAscii"), [] { return std::make_unique<AsciiImportToolWindow>(); });
+    registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
+    registerDialog<frmTransfer>(toolwin::Transfer);
+    registerDialog<frmReconciliation>(toolwin::Reconciliation);
+    registerDialog<frmImport>(toolwin::Import);
+    frmImport::setCorrectionsCheck(s.correctionPeriod);
 }
 
 }  // namespace pd

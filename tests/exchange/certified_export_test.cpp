@@ -194,9 +194,10 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
 }
 
 TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReKeyedInTheFileOnly) {
-    // Two charter schools of district 99201 whose CS_BA the district fills.
+    // Two charter schools of district 99201 whose CS_BA the district fills; the
+    // county office of the demo county has district id 10991.
     working.execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
-    working.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
+    working.execute("INSERT OR REPLACE INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
                     "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, CS_BA_CHARTER_FILL_BY_DIST) VALUES "
                     "(2002, 99, 99201, 9900099, 'Second Charter', 'Maple Run', 4, 'OPEN', -1)");
     for (int school : {9900012, 9900099}) {
