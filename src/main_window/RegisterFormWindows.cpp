@@ -14,6 +14,7 @@
 #include "session/modMain.h"
 
 #include <QAction>
+#include <functional>
 #include <memory>
 
 namespace pd {
@@ -68,7 +69,8 @@ void registerFormWindows() {
     s.printerSetup = [] { ShowPrinterSetup(); };
     s.closeWaitMessage = [] { ShowWaitMsg(QString()); };
     printServices().waitMessage = [](const QString& text) { ShowWaitMsg(text); };
-    printServices().correctionPeriod = [] {
+    // True while a prior-year corrections period is chosen in the main window.
+    const std::function<bool()> correctionPeriod = [] {
         if (!hasMainWindow()) return false;
         for (const char* item : {"mnu_PY_P2", "mnu_PY_Annual"}) {
             QAction* a = mainWindow().menuItem(QString::fromLatin1(item));
@@ -76,6 +78,7 @@ void registerFormWindows() {
         }
         return false;
     };
+    printServices().correctionPeriod = correctionPeriod;
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
@@ -83,7 +86,7 @@ void registerFormWindows() {
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
     registerDialog<frmImport>(toolwin::Import);
-    frmImport::setCorrectionsCheck(s.correctionPeriod);
+    frmImport::setCorrectionsCheck(correctionPeriod);
 }
 
 }  // namespace pd
