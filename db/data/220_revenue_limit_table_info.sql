@@ -1,7 +1,8 @@
 -- The cell maps of the two revenue-limit forms: one row per box, one box per
 -- line. Lines are numbered through the whole form (district form 92: A-1 to
--- A-11 as 1 to 11, B-1 to B-7 as 12 to 18, C-1 to C-11 as 19 to 29, D-1 and
--- D-2 as 30 and 31; county office Form O 90: A-1, A-2 as 1, 2, B-1 to B-6 as
+-- A-11 as 1 to 11, B-3 as 12, the cell "92:12:A" the local revenue reads, B-1
+-- and B-2 as 13 and 14, B-4 to B-7 as 15 to 18, C-1 to C-11 as 19 to 29, D-1
+-- and D-2 as 30 and 31; county office Form O 90: A-1, A-2 as 1, 2, B-1 to B-6 as
 -- 3 to 8, C-1 to C-9 as 9 to 17), all in column A. Neither form has a
 -- computed cell.
 INSERT INTO TABLE_INFO (table_name, field_name, Page_No, Line_No, Column_No, line_name, caption, CT_Fields, LINE_ORDER)
@@ -17,9 +18,9 @@ VALUES
     ('DistrictLimitK12', 'CountyOfficeSplClass', 92, 9, 'A', 'A-9', 'Annual Extended Year Special Day Class ADA credited to the district', NULL, 9),
     ('DistrictLimitK12', 'CountyOfficeNPSLCI', 92, 10, 'A', 'A-10', 'Annual County Office NPS/LCI ADA credited to the district', NULL, 10),
     ('DistrictLimitK12', 'CountyOfficeNPSLCIExt', 92, 11, 'A', 'A-11', 'Annual Extended Year NPS/LCI ADA credited to the district', NULL, 11),
-    ('DistrictLimitK12', 'RevenueLimitAdjustmentpursuantLongerDay', 92, 12, 'A', 'B-1', 'Revenue Limit Adjustment pursuant to [E.C. 46200 (b) and 46202] (Longer day/year penalty)', NULL, 12),
-    ('DistrictLimitK12', 'RevenueLimitAdjustmentpursuantExcessRocp', 92, 13, 'A', 'B-2', 'Revenue Limit Adjustment pursuant to [E.C. 52321] (Excess ROC/P Reserves)', NULL, 13),
-    ('DistrictLimitK12', 'CommunityRedevelopmentFund', 92, 14, 'A', 'B-3', 'Community Redevelopment Funds [E.C. 42238 (h)(7)]', NULL, 14),
+    ('DistrictLimitK12', 'RevenueLimitAdjustmentpursuantLongerDay', 92, 13, 'A', 'B-1', 'Revenue Limit Adjustment pursuant to [E.C. 46200 (b) and 46202] (Longer day/year penalty)', NULL, 12),
+    ('DistrictLimitK12', 'RevenueLimitAdjustmentpursuantExcessRocp', 92, 14, 'A', 'B-2', 'Revenue Limit Adjustment pursuant to [E.C. 52321] (Excess ROC/P Reserves)', NULL, 13),
+    ('DistrictLimitK12', 'CommunityRedevelopmentFund', 92, 12, 'A', 'B-3', 'Community Redevelopment Funds [E.C. 42238 (h)(7)]', NULL, 14),
     ('DistrictLimitK12', 'InterdistrictAttendanceAgreementsGainOrLoss', 92, 15, 'A', 'B-4', 'Gain or loss from Interdistrict Attendance Agreements', NULL, 15),
     ('DistrictLimitK12', 'Amount', 92, 16, 'A', 'B-5', 'Special Revenue Limit Adjustment', NULL, 16),
     ('DistrictLimitK12', 'OtherRevenueLimitAdjustment', 92, 17, 'A', 'B-6', 'Other Revenue Limit Adjustments', NULL, 17),

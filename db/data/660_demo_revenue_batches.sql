@@ -1,11 +1,8 @@
--- DEMO DATA for the revenue-limit and AB 602 batches: the cell of the
--- district revenue limit form that holds the community redevelopment funds
--- (read by a district user's local revenue worksheet), the cells and a few
+-- DEMO DATA for the revenue-limit and AB 602 batches: the cells and a few
 -- formulas of the AB 602 worksheet of the demo SELPA AU (99301), and the
 -- county's extraordinary cost pool claims of 2002 P-1. The figures are invented.
 INSERT INTO TABLE_INFO (table_name, field_name, Page_No, Line_No, Column_No, line_name, caption, CT_Fields, LINE_ORDER)
 VALUES
-    ('DistrictLimitK12', 'CommunityRedevelopmentFund', 92, 12, 'A', 'B-2', 'Community Redevelopment Funds', NULL, 12),
     ('AB602', 'A13', 87, 13, 'A', 'A-13', 'Local special education property taxes', NULL, 13),
     ('AB602', 'A14', 87, 14, 'A', 'A-14', 'K-12 Part B, Federal IDEA local assistance grants', NULL, 14),
     ('AB602', 'A15', 87, 15, 'A', 'A-15', 'Excess ERAF', NULL, 15),

@@ -1,7 +1,6 @@
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 
 #include "forms/revenue_limit/CountyRevenueLimitFormOPages.h"
-#include "forms/revenue_limit/rptRevenueLimit.h"
 
 namespace pd {
 
@@ -14,7 +13,6 @@ FormWindowDecl frmCountyRevenueLimitFormO::declaration() {
     d.calculated = false;
     d.validated = false;
     d.checkedAtSave = true;
-    d.report = [] { return rptRevenueLimit::countyRevenueLimitFormO(); };
     return d;
 }
 

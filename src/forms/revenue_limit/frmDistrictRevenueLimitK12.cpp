@@ -1,7 +1,6 @@
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 
 #include "forms/revenue_limit/DistrictLimitK12Pages.h"
-#include "forms/revenue_limit/rptRevenueLimit.h"
 #include "platform/ui/MsgBox.h"
 
 namespace pd {
@@ -15,7 +14,6 @@ FormWindowDecl frmDistrictRevenueLimitK12::declaration() {
     d.calculated = false;
     d.validated = false;
     d.checkedAtSave = true;
-    d.report = [] { return rptRevenueLimit::districtLimitK12(); };
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "forms/revenue_limit/CountyRevenueLimitFormOPages.h"
 #include "forms/revenue_limit/DistrictLimitK12Pages.h"
 #include "platform/runtime/Variant.h"
+#include "printing/ReportCatalog.h"
 
 #include <cmath>
 
@@ -39,22 +40,32 @@ double heightOf(const QString& caption) {
     return lines * kLineHeight;
 }
 
+// The report catalog makes the layouts for the forms' names.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptDistrictLimitK12"), [] { return rptRevenueLimit::districtLimitK12(); });
+    registerReportLayout(QStringLiteral("rptCountyRevenueLimitFormO"),
+                         [] { return rptRevenueLimit::countyRevenueLimitFormO(); });
+    return true;
+}();
+
 }  // namespace
 
-rptRevenueLimit::rptRevenueLimit(const QString& title, std::vector<EntryPageDecl> pages) : m_pages(std::move(pages)) {
+rptRevenueLimit::rptRevenueLimit(const QString& name, const QString& title, std::vector<EntryPageDecl> pages)
+    : m_pages(std::move(pages)) {
+    Name = name;
     build(title);
 }
 
 std::unique_ptr<FormReport> rptRevenueLimit::districtLimitK12() {
     return std::make_unique<rptRevenueLimit>(
-        QStringLiteral("School District Revenue Limit, Grades K-12"),
+        QStringLiteral("rptDistrictLimitK12"), QStringLiteral("School District Revenue Limit, Grades K-12"),
         std::vector<EntryPageDecl>{ctlDistrictLimitK12_1::declaration(), ctlDistrictLimitK12_2::declaration(),
                                    ctlDistrictLimitK12_3::declaration(), ctlDistrictLimitK12_4::declaration()});
 }
 
 std::unique_ptr<FormReport> rptRevenueLimit::countyRevenueLimitFormO() {
     return std::make_unique<rptRevenueLimit>(
-        QStringLiteral("County Office of Education Revenue Limit, Form O"),
+        QStringLiteral("rptCountyRevenueLimitFormO"), QStringLiteral("County Office of Education Revenue Limit, Form O"),
         std::vector<EntryPageDecl>{ctlCountyRevenueLimitFormO_1::declaration(),
                                    ctlCountyRevenueLimitFormO_2::declaration(),
                                    ctlCountyRevenueLimitFormO_3::declaration()});

@@ -11,10 +11,11 @@
 // Sections: "Section2" report header (empty), "Section1" page header,
 // "Section3" the row's lines (and "Section3b" the rest of them where the form
 // takes two pages), "Sec45" page footer, "Sect65" report footer (empty).
+// Both layouts are in the report catalog under their names.
 // Values are bound as "txt" plus their column and print in their box's format.
 
 #include "entry_screen_services/EntryPage.h"
-#include "entry_screen_services/FormWindow.h"
+#include "printing/FormReport.h"
 
 #include <QStringList>
 #include <vector>
@@ -23,7 +24,7 @@ namespace pd {
 
 class rptRevenueLimit : public FormReport {
 public:
-    rptRevenueLimit(const QString& title, std::vector<EntryPageDecl> pages);
+    rptRevenueLimit(const QString& name, const QString& title, std::vector<EntryPageDecl> pages);
 
     static std::unique_ptr<FormReport> districtLimitK12();
     static std::unique_ptr<FormReport> countyRevenueLimitFormO();
