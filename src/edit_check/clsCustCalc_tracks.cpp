@@ -54,7 +54,7 @@ std::int16_t dayCount(const Variant& v) {
 struct Days {
     bool found = false;
     std::int16_t single = 0;   // NumberOfSchDayST
-    std::int16_t tracks = 0;   // the five tracks added (0 when any is Null)
+    std::int16_t tracks = 0;   // the five tracks added, an empty track as 0
     bool multi = false;        // a track has days above 0
 };
 
@@ -64,13 +64,14 @@ Days readDays(clsCustCalc& c, const DayTable& t) {
     if (rs->recordCount() < 1) return d;
     d.found = true;
     d.single = dayCount(rs->value(QStringLiteral("NumberOfSchDayST")));
-    Variant total(0.0);
+    double total = 0;
     for (const char* col : kTrackDayColumns) {
         const Variant v = rs->value(QLatin1String(col));
-        total = vb::add(total, v);
-        if (!v.isNull() && v.toDouble() > 0) d.multi = true;
+        if (v.isNull()) continue;
+        total += v.toDouble();
+        if (v.toDouble() > 0) d.multi = true;
     }
-    d.tracks = dayCount(total);
+    d.tracks = dayCount(Variant(total));
     return d;
 }
 
