@@ -255,6 +255,7 @@ std::unique_ptr<db::Recordset> clsCustCalc::rows(const QString& sql, const db::P
     rs->cursorLocation = db::CursorLocation::Client;
     rs->open(sql, gAdoUtil().Conn(), params);
     rs->disconnect();
+    if (rs->recordCount() > 0) rs->moveFirst();
     return rs;
 }
 

@@ -96,7 +96,8 @@ public:
     // " where <col> = ? and ..." over the chosen keys of GParam; the period is
     // the context's unless periodOverride is given.
     QString keyWhere(unsigned keys, db::Params& params, int periodOverride = 0) const;
-    // The rows of a statement, read and cut loose from the shared connection.
+    // The rows of a statement, read and cut loose from the shared connection,
+    // on the first row when there is one.
     std::unique_ptr<db::Recordset> rows(const QString& sql, const db::Params& params = {});
     // The first column of the first row; Empty when the statement gives no row.
     Variant firstValue(const QString& sql, const db::Params& params = {});

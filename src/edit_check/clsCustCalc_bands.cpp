@@ -24,7 +24,6 @@ const QString kModule = QStringLiteral("clsCustCalc");
 std::unique_ptr<db::Recordset> schoolRow(clsCustCalc& c, const char* table) {
     db::Params p;
     auto rs = c.rows(QStringLiteral("SELECT * FROM ") + QLatin1String(table) + c.keyWhere(kKeysSchool, p), p);
-    if (rs->recordCount() > 0) rs->moveFirst();
     return rs;
 }
 
@@ -123,7 +122,6 @@ QString schoolName(clsCustCalc& c) {
     if (rs->recordCount() < 1)
         throw VbError(err::NoCurrentRecord, QStringLiteral("The school ") + QString::number(c.GParam.SchoolId) +
                                                 QStringLiteral(" has no open row in the LEA directory"));
-    rs->moveFirst();
     return vb::strOrEmpty(rs->field(0).value());
 }
 
@@ -213,7 +211,6 @@ Variant basicAidAdjustment(clsCustCalc& c) {
     db::Params p;
     auto rs = c.rows(QStringLiteral("SELECT * FROM BAidGAdj") + c.keyWhere(kKeysDistrict, p), p);
     if (rs->recordCount() < 1) return Variant(std::int16_t(0));
-    rs->moveFirst();
     const Variant portion = rs->value(QStringLiteral("TotStAidPort"));
     const Variant allowed = rs->value(QStringLiteral("AllowAdjust"));
     if (vb::compare(portion, allowed) == vb::CmpResult::Greater) return Variant(std::int16_t(0));
@@ -226,7 +223,6 @@ Variant priorYearBaseAda(clsCustCalc& c) {
     db::Params p;
     auto rs = c.rows(QStringLiteral("SELECT PYBaseRevLtADA FROM RevCalc") + c.keyWhere(kKeysDistrict, p, 1), p);
     if (rs->recordCount() < 1) return Variant(std::int16_t(0));
-    rs->moveFirst();
     return rs->field(0).value();
 }
 
@@ -236,7 +232,6 @@ Variant districtTypeLine(clsCustCalc& c) {
                                     "and school_district_id = ? and fiscal_year = ? and county_id = ?"),
                      {Variant(c.GParam.DistrictID), Variant(c.GParam.ReportYear), Variant(c.GParam.CountyID)});
     if (rs->recordCount() < 1) return Variant();
-    rs->moveFirst();
     const QString type = vb::strOrEmpty(rs->field(0).value());
     if (type == QLatin1String("UNIFIED")) return c.cell(QStringLiteral("1:43:A"));
     if (type == QLatin1String("HIGH")) return c.cell(QStringLiteral("1:42:A"));

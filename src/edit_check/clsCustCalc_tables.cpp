@@ -106,7 +106,7 @@ QList<Variant> schoolIds(clsCustCalc& c, const char* table) {
                          c.keyWhere(kKeysDistrict, p),
                      p);
     QList<Variant> ids;
-    for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) ids.push_back(rs->value(QStringLiteral("SCHOOL_ID")));
+    for (; !rs->EOF(); rs->moveNext()) ids.push_back(rs->value(QStringLiteral("SCHOOL_ID")));
     return ids;
 }
 
@@ -160,7 +160,6 @@ bool rocpAllocation(clsCustCalc& c) {
                          c.keyWhere(kKeysDistrict, p),
                      p);
     if (rs->recordCount() != 1) return false;
-    rs->moveFirst();
     const Variant estimate = rs->field(0).value();
     return !estimate.isNull() && sameAmount(allocated.toDouble(), estimate.toDouble());
 }
@@ -171,7 +170,7 @@ bool rocpSmallHighSchools(clsCustCalc& c) {
     auto rs = c.rows(QStringLiteral("SELECT TotalGrades9to12ADASmallHighSchool FROM RocpSchool") +
                          c.keyWhere(kKeysDistrict, p),
                      p);
-    for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) {
+    for (; !rs->EOF(); rs->moveNext()) {
         const Variant v = rs->field(0).value();
         if (!v.isNull() && amountAbove(v.toDouble(), 350.0)) return false;
     }
@@ -188,7 +187,6 @@ bool costPoolZeroClaim(clsCustCalc& c) {
                          QStringLiteral(" ORDER BY rowid"),
                      p);
     if (rs->recordCount() < 1) return false;
-    rs->moveFirst();
     if (rs->field(0).value().isNull()) return false;
     for (; !rs->EOF(); rs->moveNext()) {
         const Variant v = rs->field(0).value();
@@ -203,7 +201,7 @@ bool costPoolEarlyPlacement(clsCustCalc& c) {
     db::Params p;
     auto rs = c.rows(QStringLiteral("SELECT StudentPlacementDate FROM SeCostPool") + c.keyWhere(kKeysSchool, p), p);
     const DateValue cutoff = vb::dateSerial(1998, 7, 1);
-    for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) {
+    for (; !rs->EOF(); rs->moveNext()) {
         const Variant v = rs->field(0).value();
         if (v.isNull() || v.isEmpty() || !vb::isDate(v)) continue;
         if (v.toDate().serial < cutoff.serial) return true;
@@ -231,7 +229,6 @@ double infantMain(clsCustCalc& c, const char* column) {
                          c.keyWhere(kKeysSchool, p),
                      p);
     if (rs->recordCount() < 1) return 0.0;
-    rs->moveFirst();
     const Variant v = rs->field(0).value();
     if (v.isNull())
         throw VbError(err::InvalidUseOfNull, QStringLiteral("The infant funding row has no value in ") +
@@ -283,7 +280,6 @@ bool infantJustification(clsCustCalc& c) {
     auto rs = c.rows(QStringLiteral("SELECT * FROM InfantFunding") + c.keyWhere(kKeysSchool, p), p);
     if (rs->recordCount() < 1)
         throw VbError(err::NoCurrentRecord, QStringLiteral("The LEA has no infant funding row"));
-    rs->moveFirst();
     const Variant justification = rs->value(QStringLiteral("justification"));
     if (justification.isNull()) return true;
     if (!vb::strOrEmpty(justification).trimmed().isEmpty()) return true;

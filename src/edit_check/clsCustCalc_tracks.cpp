@@ -41,7 +41,6 @@ std::unique_ptr<db::Recordset> dayRow(clsCustCalc& c, const DayTable& t, int per
                   QLatin1String(t.table) + c.keyWhere(kKeysSchool, p, period);
     if (t.typed) sql += QStringLiteral(" and TYPE = 2");
     auto rs = c.rows(sql, p);
-    if (rs->recordCount() > 0) rs->moveFirst();
     return rs;
 }
 
