@@ -82,3 +82,30 @@ TEST_F(CustFnTest, AFailedFunctionIsReportedUnderItsNameAndNeverPasses) {
     EXPECT_EQ(exceptionBoxes(QStringLiteral("S_15_2_A")), 1);
     for (const auto& b : ui::MsgBoxScript::shown()) EXPECT_TRUE(b.text.contains(QStringLiteral("Source: clsCustCalc")));
 }
+
+TEST_F(CustFnTest, ACheckRunTurnsAFailedTokenRuleIntoAFinding) {
+    auto rule = [](int order, const char* formula) {
+        exec("INSERT INTO TABLE_EC (Table_Name, Field_Name, Check_Order, Error_Check, Param6, Error_Msg_No) "
+             "VALUES ('SpEdTaxAlloc', 'TaxPer', ?, 'Boolean_Formula_True_Special_Error', ?, 0)",
+             {Variant(order), Variant(formula)});
+    };
+    cell("SpEdTaxAlloc", "TaxPer", 89, 1);
+    rule(1, "<@S_89_1_A>");
+    rule(2, "<@S_89_9_A>");   // no function serves it
+    put("SpEdTaxAlloc", {{"SELPA_ID", Variant(1)}, {"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"RES_COUNTY_ID", Variant(custfntest::kCounty)}, {"TaxPer", Variant(99.99)}}, false);
+    gParam().FormNo = 89;
+    setErrorLogViewer([](db::Recordset&, const clsGlobalParam&) {});
+    EngineSnapshot::resetShared();
+    clsECheck engine;
+    engine.CheckError(gParam(), QStringLiteral("frmSpEdTaxAlloc"));
+    EXPECT_EQ(engine.NumError, 2);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Error_LOG WHERE Error_Msg LIKE "
+                                           "'The rule could not be evaluated.%S_89_9_A%'"))
+                  .toLong(),
+              1);
+    // Shares of 100: the token's rule passes; the unserved token still does not.
+    exec(QStringLiteral("UPDATE SpEdTaxAlloc SET TaxPer = 100"));
+    engine.CheckError(gParam(), QStringLiteral("frmSpEdTaxAlloc"));
+    EXPECT_EQ(engine.NumError, 1);
+    setErrorLogViewer(nullptr);
+}
