@@ -18,7 +18,8 @@
 namespace entryfw {
 
 // A district-attendance-like table, a table of every value kind, and the
-// charter basic aid table.
+// charter basic aid table; the two form tables stand in for the working
+// database's own.
 inline const char* kFormTables = R"(
 DROP TABLE IF EXISTS ATT_SD;
 CREATE TABLE ATT_SD (
@@ -29,6 +30,7 @@ CREATE TABLE ATT_SD (
 CREATE TABLE KINDS (
     ID LONG NOT NULL PRIMARY KEY, NAME TEXT(20), AMT DOUBLE, RATE SINGLE, CUR CURRENCY,
     STAMP DATETIME, FLAG YESNO, CERT_KEY LONG, SMALL SHORT);
+DROP TABLE IF EXISTS CS_BA;
 CREATE TABLE CS_BA (
     FISCAL_YEAR LONG NOT NULL, PERIOD_ID LONG NOT NULL, COUNTY_ID LONG NOT NULL,
     SCHOOL_DISTRICT_ID LONG NOT NULL, SCHOOL_ID LONG NOT NULL, RES_COUNTY_ID LONG NOT NULL,

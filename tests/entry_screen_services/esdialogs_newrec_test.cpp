@@ -32,6 +32,7 @@ protected:
              "COUNTY_NAME, SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE) VALUES "
              "(2002, 98, 98101, 0, 'Other County', 'Other County Office', 2, 'OPEN'),"
              "(2002, 98, 98201, 0, 'Other County', 'Maple Run Elementary School District', 3, 'OPEN');"
+             "DROP TABLE IF EXISTS ATT_SD_BS;"
              "CREATE TABLE ATT_SD_BS (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, res_county_id LONG, "
              "res_school_district_id LONG, ADA DOUBLE);");
@@ -203,7 +204,8 @@ TEST_F(NewRecTest, InfantAllocationHandsBackASchoolMemberWhole) {
 }
 
 TEST_F(NewRecTest, CharterBlockGrantOffersTypesByDistrictType) {
-    exec("CREATE TABLE ATT_CS_BG_U (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+    exec("DROP TABLE IF EXISTS ATT_CS_BG_U;"
+         "CREATE TABLE ATT_CS_BG_U (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
          "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, res_county_id LONG, res_school_district_id LONG, "
          "type LONG, form_no LONG)");
     gParam().FormNo = 45;
