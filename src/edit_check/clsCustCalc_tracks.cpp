@@ -12,7 +12,10 @@
 // neither option is chosen). No window is made to learn it.
 #include "edit_check/clsCustCalc.h"
 
+#include "edit_check/clsECheck.h"
+
 #include "foundation/Utilities.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/Amounts.h"
 
 namespace pd {
@@ -33,13 +36,14 @@ constexpr DayTable kCOE{"AttCsBgCoe", false};
 const char* const kTrackDayColumns[] = {"ANumberOfSchDayMT", "BNumberOfSchDayMT", "CNumberOfSchDayMT",
                                   "DNumberOfSchDayMT", "ENumberOfSchDayMT"};
 
-// The school's row of the table in the given period (the context's when 0).
-std::unique_ptr<db::Recordset> dayRow(clsCustCalc& c, const DayTable& t, int period = 0) {
+// The school's days row of the table in the given period (the context's when
+// 0); anyRecord: any row of the school, whatever its record type.
+std::unique_ptr<db::Recordset> dayRow(clsCustCalc& c, const DayTable& t, int period = 0, bool anyRecord = false) {
     db::Params p;
     QString sql = QStringLiteral("SELECT NumberOfSchDayST, ANumberOfSchDayMT, BNumberOfSchDayMT, "
                                  "CNumberOfSchDayMT, DNumberOfSchDayMT, ENumberOfSchDayMT FROM ") +
                   QLatin1String(t.table) + c.keyWhere(kKeysSchool, p, period);
-    if (t.typed) sql += QStringLiteral(" and TYPE = 2");
+    if (t.typed && !anyRecord) sql += QStringLiteral(" and TYPE = 2");
     auto rs = c.rows(sql, p);
     return rs;
 }
@@ -84,7 +88,7 @@ bool daysFitYear(const clsCustCalc& c, std::int16_t days) {
 // 0 days on every track). A school with a P-2 row but no Annual row is a
 // failure: the caller's rule cannot be decided.
 bool checkDaysOfOperation(clsCustCalc& c, const DayTable& t) {
-    if (dayRow(c, t, 2)->recordCount() < 1) return true;
+    if (dayRow(c, t, 2, true)->recordCount() < 1) return true;
     auto annual = dayRow(c, t, 3);
     if (annual->recordCount() < 1)
         throw VbError(err::NoCurrentRecord,
@@ -202,14 +206,41 @@ QString trackCell(int form, int line) {
     return QString::number(form) + QLatin1Char(':') + QString::number(line) + QStringLiteral(":A");
 }
 
+// A cell of a form whose table keeps rows by record TYPE (form 45). The
+// engine's reading would take whichever row of the school comes first, so the
+// cell's column is read here from the rows it belongs to: the days-of-
+// operation row (TYPE 2) for the tracks, and for the whole school's ADA every
+// resident and non-resident row (TYPE 1 and 11, all districts of residence)
+// added up. A "PP" reference reads the period before the context's.
+double typedCell(clsCustCalc& c, const QString& reference, bool wholeSchool) {
+    QString table, field;
+    c.formula().cellColumn(reference, table, field);
+    if (field == QLatin1String("X")) return 0.0;
+    requireProgramIdentifier(table, QStringLiteral("table"));
+    requireProgramIdentifier(field, QStringLiteral("field"));
+    const int period = reference.startsWith(QLatin1String("PP")) ? c.GParam.ReportPeriod - 1 : c.GParam.ReportPeriod;
+    if (period < 1) return 0.0;
+    db::Params p;
+    QString sql = QStringLiteral("SELECT sum(") + field + QStringLiteral(") FROM ") + table +
+                  c.keyWhere(kKeysSchool, p, period);
+    sql += wholeSchool ? QStringLiteral(" and TYPE IN (1, 11)") : QStringLiteral(" and TYPE = 2");
+    const Variant v = c.firstValue(sql, p);
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+double trackValue(clsCustCalc& c, const DayTable* table, const QString& reference, bool wholeSchool) {
+    if (table && table->typed) return typedCell(c, reference, wholeSchool);
+    return c.cellNumber(reference);
+}
+
 bool trackSum(clsCustCalc& c, const TrackSumRow& row) {
     if (c.GParam.ReportPeriod != 3) return true;
     if (row.helper && checkDaysOfOperation(c, *row.helper)) return true;
     double whole = 0;
     for (const char* ref : row.whole)
-        if (ref) whole += c.cellNumber(QLatin1String(ref));
+        if (ref) whole += trackValue(c, row.helper, QLatin1String(ref), true);
     double tracks = 0;
-    for (int t = 0; t < 5; ++t) tracks += c.cellNumber(trackCell(row.form, row.firstLine + 11 * t));
+    for (int t = 0; t < 5; ++t) tracks += trackValue(c, row.helper, trackCell(row.form, row.firstLine + 11 * t), false);
     return sameAmount(tracks, whole);
 }
 
@@ -219,21 +250,23 @@ bool trackSum(clsCustCalc& c, const TrackSumRow& row) {
 // fiscal year; a track without ADA must report no days.
 struct TrackDaysRow {
     const char* function;
+    const DayTable* table;
     int form;
     int firstDaysLine;   // track A's days; its ten ADA lines follow; tracks 11 lines apart
 };
 const TrackDaysRow kTrackDaysRows[] = {
-    {"S41_111_A", 41, 38},
-    {"S43_111_A", 43, 38},
-    {"S45_111_A", 45, 43},
+    {"S41_111_A", &kRL, 41, 38},
+    {"S43_111_A", &kEHS, 43, 38},
+    {"S45_111_A", &kBGU, 45, 43},
 };
 
 bool trackDays(clsCustCalc& c, const TrackDaysRow& row) {
     for (int t = 0; t < 5; ++t) {
         const int daysLine = row.firstDaysLine + 11 * t;
         bool ada = false;
-        for (int k = 1; k <= 10 && !ada; ++k) ada = c.cellNumber(trackCell(row.form, daysLine + k)) > 0;
-        const Variant days = c.cell(trackCell(row.form, daysLine));
+        for (int k = 1; k <= 10 && !ada; ++k) ada = trackValue(c, row.table, trackCell(row.form, daysLine + k), false) > 0;
+        const Variant days = row.table->typed ? Variant(typedCell(c, trackCell(row.form, daysLine), false))
+                                              : c.cell(trackCell(row.form, daysLine));
         if (ada) {
             if (!daysFitYear(c, dayCount(days))) return false;
         } else if (!days.isEmpty() && !days.isNull() && days.toDouble() > 0) {

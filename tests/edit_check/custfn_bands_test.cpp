@@ -151,7 +151,7 @@ TEST_F(CustFnTest, RocpSmallSchoolBands) {
     };
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM RocpAllSmallSchl"));
-        put("RocpAllSmallSchl", {{"ActualEstimatedADAGrades9to12InTheSchool", c.ada}});
+        put("RocpAllSmallSchl", {{"ROP", Variant(1)}, {"ROP_DISTRICT", Variant(1)}, {"ActualEstimatedADAGrades9to12InTheSchool", c.ada}});
         const Variant employees = raw(QStringLiteral("<@S_36_1_A>"));
         const Variant allocation = raw(QStringLiteral("<@S_36_3_A>"));
         const std::string name = vb::strOrEmpty(c.ada).toStdString();
@@ -179,7 +179,8 @@ TEST_F(CustFnTest, RocpSmallSchoolBands) {
     };
     for (const Prorate& p : prorations) {
         exec(QStringLiteral("DELETE FROM RocpAllSmallSchl"));
-        put("RocpAllSmallSchl", {{"FullTimeEquivalentCertifiedROPEmployeesAtSchool", p.at},
+        put("RocpAllSmallSchl", {{"ROP", Variant(1)}, {"ROP_DISTRICT", Variant(1)},
+                                 {"FullTimeEquivalentCertifiedROPEmployeesAtSchool", p.at},
                                  {"FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund", p.required}});
         const Variant v = raw(QStringLiteral("<@S_36_2_A>"));
         EXPECT_EQ(v.isNull(), p.expected.isNull()) << vb::strOrEmpty(p.at).toStdString();

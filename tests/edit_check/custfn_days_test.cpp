@@ -54,9 +54,14 @@ TEST_F(CustFnTest, SingleTrackCountMustFitTheFiscalYear) {
 TEST_F(CustFnTest, BlockGrantDaysComeFromTheDaysOfOperationRecord) {
     charterSchool(kSchool);
     // Resident and non-resident rows come first; the days belong to TYPE 2.
-    put("ATT_CS_BG_U", {{"TYPE", Variant(1)}, {"NumberOfSchDayST", Variant(400)}, {"FORM_NO", Variant(45)}});
-    put("ATT_CS_BG_U", {{"TYPE", Variant(11)}, {"NumberOfSchDayST", N}, {"FORM_NO", Variant(45)}});
-    put("ATT_CS_BG_U", {{"TYPE", Variant(2)}, {"NumberOfSchDayST", Variant(180)}, {"FORM_NO", Variant(45)}});
+    auto record = [](int type, const Variant& st) {
+        put("ATT_CS_BG_U", {{"TYPE", Variant(type)}, {"NumberOfSchDayST", st}, {"FORM_NO", Variant(45)},
+                            {"RES_COUNTY_ID", Variant(custfntest::kCounty)},
+                            {"RES_SCHOOL_DISTRICT_ID", Variant(custfntest::kDistrict)}});
+    };
+    record(1, Variant(400));
+    record(11, N);
+    record(2, Variant(180));
     EXPECT_TRUE(truth(QStringLiteral("<@S_45_67_A>")));
     EXPECT_TRUE(truth(QStringLiteral("<@S_45_1_A>")));
     exec(QStringLiteral("UPDATE ATT_CS_BG_U SET NumberOfSchDayST = 0 WHERE TYPE = 2"));

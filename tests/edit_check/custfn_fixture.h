@@ -101,6 +101,17 @@ protected:
         pd::gLeaSchoolId = school;
     }
     static void period(int p) { pd::gParam().ReportPeriod = p; }
+    // The keys of a charter block grant record beyond the school's: its
+    // district of residence, record type and form.
+    static Values blockGrant(int type, Values more = {}, int residence = kDistrict) {
+        more.push_back({"RES_COUNTY_ID", pd::Variant(kCounty)});
+        more.push_back({"RES_SCHOOL_DISTRICT_ID", pd::Variant(residence)});
+        more.push_back({"TYPE", pd::Variant(type)});
+        bool form = false;
+        for (const auto& [c, v] : more) form = form || QLatin1String(c) == QLatin1String("FORM_NO");
+        if (!form) more.push_back({"FORM_NO", pd::Variant(45)});
+        return more;
+    }
 
     // A row of the table with the context's keys (FISCAL_YEAR, PERIOD_ID,
     // COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID), any of which the values may

@@ -74,12 +74,12 @@ TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
     period(2);
     put("ATT_CS_RL", {{"SCHOOL_ID", Variant(1)}, {"ELEM_ADA_TOT", Variant(10.0)}, {"HIGH_ADA_TOT", Variant(5.0)}});
     put("ATT_CS_RL", {{"SCHOOL_ID", Variant(2)}, {"ELEM_ADA_TOT", Variant(7.0)}, {"HIGH_ADA_TOT", N}});
-    put("ATT_CS_BG_U", {{"SCHOOL_ID", Variant(3)}, {"TYPE", Variant(1)}, {"FORM_NO", Variant(43)},
-                        {"RES_ELEM_ADA_TOT", Variant(1.0)}, {"RES_HIGH_ADA_TOT", Variant(2.0)}});
-    put("ATT_CS_BG_U", {{"SCHOOL_ID", Variant(4)}, {"TYPE", Variant(11)}, {"FORM_NO", Variant(45)},
-                        {"RES_ELEM_ADA_TOT", Variant(10.0)}, {"RES_HIGH_ADA_TOT", Variant(20.0)}});
-    put("ATT_CS_BG_U", {{"SCHOOL_ID", Variant(4)}, {"TYPE", Variant(1)}, {"FORM_NO", Variant(45)},
-                        {"RES_ELEM_ADA_TOT", Variant(100.0)}, {"RES_HIGH_ADA_TOT", Variant(200.0)}});
+    put("ATT_CS_BG_U", blockGrant(1, {{"SCHOOL_ID", Variant(3)}, {"FORM_NO", Variant(43)},
+                                      {"RES_ELEM_ADA_TOT", Variant(1.0)}, {"RES_HIGH_ADA_TOT", Variant(2.0)}}));
+    put("ATT_CS_BG_U", blockGrant(11, {{"SCHOOL_ID", Variant(4)}, {"RES_ELEM_ADA_TOT", Variant(10.0)},
+                                       {"RES_HIGH_ADA_TOT", Variant(20.0)}}));
+    put("ATT_CS_BG_U", blockGrant(1, {{"SCHOOL_ID", Variant(4)}, {"RES_ELEM_ADA_TOT", Variant(100.0)},
+                                      {"RES_HIGH_ADA_TOT", Variant(200.0)}}));
     put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"ADATotalsElementary", Variant(4.0)},
                        {"ADATotalshigh", Variant(1.0)}});
     period(3);

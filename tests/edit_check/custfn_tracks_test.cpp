@@ -107,13 +107,13 @@ TEST_F(TrackTest, BlockGrantTracksCompareWithTheirOwnP2Lines) {
     charterSchool(kSchool);
     // Form 43: spans 1 to 8 in the Elementary column, 9 and 10 in the High School column.
     trackCells("ATT_CS_BG_EHS", 43, 38);
-    cell("ATT_CS_BG_EHS", "ELEM_REGSCHL_KINDER", 43, 1);
-    cell("ATT_CS_BG_EHS", "NRES_HIGH_GRADE9TO12", 43, 9, "A");
-    cell("ATT_CS_BG_EHS", "HIGH_REGSCHL_GRADE9TO12", 43, 9, "B");
+    cell("ATT_CS_BG_EHS", "ELEM_KINDER", 43, 1);
+    cell("ATT_CS_BG_EHS", "ELEM_GRADE9TO12", 43, 9, "A");
+    cell("ATT_CS_BG_EHS", "HIGH_GRADE9TO12", 43, 9, "B");
     period(2);
-    put("ATT_CS_BG_EHS", {{"ELEM_REGSCHL_KINDER", Variant(100.0)},
-                          {"NRES_HIGH_GRADE9TO12", Variant(50.0)},
-                          {"HIGH_REGSCHL_GRADE9TO12", Variant(40.0)}});
+    put("ATT_CS_BG_EHS", {{"ELEM_KINDER", Variant(100.0)},
+                          {"ELEM_GRADE9TO12", Variant(50.0)},
+                          {"HIGH_GRADE9TO12", Variant(40.0)}});
     period(3);
     put("ATT_CS_BG_EHS", multiTrack(tracks(1, {20, 20, 20, 20, 20}, tracks(9, {10, 10, 10, 10, 0}))));
     EXPECT_TRUE(truth(QStringLiteral("<@S_43_2_A>")));
@@ -121,17 +121,23 @@ TEST_F(TrackTest, BlockGrantTracksCompareWithTheirOwnP2Lines) {
     exec(QStringLiteral("UPDATE ATT_CS_BG_EHS SET AKADA = 19.99 WHERE PERIOD_ID = 3"));
     EXPECT_FALSE(truth(QStringLiteral("<@S_43_2_A>")));
 
-    // Form 45: span k against lines k and k + 12 of P-2, in its days-of-operation record.
+    // Form 45: span k against lines k and k + 12 of P-2, over the school's
+    // resident and non-resident records; the tracks from its days record.
     trackCells("ATT_CS_BG_U", 45, 43);
-    cell("ATT_CS_BG_U", "ELEM_REGSCHL_KINDER", 45, 1);
-    cell("ATT_CS_BG_U", "NRES_ELEM_KINDER", 45, 13);
+    cell("ATT_CS_BG_U", "Kinder1", 45, 1);
+    cell("ATT_CS_BG_U", "Kinder2", 45, 13);
     period(2);
-    put("ATT_CS_BG_U", {{"TYPE", Variant(2)}, {"ELEM_REGSCHL_KINDER", Variant(30.0)},
-                        {"NRES_ELEM_KINDER", Variant(6.0)}});
+    put("ATT_CS_BG_U", blockGrant(1, {{"Kinder1", Variant(20.0)}, {"Kinder2", Variant(4.0)}}));
+    put("ATT_CS_BG_U", blockGrant(11, {{"Kinder1", Variant(10.0)}, {"Kinder2", Variant(2.0)}}, 10300));
+    put("ATT_CS_BG_U", blockGrant(2, {{"Kinder1", Variant(500.0)}}));
     period(3);
-    put("ATT_CS_BG_U", multiTrack(tracks(1, {12, 12, 12}, {{"TYPE", Variant(2)}})));
+    put("ATT_CS_BG_U", blockGrant(1, {{"AKADA", Variant(99.0)}}));
+    put("ATT_CS_BG_U", blockGrant(2, multiTrack(tracks(1, {12, 12, 12}))));
     EXPECT_TRUE(truth(QStringLiteral("<@S_45_2_A>")));
-    exec(QStringLiteral("UPDATE ATT_CS_BG_U SET CKADA = 0 WHERE PERIOD_ID = 3"));   // 24 = line 1 alone
+    exec(QStringLiteral("UPDATE ATT_CS_BG_U SET CKADA = 0 WHERE PERIOD_ID = 3"));   // 24 against 36
+    EXPECT_FALSE(truth(QStringLiteral("<@S_45_2_A>")));
+    // A school whose only P-2 records are resident ones is still compared.
+    exec(QStringLiteral("DELETE FROM ATT_CS_BG_U WHERE PERIOD_ID = 2 AND TYPE = 2"));
     EXPECT_FALSE(truth(QStringLiteral("<@S_45_2_A>")));
     EXPECT_EQ(exceptionBoxes(), 0);
 }
@@ -203,9 +209,10 @@ TEST_F(TrackTest, TrackDaysAgreeWithTrackAda) {
     gParam().ReportYear = 2002;
     period(3);
     trackCells("ATT_CS_BG_U", 45, 43);
-    put("ATT_CS_BG_U", {{"TYPE", Variant(2)}, {"EKADA", Variant(3.0)}, {"ENumberOfSchDayMT", Variant(400)}});
+    put("ATT_CS_BG_U", blockGrant(1, {{"ENumberOfSchDayMT", Variant(170)}}));
+    put("ATT_CS_BG_U", blockGrant(2, {{"EKADA", Variant(3.0)}, {"ENumberOfSchDayMT", Variant(400)}}));
     EXPECT_FALSE(truth(QStringLiteral("<@S_45_111_A>")));
-    exec(QStringLiteral("UPDATE ATT_CS_BG_U SET ENumberOfSchDayMT = 170"));
+    exec(QStringLiteral("UPDATE ATT_CS_BG_U SET ENumberOfSchDayMT = 170 WHERE TYPE = 2"));
     EXPECT_TRUE(truth(QStringLiteral("<@S_45_111_A>")));
     EXPECT_EQ(exceptionBoxes(), 0);
 }
