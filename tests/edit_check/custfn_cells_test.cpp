@@ -61,6 +61,7 @@ public:
 private:
     struct CellMap {
         static void add(const char* table, const QString& column, int page, double line, const QString& col) {
+            CustFnTest::mapChanged() = true;
             gAdoUtil().Conn().execute(
                 "INSERT INTO TABLE_INFO (table_name, field_name, Page_No, Line_No, Column_No) VALUES (?,?,?,?,?)",
                 {Variant(table), Variant(column), Variant(page), Variant(line), Variant(col)});

@@ -41,29 +41,25 @@ inline constexpr int kDistrict = 10199;
 inline constexpr int kYear = 2002;
 
 class CustFnTest : public ::testing::Test {
+public:
+    // Cell-map rows were added since the engines' metadata was loaded.
+    static bool& mapChanged() {
+        static bool changed = true;
+        return changed;
+    }
+
 protected:
     void SetUp() override {
         pd::ui::MsgBoxScript::clear();
         pd::CustomFunctions::clear();
         pd::EngineSnapshot::resetShared();
+        mapChanged() = true;
         pd::gLeaSchoolId = 0;
 
         QDir(dir.path()).mkpath(QStringLiteral("Data"));
         const QString file = dir.path() + QStringLiteral("/Data/OVMLEA.db");
-        {
-            pd::db::Connection c;
-            QFile(file).open(QIODevice::WriteOnly);
-            c.open(pd::test::connectionStringFor(file));
-            QDir schema(pd::test::sourceDir() + QStringLiteral("/db/schema"));
-            for (const QString& name : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-                QFile f(schema.filePath(name));
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-                c.executeScript(QString::fromUtf8(f.readAll()));
-            }
-            c.executeScript(QString::fromLatin1(kPendingTables));
-            c.executeScript(QString::fromLatin1(kSheets));
-            c.close();
-        }
+        ASSERT_TRUE(QFile::copy(templateDb(), file));
+        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         pd::createGlobalParam();
         pd::clsGlobalParam& g = pd::gParam();
         g.BasePath = dir.path();
@@ -100,6 +96,23 @@ protected:
         pd::gParam().UserGroup = 4;
         pd::gLeaSchoolId = school;
     }
+    // The working database every test starts from, built once: db/schema,
+    // then the tables still to come and the plain worksheet tables.
+    static QString templateDb() {
+        static pd::test::TempDir folder;
+        static const QString path = [] {
+            const QString file = folder.file(QStringLiteral("template.db"));
+            pd::test::buildWorkingDb(file, false);
+            pd::db::Connection c;
+            c.open(pd::test::connectionStringFor(file));
+            c.executeScript(QString::fromLatin1(kPendingTables));
+            c.executeScript(QString::fromLatin1(kSheets));
+            c.close();
+            return file;
+        }();
+        return path;
+    }
+
     static void period(int p) { pd::gParam().ReportPeriod = p; }
     // The keys of a charter block grant record beyond the school's: its
     // district of residence, record type and form.
@@ -146,26 +159,33 @@ protected:
 
     // A cell-map row: page, line and column name the table's field.
     static void cell(const char* table, const char* field, int page, double line, const char* col = "A") {
+        mapChanged() = true;
         exec("INSERT INTO TABLE_INFO (table_name, field_name, Page_No, Line_No, Column_No) VALUES (?,?,?,?,?)",
              {pd::Variant(table), pd::Variant(field), pd::Variant(page), pd::Variant(line), pd::Variant(col)});
     }
 
-    // The token as a rule formula and as a computed-cell formula, each on a
-    // fresh engine (so cell-map rows added since are seen).
-    static bool truth(const QString& token) {
+    static void reloadMetadata() {
+        if (!mapChanged()) return;
         pd::EngineSnapshot::resetShared();
+        mapChanged() = false;
+    }
+
+    // The token as a rule formula and as a computed-cell formula, each on a
+    // fresh engine that sees the cell-map rows added so far.
+    static bool truth(const QString& token) {
+        reloadMetadata();
         pd::clsECheck engine;
         return engine.EvaluateBooleanFormula(token);
     }
     static pd::Variant value(const QString& token) {
-        pd::EngineSnapshot::resetShared();
+        reloadMetadata();
         pd::clsECheck engine;
         return engine.EvaluateCTFields(token);
     }
     static double number(const QString& token) { return value(token).toDouble(); }
     // The function's own result, as the dispatcher hands it to the engine.
     static pd::Variant raw(const QString& token) {
-        pd::EngineSnapshot::resetShared();
+        reloadMetadata();
         pd::clsCustCalc calc;
         return calc.Calc(token);
     }
