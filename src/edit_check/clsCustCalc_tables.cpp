@@ -148,7 +148,7 @@ bool smallSchoolAda(clsCustCalc& c, const SmallAdaRow& row) {
 
 // ---- ROC/P ----------------------------------------------------------------------------------
 
-const char* const kRocpDistrictTable = "CountyRevenueLimitRocpDistrict";
+const char* const kRocpDistrictTable = "RocpDistrict";
 
 // The ADA allocated to the district adds up to its estimated annual ADA. A
 // district without rows, without allocations or without one estimate fails.

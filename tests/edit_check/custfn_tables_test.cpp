@@ -178,8 +178,8 @@ TEST_F(CustFnTest, SmallSchoolAdaStaysWithinTheDistrictsAda) {
 
 TEST_F(CustFnTest, RocpAllocationsAddUpToTheEstimate) {
     auto rop = [](int id, const Variant& allocated, const Variant& estimate) {
-        put("CountyRevenueLimitRocpDistrict", {{"ROP", Variant(id)}, {"AllocatedADA", allocated},
-                                               {"EstimatedAnnualADA", estimate}}, false);
+        put("RocpDistrict", {{"ROP", Variant(id)}, {"ROP_DISTRICT", Variant(id)}, {"AllocatedADA", allocated},
+                             {"EstimatedAnnualADA", estimate}});
     };
     // No rows: the allocation is missing and the rule fails.
     EXPECT_FALSE(truth(QStringLiteral("<@S_94_1_A>")));
@@ -187,17 +187,18 @@ TEST_F(CustFnTest, RocpAllocationsAddUpToTheEstimate) {
     rop(2, Variant(20.0), Variant(60.5));
     rop(3, Variant(30.5), Variant(60.5));
     EXPECT_TRUE(truth(QStringLiteral("<@S_94_1_A>")));
-    exec(QStringLiteral("UPDATE CountyRevenueLimitRocpDistrict SET EstimatedAnnualADA = 60.49"));
+    exec(QStringLiteral("UPDATE RocpDistrict SET EstimatedAnnualADA = 60.49"));
     EXPECT_FALSE(truth(QStringLiteral("<@S_94_1_A>")));
     // Two different estimates cannot both be met.
-    exec(QStringLiteral("UPDATE CountyRevenueLimitRocpDistrict SET EstimatedAnnualADA = 60.5 WHERE ROP = 1"));
+    exec(QStringLiteral("UPDATE RocpDistrict SET EstimatedAnnualADA = 60.5 WHERE ROP = 1"));
     EXPECT_FALSE(truth(QStringLiteral("<@S_94_1_A>")));
     EXPECT_EQ(exceptionBoxes(), 0);
 }
 
 TEST_F(CustFnTest, SmallHighSchoolsStayAtOrBelow350Ada) {
     auto school = [](int id, const Variant& ada, int district = kDistrict) {
-        put("RocpSchool", {{"SCHOOL_ID", Variant(id)}, {"SCHOOL_DISTRICT_ID", Variant(district)},
+        put("RocpSchool", {{"SCHOOL_ID", Variant(id)}, {"SCHOOL_DISTRICT_ID", Variant(district)}, {"ROP", Variant(1)},
+                           {"ROP_DISTRICT", Variant(1)},
                            {"TotalGrades9to12ADASmallHighSchool", ada}});
     };
     EXPECT_TRUE(truth(QStringLiteral("<@S_95_2_A>")));
