@@ -64,7 +64,7 @@ TEST_F(CustFnTest, TextsThatAreNoTokenGiveZeroAndTheEngineReportsThem) {
 }
 
 TEST_F(CustFnTest, EveryEvaluationSeesTheContextOfItsMoment) {
-    put("SpEdTaxAlloc", {{"TaxPer", Variant(100.0)}});
+    put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"TaxPer", Variant(100.0)}});
     EXPECT_TRUE(truth(QStringLiteral("<@S_89_1_A>")));
     period(2);   // no allocation rows in P-2
     EXPECT_FALSE(truth(QStringLiteral("<@S_89_1_A>")));
@@ -92,7 +92,7 @@ TEST_F(CustFnTest, ACheckRunTurnsAFailedTokenRuleIntoAFinding) {
     cell("SpEdTaxAlloc", "TaxPer", 89, 1);
     rule(1, "<@S_89_1_A>");
     rule(2, "<@S_89_9_A>");   // no function serves it
-    put("SpEdTaxAlloc", {{"SELPA_ID", Variant(1)}, {"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"RES_COUNTY_ID", Variant(custfntest::kCounty)}, {"TaxPer", Variant(99.99)}}, false);
+    put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"TaxPer", Variant(99.99)}});
     gParam().FormNo = 89;
     setErrorLogViewer([](db::Recordset&, const clsGlobalParam&) {});
     EngineSnapshot::resetShared();

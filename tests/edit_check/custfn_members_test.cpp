@@ -164,7 +164,7 @@ TEST_F(MemberTest, EveryTaxAndSumLineReadsItsOwnColumn) {
                                       "DistributionPriorYearTax", "ReleasePriorYearTaxImpound",
                                       "PriorYearRestrictedMonie", "SupplementalTax",
                                       "EducationalRevenueAugmentationFund"};
-    Values row = {{"TaxType", Variant(0)}, {"RES_SCHOOL_DISTRICT_ID", Variant(1)}};
+    Values row = {{"RES_COUNTY_ID", Variant(custfntest::kCounty)}, {"TaxType", Variant(0)}, {"RES_SCHOOL_DISTRICT_ID", Variant(1)}};
     for (int i = 0; i < 10; ++i) row.push_back({taxColumns[i], Variant(10.0 * (i + 1) + 0.5)});
     put("Tax", row, false);
     for (int i = 0; i < 10; ++i)

@@ -15,21 +15,21 @@ constexpr int kOther = 10200;
 }  // namespace
 
 TEST_F(CustFnTest, TaxLinesAddTheCountyOfficesOwnRows) {
-    put("Tax", {{"TaxType", Variant(0)}, {"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"Secured", Variant(100.25)},
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(0)}, {"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"Secured", Variant(100.25)},
                 {"HOX", N}, {"Total", Variant(1.0)}}, false);
-    put("Tax", {{"TaxType", Variant(0)}, {"RES_SCHOOL_DISTRICT_ID", Variant(2)}, {"Secured", Variant(50.0)},
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(0)}, {"RES_SCHOOL_DISTRICT_ID", Variant(2)}, {"Secured", Variant(50.0)},
                 {"HOX", N}}, false);
     // Not counted: district rows, another LEA's rows, another period.
-    put("Tax", {{"TaxType", Variant(1)}, {"RES_SCHOOL_DISTRICT_ID", Variant(3)}, {"Secured", Variant(7.0)}}, false);
-    put("Tax", {{"TaxType", Variant(0)}, {"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"RES_SCHOOL_DISTRICT_ID", Variant(4)},
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(1)}, {"RES_SCHOOL_DISTRICT_ID", Variant(3)}, {"Secured", Variant(7.0)}}, false);
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(0)}, {"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"RES_SCHOOL_DISTRICT_ID", Variant(4)},
                 {"Secured", Variant(9.0)}}, false);
-    put("Tax", {{"TaxType", Variant(0)}, {"PERIOD_ID", Variant(2)}, {"RES_SCHOOL_DISTRICT_ID", Variant(5)},
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(0)}, {"PERIOD_ID", Variant(2)}, {"RES_SCHOOL_DISTRICT_ID", Variant(5)},
                 {"Secured", Variant(11.0)}}, false);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_14_1_A>")), 150.25);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_14_3_A>")), 0);   // Null in every row
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_14_10_A>")), 0);
-    put("TaxMisc", {{"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"Total", Variant(4.5)}}, false);
-    put("TaxMisc", {{"RES_SCHOOL_DISTRICT_ID", Variant(2)}, {"Total", Variant(5.5)}}, false);
+    put("TaxMisc", {{"RES_COUNTY_ID", Variant(kCounty)}, {"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"Total", Variant(4.5)}}, false);
+    put("TaxMisc", {{"RES_COUNTY_ID", Variant(kCounty)}, {"RES_SCHOOL_DISTRICT_ID", Variant(2)}, {"Total", Variant(5.5)}}, false);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_14_11_A>")), 10);
     period(1);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_14_1_A>")), 0);
@@ -38,18 +38,18 @@ TEST_F(CustFnTest, TaxLinesAddTheCountyOfficesOwnRows) {
 
 TEST_F(CustFnTest, DistrictTaxLinesAddEveryRowOfTheDistrictOfResidence) {
     // Rows entered by two LEAs for this district of residence: both count.
-    put("Tax", {{"TaxType", Variant(1)}, {"SCHOOL_DISTRICT_ID", Variant(10100)},
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(1)}, {"SCHOOL_DISTRICT_ID", Variant(10100)},
                 {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"Total", Variant(1000.0)}}, false);
-    put("Tax", {{"TaxType", Variant(1)}, {"SCHOOL_DISTRICT_ID", Variant(kOther)},
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(1)}, {"SCHOOL_DISTRICT_ID", Variant(kOther)},
                 {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"Total", Variant(250.5)}}, false);
-    put("Tax", {{"TaxType", Variant(1)}, {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"Total", N}}, false);
-    put("Tax", {{"TaxType", Variant(0)}, {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"Total", Variant(9.0)}},
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(1)}, {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"Total", N}}, false);
+    put("Tax", {{"RES_COUNTY_ID", Variant(kCounty)}, {"TaxType", Variant(0)}, {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"Total", Variant(9.0)}},
         false);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_122_1_A>")), 1250.5);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_122_2_A>")), 0);
-    put("TaxMisc", {{"SCHOOL_DISTRICT_ID", Variant(10100)}, {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)},
+    put("TaxMisc", {{"RES_COUNTY_ID", Variant(kCounty)}, {"SCHOOL_DISTRICT_ID", Variant(10100)}, {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)},
                     {"Total", Variant(30.0)}}, false);
-    put("TaxMisc", {{"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)},
+    put("TaxMisc", {{"RES_COUNTY_ID", Variant(kCounty)}, {"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"RES_SCHOOL_DISTRICT_ID", Variant(kDistrict)},
                     {"Total", Variant(12.0)}}, false);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_122_2_A>")), 42);
 }
@@ -108,11 +108,11 @@ TEST_F(CustFnTest, TaxAllocationSharesAddUpToAHundred) {
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM SpEdTaxAlloc"));
         int selpa = 0;
-        for (double s : c.shares) put("SpEdTaxAlloc", {{"SELPA_ID", Variant(++selpa)}, {"TaxPer", Variant(s)}}, false);
+        for (double s : c.shares) put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(++selpa)}, {"TaxPer", Variant(s)}});
         EXPECT_EQ(truth(QStringLiteral("<@S_89_1_A>")), c.passes) << c.shares.size();
     }
     // Shares that are all empty are no allocation either.
-    put("SpEdTaxAlloc", {{"SELPA_ID", Variant(1)}, {"TaxPer", N}}, false);
+    put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"TaxPer", N}});
     EXPECT_FALSE(truth(QStringLiteral("<@S_89_1_A>")));
 }
 
@@ -147,8 +147,8 @@ TEST_F(CustFnTest, SmallSchoolsMatchTheRevenueLimitForm) {
     EXPECT_TRUE(truth(QStringLiteral("<@S_93_1_A>")));
     EXPECT_FALSE(truth(QStringLiteral("<@S_93_2_A>")));
     // Rows of another district or period do not count.
-    put("DistSchlLimitK12", {{"SCHOOL_ID", Variant(3)}, {"SCHOOL_DISTRICT_ID", Variant(kOther)}});
-    put("DistSchlLimitK12", {{"SCHOOL_ID", Variant(3)}, {"PERIOD_ID", Variant(2)}});
+    put("DistSchlLimitK12", {{"SCHOOL_ID", Variant(3)}, {"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"TYPE", Variant(2)}});
+    put("DistSchlLimitK12", {{"SCHOOL_ID", Variant(3)}, {"PERIOD_ID", Variant(2)}, {"TYPE", Variant(2)}});
     EXPECT_FALSE(truth(QStringLiteral("<@S_93_2_A>")));
 }
 
@@ -219,11 +219,11 @@ TEST_F(CustFnTest, CostPoolClaims) {
     };
     EXPECT_FALSE(truth(QStringLiteral("<@S_100_1_A>")));
     EXPECT_FALSE(truth(QStringLiteral("<@S_100_2_A>")));
-    claim("L1", Variant(1200.0), Variant(DateValue::fromDate(QDate(1998, 7, 1))));
+    claim("L1", Variant(1200.0), Variant("07/01/1998"));
     claim("L2", Variant(450.0), N);
     EXPECT_FALSE(truth(QStringLiteral("<@S_100_1_A>")));
     EXPECT_FALSE(truth(QStringLiteral("<@S_100_2_A>")));   // 1 July 1998 is not before
-    claim("L3", Variant(0.0), Variant(DateValue::fromDate(QDate(1998, 6, 30))));
+    claim("L3", Variant(0.0), Variant("6/30/1998"));
     EXPECT_TRUE(truth(QStringLiteral("<@S_100_1_A>")));
     EXPECT_TRUE(truth(QStringLiteral("<@S_100_2_A>")));
     // The first claim's cost empty: False, even with a claim of 0.
@@ -242,7 +242,8 @@ TEST_F(CustFnTest, InfantFundingBalances) {
         EXPECT_TRUE(truth(QLatin1String(t))) << t;
 
     auto alloc = [](int id, Values v) {
-        v.push_back({"ALLOC_DISTRICT_ID", Variant(id)});
+        v.push_back({"SelpaAUDist", Variant(id)});
+        v.push_back({"SelpaAUDistSchoolId", Variant(0)});
         put("InfantFundingAllocation", v);
     };
     alloc(1, {{"P1AllocSDC1SeOp", Variant(2.0)}, {"P1AllocSDC2SeOp", Variant(1.0)}, {"P1AllocSDC1NSeOp", Variant(0)},
@@ -260,16 +261,26 @@ TEST_F(CustFnTest, InfantFundingBalances) {
     EXPECT_TRUE(truth(QStringLiteral("<@S_102_4_A>")));    // 0.5 + 1.0
     EXPECT_FALSE(truth(QStringLiteral("<@S_102_5_A>")));   // 2.0 against 2.5
     // Allocated units: transfers in 2, out 3, allocated 9 against 10.
-    put("InfantFundingTransfer", {{"trtype", Variant(1)}, {"TrSDC1", Variant(2.0)}, {"TrSDC2", Variant(0)},
+    int partner = 0;
+    auto transfer = [&partner](int type, Values v) {
+        ++partner;
+        v.push_back({"SelpaAU", Variant(kDistrict)});
+        v.push_back({"SelpaAuSchoolId", Variant(0)});
+        v.push_back({"SelpaDist", Variant(20000 + partner)});
+        v.push_back({"SelpaDistSchoolId", Variant(0)});
+        v.push_back({"TrType", Variant(type)});
+        put("InfantFundingTransfer", v);
+    };
+    transfer(1, {{"TrSDC1", Variant(2.0)}, {"TrSDC2", Variant(0)},
                                   {"TrRs", Variant(0)}, {"TrDIS", Variant(0)}});
-    put("InfantFundingTransfer", {{"trtype", Variant(2)}, {"TrSDC1", Variant(1.0)}, {"TrSDC2", Variant(2.0)},
+    transfer(2, {{"TrSDC1", Variant(1.0)}, {"TrSDC2", Variant(2.0)},
                                   {"TrRs", Variant(0)}, {"TrDIS", Variant(0)}});
-    put("InfantFundingTransfer", {{"trtype", Variant(2)}, {"TrSDC1", Variant(5.0)}, {"TrSDC2", N},
+    transfer(2, {{"TrSDC1", Variant(5.0)}, {"TrSDC2", N},
                                   {"TrRs", Variant(0)}, {"TrDIS", Variant(0)}});
-    put("InfantFundingTransfer", {{"trtype", Variant(3)}, {"TrSDC1", Variant(50.0)}, {"TrSDC2", Variant(0)},
+    transfer(3, {{"TrSDC1", Variant(50.0)}, {"TrSDC2", Variant(0)},
                                   {"TrRs", Variant(0)}, {"TrDIS", Variant(0)}});
     EXPECT_TRUE(truth(QStringLiteral("<@S_102_6_A>")));
-    exec(QStringLiteral("UPDATE InfantFundingAllocation SET P1AllocSDC2Se = 6 WHERE ALLOC_DISTRICT_ID = 1"));
+    exec(QStringLiteral("UPDATE InfantFundingAllocation SET P1AllocSDC2Se = 6 WHERE SelpaAUDist = 1"));
     EXPECT_FALSE(truth(QStringLiteral("<@S_102_6_A>")));
     // P-2 reads the P2 columns; the P1 columns have no effect.
     exec(QStringLiteral("UPDATE InfantFunding SET PERIOD_ID = 2"));

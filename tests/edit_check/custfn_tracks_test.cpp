@@ -145,15 +145,15 @@ TEST_F(TrackTest, BlockGrantTracksCompareWithTheirOwnP2Lines) {
 TEST_F(TrackTest, CountyOfficeCharterTracksCompareForEverySchool) {
     charterSchool(kSchool);
     trackCells("AttCsBgCoe", 49, 16);
-    cell("AttCsBgCoe", "ELEM_REGSCHL_KINDER", 49, 1);
-    cell("AttCsBgCoe", "ELEM_GRADEK_CLASS", 49, 5);
+    cell("AttCsBgCoe", "KindergartenElementary", 49, 1);
+    cell("AttCsBgCoe", "Grades9to12High", 49, 5);
     period(2);
-    put("AttCsBgCoe", {{"ELEM_REGSCHL_KINDER", Variant(25.5)}});
+    put("AttCsBgCoe", {{"KindergartenElementary", Variant(25.5)}});
     period(3);
     // A single-track school with empty tracks is compared too: 0 is not 25.5.
-    put("AttCsBgCoe", {{"NumberOfSchDayST", Variant(180)}, {"ELEM_GRADEK_CLASS", Variant(7.0)}});
+    put("AttCsBgCoe", {{"NumberOfSchDayST", Variant(180)}, {"Grades9to12High", Variant(7.0)}});
     EXPECT_FALSE(truth(QStringLiteral("<@S_49_2_A>")));
-    exec(QStringLiteral("UPDATE AttCsBgCoe SET ELEM_REGSCHL_KINDER = 0 WHERE PERIOD_ID = 2"));
+    exec(QStringLiteral("UPDATE AttCsBgCoe SET KindergartenElementary = 0 WHERE PERIOD_ID = 2"));
     EXPECT_TRUE(truth(QStringLiteral("<@S_49_2_A>")));
     // Line 5 is read in the Annual period itself, not at P-2.
     exec(QStringLiteral("UPDATE AttCsBgCoe SET AG9to12ADA = 3, BG9to12ADA = 4 WHERE PERIOD_ID = 3"));
