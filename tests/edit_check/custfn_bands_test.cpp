@@ -69,8 +69,9 @@ TEST_F(CustFnTest, StaffingTablesPayByBandAndStaff) {
             put(c.table, {{"SsADA", c.ada}, {"SsCerTeach", c.staff}});
         const Variant v = raw(QLatin1String(c.token));
         EXPECT_EQ(v.isEmpty(), c.amount.isEmpty()) << c.token << " " << vb::strOrEmpty(c.ada).toStdString();
-        if (!c.amount.isEmpty())
+        if (!c.amount.isEmpty()) {
             EXPECT_DOUBLE_EQ(v.toDouble(), c.amount.toDouble()) << c.token << " " << vb::strOrEmpty(c.ada).toStdString();
+        }
     }
     // No worksheet row for the school: empty, which a formula takes as 0.
     exec(QStringLiteral("DELETE FROM BrlSdNses"));
@@ -184,7 +185,9 @@ TEST_F(CustFnTest, RocpSmallSchoolBands) {
                                  {"FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund", p.required}});
         const Variant v = raw(QStringLiteral("<@S_36_2_A>"));
         EXPECT_EQ(v.isNull(), p.expected.isNull()) << vb::strOrEmpty(p.at).toStdString();
-        if (!p.expected.isNull()) EXPECT_DOUBLE_EQ(v.toDouble(), p.expected.toDouble());
+        if (!p.expected.isNull()) {
+            EXPECT_DOUBLE_EQ(v.toDouble(), p.expected.toDouble());
+        }
     }
     EXPECT_EQ(exceptionBoxes(), 0);
 }
