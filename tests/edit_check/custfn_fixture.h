@@ -6,7 +6,6 @@
 // a computed-cell formula.
 
 #include "TestSupport.h"
-#include "custfn_pending_tables.h"
 
 #include "edit_check/CustomFunctions.h"
 #include "edit_check/EngineSnapshot.h"
@@ -96,8 +95,8 @@ protected:
         pd::gParam().UserGroup = 4;
         pd::gLeaSchoolId = school;
     }
-    // The working database every test starts from, built once: db/schema,
-    // then the tables still to come and the plain worksheet tables.
+    // The working database every test starts from, built once: db/schema and
+    // the plain worksheet tables.
     static QString templateDb() {
         static pd::test::TempDir folder;
         static const QString path = [] {
@@ -105,7 +104,6 @@ protected:
             pd::test::buildWorkingDb(file, false);
             pd::db::Connection c;
             c.open(pd::test::connectionStringFor(file));
-            c.executeScript(QString::fromLatin1(kPendingTables));
             c.executeScript(QString::fromLatin1(kSheets));
             c.close();
             return file;
