@@ -8,6 +8,8 @@
 // whole number.
 #include "edit_check/clsCustCalc.h"
 
+#include "edit_check/clsECheck.h"
+
 #include "foundation/ErrHandler.h"
 #include "platform/ui/MsgBox.h"
 
@@ -82,7 +84,17 @@ Variant staffTable(clsCustCalc& c, const StaffTableRow& row) {
     const Variant staff = rs->value(QLatin1String(row.staffColumn));
     double ada = 0;
     if (row.adaCell) {
-        ada = c.cellNumber(QLatin1String(row.adaCell));
+        // The cell of the worksheet is read from the school's own row: the
+        // engine's reading of a small-school worksheet cell is not narrowed to
+        // one school.
+        QString table, field;
+        c.formula().cellColumn(QLatin1String(row.adaCell), table, field);
+        if (table.compare(QLatin1String(row.table), Qt::CaseInsensitive) == 0) {
+            const Variant v = rs->value(field);
+            ada = v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+        } else {
+            ada = c.cellNumber(QLatin1String(row.adaCell));
+        }
     } else {
         const Variant v = rs->value(QLatin1String(row.adaColumn));
         if (v.isNull()) return Variant();

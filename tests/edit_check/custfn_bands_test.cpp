@@ -73,6 +73,14 @@ TEST_F(CustFnTest, StaffingTablesPayByBandAndStaff) {
             EXPECT_DOUBLE_EQ(v.toDouble(), c.amount.toDouble()) << c.token << " " << vb::strOrEmpty(c.ada).toStdString();
         }
     }
+    // Another school's row of the worksheet does not lend its ADA.
+    exec(QStringLiteral("DELETE FROM BrlSdNses"));
+    put("BrlSdNses", {{"SCHOOL_ID", Variant(kSchool - 1)}, {"SsADA", Variant(30)}, {"SsCerTeach", Variant(2)}});
+    put("BrlSdNses", {{"SsADA", Variant(10)}, {"SsCerTeach", Variant(2)}});
+    EXPECT_TRUE(raw(QStringLiteral("<@S_65_4_A>")).isEmpty());
+    exec(QStringLiteral("UPDATE BrlSdNses SET SsADA = 30 WHERE SCHOOL_ID = ?"), {Variant(kSchool)});
+    EXPECT_DOUBLE_EQ(raw(QStringLiteral("<@S_65_4_A>")).toDouble(), 204800);
+
     // No worksheet row for the school: empty, which a formula takes as 0.
     exec(QStringLiteral("DELETE FROM BrlSdNses"));
     EXPECT_TRUE(raw(QStringLiteral("<@S_65_4_A>")).isEmpty());
