@@ -71,6 +71,14 @@ TEST_F(TrackTest, CharterTracksAddUpToTheWholeSchoolAtP2) {
     // A real difference always does.
     exec(QStringLiteral("UPDATE ATT_CS_RL SET NRES_ELEM_KINDER = 9.99 WHERE PERIOD_ID = 2"));
     EXPECT_FALSE(truth(QStringLiteral("<@S_41_2_A>")));
+    // A county office user checking the school reads the same school's rows,
+    // whichever school the main window has chosen.
+    gParam().UserGroup = 2;
+    gLeaSchoolId = 0;
+    EXPECT_FALSE(truth(QStringLiteral("<@S_41_2_A>")));
+    exec(QStringLiteral("UPDATE ATT_CS_RL SET NRES_ELEM_KINDER = 10 WHERE PERIOD_ID = 2"));
+    EXPECT_TRUE(truth(QStringLiteral("<@S_41_2_A>")));
+    charterSchool(kSchool);
     // Outside the Annual period every check passes.
     for (int p : {1, 2}) {
         period(p);
