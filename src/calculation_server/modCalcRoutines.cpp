@@ -1,6 +1,7 @@
 #include "calculation_server/modCalcRoutines.h"
 
 #include "calculation_server/CalculateATT_SD.h"
+#include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
 
@@ -43,7 +44,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"SCICS", "CalculateSciCs", nullptr},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
-        {"BLKFUND", "CalculateBlkFund", nullptr},
+        {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
         {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
         {"ROCPALL", "CalculateRocpAll", nullptr},
         {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
