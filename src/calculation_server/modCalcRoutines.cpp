@@ -49,7 +49,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ROCPALL", "CalculateRocpAll", nullptr},
         {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
         {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
-        {"AESD", "CalculateAeSd", nullptr},
+        {"AESD", "CalculateAeSd", CalculateAeSd},
         {"DISTREVLT", "CalculateDistRevLt", nullptr},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
         {"SUPPINS", "CalculateSuppIns", nullptr},
