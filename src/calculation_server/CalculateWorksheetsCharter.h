@@ -8,6 +8,7 @@
 
 namespace pd::srv::calculation {
 
+bool CalculateCatBlkFund(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateBlkFund(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -43,7 +43,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", nullptr},
         {"SCICS", "CalculateSciCs", nullptr},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
-        {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
+        {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
         {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
         {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
         {"ROCPALL", "CalculateRocpAll", nullptr},

@@ -48,4 +48,41 @@ TEST_F(BlkFundTest, NullAdaAndMissingParam) {
     EXPECT_FALSE(calculate("BlkFund"));
 }
 
+class CatBlkFundTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "EDS_CS"}; }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"GPADAKto3", Variant(10.0)}, {"GPADAG4to6", Variant(10.0)}, {"GPADA7to8", Variant(10.0)},
+               {"GPADA9to12", Variant(10.0)}, {"AmtPerDisAdvStu", Variant(5.0)}});
+    }
+    void inputs(double minGrant) {
+        worksheet("CatBlkFund");
+        for (const char* c : {"GKto3", "G4to6ADA", "G7to8", "G9to12"}) rows->setValue(c, Variant(1.0));
+        rows->setValue("MinBlkGrant", Variant(minGrant));
+    }
+};
+
+TEST_F(CatBlkFundTest, DisadvantagedGrantIsTheLesserOfFundingAndMinimum) {
+    insert("EDS_CS", {{"Pupil_Free_Meal", Variant(10.0)}, {"English_Learners", Variant(10.0)}});
+    struct Case {
+        double minGrant, grant;
+    } cases[] = {{150, 100}, {50, 50}, {100, 100}};
+    for (const Case& c : cases) {
+        inputs(c.minGrant);
+        ASSERT_TRUE(calculate("CatBlkFund"));
+        EXPECT_DOUBLE_EQ(number("TotCatADAFund"), 40.0);
+        EXPECT_DOUBLE_EQ(number("TotEduDisBlkGrant"), c.grant) << c.minGrant;
+        EXPECT_DOUBLE_EQ(number("TotCatBlkFund"), 40.0 + c.grant);
+    }
+}
+
+TEST_F(CatBlkFundTest, WithoutCountsTheGrantIsZero) {
+    inputs(100);
+    ASSERT_TRUE(calculate("CatBlkFund"));
+    EXPECT_DOUBLE_EQ(number("TotDisAdvSty"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotEduDisBlkGrant"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotCatBlkFund"), 40.0);
+}
+
 }  // namespace
