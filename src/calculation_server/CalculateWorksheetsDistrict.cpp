@@ -517,4 +517,80 @@ bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
         });
 }
 
+namespace {
+
+// The lesser of two values; the second when the comparison fails (a Null side).
+Variant lesser(const Variant& a, const Variant& b) { return less(a, b) ? a : b; }
+
+bool isZero(const Variant& v) { return !v.isNull() && vb::compare(v, Variant(0)) == vb::CmpResult::Equal; }
+
+}  // namespace
+
+bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::CurrentRow,
+        [](WorksheetFrame& f) {
+            f.param();
+            f.preload(3);
+        },
+        [](WorksheetFrame& f, db::Recordset& r) {
+            const FirstRow& p = f.param();
+            const FirstRow& pre = f.preload(3);
+            const FirstRow att = f.readForRow(r, "ATT_SD", Clause::School);
+            const Variant period = col(r, "Period_ID");
+            const bool p1p2 = !period.isNull() && (period.toLong() == 1 || period.toLong() == 2);
+            set(r, "PYAdltBaseRevLt", pre.get("PYAdltBaseRevLt"));
+            set(r, "MaxAdltRevLt", p.get("MaxAdltRevLtFactor"));
+            set(r, "RatioPYRevLt", isZero(col(r, "PYAdltBaseRevLt"))
+                                       ? Variant(0)
+                                       : round(add({div(col(r, "MaxAdltRevLt"), col(r, "PYAdltBaseRevLt")),
+                                                    Variant(0.0000001)}),
+                                               4));
+            set(r, "RevAdj", Variant(greater(col(r, "RatioPYRevLt"), Variant(1.10)) ? 1.10 : 1.02));
+            set(r, "DiffRatio", sub(col(r, "RevAdj"), Variant(1.00)));
+            set(r, "COLAPerADA", p.get("COLAPerADA"));
+            set(r, "COLAMultiplier",
+                isZero(col(r, "COLAPerADA")) ? Variant(0) : div(col(r, "DiffRatio"), col(r, "COLAPerADA")));
+            set(r, "AdultEdCOLAFactor", p.get("AdultEdCOLAFactor"));
+            set(r, "FullCOLA", mul(col(r, "COLAMultiplier"), col(r, "AdultEdCOLAFactor")));
+            set(r, "EstCOLAAdjFactor", p.get("EstCOLAAdjFactor"));
+            set(r, "AdltCOLA", mul(col(r, "FullCOLA"), col(r, "EstCOLAAdjFactor")));
+            set(r, "AdultBaseRevLt", add({col(r, "PYAdltBaseRevLt"), col(r, "AdltCOLA")}));
+            set(r, "PYAdultCapADA", pre.get("PYAdultCapADA"));
+            set(r, "AllowGthFactor", p.get("AllowGthFactor"));
+            set(r, "AllowGthADA", mul(col(r, "PYAdultCapADA"), col(r, "AllowGthFactor")));
+            set(r, "QTVApproveGthADA", p.get("QTVApproveGthADA"));
+            set(r, "TotalCAPADA",
+                add({col(r, "PYAdultCapADA"), col(r, "AllowGthADA"), col(r, "QTVApproveGthADA")}));
+            set(r, "ActAnnAdultPgmADA", att.found() ? add({att.get("HIGH_ADULT_EDU_CONCURR"),
+                                                           att.get("HIGH_ADULT_EDU_NOT_CONCURR"),
+                                                           att.get("HIGH_ADULT_STU_18TH_FULL_STUDY")})
+                                                    : Variant(0));
+            set(r, "AdultEdBlkEntit", lesser(col(r, "TotalCAPADA"), col(r, "ActAnnAdultPgmADA")));
+            set(r, "AdltblkEntit", mul(col(r, "AdultEdBlkEntit"), col(r, "AdultBaseRevLt")));
+            set(r, "ProrationFactor", p.get("ProrationFactor"));
+            set(r, "AdjAdultBlkEntit", mul(col(r, "AdltblkEntit"), col(r, "ProrationFactor")));
+            Variant approved(0);
+            if (att.found()) {
+                const Variant calworks =
+                    add({att.get("ELEM_ADA_CALWORK1"), att.get("HIGH_ADA_CALWORK1"), att.get("HIGH_ADA_CALWORK2")});
+                approved = p1p2 ? round(add({div(calworks, Variant(2)), Variant(0.0000001)}), 2) : round(calworks, 2);
+            }
+            set(r, "ApproveCalWORKS", approved);
+            set(r, "ActualCalWORKSADA",
+                p1p2 ? Variant(0) : att.getOrZero("HIGH_ADA_CALWORK2"));
+            const Variant a = col(r, "ApproveCalWORKS");
+            const Variant b = col(r, "ActualCalWORKSADA");
+            const Variant rest = sub(col(r, "ActAnnAdultPgmADA"), col(r, "AdultEdBlkEntit"));
+            Variant allowed;
+            if (p1p2) allowed = lesser(a, rest);
+            else if (less(a, b)) allowed = lesser(a, rest);
+            else if (less(a, rest)) allowed = b;
+            else allowed = lesser(rest, b);
+            set(r, "AllowedCalWORKSADA", allowed);
+            set(r, "CalWORKSEntitlement", mul(col(r, "AllowedCalWORKSADA"), col(r, "AdultBaseRevLt")));
+            set(r, "TotalAdEdBlkEntit", add({col(r, "AdjAdultBlkEntit"), col(r, "CalWORKSEntitlement")}));
+        });
+}
+
 }  // namespace pd::srv::calculation

@@ -22,6 +22,7 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection* Pa
 // Community day school funding; line A-22 prices the waiver ADA at the base
 // revenue limit per ADA of the district revenue limit worksheet.
 bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -36,13 +36,37 @@ Variant FirstRow::get(const char* column) const {
 
 Variant FirstRow::getOrZero(const char* column) const { return m_found ? get(column) : Variant(0); }
 
+namespace {
+
+// The read-only connection of the worksheet calculations of this thread, kept
+// between calls for the connection string it was opened with: opening a
+// connection reads the whole schema, which costs more than most worksheets.
+struct KeptConnection {
+    QString connectionString;
+    std::unique_ptr<db::Connection> conn;
+};
+
+KeptConnection& keptConnection() {
+    thread_local KeptConnection kept;
+    return kept;
+}
+
+}  // namespace
+
 WorksheetFrame::WorksheetFrame(db::Recordset& rows, KeyRowVariant variant) : m_rows(rows) {
     if (variant == KeyRowVariant::FirstRow) rows.moveFirst();
     for (const char* k : kKeyColumns) m_keys.insert(QLatin1String(k), rows.value(QLatin1String(k)));
-    m_conn = OpenReadConnection();
+    KeptConnection& kept = keptConnection();
+    const QString cs = ReadConnectionString();
+    if (!kept.conn || !kept.conn->isOpen() || kept.connectionString != cs) {
+        ReleaseConnection(kept.conn);
+        kept.conn = OpenReadConnection();
+        kept.connectionString = cs;
+    }
+    m_conn = kept.conn.get();
 }
 
-WorksheetFrame::~WorksheetFrame() { ReleaseConnection(m_conn); }
+WorksheetFrame::~WorksheetFrame() = default;
 
 Variant WorksheetFrame::key(const char* column) const {
     const Variant v = m_keys.value(QString::fromLatin1(column).toUpper());

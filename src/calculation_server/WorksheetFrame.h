@@ -5,6 +5,7 @@
 // row of the LEA, and first-row reads of other tables. A worksheet procedure
 // gives its reads and its per-row formulas; RunWorksheet walks the rows, puts
 // the caller back on its row and answers true, or false after any failure.
+// The read-only connection is kept per thread for its connection string.
 //
 // Single-row reads are ordered by the table's keys, so the row that serves is
 // always the same one when a clause matches several rows (several periods or
@@ -93,7 +94,7 @@ private:
 
     db::Recordset& m_rows;
     QHash<QString, Variant> m_keys;
-    std::unique_ptr<db::Connection> m_conn;
+    db::Connection* m_conn = nullptr;   // the thread's kept read-only connection
     std::unique_ptr<FirstRow> m_param;
     std::unique_ptr<FirstRow> m_preload;
     int m_preloadLevel = 0;

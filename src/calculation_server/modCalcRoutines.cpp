@@ -1,6 +1,7 @@
 #include "calculation_server/modCalcRoutines.h"
 
 #include "calculation_server/CalculateATT_SD.h"
+#include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
 #include "calculation_server/CalculateWorksheetsRevenueLimit.h"
@@ -43,13 +44,13 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", nullptr},
         {"SCICS", "CalculateSciCs", nullptr},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
-        {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
-        {"BLKFUND", "CalculateBlkFund", nullptr},
+        {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
+        {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
         {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
         {"ROCPALL", "CalculateRocpAll", nullptr},
         {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
         {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
-        {"AESD", "CalculateAeSd", nullptr},
+        {"AESD", "CalculateAeSd", CalculateAeSd},
         {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
         {"SUPPINS", "CalculateSuppIns", nullptr},

@@ -513,4 +513,74 @@ TEST_F(CdsSdTest, WithoutFormsTheLinesAreZero) {
     EXPECT_DOUBLE_EQ(number("TotCommDayAdlFund"), 0.0);
 }
 
+class AeSdTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "ATT_SD"}; }
+    void inputs(double maxRevLt, double pyRevLt, double colaPerAda) {
+        param({{"MaxAdltRevLtFactor", Variant(maxRevLt)}, {"COLAPerADA", Variant(colaPerAda)},
+               {"AdultEdCOLAFactor", Variant(50.0)}, {"EstCOLAAdjFactor", Variant(1.0)},
+               {"AllowGthFactor", Variant(0.0)}, {"QTVApproveGthADA", Variant(0.0)},
+               {"ProrationFactor", Variant(1.0)}});
+        insert("Preload", {{"PYAdltBaseRevLt", Variant(pyRevLt)}, {"PYAdultCapADA", Variant(100.0)}});
+    }
+    // An attendance row with the given adult ADA and CalWORKs ADA, for a period.
+    void attendance(int period, double adult, double calworks1, double calworks2) {
+        insert("ATT_SD", {{"Period_ID", Variant(period)}, {"HIGH_ADULT_EDU_CONCURR", Variant(adult)},
+                          {"HIGH_ADULT_EDU_NOT_CONCURR", Variant(0.0)}, {"HIGH_ADULT_STU_18TH_FULL_STUDY", Variant(0.0)},
+                          {"ELEM_ADA_CALWORK1", Variant(calworks1)}, {"HIGH_ADA_CALWORK1", Variant(0.0)},
+                          {"HIGH_ADA_CALWORK2", Variant(calworks2)}});
+    }
+    void annualRow() {
+        conn.execute("DELETE FROM AeSd");
+        insert("AeSd", {{"Period_ID", Variant(3)}});
+        rows = std::make_unique<db::Recordset>();
+        rows->open("SELECT * FROM AeSd", conn);
+    }
+};
+
+TEST_F(AeSdTest, RatioBoundAndColaMultiplier) {
+    struct Case {
+        double maxRevLt, revAdj;
+    } cases[] = {{1100, 1.02}, {1050, 1.02}, {1250, 1.10}, {0, 1.02}};
+    for (const Case& c : cases) {
+        SetUp();
+        inputs(c.maxRevLt, 1000, 0.5);
+        worksheet("AeSd");
+        ASSERT_TRUE(calculate("AeSd"));
+        EXPECT_DOUBLE_EQ(number("RevAdj"), c.revAdj) << c.maxRevLt;
+        EXPECT_NEAR(number("COLAMultiplier"), (c.revAdj - 1) / 0.5, 1e-12);
+        TearDown();
+    }
+    SetUp();
+    inputs(1100, 1000, 0);
+    worksheet("AeSd");
+    ASSERT_TRUE(calculate("AeSd"));
+    EXPECT_DOUBLE_EQ(number("COLAMultiplier"), 0.0);
+    EXPECT_DOUBLE_EQ(number("AdultBaseRevLt"), 1000.0);
+    // No attendance row: the adult and CalWORKs lines are 0.
+    EXPECT_DOUBLE_EQ(number("ActAnnAdultPgmADA"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotalAdEdBlkEntit"), 0.0);
+}
+
+TEST_F(AeSdTest, CalWorksByPeriod) {
+    inputs(1100, 1000, 0);
+    attendance(1, 104, 12.01, 0);   // P-1: half of 12.01, the half carried up; R = 104 - 100
+    worksheet("AeSd");
+    ASSERT_TRUE(calculate("AeSd"));
+    EXPECT_DOUBLE_EQ(number("ApproveCalWORKS"), 6.01);
+    EXPECT_DOUBLE_EQ(number("ActualCalWORKSADA"), 0.0);
+    EXPECT_DOUBLE_EQ(number("AllowedCalWORKSADA"), 4.0);
+    // Annual rows: the least of A, B and R.
+    struct Case {
+        double a, b, allowed;
+    } cases[] = {{5, 3, 3}, {2, 3, 2}, {5, 6, 4}, {4, 3, 3}};
+    for (const Case& c : cases) {
+        conn.execute("DELETE FROM ATT_SD");
+        attendance(3, 104, c.a - c.b, c.b);
+        annualRow();
+        ASSERT_TRUE(calculate("AeSd"));
+        EXPECT_DOUBLE_EQ(number("AllowedCalWORKSADA"), c.allowed) << c.a << " " << c.b;
+    }
+}
+
 }  // namespace
