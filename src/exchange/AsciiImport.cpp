@@ -544,12 +544,6 @@ QStringList asciiGroupSections(const QString& mainTable) {
     return {};
 }
 
-QString importCriteriaText() {
-    return QStringLiteral("The file selected for import failed due to one or more of the following import criteria: ") + kCrLf +
-           QStringLiteral("1. Invalid LEA / Charter / Period has been selected") + kCrLf +
-           QStringLiteral("2. Insufficient information in the import file") + kCrLf +
-           QStringLiteral("3. Corrupted Data in the import file") + kCrLf;
-}
 
 AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& bytes, const AsciiImportScope& scope,
                                     const AsciiProgress& progress) {

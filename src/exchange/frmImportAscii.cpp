@@ -1,4 +1,5 @@
 #include "exchange/frmImportAscii.h"
+#include "exchange/CertifiedImport.h"
 
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
