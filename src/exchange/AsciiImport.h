@@ -81,6 +81,6 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
 QString asciiImportLog(const QString& dateText, const QString& timeText, const QString& fileName,
                        const QString& groupLog);
 
-// The import criteria message is importCriteriaText() of CertifiedImport.h.
+// The import criteria message is the certified import's (CertifiedImport.h).
 
 }  // namespace pd::exchange
