@@ -1,6 +1,7 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/frmMain.h"
@@ -45,6 +46,8 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
+    registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
 }
 
 }  // namespace pd
