@@ -4,18 +4,12 @@
 -- attendance (form 22; Ridgecrest is a basic-aid district of choice) and
 -- supplemental attendance (form 25). Ridgecrest's pupils reside in Willowbend
 -- Unified (99203) and Maple Run Elementary (99201). P-2 is left empty, for
--- adding rows: the add-record dialog offers Willowbend on both forms. Every
+-- adding rows: the add-record dialog offers Willowbend on both forms (the
+-- flags are those of db/data/900_demo_county.sql). Every
 -- figure is made up. Each row's totals are those the calculation gives;
 -- CERT_KEY stays empty until a row is saved. The Maple Run row of form 22
 -- reports less cumulative enrollment (B-7) than grades 9 - 12 ADA (A-5), so
 -- its edit check has a finding.
-
--- Ridgecrest also reports supplemental attendance, and Willowbend may be
--- chosen as a district of residence on that form.
-UPDATE OVM_LEAS SET EXCEPTION_ATT_SUPP = -1
-WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99202 AND SCHOOL_ID = 0;
-UPDATE OVM_LEAS SET EXCEPTION_ATT_SUPP_LIST = -1
-WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99203 AND SCHOOL_ID = 0;
 
 INSERT INTO ATT_SD_BS (
     FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID,

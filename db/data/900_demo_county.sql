@@ -6,7 +6,9 @@
 -- County 99 "Demo County", fiscal year 2002 (2002-03):
 --   99101     Demo County Office of Education          county office (LEA type 2)
 --   99201     Maple Run Elementary School District     elementary district (type 3)
---   99202     Ridgecrest Union High School District    high school district (type 3)
+--   99202     Ridgecrest Union High School District    high school district (type 3), a
+--                                                      basic-aid district of choice that
+--                                                      also reports supplemental attendance
 --   99203     Willowbend Unified School District       unified district (type 3)
 --   99301     Demo County SELPA                        SELPA (type 5); its region 9901
 --                                                      ties the county office and the
@@ -62,7 +64,7 @@ VALUES
      'N', 0, NULL, 0,
      -1, -1, 0, 0,
      0, 0, 0,
-     0, 0, 0, 0,
+     0, -1, 0, 0,
      0, 0, 0, 0,
      -1, 0, 0, 0, 0, 0,
      '9901', '99012', 99,
@@ -74,7 +76,7 @@ VALUES
      'N', 0, NULL, 0,
      0, 0, 0, 0,
      0, 0, 0,
-     0, 0, 0, 0,
+     0, 0, -1, 0,
      0, 0, -1, 0,
      -1, 0, 0, -1, 0, 0,
      '9901', '99013', 99,

@@ -127,7 +127,7 @@ ResidenceAttendanceSectionB::ResidenceAttendanceSectionB(const ResidenceAttendan
 
 // ---- Windows --------------------------------------------------------------------
 
-FormWindowDecl ResidenceAttendanceWindow::declaration(const ResidenceAttendanceForm& f) {
+FormWindowDecl ResidenceAttendanceWindow::formDeclaration(const ResidenceAttendanceForm& f) {
     FormWindowDecl d;
     d.table = QString::fromLatin1(f.table);
     d.moduleName = QString::fromLatin1(f.table);
@@ -140,7 +140,7 @@ FormWindowDecl ResidenceAttendanceWindow::declaration(const ResidenceAttendanceF
 }
 
 ResidenceAttendanceWindow::ResidenceAttendanceWindow(const ResidenceAttendanceForm& form, QWidget* parent)
-    : ResidenceFormWindow(declaration(form), parent), m_form(form) {
+    : ResidenceFormWindow(formDeclaration(form), parent), m_form(form) {
     sectionA = new ResidenceAttendanceSectionA(form, this);
     sectionB = new ResidenceAttendanceSectionB(form, this);
     residence = sectionA->residence;

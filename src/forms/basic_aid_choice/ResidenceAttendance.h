@@ -61,7 +61,7 @@ class ResidenceAttendanceWindow : public ResidenceFormWindow {
     Q_OBJECT
 public:
     ResidenceAttendanceWindow(const ResidenceAttendanceForm& form, QWidget* parent = nullptr);
-    static FormWindowDecl declaration(const ResidenceAttendanceForm& form);
+    static FormWindowDecl formDeclaration(const ResidenceAttendanceForm& form);
 
     const ResidenceAttendanceForm& form() const { return m_form; }
     ResidenceAttendanceSectionA* sectionA = nullptr;
