@@ -17,7 +17,7 @@ CREATE TABLE QTV_TRUV_FORMS (
     COE                TEXT(1) COLLATE NOCASE,
     SCHD               TEXT(1) COLLATE NOCASE,
     CHARTER            TEXT(1) COLLATE NOCASE,
-    SELPA              TEXT(1) COLLATE NOCASE,
+    SELPA              TEXT(3) COLLATE NOCASE,
     FY_2002            TEXT(1) COLLATE NOCASE,
     FY_2003            TEXT(1) COLLATE NOCASE,
     FY_2004            TEXT(1) COLLATE NOCASE,

@@ -1,6 +1,7 @@
 // The working database made from db/schema and db/data: its tables, keys and
 // column types as the program reads them, and the coherence of the demo county.
 #include "TestSupport.h"
+#include "WorkingDbFixture.h"
 
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
@@ -15,29 +16,7 @@ using namespace pd::db;
 
 namespace {
 
-class WorkingDb : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_dir = std::make_unique<test::TempDir>();
-        s_path = s_dir->file("OVMLEA.db");
-        test::buildWorkingDb(s_path, true);
-    }
-    static void TearDownTestSuite() { s_dir.reset(); }
-
-    void SetUp() override { conn.open(test::connectionStringFor(s_path)); }
-    void TearDown() override { conn.close(); }
-
-    long count(const QString& sql, const Params& params = {}) {
-        return conn.scalar(sql, params).toLong();
-    }
-
-    Connection conn;
-    static std::unique_ptr<test::TempDir> s_dir;
-    static QString s_path;
-};
-
-std::unique_ptr<test::TempDir> WorkingDb::s_dir;
-QString WorkingDb::s_path;
+class WorkingDb : public test::WorkingDbTest {};
 
 TEST_F(WorkingDb, TablesAndKeysAsTheProgramReadsThem) {
     Catalog cat(&conn);

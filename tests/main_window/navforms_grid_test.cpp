@@ -158,7 +158,7 @@ TEST_F(FormsGrid, RefreshAskedForDuringARefreshRunsAfterIt) {
     EXPECT_EQ(setBeforeNestedCall, setAfterNestedCall);
     // ...but ran once that had finished, so the latest request is what shows.
     EXPECT_EQ(listed(), QStringList({"DISTRICTLIMITK12"}));
-    EXPECT_TRUE(statusForms().contains(60));
+    EXPECT_TRUE(statusForms().contains(92));
 }
 
 }  // namespace

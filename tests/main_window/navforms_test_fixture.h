@@ -80,7 +80,7 @@ protected:
             {94, "ROCPDISTRICT", "County ROC/P", "A", nullptr, "Y", nullptr, "Y"},
             {95, "ROCPSCHOOL", "ROC/P Small High Schools", "A", "Y", "Y", nullptr, "Y"},
             {99, "OLDFORM", "Retired Form", "A", nullptr, "Y", nullptr, "N"},
-            {60, "DISTRICTLIMITK12", "District Revenue Limit", "R", nullptr, "Y", nullptr, "Y"},
+            {92, "DISTRICTLIMITK12", "District Revenue Limit", "R", nullptr, "Y", nullptr, "Y"},
             {26, "ATTCOE", "County Office Attendance", "A", "Y", nullptr, nullptr, "Y"},
             {29, "TAX", "Property Taxes", "T", "Y", nullptr, nullptr, "Y"},
             {88, "SELPAADAALLOC", "SELPA ADA Allocation", "T", "Y", nullptr, nullptr, "Y"},
