@@ -560,7 +560,8 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         db::Connection& conn = gAdoUtil().Conn();
         db::Transaction t(conn);
         formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
-        if (kind == SaveKind::CheckSave && !checked) formwindow::keepStoredCounts(conn, GParam);
+        // A save without a check keeps the stored error and warning counts.
+        if (!checked) formwindow::keepStoredCounts(conn, GParam);
         formstatus::writeCOEStatus(conn, GParam, checked);
         try {
             m_rs->updateBatch(&conn);

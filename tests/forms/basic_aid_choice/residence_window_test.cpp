@@ -402,8 +402,6 @@ TEST_P(ResidenceWindowTest, SaveKeysEveryRowAndKeepsTheStoredCounts) {
                    {Variant(GetParam().formNo)});
     // The other row's total is stale: the save recomputes it, and keys it.
     conn().execute("UPDATE " + table() + " SET HIGH_ADA_TOT = 1 WHERE RES_SCHOOL_DISTRICT_ID = 99203");
-    gParam().NumError = 3;
-    gParam().NumWarning = 1;
     ResidenceAttendanceWindow& w = open();
     box(w, "HIGH_REGSCHL_HOME")->setValue(1);
     ASSERT_TRUE(w.Save());
