@@ -452,7 +452,7 @@ TEST_P(ResidenceWindowTest, AUnifiedDistrictTakesTheSpanOfTheResidenceShown) {
     // Willowbend (unified) reports two residences: Maple Run (K-8) and one
     // the directory does not know (the whole span, not the row before's).
     useDistrict(99203, "Willowbend Unified School District", "UNIFIED", 2);
-    for (int district : {99201, 99999})
+    for (int district : {99201, 99999, 99998})
         conn().execute("INSERT INTO " + table() +
                            " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
                            "RES_SCHOOL_DISTRICT_ID) VALUES (2002, 2, 99, 99203, 0, 99, ?)",
@@ -463,6 +463,11 @@ TEST_P(ResidenceWindowTest, AUnifiedDistrictTakesTheSpanOfTheResidenceShown) {
     EXPECT_FALSE(box(w, "HIGH_REGSCHL_GRADE9TO12")->isEnabled());
     EXPECT_TRUE(box(w, "ELEM_GRADE1TO12_CUM_ADA")->isEnabled());
     EXPECT_FALSE(box(w, "HIGH_GRADE1TO12_CUM_ADA")->isEnabled());
+    EXPECT_EQ(w.Text2->text(), "1 of 3");
+    w.cmdMoveLast->click();
+    w.cmdMovePrevious->click();
+    EXPECT_EQ(w.Text2->text(), "2 of 3");
+    EXPECT_EQ(buttons(w), "11111111");
     w.cmdMoveNext->click();
     EXPECT_EQ(residenceShown(w), "99|Demo County|99999|");
     EXPECT_TRUE(box(w, "ELEM_REGSCHL_KINDER")->isEnabled());
@@ -477,5 +482,26 @@ INSTANTIATE_TEST_SUITE_P(BothForms, ResidenceWindowTest,
                          ::testing::Values(FormCase{"ATT_SD_BS", 22, "Basic Aid Choice Attendance", 47, 48},
                                            FormCase{"ATT_SD_SUPP", 25, "Supplemental Attendance", 34, 50}),
                          [](const auto& info) { return std::string(info.param.table).substr(7); });
+
+}  // namespace
+
+namespace {
+
+TEST_P(ResidenceWindowTest, ThePrintedFormShowsOnlyTheCellsThatApply) {
+    conn().execute("INSERT INTO " + table() +
+                   " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                   "RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, HIGH_REGSCHL_GRADE9TO12, HIGH_REGSCHL_KINDER, "
+                   "ELEM_REGSCHL_CONT, HIGH_GRADE1TO12_CUM_ADA, HIGH_ADA_TOT) "
+                   "VALUES (2002, 2, 99, 99202, 0, 1, 1234, 'County One', -1234.5, 777, 888, 1234, 12.5)");
+    useDistrict(99202, "Ridgecrest Union High School District", "HIGH", 2);
+    rptResidenceAttendance rpt(table() == "ATT_SD_BS" ? basicAidChoiceForm() : supplementalForm());
+    const int pages = printFormReport(gParam(), table(), rpt, PrintTarget::Pdf, dir.file("form.pdf"));
+    EXPECT_EQ(pages, 1);
+    const QStringList drawn = rpt.layout().drawnTexts(1);
+    for (const char* text : {"01", "1234", "County One", "(1,234.50)", "1,234", "12.50", "Page 1 of 1"})
+        EXPECT_TRUE(drawn.contains(QString::fromLatin1(text))) << text;
+    for (const char* text : {"777.00", "888.00", "1,234.00"})
+        EXPECT_FALSE(drawn.contains(QString::fromLatin1(text))) << text;
+}
 
 }  // namespace
