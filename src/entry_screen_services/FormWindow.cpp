@@ -609,6 +609,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
 
 bool FormWindow::Delete() {
     const QString proc = QStringLiteral("cmdDelete_Click");
+    if (m_bNewRecord) return false;   // the row shown is not stored yet: Cancel drops it
     if (!hasRow()) {
         ui::msgBox(QStringLiteral("No record(s) to delete"), ui::mb::Information | ui::mb::OKOnly);
         return false;
