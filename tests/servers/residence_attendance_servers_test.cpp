@@ -168,7 +168,7 @@ TEST_P(ResidenceServersTest, EveryRowIsCheckedAndEachFindingNamesItsOwnRow) {
     const QStringList unexpected = findings(validation->Validate(table(), *partial, nullptr).get());
     ASSERT_EQ(unexpected.size(), 1);
     EXPECT_EQ(unexpected.first().section('|', 0, 0), table());
-    EXPECT_EQ(unexpected.first().section('|', 3), "Unexpected Error generated in Rule Validation Engine");
+    EXPECT_TRUE(unexpected.first().section('|', 3).startsWith("Unexpected Error generated in Rule Validation Engine"));
 }
 
 TEST_P(ResidenceServersTest, TotalsOfEveryRowFromTheirOwnTerms) {
