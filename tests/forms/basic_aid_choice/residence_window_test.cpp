@@ -62,7 +62,6 @@ protected:
         useDistrict(99202, "Ridgecrest Union High School District", "HIGH", 1);
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
-        setTimeProcessPause(0);
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 1));
         report::setPrinterInstalledOverride(0);
@@ -83,7 +82,6 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        setTimeProcessPause(1000);
         destroyGlobalAdoUtil();
         destroyGlobalParam();
         ui::MsgBoxScript::clear();
