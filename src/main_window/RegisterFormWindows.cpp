@@ -1,10 +1,19 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmImport.h"
+#include "exchange/frmImportAscii.h"
+#include "exchange/frmReconciliation.h"
+#include "exchange/frmTransfer.h"
+#include "exchange/frmUpdateCDS.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
+#include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "parameters/frmParam.h"
+#include "parameters/frmPreload.h"
+#include "session/frmLogon.h"
 #include "session/modMain.h"
 
 #include <QAction>
@@ -30,6 +39,37 @@ void registerWindow(const QString& formName) {
     registerEntryScreen(formName, [] { return std::make_unique<FormEntryWindow<Window>>(); });
 }
 
+// A dialog as the main window's Tools and File menus open it: made new for every
+// opening, handed the main window's context when it takes one, shown modal.
+template <class Dialog>
+class DialogToolWindow : public ToolWindow {
+public:
+    DialogToolWindow() : m_dialog(std::make_unique<Dialog>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    void setGlobeParam(clsGlobalParam& context) override {
+        if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
+    }
+    // A dialog with a load of its own (and a headless form) opens through it.
+    void showModal() override {
+        if constexpr (requires(Dialog& d) { d.showModal(); })
+            m_dialog->showModal();
+        else
+            m_dialog->exec();
+    }
+    bool GetCancel() const override {
+        if constexpr (requires(const Dialog& d) { d.GetCancel(); })
+            return m_dialog->GetCancel();
+        else
+            return false;
+    }
+private:
+    std::unique_ptr<Dialog> m_dialog;
+};
+
+template <class Dialog>
+void registerDialog(const QString& windowName) {
+    registerToolWindow(windowName, [] { return std::make_unique<DialogToolWindow<Dialog>>(); });
+}
+
 }  // namespace
 
 void registerFormWindows() {
@@ -48,6 +88,14 @@ void registerFormWindows() {
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
+    registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
+    registerDialog<frmParam>(toolwin::Param);
+    registerDialog<frmPreload>(toolwin::Preload);
+    logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
+    registerDialog<frmTransfer>(toolwin::Transfer);
+    registerDialog<frmReconciliation>(toolwin::Reconciliation);
+    registerDialog<frmImport>(toolwin::Import);
+    frmImport::setCorrectionsCheck(s.correctionPeriod);
 }
 
 }  // namespace pd
