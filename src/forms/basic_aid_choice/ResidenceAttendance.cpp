@@ -1,6 +1,5 @@
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 
-#include "forms/basic_aid_choice/rptResidenceAttendance.h"
 #include "forms/district_attendance/AttSdPages.h"
 
 namespace pd {
@@ -133,7 +132,6 @@ FormWindowDecl ResidenceAttendanceWindow::formDeclaration(const ResidenceAttenda
     d.moduleName = QString::fromLatin1(f.table);
     d.sizePx = QSize(740, 520);
     d.helpTopics = {f.helpA, f.helpB};
-    d.report = [&f] { return std::make_unique<rptResidenceAttendance>(f); };
     d.severalRows = true;
     d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID");
     return d;
