@@ -52,7 +52,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"AESD", "CalculateAeSd", CalculateAeSd},
         {"DISTREVLT", "CalculateDistRevLt", nullptr},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
-        {"SUPPINS", "CalculateSuppIns", nullptr},
+        {"SUPPINS", "CalculateSuppIns", CalculateSuppIns},
         {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
         {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
         {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
