@@ -9,6 +9,16 @@ namespace pd::srv::calculation {
 
 using namespace ws;
 
+namespace {
+
+// The reads before the loop of most district worksheets.
+void readParamAndDistrictPreload(WorksheetFrame& f) {
+    f.param();
+    f.preload(3);
+}
+
+}  // namespace
+
 bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection*) {
     FirstRow limit;
     return RunWorksheet(
@@ -94,10 +104,7 @@ bool CalculatePersSfty(db::Recordset& CurrentValues, const ParamCollection*) {
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::CurrentRow,
-        [&](WorksheetFrame& f) {
-            f.param();
-            f.preload(3);
-        },
+        readParamAndDistrictPreload,
         [&](WorksheetFrame& f, db::Recordset& r) {
             set(r, "PerADAAmt1999_00", f.preload(3).get("GATE1999_00PerADA"));      // A-1
             set(r, "PYP2ADA_District", f.preload(3).get("GATE_PYP2ADA_District"));  // A-2
@@ -466,10 +473,7 @@ const std::tuple<const char*, const char*, const char*> kCdsAttendance[] = {
 bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
-        [](WorksheetFrame& f) {
-            f.param();
-            f.preload(3);
-        },
+        readParamAndDistrictPreload,
         [](WorksheetFrame& f, db::Recordset& r) {
             const FirstRow& p = f.param();
             const FirstRow att = f.readForRow(r, "ATT_SD", Clause::School);
@@ -529,10 +533,7 @@ bool isZero(const Variant& v) { return !v.isNull() && vb::compare(v, Variant(0))
 bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::CurrentRow,
-        [](WorksheetFrame& f) {
-            f.param();
-            f.preload(3);
-        },
+        readParamAndDistrictPreload,
         [](WorksheetFrame& f, db::Recordset& r) {
             const FirstRow& p = f.param();
             const FirstRow& pre = f.preload(3);
@@ -681,10 +682,7 @@ const char* const kSuppInsFactors[] = {"SuppInsFactor1", "SuppInsFactor1a", "Sup
 bool CalculateSuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
-        [](WorksheetFrame& f) {
-            f.param();
-            f.preload(3);
-        },
+        readParamAndDistrictPreload,
         [](WorksheetFrame& f, db::Recordset& r) {
             const FirstRow& pre = f.preload(3);
             const FirstRow att = f.readForRow(r, "ATT_SD", Clause::School);
