@@ -38,16 +38,9 @@ Variant FirstRow::getOrZero(const char* column) const { return m_found ? get(col
 
 namespace {
 
-// The read-only connection of the worksheet calculations of this thread, kept
-// between calls for the connection string it was opened with: opening a
-// connection reads the whole schema, which costs more than most worksheets.
-struct KeptConnection {
-    QString connectionString;
-    std::unique_ptr<db::Connection> conn;
-};
-
-KeptConnection& keptConnection() {
-    thread_local KeptConnection kept;
+// The read-only connection of the worksheet calculations of this thread.
+KeptReadOnlyConnection& keptConnection() {
+    thread_local KeptReadOnlyConnection kept;
     return kept;
 }
 
@@ -56,14 +49,7 @@ KeptConnection& keptConnection() {
 WorksheetFrame::WorksheetFrame(db::Recordset& rows, KeyRowVariant variant) : m_rows(rows) {
     if (variant == KeyRowVariant::FirstRow) rows.moveFirst();
     for (const char* k : kKeyColumns) m_keys.insert(QLatin1String(k), rows.value(QLatin1String(k)));
-    KeptConnection& kept = keptConnection();
-    const QString cs = ReadConnectionString();
-    if (!kept.conn || !kept.conn->isOpen() || kept.connectionString != cs) {
-        ReleaseConnection(kept.conn);
-        kept.conn = OpenReadConnection();
-        kept.connectionString = cs;
-    }
-    m_conn = kept.conn.get();
+    m_conn = &keptConnection().get(ReadConnectionString());
 }
 
 WorksheetFrame::~WorksheetFrame() = default;

@@ -28,6 +28,36 @@ inline std::unique_ptr<db::Connection> OpenReadOnlyConnection(const QString& con
     return conn;
 }
 
+// A read-only connection kept between calls for the connection string it was
+// opened with: opening a connection reads the whole schema, which costs more
+// than most of the reads a server makes on it. Reopened when the connection
+// string changes or the connection was closed. One per thread (thread_local),
+// as a connection serves one thread at a time.
+class KeptReadOnlyConnection {
+public:
+    db::Connection& get(const QString& connectionString) {
+        if (!m_conn || !m_conn->isOpen() || m_connectionString != connectionString) {
+            release();
+            m_conn = OpenReadOnlyConnection(connectionString);
+            m_connectionString = connectionString;
+        }
+        return *m_conn;
+    }
+
+    void release() noexcept {
+        try {
+            if (m_conn && m_conn->isOpen()) m_conn->close();
+        } catch (...) {
+        }
+        m_conn.reset();
+        m_connectionString.clear();
+    }
+
+private:
+    QString m_connectionString;
+    std::unique_ptr<db::Connection> m_conn;
+};
+
 // The text of a key value for a where clause: a number in its plain decimal
 // form. Null raises InvalidUseOfNull (94); a text that is no number raises
 // TypeMismatch (13), so nothing but a number is ever written into a statement.

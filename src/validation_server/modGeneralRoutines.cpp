@@ -76,8 +76,9 @@ std::unique_ptr<db::Recordset> ValidateTable(const QString& TableName, db::Recor
     ModuleValues& m = module();
     m.lastDispatched.clear();
 
-    // 1. A connection of its own, released on every way out.
-    std::unique_ptr<db::Connection> conn = OpenReadConnection();
+    // 1. The read-only connection of this thread, kept between calls.
+    thread_local KeptReadOnlyConnection kept;
+    db::Connection* conn = &kept.get(ReadConnectionString());
 
     // 2. The form number of the table from the form catalog.
     const Variant formNo = conn->scalar(
@@ -126,7 +127,6 @@ std::unique_ptr<db::Recordset> ValidateTable(const QString& TableName, db::Recor
     // 7. Back to the caller's row.
     RestorePosition(CurrentValues, saved);
 
-    // 8. The connection goes with conn.
     return result;
 }
 
