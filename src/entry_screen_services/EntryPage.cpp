@@ -116,8 +116,7 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
             e->setInputMask(QStringLiteral("99/99/9999;_"));
         w = e;
     } else {
-        auto* box = new ui::NumericBox;
-        box->setFormat(d.format);
+        auto* box = new ui::NumericBox(d.format);
         box->setMaxDigits(d.maxDigits);
         box->setAllowNegative(d.allowNegative);
         box->setMinimumWidth(110);

@@ -5,7 +5,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace pd::ui {
 
@@ -37,10 +39,13 @@ QValidator::State NumericValidator::validate(QString& input, int& /*pos*/) const
     return Acceptable;
 }
 
-NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent), m_validator(new NumericValidator(this)) {
+NumericBox::NumericBox(QWidget* parent) : NumericBox(QString::fromLatin1(kDefaultFormat), parent) {}
+
+NumericBox::NumericBox(const QString& mask, QWidget* parent)
+    : QLineEdit(parent), m_validator(new NumericValidator(this)) {
     setValidator(m_validator);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setFormat(QString::fromLatin1(kDefaultFormat));
+    setFormat(mask);
     connect(this, &QLineEdit::textEdited, this, &NumericBox::onEdited);
 }
 
@@ -74,8 +79,16 @@ void NumericBox::setAllowNegative(bool allow) { m_validator->allowNegative = all
 
 QString NumericBox::formattedText() const {
     if (m_format.isEmpty()) return vb::str(Variant(m_value));
+    // The same bits of the same value under the same mask format alike (0 and -0 differ).
+    if (m_formattedValid && std::bit_cast<std::uint64_t>(m_formattedValue) == std::bit_cast<std::uint64_t>(m_value) &&
+        m_formattedMask == m_format)
+        return m_formattedText;
     try {
-        return vb::format(Variant(m_value), m_format);
+        m_formattedText = vb::format(Variant(m_value), m_format);
+        m_formattedValue = m_value;
+        m_formattedMask = m_format;
+        m_formattedValid = true;
+        return m_formattedText;
     } catch (const VbError&) {
         // A value beyond what the mask can show (a percent of 1e308): the plain number.
         return editText();

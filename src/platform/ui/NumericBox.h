@@ -34,6 +34,8 @@ public:
     static constexpr const char* kDefaultFormat = "#,##0.00;(#,##0.00)";
 
     explicit NumericBox(QWidget* parent = nullptr);
+    // A box with its display format set from the start (the text is laid out once).
+    explicit NumericBox(const QString& mask, QWidget* parent = nullptr);
 
     double value() const { return m_value; }
     void setValue(double v);
@@ -73,6 +75,13 @@ private:
     NumericValidator* m_validator;
     QString m_format;
     double m_value = 0.0;
+    // The last text formattedText() made, for the value and format it was made
+    // of: a box shows the same value again and again (filled, refreshed, focus
+    // changes), and formatting is the costly part of showing it.
+    mutable bool m_formattedValid = false;
+    mutable double m_formattedValue = 0.0;
+    mutable QString m_formattedMask;
+    mutable QString m_formattedText;
 };
 
 }  // namespace pd::ui
