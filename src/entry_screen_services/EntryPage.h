@@ -97,6 +97,9 @@ public:
     QList<QWidget*> Controls() const { return m_controls; }
 
     virtual void SetLEAType(clsGlobalParam& ctx);
+    // Whether the window's layout runs SetLEAType on this page (a page that
+    // keeps its designed state under its window is left out).
+    bool leaTypeAtLayout = true;
     void Enable() { setEnabled(true); }
     void Disable() { setEnabled(false); }
 

@@ -75,7 +75,8 @@ void EntryScreen::showPage(int index) {
 }
 
 void EntryScreen::layoutPages() {
-    for (EntryPage* p : m_pages) p->SetLEAType(GParam);
+    for (EntryPage* p : m_pages)
+        if (p->leaTypeAtLayout) p->SetLEAType(GParam);
 }
 
 bool EntryScreen::fillPages(db::Recordset& rs, bool bBlank) {

@@ -419,6 +419,33 @@ void FormWindow::revertRows() {
     }
 }
 
+void FormWindow::setCertificate(clsGlobalParam& ctx) {
+    if (!m_decl.certKey) {
+        ctx.CertKey = certkey::groupKey(*m_rs, GetSortOrder(ctx, m_decl.table));
+        ctx.NumRecord = rowCount(*m_rs);
+        return;
+    }
+    // The key walks the rows in key order: come back to the current row.
+    const long position = m_rs->EOF() || m_rs->BOF() ? -1 : m_rs->absolutePosition();
+    ctx.CertKey = m_decl.certKey(ctx, *m_rs);
+    if (position > 0) m_rs->setAbsolutePosition(position);
+    else if (m_rs->recordCount() > 0) m_rs->moveFirst();
+}
+
+long FormWindow::childRowCount() {
+    if (m_decl.childTable.isEmpty()) return 0;
+    long n = -1;
+    guarded(m_decl.moduleName, QStringLiteral("cmdDelete_Click"), [&] {
+        requirePlainName(m_decl.childTable);
+        db::Params params;
+        const QString where = keyWhere(params);
+        const Variant v = gAdoUtil().Conn().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ") + m_decl.childTable + QStringLiteral(" WHERE ") + where, params);
+        n = v.isNull() || v.isEmpty() ? 0 : v.toLong();
+    });
+    return n;
+}
+
 void FormWindow::releaseRows() {
     if (m_rs && m_rs->isOpen()) m_rs->close();
     m_rs.reset();
@@ -464,7 +491,8 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             m_rs->addNew();
             setNewRowKeys(*m_rs);
         }
-        if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
+        if (m_rowChange) m_rowChange(*m_rs);
+        else if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
         if (m_rs->editMode() != db::EditMode::None) m_rs->update();
 
         // The computed columns; without them nothing is stored.
@@ -478,8 +506,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
 
         // Certificate keys and the counts, in memory.
         certkey::setKeys(m_decl.table, *m_rs, true);
-        GParam.CertKey = certkey::groupKey(*m_rs, GetSortOrder(GParam, m_decl.table));
-        GParam.NumRecord = rowCount(*m_rs);
+        setCertificate(GParam);
         GParam.LastModifiedDate = nowToTheSecond();
 
         // The check of the computed row. Its counts and date count only when
@@ -527,8 +554,18 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         setDataChanged(true);
         return false;
     }
-    fillFromRows();   // the computed values show
+    if (!m_rowChange) fillFromRows();   // the computed values show
     return true;
+}
+
+bool FormWindow::storeRowChange(const QString& procedure, const std::function<void(db::Recordset&)>& change) {
+    if (!hasRow()) return false;
+    const bool changed = dataChanged();
+    m_rowChange = change;
+    const bool stored = saveForm(SaveKind::Save, procedure);
+    m_rowChange = nullptr;
+    setDataChanged(changed || !stored);
+    return stored;
 }
 
 bool FormWindow::Delete() {
@@ -537,8 +574,11 @@ bool FormWindow::Delete() {
         ui::msgBox(QStringLiteral("No record(s) to delete"), ui::mb::Information | ui::mb::OKOnly);
         return false;
     }
-    if (ui::msgBox(QStringLiteral("Do you really want to delete?"), ui::mb::Question | ui::mb::YesNo,
-                   QStringLiteral("Delete?")) != ui::Answer::Yes)
+    // The child rows go with the form's row; the question says so.
+    const long children = childRowCount();
+    if (children < 0) return false;   // the look-up failed and was reported
+    const QString question = children > 0 ? m_decl.childDeleteQuestion : QStringLiteral("Do you really want to delete?");
+    if (ui::msgBox(question, ui::mb::Question | ui::mb::YesNo, QStringLiteral("Delete?")) != ui::Answer::Yes)
         return false;
 
     Busy busy(this);
@@ -555,14 +595,19 @@ bool FormWindow::Delete() {
         db::Transaction t(conn);
         const long left = m_rs->recordCount();
         if (left > 0) {
-            status.CertKey = certkey::groupKey(*m_rs, GetSortOrder(status, m_decl.table));
-            status.NumRecord = rowCount(*m_rs);
+            setCertificate(status);
             status.LastModifiedDate = nowToTheSecond();
             formstatus::writeSetStatus(conn, status, false);
         } else {
             formstatus::writeSetStatus(conn, status, true);
         }
         formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
+        if (!m_decl.childTable.isEmpty()) {
+            requirePlainName(m_decl.childTable);
+            db::Params params;
+            const QString where = keyWhere(params);
+            conn.execute(QStringLiteral("DELETE FROM ") + m_decl.childTable + QStringLiteral(" WHERE ") + where, params);
+        }
         m_rs->updateBatch(&conn);
         t.commit();
         if (left > 0) GParam = status;

@@ -125,6 +125,16 @@ struct FormWindowDecl {
     bool validated = true;    // Check/Save runs the validation server
     // The printed form; empty: Print says "Not yet implemented".
     std::function<std::unique_ptr<FormReport>()> report;
+    // A table whose rows belong to the form's row under the same five keys
+    // (county, district, year, period, school). When the LEA has such rows,
+    // Delete asks childDeleteQuestion instead of the usual question and
+    // removes them with the form's row in the one transaction. Empty: none.
+    QString childTable;
+    QString childDeleteQuestion;
+    // The certificate number of the form and its record count (set into
+    // ctx.NumRecord), computed over the window's rows after the keys were set;
+    // it raises on failure. Unset: the group key of the form's own rows.
+    std::function<std::int32_t(clsGlobalParam& ctx, db::Recordset& rows)> certKey;
 };
 
 class FormWindow : public EntryScreen {
@@ -193,6 +203,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;   // Escape closes the window as Close does
 
+    // Stores the form's row with only what change sets into it (not the
+    // pages), with its certificate keys, the status row and the dependent
+    // forms' reset, in the one transaction of Save. Edits on the pages stay
+    // as they are, unsaved and marked. Needs a stored row; true when stored.
+    bool storeRowChange(const QString& procedure, const std::function<void(db::Recordset&)>& change);
+
 private:
     enum class SaveKind { Save, CheckSave };
     bool saveForm(SaveKind kind, const QString& procedure);
@@ -203,9 +219,15 @@ private:
     void buildButtons();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
     void releaseRows();
+    // The certificate number and record count of the rows into ctx; the
+    // current row stays where it was.
+    void setCertificate(clsGlobalParam& ctx);
+    // The number of the child table's rows of the LEA (0 without a child table).
+    long childRowCount();
 
     FormWindowDecl m_decl;
     db::RecordsetPtr m_rs;
+    std::function<void(db::Recordset&)> m_rowChange;   // set while storeRowChange runs
     bool m_closing = false;
 };
 

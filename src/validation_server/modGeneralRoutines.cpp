@@ -1,6 +1,7 @@
 #include "validation_server/modGeneralRoutines.h"
 
 #include "validation_server/ValidateATT_SD.h"
+#include "validation_server/ValidateAttCoe.h"
 
 #include <QHash>
 
@@ -36,8 +37,8 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATT_CS_RL", "ValidateATT_CS_RL", nullptr},
         {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", nullptr},
         {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
-        {"ATTCOE", "ValidateAttCoe", nullptr},
-        {"AECOE", "ValidateAeCoe", nullptr},
+        {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
+        {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
         {"SCICS", "ValidateSciCs", nullptr},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", nullptr},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
