@@ -2,7 +2,9 @@
 -- the invented demo county office 10991 (db/data/900_demo_county.sql) and its
 -- adult education allocation to two districts of residence of the demo
 -- county. Line B-4 High School (AdultsHigh) equals the allocation's total.
--- The figures are made up; CERT_KEY stays empty until the form is saved.
+-- The figures are made up. The attendance row's CERT_KEY is set when the form
+-- is saved; each allocation row carries the key its saving gives, as the
+-- form's certificate number reads them.
 INSERT INTO AttCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
     CountySchoolTuitionFundElementary, JuvenileHallsHomesCampsElementary, CountyGroupHomeInstitutionPupilsElementary,
     CommunitySchoolsPupilsElementary1, CommunitySchoolsPupilsElementary2, CommunitySchoolsPupilsElementary3,
@@ -37,5 +39,5 @@ VALUES
 INSERT INTO AeCoe (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID,
     RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName, ADA, CERT_KEY)
 VALUES
-    (99, 10991, 2002, 1, 0, 99, 99201, 'Demo County', 'Maple Run Elementary School District', 12.5, NULL),
-    (99, 10991, 2002, 1, 0, 99, 99203, 'Demo County', 'Willowbend Unified School District', 18.25, NULL);
+    (99, 10991, 2002, 1, 0, 99, 99201, 'Demo County', 'Maple Run Elementary School District', 12.5, 1830978906),
+    (99, 10991, 2002, 1, 0, 99, 99203, 'Demo County', 'Willowbend Unified School District', 18.25, -598079790);

@@ -14,8 +14,8 @@ using report::Section;
 
 constexpr double pt(double twips) { return twips / 20.0; }
 
-constexpr double kLineStep = 330;
-constexpr double kValueHeight = 280;
+constexpr double kLineStep = 250;
+constexpr double kValueHeight = 220;
 constexpr double kElemLeft = 6170, kHighLeft = 8180, kCellWidth = 1895, kBlockWidth = 1875;
 
 enum class Cell { Value, Covered };
@@ -98,7 +98,7 @@ void addBlock(Section& s, const QString& name, double left, double top, double w
     s.addBox(name, {pt(left), pt(top), pt(width), pt(height)}, kDark);
 }
 
-Control& text(Control& c, bool bold = false, double size = 8) {
+Control& text(Control& c, bool bold = false, double size = 7.5) {
     c.bold = bold;
     c.fontSize = size;
     return c;
@@ -157,7 +157,7 @@ void rptAttCoe::build() {
     // The detail: one county office row per page (ROW_NO is unique).
     Section& d = r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
     d.name = QStringLiteral("Section3");
-    d.height = pt(listTop() + 900);
+    d.height = pt(listTop() + 840);
     r.detail().height = 0;
     if (Section* footer = r.groupFooter(QStringLiteral("Row"))) footer->height = 0;
 
