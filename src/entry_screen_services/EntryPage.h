@@ -81,6 +81,9 @@ struct EntryPageDecl {
     // span the whole line.
     bool lineNoAfterCaption = false;
     int captionWidth = 0;
+    // Rows of the content grid left free above the headings, for controls a
+    // page places there itself (addControl).
+    int topRows = 0;
 };
 
 class EntryPage : public QWidget {
@@ -124,9 +127,10 @@ public:
     QString moduleName() const { return m_moduleName; }
 
     // Adds a control made by a page of its own to the page's content (at the
-    // given grid cell when row >= 0) and to Controls(); a "txt" control also
-    // joins the boxes and the tab sequence. Returns the control.
-    QWidget* addControl(QWidget* w, int row = -1, int column = 0);
+    // given grid cell when row >= 0, over columnSpan columns, -1: to the last)
+    // and to Controls(); a "txt" control also joins the boxes and the tab
+    // sequence. Returns the control.
+    QWidget* addControl(QWidget* w, int row = -1, int column = 0, int columnSpan = 1);
     // Makes a box for a declaration (not yet placed).
     QWidget* makeBox(const EntryBoxDecl& decl);
     // Chains the tab sequence: leading trap, boxes, trailing trap.

@@ -8,6 +8,14 @@
 // its help topics, the forms whose checks read it, whether the servers cover
 // it, and its printed report. Everything else is here, once.
 //
+// A form kept in several rows per LEA, fiscal year and period (one per
+// district of residence, school, ...) shows one row at a time: the navigator
+// (Move First/Previous/Next/Last and "n of m"), Add New (the row is chosen
+// through chooseNewRow() and exists only in the pages until it is saved) and
+// Delete of the current row. Every save keys every row before the group key,
+// and the rows are read in a fixed order (FormWindowDecl::rowOrder, else the
+// table's key order).
+//
 // The write path is atomic. Save copies the pages into the row, has the
 // calculation server fill the computed columns, sets the certificate keys, and
 // then writes in ONE transaction: the rows, the reset of the dependent forms'
@@ -35,6 +43,7 @@
 #include <vector>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -68,7 +77,14 @@ public:
     static QString printerProblemText();
 
 protected:
+    // Binds a copy of the rows: a running row number ROW_NO (1, 2, ...), then
+    // each of the columns as the text printed(column, value) gives (the
+    // report layer prints texts as they stand). The copy lives with the report.
+    void bindPrinted(db::Recordset& rows, const QStringList& columns,
+                     const std::function<QString(const QString& column, const Variant& value)>& printed);
+
     report::Report m_layout;
+    db::RecordsetPtr m_printedRows;
 };
 
 enum class PrintTarget { Preview, Printer, Pdf };
@@ -82,8 +98,10 @@ enum class PrintTarget { Preview, Printer, Pdf };
 // number of pages rendered (0 for a preview window, which renders on demand);
 // -1 when the form has no row to print ("No records to print" is shown) or a
 // failure was reported. The table name comes from the program's own lists.
+// The rows come in orderColumns (a column list, e.g. "RES_COUNTY_ID,
+// RES_SCHOOL_DISTRICT_ID"), or in the table's key order when it is empty.
 int printFormReport(clsGlobalParam& ctx, const QString& table, FormReport& rpt, PrintTarget target,
-                    const QString& pdfPath = QString());
+                    const QString& pdfPath = QString(), const QString& orderColumns = QString());
 
 // Tests and batch runs see a preview here instead of a window; an empty hook
 // restores the preview window.
@@ -125,6 +143,11 @@ struct FormWindowDecl {
     bool validated = true;    // Check/Save runs the validation server
     // The printed form; empty: Print says "Not yet implemented".
     std::function<std::unique_ptr<FormReport>()> report;
+    // Several rows per LEA, year and period, with the navigator and Add New.
+    bool severalRows = false;
+    // The order the rows are read, moved through and printed in: columns of
+    // the table, separated by ","; empty: the table's key order.
+    QString rowOrder;
     // A table whose rows belong to the form's row under the same five keys
     // (county, district, year, period, school). When the LEA has such rows,
     // Delete asks childDeleteQuestion instead of the usual question and
@@ -135,6 +158,10 @@ struct FormWindowDecl {
     // ctx.NumRecord), computed over the window's rows after the keys were set;
     // it raises on failure. Unset: the group key of the form's own rows.
     std::function<std::int32_t(clsGlobalParam& ctx, db::Recordset& rows)> certKey;
+    // The rows are part of another form whose status row this window writes
+    // (the context's form number): deleting the last of them recomputes that
+    // status instead of emptying it.
+    bool partOfAnotherForm = false;
 };
 
 class FormWindow : public EntryScreen {
@@ -150,6 +177,11 @@ public:
     db::Recordset* rows() const { return m_rs.get(); }
     bool hasRow() const;
     bool bDirty() const { return dataChanged(); }
+    // A new row was chosen with Add New and is not yet saved.
+    bool bNewRecord() const { return m_bNewRecord; }
+    // "AddNew" while the window opened without rows and Add New was not yet
+    // clicked.
+    QString strMode() const { return m_strMode; }
 
     // Controls.
     QWidget* picFormheader = nullptr;
@@ -159,6 +191,13 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdClose = nullptr;
+    // The navigator of a form with several rows (null otherwise).
+    QPushButton* cmdMoveFirst = nullptr;
+    QPushButton* cmdMovePrevious = nullptr;
+    QLineEdit* Text2 = nullptr;               // "n of m"
+    QPushButton* cmdMoveNext = nullptr;
+    QPushButton* cmdMoveLast = nullptr;
+    QPushButton* cmdAddNew = nullptr;
     QMenuBar* menuBar = nullptr;
     QAction* action(const QString& objectName) const;   // a menu item by name, or null
 
@@ -173,6 +212,14 @@ public:
     bool Delete();
     void Cancel();
     void Print();
+    // Several rows: the moves, Add New, the navigator's state and the
+    // activation notice of an empty window.
+    enum class Move { First, Previous, Next, Last };
+    void MoveTo(Move where);
+    void AddNew();
+    void RefreshNavigator();
+    void EnableMoveButtons(bool enabled);
+    void Form_Activate();
     void PrinterSetup();
     void Help();
     void Note();
@@ -186,6 +233,11 @@ public slots:
     void cmdEditCheck_Click() { CheckSave(QStringLiteral("cmdEditCheck_Click")); }
     void mnuFile_SaveAndCheck_Click() { CheckSave(QStringLiteral("mnuFile_SaveAndCheck_Click")); }
     void cmdDelete_Click() { Delete(); }
+    void cmdAddNew_Click() { AddNew(); }
+    void cmdMoveFirst_Click() { MoveTo(Move::First); }
+    void cmdMovePrevious_Click() { MoveTo(Move::Previous); }
+    void cmdMoveNext_Click() { MoveTo(Move::Next); }
+    void cmdMoveLast_Click() { MoveTo(Move::Last); }
     void cmdCancel_Click() { Cancel(); }
     void cmdClose_Click() { close(); }
     void mnuFile_Print_Click() { Print(); }
@@ -200,7 +252,16 @@ protected:
     // The keys of a new row, from the context.
     virtual void setNewRowKeys(db::Recordset& rs) const;
 
+    // Several rows. Asks for the key of a new row (the add-record dialog);
+    // true when one was chosen.
+    virtual bool chooseNewRow() { return false; }
+    // The row shown (or the new row chosen, or none) has changed: the window
+    // shows what identifies it and sets the context and the pages' open boxes
+    // for it. The default lays the pages out for the context.
+    virtual void rowShown() { layoutPages(); }
+
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;   // Escape closes the window as Close does
 
     // Stores the form's row with only what change sets into it (not the
@@ -217,6 +278,10 @@ private:
     void revertRows();
     void buildMenus();
     void buildButtons();
+    void buildNavigator();
+    void showCurrentRow();
+    void pageChanged();
+    QString orderColumns() const;
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
     void releaseRows();
     // The certificate number and record count of the rows into ctx; the
@@ -229,6 +294,9 @@ private:
     db::RecordsetPtr m_rs;
     std::function<void(db::Recordset&)> m_rowChange;   // set while storeRowChange runs
     bool m_closing = false;
+    bool m_bNewRecord = false;
+    bool m_shownOnce = false;
+    QString m_strMode;
 };
 
 namespace formwindow {

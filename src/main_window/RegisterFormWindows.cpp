@@ -6,6 +6,7 @@
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
+#include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
@@ -86,6 +87,8 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
+    registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);

@@ -93,7 +93,9 @@ TEST_F(CalculationServerTest, DispatchSelectsTheProcedureOfEachNameInAnyCase) {
             // A procedure that is built computes the rows (these test rows lack its
             // columns); the others answer true without a change.
             const bool ok = server.Calculate(spelled, *rows, nullptr);
-            if (n != QLatin1String("ATT_SD")) EXPECT_TRUE(ok) << spelled.toStdString();
+            const bool built = n == QLatin1String("ATT_SD") || n == QLatin1String("ATT_SD_BS") ||
+                               n == QLatin1String("ATT_SD_SUPP");
+            if (!built) EXPECT_TRUE(ok) << spelled.toStdString();
             EXPECT_EQ(LastDispatchedProcedure(), QLatin1String(procedure)) << spelled.toStdString();
         }
     }
@@ -104,7 +106,7 @@ TEST_F(CalculationServerTest, TablesItDoesNotComputeAnswerTrueAndChangeNothing) 
     rows->setAbsolutePosition(2);
     const auto before = adaColumn(*rows);
     // Without an entry, and with an entry whose procedure this build lacks.
-    for (const char* name : {"HighRiskYouth", "SECOSTPOOL", "", "TAX ", "att_sd_bs"}) {
+    for (const char* name : {"HighRiskYouth", "SECOSTPOOL", "", "TAX ", "gate_all"}) {
         EXPECT_TRUE(server.Calculate(QString::fromLatin1(name), *rows, nullptr)) << name;
         EXPECT_EQ(adaColumn(*rows), before) << name;
         EXPECT_EQ(rows->absolutePosition(), 2) << name;

@@ -292,32 +292,6 @@ QString rptATT_SD::printedText(const QString& column, const Variant& value) {
     return vb::strOrEmpty(value);
 }
 
-void rptATT_SD::bind(db::Recordset& rows) {
-    const QStringList columns = boundColumns();
-    std::vector<db::FieldInfo> fields;
-    db::FieldInfo rowNo;
-    rowNo.name = QStringLiteral("ROW_NO");
-    rowNo.type = 3;   // long
-    fields.push_back(rowNo);
-    for (const QString& c : columns) {
-        db::FieldInfo f;
-        f.name = c;
-        f.type = 202;   // text
-        fields.push_back(f);
-    }
-    m_data = db::Recordset::fabricate(std::move(fields));
-    if (rows.recordCount() > 0) {
-        auto all = rows.clone();
-        long row = 0;
-        for (all->moveFirst(); !all->EOF(); all->moveNext()) {
-            std::vector<Variant> values{Variant(static_cast<std::int32_t>(++row))};
-            for (const QString& c : columns)
-                values.push_back(Variant(all->hasField(c) ? printedText(c, all->value(c)) : QString()));
-            m_data->appendRow(values);
-        }
-        m_data->moveFirst();
-    }
-    m_layout.setDataSource(m_data.get());
-}
+void rptATT_SD::bind(db::Recordset& rows) { bindPrinted(rows, boundColumns(), &rptATT_SD::printedText); }
 
 }  // namespace pd

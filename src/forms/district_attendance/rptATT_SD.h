@@ -33,7 +33,6 @@ public:
 
 private:
     void build();
-    db::RecordsetPtr m_data;
 };
 
 }  // namespace pd
