@@ -468,8 +468,7 @@ void FormWindow::setCertificate(clsGlobalParam& ctx) {
     // The key walks the rows in key order: come back to the current row.
     const long position = m_rs->EOF() || m_rs->BOF() ? -1 : m_rs->absolutePosition();
     ctx.CertKey = m_decl.certKey(ctx, *m_rs);
-    if (position > 0) m_rs->setAbsolutePosition(position);
-    else if (m_rs->recordCount() > 0) m_rs->moveFirst();
+    if (position > 0 && position <= m_rs->recordCount()) m_rs->setAbsolutePosition(position);
 }
 
 long FormWindow::childRowCount() {
@@ -690,7 +689,7 @@ bool FormWindow::Delete() {
         }
         m_rs->updateBatch(&conn);
         t.commit();
-        if (left > 0) GParam = status;
+        if (left > 0 || m_decl.partOfAnotherForm) GParam = status;
         stored = true;
     });
     if (!ran || !stored) {

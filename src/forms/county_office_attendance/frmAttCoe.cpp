@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "forms/county_office_attendance/AttCoePages.h"
+#include "forms/county_office_attendance/frmAeCoe.h"
 #include "forms/county_office_attendance/rptAttCoe.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -80,12 +81,15 @@ void frmAttCoe::cmdAdultEd_Click() {
                    ui::mb::Information | ui::mb::OKOnly);
         return;
     }
-    if (!allocationWindow()) {
-        ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly);
-        return;
-    }
-    guarded(declaration().moduleName, QStringLiteral("cmdAdultEd_Click"),
-            [&] { allocationWindow()(GParam, this); });
+    guarded(declaration().moduleName, QStringLiteral("cmdAdultEd_Click"), [&] {
+        if (allocationWindow()) {
+            allocationWindow()(GParam, this);
+            return;
+        }
+        // Made afresh for every visit and released when it has closed.
+        frmAeCoe allocation(this);
+        allocation.showModal();
+    });
 
     // After every visit: line B-4 High School takes the allocation's total and
     // that one value is stored; other edits on the pages stay as typed.

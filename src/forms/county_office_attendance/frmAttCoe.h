@@ -41,8 +41,8 @@ public:
     // look-up failed (reported).
     std::optional<double> allocationTotal();
 
-    // Opens the allocation window modal for the window's context and returns
-    // when it has closed; set by the allocation window's family.
+    // Stands in for the allocation window (frmAeCoe) when set: opens it for
+    // the window's context and returns when it has closed.
     static std::function<void(clsGlobalParam&, QWidget* parent)>& allocationWindow();
 
 public slots:

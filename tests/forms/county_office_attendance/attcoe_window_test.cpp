@@ -8,8 +8,11 @@
 
 #include "edit_check/ServerClient.h"
 #include "edit_check/rptErrorLog.h"
+#include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/frmNewRec.h"
 #include "forms/county_office_attendance/AttCoePages.h"
+#include "forms/county_office_attendance/frmAeCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -21,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,7 +81,11 @@ protected:
 
     void TearDown() override {
         window.reset();
+        allocation.reset();
+        frmNewRec::setHeadlessHook({});
         frmAttCoe::allocationWindow() = nullptr;
+        // The residence last chosen is program-wide: no other test sees ours.
+        gResCountyId = gResDistrictId = gNewResCountyId = gNewResDistrictId = 0;
         rptErrorLog::setPreviewHook({});
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
@@ -88,6 +96,7 @@ protected:
     }
 
     static db::Connection& conn() { return gAdoUtil().Conn(); }
+    static QString periodIs() { return "PERIOD_ID = " + QString::number(gParam().ReportPeriod); }
 
     frmAttCoe& open() {
         window = std::make_unique<frmAttCoe>();
@@ -109,18 +118,18 @@ protected:
     }
 
     Variant stored(const QString& column) {
-        return conn().scalar("SELECT " + column + " FROM AttCoe WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND "
-                                                  "COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0");
+        return conn().scalar("SELECT " + column + " FROM AttCoe WHERE FISCAL_YEAR = 2002 AND " + periodIs() +
+                             " AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0");
     }
     long count(const QString& table) {
-        return conn().scalar("SELECT COUNT(*) FROM " + table + " WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 1")
+        return conn().scalar("SELECT COUNT(*) FROM " + table + " WHERE SCHOOL_DISTRICT_ID = 10991 AND " + periodIs())
             .toLong();
     }
     // "certificate|records|errors|warnings|checked|modified" of a status row.
     QString status(int form = 26, int district = 10991, int school = 0) {
         db::Recordset rs;
         rs.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = ? "
-                "AND SCHOOL_ID = ? AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1",
+                "AND SCHOOL_ID = ? AND FISCAL_YEAR = 2002 AND " + periodIs(),
                 conn(), {Variant(form), Variant(district), Variant(school)});
         if (rs.recordCount() == 0) return "none";
         QStringList parts;
@@ -135,8 +144,25 @@ protected:
         return out;
     }
 
+    frmAeCoe& openAllocation() {
+        allocation = std::make_unique<frmAeCoe>();
+        allocation->show();
+        pump();
+        return *allocation;
+    }
+    // Add New with the dialog choosing a district of the office's county.
+    void addNew(frmAeCoe& w, const QString& district) {
+        frmNewRec::setHeadlessHook([&](frmNewRec& d) {
+            d.dcoRES_SCHOOL_DISTRICT_ID->setText(district);
+            d.cmdAddNew_Click();
+        });
+        w.cmdAddNew->click();
+        frmNewRec::setHeadlessHook({});
+    }
+
     test::TempDir dir;
     std::unique_ptr<frmAttCoe> window;
+    std::unique_ptr<frmAeCoe> allocation;
     int findingsShown = 0;
 };
 
@@ -329,6 +355,105 @@ TEST_F(AttCoeWindowTest, TheAllocationButtonStoresLineB4Alone) {
     w.Cancel();
     EXPECT_DOUBLE_EQ(box(w, "CountySchoolTuitionFundElementary")->value(), 14.5);
     EXPECT_DOUBLE_EQ(box(w, "AdultsHigh")->value(), 38.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AttCoeWindowTest, TheAllocationWindowKeepsOneRowPerDistrictOfResidenceInForm26) {
+    // P-1: the demo allocation, one row per district of residence.
+    frmAeCoe& demo = openAllocation();
+    EXPECT_EQ(demo.windowTitle(), "Adult Education COE");
+    EXPECT_EQ(demo.Text2->text(), "1 of 2");
+    EXPECT_EQ(demo.residence->RES_SCHOOL_DISTRICT_ID(), "99201");
+    EXPECT_EQ(demo.residence->LBLRESSCHOOLDISTNAME->text(), "Maple Run Elementary School District");
+    EXPECT_DOUBLE_EQ(demo.ctlAeCoe_11->ADA(), 12.5);
+    allocation.reset();
+
+    // P-2, from the start: the attendance row first, then two districts.
+    gParam().ReportPeriod = 2;
+    ASSERT_TRUE(open().Save());
+    window.reset();
+    frmAeCoe& w = openAllocation();
+    EXPECT_EQ(w.Text2->text(), " 0 of 0 ");
+    for (auto [district, ada] : {std::pair{"Maple Run Elementary School District", "10.5"},
+                                 std::pair{"Willowbend Unified School District", "20"}}) {
+        ui::MsgBoxScript::clear();
+        addNew(w, district);
+        ASSERT_TRUE(w.bNewRecord()) << boxTexts().join('\n').toStdString();
+        w.ctlAeCoe_11->box("ADA")->setFocus();
+        QTest::keyClicks(w.ctlAeCoe_11->box("ADA"), ada);
+        ASSERT_TRUE(w.Save());
+    }
+    EXPECT_EQ(w.Text2->text(), "2 of 2");
+    EXPECT_EQ(count("AeCoe"), 2);
+    EXPECT_EQ(conn().scalar("SELECT ResSchoolDistName FROM AeCoe WHERE PERIOD_ID = 2 AND RES_SCHOOL_DISTRICT_ID = 99203")
+                  .toString(),
+              "Willowbend Unified School District");
+    EXPECT_EQ(conn().scalar("SELECT ResCountyName FROM AeCoe WHERE PERIOD_ID = 2 AND RES_SCHOOL_DISTRICT_ID = 99203")
+                  .toString(),
+              "Demo County");
+    // Form 26's status: the attendance row and the two allocation rows.
+    const QStringList afterAdd = status().split('|');
+    EXPECT_EQ(afterAdd[1], "3");
+
+    // A district already allocated is refused by the dialog.
+    ui::MsgBoxScript::clear();
+    frmNewRec::setHeadlessHook([&](frmNewRec& d) {
+        d.dcoRES_SCHOOL_DISTRICT_ID->setText("Willowbend Unified School District");
+        d.cmdAddNew_Click();
+        d.cmdCancel_Click();
+    });
+    w.cmdAddNew->click();
+    frmNewRec::setHeadlessHook({});
+    EXPECT_TRUE(boxTexts().contains("Record already exists for this selection")) << boxTexts().join('\n').toStdString();
+    EXPECT_FALSE(w.bNewRecord());
+
+    // Closing the allocation from the attendance window puts its total into B-4.
+    allocation.reset();
+    frmAttCoe& att = open();
+    frmAttCoe::allocationWindow() = [](clsGlobalParam&, QWidget*) {};
+    att.cmdAdultEd->click();
+    EXPECT_DOUBLE_EQ(stored("AdultsHigh").toDouble(), 30.5);
+    window.reset();
+
+    // Deleting allocation rows keeps form 26's status: the last one leaves the
+    // attendance row alone in the certificate number.
+    frmAeCoe& again = openAllocation();
+    for (int i = 0; i < 2; ++i) {
+        ui::MsgBoxScript::push(ui::Answer::Yes);
+        ASSERT_TRUE(again.Delete()) << i;
+    }
+    EXPECT_EQ(count("AeCoe"), 0);
+    EXPECT_EQ(count("AttCoe"), 1);
+    const QStringList afterDelete = status().split('|');
+    EXPECT_EQ(afterDelete[1], "1");
+    EXPECT_FALSE(afterDelete[5].isEmpty());
+    const std::int32_t alone = certkey::crc(QString::number(certkey::crc(QString::number(stored("CERT_KEY").toLong()))));
+    EXPECT_EQ(afterDelete[0], QString::number(alone));
+}
+
+TEST_F(AttCoeWindowTest, AFailedAllocationWriteStoresNoStatus) {
+    const QString before = status();
+    conn().execute("CREATE TRIGGER refuse_aecoe BEFORE UPDATE ON AeCoe BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    frmAeCoe& w = openAllocation();
+    w.ctlAeCoe_11->box("ADA")->setFocus();
+    QTest::keyClicks(w.ctlAeCoe_11->box("ADA"), "9");
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+    EXPECT_FALSE(w.Save());
+    EXPECT_TRUE(w.bDirty());
+    EXPECT_EQ(status(), before);
+    EXPECT_DOUBLE_EQ(conn().scalar("SELECT ADA FROM AeCoe WHERE RES_SCHOOL_DISTRICT_ID = 99201").toDouble(), 12.5);
+}
+
+TEST_F(AttCoeWindowTest, TheButtonOpensTheAllocationAndStoresItsTotal) {
+    frmAttCoe& w = open();
+    conn().execute("DELETE FROM AeCoe WHERE RES_SCHOOL_DISTRICT_ID = 99203");
+    w.cmdAdultEd->click();   // headless: the allocation window shows and closes at once
+    EXPECT_DOUBLE_EQ(box(w, "AdultsHigh")->value(), 12.5);
+    EXPECT_DOUBLE_EQ(stored("AdultsHigh").toDouble(), 12.5);
+    EXPECT_EQ(status().split('|').value(1), "2");
 }
 
 }  // namespace
