@@ -28,12 +28,15 @@
 //
 // The services layer lies below the edit check and the start-up module; what
 // the window needs of them (the server client, the printer setup, the wait
-// message, the main window's correction period) it reaches through
-// formWindowServices(), which the layers above fill in.
+// message) it reaches through formWindowServices(), which the layers above
+// fill in. Print goes to the printing engine's driver (mPrintForm), which
+// finds the form's layout in the report catalog; the Print command is
+// disabled while a print runs.
 
 #include "entry_screen_services/EntryScreen.h"
 #include "platform/db/Recordset.h"
-#include "platform/report/Report.h"
+#include "printing/FormReport.h"
+#include "printing/PrintDriver.h"
 
 #include <QSize>
 #include <QString>
@@ -52,60 +55,7 @@ namespace pd {
 
 class clsGlobalParam;
 
-// ---- Printed form ---------------------------------------------------------
-
-// A form's printed report: a layout of named sections and controls bound to the
-// form's rows joined with the LEA's directory row. The print routine fills the
-// identification captions by control name; a form's report adds its lines.
-class FormReport {
-public:
-    FormReport();
-    virtual ~FormReport() = default;
-    FormReport(const FormReport&) = delete;
-    FormReport& operator=(const FormReport&) = delete;
-
-    report::Report& layout() { return m_layout; }
-    report::Control* control(const QString& name) { return m_layout.findControl(name); }
-
-    // Binds the report to the rows (which the caller keeps open while the
-    // report lives). The default binds them as they are.
-    virtual void bind(db::Recordset& rows) { m_layout.setDataSource(&rows); }
-
-    // The print error: with no printer installed it shows the printer message
-    // and sets showError to false; with a printer it does nothing.
-    void DataReport_Error(bool& showError);
-    static QString printerProblemText();
-
-protected:
-    // Binds a copy of the rows: a running row number ROW_NO (1, 2, ...), then
-    // each of the columns as the text printed(column, value) gives (the
-    // report layer prints texts as they stand). The copy lives with the report.
-    void bindPrinted(db::Recordset& rows, const QStringList& columns,
-                     const std::function<QString(const QString& column, const Variant& value)>& printed);
-
-    report::Report m_layout;
-    db::RecordsetPtr m_printedRows;
-};
-
-enum class PrintTarget { Preview, Printer, Pdf };
-
-// Prints a form's report for the context's LEA, fiscal year and period: the
-// rows of the form table for the context's LEA joined with the LEA's directory
-// row of the same fiscal year, the header and footer captions (form title,
-// fiscal year, period, county, district, CDS code, certificate number from the
-// status row, version, program title and mode), then the preview, the
-// printer (portrait, without a dialog) or a PDF file at pdfPath. Returns the
-// number of pages rendered (0 for a preview window, which renders on demand);
-// -1 when the form has no row to print ("No records to print" is shown) or a
-// failure was reported. The table name comes from the program's own lists.
-// The rows come in orderColumns (a column list, e.g. "RES_COUNTY_ID,
-// RES_SCHOOL_DISTRICT_ID"), or in the table's key order when it is empty.
-int printFormReport(clsGlobalParam& ctx, const QString& table, FormReport& rpt, PrintTarget target,
-                    const QString& pdfPath = QString(), const QString& orderColumns = QString());
-
-// Tests and batch runs see a preview here instead of a window; an empty hook
-// restores the preview window.
-void setFormReportPreviewHook(std::function<void(FormReport&)> hook);
+// The printed form (FormReport) and its printing live in the printing engine.
 
 // ---- What the layers above provide ---------------------------------------
 
@@ -121,8 +71,6 @@ struct FormWindowServices {
     std::function<void()> printerSetup;
     // Takes down a wait message the main window may still show.
     std::function<void()> closeWaitMessage;
-    // True while a prior-year correction period is chosen in the main window.
-    std::function<bool()> correctionPeriod;
 };
 
 FormWindowServices& formWindowServices();
@@ -141,8 +89,6 @@ struct FormWindowDecl {
     std::vector<std::int32_t> dependentForms;
     bool calculated = true;   // the calculation server fills computed columns
     bool validated = true;    // Check/Save runs the validation server
-    // The printed form; empty: Print says "Not yet implemented".
-    std::function<std::unique_ptr<FormReport>()> report;
     // Several rows per LEA, year and period, with the navigator and Add New.
     bool severalRows = false;
     // The order the rows are read, moved through and printed in: columns of

@@ -18,6 +18,7 @@
 #include "session/modMain.h"
 
 #include <QAction>
+#include <functional>
 #include <memory>
 
 namespace pd {
@@ -77,7 +78,9 @@ void registerFormWindows() {
     FormWindowServices& s = formWindowServices();
     s.printerSetup = [] { ShowPrinterSetup(); };
     s.closeWaitMessage = [] { ShowWaitMsg(QString()); };
-    s.correctionPeriod = [] {
+    printServices().waitMessage = [](const QString& text) { ShowWaitMsg(text); };
+    // True while a prior-year corrections period is chosen in the main window.
+    const std::function<bool()> correctionPeriod = [] {
         if (!hasMainWindow()) return false;
         for (const char* item : {"mnu_PY_P2", "mnu_PY_Annual"}) {
             QAction* a = mainWindow().menuItem(QString::fromLatin1(item));
@@ -85,6 +88,7 @@ void registerFormWindows() {
         }
         return false;
     };
+    printServices().correctionPeriod = correctionPeriod;
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
@@ -97,7 +101,7 @@ void registerFormWindows() {
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
     registerDialog<frmImport>(toolwin::Import);
-    frmImport::setCorrectionsCheck(s.correctionPeriod);
+    frmImport::setCorrectionsCheck(correctionPeriod);
 }
 
 }  // namespace pd

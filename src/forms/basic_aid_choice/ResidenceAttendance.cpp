@@ -133,7 +133,6 @@ FormWindowDecl ResidenceAttendanceWindow::formDeclaration(const ResidenceAttenda
     d.moduleName = QString::fromLatin1(f.table);
     d.sizePx = QSize(740, 520);
     d.helpTopics = {f.helpA, f.helpB};
-    d.report = [&f] { return std::make_unique<rptResidenceAttendance>(f); };
     d.severalRows = true;
     d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID");
     return d;

@@ -3,6 +3,7 @@
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/district_attendance/AttSdPages.h"
 #include "platform/runtime/Variant.h"
+#include "printing/ReportCatalog.h"
 
 #include <cstring>
 
@@ -156,8 +157,22 @@ constexpr double kElemLeft = 6160, kHighLeft = 8180, kCellWidth = 1900, kValueHe
 
 }  // namespace
 
+namespace {
+
+// The report catalog makes the layouts for the forms' names.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptATT_SD_BS"),
+                         [] { return std::make_unique<rptResidenceAttendance>(basicAidChoiceForm()); });
+    registerReportLayout(QStringLiteral("rptATT_SD_SUPP"),
+                         [] { return std::make_unique<rptResidenceAttendance>(supplementalForm()); });
+    return true;
+}();
+
+}  // namespace
+
 rptResidenceAttendance::rptResidenceAttendance(const ResidenceAttendanceForm& form)
     : m_supplemental(std::strcmp(form.table, "ATT_SD_SUPP") == 0) {
+    Name = QString::fromLatin1(form.reportName);
     const Layout& L = m_supplemental ? supplementalLayout() : basicAidLayout();
     report::Report& r = m_layout;
     r.title = QString::fromLatin1(L.title);

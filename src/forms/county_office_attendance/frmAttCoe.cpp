@@ -3,7 +3,6 @@
 #include "entry_screen_services/CertKeys.h"
 #include "forms/county_office_attendance/AttCoePages.h"
 #include "forms/county_office_attendance/frmAeCoe.h"
-#include "forms/county_office_attendance/rptAttCoe.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
@@ -23,7 +22,6 @@ FormWindowDecl frmAttCoe::declaration() {
     d.dependentForms = {95};
     d.calculated = false;
     d.validated = true;
-    d.report = [] { return std::make_unique<rptAttCoe>(); };
     d.childTable = QStringLiteral("AeCoe");
     d.childDeleteQuestion =
         QStringLiteral("This will delete the Adult Education ADA allocation.\nDo you really want to delete?");

@@ -1,8 +1,8 @@
 #include "forms/county_office_attendance/rptAttCoe.h"
 
 #include "forms/county_office_attendance/AttCoePages.h"
-#include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/Variant.h"
+#include "printing/ReportCatalog.h"
 
 namespace pd {
 
@@ -108,13 +108,10 @@ constexpr double kFirstLine = 360;
 
 double listTop() { return kFirstLine + kLineStep * static_cast<double>(lines().size()) + 120; }
 
-}  // namespace
-
-rptAttCoe::rptAttCoe() { build(); }
-
-void rptAttCoe::build() {
-    report::Report& r = m_layout;
-    r.title = QStringLiteral("County Office Attendance");
+// The page header and footer of both printed forms, with the names the print
+// driver fills.
+void buildPage(report::Report& r, const QString& title) {
+    r.title = title;
     r.orientation = QPageLayout::Portrait;
     r.margins = QMarginsF(36, 36, 36, 36);
     r.fontFamily = QStringLiteral("Courier New");
@@ -153,6 +150,25 @@ void rptAttCoe::build() {
     label(pf, "lblVersion", 144, 720, 1440, Align::Left);
     label(pf, "Label1", 144, 720, 9924, Align::Center, QStringLiteral("Page %p of %P"));
     label(pf, "Label2", 6912, 720, 3000, Align::Right, QStringLiteral("%d  %T"));
+}
+
+// The report catalog makes the layout for the form's name.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptAttCoe"), [] { return std::make_unique<rptAttCoe>(); });
+    registerReportLayout(QStringLiteral("rptAeCoe"), [] { return std::make_unique<rptAeCoe>(); });
+    return true;
+}();
+
+}  // namespace
+
+rptAttCoe::rptAttCoe() {
+    Name = QStringLiteral("rptAttCoe");
+    build();
+}
+
+void rptAttCoe::build() {
+    report::Report& r = m_layout;
+    buildPage(r, QStringLiteral("County Office Attendance"));
 
     // The detail: one county office row per page (ROW_NO is unique).
     Section& d = r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
@@ -198,7 +214,8 @@ void rptAttCoe::build() {
         top += kLineStep;
     }
 
-    // The adult education allocation by district of residence.
+    // The adult education allocation by district of residence (the print
+    // driver fills the list, or hides both labels without an allocation).
     text(d.addLabel(QStringLiteral("lblAdultEdADAHdng"), {pt(180), pt(listTop()), pt(9900), pt(240)},
                     QStringLiteral("Adult Education ADA by District of Residence")),
          true);
@@ -224,58 +241,44 @@ QString rptAttCoe::printedText(const QString& column, const Variant& value) {
     return vb::strOrEmpty(value);
 }
 
-QString rptAttCoe::adultEducationList(const Variant& county, const Variant& district, const Variant& year,
-                                      const Variant& period, const Variant& school) {
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT ResCountyName, ResSchoolDistName, ADA FROM AeCoe WHERE COUNTY_ID = ? AND "
-                           "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_ID = ?"),
-            gAdoUtil().Conn(), {county, district, year, period, school});
-    QString out;
-    for (; !rs.EOF(); rs.moveNext()) {
-        out += QStringLiteral("\r\n") + vb::strOrEmpty(rs.value(QStringLiteral("ResCountyName"))).leftJustified(20) +
-               QStringLiteral(" - ") + vb::strOrEmpty(rs.value(QStringLiteral("ResSchoolDistName"))).leftJustified(40) +
-               vb::format(rs.value(QStringLiteral("ADA")), QStringLiteral("#,##0.00"));
-    }
-    rs.close();
-    return out;
+void rptAttCoe::bind(db::Recordset& rows) { bindPrinted(rows, boundColumns(), &rptAttCoe::printedText); }
+
+// ---- The adult education allocation -------------------------------------------
+
+rptAeCoe::rptAeCoe() {
+    Name = QStringLiteral("rptAeCoe");
+    report::Report& r = m_layout;
+    buildPage(r, QStringLiteral("Adult Education COE"));
+    Section& d = r.detail();
+    d.name = QStringLiteral("Section3");
+    d.height = pt(300);
+    Section& heads = r.addGroup(QStringLiteral("Office"), QStringLiteral("SCHOOL_DISTRICT_ID"));
+    heads.name = QStringLiteral("Section4");
+    heads.height = pt(420);
+    if (Section* footer = r.groupFooter(QStringLiteral("Office"))) footer->height = 0;
+    text(heads.addLabel(QStringLiteral("lblResidence"), {pt(180), pt(60), pt(5000), pt(240)},
+                        QStringLiteral("County / District of Residence")),
+         true);
+    text(heads.addLabel(QStringLiteral("lblAdultEdADA"), {pt(7940), pt(60), pt(1905), pt(240)},
+                        QStringLiteral("Adult Education ADA"), Align::Right),
+         true);
+    text(d.addField(QStringLiteral("txtResCountyName"), {pt(180), pt(0), pt(2400), pt(240)},
+                    QStringLiteral("ResCountyName")));
+    text(d.addField(QStringLiteral("txtResSchoolDistName"), {pt(2700), pt(0), pt(5000), pt(240)},
+                    QStringLiteral("ResSchoolDistName")));
+    text(d.addField(QStringLiteral("txtADA"), {pt(7940), pt(0), pt(1905), pt(240)}, QStringLiteral("ADA"),
+                    Align::Right));
 }
 
-void rptAttCoe::bind(db::Recordset& rows) {
-    const QStringList columns = boundColumns();
-    std::vector<db::FieldInfo> fields;
-    db::FieldInfo rowNo;
-    rowNo.name = QStringLiteral("ROW_NO");
-    rowNo.type = 3;   // long
-    fields.push_back(rowNo);
-    for (const QString& c : columns) {
-        db::FieldInfo f;
-        f.name = c;
-        f.type = 202;   // text
-        fields.push_back(f);
-    }
-    m_data = db::Recordset::fabricate(std::move(fields));
-    QString list;
-    if (rows.recordCount() > 0) {
-        auto all = rows.clone();
-        long row = 0;
-        for (all->moveFirst(); !all->EOF(); all->moveNext()) {
-            if (row == 0)
-                list = adultEducationList(all->value(QStringLiteral("COUNTY_ID")),
-                                          all->value(QStringLiteral("SCHOOL_DISTRICT_ID")),
-                                          all->value(QStringLiteral("FISCAL_YEAR")),
-                                          all->value(QStringLiteral("PERIOD_ID")), all->value(QStringLiteral("SCHOOL_ID")));
-            std::vector<Variant> values{Variant(static_cast<std::int32_t>(++row))};
-            for (const QString& c : columns)
-                values.push_back(Variant(all->hasField(c) ? printedText(c, all->value(c)) : QString()));
-            m_data->appendRow(values);
-        }
-        m_data->moveFirst();
-    }
-    control(QStringLiteral("lblAdultEdADAHdng"))->visible = !list.isEmpty();
-    Control* listLabel = control(QStringLiteral("lblAdultEdADA"));
-    listLabel->visible = !list.isEmpty();
-    listLabel->caption = list;
-    m_layout.setDataSource(m_data.get());
+void rptAeCoe::bind(db::Recordset& rows) {
+    bindPrinted(rows, {QStringLiteral("SCHOOL_DISTRICT_ID"), QStringLiteral("ResCountyName"),
+                       QStringLiteral("ResSchoolDistName"), QStringLiteral("ADA")},
+                [](const QString& column, const Variant& value) {
+                    if (column == QLatin1String("ADA"))
+                        return value.isNull() || value.isEmpty() ? QString()
+                                                                 : vb::format(value, QString::fromLatin1(attcoe::kAdaFormat));
+                    return vb::strOrEmpty(value);
+                });
 }
 
 }  // namespace pd

@@ -493,7 +493,9 @@ TEST_P(ResidenceWindowTest, ThePrintedFormShowsOnlyTheCellsThatApply) {
                    "VALUES (2002, 2, 99, 99202, 0, 1, 1234, 'County One', -1234.5, 777, 888, 1234, 12.5)");
     useDistrict(99202, "Ridgecrest Union High School District", "HIGH", 2);
     rptResidenceAttendance rpt(table() == "ATT_SD_BS" ? basicAidChoiceForm() : supplementalForm());
-    const int pages = printFormReport(gParam(), table(), rpt, PrintTarget::Pdf, dir.file("form.pdf"));
+    int pages = 0;
+    EXPECT_EQ(printFormReport(gParam(), table(), rpt, PrintTarget::Pdf, dir.file("form.pdf"), &pages),
+              PrintOutcome::Printed);
     EXPECT_EQ(pages, 1);
     const QStringList drawn = rpt.layout().drawnTexts(1);
     for (const char* text : {"01", "1234", "County One", "(1,234.50)", "1,234", "12.50", "Page 1 of 1"})
