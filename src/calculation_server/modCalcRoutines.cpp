@@ -1,6 +1,10 @@
 #include "calculation_server/modCalcRoutines.h"
 
 #include "calculation_server/CalculateATT_SD.h"
+#include "calculation_server/CalculateWorksheetsCharter.h"
+#include "calculation_server/CalculateWorksheetsCounty.h"
+#include "calculation_server/CalculateWorksheetsDistrict.h"
+#include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 
 #include <QHash>
 
@@ -39,43 +43,43 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"GATE_ALL", "CalculateGATE_ALL", nullptr},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", nullptr},
         {"SCICS", "CalculateSciCs", nullptr},
-        {"GATEPROCESS", "CalculateGateProcess", nullptr},
-        {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
-        {"BLKFUND", "CalculateBlkFund", nullptr},
-        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", nullptr},
+        {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
+        {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
+        {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
+        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
         {"ROCPALL", "CalculateRocpAll", nullptr},
         {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
         {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
-        {"AESD", "CalculateAeSd", nullptr},
-        {"DISTREVLT", "CalculateDistRevLt", nullptr},
-        {"BRLSDRLADA", "CalculateBrlSdRlAda", nullptr},
+        {"AESD", "CalculateAeSd", CalculateAeSd},
+        {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
+        {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
         {"SUPPINS", "CalculateSuppIns", nullptr},
         {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
         {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
         {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
-        {"DISTMEALS", "CalculateDistMeals", nullptr},
-        {"PERSSFTY", "CalculatePersSfty", nullptr},
-        {"DISTBTS", "CalculateDistBts", nullptr},
-        {"ONETIME", "CalculateOneTime", nullptr},
-        {"BAIDGADJ", "CalculateBAidGAdj", nullptr},
-        {"REVLTADJ", "CalculateRevLtAdj", nullptr},
-        {"DISTLOREV", "CalculateDistLoRev", nullptr},
-        {"REVCALC", "CalculateRevCalc", nullptr},
-        {"CTYREVLMT", "CalculateCtyRevLmt", nullptr},
-        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", nullptr},
+        {"DISTMEALS", "CalculateDistMeals", CalculateDistMeals},
+        {"PERSSFTY", "CalculatePersSfty", CalculatePersSfty},
+        {"DISTBTS", "CalculateDistBts", CalculateDistBts},
+        {"ONETIME", "CalculateOneTime", CalculateOneTime},
+        {"BAIDGADJ", "CalculateBAidGAdj", CalculateBAidGAdj},
+        {"REVLTADJ", "CalculateRevLtAdj", CalculateRevLtAdj},
+        {"DISTLOREV", "CalculateDistLoRev", CalculateDistLoRev},
+        {"REVCALC", "CalculateRevCalc", CalculateRevCalc},
+        {"CTYREVLMT", "CalculateCtyRevLmt", CalculateCtyRevLmt},
+        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
         {"TAX", "CalculateTax", nullptr},
         {"TAXMISC", "CalculateTaxMisc", nullptr},
-        {"CTYPERSSFTY", "CalculateCtyPersSfty", nullptr},
-        {"CTYLOCREV", "CalculateCtyLocRev", nullptr},
-        {"CTYCDS", "CalculateCtyCds", nullptr},
-        {"CTYBTS", "CalculateCtyBts", nullptr},
+        {"CTYPERSSFTY", "CalculateCtyPersSfty", CalculateCtyPersSfty},
+        {"CTYLOCREV", "CalculateCtyLocRev", CalculateCtyLocRev},
+        {"CTYCDS", "CalculateCtyCds", CalculateCtyCds},
+        {"CTYBTS", "CalculateCtyBts", CalculateCtyBts},
         {"CTYSUPPINS", "CalculateCtySuppIns", nullptr},
         {"CTYSPCLASS", "CalculateCtySpClass", nullptr},
         {"WSCSBG", "CalculateWsCsBg", nullptr},
         {"WSCSBGCOE", "CalculateWsCsBgCoe", nullptr},
-        {"FUNDSTR", "CalculateFundsTr", nullptr},
-        {"CDSSD", "CalculateCdsSd", nullptr},
+        {"FUNDSTR", "CalculateFundsTr", CalculateFundsTr},
+        {"CDSSD", "CalculateCdsSd", CalculateCdsSd},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,6 +147,9 @@ void EntryPage::build(const EntryPageDecl& decl) {
     // column per box.
     const int noColumn = decl.lineNoAfterCaption ? 1 : 0;
     const int captionColumn = decl.lineNoAfterCaption ? 0 : 1;
+    const bool units = std::any_of(decl.lines.begin(), decl.lines.end(),
+                                   [](const EntryLineDecl& l) { return !l.unit.isEmpty(); });
+    const int boxBase = units ? 3 : 2;   // grid column of the first box
     int row = decl.topRows;
     if (!decl.columnHeadings.isEmpty()) {
         for (int c = 0; c < decl.columnHeadings.size(); ++c) {
@@ -155,7 +159,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             QFont f = h->font();
             f.setBold(true);
             h->setFont(f);
-            addControl(h, row, 2 + c);
+            addControl(h, row, boxBase + c);
         }
         ++row;
     }
@@ -174,6 +178,11 @@ void EntryPage::build(const EntryPageDecl& decl) {
             QFont f = cap->font();
             f.setBold(true);
             cap->setFont(f);
+        }
+        if (heading && decl.headingWidth > 0) {
+            cap->setWordWrap(true);
+            cap->setFixedWidth(decl.headingWidth);
+            cap->setMinimumHeight(cap->heightForWidth(decl.headingWidth));
         }
         if (heading && decl.lineNoAfterCaption) {
             // A heading runs across the whole line.
@@ -195,6 +204,15 @@ void EntryPage::build(const EntryPageDecl& decl) {
                 cap->setFixedWidth(decl.captionWidth);
             }
             addControl(cap, row, captionColumn);
+            if (!line.unit.isEmpty()) {
+                auto* unit = new QLabel(line.unit);
+                unit->setObjectName(QStringLiteral("lblUnit%1").arg(i + 1));
+                QFont f = unit->font();
+                f.setBold(true);
+                unit->setFont(f);
+                unit->setAlignment(Qt::AlignCenter);
+                addControl(unit, row, 2);
+            }
         }
         for (size_t c = 0; c < line.boxes.size(); ++c) {
             const EntryBoxDecl& d = line.boxes[c];
@@ -204,7 +222,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
                 if (!line.toolTip.isEmpty()) w->setToolTip(line.toolTip);
                 else if (!line.caption.isEmpty()) w->setToolTip(line.caption);
             }
-            m_grid->addWidget(w, row, 2 + static_cast<int>(c));
+            m_grid->addWidget(w, row, boxBase + static_cast<int>(c));
             m_controls << w;
             grid[c].push_back(w);
         }
@@ -216,7 +234,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
     } else {
         // Along each line: the layout's own order of rows and columns.
         for (int r = 0; r < m_grid->rowCount(); ++r)
-            for (int c = 2; c < m_grid->columnCount(); ++c)
+            for (int c = boxBase; c < m_grid->columnCount(); ++c)
                 if (QLayoutItem* it = m_grid->itemAtPosition(r, c))
                     if (QWidget* w = it->widget(); w && isDataControlName(w->objectName())) order << w;
     }

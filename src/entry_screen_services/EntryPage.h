@@ -66,6 +66,9 @@ struct EntryLineDecl {
     // is set here, else none).
     QString toolTip;
     QString captionToolTip;
+    // The unit shown bold between the line number and the boxes ("$"); when
+    // any line of a page has one, the page gives units a column of their own.
+    QString unit;
 };
 
 struct EntryPageDecl {
@@ -84,6 +87,8 @@ struct EntryPageDecl {
     // Rows of the content grid left free above the headings, for controls a
     // page places there itself (addControl).
     int topRows = 0;
+    // Headings wrapped at this many pixels (0: one line at their natural width).
+    int headingWidth = 0;
 };
 
 class EntryPage : public QWidget {

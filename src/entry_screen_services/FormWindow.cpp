@@ -344,6 +344,9 @@ bool FormWindow::Save(const QString& procedure) { return saveForm(SaveKind::Save
 bool FormWindow::CheckSave(const QString& procedure) { return saveForm(SaveKind::CheckSave, procedure); }
 
 bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
+    bool allowed = false;
+    guarded(m_decl.moduleName, procedure, [&] { allowed = saveAllowed(kind == SaveKind::CheckSave); });
+    if (!allowed) return false;
     Busy busy(this);
     const clsGlobalParam before = GParam;
     const bool several = m_decl.severalRows;
@@ -396,6 +399,12 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // The check of the computed row. Its counts and date count only when
         // it ran.
         bool checked = false;
+        if (kind == SaveKind::Save && m_decl.checkedAtSave) {
+            checked = true;
+            GParam.NumError = 0;
+            GParam.NumWarning = 0;
+            GParam.EditCheckDate = GParam.LastModifiedDate;
+        }
         if (kind == SaveKind::CheckSave && m_decl.validated && formWindowServices().validate) {
             clsGlobalParam probe = GParam;
             probe.EditCheckDate = DateValue();

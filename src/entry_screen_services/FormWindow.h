@@ -108,6 +108,10 @@ struct FormWindowDecl {
     // (the context's form number): deleting the last of them recomputes that
     // status instead of emptying it.
     bool partOfAnotherForm = false;
+    // A form without a check: every successful Save is recorded as checked
+    // with no errors and no warnings (the check date is the save's time), in
+    // the save's transaction.
+    bool checkedAtSave = false;
 };
 
 class FormWindow : public EntryScreen {
@@ -197,6 +201,9 @@ protected:
     virtual QString keyWhere(db::Params& params) const;
     // The keys of a new row, from the context.
     virtual void setNewRowKeys(db::Recordset& rs) const;
+    // Checks a save must pass before anything changes; false refuses it (the
+    // window has told the user why) and nothing is stored.
+    virtual bool saveAllowed(bool /*checkSave*/) { return true; }
 
     // Several rows. Asks for the key of a new row (the add-record dialog);
     // true when one was chosen.

@@ -86,16 +86,19 @@ TEST_F(CalculationServerTest, DispatchSelectsTheProcedureOfEachNameInAnyCase) {
         {"CdsSd", "CalculateCdsSd"},
     };
     ASSERT_EQ(CalculationDispatchTable().size(), 48u);
+    auto isBuilt = [](const QString& name) {
+        for (const CalculationDispatchEntry& e : CalculationDispatchTable())
+            if (name.toUpper() == QLatin1String(e.tableName)) return e.procedure != nullptr;
+        return false;
+    };
     auto rows = test::formRows(2);
     for (const auto& [name, procedure] : names) {
         const QString n = QString::fromLatin1(name);
         for (const QString& spelled : {n, n.toUpper(), n.toLower()}) {
             // A procedure that is built computes the rows (these test rows lack its
-            // columns); the others answer true without a change.
+            // columns, and no database is set); the others answer true without a change.
             const bool ok = server.Calculate(spelled, *rows, nullptr);
-            const bool built = n == QLatin1String("ATT_SD") || n == QLatin1String("ATT_SD_BS") ||
-                               n == QLatin1String("ATT_SD_SUPP");
-            if (!built) EXPECT_TRUE(ok) << spelled.toStdString();
+            if (!isBuilt(n)) EXPECT_TRUE(ok) << spelled.toStdString();
             EXPECT_EQ(LastDispatchedProcedure(), QLatin1String(procedure)) << spelled.toStdString();
         }
     }
