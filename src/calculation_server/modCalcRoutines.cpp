@@ -33,8 +33,8 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
     // procedure answers like a table that is not computed.
     static const std::vector<CalculationDispatchEntry> table = {
         {"ATT_SD", "CalculateATT_SD", CalculateATT_SD},
-        {"ATT_SD_BS", "CalculateATT_SD_BS", nullptr},
-        {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", nullptr},
+        {"ATT_SD_BS", "CalculateATT_SD_BS", CalculateATT_SD_BS},
+        {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", CalculateATT_SD_SUPP},
         {"ATT_CS_RL", "CalculateATT_CS_RL", nullptr},
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", nullptr},
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},

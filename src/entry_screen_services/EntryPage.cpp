@@ -147,10 +147,14 @@ void EntryPage::build(const EntryPageDecl& decl) {
     // column per box.
     const int noColumn = decl.lineNoAfterCaption ? 1 : 0;
     const int captionColumn = decl.lineNoAfterCaption ? 0 : 1;
+<<<<<<< HEAD
     const bool units = std::any_of(decl.lines.begin(), decl.lines.end(),
                                    [](const EntryLineDecl& l) { return !l.unit.isEmpty(); });
     const int boxBase = units ? 3 : 2;   // grid column of the first box
     int row = 0;
+=======
+    int row = decl.topRows;
+>>>>>>> basicaid
     if (!decl.columnHeadings.isEmpty()) {
         for (int c = 0; c < decl.columnHeadings.size(); ++c) {
             auto* h = new QLabel(decl.columnHeadings.at(c));
@@ -246,9 +250,9 @@ void EntryPage::build(const EntryPageDecl& decl) {
     updateTabOrder();
 }
 
-QWidget* EntryPage::addControl(QWidget* w, int row, int column) {
+QWidget* EntryPage::addControl(QWidget* w, int row, int column, int columnSpan) {
     if (!w) return w;
-    if (row >= 0) m_grid->addWidget(w, row, column);
+    if (row >= 0) m_grid->addWidget(w, row, column, 1, columnSpan);
     else if (!w->parent()) w->setParent(picChild);
     m_controls << w;
     if (isDataControlName(w->objectName()) && !m_boxes.contains(w)) {

@@ -84,8 +84,14 @@ struct EntryPageDecl {
     // span the whole line.
     bool lineNoAfterCaption = false;
     int captionWidth = 0;
+<<<<<<< HEAD
     // Headings wrapped at this many pixels (0: one line at their natural width).
     int headingWidth = 0;
+=======
+    // Rows of the content grid left free above the headings, for controls a
+    // page places there itself (addControl).
+    int topRows = 0;
+>>>>>>> basicaid
 };
 
 class EntryPage : public QWidget {
@@ -126,9 +132,10 @@ public:
     QString moduleName() const { return m_moduleName; }
 
     // Adds a control made by a page of its own to the page's content (at the
-    // given grid cell when row >= 0) and to Controls(); a "txt" control also
-    // joins the boxes and the tab sequence. Returns the control.
-    QWidget* addControl(QWidget* w, int row = -1, int column = 0);
+    // given grid cell when row >= 0, over columnSpan columns, -1: to the last)
+    // and to Controls(); a "txt" control also joins the boxes and the tab
+    // sequence. Returns the control.
+    QWidget* addControl(QWidget* w, int row = -1, int column = 0, int columnSpan = 1);
     // Makes a box for a declaration (not yet placed).
     QWidget* makeBox(const EntryBoxDecl& decl);
     // Chains the tab sequence: leading trap, boxes, trailing trap.

@@ -8,6 +8,7 @@
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
+#include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
@@ -95,6 +96,8 @@ void registerFormWindows() {
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
     registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
+    registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
+    registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmPreload>(toolwin::Preload);
