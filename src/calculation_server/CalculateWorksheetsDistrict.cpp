@@ -9,6 +9,16 @@ namespace pd::srv::calculation {
 
 using namespace ws;
 
+namespace {
+
+// The reads before the loop of most district worksheets.
+void readParamAndDistrictPreload(WorksheetFrame& f) {
+    f.param();
+    f.preload(3);
+}
+
+}  // namespace
+
 bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection*) {
     FirstRow limit;
     return RunWorksheet(
@@ -94,10 +104,7 @@ bool CalculatePersSfty(db::Recordset& CurrentValues, const ParamCollection*) {
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::CurrentRow,
-        [&](WorksheetFrame& f) {
-            f.param();
-            f.preload(3);
-        },
+        readParamAndDistrictPreload,
         [&](WorksheetFrame& f, db::Recordset& r) {
             set(r, "PerADAAmt1999_00", f.preload(3).get("GATE1999_00PerADA"));
             set(r, "PYP2ADA_District", f.preload(3).get("GATE_PYP2ADA_District"));
@@ -466,10 +473,7 @@ const std::tuple<const char*, const char*, const char*> kCdsAttendance[] = {
 bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
-        [](WorksheetFrame& f) {
-            f.param();
-            f.preload(3);
-        },
+        readParamAndDistrictPreload,
         [](WorksheetFrame& f, db::Recordset& r) {
             const FirstRow& p = f.param();
             const FirstRow att = f.readForRow(r, "ATT_SD", Clause::School);
@@ -529,10 +533,7 @@ bool isZero(const Variant& v) { return !v.isNull() && vb::compare(v, Variant(0))
 bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::CurrentRow,
-        [](WorksheetFrame& f) {
-            f.param();
-            f.preload(3);
-        },
+        readParamAndDistrictPreload,
         [](WorksheetFrame& f, db::Recordset& r) {
             const FirstRow& p = f.param();
             const FirstRow& pre = f.preload(3);
@@ -590,6 +591,135 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "AllowedCalWORKSADA", allowed);
             set(r, "CalWORKSEntitlement", mul(col(r, "AllowedCalWORKSADA"), col(r, "AdultBaseRevLt")));
             set(r, "TotalAdEdBlkEntit", add({col(r, "AdjAdultBlkEntit"), col(r, "CalWORKSEntitlement")}));
+        });
+}
+
+namespace {
+
+enum class CappedProgram { Core, Reading, Algebra };
+
+// One member of the capped-hours programs of the supplemental instruction
+// worksheet: its enrollment columns, factors and the columns it writes.
+struct CappedHours {
+    CappedProgram program;
+    const char* capEnrollment;
+    const char* smallEnrollment;
+    const char* capFactor;
+    const char* threshold;
+    const char* cap;
+    const char* counted;
+    const char* pupilHours;
+    const char* fundable;
+    const char* full;
+    const char* small1;
+    const char* small2;
+    const char* small3;
+    const char* total;
+};
+
+const CappedHours kCore = {CappedProgram::Core, "PYCBEDSK12C", "PYCBEDSK12C", "SuppInsFactor1", "SuppInsFactor4",
+                           "MaxFundHrs", "ActualHourCORE", "NumPupHrs", "FundHrs", "TotCoreFund", "TotCoreFundAdj1",
+                           "TotCoreFundAdj2", "TotCoreFundAdj3", "TotCoreFundAdj"};
+const CappedHours kReading = {CappedProgram::Reading, "PYCBEDSK4", "PYCBEDSK12E", "SuppInsFactor1a",
+                              "SuppInsFactor4", "MaxFundHrsC", "ActualHourIntensiveReading", "NumPupHrsC", "FundHrsC",
+                              "TotCoreFundC", "TotCoreFundAdjC1", "TotCoreFundAdjC2", "TotCoreFundAdjC3",
+                              "TotCoreFundAdjC"};
+const CappedHours kAlgebra = {CappedProgram::Algebra, "PYCBEDS78", "PYCBEDS78", "SuppInsFactor1b", "SuppInsFactor4a",
+                              "MaxFundHrsD", "ActualHourIntensiveAlgebra", "NumPupHrsD", "FundHrsD", "TotCoreFundD",
+                              "TotCoreFundAdjD1", "TotCoreFundAdjD2", "TotCoreFundAdjD3", "TotCoreFundAdjD"};
+
+bool atMost(const Variant& a, const Variant& b) {
+    const vb::CmpResult c = vb::compare(a, b);
+    return c == vb::CmpResult::Less || c == vb::CmpResult::Equal;
+}
+
+// F1 and F2: the cap and the hours counted.
+void cappedHoursCap(db::Recordset& r, const CappedHours& m) {
+    Variant cap = mul(mul(col(r, m.capEnrollment), col(r, m.capFactor)), col(r, "SuppInsFactor2"));
+    if (m.program == CappedProgram::Core) cap = round(cap, 0);
+    set(r, m.cap, cap);
+    set(r, m.counted, greater(col(r, m.cap), col(r, "SuppInsFactor3")) ? col(r, m.cap) : col(r, "SuppInsFactor3"));
+}
+
+// F3 to F8: fundable hours, the full and the small-district amounts, the total.
+void cappedHoursFunding(db::Recordset& r, const CappedHours& m) {
+    set(r, m.fundable, less(col(r, m.counted), col(r, m.pupilHours)) ? col(r, m.counted) : col(r, m.pupilHours));
+    const bool small = less(col(r, m.smallEnrollment), col(r, m.threshold));
+    const bool notSmall = !small && !col(r, m.smallEnrollment).isNull() && !col(r, m.threshold).isNull();
+    const Variant hours = col(r, m.fundable);
+    // A small district gets no full amount: it is paid by the small-district rule.
+    set(r, m.full, notSmall ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
+    set(r, m.small1, small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6"))
+                                                                        : Variant(0));
+    set(r, m.small2, small && less(col(r, "SuppInsFactor8a"), hours) && atMost(hours, col(r, "SuppInsFactor7"))
+                         ? col(r, "SuppInsFactor8")
+                         : Variant(0));
+    Variant third = small && greater(hours, col(r, "SuppInsFactor7")) ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0);
+    if (m.program == CappedProgram::Reading && !small) third = col(r, m.full);
+    set(r, m.small3, third);
+    Variant total;
+    if (m.program == CappedProgram::Reading) {
+        const Variant a = col(r, m.small1), b = col(r, m.small2), c = col(r, m.small3);
+        total = greater(a, b) && greater(a, c) ? a : greater(b, c) ? b : c;
+        if (less(total, col(r, m.full))) total = col(r, m.full);
+    } else if (notSmall) {
+        total = m.program == CappedProgram::Core ? round(col(r, m.full), 0) : col(r, m.full);
+    } else {
+        total = Variant(0);
+        for (const char* c : {m.small1, m.small2, m.small3})
+            if (greater(col(r, c), Variant(0))) total = col(r, c);
+    }
+    set(r, m.total, total);
+}
+
+const char* const kSuppInsFactors[] = {"SuppInsFactor1", "SuppInsFactor1a", "SuppInsFactor1b", "SuppInsFactor1c",
+                                       "SuppInsFactor2", "SuppInsFactor3", "SuppInsFactor4", "SuppInsFactor4a",
+                                       "SuppInsFactor5", "SuppInsFactor6", "SuppInsFactor7", "SuppInsFactor8",
+                                       "SuppInsFactor8a"};
+
+}  // namespace
+
+bool CalculateSuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        readParamAndDistrictPreload,
+        [](WorksheetFrame& f, db::Recordset& r) {
+            const FirstRow& pre = f.preload(3);
+            const FirstRow att = f.readForRow(r, "ATT_SD", Clause::School);
+            for (const char* c : kSuppInsFactors) set(r, c, f.param().get(c));
+            set(r, "PYCBEDSK12C", pre.get("PYCBEDSK12"));
+            cappedHoursCap(r, kCore);
+            auto hours = [&](const char* a, const char* b) {
+                return att.found() ? (b ? add({att.get(a), att.get(b)}) : att.get(a)) : Variant(0);
+            };
+            set(r, "NumPupHrs", hours("ELEM_SUMMERSCHL_GRADEK12_CORE", "HIGH_SUMMERSCHL_GRADEK12_CORE"));
+            set(r, "NumPupHrsC", hours("ELEM_SUMMERSCHL_INT_K4", "HIGH_SUMMERSCHL_INT_K4"));
+            set(r, "NumPupHrsD", hours("ELEM_SUMMERSCHL_GRADE7TO8_INT", "HIGH_SUMMERSCHL_GRADE7TO8_INT"));
+            set(r, "NumPupHrsE1", hours("ELEM_SUMMERSCHL_RISK_7TO9", "HIGH_SUMMERSCHL_RISK_7TO9"));
+            set(r, "NumPupHrsE2", hours("ELEM_SUMMERSCHL_RISK_2TO6", "HIGH_SUMMERSCHL_RISK_2TO6"));
+            set(r, "NumPupHrsE3", hours("ELEM_SUMMERSCHL_RISK_2TO6_1", "ELEM_SUMMERSCHL_STAR_2TO6_1"));
+            set(r, "RiskofReten", hours("ELEM_SUMMERSCHL_RISK_2TO6_1", nullptr));
+            set(r, "LowStarPupil", hours("ELEM_SUMMERSCHL_STAR_2TO6_1", nullptr));
+            set(r, "RemedialHours", hours("ELEM_SUMMERSCHL_GRADE7TO12", "HIGH_SUMMERSCHL_GRADE7TO12"));
+            cappedHoursFunding(r, kCore);
+            set(r, "PYCBEDSK12E", pre.get("PYCBEDSK12L"));
+            set(r, "PYCBEDSK4", pre.get("PYCBEDSK4"));
+            cappedHoursCap(r, kReading);
+            cappedHoursFunding(r, kReading);
+            set(r, "PYCBEDS78", pre.get("PYCBEDS78"));
+            cappedHoursCap(r, kAlgebra);
+            cappedHoursFunding(r, kAlgebra);
+            set(r, "TotRetnFund", mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")));
+            set(r, "TotRisk", mul(col(r, "NumPupHrsE2"), col(r, "SuppInsFactor5")));
+            set(r, "PYCBEDS26", pre.get("PYCBEDS26"));
+            set(r, "MaxFundHrsE", mul(mul(col(r, "PYCBEDS26"), col(r, "SuppInsFactor1c")), col(r, "SuppInsFactor2")));
+            set(r, "FundHrsE", less(col(r, "MaxFundHrsE"), col(r, "NumPupHrsE3")) ? col(r, "MaxFundHrsE")
+                                                                                  : col(r, "NumPupHrsE3"));
+            set(r, "TotStarFund", mul(col(r, "FundHrsE"), col(r, "SuppInsFactor5")));
+            set(r, "TotE", add({col(r, "TotRetnFund"), col(r, "TotRisk"), col(r, "TotStarFund")}));
+            set(r, "TotalRemedialFund", mul(col(r, "RemedialHours"), col(r, "SuppInsFactor5")));
+            set(r, "TotSupp",
+                add({col(r, "TotCoreFundAdj"), col(r, "TotCoreFundAdjC"), col(r, "TotCoreFundAdjD"), col(r, "TotE")}));
         });
 }
 

@@ -23,6 +23,9 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection* Pa
 // revenue limit per ADA of the district revenue limit worksheet.
 bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection* Params);
+// Supplemental instruction; a small district's intensive reading program gets
+// no full amount, as in the two other capped-hours programs.
+bool CalculateSuppIns(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -53,7 +53,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"AESD", "CalculateAeSd", CalculateAeSd},
         {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
-        {"SUPPINS", "CalculateSuppIns", nullptr},
+        {"SUPPINS", "CalculateSuppIns", CalculateSuppIns},
         {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
         {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
         {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},

@@ -252,7 +252,7 @@ bool FormWindow::readRows(const QString& procedure) {
         rs->cursorType = db::CursorType::Static;
         rs->lockType = db::LockType::BatchOptimistic;
         const QString order = orderColumns();
-        for (const QString& c : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) requireProgramIdentifier(c.trimmed(), QStringLiteral("column"));
+        for (const QString& c : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) requirePlainTableName(c.trimmed());
         rs->open(QStringLiteral("SELECT * FROM ") + m_decl.table + QStringLiteral(" WHERE ") + where +
                      (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order),
                  gAdoUtil().Conn(), params);

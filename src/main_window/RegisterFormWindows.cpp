@@ -95,11 +95,11 @@ void registerFormWindows() {
     printServices().correctionPeriod = correctionPeriod;
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
+    registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
     registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
-    registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
-    registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmPreload>(toolwin::Preload);

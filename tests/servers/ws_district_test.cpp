@@ -583,4 +583,66 @@ TEST_F(AeSdTest, CalWorksByPeriod) {
     }
 }
 
+class SuppInsTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "ATT_SD"}; }
+    // Cap factor 0.05 and 1 hour per pupil; minimum 10 cap hours; threshold 100 pupils;
+    // regular rate 2, reduced rate 1, small-district limits 50 and 20 hours, minimum 500.
+    void inputs(double enrollment) {
+        param({{"SuppInsFactor1", Variant(0.05)}, {"SuppInsFactor1a", Variant(0.05)},
+               {"SuppInsFactor1b", Variant(0.05)}, {"SuppInsFactor1c", Variant(0.05)},
+               {"SuppInsFactor2", Variant(1.0)}, {"SuppInsFactor3", Variant(10.0)}, {"SuppInsFactor4", Variant(100.0)},
+               {"SuppInsFactor4a", Variant(100.0)}, {"SuppInsFactor5", Variant(2.0)}, {"SuppInsFactor6", Variant(1.0)},
+               {"SuppInsFactor7", Variant(50.0)}, {"SuppInsFactor8", Variant(500.0)},
+               {"SuppInsFactor8a", Variant(20.0)}});
+        insert("Preload", {{"PYCBEDSK12", Variant(enrollment)}, {"PYCBEDSK12L", Variant(enrollment)},
+                           {"PYCBEDSK4", Variant(enrollment)}, {"PYCBEDS78", Variant(enrollment)},
+                           {"PYCBEDS26", Variant(enrollment)}});
+    }
+    void coreHours(double hours) {
+        conn.execute("DELETE FROM ATT_SD");
+        insert("ATT_SD", {{"ELEM_SUMMERSCHL_GRADEK12_CORE", Variant(hours)},
+                          {"HIGH_SUMMERSCHL_GRADEK12_CORE", Variant(0.0)}});
+    }
+};
+
+TEST_F(SuppInsTest, CoreCapRoundsHalfToEvenAndPaysTheFundableHours) {
+    inputs(210);   // cap 10.5 -> 10
+    coreHours(1000);
+    worksheet("SuppIns");
+    ASSERT_TRUE(calculate("SuppIns"));
+    EXPECT_DOUBLE_EQ(number("MaxFundHrs"), 10.0);
+    EXPECT_DOUBLE_EQ(number("MaxFundHrsC"), 10.5);   // the other programs keep the product
+    EXPECT_DOUBLE_EQ(number("FundHrs"), 10.0);
+    EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), 20.0);
+    conn.execute("UPDATE Preload SET PYCBEDSK12 = 230");   // 11.5 -> 12
+    ASSERT_TRUE(calculate("SuppIns"));
+    EXPECT_DOUBLE_EQ(number("MaxFundHrs"), 12.0);
+}
+
+TEST_F(SuppInsTest, SmallDistrictRule) {
+    inputs(60);   // below the threshold; the cap is the minimum 10 hours
+    struct Case {
+        double hours, total;
+    } cases[] = {{5, 5}, {10, 10}};
+    for (const Case& c : cases) {
+        coreHours(c.hours);
+        worksheet("SuppIns");
+        ASSERT_TRUE(calculate("SuppIns"));
+        EXPECT_DOUBLE_EQ(number("TotCoreFund"), 0.0);
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdj1"), c.total);
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), c.total) << c.hours;
+        // The intensive reading program of a small district: no full amount either.
+        EXPECT_DOUBLE_EQ(number("TotCoreFundC"), 0.0);
+    }
+}
+
+TEST_F(SuppInsTest, WithoutAttendanceNothingIsFunded) {
+    inputs(1000);
+    worksheet("SuppIns");
+    ASSERT_TRUE(calculate("SuppIns"));
+    EXPECT_DOUBLE_EQ(number("FundHrs"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotSupp"), 0.0);
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 
-#include "forms/basic_aid_choice/rptResidenceAttendance.h"
 #include "forms/district_attendance/AttSdPages.h"
 
 namespace pd {

@@ -2,7 +2,6 @@
 
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/district_attendance/AttSdPages.h"
-#include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
 
 #include <cstring>
@@ -155,10 +154,6 @@ Control& text(Control& c, bool bold = false, double size = 9) {
 
 constexpr double kElemLeft = 6160, kHighLeft = 8180, kCellWidth = 1900, kValueHeight = 300;
 
-}  // namespace
-
-namespace {
-
 // The report catalog makes the layouts for the forms' names.
 [[maybe_unused]] const bool kRegistered = [] {
     registerReportLayout(QStringLiteral("rptATT_SD_BS"),
@@ -172,7 +167,6 @@ namespace {
 
 rptResidenceAttendance::rptResidenceAttendance(const ResidenceAttendanceForm& form)
     : m_supplemental(std::strcmp(form.table, "ATT_SD_SUPP") == 0) {
-    Name = QString::fromLatin1(form.reportName);
     const Layout& L = m_supplemental ? supplementalLayout() : basicAidLayout();
     report::Report& r = m_layout;
     r.title = QString::fromLatin1(L.title);
@@ -217,20 +211,19 @@ rptResidenceAttendance::rptResidenceAttendance(const ResidenceAttendanceForm& fo
     label(pf, QStringLiteral("Label1"), 144, 720, L.pageLabelWidth, Align::Center, QStringLiteral("Page %p of %P"));
     label(pf, QStringLiteral("Label2"), L.dateLeft, 720, L.dateWidth, Align::Right, QStringLiteral("%d  %T"));
 
-    // One row: a group on the running row number puts every row on a page
-    // of its own.
-    Section& d = r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
+    // One row: every row begins a page.
+    Section& d = r.detail();
     d.name = QStringLiteral("Section3");
     d.height = pt(L.detailHeight);
-    r.detail().height = 0;
-    if (Section* footer = r.groupFooter(QStringLiteral("Row"))) footer->height = 0;
+    d.newPageBefore = true;
 
     // Residence block and headings.
     label(d, QStringLiteral("lblResCounty"), 180, 111, L.residenceWidth, Align::Left,
           QStringLiteral("County of Residence"), 300);
     text(d.addField(QStringLiteral("txtRES_COUNTY_ID"), {pt(3280), pt(111), pt(1905), pt(300)},
                     QStringLiteral("RES_COUNTY_ID"), Align::Right),
-         true);
+         true)
+        .format = QStringLiteral("00");
     text(d.addField(QStringLiteral("txtRES_COUNTY_NAME"), {pt(5296), pt(111), pt(4785), pt(300)},
                     QStringLiteral("RES_COUNTY_NAME"), Align::Left),
          true);
@@ -238,7 +231,8 @@ rptResidenceAttendance::rptResidenceAttendance(const ResidenceAttendanceForm& fo
           QStringLiteral("District of Residence"), 300);
     text(d.addField(QStringLiteral("txtRES_SCHOOL_DISTRICT_ID"), {pt(3280), pt(471), pt(1905), pt(300)},
                     QStringLiteral("RES_SCHOOL_DISTRICT_ID"), Align::Right),
-         true);
+         true)
+        .format = QStringLiteral("0;(0)");
     text(d.addField(QStringLiteral("txtRES_SCHOOL_DISTRICT_NAME"), {pt(5296), pt(471), pt(4780), pt(300)},
                     QStringLiteral("RES_SCHOOL_DISTRICT_NAME"), Align::Left),
          true);
@@ -276,6 +270,7 @@ rptResidenceAttendance::rptResidenceAttendance(const ResidenceAttendanceForm& fo
             Control& f = text(d.addField(QStringLiteral("txt") + column,
                                          {pt(left), pt(l.top), pt(kCellWidth), pt(kValueHeight)}, column,
                                          Align::Right));
+            f.format = QString::fromLatin1(b7 ? attsd::kCountFormat : attsd::kAdaFormat);
             f.visible = !shaded;   // a shaded box is bound but never shows
             if (shaded)
                 addBlock(d, QStringLiteral("blk") + no + (col == 0 ? QStringLiteral("E") : QStringLiteral("H")),
@@ -294,17 +289,5 @@ QStringList rptResidenceAttendance::boundColumns() const {
         for (const char* prefix : {"ELEM_", "HIGH_"}) out << QString::fromLatin1(prefix) + QString::fromLatin1(l.stem);
     return out;
 }
-
-QString rptResidenceAttendance::printedText(const QString& column, const Variant& value) {
-    if (value.isNull() || value.isEmpty()) return QString();
-    const QString c = column.toUpper();
-    if (c == QLatin1String("RES_COUNTY_ID")) return vb::format(value, QStringLiteral("00"));
-    if (c == QLatin1String("RES_SCHOOL_DISTRICT_ID")) return vb::format(value, QStringLiteral("0;(0)"));
-    if (c.endsWith(QLatin1String("_NAME"))) return vb::strOrEmpty(value);
-    if (c.endsWith(QLatin1String("GRADE1TO12_CUM_ADA"))) return vb::format(value, QString::fromLatin1(attsd::kCountFormat));
-    return vb::format(value, QString::fromLatin1(attsd::kAdaFormat));
-}
-
-void rptResidenceAttendance::bind(db::Recordset& rows) { bindPrinted(rows, boundColumns(), &printedText); }
 
 }  // namespace pd

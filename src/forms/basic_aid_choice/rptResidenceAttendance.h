@@ -11,9 +11,10 @@
 // "Section3" one row (each row begins a page), "Sec45" page footer, "Sect65"
 // report footer (empty). Bound boxes are named "txt" plus their column; ADA
 // prints as "#,##0.00;(#,##0.00)", line B-7 as "#,##0;(#,##0)", the county of
-// residence as "00".
+// residence as "00". The report catalog makes the layouts "rptATT_SD_BS" and
+// "rptATT_SD_SUPP".
 
-#include "entry_screen_services/FormWindow.h"
+#include "printing/FormReport.h"
 
 #include <QStringList>
 
@@ -25,12 +26,8 @@ class rptResidenceAttendance : public FormReport {
 public:
     explicit rptResidenceAttendance(const ResidenceAttendanceForm& form);
 
-    void bind(db::Recordset& rows) override;
-
     // The bound columns, in printed order.
     QStringList boundColumns() const;
-    // The printed form of a value of the column.
-    static QString printedText(const QString& column, const Variant& value);
 
 private:
     bool m_supplemental;

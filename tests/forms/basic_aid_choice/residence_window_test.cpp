@@ -23,6 +23,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericBox.h"
+#include "printing/PrintDriver.h"
 
 #include <QAction>
 #include <QApplication>
