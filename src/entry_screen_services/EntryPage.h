@@ -84,11 +84,11 @@ struct EntryPageDecl {
     // span the whole line.
     bool lineNoAfterCaption = false;
     int captionWidth = 0;
+    // Headings wrapped at this many pixels (0: one line at their natural width).
+    int headingWidth = 0;
     // Rows of the content grid left free above the headings, for controls a
     // page places there itself (addControl).
     int topRows = 0;
-    // Headings wrapped at this many pixels (0: one line at their natural width).
-    int headingWidth = 0;
 };
 
 class EntryPage : public QWidget {

@@ -89,6 +89,10 @@ struct FormWindowDecl {
     std::vector<std::int32_t> dependentForms;
     bool calculated = true;   // the calculation server fills computed columns
     bool validated = true;    // Check/Save runs the validation server
+    // A form without a check: every successful Save is recorded as checked
+    // with no errors and no warnings (the check date is the save's time), in
+    // the save's transaction.
+    bool checkedAtSave = false;
     // Several rows per LEA, year and period, with the navigator and Add New.
     bool severalRows = false;
     // The order the rows are read, moved through and printed in: columns of
@@ -108,10 +112,6 @@ struct FormWindowDecl {
     // (the context's form number): deleting the last of them recomputes that
     // status instead of emptying it.
     bool partOfAnotherForm = false;
-    // A form without a check: every successful Save is recorded as checked
-    // with no errors and no warnings (the check date is the save's time), in
-    // the save's transaction.
-    bool checkedAtSave = false;
 };
 
 class FormWindow : public EntryScreen {
