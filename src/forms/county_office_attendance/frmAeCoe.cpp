@@ -29,7 +29,7 @@ FormWindowDecl frmAeCoe::declaration() {
     FormWindowDecl d;
     d.table = QStringLiteral("AeCoe");
     d.moduleName = QStringLiteral("frmAeCoe");
-    d.sizePx = QSize(560, 360);
+    d.sizePx = QSize(740, 360);
     d.helpTopics = {157};
     // ROCPSCHOOL checks against the county office attendance form.
     d.dependentForms = {95};
