@@ -1,5 +1,6 @@
 #include "calculation_server/modCalcRoutines.h"
 
+#include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
 
 #include <QHash>
@@ -31,7 +32,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATT_SD", "CalculateATT_SD", CalculateATT_SD},
         {"ATT_SD_BS", "CalculateATT_SD_BS", nullptr},
         {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", nullptr},
-        {"ATT_CS_RL", "CalculateATT_CS_RL", nullptr},
+        {"ATT_CS_RL", "CalculateATT_CS_RL", CalculateATT_CS_RL},
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", nullptr},
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", nullptr},

@@ -4,6 +4,7 @@
 #include "entry_screen_services/PageCopy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
+#include "platform/ui/MaskedDateBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,10 +104,10 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
         c->setCurrentIndex(-1);
         w = c;
     } else if (d.tag == QLatin1String("Z")) {
-        auto* e = new QLineEdit;
         if (d.column.toUpper().contains(QLatin1String("DATE")))
-            e->setInputMask(QStringLiteral("99/99/9999;_"));
-        w = e;
+            w = new ui::MaskedDateBox;
+        else
+            w = new QLineEdit;
     } else {
         auto* box = new ui::NumericBox;
         box->setFormat(d.format);
@@ -256,8 +257,17 @@ void EntryPage::boxChanged() {
     m_bSettingValue = false;
 }
 
+void EntryPage::setLeadingTabStops(const QList<QWidget*>& stops) {
+    m_leadingStops = stops;
+    updateTabOrder();
+}
+
 void EntryPage::updateTabOrder() {
     QWidget* prev = txtDUMMYOnReachEndFocus;
+    for (QWidget* w : m_leadingStops) {
+        QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
     for (QWidget* w : m_boxes) {
         if (w->focusPolicy() == Qt::NoFocus) continue;
         QWidget::setTabOrder(prev, w);
@@ -267,6 +277,8 @@ void EntryPage::updateTabOrder() {
 }
 
 QWidget* EntryPage::firstOpenBox() const {
+    for (QWidget* w : m_leadingStops)
+        if (w->isEnabled() && w->isVisibleTo(const_cast<EntryPage*>(this))) return w;
     for (QWidget* w : m_boxes)
         if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(const_cast<EntryPage*>(this)))
             return w;

@@ -394,13 +394,14 @@ bool FormWindow::readRows(const QString& procedure) {
     });
 }
 
-void FormWindow::fillFromRows() {
+void FormWindow::fillFromRows(FillReason reason) {
     if (hasRow()) {
         fillPages(*m_rs, false);
     } else {
         db::Recordset none;   // blanking reads no row
         fillPages(m_rs ? *m_rs : none, true);
     }
+    rowsShown(reason);
     setDataChanged(false);
 }
 
@@ -437,7 +438,7 @@ void FormWindow::Form_Load() {
     readRows(QStringLiteral("Form_Load"));
     if (formWindowServices().closeWaitMessage) formWindowServices().closeWaitMessage();
     layoutPages();
-    fillFromRows();
+    fillFromRows(FillReason::Load);
 }
 
 bool FormWindow::Save(const QString& procedure) { return saveForm(SaveKind::Save, procedure); }
@@ -445,7 +446,11 @@ bool FormWindow::Save(const QString& procedure) { return saveForm(SaveKind::Save
 bool FormWindow::CheckSave(const QString& procedure) { return saveForm(SaveKind::CheckSave, procedure); }
 
 bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
+    bool allowed = false;
+    guarded(m_decl.moduleName, procedure, [&] { allowed = saveAllowed(kind == SaveKind::CheckSave); });
+    if (!allowed) return false;
     Busy busy(this);
+    QString checkRefused;
     const clsGlobalParam before = GParam;
     bool stored = false;
     bool calculationFailed = false;
@@ -462,6 +467,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             setNewRowKeys(*m_rs);
         }
         if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
+        writeRowExtras(*m_rs);
         if (m_rs->editMode() != db::EditMode::None) m_rs->update();
 
         // The computed columns; without them nothing is stored.
@@ -482,10 +488,13 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // The check of the computed row. Its counts and date count only when
         // it ran.
         bool checked = false;
-        if (kind == SaveKind::CheckSave && m_decl.validated && formWindowServices().validate) {
+        checkRefused.clear();
+        if (kind == SaveKind::CheckSave && m_decl.validated) checkRefused = checkRefusal(gAdoUtil().Conn());
+        if (kind == SaveKind::CheckSave && m_decl.validated && checkRefused.isEmpty() &&
+            formWindowServices().validate) {
             clsGlobalParam probe = GParam;
             probe.EditCheckDate = DateValue();
-            formWindowServices().validate(m_decl.table, *m_rs, probe);
+            formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
             if (probe.EditCheckDate.serial != 0.0) {
                 checked = true;
                 GParam.NumError = probe.NumError;
@@ -502,6 +511,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
         if (kind == SaveKind::CheckSave && !checked) formwindow::keepStoredCounts(conn, GParam);
         formstatus::writeCOEStatus(conn, GParam, checked);
+        saveStatements(conn);
         try {
             m_rs->updateBatch(&conn);
         } catch (const VbError& e) {
@@ -524,7 +534,8 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         setDataChanged(true);
         return false;
     }
-    fillFromRows();   // the computed values show
+    fillFromRows(FillReason::Save);   // the computed values show
+    if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
     return true;
 }
 
@@ -571,7 +582,7 @@ bool FormWindow::Delete() {
         return false;
     }
     readRows(proc);
-    fillFromRows();
+    fillFromRows(FillReason::Delete);
     return true;
 }
 
@@ -580,7 +591,7 @@ void FormWindow::Cancel() {
     guarded(m_decl.moduleName, QStringLiteral("cmdCancel_Click"), [&] {
         // The values of the last load or save; the database is not read.
         if (m_rs && m_rs->isOpen() && m_rs->recordCount() > 0 && (m_rs->EOF() || m_rs->BOF())) m_rs->moveFirst();
-        fillFromRows();
+        fillFromRows(FillReason::Cancel);
     });
     setDataChanged(false);
 }

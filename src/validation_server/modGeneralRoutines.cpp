@@ -1,5 +1,6 @@
 #include "validation_server/modGeneralRoutines.h"
 
+#include "validation_server/ValidateATT_CS_RL.h"
 #include "validation_server/ValidateATT_SD.h"
 
 #include <QHash>
@@ -33,7 +34,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATT_SD", "ValidateATT_SD", &ValidateATT_SD},
         {"ATT_SD_BS", "ValidateATT_SD_BS", nullptr},
         {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", nullptr},
-        {"ATT_CS_RL", "ValidateATT_CS_RL", nullptr},
+        {"ATT_CS_RL", "ValidateATT_CS_RL", &ValidateATT_CS_RL},
         {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", nullptr},
         {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
         {"ATTCOE", "ValidateAttCoe", nullptr},
