@@ -252,7 +252,7 @@ void EntryPage::watchBox(QWidget* w) {
 
 void EntryPage::boxChanged() {
     guarded(m_moduleName, QStringLiteral("PropChanged"), [&] {
-        if (!m_bSettingValue) emit PropChanged();
+        if (!m_bSettingValue && m_quietDepth == 0) emit PropChanged();
     });
     m_bSettingValue = false;
 }
@@ -342,6 +342,21 @@ void EntryPage::setValue(const QString& column, double v) {
     m_bSettingValue = true;
     if (auto* b = qobject_cast<ui::NumericBox*>(w)) b->setValue(v);
     else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(vb::str(Variant(v)));
+    m_bSettingValue = false;
+}
+
+void EntryPage::setQuietly(const std::function<void()>& write) {
+    // Every change inside the write, also those of handlers it sets off, is
+    // the program's; the flag is down again when the write returns.
+    ++m_quietDepth;
+    try {
+        write();
+    } catch (...) {
+        --m_quietDepth;
+        m_bSettingValue = false;
+        throw;
+    }
+    --m_quietDepth;
     m_bSettingValue = false;
 }
 

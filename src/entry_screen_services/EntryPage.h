@@ -104,6 +104,10 @@ public:
     // program write that raises no PropChanged.
     double value(const QString& column) const;
     void setValue(const QString& column, double v);
+    // Runs a program write of the page's controls with the setting flag up,
+    // so the changes it causes raise no PropChanged; the flag is lowered
+    // before it returns, so the user's next edit raises PropChanged.
+    void setQuietly(const std::function<void()>& write);
 
     QWidget* box(const QString& column) const { return m_byColumn.value(column.toUpper()); }
     // The columns of the boxes, in their tab sequence.
@@ -176,6 +180,7 @@ private:
     bool m_bSettingValue = false;
     bool m_built = false;
     bool m_copiedByName = true;
+    int m_quietDepth = 0;
 };
 
 }  // namespace pd

@@ -1,6 +1,7 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/frmMain.h"
@@ -45,6 +46,7 @@ void registerFormWindows() {
     };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
 }
 
 }  // namespace pd

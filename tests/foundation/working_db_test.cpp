@@ -104,7 +104,7 @@ TEST_F(WorkingDb, DemoCountyIsCoherent) {
                   1) << type;
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 4 AND CHARTER_ID = 'Y' "
                     "AND CHARTER_TYPE > 0 AND CharterFundingType IS NOT NULL"),
-              1);
+              2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 4 AND CHARTER_ID = 'N'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE CHARTER_ID = 'Y' AND LEA_TYPE <> 4"), 0);
     // Every school lies in an open district of its county.
@@ -176,7 +176,7 @@ TEST_F(WorkingDb, DemoContactsCanLogOn) {
 
 TEST_F(WorkingDb, TextLookupsIgnoreCaseAndNewContactsGetNewIds) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONTACTS WHERE CONTACT = ?", {Variant("MARLA QUENBY")}), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE STAT_TYPE = 'open' AND CHARTER_ID = 'y'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE STAT_TYPE = 'open' AND CHARTER_ID = 'y'"), 2);
 
     const long before = count("SELECT MAX(id) FROM CONTACTS");
     Transaction t(conn);

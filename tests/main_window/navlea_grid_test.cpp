@@ -26,11 +26,11 @@ TEST_F(NavLeaTest, EachLogonGroupListsExactlyItsScope) {
     } cases[] = {
         {2, 99101, 0, "", false, nullptr, {"99101/0"}},
         {2, 99101, 0, "", false, "mnuLEA_SD_Attendance", {"99201/0", "99202/0", "99203/0"}},
-        {2, 99101, 0, "", false, "mnuLEA_Charter_Attendance", {"99203/9900011"}},
+        {2, 99101, 0, "", false, "mnuLEA_Charter_Attendance", {"99203/9900011", "99203/9900013"}},
         {2, 99101, 0, "", false, "mnuTAX_SD", {"99101/0"}},
         {2, 99101, 0, "", false, "mnuSelpa", {"99101/0", "99201/0", "99202/0", "99203/0", "99301/0"}},
         {3, 99203, 0, "9901", false, nullptr, {"99203/0"}},
-        {3, 99203, 0, "9901", false, "mnuLEA_Charter_Attendance", {"99203/9900011"}},
+        {3, 99203, 0, "9901", false, "mnuLEA_Charter_Attendance", {"99203/9900011", "99203/9900013"}},
         {3, 99203, 0, "9901", false, "mnuSelpa", {"99203/0"}},
         {3, 99203, 0, "9901", true, "mnuSelpa", {"99101/0", "99201/0", "99202/0", "99203/0", "99301/0", "98202/0"}},
         {4, 99203, 9900011, "", false, nullptr, {"99203/9900011"}},

@@ -93,7 +93,7 @@ TEST_F(CalculationServerTest, DispatchSelectsTheProcedureOfEachNameInAnyCase) {
             // A procedure that is built computes the rows (these test rows lack its
             // columns); the others answer true without a change.
             const bool ok = server.Calculate(spelled, *rows, nullptr);
-            if (n != QLatin1String("ATT_SD")) EXPECT_TRUE(ok) << spelled.toStdString();
+            if (n != QLatin1String("ATT_SD") && n != QLatin1String("ATT_CS_RL")) EXPECT_TRUE(ok) << spelled.toStdString();
             EXPECT_EQ(LastDispatchedProcedure(), QLatin1String(procedure)) << spelled.toStdString();
         }
     }

@@ -30,7 +30,7 @@ TEST_F(LogonServiceTest, ContactListHasOneRowPerContactInNameOrder) {
         names << rs->value("CONTACT").toString();
         rs->moveNext();
     }
-    EXPECT_EQ(names.size(), 10);
+    EXPECT_EQ(names.size(), 11);
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(names, sorted);

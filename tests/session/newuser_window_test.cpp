@@ -131,7 +131,7 @@ TEST_F(NewUserTest, SchoolDistrictListsOpenDistrictsAndKeepsTheSchoolListDisable
                            "Willowbend Unified School District"}));
     EXPECT_TRUE(w->cboSDistId->isEnabled());
     choose(w->cboSDistId, "Willowbend Unified School District");
-    EXPECT_EQ(items(w->cboSchool), QStringList({"Brightpath Charter Academy"}));
+    EXPECT_EQ(items(w->cboSchool), QStringList({"Brightpath Charter Academy", "Lanternfield Charter School"}));
     EXPECT_FALSE(w->cboSchool->isEnabled());
     EXPECT_EQ(w->cboSchool->currentIndex(), -1);
 
