@@ -375,7 +375,7 @@ void FormWindow::setNewRowKeys(db::Recordset& rs) const {
     rs.setValue(QStringLiteral("SCHOOL_DISTRICT_ID"), Variant(GParam.DistrictID));
     rs.setValue(QStringLiteral("FISCAL_YEAR"), Variant(GParam.ReportYear));
     rs.setValue(QStringLiteral("PERIOD_ID"), Variant(GParam.ReportPeriod));
-    rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int16_t>(GParam.SchoolId)));
+    rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int32_t>(GParam.SchoolId)));
 }
 
 bool FormWindow::readRows(const QString& procedure) {
