@@ -48,7 +48,7 @@ void buildWorkingDb(const QString& path, bool withData) {
 }
 
 QString connectionStringFor(const QString& path) {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False";
+    return db::connectionStringFor(path);
 }
 
 void layOutProgramFolder(const QString& root, bool withData) {

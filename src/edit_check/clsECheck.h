@@ -77,6 +77,7 @@ struct KeyFilter {
     QString sql;            // "COL = ? and COL = ?"
     db::Params params;
     QString missingValue;   // a term whose value was Null: running it is an error
+    bool matchesNothing = false;   // no row can match (a period before the first)
 
     bool isEmpty() const { return sql.isEmpty(); }
     // Appends a term: display text (already with its leading blank), column

@@ -5,6 +5,7 @@
 #include "platform/db/TypeMap.h"
 
 #include <optional>
+#include <cmath>
 
 namespace pd {
 
@@ -21,6 +22,7 @@ QString paramsKey(const db::Params& params) {
 bool parseNumber(const QString& text, double* out) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);   // QString::toDouble is locale-free
+    ok = ok && std::isfinite(v);                     // it also reads "nan" and "inf"
     if (ok && out) *out = v;
     return ok;
 }
@@ -91,6 +93,12 @@ clsECheck::CellRef clsECheck::resolve(const QString& reference) {
         return ref;
     }
     ref.filter = getKeyFilter();
+    // Before P-1 there is no period: a "PP" reference made in P-1 finds no row
+    // (the key filter leaves a period below 1 out and would match any period).
+    // The preload table has no period, so its row is read in every period.
+    if (two == QLatin1String("PP") && GParam.ReportPeriod < 1 &&
+        CurrentTableName.toUpper() != QLatin1String("PRELOAD"))
+        ref.filter.matchesNothing = true;
     return ref;
 }
 
@@ -98,6 +106,7 @@ clsECheck::Looked clsECheck::lookup(const QString& field, const QString& table,
                                     const KeyFilter& filter) {
     requireProgramIdentifier(table, QStringLiteral("table"));
     requireProgramIdentifier(field, QStringLiteral("field"));
+    if (filter.matchesNothing) return Looked();
     if (!filter.missingValue.isEmpty())
         throw VbError(err::InvalidUseOfNull, QStringLiteral("The key value of ") + filter.missingValue +
                                                  QStringLiteral(" is missing in: ") + filter.text);

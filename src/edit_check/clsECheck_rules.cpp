@@ -3,6 +3,7 @@
 #include "edit_check/clsECheck.h"
 
 #include "foundation/ErrHandler.h"
+#include "platform/runtime/Amounts.h"
 
 namespace pd {
 
@@ -51,6 +52,9 @@ bool clsECheck::runKind(const QString& kind, const RuleRow& rule, bool& known, Q
     type = QStringLiteral("E");
     auto formula = [&](const Variant& p) { return paramText(p).trimmed(); };
     auto cellNumber = [&](const Variant& p) { return toLong(numberText(ecGV(paramText(p)))); };
+    // Amounts compare through the one rule of every check: noise never decides.
+    constexpr vb::CmpResult Equal = vb::CmpResult::Equal, Less = vb::CmpResult::Less,
+                            Greater = vb::CmpResult::Greater;
 
     if (kind == QLatin1String("Boolean_Formula_True"))
         return evaluateBoolean(formula(rule.param7));
@@ -74,15 +78,15 @@ bool clsECheck::runKind(const QString& kind, const RuleRow& rule, bool& known, Q
     if (kind == QLatin1String("If_Equal_To_Value_Then_Warning")) {
         type = QStringLiteral("W");
         const double own = getData(rule.table, rule.field, Variant()).toDouble();
-        return own == rule.param1.toDouble();
+        return CompareAmounts(own, rule.param1.toDouble()) == Equal;
     }
     if (kind == QLatin1String("If_Greater_Than_0_Then_Warning")) {
         type = QStringLiteral("W");
-        return getData(rule.table, rule.field, Variant()).toDouble() > 0;
+        return CompareAmounts(getData(rule.table, rule.field, Variant()).toDouble(), 0) == Greater;
     }
     if (kind == QLatin1String("If_LineA_=_No_Then_=_0")) {
         const QString a = ecGS(paramText(rule.param1));
-        return a == QLatin1String("No") && ownNumber(rule) != 0;
+        return a == QLatin1String("No") && CompareAmounts(ownNumber(rule), 0) != Equal;
     }
     if (kind == QLatin1String("If_LineA_Then_LineB_Required")) {
         const QString a = ecGS(paramText(rule.param1)).trimmed();
@@ -92,9 +96,10 @@ bool clsECheck::runKind(const QString& kind, const RuleRow& rule, bool& known, Q
     if (kind == QLatin1String("Must_Be_Equal_To_FORMULA")) {
         const Variant v = evaluateValue(formula(rule.param7));
         if (v.isNull()) throw FormulaFailure(formula(rule.param7), QStringLiteral("the value is Null"));
-        return toLong(vb::strOrEmpty(v)) != ownNumber(rule);
+        return CompareAmounts(toLong(vb::strOrEmpty(v)), ownNumber(rule)) != Equal;
     }
-    if (kind == QLatin1String("Must_Be_Equal_To_LineB")) return ownNumber(rule) != cellNumber(rule.param1);
+    if (kind == QLatin1String("Must_Be_Equal_To_LineB"))
+        return CompareAmounts(ownNumber(rule), cellNumber(rule.param1)) != Equal;
     if (kind == QLatin1String("Must_Be_Equal_To_String")) {
         if (rule.param1.isNull()) return false;
         return ownText(rule) != vb::strOrEmpty(rule.param1).trimmed();
@@ -102,21 +107,21 @@ bool clsECheck::runKind(const QString& kind, const RuleRow& rule, bool& known, Q
     if (kind == QLatin1String("Must_Be_Equal_To_Value")) {
         replaceP1 = true;
         constant = toLong(paramText(rule.param1));
-        return ownNumber(rule) != constant;
+        return CompareAmounts(ownNumber(rule), constant) != Equal;
     }
     if (kind == QLatin1String("Must_Be_Greater_Than_LineB"))
-        return ownNumber(rule) < cellNumber(rule.param1);
+        return CompareAmounts(ownNumber(rule), cellNumber(rule.param1)) == Less;
     if (kind == QLatin1String("Must_Be_Greater_Than_Value")) {
         replaceP1 = true;
         constant = toLong(paramText(rule.param1));
-        return ownNumber(rule) < constant;
+        return CompareAmounts(ownNumber(rule), constant) == Less;
     }
     if (kind == QLatin1String("Must_Be_Less_Than_LineB"))
-        return ownNumber(rule) > cellNumber(rule.param1);
+        return CompareAmounts(ownNumber(rule), cellNumber(rule.param1)) == Greater;
     if (kind == QLatin1String("Must_Be_Less_Than_Value")) {
         replaceP1 = true;
         constant = toLong(paramText(rule.param1));
-        return ownNumber(rule) > constant;
+        return CompareAmounts(ownNumber(rule), constant) == Greater;
     }
     if (kind == QLatin1String("CheckVariance")) return false;
     known = false;

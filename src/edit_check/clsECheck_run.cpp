@@ -75,7 +75,7 @@ bool clsECheck::errorCheckTable(const QString& table) {
                    QStringLiteral("school_district_id"), Variant(GParam.DistrictID));
     };
     if (isOneOf(table, {"SpEdTaxAlloc", "ATT_SD_BS", "ATT_SD_SUPP", "SeCostPool",
-                        "CountyRevenueLimitRocpSchool", "InfantFunding"})) {
+                        "RocpSchool", "InfantFunding"})) {
         four();
     } else if (isOneOf(table, {"CS_BA", "ATT_CS_BG_U"})) {
         four();
@@ -121,7 +121,17 @@ bool clsECheck::errorCheckTable(const QString& table) {
     if (!ok) return false;
 
     if (hasGlobalParam()) gParam().NumRecord = static_cast<std::int16_t>(ecCurrRS->recordCount());
-    if (ecCurrRS->recordCount() == 0) return false;
+    if (ecCurrRS->recordCount() == 0) {
+        // Nothing was checked, so nothing was found: no count of an earlier
+        // check stays behind for the status row.
+        GParam.NumError = 0;
+        GParam.NumWarning = 0;
+        if (hasGlobalParam()) {
+            gParam().NumError = 0;
+            gParam().NumWarning = 0;
+        }
+        return false;
+    }
 
     const std::vector<const CellInfo*> fields = m_snapshot->fieldsOf(table);
 

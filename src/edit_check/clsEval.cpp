@@ -21,6 +21,11 @@ QString textOf(const Variant& v)
     return vb::str(v);
 }
 
+void requireTextLength(qsizetype length)
+{
+    if (length > kMaxProducedText) raise(err::OutOfStringSpace);
+}
+
 }  // namespace evalfn
 
 using evalfn::fault;
@@ -137,8 +142,22 @@ Variant comparison(const QString& op, const Variant& a, const Variant& b)
     return Variant(c != vb::CmpResult::Less);   // >=
 }
 
+// The length of the text "&" or "+" would make of two values; 0 when the
+// result is no text.
+qsizetype joinedLength(const QString& op, const Variant& l, const Variant& r)
+{
+    const bool join = op == QLatin1String("&") || (op == QLatin1String("+") && l.isString() && r.isString());
+    if (!join) return 0;
+    auto length = [](const Variant& v) -> qsizetype {
+        if (v.isString()) return v.rawString().size();
+        return v.isNull() || v.isEmpty() ? 0 : 24;   // a number's or a date's text
+    };
+    return length(l) + length(r);
+}
+
 Variant binary(const QString& op, const Variant& l, const Variant& r)
 {
+    evalfn::requireTextLength(joinedLength(op, l, r));
     if (op == QLatin1String("^")) return vb::pow(l, r);
     if (op == QLatin1String("/")) return vb::div(l, r);
     if (op == QLatin1String("*")) return vb::mul(l, r);

@@ -125,7 +125,12 @@ private:
     // The functions.
     bool isFunction(const QString& name) const;
     Variant callFunction(const QString& name, const QString& args);
-    static QString takeArg(const QString& args, int k, bool required, const QString& name);
+    struct ArgList {
+        QStringList complete;   // the arguments whose quotes and brackets close
+        bool openTail = false;  // a last argument that does not close follows
+    };
+    static ArgList splitArgs(const QString& args);
+    static QString takeArg(const ArgList& args, int k, bool required, const QString& name);
 
     // Memory variables.
     int varIndex(const QString& name) const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace pd {
 
@@ -113,48 +114,44 @@ QString cutEnds(const QString& text)
     return t.mid(1, t.size() - 2);
 }
 
-// Opening minus closing brackets outside string literals.
-int bracketBalance(const QString& text)
-{
-    int balance = 0;
-    bool inText = false;
-    for (const QChar ch : text) {
-        if (ch == u'"') inText = !inText;
-        else if (inText) continue;
-        else if (ch == u'(') ++balance;
-        else if (ch == u')') --balance;
-    }
-    return balance;
-}
-
 }  // namespace
 
-// Argument k (from 1) of a function's bracket text. A comma inside a string
-// or inside brackets belongs to the argument.
-QString clsEval::takeArg(const QString& args, int k, bool required, const QString& name)
+// The arguments of a function's bracket text, cut in one pass: a comma inside
+// a string literal or inside brackets belongs to the argument. The last
+// argument is open when its quotes or brackets do not close.
+clsEval::ArgList clsEval::splitArgs(const QString& args)
 {
-    const QStringList pieces = args.split(u',');
-    QString acc;
-    bool open = false;   // the accumulator holds an unfinished argument
-    int complete = 0;
-    for (const QString& piece : pieces) {
-        acc += piece;
-        if (acc.count(u'"') % 2 != 0 || bracketBalance(acc) != 0) {
-            acc += u',';
-            open = true;
-            continue;
+    ArgList out;
+    bool inText = false;
+    int depth = 0;
+    int start = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QChar ch = args.at(i);
+        if (ch == u'"') inText = !inText;
+        else if (inText) continue;
+        else if (ch == u'(') ++depth;
+        else if (ch == u')') --depth;
+        else if (ch == u',' && depth == 0) {
+            out.complete.append(args.mid(start, i - start));
+            start = i + 1;
         }
-        open = false;
-        ++complete;
-        if (complete == k) {
-            if (required && acc.isEmpty())
-                fault(name + QStringLiteral(" Argument ( ") + QString::number(complete)
-                      + QStringLiteral(" ) not given"));
-            return acc;
-        }
-        acc.clear();
     }
-    if (open)
+    if (inText || depth != 0) out.openTail = true;
+    else out.complete.append(args.mid(start));
+    return out;
+}
+
+// Argument k (from 1) of the cut argument list.
+QString clsEval::takeArg(const ArgList& args, int k, bool required, const QString& name)
+{
+    const int complete = static_cast<int>(args.complete.size());
+    if (k >= 1 && k <= complete) {
+        const QString& a = args.complete.at(k - 1);
+        if (required && a.isEmpty())
+            fault(name + QStringLiteral(" Argument ( ") + QString::number(k) + QStringLiteral(" ) not given"));
+        return a;
+    }
+    if (args.openTail)
         fault(name + QStringLiteral(" error  ( \" ) in Argument ( ") + QString::number(complete) + QStringLiteral(" )"));
     if (required)
         fault(name + QStringLiteral(" Argument ( ") + QString::number(complete) + QStringLiteral(" ) not given"));
@@ -163,7 +160,12 @@ QString clsEval::takeArg(const QString& args, int k, bool required, const QStrin
 
 Variant clsEval::callFunction(const QString& name, const QString& args)
 {
-    auto arg = [&](int k, bool required) { return takeArg(args, k, required, name); };
+    // The argument text is cut once, when a function first asks for an argument.
+    std::optional<ArgList> cut;
+    auto arg = [&](int k, bool required) {
+        if (!cut) cut = splitArgs(args);
+        return takeArg(*cut, k, required, name);
+    };
     auto is = [&name](const char* n) { return name == QLatin1String(n); };
 
     if (is("INT")) return wholePart(evalNested(args), false);
@@ -237,6 +239,7 @@ Variant clsEval::callFunction(const QString& name, const QString& args)
         const std::int32_t count = evalNested(arg(1, true)).toLong();
         const Variant what = evalNested(arg(2, true));
         if (count < 0) raise(err::InvalidProcedureCall);
+        evalfn::requireTextLength(count);
         QChar ch;
         if (what.isNumeric()) {
             const std::int32_t code = what.toLong();

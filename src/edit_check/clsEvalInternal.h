@@ -25,6 +25,11 @@ constexpr int kExpressionFault = 1000;
 
 [[noreturn]] void fault(const QString& description);
 
+// The longest text a formula may produce (STRING, "&" and "+" of texts); a
+// longer one raises "Out of string space" (14) instead of taking the memory.
+constexpr qsizetype kMaxProducedText = qsizetype(1) << 20;
+void requireTextLength(qsizetype length);
+
 // The value's text form, as CStr gives it (Empty "", Null raises 94).
 QString textOf(const Variant& v);
 

@@ -165,17 +165,9 @@ bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
         }
         status.close();
 
-        const Variant corrected = conn.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = 'Yes' AND "
-                           "FISCAL_YEAR = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND PERIOD_ID = ? "
-                           "AND SCHOOL_ID = ?"),
-            {Variant(g.ReportYear), Variant(g.CountyID), Variant(g.DistrictID), Variant(g.ReportPeriod),
-             school});
-        const bool any = !corrected.isEmpty() && corrected.toLong() > 0;
-        conn.execute(QStringLiteral("UPDATE OVM_LEAS SET PY_LEA_CORRECTED = ? WHERE FISCAL_YEAR = ? AND "
-                                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
-                     {Variant(any ? QStringLiteral("Yes") : QStringLiteral("No")), Variant(g.ReportYear),
-                      Variant(g.CountyID), Variant(g.DistrictID), school});
+        RecountLeaCorrected(conn, g.ReportYear,
+                            QStringLiteral(" AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+                            {Variant(g.CountyID), Variant(g.DistrictID), school});
         t.commit();
     });
     if (!ok) return false;

@@ -139,6 +139,20 @@ bool UpdateSetCOEFormsStatus(clsGlobalParam& ctx, bool bNoRecords) {
     });
 }
 
+void RecountLeaCorrected(db::Connection& conn, std::int32_t fiscalYear, const QString& scope,
+                         const db::Params& scopeParams) {
+    db::Params params = {Variant(fiscalYear)};
+    params.insert(params.end(), scopeParams.begin(), scopeParams.end());
+    conn.execute(QStringLiteral("UPDATE OVM_LEAS SET PY_LEA_CORRECTED = CASE WHEN EXISTS ("
+                                "SELECT 1 FROM LEA_FORMS_STATUS s WHERE s.PY_FORMS_CORRECTED = 'Yes'"
+                                " AND s.FISCAL_YEAR = OVM_LEAS.FISCAL_YEAR AND s.COUNTY_ID = OVM_LEAS.COUNTY_ID"
+                                " AND s.SCHOOL_DISTRICT_ID = OVM_LEAS.SCHOOL_DISTRICT_ID"
+                                " AND s.SCHOOL_ID = OVM_LEAS.SCHOOL_ID)"
+                                " THEN 'Yes' ELSE 'No' END WHERE FISCAL_YEAR = ?") +
+                     scope,
+                 params);
+}
+
 bool UpdateFormStatus(clsGlobalParam& ctx) {
     return guarded(kMain, QStringLiteral("UpdateFormStatus"), [&] {
         db::Connection& conn = gAdoUtil().Conn();

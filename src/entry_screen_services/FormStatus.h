@@ -34,6 +34,16 @@ bool UpdateSetCOEFormsStatus(clsGlobalParam& ctx, bool bNoRecords);
 // EditCheckDate and LastModifiedDate only when it holds a date.
 bool UpdateFormStatus(clsGlobalParam& ctx);
 
+// Recounts the prior-year correction mark PY_LEA_CORRECTED of the LEAs of one
+// fiscal year: "Yes" while any form of the LEA is marked corrected
+// (PY_FORMS_CORRECTED "Yes") in any period of that year (corrections are made
+// in P-2 and Annual); "No" otherwise. The mark belongs to the LEA and the year,
+// so the period being worked in does not change it. scope narrows the LEAs with
+// " AND <column> = ?" terms on OVM_LEAS's COUNTY_ID, SCHOOL_DISTRICT_ID and
+// SCHOOL_ID, their values in scopeParams. One statement; raises on failure.
+void RecountLeaCorrected(db::Connection& conn, std::int32_t fiscalYear, const QString& scope,
+                         const db::Params& scopeParams);
+
 // FORM_NO of the catalogue row whose FORM_NAME equals name (ignoring case);
 // an unknown name is reported and gives 0.
 std::int32_t getFormDetails(const QString& name);

@@ -31,8 +31,7 @@ void requireProgramIdentifier(const QString& name, const QString& what) {
 }
 
 QString clsMyAdoUtils::connectionStringFor(const QString& path) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
-           QStringLiteral(";Persist Security Info=False");
+    return db::connectionStringFor(path);
 }
 
 clsMyAdoUtils::clsMyAdoUtils() : m_conn(std::make_unique<db::Connection>()) {
@@ -79,15 +78,17 @@ db::Catalog& clsMyAdoUtils::cat() {
 }
 
 void clsMyAdoUtils::OpenConn() {
-    guarded(kSource, QStringLiteral("OpenConn"), [&] {
-        // An open connection is closed before it is opened on the (new) string,
-        // so no handle is left behind.
-        m_conn->close();
-        m_cat.setActiveConnection(nullptr);
-        m_conn->setConnectionString(ConnectionString);
-        m_conn->open(ConnectionString);
-        m_cat.setActiveConnection(m_conn.get());
-    });
+    guarded(kSource, QStringLiteral("OpenConn"), [&] { OpenConnOrThrow(); });
+}
+
+void clsMyAdoUtils::OpenConnOrThrow() {
+    // An open connection is closed before it is opened on the (new) string, so
+    // no handle is left behind.
+    m_conn->close();
+    m_cat.setActiveConnection(nullptr);
+    m_conn->setConnectionString(ConnectionString);
+    m_conn->open(ConnectionString);
+    m_cat.setActiveConnection(m_conn.get());
 }
 
 void clsMyAdoUtils::CloseConn() {

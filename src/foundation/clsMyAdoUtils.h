@@ -61,6 +61,8 @@ public:
     // Opens the connection on ConnectionString (an open connection is closed
     // first) and binds the catalog to it.
     void OpenConn();
+    // The same, raising the failure (VbError) instead of reporting it.
+    void OpenConnOrThrow();
     // Closes the connection when it is open; otherwise does nothing.
     void CloseConn();
 

@@ -127,11 +127,6 @@ const QHash<QString, QStringList>& keyLists() {
     return lists;
 }
 
-QString connectionStringOf(const QString& dbFile) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dbFile +
-           QStringLiteral(";Persist Security Info=False");
-}
-
 clsMyCollection readColumns(const std::function<QString()>& fileOf, const QString& tableName) {
     clsMyCollection cols;
     guarded(QStringLiteral("clsTableCols"), QStringLiteral("getCols"), [&] {
@@ -139,7 +134,7 @@ clsMyCollection readColumns(const std::function<QString()>& fileOf, const QStrin
         // A connection of its own, opened and closed on every call: the schema is
         // read afresh each time, never cached.
         db::Connection conn;
-        conn.open(connectionStringOf(fileOf()));
+        conn.open(db::connectionStringFor(fileOf()));
         db::Catalog catalog(&conn);
         std::vector<db::ColumnInfo> columns = catalog.columns(tableName);
         std::stable_sort(columns.begin(), columns.end(),

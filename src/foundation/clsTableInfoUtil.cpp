@@ -4,6 +4,7 @@
 #include "foundation/clsMyAdoUtils.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace pd {
 
@@ -14,7 +15,7 @@ const QString kSource = QStringLiteral("clsTableInfoUtil");
 double numberPart(const QString& part) {
     bool ok = false;
     const double n = part.trimmed().toDouble(&ok);
-    if (!ok) raise(err::TypeMismatch);
+    if (!ok || !std::isfinite(n)) raise(err::TypeMismatch);   // "nan" and "inf" are no number
     return n;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "main_window/FormApplicability.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace pd {
 
@@ -13,7 +14,7 @@ std::optional<double> numberOf(const Variant& v) {
     if (v.isString()) {
         bool ok = false;
         const double d = v.rawString().trimmed().toDouble(&ok);
-        if (!ok) return std::nullopt;
+        if (!ok || !std::isfinite(d)) return std::nullopt;   // "nan" and "inf" are no number
         return d;
     }
     if (v.isNumeric() || v.isDate()) return v.rawNumber();

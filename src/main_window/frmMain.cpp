@@ -202,6 +202,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+    // The grids' viewports still deliver events while the base class takes the
+    // child widgets down; no filter may reach this window's members then.
+    qDeleteAll(m_gridMouseFilters);
+    m_gridMouseFilters.clear();
     releaseServiceHooks();
     // The grids let go of their row sets before the sets go.
     if (dgLEAModel) dgLEAModel->unbind();
@@ -753,10 +757,14 @@ void frmMain::clearSelections() {
         case 7:   // county auditor
             c.execute(update + QStringLiteral("COUNTY_ID = ?"), {Variant(s.CountyID)});
             break;
-        case 5:   // SELPA: the county's rows of the logon's SELPA region
-            c.execute(update + QStringLiteral("COUNTY_ID = ? AND SELPA_AU_REGION = ?"),
-                      {Variant(s.CountyID), Variant(s.AURegion)});
+        case 5: {  // SELPA: exactly the rows its LEA list holds, in every year
+            db::Params params;
+            const QString filter = leaListFilter(5, params);
+            c.execute(update + QStringLiteral("rowid IN (SELECT d.rowid FROM OVM_LEAS d WHERE d.STAT_TYPE = 'OPEN'") +
+                          filter + QStringLiteral(")"),
+                      params);
             break;
+        }
         default:
             break;
         }

@@ -157,6 +157,9 @@ public:
     // The SQL of the LEA list for the LEA kind (UserGroup) and the logon scope,
     // with its parameters.
     QString leaListSql(db::Params& params) const;
+    // The LEA list's condition on OVM_LEAS (alias d) for the logon's group and
+    // an LEA kind: " AND ..." terms, their values in filterParams.
+    QString leaListFilter(std::int32_t kind, db::Params& filterParams) const;
     void rsDist_MoveComplete();
     bool SyncRS2SavedValues();
     void RefreshTopandBottomGrid(bool bNoShowMessage = false);
@@ -241,6 +244,9 @@ private:
     };
     FormsListing m_formsListing;
     class RecordsetModel* m_formsModel = nullptr;
+    // The grids' mouse filters: they call into the window, so they go first
+    // when the window does, before any member they read.
+    QList<QObject*> m_gridMouseFilters;
     bool m_refreshingForms = false;
     bool m_formsRefreshPending = false;
     FormsListing m_pendingListing;

@@ -5,6 +5,7 @@
 #include "main_window/frmMain.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
+#include "entry_screen_services/FormStatus.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -394,6 +395,7 @@ void frmMain::Refresh_Forms_By_Category() {
 void frmMain::connectFormsItems() {
     if (!dgForms) return;
     auto* mouse = new FormsGridMouse(this);
+    m_gridMouseFilters.append(mouse);
     // The mouse reaches the cells, the record selectors (row headers) and the
     // column headers through their viewports, not through the views themselves.
     dgForms->viewport()->installEventFilter(mouse);
@@ -517,20 +519,12 @@ void frmMain::openCorrectionWindow() {
     formatCertificateColumn(*rsForm);
     refresh_dgForms();
 
-    // The LEA is corrected while any of its forms is, in the year and period.
+    // The LEA is corrected while any of its forms is, in the year.
     const clsGlobalParam& p = gParam();
     const Variant school = leaGridValue(*this, "SCHOOL_ID");
-    const bool corrected = hasRows(
-        QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = 'Yes'"
-                       " AND FISCAL_YEAR = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?"
-                       " AND PERIOD_ID = ? AND SCHOOL_ID = ?"),
-        {Variant(p.ReportYear), Variant(p.CountyID), Variant(p.DistrictID), Variant(p.ReportPeriod),
-         Variant(longOf(school))});
-    gAdoUtil().Conn().execute(
-        QStringLiteral("UPDATE OVM_LEAS SET PY_LEA_CORRECTED = ? WHERE FISCAL_YEAR = ? AND COUNTY_ID = ?"
-                       " AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
-        {Variant(corrected ? QStringLiteral("Yes") : QStringLiteral("No")), Variant(p.ReportYear),
-         Variant(p.CountyID), Variant(p.DistrictID), Variant(longOf(school))});
+    RecountLeaCorrected(gAdoUtil().Conn(), p.ReportYear,
+                        QStringLiteral(" AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+                        {Variant(p.CountyID), Variant(p.DistrictID), Variant(longOf(school))});
     RefreshLEAs();
 
     static const struct {

@@ -4,6 +4,7 @@
 
 #include "main_window/frmMain.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
 #include "foundation/clsDataAccess.h"
@@ -130,14 +131,18 @@ void frmMain::connectLeaItems() {
 
     // The press records the row and column under the pointer; the record
     // selectors are the grid's row headers.
-    dgLEA->viewport()->installEventFilter(new PressFilter(this, [this](QMouseEvent* e) {
+    auto install = [this](QWidget* target, PressFilter* filter) {
+        m_gridMouseFilters.append(filter);
+        target->installEventFilter(filter);
+    };
+    install(dgLEA->viewport(), new PressFilter(this, [this](QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
         const int top = std::max(0, dgLEA->rowAt(0));
         const int row = dgLEA->rowAt(p.y());
         m_leaPressOnSelector = false;
         dgLEA_MouseDown(row < 0 ? -1 : row - top, dgLEA->columnAt(p.x()));
     }));
-    dgLEA->verticalHeader()->viewport()->installEventFilter(new PressFilter(this, [this](QMouseEvent* e) {
+    install(dgLEA->verticalHeader()->viewport(), new PressFilter(this, [this](QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
         const int top = std::max(0, dgLEA->rowAt(0));
         const int row = dgLEA->verticalHeader()->logicalIndexAt(p.y());
@@ -231,18 +236,15 @@ void frmMain::RefreshLEAs() {
     refresh_LEA();
 }
 
-QString frmMain::leaListSql(db::Params& params) const {
-    params.clear();
-    const clsGlobalParam& p = gParam();
+QString frmMain::leaListFilter(std::int32_t kind, db::Params& filterParams) const {
+    filterParams.clear();
     const LogonScope& s = m_logonScope;
     const std::int32_t logon = s.LogonUserGroup;
-    const std::int32_t kind = p.UserGroup;
 
     // The filter for the logon group and the LEA kind. Every value comes from
     // the logon's own identity, so the list never follows the LEA that has the
     // focus; a pair that no case names lists nothing.
     QString filter;
-    db::Params filterParams;
     const QString selpaKinds = QStringLiteral(" AND (d.LEA_TYPE = 3 OR d.LEA_TYPE = 2 OR d.LEA_TYPE = 5)");
     if (logon == 2 && kind == 2) {
         filter = QStringLiteral(" AND d.LEA_TYPE = 2 AND d.COUNTY_ID = ? AND d.SCHOOL_ID = 0");
@@ -285,6 +287,16 @@ QString frmMain::leaListSql(db::Params& params) const {
     } else {
         filter = QStringLiteral(" AND 1 = 0");
     }
+    return filter;
+}
+
+QString frmMain::leaListSql(db::Params& params) const {
+    params.clear();
+    const clsGlobalParam& p = gParam();
+    const LogonScope& s = m_logonScope;
+    const std::int32_t kind = p.UserGroup;
+    db::Params filterParams;
+    const QString filter = leaListFilter(kind, filterParams);
 
     QString sql;
     if (kind == 5) {
@@ -541,37 +553,8 @@ void frmMain::RefreshTopandBottomGrid(bool bNoShowMessage) {
     scope += QStringLiteral(" AND COUNTY_ID = ?");
     scopeParams.push_back(Variant(s.CountyID));
 
-    db::Connection& conn = gAdoUtil().Conn();
-    {
-        db::Params params = {Variant(p.ReportYear), Variant(p.ReportPeriod)};
-        params.insert(params.end(), scopeParams.begin(), scopeParams.end());
-        std::unique_ptr<db::Recordset> rs = gAdoUtil().getNewRecordSet();
-        rs->open(QStringLiteral("SELECT DISTINCT FISCAL_YEAR, PERIOD_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, COUNTY_ID,"
-                                " PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS"
-                                " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?") +
-                     scope + QStringLiteral(" AND PY_FORMS_CORRECTED = 'Yes'"),
-                 conn, params);
-        doEvents();
-        if (rs->EOF() && rs->BOF()) {
-            // No corrected form in the scope: its LEAs lose the flag for the year.
-            db::Params upd = {Variant(p.ReportYear)};
-            upd.insert(upd.end(), scopeParams.begin(), scopeParams.end());
-            conn.execute(QStringLiteral("UPDATE OVM_LEAS SET PY_LEA_CORRECTED = 'No' WHERE FISCAL_YEAR = ?") + scope,
-                         upd);
-        } else {
-            rs->moveFirst();
-            while (!rs->EOF()) {
-                doEvents();
-                conn.execute(QStringLiteral("UPDATE OVM_LEAS SET PY_LEA_CORRECTED = ? WHERE FISCAL_YEAR = ?"
-                                            " AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ? AND COUNTY_ID = ?"),
-                             {rs->value(QStringLiteral("PY_FORMS_CORRECTED")), rs->value(QStringLiteral("FISCAL_YEAR")),
-                              rs->value(QStringLiteral("SCHOOL_ID")), rs->value(QStringLiteral("SCHOOL_DISTRICT_ID")),
-                              rs->value(QStringLiteral("COUNTY_ID"))});
-                doEvents();
-                rs->moveNext();
-            }
-        }
-    }
+    // The LEAs' correction marks follow their status rows before the list is read.
+    RecountLeaCorrected(gAdoUtil().Conn(), p.ReportYear, scope, scopeParams);
     doEvents();
     RefreshLEAs();
     for (int i = 0; i < 4; ++i) doEvents();

@@ -514,7 +514,9 @@ void frmMain::openParameterWindow(const QString& windowName, bool preload) {
             found = rs->recordCount() >= 1 && !rs->EOF();
         }
         if (!found) {
-            ui::msgBox(QStringLiteral("No matching SELPA parameters available for this login. Cannot continue.."),
+            // Each item says which data it did not find.
+            ui::msgBox(preload ? QStringLiteral("No matching Preload data available for this login. Cannot continue..")
+                               : QStringLiteral("No matching SELPA parameters available for this login. Cannot continue.."),
                        ui::mb::Information | ui::mb::OKOnly);
             return;
         }

@@ -146,8 +146,12 @@ void SetUpRun(const QString& programFolder) {
     ReadSettings();
 }
 
+QString databaseUnopenableText(const QString& reason) {
+    return QStringLiteral("OVMLEA Database cannot be opened:") + QLatin1Char('\n') + reason + QLatin1Char('\n') +
+           QStringLiteral("Cannot continue.");
+}
+
 bool OpenSharedConnection() {
-    // The database utility reports its own failures (OpenConn).
     createGlobalAdoUtil();
     // The working database is the file the start-up check found, whatever the
     // letter case of its folder and name.
@@ -156,8 +160,17 @@ bool OpenSharedConnection() {
         if (!found.isEmpty() && QFileInfo(found).isFile() && found != gParam().MDBFile())
             gAdoUtil().ResetMDBFile(found);
     }
-    gAdoUtil().OpenConn();
-    return gAdoUtil().Conn().isOpen();
+    // A database that does not open ends the start-up with one message that
+    // names the file and the reason; nothing after it could work.
+    try {
+        gAdoUtil().OpenConnOrThrow();
+    } catch (const std::exception& e) {
+        const auto* vbe = dynamic_cast<const VbError*>(&e);
+        const QString reason = vbe ? vbe->description() : QString::fromLocal8Bit(e.what());
+        ui::msgBox(databaseUnopenableText(reason), ui::mb::Critical | ui::mb::OKOnly);
+        return false;
+    }
+    return true;
 }
 
 void createEngineObjects() {
@@ -190,7 +203,7 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     if (!CheckWorkingDatabase(programFolder)) return StartOutcome::DatabaseMissing;
     if (!CheckProgramFolders(programFolder)) return StartOutcome::FoldersMissing;
     SetUpRun(programFolder);
-    OpenSharedConnection();
+    if (!OpenSharedConnection()) return StartOutcome::DatabaseUnopenable;
     report::setProgramPrinterProvider([] { return &ProgramPrinter(); });
     createEngineObjects();
     if (!CheckServerComponents(hasGlobalParam() ? gParam().ReportYear : 2002))

@@ -14,6 +14,7 @@ namespace pd {
 enum class StartOutcome {
     AnotherCopyRunning,     // the running copy was asked to come forward
     DatabaseMissing,        // "OVMLEA Database is not available at ..."
+    DatabaseUnopenable,     // "OVMLEA Database cannot be opened: ..."
     FoldersMissing,         // "Folder(s) for Export/Import/Help - Missing ..."
     ComponentCheckFailed,   // a server component is missing for a period
     LogonUnavailable,       // no logon window could be made
@@ -43,7 +44,8 @@ bool CheckProgramFolders(const QString& programFolder);
 //    to the settings, then ReadSettings.
 void SetUpRun(const QString& programFolder);
 // 9. Creates the database utility object and opens the shared connection.
-//    True when the connection is open.
+//    True when the connection is open; otherwise the one critical message
+//    naming the file and the reason has been shown.
 bool OpenSharedConnection();
 // 10. The two edit-check engine objects on the shared database utility; the
 //    second becomes the current engine.
@@ -63,6 +65,7 @@ QString findPathNoCase(const QString& folder, const QString& relativePath);
 
 // The messages of the start-up checks.
 QString databaseMissingText(const QString& programFolder);
+QString databaseUnopenableText(const QString& reason);
 QString foldersMissingText();
 
 // Settings "BasePath" and "Period" of the per-user store.

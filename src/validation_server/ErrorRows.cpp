@@ -130,8 +130,9 @@ void AddUnexpectedErrorRow(db::Recordset& errors, db::Recordset& CurrentValues, 
                            const QString& description) {
     AddErrorRow(errors, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("E"),
                 fieldName, QString());
-    SetErrorField(errors, QStringLiteral("Where_Clause"), Variant(description.left(50)));
-    SetErrorField(errors, QStringLiteral("Error_Msg"), Variant(kUnexpectedErrorMsg));
+    // The where clause stays the row's key clause (it is read back as one); the
+    // failure's text goes into the message.
+    SetErrorField(errors, QStringLiteral("Error_Msg"), Variant(kUnexpectedErrorMsg + QStringLiteral(": ") + description));
     CopyKeysIfPresent(CurrentValues, errors);
 }
 

@@ -59,8 +59,9 @@ void CopyKeysIfPresent(db::Recordset& CurrentValues, db::Recordset& errors);
 
 // Adds the row that reports a failure inside a rule procedure: line A-1, column
 // "A", type "E", the procedure's field name, an empty caption, Where_Clause the
-// first 50 characters of the failure's description, the message
-// kUnexpectedErrorMsg, and the keys of the caller's current row when it has one.
+// call's key clause as on every row, the message kUnexpectedErrorMsg followed by
+// ": " and the failure's description (cut to the field's width), and the keys of
+// the caller's current row when it has one.
 void AddUnexpectedErrorRow(db::Recordset& errors, db::Recordset& CurrentValues,
                            const QString& fieldName, const QString& description);
 

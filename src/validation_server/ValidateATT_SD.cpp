@@ -2,13 +2,11 @@
 
 #include "validation_server/ErrorRows.h"
 #include "validation_server/modGeneralRoutines.h"
+#include "platform/runtime/Amounts.h"
 
 namespace pd::srv::validation {
 
 namespace {
-
-// The form's columns hold ADA with two decimals and hours in whole numbers.
-constexpr int kStoredDecimals = 2;
 
 // The sum of the columns on the current row; Null when any term is Null.
 // Every column is read, so a missing column always fails.
@@ -30,13 +28,6 @@ Variant Operand(const std::vector<const char*>& columns, const db::Recordset& ro
     return SumOfColumns(columns, rows);
 }
 
-// Binary sums of decimal values carry tiny errors (0.1 + 0.2 is not 0.3);
-// at the stored precision they compare as the form's figures do.
-Variant AtStoredPrecision(const Variant& v) {
-    if (v.isNull() || !v.isNumeric()) return v;
-    return Variant(vb::roundHalfEven(v.toDouble(), kStoredDecimals));
-}
-
 bool RuleFires(const AttSdRule& rule, const db::Recordset& rows) {
     // Every comparison is evaluated (a conjunction of the runtime evaluates
     // both parts); the rule fires only when all of them are true.
@@ -51,13 +42,7 @@ bool RuleFires(const AttSdRule& rule, const db::Recordset& rows) {
 }  // namespace
 
 Variant EvaluateAttSdComparison(const AttSdComparison& c, const db::Recordset& rows) {
-    Variant left = Operand(c.left, rows);
-    Variant right = Operand(c.right, rows);
-    if (c.left.size() > 1 || c.right.size() > 1) {
-        left = AtStoredPrecision(left);
-        right = AtStoredPrecision(right);
-    }
-    const vb::CmpResult r = vb::compare(left, right);
+    const vb::CmpResult r = CompareAmounts(Operand(c.left, rows), Operand(c.right, rows));
     if (r == vb::CmpResult::Null) return Variant::null();
     switch (c.op) {
     case AttSdComparison::Op::Less: return Variant(r == vb::CmpResult::Less);

@@ -48,9 +48,9 @@ const std::vector<AttSdRule>& AttSdRules();
 inline constexpr const char* kAttSdProcedureField = "ATT_SD";
 
 // Evaluates one comparison on the current row of rows: Boolean true or false,
-// or Null when an operand is empty. A sum of two or more columns is compared at
-// the two decimals the form's columns hold, so 0.1 + 0.2 equals 0.3. Raises
-// when a column is missing or there is no current row.
+// or Null when an operand is empty. The two sides compare as amounts
+// (CompareAmounts): 0.1 + 0.2 equals 0.3, 0.124 exceeds 0.12. Raises when a
+// column is missing or there is no current row.
 Variant EvaluateAttSdComparison(const AttSdComparison& c, const db::Recordset& rows);
 
 // Checks the row on which CurrentValues stands (the first row: the dispatcher

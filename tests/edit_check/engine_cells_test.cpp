@@ -24,10 +24,14 @@ TEST_F(EngineTest, PrefixesReadTheRightYearAndPeriod) {
     EXPECT_EQ(engine.GParam.ReportYear, 2002);
     EXPECT_EQ(engine.GParam.ReportPeriod, 2);
 
-    // In P-1, "PP" reads period 0: no period term, the year's first row.
+    // In P-1, "PP" names a period before the first: no row, whatever rows the
+    // year has, for every reader.
     engine.GParam.ReportPeriod = 1;
-    const double anyPeriod = engine.ecGV(QStringLiteral("PP49:1:A"));
-    EXPECT_TRUE(anyPeriod == 10 || anyPeriod == 50) << anyPeriod;
+    EXPECT_DOUBLE_EQ(engine.ecGV(QStringLiteral("PP49:1:A")), 0.0);
+    EXPECT_EQ(engine.ecGS(QStringLiteral("PP49:3:A")), QString());
+    EXPECT_TRUE(engine.ecGVType(QStringLiteral("PP49:1:A")).isEmpty());
+    EXPECT_DOUBLE_EQ(engine.ecGV(QStringLiteral("49:1:A")), 50);   // its own period still reads
+    EXPECT_EQ(engine.GParam.ReportPeriod, 1);
     engine.GParam.ReportPeriod = 2;
 
     // Form 1 is read by the fiscal year alone.
@@ -57,6 +61,13 @@ TEST_F(EngineTest, PrefixesReadTheRightYearAndPeriod) {
     EXPECT_DOUBLE_EQ(engine.ecGV(QStringLiteral("pa49:1:A")), 0.0);
     EXPECT_EQ(exceptionBoxes(QStringLiteral("ecGV")), 1);
     EXPECT_EQ(engine.GParam.ReportYear, 2002);
+
+    // "nan" and "inf" are no form or line number: reported the same way.
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+    EXPECT_DOUBLE_EQ(engine.ecGV(QStringLiteral("nan:1:A")), 0.0);
+    EXPECT_DOUBLE_EQ(engine.ecGV(QStringLiteral("49:inf:A")), 0.0);
+    EXPECT_EQ(exceptionBoxes(QStringLiteral("ecGV")), 3);
 }
 
 TEST_F(EngineTest, KeyFiltersFollowUserGroupFormAndRow) {

@@ -93,6 +93,32 @@ TEST_F(EngineTest, EachRuleKindPassesAndFails) {
     EXPECT_EQ(exceptionBoxes(), 0);
 }
 
+TEST_F(EngineTest, AmountRulesLetNoiseDecideNothing) {
+    // The row's AMT is 10. Differences below a millionth are no difference;
+    // a thousandth is one.
+    const Variant N = Variant::null();
+    const std::vector<KindCase> cases = {
+        {"equal to a value within noise", makeRule("AMT", "Must_Be_Equal_To_Value", Variant("10.0000001")), ""},
+        {"a thousandth off a value", makeRule("AMT", "Must_Be_Equal_To_Value", Variant("10.001")), "E"},
+        {"greater than a value within noise", makeRule("AMT", "Must_Be_Greater_Than_Value", Variant("10.0000004")),
+         ""},
+        {"less than a value within noise", makeRule("AMT", "Must_Be_Less_Than_Value", Variant("9.9999996")), ""},
+        {"less than a value by a thousandth", makeRule("AMT", "Must_Be_Less_Than_Value", Variant("9.999")), "E"},
+        {"warning value within noise", makeRule("AMT", "If_Equal_To_Value_Then_Warning", Variant("10.0000002")),
+         "W"},
+        {"formula within noise", makeRule("AMT", "Must_Be_Equal_To_FORMULA", N, 1, Variant("49:1:A + 0.0000001")),
+         ""},
+        {"formula a thousandth off", makeRule("AMT", "Must_Be_Equal_To_FORMULA", N, 1, Variant("49:1:A + 0.001")),
+         "E"},
+    };
+    clsECheck engine;
+    for (const KindCase& c : cases) {
+        engine.checkRule(c.rule);
+        EXPECT_EQ(engine.ecErrType(), QString::fromLatin1(c.type)) << c.name;
+    }
+    EXPECT_EQ(exceptionBoxes(), 0);
+}
+
 TEST_F(EngineTest, FindingMessagesComeFromTheMessageTable) {
     clsECheck engine;
     const Variant N = Variant::null();

@@ -126,15 +126,22 @@ TEST_F(EngineTest, PassingAndEmptyChecks) {
     EXPECT_EQ(gParam().NumError, 0);
     EXPECT_EQ(gParam().NumWarning, 0);
 
-    // No rows for the LEA: nothing shown, counts and date left alone.
+    // No rows for the LEA: nothing shown and the date left alone; the counts of
+    // an earlier check do not stay behind.
     ui::MsgBoxScript::clear();
     logRow(2002, 2, 99999, "HighRiskYouth");
     gParam().NumError = 7;
+    gParam().NumWarning = 3;
+    engine.GParam.NumError = 7;
+    engine.GParam.NumWarning = 3;
     const DateValue before = gParam().EditCheckDate;
     engine.GParam.DistrictID = 99999;
     EXPECT_FALSE(engine.errorCheckTable(QStringLiteral("HighRiskYouth")));
     EXPECT_EQ(gParam().NumRecord, 0);
-    EXPECT_EQ(gParam().NumError, 7);
+    EXPECT_EQ(gParam().NumError, 0);
+    EXPECT_EQ(gParam().NumWarning, 0);
+    EXPECT_EQ(engine.GParam.NumError, 0);
+    EXPECT_EQ(engine.GParam.NumWarning, 0);
     EXPECT_EQ(gParam().EditCheckDate.serial, before.serial);
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
     EXPECT_EQ(logCount("SCHOOL_DISTRICT_ID = 99999"), 0);

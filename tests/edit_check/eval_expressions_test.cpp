@@ -195,3 +195,36 @@ TEST(EvalExpressions, DeepNestingFailsInsteadOfCrashing)
     EXPECT_TRUE(ev.Error());
     EXPECT_EQ(ev.ErrDescription(), QStringLiteral("Error In Expression"));
 }
+
+TEST(EvalExpressions, NestedCallsOverLongTextsAreReadInOnePass)
+{
+    // 150 nested INSTR calls over a text of 31,000 characters, half of them
+    // commas: every level cuts its arguments once, so this is quick.
+    const int levels = 150;
+    QString commas;
+    for (int i = 0; i < (32700 - 11 * levels) / 2; ++i) commas += QStringLiteral("a,");
+    QString formula = QStringLiteral("\"") + commas + QStringLiteral("b\"");
+    for (int i = 0; i < levels; ++i) formula = QStringLiteral("INSTR(") + formula + QStringLiteral(",\"1\")");
+    // The innermost call finds "b" at its place (31051); the next finds "1" in
+    // that number (2), every further one finds no "1" (0).
+    formula.replace(QStringLiteral("b\"),\"1\")"), QStringLiteral("b\"),\"b\")"));
+    ASSERT_LE(formula.size(), 32767);
+    clsEval ev;
+    const Variant v = ev.EvalExpr(formula);
+    EXPECT_FALSE(ev.Error()) << ev.ErrDescription().toStdString();
+    EXPECT_TRUE(v.sameAs(Variant(0.0))) << evaltest::show(v);
+}
+
+TEST(EvalExpressions, ProducedTextsHaveACap)
+{
+    const Row rows[] = {
+        {"STRING(2147483647, 65)", Variant(), "Out of string space"},
+        {"LEN(STRING(1048576, 65))", Variant(1048576.0)},
+        {"LEN(STRING(1048577, 65))", Variant(0.0), "Error In Expression"},   // the inner part failed
+        {"A := STRING(600000, 65); B := A & A; 1", Variant(1.0), "Error In Expression"},
+        {"A := STRING(600000, 65); B := A + A; 1", Variant(1.0), "Error In Expression"},
+        {"LEN(STRING(500000, 65) & STRING(500000, 66))", Variant(1000000.0)},
+    };
+    clsEval ev;
+    for (const Row& r : rows) evaltest::check(ev, r);
+}

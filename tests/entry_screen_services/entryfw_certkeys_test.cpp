@@ -141,13 +141,11 @@ TEST_F(CertKeysTest, CharterFilledByItsDistrictCountsWithTheCountyOfficesId) {
 }
 
 TEST_F(CertKeysTest, TwoTableKeyJoinsTheTablesKeysAndCountsBoth) {
-    exec("CREATE TABLE AttCsBgCoe (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, CERT_KEY LONG)");
-    exec("CREATE TABLE AttCsBgCoeAda (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, RES_COUNTY_ID LONG, RES_SCHOOL_DISTRICT_ID LONG, "
-         "CERT_KEY LONG)");
-    exec("INSERT INTO AttCsBgCoeAda VALUES (2002, 1, 99, 99201, 0, 99, 2, 11)");
-    exec("INSERT INTO AttCsBgCoeAda VALUES (2002, 1, 99, 99201, 0, 99, 1, 22)");
+    const QString alloc = "INSERT INTO AttCsBgCoeAda (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                          "SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, "
+                          "CERT_KEY) VALUES ";
+    exec(alloc + "(2002, 1, 99, 99201, 0, 99, 2, 11)");
+    exec(alloc + "(2002, 1, 99, 99201, 0, 99, 1, 22)");
     clsGlobalParam ctx = districtContext();
     auto main = read("SELECT * FROM AttCsBgCoe");   // the main form has no rows
     const std::int32_t allocKey = zlibKey("2211");   // sorted by residence district

@@ -231,6 +231,19 @@ TEST_F(ResetTest, SavedFormKeepsItsRowsAndAnotherCorrectedFormKeepsTheFlag) {
     EXPECT_EQ(scalar("SELECT PY_LEA_CORRECTED FROM OVM_LEAS").toString(), "Yes");
 }
 
+TEST_F(ResetTest, AFormCorrectedInAnotherPeriodOfTheYearKeepsTheFlag) {
+    exec("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+         "PERIOD_ID, PY_FORMS_CORRECTED) VALUES (22, 99, 99201, 0, 2002, 3, 'Yes')");
+    clsGlobalParam ctx = districtContext();
+    ASSERT_TRUE(ValidateDeleteFormStatus(ctx));
+    EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "No");
+    EXPECT_EQ(scalar("SELECT PY_LEA_CORRECTED FROM OVM_LEAS").toString(), "Yes");
+    // Another year's corrections do not count.
+    exec("UPDATE LEA_FORMS_STATUS SET FISCAL_YEAR = 2001 WHERE FORM_NO = 22");
+    ASSERT_TRUE(ValidateDeleteFormStatus(ctx));
+    EXPECT_EQ(scalar("SELECT PY_LEA_CORRECTED FROM OVM_LEAS").toString(), "No");
+}
+
 TEST_F(ResetTest, AFailureHalfWayChangesNothing) {
     // The replacement status row cannot be inserted: the deletes before it
     // must not stay.

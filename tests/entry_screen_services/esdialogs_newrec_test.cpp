@@ -156,8 +156,6 @@ TEST_F(NewRecTest, ModalRunDoesNotBlockWithoutADisplay) {
 }
 
 TEST_F(NewRecTest, SelpaAuFormsKeyTheRowByTheAu) {
-    exec("CREATE TABLE SelpaADAAlloc (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, res_school_district_id LONG)");
     gParam().FormNo = 88;
     gCurrentTable = "SelpaADAAlloc";
     auto d = open();
@@ -172,7 +170,8 @@ TEST_F(NewRecTest, SelpaAuFormsKeyTheRowByTheAu) {
     EXPECT_EQ(gNewResDistrictId, 99301);
     EXPECT_EQ(gNewSchoolId, 0);
 
-    exec("INSERT INTO SelpaADAAlloc VALUES (2002, 1, 99, 99201, 0, 99301)");
+    exec("INSERT INTO SelpaADAAlloc (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID, RES_SCHOOL_DISTRICT_ID) VALUES (2002, 1, 99, 99201, 0, 99301)");
     MsgBoxScript::clear();
     auto d2 = open();
     d2->dcoRES_SCHOOL_DISTRICT_ID->setText("Demo County SELPA");
@@ -183,9 +182,7 @@ TEST_F(NewRecTest, SelpaAuFormsKeyTheRowByTheAu) {
 TEST_F(NewRecTest, InfantAllocationHandsBackASchoolMemberWhole) {
     exec("UPDATE OVM_LEAS SET AllocationProgram = 0;"
          "UPDATE OVM_LEAS SET SELPA_AU_REGION = '9901', AllocationProgram = -1 "
-         "WHERE SCHOOL_ID = 9900012;"
-         "CREATE TABLE InfantFundingAllocation (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, SelpaAUDist LONG, SelpaAUDistSchoolId LONG)");
+         "WHERE SCHOOL_ID = 9900012;");
     setChosenLeaSelpaRegionSource([] { return QString("9901"); });
     gParam().FormNo = 102;
     gParam().DistrictID = 99301;
@@ -271,9 +268,7 @@ TEST_F(NewRecTest, RocpSchoolForADistrictUserFixesRocpAndDistrict) {
     exec("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, ROCP_TYPE, ROCP_SMALL) VALUES "
          "(2002, 99, 99601, 0, 'Demo Valley ROP', 6, 'OPEN', 1, 1);"
-         "UPDATE OVM_LEAS SET ROCP = 99601 WHERE SCHOOL_DISTRICT_ID = 99201;"
-         "CREATE TABLE RocpSchool (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, ROP LONG, ROP_district LONG)");
+         "UPDATE OVM_LEAS SET ROCP = 99601 WHERE SCHOOL_DISTRICT_ID = 99201;");
     gParam().FormNo = 95;
     gParam().UserGroup = 3;
     gParam().RocpId = 99601;

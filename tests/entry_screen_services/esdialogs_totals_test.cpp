@@ -80,12 +80,6 @@ class InfantCheckTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        exec(R"(
-CREATE TABLE INFANTFUNDING (
-    FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG,
-    InAllocSDC1 DOUBLE, InOpSDC1 DOUBLE, InAllocSDC2 DOUBLE, InOpSDC2 DOUBLE,
-    InAllocRs DOUBLE, InOpRs DOUBLE, InAllocDIS DOUBLE, InOpDIS DOUBLE, justification MEMO);
-)");
         gParam().DistrictID = 99301;
     }
     // Stores a row: allocated and operated units of the four lines.

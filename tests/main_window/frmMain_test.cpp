@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <map>
 #include <set>
 
@@ -231,6 +232,23 @@ TEST_F(MainWindowTest, PeriodCheckMarkTextAndCaption) {
     }
 }
 
+TEST_F(MainWindowTest, TheWindowGoesWhileItsGridsStillDeliverEvents) {
+    // Taking the window down sends the grids' viewports events (hide, leave,
+    // destroy) after the window's own members are gone; no mouse filter of the
+    // window may still read them then. The sanitizer build checks the reads.
+    logOnAs(3, 10, 200, 0);
+    auto* w = new TestMain;
+    w->show();
+    ASSERT_TRUE(w->isLoaded());
+    QPointer<QWidget> formsViewport = w->dgForms->viewport();
+    QPointer<QWidget> leaViewport = w->dgLEA->viewport();
+    QTest::mouseMove(formsViewport, QPoint(5, 5));
+    QTest::mouseMove(leaViewport, QPoint(5, 5));
+    delete w;
+    EXPECT_FALSE(formsViewport);
+    EXPECT_FALSE(leaViewport);
+}
+
 TEST_F(MainWindowTest, LogoutShowsAFreshLogonAndKeepsTheConnection) {
     logOnAs(3, 10, 200, 0);
     int made = 0;
@@ -281,7 +299,9 @@ TEST_F(MainWindowTest, ExitClearsTheMarksOfEachGroupsScopeAndEndsWithCodeZero) {
         {4, 10, 200, 2001, "", {"A", "B", "D", "E", "F"}},      // its school
         {2, 10, 100, 0, "", {"E"}},                              // its county
         {7, 10, 100, 0, "", {"E"}},                              // county auditor: its county
-        {5, 10, 500, 0, "R1", {"D", "E"}},                       // SELPA: its region in its county
+        // SELPA: exactly what its LEA list shows: the region's county offices,
+        // districts and SELPAs in any county; no charter school.
+        {5, 10, 500, 0, "R1", {"C", "D"}},
         {5, 10, 500, 0, "R1' OR 'a'='a", {"A", "B", "C", "D", "E", "F"}},   // a region is only a value
     };
     for (const Case& c : cases) {

@@ -191,6 +191,29 @@ TEST_F(NavLeaTest, RefreshResetsCorrectionFlagsOnlyInsideTheLogonScope) {
     EXPECT_EQ(correctedOf(2002, 99, 99201, 0), QStringLiteral("Yes"));
 }
 
+TEST_F(NavLeaTest, TheCorrectedMarkBelongsToTheYearNotToThePeriodWorkedIn) {
+    db::Connection& c = gAdoUtil().Conn();
+    // A form of the district corrected in the Annual period of 2002.
+    c.execute(QStringLiteral("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,"
+                             " FISCAL_YEAR, PERIOD_ID, PY_FORMS_CORRECTED, PY_REASON_CODE)"
+                             " VALUES (999, 99, 99201, 0, 2002, 3, 'Yes', 1)"));
+    logOnAs(3, 99, 99201, 0, QStringLiteral("9901"));
+    LeaTestMain w;
+    w.show();
+    for (int period : {3, 1, 2, 3}) {
+        SCOPED_TRACE(period);
+        gParam().ReportPeriod = period;
+        w.RefreshTopandBottomGrid(true);
+        EXPECT_EQ(correctedOf(2002, 99, 99201, 0), QStringLiteral("Yes"));
+        EXPECT_EQ(correctedOf(2002, 99, 99201, 9900012), QStringLiteral("No"));   // its charter is not corrected
+    }
+    // The correction taken back: the mark goes, in any period.
+    c.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET PY_FORMS_CORRECTED = 'No' WHERE FORM_NO = 999"));
+    gParam().ReportPeriod = 1;
+    w.RefreshTopandBottomGrid(true);
+    EXPECT_EQ(correctedOf(2002, 99, 99201, 0), QStringLiteral("No"));
+}
+
 TEST_F(NavLeaTest, RefreshReturnsToTheSavedRowAndClosesTheWaitWindowEvenOnFailure) {
     logOnAs(2, 99, 99101, 0);
     LeaTestMain w;

@@ -10,6 +10,7 @@ using pd::test::ToolWindowProbe;
 namespace {
 const QString kCountyGuard = QStringLiteral("Keep your Highlighted County to Logon County and try again.");
 const QString kNoParams = QStringLiteral("No matching SELPA parameters available for this login. Cannot continue..");
+const QString kNoPreload = QStringLiteral("No matching Preload data available for this login. Cannot continue..");
 const QString kUnavailable = QStringLiteral("is not available in this build");
 }  // namespace
 
@@ -117,7 +118,10 @@ TEST_F(NavPeriodsTest, ParameterWindowsOpenOnlyInForecastingModeAndWithRowsOfThe
     w.mnuSelpaParams_Click();
     EXPECT_EQ(preload.shown, 1);
     EXPECT_EQ(selpa.shown, 1);
-    EXPECT_EQ(boxesWith(kNoParams), 2);
+    // Each item names what it did not find.
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 2u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().at(0).text, kNoPreload);
+    EXPECT_EQ(ui::MsgBoxScript::shown().at(1).text, kNoParams);
     EXPECT_EQ(exceptionBoxes(), 0);
 }
 
@@ -152,7 +156,8 @@ TEST_F(NavPeriodsTest, ParameterQueriesFollowTheLogonGroupAndBindTheirValues) {
         w.mnuSelpaParams_Click();
         EXPECT_EQ(preload.shown, c.preloadShown);
         EXPECT_EQ(selpa.shown, c.selpaShown);
-        EXPECT_EQ(boxesWith(kNoParams), 2 - c.preloadShown - c.selpaShown);
+        EXPECT_EQ(boxesWith(kNoPreload), 1 - c.preloadShown);
+        EXPECT_EQ(boxesWith(kNoParams), 1 - c.selpaShown);
         EXPECT_EQ(exceptionBoxes(), 0);
         gParam().ForecastingMode = 0;
         w.mnuNew_Logout_Click();

@@ -315,8 +315,9 @@ TEST_F(AttSdRulesTest, EmptyValuesKeepTheirRulesFromFiring) {
     }
 }
 
-TEST_F(AttSdRulesTest, SumsCompareAtTheTwoDecimalsTheFormHolds) {
-    // 0.1 + 0.2 is not 0.3 in binary arithmetic; on the form it is.
+TEST_F(AttSdRulesTest, SumsCompareAsAmountsWithoutRoundingEitherSide) {
+    // 0.1 + 0.2 is not 0.3 in binary arithmetic; on the form it is. A third
+    // decimal (an imported value may carry one) still counts.
     struct Case {
         const char* what;
         Values values;
@@ -329,6 +330,14 @@ TEST_F(AttSdRulesTest, SumsCompareAtTheTwoDecimalsTheFormHolds) {
          {{"ELEM_REGSCHL_GRADE1TO3", 0.1}, {"ELEM_REGSCHL_GRADE4TO6", 0.2}, {"ELEM_CUM_ADA_TOT", 0.3}}, {}},
         {"one hundredth short still fires",
          {{"ELEM_REGSCHL_GRADE1TO3", 0.1}, {"ELEM_REGSCHL_GRADE4TO6", 0.2}, {"ELEM_CUM_ADA_TOT", 0.29}}, {12}},
+        {"an imported 0.124 exceeds a section sum of 0.12",
+         {{"ELEM_REGSCHL_GRADE1TO3", 0.12}, {"ELEM_ADA_IND_STUDY", 0.124}, {"ELEM_CUM_ADA_TOT", 0.12}}, {6}},
+        {"0.001 of 6th hour ADA is reported 6th hour ADA",
+         {{"ELEM_COMM_DAYSCHL", 5}, {"ELEM_COMM_MAND_5TH_HR_ADA", 1}, {"ELEM_COMM_MAND_6TH_HR_ADA", 0.001},
+          {"ELEM_COMM_AFTER_7TH_HR", 10}, {"ELEM_COMM_AFTER_8TH_HR", 10}}, {}},
+        {"large sums: noise below a billionth is no difference",
+         {{"ELEM_REGSCHL_GRADE1TO3", 123456789.1}, {"ELEM_REGSCHL_GRADE4TO6", 0.2},
+          {"ELEM_REGSCHL_GRADE7TO8", 0.3}, {"ELEM_CUM_ADA_TOT", 123456789.6}, {"ELEM_ADA_IND_STUDY", 123456789.6}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,17 +392,16 @@ TEST_F(AttSdRulesTest, AMissingColumnEndsTheRulesWithTheUnexpectedErrorRow) {
     errors->moveFirst();
     EXPECT_EQ(errors->value("Error_Msg").toString(), QLatin1String(kRule[2].message));
     errors->moveNext();
-    EXPECT_EQ(errors->value("Error_Msg").toString(), srv::validation::kUnexpectedErrorMsg);
+    const QString message = errors->value("Error_Msg").toString();
+    EXPECT_TRUE(message.startsWith(srv::validation::kUnexpectedErrorMsg + ": ")) << message.toStdString();
+    EXPECT_TRUE(message.contains("HIGH_COMM_AFTER_8TH_HR")) << message.toStdString();
     EXPECT_EQ(errors->value("Line_Name").toString(), "A-1");
     EXPECT_EQ(errors->value("Line_Name2").toString(), "A-001");
     EXPECT_EQ(errors->value("Column_No").toString(), "A");
     EXPECT_EQ(errors->value("Error_Type").toString(), "E");
     EXPECT_EQ(errors->value("FieldName").toString(), "ATT_SD");
     EXPECT_EQ(errors->value("Caption").toString(), "");
-    const QString where = errors->value("Where_Clause").toString();
-    EXPECT_FALSE(where.isEmpty());
-    EXPECT_LE(where.size(), 50);
-    EXPECT_NE(where, kWhere);
+    EXPECT_EQ(errors->value("Where_Clause").toString(), kWhere);
     EXPECT_EQ(errors->value("Where_Clause_Description").toString(), kWhere);
 }
 

@@ -285,8 +285,9 @@ TEST_F(ValidationServerTest, AFailureInsideATrappingProcedureEndsInTheUnexpected
         errors->moveFirst();
         EXPECT_EQ(errors->value("Error_Msg").toString(), "found first");
         errors->moveNext();
-        EXPECT_EQ(errors->value("Error_Msg").toString(), kUnexpectedErrorMsg);
-        EXPECT_EQ(errors->value("Where_Clause").toString(), c.description.left(50));
+        // The failure's text is in the message; the where clause is the key clause.
+        EXPECT_EQ(errors->value("Error_Msg").toString(), (kUnexpectedErrorMsg + ": " + c.description).left(255));
+        EXPECT_EQ(errors->value("Where_Clause").toString(), kWhereFirstRow);
         EXPECT_EQ(errors->value("Where_Clause_Description").toString(), kWhereFirstRow);
         EXPECT_EQ(errors->value("Line_Name").toString(), "A-1");
         EXPECT_EQ(errors->value("Line_Name2").toString(), "A-001");
@@ -317,7 +318,7 @@ TEST_F(ValidationServerTest, TheUnexpectedErrorRowGoesWithoutKeysWhenThereIsNoRo
     ASSERT_NE(errors, nullptr);
     ASSERT_EQ(errors->recordCount(), 1);
     errors->moveFirst();
-    EXPECT_EQ(errors->value("Error_Msg").toString(), kUnexpectedErrorMsg);
+    EXPECT_TRUE(errors->value("Error_Msg").toString().startsWith(kUnexpectedErrorMsg + ": "));
     EXPECT_TRUE(errors->value("School_ID").isNull());
 }
 
@@ -402,7 +403,7 @@ TEST_F(ValidationServerTest, TheServersConnectionOnlyReads) {
     ASSERT_NE(errors, nullptr);
     ASSERT_EQ(errors->recordCount(), 1);  // the refused write is the unexpected error
     errors->moveFirst();
-    EXPECT_EQ(errors->value("Error_Msg").toString(), kUnexpectedErrorMsg);
+    EXPECT_TRUE(errors->value("Error_Msg").toString().startsWith(kUnexpectedErrorMsg + ": "));
     db::Connection check;
     check.open(test::connectionStringFor(dbPath));
     EXPECT_EQ(check.scalar("SELECT COUNT(*) FROM QTV_TRUV_FORMS").toLong(), 4);

@@ -133,6 +133,50 @@ TEST_F(StartupTest, StartUpOpensTheDatabaseFileItFoundWhateverItsLetterCase) {
     EXPECT_FALSE(QFileInfo::exists(root.filePath("Data")));
 }
 
+TEST_F(StartupTest, ADatabaseThatDoesNotOpenStopsWithOneMessageNamingTheFileAndTheReason) {
+    test::TempDir dir;
+    QDir root(dir.path());
+    for (const char* sub : {"Data", "Import", "Export", "Help"}) root.mkpath(sub);
+    const QString file = root.filePath("Data/OVMLEA.db");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));   // a file, but no database
+    }
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+    // An Ignore for every box that might come: none but the one message may.
+    for (int i = 0; i < 10; ++i) ui::MsgBoxScript::push(ui::Answer::Ignore);
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
+
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
+    EXPECT_TRUE(box.text.startsWith("OVMLEA Database cannot be opened:\n")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("file is not a database")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith("\nCannot continue."));
+    EXPECT_EQ(box.style, ui::mb::Critical | ui::mb::OKOnly);
+    EXPECT_EQ(made, 0);
+}
+
+TEST_F(StartupTest, AProgramFolderWhosePathHoldsASemicolonStarts) {
+    test::TempDir dir;
+    const QString folder = dir.path() + "/a;b=c";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    test::layOutProgramFolder(folder, true);
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+
+    EXPECT_EQ(Main(folder, false), StartOutcome::LogonShown);
+
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    ASSERT_TRUE(hasGlobalAdoUtil());
+    EXPECT_EQ(gAdoUtil().Conn().filePath(), QFileInfo(folder + "/Data/OVMLEA.db").absoluteFilePath());
+    EXPECT_GT(gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ComponentConfiguration")).toLong(), 0);
+}
+
 TEST_F(StartupTest, WithoutALogonWindowStartUpSaysSoAndEnds) {
     test::TempDir dir;
     test::layOutProgramFolder(dir.path(), true);   // with the server component rows

@@ -3,6 +3,8 @@
 #include "platform/db/Storage.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
@@ -176,18 +178,33 @@ void registerFunctions(sqlite3* db) {
         sqlite3_create_function_v2(db, d.name, d.argc, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
 }
 
+// The paths of the connection strings made in this process, by their text.
+struct DataSources {
+    QMutex lock;
+    QHash<QString, QString> pathOf;
+};
+
+DataSources& dataSources() {
+    static DataSources d;
+    return d;
+}
+
 }  // namespace
+
+QString connectionStringFor(const QString& path) {
+    const QString text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+                         QStringLiteral(";Persist Security Info=False");
+    DataSources& d = dataSources();
+    QMutexLocker locker(&d.lock);
+    d.pathOf.insert(text, path);
+    return text;
+}
 
 QString dataSourceOf(const QString& connectionString) {
     if (!connectionString.contains('=')) return connectionString.trimmed();
-    const QStringList parts = connectionString.split(';');
-    for (const QString& part : parts) {
-        const int eq = part.indexOf('=');
-        if (eq < 0) continue;
-        if (part.left(eq).trimmed().compare("Data Source", Qt::CaseInsensitive) == 0)
-            return part.mid(eq + 1).trimmed();
-    }
-    return QString();
+    DataSources& d = dataSources();
+    QMutexLocker locker(&d.lock);
+    return d.pathOf.value(connectionString);
 }
 
 Connection::Connection() = default;

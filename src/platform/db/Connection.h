@@ -16,8 +16,16 @@ namespace pd::db {
 
 using Params = std::vector<Variant>;
 
-// Reads "Data Source=" out of a connection string (case-insensitive key, value
-// trimmed); returns the text unchanged when it holds no "=" (a bare path).
+// The connection string of a database file, in the form the program shows and
+// stores: "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Persist Security
+// Info=False". The path travels with the text as its own value: opening the
+// string uses the path it was made from, and no code reads a path back out of
+// the joined text, so a folder may hold ";" or "=".
+QString connectionStringFor(const QString& path);
+
+// The database file of a connection string: the path connectionStringFor made
+// it from; a text without "=" is itself a path (a bare path); any other text
+// names no file and gives "".
 QString dataSourceOf(const QString& connectionString);
 
 enum class ObjectState { Closed = 0, Open = 1 };

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace pd::vb {
 
@@ -79,6 +80,38 @@ struct NumItem {
     QString text;      // literal text
 };
 
+// The digits of a value >= 0 rounded to nFrac decimals, half away from zero,
+// as one whole number (the point nFrac digits from the right). The rounding
+// works on the value's decimal form of 15 significant digits, so binary noise
+// never decides a tie and the tie is the same at every magnitude. A value no
+// mask can show (infinity, NaN) raises Overflow.
+QString shownDigits(double a, int nFrac)
+{
+    if (!std::isfinite(a)) raise(err::Overflow);
+    if (a == 0.0) return QStringLiteral("0");
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    const std::string text(buf, res.ptr);   // d.ddddddddddddddde[+-]x
+    const std::size_t e = text.find('e');
+    std::string mantissa = text.substr(0, 1) + text.substr(2, e - 2);   // 15 digits
+    const int exponent = std::stoi(text.substr(e + 1));
+    // value = mantissa * 10^(exponent - 14); shown = value * 10^nFrac.
+    const int shift = exponent - 14 + nFrac;
+    if (shift >= 0) return QString::fromStdString(mantissa + std::string(static_cast<std::size_t>(shift), '0'));
+    const int dropped = -shift;
+    const int keep = static_cast<int>(mantissa.size()) - dropped;
+    if (keep < 0) return QStringLiteral("0");   // below half of the last shown place
+    const bool up = mantissa[static_cast<std::size_t>(keep)] >= '5';
+    std::string whole = keep == 0 ? std::string("0") : mantissa.substr(0, static_cast<std::size_t>(keep));
+    if (up) {
+        int i = static_cast<int>(whole.size()) - 1;
+        for (; i >= 0 && whole[static_cast<std::size_t>(i)] == '9'; --i) whole[static_cast<std::size_t>(i)] = '0';
+        if (i < 0) whole.insert(whole.begin(), '1');
+        else ++whole[static_cast<std::size_t>(i)];
+    }
+    return QString::fromStdString(whole);
+}
+
 QString formatNumberSection(double a, bool negative, const QString& sec)
 {
     QVector<NumItem> items;
@@ -125,15 +158,12 @@ QString formatNumberSection(double a, bool negative, const QString& sec)
     for (int k = 0; k < scaleCommas; ++k) a /= 1000.0;
 
     // Round half away from zero at the shown decimals, then take the digits.
-    const double r = detail::roundWhole(a * std::pow(10.0, nFrac), false, true);
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 0);
-    QString digits = QString::fromLatin1(buf, int(res.ptr - buf));
+    QString digits = shownDigits(a, nFrac);
     if (digits.size() < nFrac + 1) digits = digits.rightJustified(nFrac + 1, u'0');
     QString intPart = digits.left(digits.size() - nFrac);
     QString fracPart = digits.right(nFrac);
     while (intPart.startsWith(u'0')) intPart.remove(0, 1);
-    if (r == 0.0) negative = false;
+    if (digits.count(u'0') == digits.size()) negative = false;   // rounds to zero
 
     const int minInt = firstZeroInt < 0 ? 0 : nInt - firstZeroInt;
     const QString padded = intPart.rightJustified(minInt, u'0');
@@ -322,6 +352,8 @@ bool numberForMask(const Variant& v, double* out)
 {
     if (v.isString()) return detail::parseNumber(v.rawString(), out) && std::isfinite(*out);
     *out = v.isEmpty() ? 0.0 : v.rawNumber();
+    // Infinity and NaN are no number a mask can show.
+    if (!std::isfinite(*out)) raise(err::Overflow);
     return true;
 }
 

@@ -109,8 +109,9 @@ Currency Currency::fromDouble(double v)
 {
     const double x = v * 10000.0;
     if (!std::isfinite(x) || std::fabs(x) >= 9223372036854775807.0) overflow();
+    // The product's own binary value decides a tie: no tolerance widens it.
     Currency c;
-    c.scaled = static_cast<std::int64_t>(roundWhole(x, true, true));
+    c.scaled = static_cast<std::int64_t>(roundWhole(x, true, false));
     return c;
 }
 
@@ -560,7 +561,8 @@ bool isNumeric(const Variant& v)
         double d = 0.0;
         return parseNumber(v.rawString(), &d) && std::isfinite(d);
     }
-    default: return v.isNumeric();
+    // Infinity and NaN are held by a number type, yet are no number.
+    default: return v.isNumeric() && std::isfinite(v.rawNumber());
     }
 }
 

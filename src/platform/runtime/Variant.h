@@ -34,7 +34,7 @@ enum class VarType : int {
 
 struct Currency {
     std::int64_t scaled = 0;  // value * 10000
-    static Currency fromDouble(double v);  // rounds half to even at 4 decimals
+    static Currency fromDouble(double v);  // v * 10000 rounded half to even, no tolerance
     double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
     friend bool operator==(Currency a, Currency b) { return a.scaled == b.scaled; }
 };

@@ -10,6 +10,7 @@ QString standardErrorText(int number)
     case 9: return QStringLiteral("Subscript out of range");
     case 11: return QStringLiteral("Division by zero");
     case 13: return QStringLiteral("Type mismatch");
+    case 14: return QStringLiteral("Out of string space");
     case 53: return QStringLiteral("File not found");
     case 70: return QStringLiteral("Permission denied");
     case 93: return QStringLiteral("Invalid pattern string");

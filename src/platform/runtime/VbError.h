@@ -12,6 +12,7 @@ namespace err {
 constexpr int Overflow = 6;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int TypeMismatch = 13;
+constexpr int OutOfStringSpace = 14;
 constexpr int InvalidProcedureCall = 5;
 constexpr int FileNotFound = 53;
 constexpr int PermissionDenied = 70;

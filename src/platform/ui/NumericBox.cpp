@@ -73,7 +73,13 @@ void NumericBox::setMaxDigits(int n) { m_validator->maxDigits = std::max(1, n); 
 void NumericBox::setAllowNegative(bool allow) { m_validator->allowNegative = allow; }
 
 QString NumericBox::formattedText() const {
-    return m_format.isEmpty() ? vb::str(Variant(m_value)) : vb::format(Variant(m_value), m_format);
+    if (m_format.isEmpty()) return vb::str(Variant(m_value));
+    try {
+        return vb::format(Variant(m_value), m_format);
+    } catch (const VbError&) {
+        // A value beyond what the mask can show (a percent of 1e308): the plain number.
+        return editText();
+    }
 }
 
 QString NumericBox::editText() const {

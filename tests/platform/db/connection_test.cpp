@@ -2,7 +2,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace pd;
@@ -23,12 +25,34 @@ struct DbFile {
 
 }  // namespace
 
-TEST(DbConnection, DataSourceIsReadFromTheConnectionString) {
-    EXPECT_EQ(dataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x/y z.db;Persist Security Info=False"),
-              "/x/y z.db");
-    EXPECT_EQ(dataSourceOf("data source = /a.db ;Provider=P"), "/a.db");
+TEST(DbConnection, APathTravelsWithItsConnectionStringAndIsNeverParsedBack) {
+    test::TempDir dir;
+    for (const char* folder : {"plain", "a;b", "x=y", "a;Data Source=elsewhere", " lead and trail ", "semi;"}) {
+        SCOPED_TRACE(folder);
+        QDir(dir.path()).mkpath(QString::fromLatin1(folder));
+        const QString path = dir.path() + "/" + QString::fromLatin1(folder) + "/t.db";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QString cs = connectionStringFor(path);
+        EXPECT_EQ(cs, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False");
+        EXPECT_EQ(dataSourceOf(cs), path);
+        Connection c;
+        c.open(cs);
+        EXPECT_TRUE(c.isOpen());
+        EXPECT_EQ(c.filePath(), QFileInfo(path).absoluteFilePath());
+    }
+    // A bare path is a path; a joined text the program did not make names no file.
     EXPECT_EQ(dataSourceOf("/bare/path.db"), "/bare/path.db");
-    EXPECT_EQ(dataSourceOf("Provider=P;Persist Security Info=False"), "");
+    EXPECT_EQ(dataSourceOf("Provider=P;Data Source=/x/y.db;Persist Security Info=False"), "");
+    Connection c;
+    try {
+        c.open("Provider=P;Data Source=/x/y.db");
+        ADD_FAILURE() << "opened a text that names no file";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.description(), "The connection string names no database file");
+    }
 }
 
 TEST(DbConnection, OpensAndClosesAnExistingFile) {

@@ -90,6 +90,25 @@ TEST(VariantConversion, TextReadAsNumberOrBoolean)
     EXPECT_EQ(Variant::byteValue(200).toLong(), 200);
 }
 
+TEST(VariantConversion, CurrencyFromDoubleRoundsTheProductHalfToEvenWithoutTolerance)
+{
+    // The product v * 10000 as the machine computes it decides; a product just
+    // below a half stays below it.
+    struct Case { double v; std::int64_t scaled; } cases[] = {
+        {0.00015, 1},          // 1.4999999999999998
+        {-0.00015, -1},
+        {0.00025, 2},          // exactly 2.5: to even
+        {0.00035, 4},          // exactly 3.5: to even
+        {1.23445, 12344},      // 12344.5: to even
+        {0.00016, 2},
+        {1234567.89, 12345678900},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Currency::fromDouble(c.v).scaled, c.scaled) << c.v;
+        EXPECT_EQ(Variant(c.v).toCurrency().scaled, c.scaled) << c.v;
+    }
+}
+
 TEST(VariantConversion, DatesFromNumbersAndText)
 {
     EXPECT_EQ(Variant(37607.0).toDate().date(), QDate(2002, 12, 17));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace pd;
 
@@ -46,6 +47,44 @@ TEST(VariantFormat, NumberMasks)
             << vb::strOrEmpty(c.v).toStdString() << " with " << c.mask;
     EXPECT_EQ(vb::format(Variant::null(), "#,##0"), "");
     EXPECT_EQ(vb::format(Variant::null(), "mm/dd/yyyy"), "");
+}
+
+TEST(VariantFormat, TiesAreDecidedOnTheFifteenDigitDecimalForm)
+{
+    // The digits are the value's 15 significant decimal digits, rounded half
+    // away from zero: binary noise never makes or breaks a tie, at any size.
+    struct Case { double v; const char* mask; QString expected; } cases[] = {
+        {8805941293.0201416, "0.0000", "8805941293.0201"},
+        {8805941293.02015, "0.0000", "8805941293.0202"},
+        {2.675, "0.00", "2.68"},            // 2.67499999999999982... in binary
+        {1.015, "0.00", "1.02"},
+        {0.285, "0.00", "0.29"},
+        {99.995, "#,##0.00", "100.00"},     // the carry runs through every digit
+        {-0.005, "0.00", "-0.01"},
+        {-0.0049, "0.00", "0.00"},
+        {0.0004, "0", "0"},
+        {1234567890123456789.0, "0", "1234567890123460000"},
+        {1e308, "0.00", "1" + QString(308, u'0') + ".00"},
+        {1.5e-300, "0.00", "0.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vb::format(Variant(c.v), QString::fromLatin1(c.mask)), c.expected) << c.v << " with " << c.mask;
+}
+
+TEST(VariantFormat, InfinityAndNanAreNoNumber)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const char* mask : {"0.00", "#,##0", "Currency", "Percent", "General Number", "0;(0)"}) {
+        SCOPED_TRACE(mask);
+        EXPECT_EQ(errorOf([&] { vb::format(Variant(inf), QString::fromLatin1(mask)); }), err::Overflow);
+        EXPECT_EQ(errorOf([&] { vb::format(Variant(-inf), QString::fromLatin1(mask)); }), err::Overflow);
+        EXPECT_EQ(errorOf([&] { vb::format(Variant(nan), QString::fromLatin1(mask)); }), err::Overflow);
+    }
+    // A finite value whose percent no Double holds.
+    EXPECT_EQ(errorOf([] { vb::format(Variant(1e308), QStringLiteral("0%")); }), err::Overflow);
+    for (const Variant& v : {Variant(inf), Variant(nan), Variant(-inf), Variant("nan"), Variant("inf")})
+        EXPECT_FALSE(vb::isNumeric(v)) << vb::strOrEmpty(v).toStdString();
 }
 
 TEST(VariantFormat, DateMasks)

@@ -1,5 +1,6 @@
 // Comparison, arithmetic with type promotion, logical operators and Like.
 
+#include "platform/runtime/Amounts.h"
 #include "platform/runtime/Variant.h"
 
 #include <gtest/gtest.h>
@@ -183,4 +184,28 @@ TEST(VariantLike, Patterns)
             << c.text << " Like " << c.pattern;
     EXPECT_EQ(errorOf([] { vb::like("a", "[a"); }), 93);
     EXPECT_EQ(errorOf([] { vb::like("a", "[z-a]"); }), 93);
+}
+
+TEST(CompareAmounts, NoiseNeverDecidesAndARealDifferenceAlwaysDoes)
+{
+    struct Case {
+        Variant a, b;
+        CmpResult expected;
+    };
+    const Case cases[] = {
+        {0.1 + 0.2, 0.3, CmpResult::Equal},
+        {0.124, 0.12, CmpResult::Greater},
+        {0.12, 0.124, CmpResult::Less},
+        {0.001, 0, CmpResult::Greater},
+        {0.0000004, 0, CmpResult::Equal},           // below a millionth
+        {1e12 + 500, 1e12, CmpResult::Equal},       // below a billionth of the amount
+        {1e12 + 2000, 1e12, CmpResult::Greater},
+        {Variant(), 0, CmpResult::Equal},           // Empty reads 0
+        {Variant::null(), 0, CmpResult::Null},
+        {5, Variant::null(), CmpResult::Null},
+        {Variant(Currency{1200}), 0.12, CmpResult::Equal},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareAmounts(c.a, c.b), c.expected)
+            << vb::strOrEmpty(c.a).toStdString() << " vs " << vb::strOrEmpty(c.b).toStdString();
 }

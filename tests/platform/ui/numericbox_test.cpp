@@ -93,6 +93,17 @@ TEST_F(NumericBoxTest, ValueIsTheNumberAndTheTextShowsTheFormatOnlyWithoutFocus)
     EXPECT_DOUBLE_EQ(first->value(), 1234567.891);   // display rounds, the value does not
 }
 
+TEST_F(NumericBoxTest, HugeValuesShowAsNumbers) {
+    second->setFocus();
+    first->setValue(1e308);
+    EXPECT_TRUE(first->text().startsWith("100,000,000,000,000,")) << first->text().toStdString();
+    EXPECT_TRUE(first->text().endsWith(".00"));
+    first->setFormat(QStringLiteral("0.00%"));   // 1e310 per cent: past what a Double holds
+    EXPECT_FALSE(first->text().contains(u'n'));
+    EXPECT_TRUE(first->text().startsWith("1000000"));
+    EXPECT_DOUBLE_EQ(first->value(), 1e308);
+}
+
 TEST_F(NumericBoxTest, MaskRefusesLettersSignsAndTooManyDigits) {
     first->setMaxDigits(3);
     first->setFocus();
