@@ -7,7 +7,6 @@
 #include "platform/runtime/VbError.h"
 
 #include <QString>
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sqlite3.h>
@@ -46,18 +45,6 @@ inline QString KeyValueText(const Variant& v) {
     if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 9.0e15)
         return QString::number(static_cast<long long>(x));
     return vb::str(Variant(x));
-}
-
-// Compares two amounts the way every rule does: they are equal when they differ
-// by less than 0.000001, or by less than one part in a billion of the larger
-// for large amounts, so floating-point noise of a sum never decides (0.1 + 0.2
-// equals 0.3) while a real difference always does (0.124 exceeds 0.12).
-// Returns -1, 0 or 1 for a below, equal to or above b.
-inline int CompareAmounts(double a, double b) {
-    const double diff = a - b;
-    const double scale = std::max(std::fabs(a), std::fabs(b));
-    if (std::fabs(diff) < 0.000001 || std::fabs(diff) < scale * 1e-9) return 0;
-    return diff < 0 ? -1 : 1;
 }
 
 }  // namespace pd::srv

@@ -1,6 +1,7 @@
 #include "validation_server/ValidateATT_CS_RL.h"
 
 #include "foundation/Utilities.h"
+#include "platform/runtime/Amounts.h"
 #include "server_interfaces/ServerRoutines.h"
 #include "validation_server/ErrorRows.h"
 #include "validation_server/modGeneralRoutines.h"
@@ -21,6 +22,15 @@ const QString kTrackDaysMessage = kDaysMessage + QStringLiteral(
 const QString kSecondPeriodSuffix = QStringLiteral(" reported for the second period");
 
 QString text(const char* s) { return QString::fromLatin1(s); }
+
+// -1, 0 or 1 as a is below, equal to or above b (CompareAmounts).
+int sign(double a, double b) {
+    switch (CompareAmounts(a, b)) {
+    case vb::CmpResult::Less: return -1;
+    case vb::CmpResult::Greater: return 1;
+    default: return 0;
+    }
+}
 
 // A column's value as an amount, an empty value counting as 0.
 double amount(const db::Recordset& rows, const QString& column) {
@@ -70,7 +80,7 @@ void runTrackSums(db::Recordset& errors, db::Recordset& rows, const db::Recordse
         double tracks = 0;
         for (const char* t : kCsRlTracks) tracks += amount(rows, text(t) + text(r.trackField));
         const double second = amount(p2, text(r.p2Resident)) + amount(p2, text(r.p2NonResident));
-        if (CompareAmounts(tracks, second) == 0) continue;
+        if (sign(tracks, second) == 0) continue;
         addRow(errors, rows, QStringLiteral("C"), text(r.line), text(r.column), text(r.fieldName), text(r.caption),
                text(r.message) + (annual ? kSecondPeriodSuffix : QString()));
     }
@@ -85,13 +95,13 @@ void runTracks(db::Recordset& errors, db::Recordset& rows, bool ceased, int fisc
         for (const CsRlTrackClassroomRule& r : AttCsRlTrackClassroomRules()) {
             const auto total = present(rows, track + text(r.totalField));
             const auto classroom = present(rows, track + text(r.classroomField));
-            if (!total || !classroom || CompareAmounts(*total, *classroom) >= 0) continue;
+            if (!total || !classroom || sign(*total, *classroom) >= 0) continue;
             addRow(errors, rows, QStringLiteral("C"), text(r.line), text(r.column), track + text(r.classroomField),
                    text(r.caption), text(r.messageHead) + track + QStringLiteral(")"));
         }
         bool anyAda = false;
         for (const char* f : kCsRlTrackAdaFields)
-            anyAda = anyAda || CompareAmounts(amount(rows, track + text(f)), 0) > 0;
+            anyAda = anyAda || sign(amount(rows, track + text(f)), 0) > 0;
         if (anyAda && !CsRlDaysFitYear(amount(rows, track + QStringLiteral("NumberOfSchDayMT")), fiscalYear))
             daysError = true;
     }
@@ -118,7 +128,7 @@ void runSectionA(db::Recordset& errors, db::Recordset& rows) {
     for (const CsRlPairRule& r : AttCsRlPairRules()) {
         const auto total = present(rows, text(r.total));
         const auto classroom = present(rows, text(r.classroom));
-        if (!total || !classroom || CompareAmounts(*classroom, *total) <= 0) continue;
+        if (!total || !classroom || sign(*classroom, *total) <= 0) continue;
         addRow(errors, rows, QStringLiteral("A"), text(r.line), text(r.column), text(r.fieldName), text(r.caption),
                text(r.message));
     }
@@ -131,7 +141,7 @@ void runSectionA(db::Recordset& errors, db::Recordset& rows) {
             complete = complete && v.has_value();
             if (v) sum += *v;
         }
-        if (!complete || CompareAmounts(*enrollment, sum) >= 0) continue;
+        if (!complete || sign(*enrollment, sum) >= 0) continue;
         addRow(errors, rows, QStringLiteral("A"), text(r.line), text(r.column), text(r.fieldName), text(r.caption),
                text(r.message));
     }

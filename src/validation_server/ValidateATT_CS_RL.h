@@ -11,7 +11,7 @@
 //    P-2, for a school that ceased operation;
 //  - the classroom-based line pairs of section A (each at most its total);
 //  - the cumulative enrollment lines.
-// Amounts are compared with srv::CompareAmounts. In the section C sums and
+// Amounts are compared with CompareAmounts (platform/runtime/Amounts.h). In the section C sums and
 // day counts an empty value counts as 0; a day count fits when it is at least
 // 1 and at most the number of days of the fiscal year (366 in a leap year).
 

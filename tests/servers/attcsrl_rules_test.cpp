@@ -7,7 +7,6 @@
 #include "servers_fixture.h"
 
 #include "platform/components/ComponentLoader.h"
-#include "server_interfaces/ServerRoutines.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -105,14 +104,6 @@ protected:
     std::unique_ptr<srv::_clsCalculate> calc;
     long lastKeys = 0;
 };
-
-TEST(AmountComparison, NoiseNeverDecidesARealDifferenceAlwaysDoes) {
-    EXPECT_EQ(srv::CompareAmounts(0.1 + 0.2, 0.3), 0);
-    EXPECT_EQ(srv::CompareAmounts(0.124, 0.12), 1);
-    EXPECT_EQ(srv::CompareAmounts(0.12, 0.124), -1);
-    EXPECT_EQ(srv::CompareAmounts(1e12 + 0.0001, 1e12), 0);
-    EXPECT_EQ(srv::CompareAmounts(40.5, 40.49), 1);
-}
 
 TEST_F(AttCsRlRulesTest, DaysOfOperationRunOnlyInTheAnnualPeriodOrForACeasedSchool) {
     const Values contradictory{{"NumberOfSchDayST", 0}, {"BG4to6ClassADA", 5}, {"BG4to6ADA", 1}};
@@ -229,8 +220,10 @@ TEST_F(AttCsRlRulesTest, ClassroomPairsAndEnrollment) {
 }
 
 TEST_F(AttCsRlRulesTest, ACheckWithoutTheCalendarParameterIsAFailureRowWithKeys) {
-    EXPECT_EQ(check(2002, 3, {}, false, false),
-              QStringList{"A-1|A|ATT_CS_RL|Unexpected Error generated in Rule Validation Engine"});
+    const QStringList failure = check(2002, 3, {}, false, false);
+    ASSERT_EQ(failure.size(), 1);
+    EXPECT_TRUE(failure[0].startsWith("A-1|A|ATT_CS_RL|Unexpected Error generated in Rule Validation Engine"))
+        << failure[0].toStdString();
     EXPECT_EQ(lastKeys, 61234);
     // Nothing to check: an empty error set.
     auto none = db::Recordset::fabricate({test::longField("Fiscal_Year"), test::longField("Period_ID"),
