@@ -5,6 +5,8 @@
 #include "foundation/clsGlobalParam.h"
 #include "platform/runtime/Variant.h"
 
+#include <cstring>
+
 namespace pd {
 
 namespace {
@@ -15,7 +17,7 @@ using report::Section;
 
 constexpr double pt(double twips) { return twips / 20.0; }
 
-constexpr double kStep = 345, kValueHeight = 300;
+constexpr double kStep = 315, kExtraLine = 170, kValueHeight = 290;
 constexpr double kElemLeft = 6170, kHighLeft = 8180, kCellWidth = 1895, kBlockWidth = 1875;
 constexpr double kTrackLeft = 4300, kTrackWidth = 1150;
 const QColor kDark(64, 0, 64);
@@ -187,19 +189,20 @@ void rptATT_CS_RL::build() {
     // Page header and footer.
     Section& ph = r.pageHeader();
     ph.name = QStringLiteral("Section1");
-    ph.height = pt(1350);
-    styled(label(ph, QStringLiteral("lblformname"), 144, 100, 9936, Align::Center), true, 10.5).canGrow = true;
-    block(ph, QStringLiteral("Shape1"), 144, 540, 9930, 45);
-    label(ph, QStringLiteral("lblCountyName"), 144, 620, 6912, Align::Left);
-    label(ph, QStringLiteral("lblFiscalYear"), 7200, 620, 2868, Align::Right);
-    label(ph, QStringLiteral("lblDistrictName"), 144, 860, 6912, Align::Left);
-    label(ph, QStringLiteral("lblperiod"), 7200, 860, 2868, Align::Right);
-    label(ph, QStringLiteral("Label9"), 144, 1090, 1440, Align::Left, QStringLiteral("CDS CODE"));
-    label(ph, QStringLiteral("lblCountyID"), 1584, 1090, 570, Align::Left);
-    label(ph, QStringLiteral("lblDistrictID"), 2160, 1090, 870, Align::Left);
-    label(ph, QStringLiteral("lblSchoolID"), 3024, 1090, 2400, Align::Left);
-    label(ph, QStringLiteral("lblCertKey"), 5904, 1090, 4170, Align::Right);
-    block(ph, QStringLiteral("Shape2"), 144, 1320, 9930, 30);
+    ph.height = pt(1500);
+    // The title and, for a charter school, its funding line below it.
+    styled(label(ph, QStringLiteral("lblformname"), 144, 40, 9936, Align::Center), true, 10.5).canGrow = true;
+    block(ph, QStringLiteral("Shape1"), 144, 640, 9930, 45);
+    label(ph, QStringLiteral("lblCountyName"), 144, 720, 6912, Align::Left);
+    label(ph, QStringLiteral("lblFiscalYear"), 7200, 720, 2868, Align::Right);
+    label(ph, QStringLiteral("lblDistrictName"), 144, 960, 6912, Align::Left);
+    label(ph, QStringLiteral("lblperiod"), 7200, 960, 2868, Align::Right);
+    label(ph, QStringLiteral("Label9"), 144, 1200, 1440, Align::Left, QStringLiteral("CDS CODE"));
+    label(ph, QStringLiteral("lblCountyID"), 1584, 1200, 570, Align::Left);
+    label(ph, QStringLiteral("lblDistrictID"), 2160, 1200, 870, Align::Left);
+    label(ph, QStringLiteral("lblSchoolID"), 3024, 1200, 2400, Align::Left);
+    label(ph, QStringLiteral("lblCertKey"), 5904, 1200, 4170, Align::Right);
+    block(ph, QStringLiteral("Shape2"), 144, 1440, 9930, 30);
 
     Section& pf = r.pageFooter();
     pf.name = QStringLiteral("Sec45");
@@ -256,7 +259,8 @@ void rptATT_CS_RL::build() {
             y += kStep;
             continue;
         }
-        const bool twoLines = std::strlen(l.caption) > 62;
+        // A caption of the printed width takes about 50 characters a line.
+        const int captionLines = static_cast<int>((std::strlen(l.caption) + 49) / 50);
         Control& cap = label(s, QStringLiteral("lblLine") + no, 180, y, 5200, Align::Left,
                              QString::fromLatin1(l.caption), false);
         cap.canGrow = true;
@@ -275,7 +279,7 @@ void rptATT_CS_RL::build() {
             s.addLine(QStringLiteral("rule") + no + side, pt(left), pt(y + kValueHeight), pt(left + kCellWidth),
                       pt(y + kValueHeight));
         }
-        y += twoLines ? kStep + 200 : kStep;
+        y += kStep + (captionLines - 1) * kExtraLine;
     }
 
     // Section C.
@@ -287,11 +291,12 @@ void rptATT_CS_RL::build() {
     y += kStep;
     label(days, QStringLiteral("lblSingleTrack"), 180, y, 3000, Align::Left, QStringLiteral("Single Track"));
     y += kStep;
-    label(days, QStringLiteral("lblC1"), 180, y, 3600, Align::Left, QString::fromLatin1(kSchoolDays), false);
-    label(days, QStringLiteral("lblNoC-1"), 3800, y, 480, Align::Center, QStringLiteral("C-1"), false);
-    styled(days.addField(QStringLiteral("txtNumberOfSchDayST"), {pt(kTrackLeft), pt(y), pt(kTrackWidth), pt(240)},
+    label(days, QStringLiteral("lblC1"), 180, y, 3500, Align::Left, QString::fromLatin1(kSchoolDays), false)
+        .canGrow = true;
+    label(days, QStringLiteral("lblNoC-1"), 3750, y, 480, Align::Center, QStringLiteral("C-1"), false);
+    styled(days.addField(QStringLiteral("txtNumberOfSchDayST"), {pt(kTrackLeft), pt(y), pt(kTrackWidth - 50), pt(240)},
                          QStringLiteral("NumberOfSchDayST"), Align::Right));
-    y += kStep;
+    y += kStep + 200;
     label(days, QStringLiteral("lblMultiTrack"), 180, y, 3000, Align::Left, QStringLiteral("Multi Track"));
     label(days, QStringLiteral("lblSBEAppWa"), 5800, y, 3200, Align::Right, QStringLiteral("SBE Approved waiver"),
           false);
@@ -299,8 +304,8 @@ void rptATT_CS_RL::build() {
                          QStringLiteral("CHECKSBEAppWa"), Align::Right));
     y += kStep;
     auto trackRow = [&](const QString& no, const QString& caption, const QString& field) {
-        label(days, QStringLiteral("lblC") + no, 180, y, 3600, Align::Left, caption, false);
-        label(days, QStringLiteral("lblNo") + no, 3800, y, 480, Align::Center, no, false);
+        label(days, QStringLiteral("lblC") + no, 180, y, 3500, Align::Left, caption, false).canGrow = true;
+        label(days, QStringLiteral("lblNo") + no, 3750, y, 480, Align::Center, no, false);
         for (int t = 0; t < 5; ++t) {
             const QString column = QString(QChar(u'A' + t)) + field;
             styled(days.addField(QStringLiteral("txt") + column,
@@ -310,6 +315,7 @@ void rptATT_CS_RL::build() {
         y += kStep;
     };
     trackRow(QStringLiteral("C-2"), QString::fromLatin1(kSchoolDays), QStringLiteral("NumberOfSchDayMT"));
+    y += 200;
     label(days, QStringLiteral("lblP2"), 180, y, 3600, Align::Left, QStringLiteral("ADA Reported at P-2"));
     for (int t = 0; t < 5; ++t)
         label(days, QStringLiteral("lblTrack%1").arg(QChar(u'A' + t)), kTrackLeft + t * kTrackWidth, y,
