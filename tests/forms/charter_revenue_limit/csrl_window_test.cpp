@@ -12,6 +12,8 @@
 #include "platform/ui/MaskedDateBox.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QTest>
 
@@ -386,4 +388,27 @@ TEST(CharterDater, SlashMovesTheCaretToTheNextPart) {
     box.setCursorPosition(0);
     QTest::keyClicks(&box, "9/1/2002");
     EXPECT_EQ(box.shownText(), "9_/1_/2002");
+}
+
+TEST_F(CsRlWindowTest, TheFirstHighSchoolBoxShowsThePageFromItsTopAndStaysInView) {
+    frmATT_CS_RL& w = open();
+    w.resize(740, 420);
+    pump();
+    QScrollBar* bar = p1().picParent->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QWidget* a9 = p1().box("HIGH_REGSCHL_GRADE9TO12");
+    a9->setFocus();
+    pump();
+    const QRect inView(QPoint(0, bar->value()), p1().picParent->viewport()->size());
+    const QRect box(a9->mapTo(p1().picChild, QPoint(0, 0)), a9->size());
+    EXPECT_TRUE(inView.contains(box)) << bar->value();
+    EXPECT_LT(bar->value(), bar->maximum());
+    // Enter in the date box moves on like Tab.
+    p1().setOptionYes(true);
+    QWidget* date = p1().box("Dater");
+    date->setFocus();
+    pump();
+    QTest::keyClick(date, Qt::Key_Return);
+    pump();
+    EXPECT_EQ(QApplication::focusWidget(), p1().box("ELEM_REGSCHL_KINDER"));
 }
