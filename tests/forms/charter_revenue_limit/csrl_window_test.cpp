@@ -412,3 +412,27 @@ TEST_F(CsRlWindowTest, TheFirstHighSchoolBoxShowsThePageFromItsTopAndStaysInView
     pump();
     EXPECT_EQ(QApplication::focusWidget(), p1().box("ELEM_REGSCHL_KINDER"));
 }
+
+TEST_F(CsRlWindowTest, AFailedCalculationStoresNothingAndKeepsWhatWasTyped) {
+    frmATT_CS_RL& w = open();
+    type("ELEM_REGSCHL_KINDER", "41");
+    p1().questions()->OpDayYes->click();
+    p3().Option1->click();
+    type("NumberOfSchDayST", "150");
+    gCalculationProgID = QStringLiteral("NoSuchServer.clsCalculate");
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(w.Save());
+    EXPECT_EQ(boxTexts().value(0), cannotCreateCalculationText());
+    EXPECT_DOUBLE_EQ(stored("ELEM_REGSCHL_KINDER", 2).toDouble(), 40.5);
+    EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 2).toDouble(), 0);
+    EXPECT_EQ(stored("OptionDay", 2).toLong(), 0);
+    EXPECT_TRUE(stored("CERT_KEY", 2).isNull());
+    EXPECT_EQ(status(2), "none");
+    // The row in memory is the stored row again; the pages keep the typing.
+    EXPECT_DOUBLE_EQ(w.rsFormRow()->value("NumberOfSchDayST").toDouble(), 0);
+    EXPECT_TRUE(w.bDirty());
+    EXPECT_DOUBLE_EQ(p3().NumberOfSchDayST(), 150);
+    ASSERT_TRUE(ComponentStatus(2002, 2));
+    EXPECT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 2).toDouble(), 150);
+}
