@@ -147,6 +147,7 @@ EntryPageDecl ctlATT_CS_RL_1::declaration() {
 
 ctlATT_CS_RL_1::ctlATT_CS_RL_1(QWidget* parent) : EntryPage(declaration(), parent) {
     applyCellStates(*this, lines());
+    if (QWidget* date = box(QStringLiteral("Dater"))) date->setToolTip(QString());
     // The column headings, once, above both halves.
     const char* headings[] = {"Elementary", "High School"};
     for (int c = 0; c < 2; ++c) {
