@@ -20,9 +20,7 @@ bool anyWindowOpen() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("QTV-OVM"));
-    QCoreApplication::setApplicationName(QStringLiteral("PellucineDesk"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pellucine - Velmora"));
+    pd::SetApplicationIdentity();
 
     pd::registerFormWindows();
     pd::Main();

@@ -333,8 +333,12 @@ bool Validate(const QString& TableName, db::Recordset& rows, clsGlobalParam& con
         return false;
     }
 
-    db::Connection conn;
-    if (!guarded(kModule, kValidate, [&] { conn.open(gAdoUtil().ConnectionString); })) return false;
+    // The error log is written through the program's open connection to the
+    // working database: opening one of its own would read the whole schema
+    // on every check. Its transaction nests in one the caller may hold.
+    db::Connection* logConn = nullptr;
+    if (!guarded(kModule, kValidate, [&] { logConn = &gAdoUtil().Conn(); })) return false;
+    db::Connection& conn = *logConn;
 
     std::unique_ptr<db::Recordset> errors;
     const bool ran = guarded(kModule, kValidate, [&] {

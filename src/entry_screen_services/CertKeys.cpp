@@ -5,6 +5,10 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/clsMyCRC32.h"
 #include "foundation/clsTableCols.h"
+#include "foundation/clsGlobalParam.h"
+
+#include <QFileInfo>
+#include <QHash>
 
 namespace pd {
 
@@ -71,7 +75,31 @@ QString valueText(const Variant& v) {
 
 std::int32_t crc(const QString& text) { return crcEngine().GetCRC32(text); }
 
-QStringList columnsOf(const QString& table) { return clsTableCols().getCols(table).toStringList(); }
+QStringList columnsOf(const QString& table) {
+    // The program's open connection to the same file answers at once; a
+    // connection of its own (clsTableCols) would read the whole schema first.
+    if (hasGlobalAdoUtil()) {
+        db::Connection& conn = gAdoUtil().Conn();
+        const QString file = QFileInfo(gParam().MDBFile()).absoluteFilePath();
+        if (conn.isOpen() && !file.isEmpty() && conn.filePath() == file) {
+            // Kept per file and table while the schema stays the same (its
+            // version number changes with every change of any table).
+            struct Known {
+                qint64 schemaVersion = -1;
+                QStringList columns;
+            };
+            static QHash<QString, Known> known;
+            const qint64 version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toDouble();
+            Known& k = known[file + QLatin1Char('|') + table.toUpper()];
+            if (k.schemaVersion != version || k.columns.isEmpty()) {
+                k.columns = clsTableCols::columnsOn(conn, table);
+                k.schemaVersion = version;
+            }
+            return k.columns;
+        }
+    }
+    return clsTableCols().getCols(table).toStringList();
+}
 
 QString recordText(const QString& table, db::Recordset& rs, const QStringList& columns) {
     const bool csBa = table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) == 0;

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -49,7 +50,13 @@ QLineEdit* makeTrap(QWidget* parent, const QString& name) {
     trap->setReadOnly(true);
     trap->setFrame(false);
     trap->setFixedSize(1, 1);
-    trap->setStyleSheet(QStringLiteral("background: transparent; border: none; color: transparent;"));
+    // Transparent through its palette: a style sheet would cost every window
+    // a style sheet parse and polish per trap.
+    QPalette clear = trap->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Text, QPalette::Highlight,
+                                     QPalette::HighlightedText})
+        clear.setColor(role, Qt::transparent);
+    trap->setPalette(clear);
     trap->setFocusPolicy(Qt::StrongFocus);
     trap->move(0, 0);
     return trap;

@@ -65,18 +65,21 @@ void setCaption(FormReport& rpt, const QString& name, const QString& text) {
 // While an action runs the window is disabled and the pointer is the hourglass.
 class Busy {
 public:
-    explicit Busy(QWidget* w) : m_w(w) {
+    // A window not on screen yet (the load inside the constructor) takes no
+    // input: disabling it would only walk every control twice.
+    explicit Busy(QWidget* w) : m_w(w), m_disable(w->isVisible()) {
         ScreenMouseEnabled(false);
-        m_w->setEnabled(false);
+        if (m_disable) m_w->setEnabled(false);
     }
     ~Busy() {
-        m_w->setEnabled(true);
+        if (m_disable) m_w->setEnabled(true);
         ScreenMouseEnabled(true);
     }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 private:
     QWidget* m_w;
+    bool m_disable;
 };
 
 const QString kNotSaved = QStringLiteral("The data has not been saved.");
@@ -668,10 +671,8 @@ void FormWindow::closeEvent(QCloseEvent* e) {
         }
     }
     m_closing = true;
-    setEnabled(false);
     releaseRows();
-    Time_Process();
-    QCoreApplication::processEvents();
+    Time_Process();   // returns at once: nothing to wait for, nothing to repaint
     e->accept();
 }
 

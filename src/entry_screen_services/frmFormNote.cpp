@@ -7,8 +7,10 @@
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace pd {
 
@@ -19,6 +21,35 @@ const QString kModule = QStringLiteral("frmFormNote");
 using dlg::commandButton;
 using dlg::px;
 using dlg::trimBlanks;
+
+// Breaking a line at word boundaries searches each unbroken run of characters
+// again and again, so its time grows with the square of the run: a note of one
+// 1 M-character word froze the window for minutes. Runs longer than this are
+// broken anywhere, which keeps the layout linear; ordinary text keeps its
+// words whole.
+constexpr int kLongestWordWrapped = 1000;
+
+bool hasLongUnbrokenRun(const QString& text) {
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordWrapped) return true;
+    }
+    return false;
+}
+
+// The note box: a paste with a very long unbroken run switches to breaking
+// anywhere before the text goes in (the box lays out a change at once).
+class NoteBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source && source->hasText() && hasLongUnbrokenRun(source->text()))
+            setWordWrapMode(QTextOption::WrapAnywhere);
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
 
 QPointer<frmFormNote>& theInstance() {
     static QPointer<frmFormNote> p;
@@ -50,11 +81,16 @@ frmFormNote::frmFormNote(QWidget* parent) : QDialog(parent) {
     cmdCancel = commandButton(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), 4380, 3420);
     cmdDelete = commandButton(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), 5700, 3420);
     cmdClose = commandButton(this, QStringLiteral("Clos&e"), QStringLiteral("cmdClose"), 7020, 3420);
-    txtformnote = new QPlainTextEdit(this);
+    txtformnote = new NoteBox(this);
     txtformnote->setObjectName(QStringLiteral("txtformnote"));
     txtformnote->setGeometry(px(240), px(480), px(8052), px(2715));
     txtformnote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtformnote->setTabChangesFocus(true);
+    // Typing that makes a run very long switches the box to breaking
+    // anywhere; deleting leaves the mode as it is until the next load.
+    connect(txtformnote->document(), &QTextDocument::contentsChange, this, [this](int, int, int added) {
+        if (added > 0) fitWrapToText(txtformnote->toPlainText());
+    });
     setTabOrder(cmdSave, cmdCancel);
     setTabOrder(cmdCancel, cmdDelete);
     setTabOrder(cmdDelete, cmdClose);
@@ -68,7 +104,24 @@ frmFormNote::frmFormNote(QWidget* parent) : QDialog(parent) {
 }
 
 QString frmFormNote::boxText() const { return txtformnote->toPlainText(); }
-void frmFormNote::setBoxText(const QString& text) { txtformnote->setPlainText(text); }
+void frmFormNote::setBoxText(const QString& text) {
+    // The box lays its text out again when either changes: breaking anywhere
+    // is switched on before a long run goes in, and word wrapping back on only
+    // after it has gone.
+    if (hasLongUnbrokenRun(text)) {
+        fitWrapToText(text);
+        txtformnote->setPlainText(text);
+    } else {
+        txtformnote->setPlainText(text);
+        fitWrapToText(text);
+    }
+}
+
+void frmFormNote::fitWrapToText(const QString& text) {
+    const QTextOption::WrapMode mode =
+        hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (txtformnote->wordWrapMode() != mode) txtformnote->setWordWrapMode(mode);
+}
 
 void frmFormNote::setHeadlessHook(std::function<void(frmFormNote&)> hook) {
     headlessHook() = std::move(hook);

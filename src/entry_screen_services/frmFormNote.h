@@ -67,6 +67,9 @@ private:
     explicit frmFormNote(QWidget* parent = nullptr);
     QString boxText() const;
     void setBoxText(const QString& text);
+    // Word wrapping for ordinary text; breaking anywhere for a text with a very
+    // long unbroken run, which word wrapping lays out in quadratic time.
+    void fitWrapToText(const QString& text);
     void storeNote();          // update the found row or insert a new one; raises on failure
     void Form_Unload();
     void unloadWindow();

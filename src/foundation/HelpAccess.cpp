@@ -4,6 +4,7 @@
 #include "foundation/clsGlobalParam.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace pd {
 
@@ -51,7 +53,27 @@ HelpWindow* helpWindow(const QString& name) {
     return w.data();
 }
 
+// A help window opened while a modal window is up (an entry form) belongs to
+// that modal window as its transient: the window system keeps it in front of
+// the modal window, and the modal window does not block its clicks, scrolling
+// or closing. With no modal window it stands alone beside the program.
+void attachToModalWindow(HelpWindow* w) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == w) return;
+    w->winId();   // the window handle exists from here on
+    QWindow* handle = w->windowHandle();
+    if (!handle) return;
+    QWindow* owner = modal ? modal->window()->windowHandle() : nullptr;
+    if (handle->transientParent() == owner) return;
+    const bool shown = w->isVisible();
+    // The window system reads the owner when the window is mapped.
+    if (shown) w->hide();
+    handle->setTransientParent(owner);
+    if (shown) w->show();
+}
+
 void bringForward(HelpWindow* w) {
+    attachToModalWindow(w);
     w->show();
     w->raise();
     if (!ui::MsgBoxScript::headless()) w->activateWindow();

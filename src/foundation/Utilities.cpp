@@ -5,14 +5,12 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPalette>
 #include <QPrinter>
-#include <QThread>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -21,7 +19,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -34,7 +31,13 @@ namespace {
 const QString kSource = QStringLiteral("Utilities");
 
 void setEntryBackground(QWidget* control, const QColor& colour) {
+    // The pages set every box again at each resize: a box that already has
+    // the colour is left alone (a palette change repolishes and repaints it).
     QPalette pal = control->palette();
+    bool same = true;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && pal.color(g, QPalette::Base) == colour;
+    if (same) return;
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         pal.setColor(g, QPalette::Base, colour);
     control->setPalette(pal);
@@ -56,7 +59,6 @@ void moveFocusLikeTab() {
     (w->*step)(true);
 }
 
-std::atomic<int> g_pauseMs{1000};
 
 }  // namespace
 
@@ -82,21 +84,9 @@ void MySendKeyForm() {
 }
 
 void Time_Process() {
-    guarded(kSource, QStringLiteral("Time_Process"), [] {
-        // No events are processed while waiting: a click or key press must not
-        // run in the middle of the caller's work (a save, a batch step).
-        const int pause = g_pauseMs.load();
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < pause) {
-            const qint64 left = pause - timer.elapsed();
-            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 20)));
-        }
-    });
-}
-
-void setTimeProcessPause(int milliseconds) {
-    g_pauseMs.store(std::clamp(milliseconds, 0, 1000));
+    // The pause once waited for the database engine's lazy writes. An SQLite
+    // commit is durable when it returns, so nothing is left to wait for, and
+    // no event runs here either.
 }
 
 void ScreenMouseEnabled(bool enabled) {

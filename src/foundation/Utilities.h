@@ -29,12 +29,10 @@ void MySendKey(int keyAscii);
 // Moves the focus on as Tab would, always.
 void MySendKeyForm();
 
-// Pauses for about a second (never longer). Window events are deliberately NOT
-// processed meanwhile, so no input can run in the middle of the caller's work;
-// callers show their message first and it stays on screen during the pause.
+// The pause after a database write. It returns at once: an SQLite commit is
+// durable when it returns, so there is nothing to wait for. It runs no window
+// event, so no input can run in the middle of the caller's work.
 void Time_Process();
-// Length of the pause in milliseconds (1000 unless a test shortens it).
-void setTimeProcessPause(int milliseconds);
 
 // true: default mouse pointer; false: hourglass, application-wide.
 void ScreenMouseEnabled(bool enabled);

@@ -89,6 +89,20 @@ void clsMyAdoUtils::OpenConnOrThrow() {
     m_conn->setConnectionString(ConnectionString);
     m_conn->open(ConnectionString);
     m_cat.setActiveConnection(m_conn.get());
+    useWriteAheadLog(*m_conn);
+}
+
+void useWriteAheadLog(db::Connection& conn) {
+    // The working database keeps a write-ahead log: a commit then syncs the
+    // log once instead of a rollback journal and the file, and it is still
+    // durable when it returns (synchronous stays FULL). The mode stays with
+    // the file. When another connection holds the file the switch waits for
+    // a later opening; the database works the same either way.
+    try {
+        conn.scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+        conn.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    } catch (const VbError&) {
+    }
 }
 
 void clsMyAdoUtils::CloseConn() {

@@ -105,6 +105,12 @@ private:
 // required" (424) before it exists.
 clsMyAdoUtils& gAdoUtil();
 bool hasGlobalAdoUtil();
+
+// Puts the working database's file into write-ahead-log mode (kept with the
+// file) with full syncs; a file that cannot switch now keeps its mode. A copy
+// of such a file goes through SQLite (its backup or VACUUM INTO), never a
+// plain file copy while it is open: the latest commits may still be in the log.
+void useWriteAheadLog(db::Connection& conn);
 void createGlobalAdoUtil();    // replaces any existing one with a new, unopened object
 void destroyGlobalAdoUtil();
 

@@ -135,19 +135,22 @@ clsMyCollection readColumns(const std::function<QString()>& fileOf, const QStrin
         // read afresh each time, never cached.
         db::Connection conn;
         conn.open(db::connectionStringFor(fileOf()));
-        db::Catalog catalog(&conn);
-        std::vector<db::ColumnInfo> columns = catalog.columns(tableName);
-        std::stable_sort(columns.begin(), columns.end(),
-                         [](const db::ColumnInfo& a, const db::ColumnInfo& b) {
-                             return a.ordinal < b.ordinal;
-                         });
-        for (const db::ColumnInfo& c : columns) cols.Add(Variant(c.name));
+        for (const QString& c : clsTableCols::columnsOn(conn, tableName)) cols.Add(Variant(c));
         conn.close();
     });
     return cols;
 }
 
 }  // namespace
+
+QStringList clsTableCols::columnsOn(db::Connection& conn, const QString& tableName) {
+    std::vector<db::ColumnInfo> columns = db::Catalog(&conn).columns(tableName);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const db::ColumnInfo& a, const db::ColumnInfo& b) { return a.ordinal < b.ordinal; });
+    QStringList out;
+    for (const db::ColumnInfo& c : columns) out << c.name;
+    return out;
+}
 
 clsMyCollection clsTableCols::getCols(const QString& tableName) const {
     return readColumns([] { return gParam().MDBFile(); }, tableName);

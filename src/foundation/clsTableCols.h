@@ -5,6 +5,11 @@
 #include "foundation/clsMyCollection.h"
 
 #include <QString>
+#include <QStringList>
+
+namespace pd::db {
+class Connection;
+}
 
 namespace pd {
 
@@ -16,6 +21,8 @@ public:
     clsMyCollection getCols(const QString& tableName) const;
     // Same, for a database file named directly (no global context needed).
     clsMyCollection getColsOf(const QString& dbFile, const QString& tableName) const;
+    // Same, through a connection that is already open (raises on failure).
+    static QStringList columnsOn(db::Connection& conn, const QString& tableName);
     // Key columns by the upper-cased name (exact match, no trimming); empty when
     // the table has no entry.
     clsMyCollection getPKeys(const QString& tableName) const;

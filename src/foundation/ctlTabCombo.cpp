@@ -3,13 +3,16 @@
 #include "foundation/ErrHandler.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
+#include <QIcon>
+#include <QPair>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace pd {
 
@@ -32,6 +35,20 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The style's arrow icons, read from their image files once per style: every
+// entry window makes a switcher.
+QIcon arrowIcon(QStyle* style, QStyle::StandardPixmap which) {
+    static QHash<QPair<QString, int>, QIcon> icons;
+    const QPair<QString, int> key(style->name(), static_cast<int>(which));
+    auto it = icons.find(key);
+    if (it == icons.end()) it = icons.insert(key, style->standardIcon(which));
+    return *it;
+}
+
+}  // namespace
+
 ctlTabCombo::ctlTabCombo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ctlTabCombo"));
 
@@ -51,14 +68,14 @@ ctlTabCombo::ctlTabCombo(QWidget* parent) : QWidget(parent) {
 
     cmdTab = new QToolButton(this);
     cmdTab->setObjectName(QStringLiteral("cmdTab"));
-    cmdTab->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    cmdTab->setIcon(arrowIcon(style(), QStyle::SP_ArrowUp));
     cmdTab->setGeometry(px(4560), 0, px(495), px(kHeightTwips));
     cmdTab->setFocusPolicy(Qt::TabFocus);
     cmdTab->hide();
 
     cmdCombo = new QToolButton(this);
     cmdCombo->setObjectName(QStringLiteral("cmdCombo"));
-    cmdCombo->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    cmdCombo->setIcon(arrowIcon(style(), QStyle::SP_ArrowDown));
     cmdCombo->setGeometry(px(4560), 0, px(495), px(kHeightTwips));
     cmdCombo->setFocusPolicy(Qt::TabFocus);
 

@@ -4,6 +4,7 @@
 #include "foundation/clsDataAccess.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Checkpoint.h"
 #include "platform/ui/MsgBox.h"
 #include "session/modMain.h"
 
@@ -76,6 +77,15 @@ FileCopyResult replaceFileWithCopy(const QString& source, const QString& target)
     const QFileInfo sourceInfo(source);
     if (sourceInfo.isFile() && fileLockState(source) == FileLockState::Locked)
         return {Status::SourceLocked, QStringLiteral("The file is open and locked by another process.")};
+    // A database that keeps a write-ahead log holds its latest commits in the
+    // log until a checkpoint: they go into the file before its bytes are read.
+    if (sourceInfo.isFile()) {
+        try {
+            db::checkpointFile(source);
+        } catch (const VbError& e) {
+            return failed(e.description());
+        }
+    }
     QFile in(source);
     if (!sourceInfo.exists()) return failed(QStringLiteral("No such file or directory"));
     if (!sourceInfo.isFile()) return failed(QStringLiteral("The source is not a file"));

@@ -198,6 +198,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectLeaItems();
     connectFormsItems();
     connectPeriodItems();
+    sayUnavailableItems();
     installServiceHooks();
 }
 
@@ -400,6 +401,57 @@ void frmMain::connectFrameItems() {
             [this] { mnuTools_UserInfo_Click(); });
     connect(menuItem(QStringLiteral("mnuTools_ContactInfo")), &QAction::triggered, this,
             [this] { mnuTools_ContactInfo_Click(); });
+}
+
+namespace {
+
+// How many connections answer a menu item's click. A menu itself listens to
+// each of its items, so an item that nothing else answers counts as many as a
+// fresh item of a fresh menu. (QObject keeps the count to the object itself; a
+// member pointer taken through a derived class reaches it.)
+struct SignalPeek : QObject {
+    static int receiversOf(const QAction* a) {
+        return (a->*(&SignalPeek::receivers))(SIGNAL(triggered(bool)));
+    }
+    static bool answered(const QAction* a) {
+        static const int menuOwn = [] {
+            QMenu menu;
+            return receiversOf(menu.addAction(QStringLiteral("probe")));
+        }();
+        return receiversOf(a) > menuOwn;
+    }
+};
+
+// "File > Import > ASCII File": the item's place in the menus, without the
+// access-key marks.
+QString menuPath(const QAction* action) {
+    QStringList parts{action->text().remove(QLatin1Char('&')).trimmed()};
+    for (QObject* o = action->parent(); o; o = o->parent()) {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu) break;
+        parts.prepend(menu->title().remove(QLatin1Char('&')).trimmed());
+    }
+    return parts.join(QStringLiteral(" > "));
+}
+
+}  // namespace
+
+QString menuItemUnavailableText(const QString& path) {
+    return QStringLiteral("\"") + path + QStringLiteral("\" is not available yet.");
+}
+
+void frmMain::sayUnavailableItems() {
+    // Every command item that nothing handles yet says so when clicked, so no
+    // menu item is silent. An option item (with a check mark) shows its state
+    // by itself; a submenu opens.
+    for (const QString& name : std::as_const(m_itemOrder)) {
+        QAction* a = menuItem(name);
+        if (!a || a->isSeparator() || a->menu() || a->isCheckable() || SignalPeek::answered(a))
+            continue;
+        connect(a, &QAction::triggered, this, [a] {
+            ui::msgBox(menuItemUnavailableText(menuPath(a)), ui::mb::Information | ui::mb::OKOnly);
+        });
+    }
 }
 
 void frmMain::setVisible(bool visible) {

@@ -318,6 +318,8 @@ private:
     void buildMenus();
     void resetControls();
     void connectFrameItems();
+    // Items without a handler yet tell the user so.
+    void sayUnavailableItems();
     void clearSelections();
     void closeOtherWindows();
     // The services of the lower layers reach the window through their hooks:
@@ -341,6 +343,10 @@ private:
 // The program's one main window, created on first use.
 frmMain& mainWindow();
 bool hasMainWindow();
+
+// The message of a menu item whose command is not available yet, by the
+// item's place in the menus ("File > Import > ASCII File").
+QString menuItemUnavailableText(const QString& path);
 
 // "Pellucine--Velmora Vivoveduvo  -  Version  2.05".
 QString mainStatusTitleText();

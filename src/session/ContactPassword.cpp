@@ -89,6 +89,10 @@ void setPasswordPrompt(PasswordPrompt prompt) {
     promptSlot() = std::move(prompt);
 }
 
+QString passwordTooLongText() {
+    return QStringLiteral("A password may be at most %1 characters long.").arg(kMaxPasswordLength);
+}
+
 bool askContactPassword(const QString& contactName, QString& password, QWidget* parent) {
     password.clear();
     if (promptSlot()) return promptSlot()(contactName, password);

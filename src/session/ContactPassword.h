@@ -21,6 +21,13 @@ namespace pd {
 // The column that holds the hash.
 inline const QString kPasswordColumn = QStringLiteral("PASSWORD_HASH");
 
+// The longest password a contact may have, in characters. The user window and
+// the logon both hold to it and say so when it is exceeded; neither cuts a
+// longer password short.
+constexpr int kMaxPasswordLength = 128;
+// "A password may be at most 128 characters long."
+QString passwordTooLongText();
+
 // Initialises libsodium once for the process. Raises VbError when it cannot.
 void initSodium();
 

@@ -282,6 +282,10 @@ PasswordCheck checkLogonPassword(db::Connection& conn, int contactId, const QStr
     if (hash.isEmpty()) return PasswordCheck::NoPassword;
     QString typed;
     if (!askContactPassword(contactName, typed, parent)) return PasswordCheck::Cancelled;
+    if (typed.size() > kMaxPasswordLength) {
+        typed.fill(QLatin1Char(' '));
+        return PasswordCheck::TooLong;
+    }
     const bool ok = verifyContactPassword(hash, typed);
     typed.fill(QLatin1Char(' '));
     return ok ? PasswordCheck::Accepted : PasswordCheck::Wrong;

@@ -81,7 +81,9 @@ LogonResult LogonAs(const LogonContact& contact, db::Connection& conn, clsGlobal
                     QString& periodSetting);
 
 // The logon's password question for a contact.
-enum class PasswordCheck { NoPassword, Accepted, Wrong, Cancelled };
+// TooLong: the typed password is longer than any password may be (nothing is
+// compared).
+enum class PasswordCheck { NoPassword, Accepted, Wrong, Cancelled, TooLong };
 PasswordCheck checkLogonPassword(db::Connection& conn, int contactId, const QString& contactName,
                                  QWidget* parent = nullptr);
 

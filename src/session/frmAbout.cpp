@@ -26,10 +26,13 @@ const QString kTitle = QStringLiteral("Pellucine--Velmora Vivoveduvo");
 constexpr int kProgramYear = 2002;
 
 QString memoryText() {
+    // /proc files report a size of 0, so the file is read to its end in one
+    // call rather than line by line up to the reported size.
     QFile f(QStringLiteral("/proc/meminfo"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
-    while (!f.atEnd()) {
-        const QString line = QString::fromLatin1(f.readLine()).simplified();
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.simplified();
         if (!line.startsWith(QLatin1String("MemTotal:"))) continue;
         const QStringList parts = line.split(QLatin1Char(' '));
         if (parts.size() < 2) return QString();

@@ -7,6 +7,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/frmMain.h"
 #include "platform/ui/MsgBox.h"
+#include "session/ContactPassword.h"
 #include "session/LogonHooks.h"
 #include "session/LogonService.h"
 #include "session/frmNewUser.h"
@@ -284,6 +285,11 @@ void frmLogon::cmdLogon_Click() {
         return;
     }
     if (check == PasswordCheck::Cancelled) return;
+    if (check == PasswordCheck::TooLong) {
+        ui::msgBox(passwordTooLongText(), ui::mb::Critical | ui::mb::OKOnly);
+        dcmUser->setFocus();
+        return;
+    }
     if (check == PasswordCheck::Wrong) {
         ui::msgBox(wrongPasswordText(), ui::mb::Critical | ui::mb::OKOnly);
         dcmUser->setFocus();

@@ -205,10 +205,8 @@ void frmNewUser::buildControls() {
     txtEmail->setMaxLength(50);
     txtPassword = line(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(128);
     txtConfirmPassword = line(QStringLiteral("txtConfirmPassword"));
     txtConfirmPassword->setEchoMode(QLineEdit::Password);
-    txtConfirmPassword->setMaxLength(128);
     // The masked boxes need no more room than their masks.
     const int phoneWidth = txtPhone->fontMetrics().horizontalAdvance(QStringLiteral("(000) 000-0000 x 00000")) + 16;
     txtPhone->setFixedWidth(phoneWidth);
@@ -527,6 +525,12 @@ bool frmNewUser::bValidateEntries() {
 
     if (!CharacterAsciiKeyCheck(name)) return info(QStringLiteral("Invalid data entry"), nullptr);
 
+    if (txtPassword->text().size() > kMaxPasswordLength) {
+        info(passwordTooLongText(), nullptr);
+        txtPassword->selectAll();
+        txtPassword->setFocus();
+        return false;
+    }
     if (txtPassword->text() != txtConfirmPassword->text()) {
         info(QStringLiteral("Password and Confirm Password do not match"), nullptr);
         txtPassword->selectAll();

@@ -327,4 +327,9 @@ QString ReplaceFYTextPriorPrior(const QString& text, std::int32_t year) {
     return out.replace(QStringLiteral("$ppyear$"), yearDash(year - 2, QString::number(year - 1)));
 }
 
+void SetApplicationIdentity() {
+    QCoreApplication::setOrganizationName(QStringLiteral("QTV-OVM"));
+    QCoreApplication::setApplicationName(QStringLiteral("PellucineDesk"));
+}
+
 }  // namespace pd

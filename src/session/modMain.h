@@ -91,4 +91,9 @@ QString ReplaceFYTextCurrent(const QString& text, std::int32_t year);
 QString ReplaceFYTextPrevious(const QString& text, std::int32_t year);
 QString ReplaceFYTextPriorPrior(const QString& text, std::int32_t year);
 
+// The program's names for the settings store and the window system. No display
+// name is set: the window system would append it to every window title, and
+// the windows carry the titles they are given, with nothing added.
+void SetApplicationIdentity();
+
 }  // namespace pd

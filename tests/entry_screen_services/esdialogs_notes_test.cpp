@@ -5,7 +5,10 @@
 
 #include "entry_screen_services/frmFormNote.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTest>
 
@@ -197,3 +200,35 @@ TEST_F(FormNoteTest, ModalShowDoesNotBlockWithoutADisplay) {
 }
 
 }  // namespace
+
+// Notes have no length limit and also arrive through the certified import: a
+// stored note of one 1 M-character line opens, lays out, saves and reopens
+// whole, and the same line pasted into the box goes in whole. (Word wrapping
+// laid such a line out for minutes.)
+TEST_F(FormNoteTest, ANoteOfOneVeryLongLineIsShownAndKeptWhole) {
+    const QString line = QString(1000000, 'n') + " end";
+    conn().execute("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                   "FORM_NAME, FORM_NOTE) VALUES (?, ?, ?, ?, 1, 'ATT_SD', ?)",
+                   {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.SchoolId), Variant(ctx.ReportYear),
+                    Variant(line)});
+    ctx.ReportPeriod = 1;
+    frmFormNote& w = openFor(ctx);
+    w.resize(w.size());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.grab().isNull());   // laid out and painted
+    EXPECT_EQ(w.txtformnote->toPlainText(), line);
+    click(w.cmdSave);
+    EXPECT_EQ(notes(), QStringList({"1:" + line}));
+    click(w.cmdClose);
+
+    frmFormNote& again = openFor(ctx);
+    EXPECT_EQ(again.txtformnote->toPlainText(), line);
+    // Pasted at the end of an ordinary note.
+    again.txtformnote->setPlainText("a short note ");
+    again.txtformnote->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(line);
+    again.txtformnote->paste();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(again.grab().isNull());
+    EXPECT_EQ(again.txtformnote->toPlainText(), "a short note " + line);
+}

@@ -92,6 +92,10 @@ TEST_F(AdoUtilsTest, ConnOpensOnDemandAndAfterCloseConn) {
     u.OpenConn();   // reopening an open connection leaves one open connection
     EXPECT_TRUE(u.Conn().isOpen());
     EXPECT_TRUE(MsgBoxScript::shown().empty());
+    // The working database keeps a write-ahead log, with full syncs: a commit
+    // syncs once and is durable when it returns.
+    EXPECT_EQ(u.Conn().scalar("PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(u.Conn().scalar("PRAGMA synchronous").toLong(), 2);
 }
 
 TEST_F(AdoUtilsTest, OpenFailureIsReportedAndIgnoreLeavesTheConnectionUnopened) {

@@ -211,7 +211,9 @@ TEST(Utilities, EnterMovesFocusLikeTab) {
     EXPECT_TRUE(third->hasFocus());
 }
 
-TEST(Utilities, PauseLetsNoEventRun) {
+// The pause after a write neither waits (the commit is durable) nor lets an
+// event run in the middle of the caller's work.
+TEST(Utilities, PauseReturnsAtOnceAndLetsNoEventRun) {
     struct Recorder : QObject {
         int seen = 0;
         bool event(QEvent* e) override {
@@ -219,13 +221,14 @@ TEST(Utilities, PauseLetsNoEventRun) {
             return QObject::event(e);
         }
     } recorder;
-    setTimeProcessPause(30);
     QCoreApplication::postEvent(&recorder, new QEvent(QEvent::User));
+    QElapsedTimer timer;
+    timer.start();
     Time_Process();
+    EXPECT_LT(timer.elapsed(), 200);
     EXPECT_EQ(recorder.seen, 0);
     QCoreApplication::sendPostedEvents(&recorder);
     EXPECT_EQ(recorder.seen, 1);
-    setTimeProcessPause(1000);
 }
 
 TEST(Utilities, Hourglass) {

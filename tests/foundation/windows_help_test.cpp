@@ -6,7 +6,12 @@
 #include "foundation/clsGlobalParam.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QSet>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -121,4 +126,91 @@ TEST(HelpPages, EveryLinkOfThePagesLeadsToAPage) {
                 << page.toStdString() << " links to " << target.toStdString();
         }
     }
+}
+
+namespace {
+
+// Counts the blocking notices a window gets from the modal windows above it.
+struct BlockWatch : QObject {
+    bool blocked = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowBlocked) blocked = true;
+        if (e->type() == QEvent::WindowUnblocked) blocked = false;
+        return false;
+    }
+};
+
+}  // namespace
+
+// A form window is modal: the help it opens stays usable beside it and comes
+// up in front of it, whether the help window was open before or not.
+TEST_F(Help, HelpOpenedFromAModalWindowTakesInputAndStandsInFrontOfIt) {
+    for (const bool openBefore : {false, true}) {
+        SCOPED_TRACE(openBefore ? "help already open" : "help opened first from the modal window");
+        if (openBefore) ShowHelpSecondary(1, 190);
+        QDialog modal;
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+
+        ShowHelpSecondary(1, 191);
+        HelpWindow* help = findHelpWindow("Second");
+        ASSERT_NE(help, nullptr);
+        BlockWatch watch;
+        help->installEventFilter(&watch);
+        QCoreApplication::processEvents();
+        // Asking the modal list again sends a fresh notice to each window.
+        modal.hide();
+        modal.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(watch.blocked);
+        ASSERT_NE(help->windowHandle(), nullptr);
+        EXPECT_EQ(help->windowHandle()->transientParent(), modal.windowHandle());
+        EXPECT_EQ(help->currentPage(), helpFile("topic-191.html"));
+        help->removeEventFilter(&watch);
+        modal.hide();
+        delete help;
+    }
+}
+
+// Every help topic the program's windows call has its page: the topic numbers
+// of the form declarations (helpTopics = {...}) and of direct calls by number,
+// and the keywords of calls by keyword, as the source names them.
+TEST(HelpPages, EveryTopicAndKeywordTheCodeCallsHasItsPage) {
+    const QDir help(pd::test::sourceDir() + "/help");
+    const QRegularExpression topicList(R"(helpTopics\s*=\s*\{([^}]*)\})");
+    const QRegularExpression topicCall(R"(ShowHelpSecondary\s*\(\s*1\s*,\s*(\d+)\s*\))");
+    const QRegularExpression keywordCall(R"re(ShowHelpKeyword\s*\(\s*1\s*,\s*QStringLiteral\("([^"]+)"\))re");
+    const QRegularExpression number(R"(\d+)");
+    QSet<int> topics;
+    QSet<QString> keywords;
+    QDirIterator it(pd::test::sourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(f.readAll());
+        for (auto m = topicList.globalMatch(code); m.hasNext();)
+            for (auto n = number.globalMatch(m.next().captured(1)); n.hasNext();) topics << n.next().captured(0).toInt();
+        for (auto m = topicCall.globalMatch(code); m.hasNext();) topics << m.next().captured(1).toInt();
+        for (auto m = keywordCall.globalMatch(code); m.hasNext();) keywords << m.next().captured(1);
+    }
+    // The walk finds what the district attendance form and the main window call.
+    ASSERT_TRUE(topics.contains(43) && topics.contains(97));
+    ASSERT_TRUE(keywords.contains("Contents"));
+
+    for (int topic : std::as_const(topics))
+        EXPECT_TRUE(QFileInfo::exists(help.filePath(QStringLiteral("topic-%1.html").arg(topic))))
+            << "help topic " << topic << " has no page";
+
+    // A keyword finds its page the way the help viewer looks for it.
+    QStringList pageKeywords;
+    const QRegularExpression meta(R"re(<meta\s+name="keywords"\s+content="([^"]*)")re");
+    for (const QString& page : help.entryList({"*.html"}, QDir::Files)) {
+        QFile f(help.filePath(page));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (auto m = meta.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+            for (const QString& k : m.next().captured(1).split(';')) pageKeywords << k.trimmed().toLower();
+    }
+    for (const QString& keyword : std::as_const(keywords))
+        EXPECT_TRUE(pageKeywords.contains(keyword.toLower())) << "help keyword " << keyword.toStdString() << " has no page";
 }

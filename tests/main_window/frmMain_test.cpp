@@ -48,7 +48,6 @@ protected:
         test::StartupTest::SetUp();
         gVersionText = versionText();
         test::openProgramSession(dir.path(), false);
-        setTimeProcessPause(0);
         db::Connection& c = gAdoUtil().Conn();
         for (const LeaRow& r : kLeas)
             c.execute(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
@@ -62,7 +61,6 @@ protected:
                       {Variant(form), Variant(QStringLiteral("FORM%1").arg(form))});
     }
     void TearDown() override {
-        setTimeProcessPause(1000);
         test::StartupTest::TearDown();
     }
 
@@ -151,6 +149,59 @@ TEST_F(MainWindowTest, MenuTreeHasEveryItemWithItsCaptionInOrder) {
     EXPECT_EQ(w.menuItem("mnuHelp_Help")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(w.menuItem("mnu_NPSLCIEstimate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_EQ(w.subMenu("mnuNew_Print")->objectName(), QStringLiteral("mnuNew_Print"));
+}
+
+namespace {
+
+// Whether anything but its menu answers an item's click.
+struct SignalPeek : QObject {
+    static int receiversOf(const QAction* a) { return (a->*(&SignalPeek::receivers))(SIGNAL(triggered(bool))); }
+    static bool answered(const QAction* a) {
+        QMenu menu;
+        return receiversOf(a) > receiversOf(menu.addAction("probe"));
+    }
+};
+
+}  // namespace
+
+// No menu item is silent: every command item of the menus has a handler, and
+// the items whose work other parts of the program bring later say that it is
+// not available yet. Option items (with a check mark) show their own state.
+TEST_F(MainWindowTest, EveryMenuItemDoesSomething) {
+    logOnAs(2, 10, 100, 0);
+    TestMain w;
+    w.show();
+    int commands = 0;
+    for (const QString& name : w.menuItemNames()) {
+        QAction* a = w.menuItem(name);
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        if (a->isSeparator() || a->menu()) continue;
+        ++commands;
+        EXPECT_TRUE(a->isCheckable() || SignalPeek::answered(a)) << name.toStdString() << " does nothing";
+    }
+    EXPECT_GT(commands, 40);
+
+    const std::pair<const char*, const char*> notYet[] = {
+        {"mnuNew_ImportASCII", "File > Import > ASCII File"},
+        {"mnuNew_ImportCertified", "File > Import > Certified Data"},
+        {"mnuNew_ExportASCII", "File > Export > ASCII File"},
+        {"mnu_Export_Selected", "File > Export > Certified Data > Selected"},
+        {"mnu_ALL_Export", "File > Export > Certified Data > All"},
+        {"mnuNew_Reports", "File > Print > Reports"},
+        {"mnuNew_Certification", "File > Print > Certification"},
+        {"mnu_Coe_Certification", "File > Print > COE Certification"},
+        {"mnuNew_SummaryPrint", "File > Print > Summary"},
+        {"mnuPrintCertException", "File > Print > Certification Exception"},
+        {"mnuNPSLCIEstimateReport", "File > Print > NPS/LCI Estimate"},
+    };
+    for (const auto& [name, path] : notYet) {
+        ui::MsgBoxScript::clear();
+        w.menuItem(name)->trigger();
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u) << name;
+        EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "\"" + QString::fromLatin1(path) + "\" is not available yet.");
+        EXPECT_EQ(ui::MsgBoxScript::shown()[0].style & 0x70, ui::mb::Information);
+    }
+    w.hide();
 }
 
 TEST_F(MainWindowTest, InitialMenuStatesFollowTheLogonGroup) {

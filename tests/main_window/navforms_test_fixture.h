@@ -50,7 +50,6 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         openProgramSession(dir.path(), false);
-        setTimeProcessPause(0);
         ui::MsgBoxScript::setHeadless(true);
         db::Connection& c = conn();
         c.executeScript(QStringLiteral(
@@ -107,7 +106,6 @@ protected:
         gCorrectionNote.clear();
         gCorrectionReasonCode = 0;
         delete w;
-        setTimeProcessPause(1000);
         StartupTest::TearDown();
     }
 

@@ -36,7 +36,6 @@ protected:
         gVersionText = versionText();
         openProgramSession(dir.path(), true);
         gParam().FiscalYearText = QStringLiteral("FY 2002-03");
-        setTimeProcessPause(0);
         db::Connection& c = gAdoUtil().Conn();
         // County 98: a county office, a district and its charter school; a
         // district of county 98 that claims the demo SELPA's region; and a

@@ -247,7 +247,10 @@ TEST_F(NavPeriodsTest, ExistingCopyIsKeptOnNoAndReplacedOnYes) {
     EXPECT_EQ(c.scalar("SELECT PARAM_VALUE FROM Param").toDouble(), 1.5);
     EXPECT_EQ(c.scalar("SELECT PARAM_VALUE FROM ParamActual").toDouble(), 1.5);
     EXPECT_EQ(exceptionBoxes(), 0);
-    EXPECT_EQ(QDir(dir.path() + "/Data").entryList(QDir::Files).size(), 2);
+    // The working database and its copy; the open database's log files aside.
+    QStringList files = QDir(dir.path() + "/Data").entryList(QDir::Files);
+    files.removeIf([](const QString& f) { return f.endsWith("-wal") || f.endsWith("-shm"); });
+    EXPECT_EQ(files.size(), 2) << files.join(' ').toStdString();
 }
 
 TEST_F(NavPeriodsTest, FailedCopyAfterYesKeepsTheOldCopyReportsTheCauseAndSwitchesBack) {

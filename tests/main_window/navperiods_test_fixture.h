@@ -72,7 +72,6 @@ protected:
         gVersionText = versionText();
         openProgramSession(dir.path(), true);
         gParam().FiscalYearText = QStringLiteral("FY 2002-03");
-        setTimeProcessPause(0);
         ModeTitle.clear();
         logons = 0;
         logonHooks().makeLogonWindow = [this] {
@@ -98,7 +97,6 @@ protected:
                                     toolwin::FundingModel, toolwin::Param, toolwin::Preload,
                                     toolwin::LeaSelpaParams, toolwin::Reconciliation, toolwin::Transfer})
             unregisterToolWindow(name);
-        setTimeProcessPause(1000);
         ModeTitle.clear();
         StartupTest::TearDown();
     }

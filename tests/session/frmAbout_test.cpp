@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 
 
@@ -35,6 +36,8 @@ TEST_F(StartupTest, SystemInfoListsWhatThePlatformTellsAndOkCloses) {
     const QString text = info->findChild<QPlainTextEdit*>(QStringLiteral("txtSysInfo"))->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Qt version: ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Kernel: ")));
+    // The memory, as the README says (Linux lists it in /proc/meminfo).
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Memory: [1-9][0-9]* MB")))) << text.toStdString();
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
     info->close();
     about.cmdOK->click();

@@ -244,11 +244,13 @@ TEST_F(LogonServiceTest, PasswordIsAskedOnlyWhenSetAndStoredOnlyAsAHash) {
     EXPECT_NE(hash, hashContactPassword("s3cret pass"));   // salted
     exec("UPDATE CONTACTS SET PASSWORD_HASH = ? WHERE id = ?", {Variant(hash), Variant(id)});
 
-    typedPasswords = {QString("s3cret pass"), QString("wrong"), std::nullopt};
+    typedPasswords = {QString("s3cret pass"), QString("wrong"), std::nullopt,
+                      QString("s3cret pass") + QString(kMaxPasswordLength, ' ')};
     EXPECT_EQ(checkLogonPassword(conn(), id, "Marla Quenby"), PasswordCheck::Accepted);
     EXPECT_EQ(checkLogonPassword(conn(), id, "Marla Quenby"), PasswordCheck::Wrong);
     EXPECT_EQ(checkLogonPassword(conn(), id, "Marla Quenby"), PasswordCheck::Cancelled);
-    EXPECT_EQ(promptedFor, QStringList({"Marla Quenby", "Marla Quenby", "Marla Quenby"}));
+    EXPECT_EQ(checkLogonPassword(conn(), id, "Marla Quenby"), PasswordCheck::TooLong);
+    EXPECT_EQ(promptedFor, QStringList({"Marla Quenby", "Marla Quenby", "Marla Quenby", "Marla Quenby"}));
     EXPECT_FALSE(verifyContactPassword("", "anything"));
     EXPECT_FALSE(verifyContactPassword("not a hash", "anything"));
 }

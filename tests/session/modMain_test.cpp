@@ -4,7 +4,9 @@
 #include "foundation/ErrHandler.h"
 #include "session/modMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -286,4 +288,14 @@ TEST_F(StartupTest, TheProgramPrinterGivesTheReportsALetterWidePage) {
     QPrinter& printer = ProgramPrinter();
     printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     EXPECT_GE(printer.pageLayout().paintRect(QPageLayout::Point).width(), 540 - 0.01);
+}
+
+// The window system appends an application display name to every window
+// title; the program sets none, so its windows show their own titles only.
+TEST(ApplicationIdentity, NamesTheProgramAndAddsNothingToWindowTitles) {
+    SetApplicationIdentity();
+    EXPECT_EQ(QCoreApplication::organizationName(), "QTV-OVM");
+    EXPECT_EQ(QCoreApplication::applicationName(), "PellucineDesk");
+    // Without a display name of its own the application reports its name.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }

@@ -184,6 +184,11 @@ TEST_F(NewUserTest, EachCheckStopsTheSaveWithItsMessage) {
              w->txtPassword->setText("alpha");
              w->txtConfirmPassword->setText("alphA");
          }},
+        // A pasted password one character over the limit is said, not cut.
+        {"A password may be at most 128 characters long.", ui::mb::Information, [](frmNewUser* w) {
+             w->txtPassword->setText(QString(129, 'p'));
+             w->txtConfirmPassword->setText(QString(129, 'p'));
+         }},
     };
     const int before = contactCount();
     for (const Case& c : cases) {
@@ -286,6 +291,29 @@ TEST_F(NewUserTest, ANewUsersPasswordIsStoredAsAHashAndAskedAtLogon) {
     logons[0]->cmdLogon->click();
     EXPECT_EQ(mainWindowShown, 1);
     EXPECT_EQ(gParam().Username, "Nadia Newcomb");
+}
+
+// One limit in both places: a password of the longest length is kept whole
+// and logs on; a longer one typed at the logon is said to be too long.
+TEST_F(NewUserTest, APasswordOfTheLongestLengthIsKeptWholeAndTheLogonSaysWhenOneIsLonger) {
+    const QString longest = QString(127, 'k') + "!";
+    QPointer<frmNewUser> w = filledNewUser();
+    w->txtPassword->setText(longest);
+    w->txtConfirmPassword->setText(longest);
+    EXPECT_EQ(w->txtPassword->text().size(), 128);
+    w->cmdSave->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_TRUE(verifyContactPassword(column("PASSWORD_HASH", "Nadia Newcomb"), longest));
+
+    const auto logons = openWindows<frmLogon>();
+    ASSERT_EQ(logons.size(), 1);
+    typedPasswords = {longest + "!", longest};
+    logons[0]->cmdLogon->click();
+    EXPECT_EQ(shownTexts(), QStringList({passwordTooLongText()}));
+    EXPECT_EQ(mainWindowShown, 0);
+    logons[0]->cmdLogon->click();
+    EXPECT_EQ(mainWindowShown, 1);
 }
 
 TEST_F(NewUserTest, UserInformationShowsTheUserAndRenamesInOnePiece) {

@@ -14,9 +14,14 @@ using report::Section;
 // Layout units: the design is in twips, the report layer in points.
 constexpr double pt(double twips) { return twips / 20.0; }
 
-// Where the detail splits between a row's two pages (between C-1 and C-2).
-constexpr double kSplit = 11655;
+// Where the detail splits between a row's two pages: after B-6, so that the
+// supplemental-hours heading leads its lines on the second page. Sections C
+// and D are taller than the room a letter page leaves between the header and
+// the footer (11898 twips), so the second page sets them 8 % closer together
+// (every line keeps its own height; only the space between lines shrinks).
+constexpr double kSplit = 10640;
 constexpr double kDetailHeight = 23490;
+constexpr double kSecondPageScale = 0.92;
 constexpr double kValueHeight = 300;
 constexpr double kElemLeft = 6170, kHighLeft = 8180, kCellWidth = 1895;
 constexpr double kBlockWidth = 1875;
@@ -212,10 +217,11 @@ void rptATT_SD::build() {
     first.height = pt(kSplit);
     Section& second = r.detail();
     second.name = QStringLiteral("Section3b");
-    second.height = pt(kDetailHeight - kSplit);
+    second.height = pt((kDetailHeight - kSplit) * kSecondPageScale);
     if (Section* footer = r.groupFooter(QStringLiteral("Row"))) footer->height = 0;
     auto partOf = [&](double top) -> std::pair<Section*, double> {
-        return top < kSplit ? std::make_pair(&first, top) : std::make_pair(&second, top - kSplit);
+        return top < kSplit ? std::make_pair(&first, top)
+                            : std::make_pair(&second, (top - kSplit) * kSecondPageScale);
     };
 
     for (const char* heading : {"Elementary", "High School"}) {

@@ -2,11 +2,13 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Variant.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
@@ -18,7 +20,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTime>
+#include <QToolBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace pd::report {
@@ -415,7 +420,56 @@ QPrinter& programPrinter() {
     return *own;
 }
 
+namespace {
+
+// The printer setup's "Print to File (PDF)": the printer writes a PDF file.
+bool printsToPdfFile(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+void sayNotWritten(const QString& path) {
+    ui::msgBox(QStringLiteral("The file \"") + QDir::toNativeSeparators(path) +
+                   QStringLiteral("\" could not be written."),
+               ui::mb::Exclamation | ui::mb::OKOnly);
+}
+
+// A file name made from a report title: "School District Attendance \ P-1"
+// gives "School District Attendance - P-1.pdf".
+QString pdfNameFor(const QString& title) {
+    QString name = title;
+    name.replace(QRegularExpression(QStringLiteral("\\s*[\\\\/:*?\"<>|]+\\s*")), QStringLiteral(" - "));
+    name = name.simplified();
+    while (name.startsWith(QLatin1String("- "))) name.remove(0, 2);
+    if (name.isEmpty()) name = QStringLiteral("Report");
+    return name + QStringLiteral(".pdf");
+}
+
+}  // namespace
+
+int Report::saveAsPdf(QWidget* parent) {
+    const QString path = ui::getSaveFileName(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"),
+                                             QDir(QDir::homePath()).filePath(pdfNameFor(title)), parent);
+    if (path.isEmpty()) return 0;
+    const int pages = renderToPdf(path);
+    if (pages == 0) sayNotWritten(path);
+    return pages;
+}
+
 void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
+    // A preview on screen has the printer drawing into it: the preview widget
+    // gives the printer back its own output for the print.
+    auto print = [&]() -> int {
+        if (auto* view = parent ? parent->findChild<QPrintPreviewWidget*>() : nullptr; view && view->isVisible()) {
+            m_pageCount = 0;
+            view->print();
+            return m_pageCount;
+        }
+        return render(printer);
+    };
+    if (printsToPdfFile(printer)) {
+        if (print() == 0) sayNotWritten(printer.outputFileName());
+        return;
+    }
     if (!printerInstalled()) {
         bool showError = true;
         if (onPrintError) onPrintError(showError);
@@ -423,32 +477,52 @@ void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
         return;
     }
     if (ui::MsgBoxScript::headless()) {
-        render(printer);
+        print();
         return;
     }
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted) render(printer);
+    if (dialog.exec() == QDialog::Accepted) print();
+}
+
+std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QWidget* parent) {
+    auto dialog = std::make_unique<QPrintPreviewDialog>(&printer, parent);
+    QPrintPreviewDialog* d = dialog.get();
+    d->setWindowTitle(title);
+    d->resize(previewSize);
+    QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [this](QPrinter* p) { render(*p); });
+    // The preview's own print button goes through printFromPreview, so that a
+    // machine without a printer gets the report's message and a PDF chosen in
+    // the printer setup is written.
+    for (QAction* action : d->findChildren<QAction*>()) {
+        if (action->text().remove(QLatin1Char('&')) != QLatin1String("Print")) continue;
+        QObject::disconnect(action, nullptr, d, nullptr);
+        QObject::connect(action, &QAction::triggered, d, [this, &printer, d] { printFromPreview(printer, d); });
+    }
+    // "Save as PDF" on the preview's tool bar, before the page setup and
+    // print buttons at its end, as an icon like theirs so that the bar still
+    // fits the preview's width.
+    auto* save = new QAction(d->style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save as PDF"), d);
+    save->setObjectName(QStringLiteral("actSaveAsPdf"));
+    save->setToolTip(QStringLiteral("Save as PDF"));
+    QObject::connect(save, &QAction::triggered, d, [this, d] { saveAsPdf(d); });
+    if (auto* bar = d->findChild<QToolBar*>()) {
+        const QList<QAction*> actions = bar->actions();
+        // The page setup button follows the last separator of the bar.
+        QAction* before = nullptr;
+        for (QAction* a : actions)
+            if (a->isSeparator()) before = a;
+        bar->insertAction(before, save);
+    } else {
+        d->addAction(save);
+    }
+    // The page as wide as the window, so that its text can be read at once.
+    if (auto* view = d->findChild<QPrintPreviewWidget*>()) view->fitToWidth();
+    return dialog;
 }
 
 bool Report::preview(QPrinter& printer, QWidget* parent) {
     if (ui::MsgBoxScript::headless()) return false;
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(title);
-    dialog.resize(previewSize);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter* p) { render(*p); });
-    // The preview's own print button goes through printFromPreview, so that a
-    // machine without a printer gets the report's message.
-    for (QAction* action : dialog.findChildren<QAction*>()) {
-        if (action->text().remove(QLatin1Char('&')) != QLatin1String("Print")) continue;
-        QObject::disconnect(action, nullptr, &dialog, nullptr);
-        QObject::connect(action, &QAction::triggered, &dialog, [this, &printer, &dialog] {
-            printFromPreview(printer, &dialog);
-        });
-    }
-    // The page as wide as the window, so that its text can be read at once.
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) view->fitToWidth();
-    dialog.exec();
+    createPreview(printer, parent)->exec();
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -149,10 +150,20 @@ public:
     // Shows the modal print preview over the printer (printing is done from
     // there). Nothing opens in a headless run; returns false then.
     bool preview(QPrinter& printer, QWidget* parent = nullptr);
+    // The preview window preview() shows, not yet shown: its Print goes
+    // through printFromPreview, its "Save as PDF" through saveAsPdf.
+    std::unique_ptr<QPrintPreviewDialog> createPreview(QPrinter& printer, QWidget* parent = nullptr);
 
-    // The print request of the preview: with a printer installed, the print
-    // dialog and the print; without one, onPrintError and its message.
+    // The print request of the preview. When the printer setup chose to print
+    // to a PDF file, the report is written to that file. Otherwise, with a
+    // printer installed, the print dialog and the print; without one,
+    // onPrintError and its message.
     void printFromPreview(QPrinter& printer, QWidget* parent);
+
+    // Asks for a PDF file name (the file dialog, starting at a name made from
+    // the title) and writes the report there. Returns the page count; 0 when
+    // cancelled or when the file could not be written (which is said).
+    int saveAsPdf(QWidget* parent = nullptr);
 
 private:
     struct Band;

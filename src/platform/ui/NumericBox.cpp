@@ -97,7 +97,9 @@ QString NumericBox::editText() const {
 
 void NumericBox::showText() {
     // Switching between the edited and the formatted form is no change of the value.
-    QLineEdit::setText(hasFocus() ? editText() : formattedText());
+    // The same text is not set again: setting it lays the text out anew.
+    const QString shown = hasFocus() ? editText() : formattedText();
+    if (shown != QLineEdit::text()) QLineEdit::setText(shown);
 }
 
 void NumericBox::setValue(double v) {

@@ -69,3 +69,53 @@ TEST(AttSdReportTest, BarsAndBlocksPrintInTheFormsDarkColour) {
 
 }  // namespace
 }  // namespace pd::test
+
+namespace pd::test {
+namespace {
+
+// The printout breaks between sections: a section heading stands on the page
+// of its lines (every line on the page of the nearest heading above it), and
+// the row still takes two pages.
+TEST(AttSdReportTest, EachSectionHeadingStaysWithItsLines) {
+    TempDir dir;
+    std::vector<db::FieldInfo> fields;
+    for (const QString& name : rptATT_SD::boundColumns()) {
+        db::FieldInfo f;
+        f.name = name;
+        f.type = 5;   // double
+        fields.push_back(f);
+    }
+    const size_t columns = fields.size();
+    auto rows = db::Recordset::fabricate(std::move(fields));
+    rows->appendRow(std::vector<Variant>(columns, Variant(12345.67)));
+    rptATT_SD rpt;
+    rpt.bind(*rows);
+    ASSERT_EQ(rpt.layout().renderToPdf(dir.file("attsd.pdf")), 2);
+
+    QString heading;
+    int headingPage = 0;
+    int linesChecked = 0;
+    // Down the pages, as a reader meets them.
+    std::vector<report::DrawnText> texts = rpt.layout().lastRender();
+    std::stable_sort(texts.begin(), texts.end(), [](const report::DrawnText& a, const report::DrawnText& b) {
+        return a.page != b.page ? a.page < b.page : a.rect.top() < b.rect.top();
+    });
+    for (const report::DrawnText& t : texts) {
+        if (t.section == "Section1" || t.section == "Sec45") continue;
+        if (t.control.startsWith("lblHeading")) {
+            heading = t.text;
+            headingPage = t.page;
+        } else if (t.control.startsWith("lblLine")) {
+            ++linesChecked;
+            EXPECT_EQ(t.page, headingPage) << t.control.toStdString() << " is not on the page of \""
+                                           << heading.toStdString() << "\"";
+        }
+        // Nothing of the detail runs into the page footer (a letter page less
+        // its half-inch margins is 720 points high; the footer is 50.85).
+        EXPECT_LE(t.rect.bottom(), 720 - 50.85) << t.control.toStdString();
+    }
+    EXPECT_EQ(linesChecked, 42);   // A-1 to D-11
+}
+
+}  // namespace
+}  // namespace pd::test

@@ -83,7 +83,6 @@ protected:
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
 
-        setTimeProcessPause(0);
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2)) << test::builtLibraryDir().toStdString();
         report::setPrinterInstalledOverride(0);
@@ -108,7 +107,6 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        setTimeProcessPause(1000);
         destroyGlobalAdoUtil();
         destroyGlobalParam();
         ui::MsgBoxScript::clear();
@@ -445,7 +443,7 @@ TEST_F(AttSdWindowTest, TheReportPrintsTheReportYearsDirectoryRowOnceInItsFormat
     const QStringList page2 = rpt.layout().drawnTexts(2);
     EXPECT_TRUE(page1.contains("(1,234.50)"));
     EXPECT_TRUE(page1.contains("0.00"));
-    EXPECT_TRUE(page1.contains("12,345"));
+    EXPECT_TRUE(page2.contains("12,345"));   // C-1 leads its section on the second page
     EXPECT_FALSE(page1.contains("777.00"));   // a covered cell
     EXPECT_TRUE(page1.contains("County: Demo County"));
     EXPECT_FALSE(page1.contains("County: Old County"));

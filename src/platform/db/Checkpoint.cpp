@@ -1,0 +1,30 @@
+#include "platform/db/Checkpoint.h"
+
+#include "platform/runtime/VbError.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace pd::db {
+
+void checkpointFile(const QString& path) {
+    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) return;
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        // The first read tells the connection that the file keeps a log.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        throw VbError(3051, QStringLiteral("The database '%1' could not be brought up to date before copying: %2")
+                                .arg(path, message));
+}
+
+}  // namespace pd::db

@@ -1,0 +1,107 @@
+// A report reaches a PDF file from its preview: "Save as PDF" asks for the
+// file through the file dialog seam, and Print writes the file the printer
+// setup chose with "Print to File (PDF)", with or without a printer.
+#include "TestSupport.h"
+
+#include "platform/report/Report.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace pd;
+
+namespace {
+
+class ReportPdf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::MsgBoxScript::clear();
+        ui::FileDialogScript::clear();
+        report::setPrinterInstalledOverride(0);
+        rpt.title = "School District Attendance \\ Fiscal Year: 2002-03 \\ P-1";
+        rpt.reportHeader().height = 40;
+        rpt.reportHeader().addLabel("lblTitle", QRectF(0, 0, 300, 20), "Attendance report");
+    }
+    void TearDown() override {
+        report::setPrinterInstalledOverride(-1);
+        ui::FileDialogScript::clear();
+    }
+    static bool isPdf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-" && f.size() > 500;
+    }
+    static QAction* actionOf(QPrintPreviewDialog& d, const QString& text) {
+        for (QAction* a : d.findChildren<QAction*>())
+            if (a->text().remove('&') == text) return a;
+        return nullptr;
+    }
+    pd::test::TempDir dir;
+    report::Report rpt;
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+}  // namespace
+
+TEST_F(ReportPdf, SaveAsPdfOnThePreviewWritesTheChosenFile) {
+    auto preview = rpt.createPreview(printer);
+    QAction* save = actionOf(*preview, "Save as PDF");
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(preview->findChild<QToolBar*>(), nullptr);
+    EXPECT_TRUE(preview->findChild<QToolBar*>()->actions().contains(save));
+
+    // Cancelled: nothing is written, nothing is said.
+    ui::FileDialogScript::push(QString());
+    save->trigger();
+    // Chosen: the file holds the report.
+    ui::FileDialogScript::push(dir.file("attendance"));
+    save->trigger();
+    EXPECT_TRUE(isPdf(dir.file("attendance.pdf")));
+    EXPECT_TRUE(rpt.drawnTexts(1).contains("Attendance report"));
+    // A place that cannot be written is said.
+    ui::FileDialogScript::push(dir.file("no-such-folder/a.pdf"));
+    save->trigger();
+
+    const auto& asked = ui::FileDialogScript::shown();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].mode, ui::FileDialogMode::Save);
+    EXPECT_EQ(asked[0].filter, "PDF files (*.pdf)");
+    EXPECT_TRUE(asked[0].defaultPath.endsWith("/School District Attendance - Fiscal Year - 2002-03 - P-1.pdf"))
+        << asked[0].defaultPath.toStdString();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains("could not be written"));
+}
+
+TEST_F(ReportPdf, PrintWritesThePdfFileChosenInThePrinterSetup) {
+    // Without a printer and without a PDF choice, Print says so.
+    {
+        auto preview = rpt.createPreview(printer);
+        actionOf(*preview, "Print")->trigger();
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "No printer is installed.");
+    }
+    // "Print to File (PDF)" in the printer setup leaves the printer so.
+    for (const int installed : {0, 1}) {
+        SCOPED_TRACE(installed ? "with a printer" : "without a printer");
+        ui::MsgBoxScript::clear();
+        report::setPrinterInstalledOverride(installed);
+        const QString path = dir.file(QString("setup-%1.pdf").arg(installed));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        auto preview = rpt.createPreview(printer);
+        actionOf(*preview, "Print")->trigger();
+        EXPECT_TRUE(isPdf(path));
+        EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    }
+    // A file that cannot be written is said.
+    printer.setOutputFileName(dir.file("no-such-folder/b.pdf"));
+    auto preview = rpt.createPreview(printer);
+    actionOf(*preview, "Print")->trigger();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains("could not be written"));
+}
