@@ -48,7 +48,6 @@ protected:
         setPeriod(2);
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
-        setTimeProcessPause(0);
         sys::ComponentLoader::setProgramDir(builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2));
         report::setPrinterInstalledOverride(0);
@@ -61,7 +60,6 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         restoreLibraryDir();
-        setTimeProcessPause(1000);
         destroyGlobalAdoUtil();
         destroyGlobalParam();
         ui::MsgBoxScript::clear();
