@@ -1,39 +1,9 @@
--- DEMO DATA. A charter school of the invented demo county 99 to which the
--- charter revenue-limit attendance form (form 41) applies: Lanternfield
--- Charter School (9900013), a locally funded charter school (type 6, funding
--- "N") of Willowbend Unified (99203), with a contact, and its P-2 row of
--- 2002-03 (saved from the window, it becomes the P-2 data that an Annual
--- multi-track form needs). The figures are made up; the totals are those the
--- calculation gives.
-INSERT INTO OVM_LEAS (
-    FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
-    COUNTY_NAME, SCHOOL_DISTRICT_NAME, SCHOOL_NAME,
-    LEA_TYPE, STAT_TYPE, DISTRICT_TYPE, SCHL_TYPE, LOWEST_GRADE, HIGHEST_GRADE,
-    CHARTER_ID, CHARTER_TYPE, CharterFundingType, CS_BA_CHARTER_FILL_BY_DIST,
-    IS_BASIC_AID, is_basic_aid_CHOICE, SMALL_DISTRICT, AllCharterDistrict,
-    ROCP, ROCP_TYPE, ROCP_SMALL,
-    ExceptionAttCoe, EXCEPTION_ATT_SUPP, EXCEPTION_ATT_SUPP_LIST, EXCEPTION_SD_2501,
-    EXCEPTION_SD_SCH_2501, ExceptionERAF, ExceptionSplRLAdj, AdultEdCOEParticipation,
-    HighRiskYouth, selpaTax, selpaada, taxSlpExp, InfantProgram, NSSelpa,
-    SELPA_AU_REGION, SELPA_DISTRICTREGION, AU_COUNTY,
-    SELECTED, PY_LEA_CORRECTED, AllocationProgram)
-VALUES
-    (2002, 99, 99203, 9900013,
-     'Demo County', 'Willowbend Unified School District', 'Lanternfield Charter School',
-     4, 'OPEN', 'UNIFIED', 'K-12', 0, 12,
-     'Y', 6, 'N', 0,
-     0, 0, 0, 0,
-     0, 0, 0,
-     0, 0, 0, 0,
-     0, 0, 0, 0,
-     0, 0, 0, 0, 0, 0,
-     NULL, NULL, NULL,
-     'No', 'No', 0);
-
-INSERT INTO CONTACTS (CONTACT, USER_GROUP, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PHONE, FAX, EMAIL, FISCAL_YEAR)
-VALUES
-    ('Rosalind Quarrey', 4, 99, 99203, 9900013, '8005550143', '8005550149', 'rquarrey@lanternfield.demo.example', 2002);
-
+-- DEMO DATA. The charter revenue-limit attendance form (form 41) of the demo
+-- charter school to which it applies, Northstar Independent Charter
+-- (99203/9900015, charter type 6, not direct funded; db/data/900_demo_county.sql):
+-- its P-2 row of 2002-03 (saved from the window, it becomes the P-2 data that
+-- an Annual multi-track form needs). The figures are made up; the totals are
+-- those the calculation gives.
 INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, Dater, OptionDay,
     ELEM_REGSCHL_KINDER, HIGH_REGSCHL_KINDER, ADAClassEK, ADAClassHK, ELEM_REGSCHL_GRADE1TO3,
     HIGH_REGSCHL_GRADE1TO3, ADAClassE1to3, ADAClassH1to3, ELEM_REGSCHL_GRADE4TO6, HIGH_REGSCHL_GRADE4TO6,
@@ -67,7 +37,7 @@ INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SC
     ENumberOfSchDayMT, EKADA, EKClassADA, EG1to3ADA, EG1to3ClassADA, EG4to6ADA, EG4to6ClassADA, EG7to8ADA,
     EG7to8ClassADA, EG9to12ADA, EG9to12ClassADA, CHECKSBEAppWa)
 VALUES
-    (2002, 2, 99, 99203, 9900013, NULL, 0,
+    (2002, 2, 99, 99203, 9900015, NULL, 0,
      40.5, 0, 30, 0, 120.25, 0, 100, 0, 95.5, 0, 80, 0, 60, 0, 50, 0, 0, 45, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 316.25, 45, 260, 40, 300, 50, 5, 0, 4, 0, 10, 0, 8, 0, 6, 0,
      5, 0, 3, 0, 2, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24,

@@ -239,9 +239,7 @@ TEST_F(NewRecTest, CharterBlockGrantOffersTypesByDistrictType) {
 }
 
 TEST_F(NewRecTest, PropertyTaxShowsWhereTheTaxesGo) {
-    exec("CREATE TABLE taxcoe (county_id LONG, loc_county_id LONG, county_name TEXT(50));"
-         "CREATE TABLE taxcoe1 (county_id LONG, loc_county_id LONG, county_name TEXT(50));"
-         "CREATE TABLE taxsd2 (county_id LONG, loc_county_id LONG, county_name TEXT(50));"
+    exec("DELETE FROM taxcoe; DELETE FROM taxcoe1; DELETE FROM taxsd2;"
          "INSERT INTO taxcoe1 VALUES (98, 99, 'Other County');");
     gParam().FormNo = 29;
     gParam().ReportPeriod = 3;
@@ -265,7 +263,9 @@ TEST_F(NewRecTest, PropertyTaxShowsWhereTheTaxesGo) {
 }
 
 TEST_F(NewRecTest, RocpSchoolForADistrictUserFixesRocpAndDistrict) {
-    exec("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+    // The ROC/Ps of this case replace the demo one.
+    exec("DELETE FROM OVM_LEAS WHERE LEA_TYPE = 6; UPDATE OVM_LEAS SET ROCP = 0;"
+         "INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, ROCP_TYPE, ROCP_SMALL) VALUES "
          "(2002, 99, 99601, 0, 'Demo Valley ROP', 6, 'OPEN', 1, 1);"
          "UPDATE OVM_LEAS SET ROCP = 99601 WHERE SCHOOL_DISTRICT_ID = 99201;");

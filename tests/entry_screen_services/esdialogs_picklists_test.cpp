@@ -14,7 +14,7 @@ namespace {
 const QString kMaple = "99201|Maple Run Elementary School District";
 const QString kRidge = "99202|Ridgecrest Union High School District";
 const QString kWillow = "99203|Willowbend Unified School District";
-const QString kCoe = "99101|Demo County Office of Education";
+const QString kCoe = "10991|Demo County Office of Education";
 
 class PickListTest : public DemoDbTest {
 protected:
@@ -75,10 +75,11 @@ TEST_F(PickListTest, BasicAidChoiceListsDistrictsWithAnOverlappingGradeSpan) {
     // Ridgecrest (9-12) no longer basic aid.
     exec("UPDATE OVM_LEAS SET LOWEST_GRADE = 6 WHERE SCHOOL_DISTRICT_ID = 99203 AND SCHOOL_ID = 0;"
          "UPDATE OVM_LEAS SET IS_BASIC_AID = 0 WHERE SCHOOL_DISTRICT_ID = 99202");
-    // No LEA-type condition here: the county office (0-12) is listed too.
-    EXPECT_EQ(districts(22), (QStringList{kCoe, kMaple, kWillow}));
+    // No LEA-type condition here, but the county office (0-12) is left out: its
+    // district id begins with "10".
+    EXPECT_EQ(districts(22), (QStringList{kMaple, kWillow}));
     exec("UPDATE OVM_LEAS SET LOWEST_GRADE = 9 WHERE SCHOOL_DISTRICT_ID = 99203 AND SCHOOL_ID = 0");
-    EXPECT_EQ(districts(22), (QStringList{kCoe, kMaple}));
+    EXPECT_EQ(districts(22), (QStringList{kMaple}));
 
     // No list when the context district's grades are unknown.
     exec("UPDATE OVM_LEAS SET HIGHEST_GRADE = NULL WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0");
@@ -113,7 +114,8 @@ TEST_F(PickListTest, SmallSchoolListsOfTheContextDistrict) {
     // School 2730133 counts as a small high school whatever its type; no year
     // condition, so a school held for two years shows twice.
     EXPECT_EQ(rows(getRS_DistrictsNSHS().get(), {"school_id", "school_name"}),
-              (QStringList{"2730133|Canyon Continuation", "2730200|Ridge High", "2730200|Ridge High"}));
+              (QStringList{"2730133|Canyon Continuation", "9900016|Pine Flat High", "2730200|Ridge High",
+                           "2730200|Ridge High"}));
     EXPECT_EQ(rows(getRS_DistrictsNSCHS().get(), {"school_id", "school_name"}),
               QStringList{"2730133|Canyon Continuation"});
     EXPECT_TRUE(MsgBoxScript::shown().empty());
@@ -129,7 +131,7 @@ TEST_F(PickListTest, SelpaListsCarryHashedKeys) {
     QStringList got = rows(members.get(), {"SELPA_DISTRICT_NAME", "HashedValue", "SELPA_SCHOOL_ID"});
     if (got.size() > 3 && got[2].endsWith("|0")) got.swapItemsAt(2, 3);
     EXPECT_EQ(got,
-              (QStringList{"Demo County Office of Education| 99101: 0|0",
+              (QStringList{"Demo County Office of Education| 10991: 0|0",
                            "Demo County SELPA| 99301: 0|0",
                            "Maple Run Elementary School District| 99201: 9900012|9900012",
                            "Maple Run Elementary School District| 99201: 0|0",
@@ -172,7 +174,9 @@ TEST_F(PickListTest, AFailingReportedListIsReportedAndGivesNoSet) {
 }
 
 TEST_F(PickListTest, RocpLists) {
-    exec("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+    // The ROC/Ps of this case replace the demo one.
+    exec("DELETE FROM OVM_LEAS WHERE LEA_TYPE = 6; UPDATE OVM_LEAS SET ROCP = 0;"
+         "INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, ROCP_TYPE, ROCP_SMALL) VALUES "
          "(2002, 99, 99601, 0, 'Demo Valley ROP', 6, 'OPEN', 1, 1),"
          "(2002, 99, 99602, 0, 'Big Basin ROP', 6, 'OPEN', 1, 0),"
@@ -213,15 +217,12 @@ TEST_F(PickListTest, RocpLists) {
 }
 
 TEST_F(PickListTest, PropertyTaxAndMiscellaneousFundsLists) {
-    exec("CREATE TABLE taxcoe (county_id LONG, loc_county_id LONG, county_name TEXT(50));"
-         "CREATE TABLE taxcoe1 (county_id LONG, loc_county_id LONG, county_name TEXT(50));"
-         "CREATE TABLE taxsd2 (county_id LONG, loc_county_id LONG, county_name TEXT(50));"
-         "CREATE TABLE taxsd (county_id LONG, loc_county_id LONG, SCHOOL_DISTRICT_ID LONG, "
-         "SCHOOL_DISTRICT_NAME TEXT(50));"
+    exec("DELETE FROM taxcoe; DELETE FROM taxcoe1; DELETE FROM taxsd2; DELETE FROM taxsd;"
          "INSERT INTO taxcoe VALUES (99, 98, 'Other County');"
          "INSERT INTO taxcoe1 VALUES (97, 99, 'Third County');"
          "INSERT INTO taxsd2 VALUES (98, 99, 'Other County');"
-         "INSERT INTO taxsd VALUES (98, 99, 98201, 'Other District');");
+         "INSERT INTO taxsd (county_id, loc_county_id, SCHOOL_DISTRICT_ID, SCHOOL_DISTRICT_NAME) "
+         "VALUES (98, 99, 98201, 'Other District');");
     gParam().FormNo = 29;
     gNewRecMode = 0;
     EXPECT_EQ(rows(getRS_CountiesForTax().get(), {"COUNTYID", "COUNTY"}), QStringList{"98|Other County"});
@@ -256,6 +257,7 @@ TEST_F(PickListTest, PropertyTaxAndMiscellaneousFundsLists) {
 }
 
 TEST_F(PickListTest, TaxListsWithoutTheirPartnerTablesFailQuietlyOrReported) {
+    exec("DROP TABLE taxcoe; DROP TABLE taxcoe1; DROP TABLE taxsd2; DROP TABLE taxsd;");
     gParam().FormNo = 29;
     gNewRecMode = 1;
     EXPECT_FALSE(getRS_DistrictsForCOETax(Variant(98))->isOpen());   // errors ignored

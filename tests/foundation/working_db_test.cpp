@@ -97,21 +97,23 @@ TEST_F(WorkingDb, DemoCountyIsCoherent) {
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 2 AND SCHOOL_ID <> 0"), 0);
 
-    // The three kinds of district, a charter school and an ordinary school, a SELPA.
+    // The three kinds of district, charter schools (each of a charter type and a
+    // funding type), ordinary schools, a SELPA. Which kinds the demo holds is
+    // checked in detail with the reference tables.
     for (const char* type : {"ELEMENTARY", "HIGH", "UNIFIED"})
-        EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 3 AND STAT_TYPE = 'OPEN' "
+        EXPECT_GE(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 3 AND STAT_TYPE = 'OPEN' "
                         "AND SCHOOL_ID = 0 AND DISTRICT_TYPE = ?", {Variant(type)}),
                   1) << type;
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 4 AND CHARTER_ID = 'Y' "
-                    "AND CHARTER_TYPE > 0 AND CharterFundingType IS NOT NULL"),
-              2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 4 AND CHARTER_ID = 'N'"), 1);
+                    "AND (CHARTER_TYPE NOT BETWEEN 1 AND 6 OR CharterFundingType IS NULL)"),
+              0);
+    EXPECT_GE(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 4 AND CHARTER_ID = 'N'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE CHARTER_ID = 'Y' AND LEA_TYPE <> 4"), 0);
-    // Every school lies in an open district of its county.
+    // Every school lies in an open district or county office of its county.
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS s WHERE s.LEA_TYPE = 4 AND NOT EXISTS "
                     "(SELECT 1 FROM OVM_LEAS d WHERE d.FISCAL_YEAR = s.FISCAL_YEAR AND "
                     "d.COUNTY_ID = s.COUNTY_ID AND d.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID "
-                    "AND d.SCHOOL_ID = 0 AND d.LEA_TYPE = 3 AND d.STAT_TYPE = 'OPEN')"),
+                    "AND d.SCHOOL_ID = 0 AND d.LEA_TYPE IN (2, 3) AND d.STAT_TYPE = 'OPEN')"),
               0);
     // The SELPA's region ties the county office and the open districts to it.
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 5 AND STAT_TYPE = 'OPEN' "
@@ -176,7 +178,9 @@ TEST_F(WorkingDb, DemoContactsCanLogOn) {
 
 TEST_F(WorkingDb, TextLookupsIgnoreCaseAndNewContactsGetNewIds) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONTACTS WHERE CONTACT = ?", {Variant("MARLA QUENBY")}), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE STAT_TYPE = 'open' AND CHARTER_ID = 'y'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE STAT_TYPE = 'open' AND CHARTER_ID = 'y'"),
+              count("SELECT COUNT(*) FROM OVM_LEAS WHERE STAT_TYPE = 'OPEN' AND CHARTER_ID = 'Y'"));
+    EXPECT_GE(count("SELECT COUNT(*) FROM OVM_LEAS WHERE STAT_TYPE = 'open' AND CHARTER_ID = 'y'"), 1);
 
     const long before = count("SELECT MAX(id) FROM CONTACTS");
     Transaction t(conn);

@@ -15,8 +15,8 @@ namespace {
 
 TEST_F(NavLeaTest, TheDemoCharterSchoolOpensItsRevenueLimitAttendanceForm) {
     gParam().ReportPeriod = 2;
-    logOnAs(4, 99, 99203, 9900013);
-    gParam().SchoolName = QStringLiteral("Lanternfield Charter School");
+    logOnAs(4, 99, 99203, 9900015);
+    gParam().SchoolName = QStringLiteral("Northstar Independent Charter");
     registerFormWindows();
     LeaTestMain w;
     w.show();
@@ -41,7 +41,7 @@ TEST_F(NavLeaTest, TheDemoCharterSchoolOpensItsRevenueLimitAttendanceForm) {
     for (const auto& b : ui::MsgBoxScript::shown()) shown << b.text;
     EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
     EXPECT_EQ(gParam().formname, QStringLiteral("ATT_CS_RL"));
-    EXPECT_EQ(gParam().SchoolId, 9900013);
+    EXPECT_EQ(gParam().SchoolId, 9900015);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(GridMouseTest, RecordSelectorOfAFormFarDownTheScrolledGridOpensThatForm) 
 }
 
 TEST_F(GridMouseTest, ChoosingAnotherLeaPutsTheFormsGridOnItsFirstProgram) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.resize(1024, 720);
     w.show();

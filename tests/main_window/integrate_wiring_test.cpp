@@ -92,7 +92,7 @@ TEST_F(WiringTest, ServicesReachTheLoadedWindowThroughTheirHooks) {
 }
 
 TEST_F(WiringTest, ToolsCommandsKeepToTheLogonCountyAndReadTheGridsRow) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     gParam().UserGroup = 3;
     LeaTestMain w;
     w.show();

@@ -24,18 +24,19 @@ TEST_F(NavLeaTest, EachLogonGroupListsExactlyItsScope) {
         const char* menu;   // LEA-kind item chosen after the load, or null
         Rows expected;
     } cases[] = {
-        {2, 99101, 0, "", false, nullptr, {"99101/0"}},
-        {2, 99101, 0, "", false, "mnuLEA_SD_Attendance", {"99201/0", "99202/0", "99203/0"}},
-        {2, 99101, 0, "", false, "mnuLEA_Charter_Attendance", {"99203/9900011", "99203/9900013"}},
-        {2, 99101, 0, "", false, "mnuTAX_SD", {"99101/0"}},
-        {2, 99101, 0, "", false, "mnuSelpa", {"99101/0", "99201/0", "99202/0", "99203/0", "99301/0"}},
+        {2, 10991, 0, "", false, nullptr, {"10991/0"}},
+        {2, 10991, 0, "", false, "mnuLEA_SD_Attendance", {"99201/0", "99202/0", "99203/0"}},
+        {2, 10991, 0, "", false, "mnuLEA_Charter_Attendance",
+         {"10991/9900021", "10991/9900022", "99201/9900013", "99203/9900011", "99203/9900015"}},
+        {2, 10991, 0, "", false, "mnuTAX_SD", {"10991/0"}},
+        {2, 10991, 0, "", false, "mnuSelpa", {"10991/0", "99201/0", "99202/0", "99203/0", "99301/0"}},
         {3, 99203, 0, "9901", false, nullptr, {"99203/0"}},
-        {3, 99203, 0, "9901", false, "mnuLEA_Charter_Attendance", {"99203/9900011", "99203/9900013"}},
+        {3, 99203, 0, "9901", false, "mnuLEA_Charter_Attendance", {"99203/9900011", "99203/9900015"}},
         {3, 99203, 0, "9901", false, "mnuSelpa", {"99203/0"}},
-        {3, 99203, 0, "9901", true, "mnuSelpa", {"99101/0", "99201/0", "99202/0", "99203/0", "99301/0", "98202/0"}},
+        {3, 99203, 0, "9901", true, "mnuSelpa", {"10991/0", "99201/0", "99202/0", "99203/0", "99301/0", "98202/0"}},
         {4, 99203, 9900011, "", false, nullptr, {"99203/9900011"}},
-        {5, 99301, 0, "9901", true, nullptr, {"99101/0", "99201/0", "99202/0", "99203/0", "99301/0", "98202/0"}},
-        {7, 99101, 0, "", false, nullptr, {"99101/0"}},
+        {5, 99301, 0, "9901", true, nullptr, {"10991/0", "99201/0", "99202/0", "99203/0", "99301/0", "98202/0"}},
+        {7, 10991, 0, "", false, nullptr, {"10991/0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.group << " " << (c.menu ? c.menu : "load") << " au " << c.selpaAu);
@@ -53,7 +54,7 @@ TEST_F(NavLeaTest, PairsNoCaseNamesListNothingAndTheFocusDoesNotWidenAList) {
     // A charter-school logon asking for districts, an auditor asking for SELPAs.
     for (auto [group, kind] : {std::pair{4, 3}, std::pair{7, 3}, std::pair{7, 5}, std::pair{5, 3}}) {
         SCOPED_TRACE(testing::Message() << group << "/" << kind);
-        logOnAs(group, 99, group == 4 ? 99203 : 99101, group == 4 ? 9900011 : 0, QStringLiteral("9901"));
+        logOnAs(group, 99, group == 4 ? 99203 : 10991, group == 4 ? 9900011 : 0, QStringLiteral("9901"));
         LeaTestMain w;
         w.show();
         gParam().UserGroup = kind;
@@ -76,7 +77,7 @@ TEST_F(NavLeaTest, PairsNoCaseNamesListNothingAndTheFocusDoesNotWidenAList) {
 }
 
 TEST_F(NavLeaTest, ListsComeFromTheLogonEvenWhenAReportRunMovedTheContext) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     // A report run leaves the window's copy and the context on another county.
@@ -93,7 +94,7 @@ TEST_F(NavLeaTest, ListsComeFromTheLogonEvenWhenAReportRunMovedTheContext) {
 }
 
 TEST_F(NavLeaTest, TheContextFollowsTheCurrentRow) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     w.mnuLEA_SD_Attendance_Click();
@@ -120,9 +121,10 @@ TEST_F(NavLeaTest, TheContextFollowsTheCurrentRow) {
                             .toLong();
     EXPECT_GT(status, 0);
 
-    // A charter list keeps the whole district type.
+    // A charter list keeps the whole district type (the first row is a charter
+    // school of the county office).
     w.mnuLEA_Charter_Attendance_Click();
-    EXPECT_EQ(p.SchoolId, 9900011);
+    EXPECT_EQ(p.SchoolId, 9900021);
     EXPECT_EQ(p.DistrictType, QStringLiteral("UNIFIED"));
 
     // While every row is walked to mark it, the row change does nothing.
@@ -134,7 +136,7 @@ TEST_F(NavLeaTest, TheContextFollowsTheCurrentRow) {
 }
 
 TEST_F(NavLeaTest, LayoutCaptionsAndButtonsFollowTheLeaKind) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     RecordsetModel& m = *w.dgLEAModel;
@@ -178,7 +180,7 @@ TEST_F(NavLeaTest, RefreshResetsCorrectionFlagsOnlyInsideTheLogonScope) {
     EXPECT_EQ(correctedOf(2002, 99, 99201, 9900012), QStringLiteral("No"));
     // Other districts of the county and other counties keep their flags.
     EXPECT_EQ(correctedOf(2002, 99, 99202, 0), QStringLiteral("Yes"));
-    EXPECT_EQ(correctedOf(2002, 99, 99101, 0), QStringLiteral("Yes"));
+    EXPECT_EQ(correctedOf(2002, 99, 10991, 0), QStringLiteral("Yes"));
     EXPECT_EQ(correctedOf(2002, 98, 98201, 0), QStringLiteral("Yes"));
 
     // A corrected status row of the scope sets its LEA's flag.
@@ -215,7 +217,7 @@ TEST_F(NavLeaTest, TheCorrectedMarkBelongsToTheYearNotToThePeriodWorkedIn) {
 }
 
 TEST_F(NavLeaTest, RefreshReturnsToTheSavedRowAndClosesTheWaitWindowEvenOnFailure) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     w.mnuLEA_SD_Attendance_Click();
@@ -246,11 +248,11 @@ TEST_F(NavLeaTest, MenusFollowTheLogonGroup) {
         const char* checked;
         bool ab602;
     } cases[] = {
-        {2, 99101, 0, {"mnuLEA_COE", "mnuLEA_SD", "mnuLEA_Charter", "mnuLEA_COE_Auditor"}, "mnuLEA_COE_Attendance", false},
+        {2, 10991, 0, {"mnuLEA_COE", "mnuLEA_SD", "mnuLEA_Charter", "mnuLEA_COE_Auditor"}, "mnuLEA_COE_Attendance", false},
         {3, 99203, 0, {"mnuLEA_SD", "mnuLEA_Charter"}, "mnuLEA_SD_Attendance", false},
         {4, 99203, 9900011, {"mnuLEA_Charter"}, "mnuLEA_Charter_Attendance", false},
         {5, 99301, 0, {"mnuSelpa"}, "mnuSelpa", true},
-        {7, 99101, 0, {"mnuLEA_COE_Auditor"}, "mnuTAX_SD", false},
+        {7, 10991, 0, {"mnuLEA_COE_Auditor"}, "mnuTAX_SD", false},
     };
     const QStringList leaItems = {"mnuLEA_COE", "mnuLEA_SD", "mnuLEA_Charter", "mnuLEA_COE_Auditor", "mnuSelpa"};
     const QStringList kindItems = {"mnuLEA_COE_Attendance", "mnuLEA_COE_Revenue", "mnuLEA_SD_Attendance",
@@ -277,7 +279,7 @@ TEST_F(NavLeaTest, MenusFollowTheLogonGroup) {
 }
 
 TEST_F(NavLeaTest, LeaKindSwitchLeavesOneCheckMarkAndTheFormsGridOff) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     clickLea(w, 0, -1);   // choosing an LEA switches the forms grid on

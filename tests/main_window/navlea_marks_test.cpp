@@ -25,7 +25,7 @@ std::vector<std::string> rowsOf(const frmMain::TextArray& a) {
 }  // namespace
 
 TEST_F(NavLeaTest, FirstColumnClickTogglesTheMarkInTheDirectory) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     w.mnuLEA_SD_Attendance_Click();
@@ -51,7 +51,7 @@ TEST_F(NavLeaTest, FirstColumnClickTogglesTheMarkInTheDirectory) {
 }
 
 TEST_F(NavLeaTest, RecordSelectorChoosesTheLea) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     w.mnuLEA_Charter_Attendance_Click();
@@ -64,16 +64,16 @@ TEST_F(NavLeaTest, RecordSelectorChoosesTheLea) {
     EXPECT_TRUE(w.cmdSelection(0)->isEnabled());
     EXPECT_TRUE(w.cmdSelection(1)->isEnabled());
     EXPECT_EQ(w.mintSavedLEAPosition, 1);
-    EXPECT_EQ(w.ChosenSchoolId, 9900011);
-    EXPECT_EQ(gParam().SchoolId, 9900011);
-    EXPECT_EQ(gParam().SchoolName, QStringLiteral("Brightpath Charter Academy"));
+    EXPECT_EQ(w.ChosenSchoolId, 9900021);
+    EXPECT_EQ(gParam().SchoolId, 9900021);
+    EXPECT_EQ(gParam().SchoolName, QStringLiteral("Demo County Community Charter"));
     EXPECT_EQ(gParam().LocCountyID, 99);
-    EXPECT_EQ(selectedOf(2002, 99, 99203, 9900011), QStringLiteral("No"));
+    EXPECT_EQ(selectedOf(2002, 99, 10991, 9900021), QStringLiteral("No"));
     EXPECT_FALSE(waitWindowShown());
 }
 
 TEST_F(NavLeaTest, SelectAndDeselectAllKeepTheFocusAndTheScope) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     w.mnuLEA_SD_Attendance_Click();
@@ -89,7 +89,7 @@ TEST_F(NavLeaTest, SelectAndDeselectAllKeepTheFocusAndTheScope) {
     EXPECT_EQ(selectedOf(2002, 99, 99201, 0), QStringLiteral("yes"));   // already marked: left as it is
     EXPECT_EQ(selectedOf(2002, 99, 99202, 0), QStringLiteral("Yes"));
     EXPECT_EQ(selectedOf(2002, 99, 99203, 0), QStringLiteral("Yes"));
-    EXPECT_EQ(selectedOf(2002, 99, 99101, 0), QStringLiteral("No"));     // not in the list
+    EXPECT_EQ(selectedOf(2002, 99, 10991, 0), QStringLiteral("No"));     // not in the list
     EXPECT_EQ(selectedOf(2002, 98, 98201, 0), QStringLiteral("No"));
     EXPECT_EQ(w.rsDist->absolutePosition(), 2);
     EXPECT_EQ(gParam().DistrictID, 1);
@@ -129,7 +129,7 @@ TEST_F(NavLeaTest, ProgramButtonsMarkEveryListedForm) {
 }
 
 TEST_F(NavLeaTest, GetSelectedWalksACopyAndFallsBackToTheFocus) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     w.mnuLEA_SD_Attendance_Click();
@@ -182,11 +182,13 @@ TEST_F(NavLeaTest, GetSelectedAllCollectsTheScopeOfTheYearAndCounty) {
         bool selpaAu;
         std::vector<std::string> firstColumns;   // district/school of each row, in order
     } cases[] = {
-        {2, 99101, 0, false, {"99101/0000000", "99201/0000000", "99202/0000000", "99203/0000000", "99203/9900011", "99203/9900013", "99301/0000000"}},
-        {3, 99203, 0, false, {"99203/0000000", "99203/9900011", "99203/9900013"}},
-        {3, 99203, 0, true, {"99101/0000000", "99201/0000000", "99202/0000000", "99203/0000000", "99203/9900011", "99203/9900013", "99301/0000000"}},
+        {2, 10991, 0, false, {"10991/0000000", "99201/0000000", "99202/0000000", "99203/0000000", "10991/9900021",
+                              "10991/9900022", "99201/9900013", "99203/9900011", "99203/9900015", "99301/0000000"}},
+        {3, 99203, 0, false, {"99203/0000000", "99203/9900011", "99203/9900015"}},
+        {3, 99203, 0, true, {"10991/0000000", "99201/0000000", "99202/0000000", "99203/0000000", "99203/9900011",
+                             "99203/9900015", "99301/0000000"}},
         {4, 99203, 9900011, false, {"99203/9900011"}},
-        {7, 99101, 0, false, {"99101/0000000"}},
+        {7, 10991, 0, false, {"10991/0000000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.group << " au " << c.selpaAu);
@@ -210,12 +212,12 @@ TEST_F(NavLeaTest, GetSelectedAllCollectsTheScopeOfTheYearAndCounty) {
     const frmMain::TextArray a = w.GetSelectedALL();
     std::multiset<std::string> got;
     for (int r = 0; r < a.rows(); ++r) got.insert((a.at(0, r) + "/" + a.at(4, r)).toStdString());
-    EXPECT_EQ(got, (std::multiset<std::string>{"99101/99", "99201/99", "99202/99", "99203/99", "99301/99"}));
+    EXPECT_EQ(got, (std::multiset<std::string>{"10991/99", "99201/99", "99202/99", "99203/99", "99301/99"}));
     EXPECT_EQ(w.mintLEACount, 5);
 
     // An unknown logon group collects nothing.
     w.hide();
-    logOnAs(9, 99, 99101, 0);
+    logOnAs(9, 99, 10991, 0);
     LeaTestMain other;
     other.show();
     other.mintLEACount = 0;
@@ -224,7 +226,7 @@ TEST_F(NavLeaTest, GetSelectedAllCollectsTheScopeOfTheYearAndCounty) {
 }
 
 TEST_F(NavLeaTest, CheckSelectionAndSavedPositions) {
-    logOnAs(2, 99, 99101, 0);
+    logOnAs(2, 99, 10991, 0);
     LeaTestMain w;
     w.show();
     w.mnuLEA_SD_Attendance_Click();

@@ -156,7 +156,7 @@ TEST(NavPeriodsFileCopy, LockedSourceOrTargetIsRefusedAndNothingChanges) {
 // ---- Forecasting -------------------------------------------------------------
 
 TEST_F(NavPeriodsTest, FirstForecastYearCopiesTheWorkingDatabaseWithActualTables) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
     w.mnuFY0_Click();
@@ -173,7 +173,7 @@ TEST_F(NavPeriodsTest, FirstForecastYearCopiesTheWorkingDatabaseWithActualTables
     }
     db::Connection c;
     c.open(test::connectionStringFor(copy));
-    EXPECT_EQ(c.scalar("SELECT PARAM_VALUE FROM ParamActual WHERE PARAM_NAME = 'COLA'").toDouble(), 1.5);
+    EXPECT_EQ(c.scalar("SELECT COLA FROM ParamActual").toDouble(), 1.5);
     // The switch ends with a logout.
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(logons, 1);
@@ -181,7 +181,7 @@ TEST_F(NavPeriodsTest, FirstForecastYearCopiesTheWorkingDatabaseWithActualTables
 }
 
 TEST_F(NavPeriodsTest, SecondYearCopiesTheFirstYearsCopyWithItsActualTables) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
     w.mnuFY0_Click();
@@ -189,7 +189,7 @@ TEST_F(NavPeriodsTest, SecondYearCopiesTheFirstYearsCopyWithItsActualTables) {
     {
         db::Connection c;
         c.open(test::connectionStringFor(dataFile("OVMLEA_Forecast2002-2003.db")));
-        c.execute("UPDATE Param SET PARAM_VALUE = 2.5");
+        c.execute("UPDATE Param SET COLA = 2.5");
     }
     w.show();
     w.mnuFY1_Click();
@@ -197,15 +197,15 @@ TEST_F(NavPeriodsTest, SecondYearCopiesTheFirstYearsCopyWithItsActualTables) {
     EXPECT_EQ(sharedFile(), copy);
     db::Connection c;
     c.open(test::connectionStringFor(copy));
-    EXPECT_EQ(c.scalar("SELECT PARAM_VALUE FROM Param").toDouble(), 2.5);
-    EXPECT_EQ(c.scalar("SELECT PARAM_VALUE FROM ParamActual").toDouble(), 1.5);
+    EXPECT_EQ(c.scalar("SELECT COLA FROM Param").toDouble(), 2.5);
+    EXPECT_EQ(c.scalar("SELECT COLA FROM ParamActual").toDouble(), 1.5);
     // Carried, not made again: no failing statement was reported.
     EXPECT_EQ(exceptionBoxes(), 0);
     EXPECT_EQ(logons, 2);
 }
 
 TEST_F(NavPeriodsTest, ExistingCopyIsKeptOnNoAndReplacedOnYes) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     const QString copy = dataFile("OVMLEA_Forecast2002-2003.db");
     PeriodsTestMain w;
     w.show();
@@ -213,7 +213,7 @@ TEST_F(NavPeriodsTest, ExistingCopyIsKeptOnNoAndReplacedOnYes) {
     {
         db::Connection c;
         c.open(test::connectionStringFor(copy));
-        c.execute("UPDATE Param SET PARAM_VALUE = 9");
+        c.execute("UPDATE Param SET COLA = 9");
     }
     // Back to certification, then the same year again.
     w.show();
@@ -232,7 +232,7 @@ TEST_F(NavPeriodsTest, ExistingCopyIsKeptOnNoAndReplacedOnYes) {
     {
         db::Connection c;
         c.open(test::connectionStringFor(copy));
-        EXPECT_EQ(c.scalar("SELECT PARAM_VALUE FROM Param").toDouble(), 9.0);
+        EXPECT_EQ(c.scalar("SELECT COLA FROM Param").toDouble(), 9.0);
     }
 
     w.show();
@@ -244,8 +244,8 @@ TEST_F(NavPeriodsTest, ExistingCopyIsKeptOnNoAndReplacedOnYes) {
     EXPECT_EQ(sharedFile(), copy);
     db::Connection c;
     c.open(test::connectionStringFor(copy));
-    EXPECT_EQ(c.scalar("SELECT PARAM_VALUE FROM Param").toDouble(), 1.5);
-    EXPECT_EQ(c.scalar("SELECT PARAM_VALUE FROM ParamActual").toDouble(), 1.5);
+    EXPECT_EQ(c.scalar("SELECT COLA FROM Param").toDouble(), 1.5);
+    EXPECT_EQ(c.scalar("SELECT COLA FROM ParamActual").toDouble(), 1.5);
     EXPECT_EQ(exceptionBoxes(), 0);
     // The working database and its copy; the open database's log files aside.
     QStringList files = QDir(dir.path() + "/Data").entryList(QDir::Files);
@@ -254,7 +254,7 @@ TEST_F(NavPeriodsTest, ExistingCopyIsKeptOnNoAndReplacedOnYes) {
 }
 
 TEST_F(NavPeriodsTest, FailedCopyAfterYesKeepsTheOldCopyReportsTheCauseAndSwitchesBack) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     // The 2003-2004 copy exists; its source, the 2002-2003 "copy", is no file.
     const QString copy = dataFile("OVMLEA_Forecast2003-2004.db");
     QFile::copy(dataFile("OVMLEA.db"), copy);
@@ -280,7 +280,7 @@ TEST_F(NavPeriodsTest, FailedCopyAfterYesKeepsTheOldCopyReportsTheCauseAndSwitch
 }
 
 TEST_F(NavPeriodsTest, LockedSourceGivesTheLockedFileMessage) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
     w.mnuFY0_Click();
@@ -300,7 +300,7 @@ TEST_F(NavPeriodsTest, LockedSourceGivesTheLockedFileMessage) {
 }
 
 TEST_F(NavPeriodsTest, LaterYearWithoutThePriorCopyIsRefused) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
     ui::MsgBoxScript::clear();
@@ -314,7 +314,7 @@ TEST_F(NavPeriodsTest, LaterYearWithoutThePriorCopyIsRefused) {
 }
 
 TEST_F(NavPeriodsTest, ChoosingTheCheckedYearSwitchesBackAndOtherYearGoesStraightThere) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
     w.mnuFY0_Click();
@@ -334,7 +334,7 @@ TEST_F(NavPeriodsTest, ChoosingTheCheckedYearSwitchesBackAndOtherYearGoesStraigh
 // ---- Reconciliation ------------------------------------------------------------
 
 TEST_F(NavPeriodsTest, ReconciliationPointsTheSharedConnectionAtTheReconFileAndBack) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     const QString recon = dataFile("OVMLEA_Recon.db");
     QFile::copy(dataFile("OVMLEA.db"), recon);
     ToolWindowProbe probe;
@@ -364,7 +364,7 @@ TEST_F(NavPeriodsTest, ReconciliationPointsTheSharedConnectionAtTheReconFileAndB
 }
 
 TEST_F(NavPeriodsTest, CancelledOrMissingReconciliationWindowChangesNothing) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
     // No window in this build.

@@ -31,7 +31,7 @@ bool refuseAnnual(std::int32_t year, std::int32_t period) {
 }  // namespace
 
 TEST_F(NavPeriodsTest, EachPeriodItemSetsContextMarksAndSavedSetting) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
 
@@ -70,7 +70,7 @@ TEST_F(NavPeriodsTest, EachPeriodItemSetsContextMarksAndSavedSetting) {
 }
 
 TEST_F(NavPeriodsTest, MenuClicksRunTheSwitchAndKeepOneMarkEvenOnTheCheckedItem) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
     // Through the menu items, which flip their own marks when triggered.
@@ -92,7 +92,7 @@ TEST_F(NavPeriodsTest, CorrectedP2IsRefusedForSelpaAndAuditorListsButCorrectedAn
         sys::Settings::set(QStringLiteral("Period"), QStringLiteral("1"));
         createGlobalParam();
         gParam().BasePath = dir.path();
-        logOnAs(2, 99101);
+        logOnAs(2, 10991);
         gParam().ReportPeriod = 1;
         PeriodsTestMain w;
         w.show();
@@ -115,7 +115,7 @@ TEST_F(NavPeriodsTest, CorrectedP2IsRefusedForSelpaAndAuditorListsButCorrectedAn
 }
 
 TEST_F(NavPeriodsTest, FailedComponentCheckKeepsTheOldPeriodAndSaysWhy) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     gParam().ReportPeriod = 2;
     PeriodSetting = QStringLiteral("PY_P2");
     sys::Settings::set(QStringLiteral("Period"), QStringLiteral("PY_P2"));

@@ -82,14 +82,14 @@ protected:
         // for the demo county office and one district.
         db::Connection& c = gAdoUtil().Conn();
         c.executeScript(QStringLiteral(
-            "CREATE TABLE Param (FISCAL_YEAR LONG, PARAM_NAME TEXT(50), PARAM_VALUE DOUBLE);"
-            "INSERT INTO Param VALUES (2002, 'COLA', 1.5);"
-            "CREATE TABLE Preload (FISCAL_YEAR LONG, COUNTY_ID LONG, SCHOOL_DISTRICT_ID LONG, "
-            "  SCHOOL_ID LONG, PERIOD LONG, PRELOAD_VALUE DOUBLE);"
-            "INSERT INTO Preload VALUES (2002, 99, 99201, 0, 1, 10);"
-            "CREATE TABLE LeaSelpaParams (AU_county LONG, school_district_id LONG, "
-            "  SELPA_AURegion TEXT(10), fiscal_year LONG, Selpa_DistrictRegion TEXT(10));"
-            "INSERT INTO LeaSelpaParams VALUES (99, 99201, '9901', 2002, '99011');"));
+            "DELETE FROM Param;"
+            "INSERT INTO Param (FISCAL_YEAR, COLA) VALUES (2002, 1.5);"
+            "DELETE FROM Preload;"
+            "INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PyAmtMeal) "
+            "  VALUES (2002, 1, 99, 99201, 0, 10);"
+            "DELETE FROM LeaSelpaParams;"
+            "INSERT INTO LeaSelpaParams (AU_county, school_district_id, SELPA_AURegion, fiscal_year, "
+            "  SELPA_DistrictRegion) VALUES (99, 99201, '9901', 2002, '99011');"));
     }
     void TearDown() override {
         frmMain::setPeriodComponentCheck(nullptr);

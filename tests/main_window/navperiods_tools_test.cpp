@@ -47,7 +47,7 @@ TEST_F(NavPeriodsTest, BatchWindowsOpenOnlyForAnLeaOfTheLogonCounty) {
 }
 
 TEST_F(NavPeriodsTest, EstimateAndFundingModelWorkOnTheMainWindowsOwnContext) {
-    logOnAs(2, 99101);
+    logOnAs(2, 10991);
     PeriodsTestMain w;
     w.show();
 
@@ -130,8 +130,10 @@ TEST_F(NavPeriodsTest, ParameterQueriesFollowTheLogonGroupAndBindTheirValues) {
     test::registerProbe(toolwin::Preload, preload);
     test::registerProbe(toolwin::LeaSelpaParams, selpa);
     gAdoUtil().Conn().executeScript(QStringLiteral(
-        "INSERT INTO LeaSelpaParams VALUES (99, 99202, 'R''7', 2002, '99012');"
-        "INSERT INTO Preload VALUES (2002, 99, 99203, 9900011, 1, 5);"));
+        "INSERT INTO LeaSelpaParams (AU_county, school_district_id, SELPA_AURegion, fiscal_year, "
+        "  SELPA_DistrictRegion) VALUES (99, 99202, 'R''7', 2002, '99012');"
+        "INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PyAmtMeal) "
+        "  VALUES (2002, 1, 99, 99203, 9900011, 5);"));
 
     struct Case {
         int group, district, school;
@@ -139,7 +141,7 @@ TEST_F(NavPeriodsTest, ParameterQueriesFollowTheLogonGroupAndBindTheirValues) {
         int preloadShown, selpaShown;
     };
     const Case cases[] = {
-        {2, 99101, 0, "9901", 1, 1},       // the county: rows of any district
+        {2, 10991, 0, "9901", 1, 1},       // the county: rows of any district
         {4, 99203, 9900011, "9901", 1, 0}, // the charter school's own preload row; no SELPA query
         {5, 99301, 0, "R'7", 0, 1},        // a region with a quote in it; no preload query
         {5, 99301, 0, "9999", 0, 0},

@@ -30,7 +30,7 @@ TEST_F(LogonServiceTest, ContactListHasOneRowPerContactInNameOrder) {
         names << rs->value("CONTACT").toString();
         rs->moveNext();
     }
-    EXPECT_EQ(names.size(), 11);
+    EXPECT_EQ(names.size(), 15);
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(names, sorted);
@@ -228,7 +228,7 @@ TEST_F(LogonServiceTest, AFailedStepRefusesTheLogonAndLeavesNoIdentity) {
     c.contact = "Marla Quenby";
     c.countyId = 99;
     c.userGroup = 2;
-    c.districtId = 99101;
+    c.districtId = 10991;
     EXPECT_FALSE(LogonAs(c, conn(), gParam(), PeriodSetting).ok);
     EXPECT_EQ(gParam().Username, "");
 }

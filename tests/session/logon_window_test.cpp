@@ -38,7 +38,7 @@ TEST_F(LogonWindowTest, LoadsTheContactsAndTheFixedTexts) {
     EXPECT_EQ(w->cmdNewUser->text(), "&New User");
     EXPECT_EQ(w->cmdGetLatest->text(), "&Get Latest");
     EXPECT_EQ(w->cmdExit->text(), "E&xit");
-    EXPECT_EQ(w->dcmUser->count(), 11);
+    EXPECT_EQ(w->dcmUser->count(), 15);
     EXPECT_EQ(w->dcmUser->itemText(0), "Ansel Marrowby");
     EXPECT_EQ(w->dcmUser->itemData(0).toString(), "99");
     EXPECT_EQ(w->dcmUser->currentIndex(), -1);
@@ -193,7 +193,7 @@ TEST_F(LogonWindowTest, GetLatestShowsTheUpdateWindowOrSaysItIsMissing) {
     EXPECT_EQ(made, 1);
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->dcmUser->count(), 11);
+    EXPECT_EQ(w->dcmUser->count(), 15);
 }
 
 TEST_F(LogonWindowTest, ExitClosesTheWindowsAndTheConnectionAndEnds) {

@@ -114,7 +114,7 @@ TEST_F(NewUserTest, CountyOfficeAndAuditorGetTheCountyOfficeAsDistrict) {
         w->cmdSave->click();
         EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join("|").toStdString();
         const QString name = "Office " + QString(group).remove(' ');
-        EXPECT_EQ(column("SCHOOL_DISTRICT_ID", name), "99101");
+        EXPECT_EQ(column("SCHOOL_DISTRICT_ID", name), "10991");
         EXPECT_EQ(column("SCHOOL_ID", name), "0");
         EXPECT_EQ(column("USER_GROUP", name), QString::number(userGroupCode(group)));
         EXPECT_EQ(column("FISCAL_YEAR", name), "2002");
@@ -131,7 +131,7 @@ TEST_F(NewUserTest, SchoolDistrictListsOpenDistrictsAndKeepsTheSchoolListDisable
                            "Willowbend Unified School District"}));
     EXPECT_TRUE(w->cboSDistId->isEnabled());
     choose(w->cboSDistId, "Willowbend Unified School District");
-    EXPECT_EQ(items(w->cboSchool), QStringList({"Brightpath Charter Academy", "Lanternfield Charter School"}));
+    EXPECT_EQ(items(w->cboSchool), QStringList({"Brightpath Charter Academy", "Northstar Independent Charter"}));
     EXPECT_FALSE(w->cboSchool->isEnabled());
     EXPECT_EQ(w->cboSchool->currentIndex(), -1);
 
@@ -142,11 +142,13 @@ TEST_F(NewUserTest, SchoolDistrictListsOpenDistrictsAndKeepsTheSchoolListDisable
 }
 
 TEST_F(NewUserTest, CharterSchoolNeedsOneOfTheDistrictsCharterSchools) {
+    // Maple Run's charter school is made an ordinary school for this case.
+    exec("UPDATE OVM_LEAS SET CHARTER_ID = 'N', CHARTER_TYPE = 0 WHERE SCHOOL_ID = 9900013");
     QPointer<frmNewUser> w = filledNewUser("Charter School", "Maple Run Elementary School District");
     EXPECT_EQ(items(w->cboSDistId),
               QStringList({"Demo County Office of Education", "Maple Run Elementary School District",
                            "Ridgecrest Union High School District", "Willowbend Unified School District"}));
-    // Maple Run's school is no charter school.
+    // Maple Run's schools are no charter schools.
     EXPECT_EQ(w->cboSchool->count(), 0);
     w->cmdSave->click();
     EXPECT_EQ(shownTexts(), QStringList({"School name cannot be blank "}));

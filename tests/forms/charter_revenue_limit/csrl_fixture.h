@@ -1,7 +1,7 @@
 #pragma once
 // The charter revenue-limit attendance window on the demo county with the
-// build's server libraries, for the demo charter school Lanternfield (99203 /
-// 9900013), whose P-2 row of 2002-03 the demo data holds.
+// build's server libraries, for the demo charter school Northstar (99203 /
+// 9900015), whose P-2 row of 2002-03 the demo data holds.
 
 #include "TestSupport.h"
 
@@ -39,7 +39,7 @@ inline void pump() {
 
 class CsRlWindowTest : public ::testing::Test {
 protected:
-    static constexpr int kSchool = 9900013;
+    static constexpr int kSchool = 9900015;
 
     void SetUp() override {
         ui::MsgBoxScript::clear();
@@ -75,7 +75,7 @@ protected:
         g.SchoolId = kSchool;
         g.CountyName = "Demo County";
         g.DistrictName = "Willowbend Unified School District";
-        g.SchoolName = "Lanternfield Charter School";
+        g.SchoolName = "Northstar Independent Charter";
         g.formname = "ATT_CS_RL";
         g.FormNo = 41;
         g.FormDisplayName = "Charter School Revenue Limit Attendance";

@@ -45,8 +45,8 @@ TEST_F(CsRlWindowTest, ANewFormOpensUnansweredAndUnchanged) {
         frmATT_CS_RL& w = open();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Charter School Revenue Limit Attendance \\ FY2002-03 \\ ") +
                                        gParam().PeriodText +
-                                       " \\ Demo County \\ Willowbend Unified School District \\ Lanternfield "
-                                       "Charter School");
+                                       " \\ Demo County \\ Willowbend Unified School District \\ Northstar "
+                                       "Independent Charter");
         EXPECT_EQ(w.ctlTabCombo1->pageCount(), 3);
         EXPECT_FALSE(w.bDirty());
         EXPECT_FALSE(p1().OptionYes());
