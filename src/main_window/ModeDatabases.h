@@ -10,6 +10,8 @@
 // database (then the parameter tables get an untouched twin, the Actual tables)
 // or from the previous year's copy (which carries its Actual tables along).
 
+#include "foundation/SharedDatabase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,33 +31,10 @@ QString forecastOverwriteQuestion(int year, const QString& basePath);
 // Actual twins, in the order Param, Preload, LeaSelpaParams.
 QStringList actualTableStatements();
 
-// Copies source byte for byte over target. The copy is written to a temporary
-// file in the target's folder and renamed over the target only once it is
-// complete, so whatever fails, an existing target stays as it was. Stale
-// journal files of the replaced target are removed.
-struct FileCopyResult {
-    enum class Status {
-        Copied,
-        SourceLocked,   // another process holds a lock on the source
-        TargetLocked,   // another process holds a lock on the existing target
-        Failed,         // any other failure; error says what the system reported
-    };
-    Status status = Status::Failed;
-    QString error;
-    bool ok() const { return status == Status::Copied; }
-};
-FileCopyResult replaceFileWithCopy(const QString& source, const QString& target);
-
 // The information box for a failed copy (titles and texts of the forecasting
 // switch); the wait window is taken away first.
 void reportForecastCopyFailure(const FileCopyResult& result, const QString& source,
                                const QString& target);
-
-// Points the shared connection at a file: CloseConn, ResetMDBFile, OpenConn on
-// the global database utility. An empty path means the session context's
-// MDBFile (the reconciliation file in reconciliation mode, else the working
-// database). A file that cannot be opened is reported by the utility itself.
-void pointSharedConnectionAt(const QString& path = QString());
 
 // The part of a switch into forecasting year `year` (0 to 3) that works on the
 // files, run after the shared connection has been closed: asks whether an

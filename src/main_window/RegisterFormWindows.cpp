@@ -1,10 +1,17 @@
 #include "main_window/RegisterFormWindows.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmImport.h"
+#include "exchange/frmImportAscii.h"
+#include "exchange/frmReconciliation.h"
+#include "exchange/frmTransfer.h"
+#include "exchange/frmUpdateCDS.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "main_window/EntryScreenRegistry.h"
+#include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "session/frmLogon.h"
 #include "session/modMain.h"
 
 #include <QAction>
@@ -30,6 +37,31 @@ void registerWindow(const QString& formName) {
     registerEntryScreen(formName, [] { return std::make_unique<FormEntryWindow<Window>>(); });
 }
 
+// A dialog as the main window's Tools and File menus open it: made new for every
+// opening, handed the main window's context when it takes one, shown modal.
+template <class Dialog>
+class DialogToolWindow : public ToolWindow {
+public:
+    DialogToolWindow() : m_dialog(std::make_unique<Dialog>(hasMainWindow() ? &mainWindow() : nullptr)) {}
+    void setGlobeParam(clsGlobalParam& context) override {
+        if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
+    }
+    void showModal() override { m_dialog->exec(); }
+    bool GetCancel() const override {
+        if constexpr (requires(const Dialog& d) { d.GetCancel(); })
+            return m_dialog->GetCancel();
+        else
+            return false;
+    }
+private:
+    std::unique_ptr<Dialog> m_dialog;
+};
+
+template <class Dialog>
+void registerDialog(const QString& windowName) {
+    registerToolWindow(windowName, [] { return std::make_unique<DialogToolWindow<Dialog>>(); });
+}
+
 }  // namespace
 
 void registerFormWindows() {
@@ -47,6 +79,12 @@ void registerFormWindows() {
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
+    registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
+    logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
+    registerDialog<frmTransfer>(toolwin::Transfer);
+    registerDialog<frmReconciliation>(toolwin::Reconciliation);
+    registerDialog<frmImport>(toolwin::Import);
+    frmImport::setCorrectionsCheck(s.correctionPeriod);
 }
 
 }  // namespace pd

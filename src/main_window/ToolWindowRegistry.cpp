@@ -25,6 +25,7 @@ QString windowCaption(const QString& windowName) {
         {toolwin::LeaSelpaParams, QStringLiteral("SELPA Parameters")},
         {toolwin::Reconciliation, QStringLiteral("Reconciliation")},
         {toolwin::Transfer, QStringLiteral("Upload Certified Data")},
+        {toolwin::Import, QStringLiteral("Import Certified Data")},
     };
     return captions.value(windowName, windowName);
 }

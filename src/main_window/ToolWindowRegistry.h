@@ -43,6 +43,8 @@ inline const QString Preload = QStringLiteral("frmPreload");
 inline const QString LeaSelpaParams = QStringLiteral("frmLeaSelpaParams");
 inline const QString Reconciliation = QStringLiteral("frmReconciliation");
 inline const QString Transfer = QStringLiteral("frmTransfer");
+inline const QString Import = QStringLiteral("frmImport");             // certified data import (takes GParam)
+inline const QString ImportAscii = QStringLiteral("frmImportAscii");   // ASCII form file import
 }  // namespace toolwin
 
 // Registers (or, with an empty factory, removes) the factory of a window name.

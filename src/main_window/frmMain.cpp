@@ -198,6 +198,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectLeaItems();
     connectFormsItems();
     connectPeriodItems();
+    connectExportItems();
     sayUnavailableItems();
     installServiceHooks();
 }

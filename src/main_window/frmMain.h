@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QHash>
+#include <functional>
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
@@ -25,6 +26,10 @@ class QStatusBar;
 class QTableView;
 
 namespace pd {
+
+namespace report {
+class Report;
+}
 
 struct LeaGridRow;
 
@@ -306,6 +311,31 @@ private:
 
 public:
     // ---- end periods section
+
+    // ---- Certification, export and exchange commands (frmMain_export.cpp)
+    // The ticked rows of the LEA grid as the export's LEA list (no fallback).
+    TextArray GetExportSelected();
+    void mnu_Export_Selected_Click();
+    void mnu_ALL_Export_Click();
+    void mnuNew_ExportASCII_Click();
+    void mnuNew_Certification_Click();
+    void mnu_Coe_Certification_Click();
+    void mnunew_BlankCert_Click();
+    void mnuNew_ImportASCII_Click();
+    void mnuNew_ImportCertified_Click();
+    // Connects the items above; called once by the constructor.
+    void connectExportItems();
+    // Receives each certification letter; by default it goes to the program's
+    // printer. An empty function restores the default.
+    static void setLetterOutput(std::function<void(report::Report&)> output);
+private:
+    void ExportCertified(bool bSelected, bool bCorrections);
+    bool askCertificationQuestions();
+    void afterExport(bool ran, int row);
+    int rememberLeaRow() const;
+    void restoreLeaRow(int row);
+public:
+    // ---- end export section
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -56,12 +56,6 @@ void bringRunningWindowForward() {
     w->activateWindow();
 }
 
-// The one wait window, loaded by its first use.
-QPointer<frmWait>& waitWindowSlot() {
-    static QPointer<frmWait> w;
-    return w;
-}
-
 QString yearDash(std::int32_t first, const QString& second) {
     return QString::number(first) + QStringLiteral(" - ") + second;
 }
@@ -264,29 +258,6 @@ QString getPeriodText() {
         }
         return p.PeriodText;
     }, QString());
-}
-
-void ShowWaitMsg(const QString& text) {
-    try {
-        if (!text.isEmpty()) {
-            QPointer<frmWait>& w = waitWindowSlot();
-            if (!w) w = new frmWait;
-            w->lblMsg->setText(text);
-            w->show();
-            w->raise();
-            ui::setHourglass(true);
-            QCoreApplication::processEvents();
-        } else {
-            if (QPointer<frmWait>& w = waitWindowSlot()) {
-                w->lblMsg->clear();
-                w->hide();
-                delete w.data();
-            }
-            ui::setHourglass(false);
-        }
-    } catch (...) {
-        // The wait message never interrupts the work it accompanies.
-    }
 }
 
 QPrinter& ProgramPrinter() {

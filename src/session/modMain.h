@@ -3,6 +3,8 @@
 // the period text, the wait message, the printer setup and the fiscal-year
 // tokens of page captions.
 
+#include "foundation/WaitMessage.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -76,9 +78,7 @@ void SaveSettings();
 // stored in its PeriodText.
 QString getPeriodText();
 
-// A non-empty text shows the wait window with it (and the hourglass); the empty
-// text takes it away. Never reports a failure.
-void ShowWaitMsg(const QString& text);
+// ShowWaitMsg lives with the wait window in the foundation (WaitMessage.h).
 
 // The print setup dialog on the program's printer; cancelling changes nothing.
 void ShowPrinterSetup();

@@ -182,14 +182,7 @@ TEST_F(MainWindowTest, EveryMenuItemDoesSomething) {
     EXPECT_GT(commands, 40);
 
     const std::pair<const char*, const char*> notYet[] = {
-        {"mnuNew_ImportASCII", "File > Import > ASCII File"},
-        {"mnuNew_ImportCertified", "File > Import > Certified Data"},
-        {"mnuNew_ExportASCII", "File > Export > ASCII File"},
-        {"mnu_Export_Selected", "File > Export > Certified Data > Selected"},
-        {"mnu_ALL_Export", "File > Export > Certified Data > All"},
         {"mnuNew_Reports", "File > Print > Reports"},
-        {"mnuNew_Certification", "File > Print > Certification"},
-        {"mnu_Coe_Certification", "File > Print > COE Certification"},
         {"mnuNew_SummaryPrint", "File > Print > Summary"},
         {"mnuPrintCertException", "File > Print > Certification Exception"},
         {"mnuNPSLCIEstimateReport", "File > Print > NPS/LCI Estimate"},

@@ -2,6 +2,9 @@
 
 #include "navperiods_test_fixture.h"
 
+#include <QPushButton>
+#include <QTableView>
+
 using namespace pd;
 using pd::test::NavPeriodsTest;
 using pd::test::PeriodsTestMain;
@@ -164,4 +167,23 @@ TEST_F(NavPeriodsTest, ParameterQueriesFollowTheLogonGroupAndBindTheirValues) {
         gParam().ForecastingMode = 0;
         w.mnuNew_Logout_Click();
     }
+}
+
+TEST_F(NavPeriodsTest, CertifiedImportWorksOverTheMainWindowWithItsOwnContext) {
+    logOnAs(2, 99101);
+    PeriodsTestMain w;
+    w.show();
+    ToolWindowProbe import;
+    bool disabledWhileOpen = false;
+    import.onShow = [&] { disabledWhileOpen = !w.isEnabled(); };
+    test::registerProbe(toolwin::Import, import);
+    w.menuItem("mnuNew_ImportCertified")->trigger();
+    EXPECT_EQ(import.shown, 1);
+    EXPECT_EQ(import.context, &w.GParam);
+    EXPECT_TRUE(disabledWhileOpen);
+    EXPECT_TRUE(w.isEnabled());
+    // An LEA must be chosen again.
+    EXPECT_FALSE(w.dgForms->isEnabled());
+    EXPECT_FALSE(w.cmdSelection(0)->isEnabled());
+    unregisterToolWindow(toolwin::Import);
 }

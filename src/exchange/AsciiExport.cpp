@@ -1,0 +1,228 @@
+#include "exchange/AsciiExport.h"
+
+#include "exchange/SqlRows.h"
+#include "foundation/WaitMessage.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Variant.h"
+#include "platform/runtime/VbError.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSet>
+
+#include <map>
+
+namespace pd::exchange {
+
+namespace {
+
+const QSet<QString> kSelpaWideMain{"INFANTFUNDING", "SENPSLCI", "SECOSTPOOL"};
+const QSet<QString> kSelpaWideChild{"SENPSLCI", "SECOSTPOOL", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"};
+const QSet<QString> kDistrictWideNoCase{"GATE", "SPEDTAXALLOC", "SELPAADAALLOC", "ROCPSCHOOL"};
+const QSet<QString> kDistrictWideExact{"BRL_SD_CSP_NEW", "GATE_ALL", "BRL_SD_NSCHS_ADA", "BRL_SD_NSHS_ADA",
+                                       "BRL_SD_NSES_ADA"};
+const std::map<QString, QStringList> kChildren{{"ATTCSBGCOE", {"AttCsBgCoeAda"}},
+                                               {"INFANTFUNDING", {"InfantFundingAllocation", "InfantFundingTransfer"}},
+                                               {"ATTCOE", {"AeCoe"}}};
+const QSet<QString> kKeyNames{"TYPE",      "FORM_NO",   "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID", "COUNTY_ID",
+                              "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"};
+const QSet<QString> kKeyNamesUpper{"SELPALOCATION", "CODE", "LCILICENSENUMBER", "NPSNPATYPEID", "LICENSENUMBER",
+                                   "ROP", "ROP_DISTRICT"};
+
+bool districtWide(const QString& table) {
+    return kDistrictWideNoCase.contains(table.toUpper()) || kDistrictWideExact.contains(table);
+}
+
+QString leaLine(const ExportLea& lea, bool selpaWide, long count) {
+    QString text = lea.districtId;
+    const bool school = lea.school() != 0;
+    if (school) text += selpaWide ? QStringLiteral("(%1)").arg(lea.school()) : QStringLiteral("-") + lea.schoolId;
+    const QString lead = selpaWide && !school ? QStringLiteral("      ") : QStringLiteral(" ");
+    const QString tail = count > 0 ? lead + QStringLiteral("-- Number of Records Exported = ") + QString::number(count)
+                                   : lead + QStringLiteral("-- No Record(s) to Export.");
+    return QStringLiteral("\tLEA: ") + text + tail + kCrLf;
+}
+
+struct Section {
+    QString table;
+    QString header;                 // the header line, without CR LF
+    std::vector<QStringList> rows;  // per LEA, its row lines
+};
+
+class Writer {
+public:
+    Writer(const AsciiExportRequest& r, db::Connection& c) : r(r), conn(c) {}
+
+    // The lines of a table for every LEA; the school is compared unless the
+    // table is district-wide (main tables only).
+    Section fetch(const QString& table, bool main) {
+        requireProgramIdentifier(table, QStringLiteral("table"));
+        Section s;
+        s.table = table;
+        QStringList columns;
+        const QStringList items = asciiHeaderItems(conn, table, r.program.formNo.toLongLong(), &columns);
+        if (columns.isEmpty()) throw VbError(3265, QStringLiteral("The table ") + table + QStringLiteral(" has no columns."));
+        s.header = table + QLatin1Char(',') + items.join(r.delimiter);
+        QStringList quoted;
+        for (const QString& c : columns) quoted << quoteName(c);
+        const bool allSchools = main && districtWide(table);
+        const QString sql = QStringLiteral("SELECT ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                            quoteName(table) +
+                            QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
+                                           "PERIOD_ID = ?") +
+                            (allSchools ? QStringLiteral(" ORDER BY SCHOOL_ID, rowid")
+                                        : QStringLiteral(" AND SCHOOL_ID = ? ORDER BY rowid"));
+        for (const ExportLea& lea : r.leas) {
+            db::Params p{Variant(lea.county()), Variant(lea.district()), Variant(r.reportYear), Variant(r.reportPeriod)};
+            if (!allSchools) p.emplace_back(lea.school());
+            db::Recordset rs;
+            rs.open(sql, conn, p);
+            QStringList lines;
+            for (; !rs.EOF(); rs.moveNext()) {
+                QStringList values;
+                for (int i = 0; i < rs.fieldCount(); ++i) values << asciiValueText(rs.field(i).value(), r.delimiter);
+                lines << table + QLatin1Char(',') + values.join(r.delimiter);
+            }
+            s.rows.push_back(std::move(lines));
+            reportProgress();
+        }
+        return s;
+    }
+
+    const AsciiExportRequest& r;
+    db::Connection& conn;
+};
+
+}  // namespace
+
+QString asciiValueText(const Variant& value, const QString& delimiter) {
+    if (value.isNull() || value.isEmpty()) return QString();
+    QString text = value.toString();
+    if (text.contains(delimiter) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) ||
+        text.contains(QLatin1Char('\n'))) {
+        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        text = QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return text;
+}
+
+QStringList asciiHeaderItems(db::Connection& conn, const QString& table, std::int64_t formNo, QStringList* columnsOut) {
+    QStringList columns;
+    for (const auto& row : queryRows(conn, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+                                     {Variant(table)})
+                               .rows)
+        columns << row[0].toString();
+    const SqlResult info = queryRows(
+        conn,
+        QStringLiteral("SELECT LINE_ORDER, COLUMN_NO, LINE_NAME, FIELD_NAME FROM TABLE_INFO WHERE PAGE_NO = ? "
+                       "ORDER BY LINE_ORDER, COLUMN_NO"),
+        {Variant(formNo)});
+    bool hasB = false;
+    for (const auto& row : info.rows)
+        if (!row[1].isNull() && row[1].toString() == QStringLiteral("B")) hasB = true;
+    QStringList items;
+    for (const QString& c : columns) {
+        QString item = c;
+        for (const auto& row : info.rows) {
+            if (row[3].isNull() || row[3].toString() != c) continue;
+            const QString label = row[2].isNull() ? QString() : row[2].toString();
+            const QString field = row[3].toString();
+            if (!label.isEmpty() && !kKeyNames.contains(field) && !kKeyNamesUpper.contains(field.toUpper())) {
+                item = label;
+                if (hasB)
+                    item += (!row[1].isNull() && row[1].toString() == QStringLiteral("A")) ? QStringLiteral("-E")
+                                                                                          : QStringLiteral("-H");
+            }
+            break;
+        }
+        items << item;
+    }
+    if (columnsOut) *columnsOut = columns;
+    return items;
+}
+
+AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection& conn) {
+    AsciiExportResult result;
+    const QString table = r.program.formName;
+    const bool selpaWide = kSelpaWideMain.contains(table.toUpper());
+    QSaveFile out(r.path);
+    out.setDirectWriteFallback(false);
+    try {
+        Writer w(r, conn);
+        const Section main = w.fetch(table, true);
+        std::vector<Section> children;
+        if (const auto c = kChildren.find(table.toUpper()); c != kChildren.end())
+            for (const QString& child : c->second)
+                if (QStringList cols; !asciiHeaderItems(conn, child, r.program.formNo.toLongLong(), &cols).isEmpty())
+                    children.push_back(w.fetch(child, false));
+
+        if (!out.open(QIODevice::WriteOnly))
+            throw VbError(75, QFileInfo(r.path).fileName() + QStringLiteral(" could not be written: ") + out.errorString());
+        QByteArray text;
+        auto line = [&](const QString& l) { text += l.toLatin1() + "\r\n"; };
+        line(main.header);
+        std::vector<long> counts(r.leas.size(), 0);
+        for (std::size_t i = 0; i < r.leas.size(); ++i) {
+            for (const QString& l : main.rows[i]) line(l);
+            counts[i] += main.rows[i].size();
+        }
+        bool anyMain = false;
+        for (long n : counts) anyMain = anyMain || n > 0;
+        if (anyMain) {
+            for (const Section& child : children) {
+                bool started = false;
+                for (std::size_t i = 0; i < r.leas.size(); ++i) {
+                    for (const QString& l : child.rows[i]) {
+                        if (!started) {
+                            line(QStringLiteral("End"));
+                            line(child.header);
+                            started = true;
+                        }
+                        line(l);
+                    }
+                    counts[i] += child.rows[i].size();
+                }
+            }
+        }
+        if (out.write(text) != text.size() || !out.commit())
+            throw VbError(75, QFileInfo(r.path).fileName() + QStringLiteral(" could not be written: ") + out.errorString());
+        for (std::size_t i = 0; i < r.leas.size(); ++i) {
+            result.logLines += leaLine(r.leas[i], selpaWide, anyMain ? counts[i] : 0);
+            if (anyMain && counts[i] > 0) result.recordsExported = true;
+        }
+        result.logNote = anyMain && selpaWide ? QStringLiteral("LEA(s) represented with () Indicates Selpa AU.") : QString();
+        result.completed = true;
+    } catch (const VbError& e) {
+        out.cancelWriting();
+        result.message = QStringLiteral("The ASCII export failed: ") + e.description() + kCrLf +
+                         QStringLiteral("No file was written.");
+    } catch (const std::exception& e) {
+        out.cancelWriting();
+        result.message = QStringLiteral("The ASCII export failed: ") + QString::fromUtf8(e.what()) + kCrLf +
+                         QStringLiteral("No file was written.");
+    }
+    return result;
+}
+
+QString asciiExportLog(const AsciiExportResult& result, const QString& displayName, const QString& fileName,
+                       const QDateTime& now, const QString& clockText) {
+    QString log = QStringLiteral("Export Date & Time: ") + QLocale::c().toString(now, QStringLiteral("MMM-dd-yyyy")) +
+                  QStringLiteral("  ") + clockText + kCrLf + kCrLf;
+    if (result.recordsExported) log += QStringLiteral("ASCII Data FileName: ") + fileName + kCrLf + kCrLf;
+    log += QStringLiteral("Export Group: ") + displayName + kCrLf + result.logLines + kCrLf + kCrLf +
+           QStringLiteral("Export Operation Completed.");
+    if (result.recordsExported) log += kCrLf + kCrLf + kCrLf + result.logNote;
+    return log;
+}
+
+QString asciiSuggestedName(const QString& displayName) {
+    QString name = displayName;
+    name.replace(QLatin1Char('/'), QLatin1Char(' '));
+    name.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return name;
+}
+
+}  // namespace pd::exchange

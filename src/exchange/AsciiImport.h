@@ -1,0 +1,86 @@
+#pragma once
+// The ASCII import of one program's form data: the check of a whole ASCII
+// form file (sections, value counts, directory look-ups, width and form rules)
+// and the save of the checked rows, with the overwrite question, certificate
+// and group keys and the status rows, in one transaction.
+//
+// The file is read once, into memory, and closed; the check works on that copy
+// and the save writes exactly the rows the check accepted.
+
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Variant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace pd::db {
+class Connection;
+}
+
+namespace pd::exchange {
+
+// The logon's scope that the file must fit.
+struct AsciiImportScope {
+    std::int32_t countyId = 0;        // the logon county
+    std::int32_t districtId = 0;      // the logon district
+    std::int32_t logonUserGroup = 0;  // 2 County Office, 3 School District, 7 County Auditor, ...
+    std::int32_t reportYear = 0;
+    std::int32_t reportPeriod = 0;
+};
+
+// One section of the file with its values converted to the columns' types.
+struct AsciiTable {
+    QString table;                         // as the database names it
+    std::vector<db::FieldInfo> fields;     // stored column order
+    std::vector<std::vector<Variant>> rows;
+    std::vector<int> lineNos;
+    int index(const QString& column) const;  // -1 when absent (letter case ignored)
+    Variant value(std::size_t row, const QString& column) const;  // Null when absent
+};
+
+// The further tables of the three group forms, in file order.
+QStringList asciiGroupSections(const QString& mainTable);
+
+struct AsciiCheckResult {
+    bool accepted = false;
+    QString reason;                  // why the file was refused (for the message)
+    AsciiTable main;
+    std::vector<AsciiTable> further; // the further sections that passed, in order
+};
+
+using AsciiProgress = std::function<void(int done, int total)>;
+
+// Reads and checks the file's bytes; writes nothing.
+AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& bytes, const AsciiImportScope& scope,
+                                    const AsciiProgress& progress = {});
+
+// The overwrite question: 6 Yes, 7 No, 1 Yes to All, 2 No to All.
+using AsciiOverwriteQuestion = std::function<int(const QString& message, const QString& caption)>;
+
+struct AsciiSaveResult {
+    bool saved = false;       // committed
+    QString message;          // the failure, when not saved
+    int skipped = 0;
+    int copied = 0;
+    int overwritten = 0;
+    QString groupLog;         // the "Import Group: " lines of the log
+};
+
+// Writes the checked rows in one transaction on conn; counts are those of the
+// committed import (all zero when it failed and nothing was written).
+AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& checked,
+                                  const AsciiImportScope& scope, const AsciiOverwriteQuestion& ask,
+                                  const AsciiProgress& progress = {});
+
+// The log the window shows after an import.
+QString asciiImportLog(const QString& dateText, const QString& timeText, const QString& fileName,
+                       const QString& groupLog);
+
+// The import criteria message is the certified import's (CertifiedImport.h).
+
+}  // namespace pd::exchange

@@ -1,0 +1,112 @@
+#pragma once
+// Delimited text as the two text imports read it.
+//
+// CountColumns and GetColValue split one line of plain values: no quoting,
+// blanks around a value belong to it. The file readers go one step further:
+// they read what the ASCII export writes, where a value holding the
+// delimiter, a double quote, CR or LF stands in double quotes with its inner
+// quotes doubled. A line ends at CR LF, at CR or at LF outside quotes; the
+// bytes are single-byte text (Latin-1), as the export writes them.
+//
+// Everything here is pure: Qt Core only, no database, no window, so the
+// fuzz target links it alone.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pd::exchange {
+
+// Empty, or nothing but space characters (a tab is not blank).
+bool isBlankLine(const QString& line);
+
+// 0 for an empty delimiter or a blank line, else the delimiter's occurrences
+// plus one (overlapping occurrences of a longer delimiter each count). A
+// delimiter at position 32,767 or later overflows the 16-bit count (VbError 6).
+std::int16_t CountColumns(const QString& line, const QString& delimiter);
+
+// The value at column (1 = first), or "" when there is none. Only the
+// delimiters "," and " " are accepted; any other gives "".
+QString GetColValue(const QString& line, const QString& delimiter, int column);
+
+// One line of a delimited file: its text as written (quotes and all; a quoted
+// value may span physical lines) and its values with quotes resolved.
+struct DelimitedLine {
+    int lineNo = 0;       // 1-based number of the physical line it starts on
+    QString raw;          // without its line end
+    QStringList fields;   // at least one; an empty line gives one empty field
+};
+
+struct DelimitedText {
+    std::vector<DelimitedLine> lines;
+    QString error;        // empty when the whole text was read
+    int errorLine = 0;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Splits bytes into lines and values. Refuses (error set, lines read so far
+// kept) a quoted value that is not closed before the end of the text, and a
+// closing quote followed by anything but the delimiter or the line end.
+DelimitedText splitDelimitedText(const QByteArray& bytes, QChar delimiter = QLatin1Char(','));
+
+// The text after a line's first comma; the whole line when it has none.
+QString textAfterFirstComma(const QString& raw);
+
+// An ASCII form file as sections: the first section's header, its row
+// lines, then after each "End" line a further section (header and rows).
+struct FormFileRow {
+    int lineNo = 0;
+    QStringList values;   // the values after the leading name
+    bool blank = false;   // the text after the first comma is blank
+};
+struct FormFileSection {
+    QString name;         // the header's text before its first comma
+    int headerLine = 0;
+    std::vector<FormFileRow> rows;
+    bool endedByEnd = false;  // an "End" line closed it (not the end of the file)
+};
+struct FormFileLayout {
+    std::vector<FormFileSection> sections;
+    QString error;        // a reason the text cannot be read at all
+    int errorLine = 0;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads an ASCII form file. An empty file, or a first line without a comma,
+// is refused. A section ends at a line whose text after its first comma is
+// exactly "End", or at the end of the file; the next line heads the next
+// section. A further section that is only an "End" line or has no header
+// ends the reading.
+FormFileLayout readFormFileLayout(const QByteArray& bytes);
+
+// The structural checks of a form file's sections against the tables'
+// column counts (columnsOf gives 0 for a table that does not exist): the
+// first section's table must exist, its rows must not be blank and must hold
+// one value per column. Returns "" when it passes, else the reason.
+QString checkFirstSectionShape(const FormFileLayout& layout,
+                               const std::function<int(const QString&)>& columnsOf);
+
+// A reference update file: sections of a header line and row lines, each
+// closed by a blank line, then the end line "End," (spaces may follow it).
+struct ReferenceSection {
+    QString name;                     // the header's text before its first comma
+    std::vector<DelimitedLine> rows;  // the row lines, in file order
+};
+struct ReferenceLayout {
+    enum class Fault {
+        None,
+        BlankFirstLine,   // an empty file or a blank first line
+        InvalidFormat,    // a line without comma, an unclosed quote, no end line
+        SectionAfterEnd   // a section behind the end line
+    };
+    Fault fault = Fault::None;
+    std::vector<ReferenceSection> sections;  // without the end line
+};
+ReferenceLayout readReferenceLayout(const QByteArray& bytes);
+
+}  // namespace pd::exchange

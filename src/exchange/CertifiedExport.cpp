@@ -1,0 +1,643 @@
+#include "exchange/CertifiedExport.h"
+
+#include "exchange/SqlRows.h"
+#include "foundation/Globals.h"
+#include "foundation/WaitMessage.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace pd::exchange {
+
+namespace {
+
+using Outcome = CertifiedExportResult::Outcome;
+
+const QString kTab = QStringLiteral("\t");
+
+// A failed step: what was being done, and why it failed.
+struct StepFailure : std::runtime_error {
+    StepFailure(const QString& step, const QString& why)
+        : std::runtime_error(why.toStdString()), step(step), why(why) {}
+    QString step;
+    QString why;
+};
+
+// Runs fn; any failure becomes a StepFailure naming the step.
+template <typename Fn>
+auto step(const QString& name, Fn&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const StepFailure&) {
+        throw;
+    } catch (const VbError& e) {
+        throw StepFailure(name, e.description());
+    } catch (const db::sealed::SealError& e) {
+        throw StepFailure(name, e.message());
+    } catch (const std::exception& e) {
+        throw StepFailure(name, QString::fromUtf8(e.what()));
+    }
+}
+
+QString dateText(const QDateTime& t) { return QLocale::c().toString(t, QStringLiteral("MMM-dd-yyyy")); }
+QString clockText(const QDateTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+
+// One exported (program, LEA) pair, as the walk leaves it.
+struct Exported {
+    std::int64_t formNo;
+    std::int64_t county;
+    std::int64_t district;
+    std::int64_t school;
+};
+
+// Tables the file always keeps (upper case).
+const QSet<QString> kKeepTables{"TRUV_FORM_NOTES", "OVM_LEAS", "QTV_TRUV_FORMS", "IMPORTCONTACTINFO",
+                                "TRUVLEANOTES", "EXPORT_FILE_INFO", "LEA_FORMS_STATUS"};
+// Child tables kept with their form's table.
+const std::map<QString, QString> kChildOf{{"INFANTFUNDINGALLOCATION", "INFANTFUNDING"},
+                                          {"INFANTFUNDINGTRANSFER", "INFANTFUNDING"},
+                                          {"ATTCSBGCOEADA", "ATTCSBGCOE"},
+                                          {"AECOE", "ATTCOE"}};
+// Companion tables pruned with their form's rows, in order.
+const std::map<QString, QStringList> kCompanions{{"ATTCOE", {"AECOE"}},
+                                                 {"ATTCSBGCOE", {"ATTCSBGCOEADA"}},
+                                                 {"INFANTFUNDING", {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"}}};
+// Programs whose rows stay for every school of an exported district.
+const QSet<QString> kDistrictWide{"BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA",
+                                  "GATE_ALL",       "ROCPSCHOOL",       "SELPAADAALLOC",   "SPEDTAXALLOC"};
+// Auxiliary tables that never travel.
+const QStringList kAuxiliary{"Program", "Program1", "OVM_BACKUP", "cboRocp", "cboDistrictLst", "cboCharterList",
+                             "ovm",     "ovm1",     "ATT_CS_BG_EHS_SUMMARY", "ATT_CS_BG_U_SUMMARY",
+                             "ATT_CS_RL_SUMMARY"};
+
+std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
+    std::vector<QString> names;
+    for (const auto& row : queryRows(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE "
+                                                       "'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                                     {Variant(type)})
+                               .rows)
+        names.push_back(row[0].toString());
+    return names;
+}
+
+bool hasTable(db::Connection& c, const QString& name) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                    {Variant(name)})
+               .toLong() > 0;
+}
+
+// The row of EXPORT_FILE_INFO the export writes, in column order.
+using FileInfoRow = std::vector<Variant>;
+
+class Export {
+public:
+    Export(const CertifiedExportRequest& r, db::Connection& working) : r(r), working(working) {}
+    CertifiedExportResult run();
+
+private:
+    const CertifiedExportRequest& r;
+    db::Connection& working;
+    CertifiedExportResult result;
+    std::unique_ptr<QTemporaryDir> tempDir;
+    QString copyPath;
+    db::Connection copy;
+    QString body;   // the log's group headers and pair lines
+    std::vector<Exported> exported;
+    std::vector<FileInfoRow> fileInfo;
+
+    std::int32_t year() const { return r.session.ReportYear; }
+    std::int32_t period() const { return r.session.ReportPeriod; }
+    std::int32_t group() const { return r.session.LogonUserGroup; }
+
+    void makeCopy();
+    void walk();
+    void pruneTables();
+    void pruneStatusRows(const std::vector<std::int64_t>& forms);
+    void writeFileInformation();
+    void pruneProgramRows();
+    void rekeyCharterBasicAid();
+    void pruneNotesAndContacts();
+    void writeContactRow();
+    void sealAndPlace();
+    void commitToWorkingDatabase();
+    void cleanUp();
+    QString headerLines() const;
+};
+
+QString Export::headerLines() const {
+    return QStringLiteral("Export Date & Time: ") + dateText(r.exportTime) + QStringLiteral("  ") +
+           clockText(r.exportTime) + kCrLf + kCrLf;
+}
+
+CertifiedExportResult Export::run() {
+    // Corrected LEAs: refused outside a corrections period, named in the file inside one.
+    const bool anyCorrected = std::any_of(r.leas.begin(), r.leas.end(), [](const ExportLea& l) {
+        return l.corrected.toUpper() == QStringLiteral("YES");
+    });
+    if (anyCorrected && !r.bCorrections) {
+        result.outcome = Outcome::RefusedCorrected;
+        result.message = QStringLiteral("LEA(s) have corrected programs. Cannot export in this mode");
+        return result;
+    }
+    result.fileName = exportFileName(r, anyCorrected && r.bCorrections);
+    const QString exportFolder = QDir(r.programFolder).filePath(QStringLiteral("Export"));
+    result.filePath = QDir(exportFolder).filePath(result.fileName);
+    if (r.programs.empty()) {
+        result.outcome = Outcome::NothingExported;
+        result.log = headerLines() + kCrLf + QStringLiteral("Export Operation Completed.");
+        return result;
+    }
+    if (r.password.isEmpty()) {
+        result.outcome = Outcome::Failed;
+        result.message = QStringLiteral("The certified data file password is not set. Nothing was exported.");
+        return result;
+    }
+    try {
+        step(QStringLiteral("Copying the working database"), [&] { makeCopy(); });
+        step(QStringLiteral("Checking the forms' status"), [&] { walk(); });
+        if (exported.empty()) {
+            cleanUp();
+            result.outcome = Outcome::NothingExported;
+            result.log = headerLines() + body + kCrLf + QStringLiteral("Export Operation Completed.");
+            return result;
+        }
+        step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
+        step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(); });
+        step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { pruneProgramRows(); });
+        step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
+        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
+        step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
+        step(QStringLiteral("Sealing the certified data file"), [&] { sealAndPlace(); });
+        step(QStringLiteral("Recording the export in the working database"), [&] { commitToWorkingDatabase(); });
+    } catch (const StepFailure& f) {
+        cleanUp();
+        QFile::remove(result.filePath);
+        result.outcome = Outcome::Failed;
+        result.message = QStringLiteral("The certified export failed while ") + f.step.at(0).toLower() + f.step.mid(1) +
+                         QStringLiteral(": ") + f.why + kCrLf + QStringLiteral("Nothing was exported.");
+        return result;
+    }
+    cleanUp();
+    result.outcome = Outcome::Exported;
+    result.exportedPairs = static_cast<int>(exported.size());
+    result.log = headerLines() + QStringLiteral("Certified Data FileName: ") +
+                 QDir::toNativeSeparators(QDir(exportFolder).absolutePath()) + QDir::separator() + result.fileName +
+                 kCrLf + kCrLf + body + kCrLf + QStringLiteral("Export Operation Completed.");
+    return result;
+}
+
+void Export::cleanUp() {
+    copy.close();
+    tempDir.reset();   // removes the plain copy
+}
+
+void Export::makeCopy() {
+    const QString exportFolder = QDir(r.programFolder).filePath(QStringLiteral("Export"));
+    if (!QDir().mkpath(exportFolder)) throw std::runtime_error("the export folder cannot be created");
+    // A plain copy left by an export that was killed halfway goes now.
+    for (const QString& stale :
+         QDir(exportFolder).entryList({QStringLiteral(".export-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(QDir(exportFolder).filePath(stale)).removeRecursively();
+    // The plain copy lives in a folder only this user may read, beside the
+    // final file (so the sealed file is renamed on the same file system).
+    tempDir = std::make_unique<QTemporaryDir>(QDir(exportFolder).filePath(QStringLiteral(".export-XXXXXX")));
+    if (!tempDir->isValid()) throw std::runtime_error(tempDir->errorString().toStdString());
+    copyPath = tempDir->filePath(QStringLiteral("copy.db"));
+    working.execute(QStringLiteral("VACUUM INTO ?"), {Variant(copyPath)});
+    copy.open(copyPath);
+    copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+    copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    reportProgress();
+}
+
+void Export::walk() {
+    QString currentGroup = r.programs.front().displayName;
+    body = QStringLiteral("Export Group: ") + currentGroup + kCrLf;
+    const QString statusSql = QStringLiteral(
+        "SELECT rowid, NUM_RECORD, PY_FORMS_CORRECTED, "
+        "CASE WHEN NUM_RECORD > 0 AND NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE >= LAST_MODIFIED_DATE "
+        "AND LAST_MODIFIED_DATE IS NOT NULL THEN 1 ELSE 0 END "
+        "FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? "
+        "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
+    db::Transaction t(copy);
+    Prepared statusQuery(copy, statusSql);
+    for (const ExportProgram& p : r.programs) {
+        if (p.displayName != currentGroup)
+            body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
+        for (const ExportLea& lea : r.leas) {
+            if (!pairApplies(r, p, lea)) continue;
+            const SqlResult s = statusQuery.run({Variant(period()), Variant(year()), Variant(lea.county()),
+                                           Variant(lea.district()), Variant(lea.school()),
+                                           Variant(static_cast<std::int64_t>(p.formNo.toLongLong()))});
+            QString message;
+            bool remove = false;
+            if (s.empty()) {
+                message = QStringLiteral("-- No Records to Export.");
+            } else {
+                const auto& row = s.rows.front();
+                const bool passes = row[3].toLong() == 1;
+                const bool noCorrection = !row[2].isNull() && row[2].toString() == QStringLiteral("No");
+                if (passes && r.bCorrections && noCorrection) {
+                    message = QStringLiteral("-- No Corrections Reported.");
+                    remove = true;
+                } else if (passes) {
+                    message = QStringLiteral("-- Number of Records Exported = ") + row[1].toString();
+                    exported.push_back({p.formNo.toLongLong(), lea.county(), lea.district(), lea.school()});
+                } else if (row[1].isNull()) {
+                    message = QStringLiteral("-- No Records to Export.");
+                    remove = true;
+                } else {
+                    message = QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");
+                    remove = true;
+                }
+                if (remove) copy.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"), {row[0]});
+            }
+            QString suffix;
+            if (lea.selpaRegion.size() == 4 && p.programType.toLongLong() == 5)
+                suffix = QStringLiteral("-") + lea.selpaRegion + kTab;
+            else if (lea.school() < 1)
+                suffix = kTab + kTab;
+            else
+                suffix = QStringLiteral("-") + lea.schoolId + kTab;
+            body += kTab + kTab + QStringLiteral("LEA: ") + lea.districtId + suffix + message + kCrLf;
+            reportProgress();
+        }
+        currentGroup = p.displayName;
+    }
+    t.commit();
+}
+
+void Export::pruneTables() {
+    std::vector<std::int64_t> forms, counties, districts, schools;
+    for (const Exported& e : exported) {
+        if (std::find(forms.begin(), forms.end(), e.formNo) == forms.end()) forms.push_back(e.formNo);
+        if (std::find(counties.begin(), counties.end(), e.county) == counties.end()) counties.push_back(e.county);
+        if (std::find(districts.begin(), districts.end(), e.district) == districts.end()) districts.push_back(e.district);
+        if (std::find(schools.begin(), schools.end(), e.school) == schools.end()) schools.push_back(e.school);
+    }
+    db::Params params;
+    const SqlResult names = queryRows(
+        copy, QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NO IN ") + placeholders(forms, params),
+        params);
+    if (names.empty()) throw std::runtime_error("the form catalog holds none of the exported forms");
+    QSet<QString> formNames;
+    for (const auto& row : names.rows) formNames.insert(row[0].toString().trimmed().toUpper());
+
+    db::Transaction t(copy);
+    for (const QString& view : tablesOf(copy, QStringLiteral("view")))
+        copy.execute(QStringLiteral("DROP VIEW ") + quoteName(view));
+    for (const QString& table : tablesOf(copy, QStringLiteral("table"))) {
+        const QString upper = table.toUpper();
+        if (kKeepTables.contains(upper) || formNames.contains(upper)) continue;
+        const auto child = kChildOf.find(upper);
+        if (child != kChildOf.end() && formNames.contains(child->second)) continue;
+        copy.execute(QStringLiteral("DROP TABLE ") + quoteName(table));
+        reportProgress();
+    }
+    t.commit();
+
+    // Status rows: the rules of the logon group, with the logon's own ids.
+    const auto del = [&](const QString& where, const db::Params& p) {
+        copy.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE ") + where, p);
+        reportProgress();
+    };
+    const QString kOtherForms = QStringLiteral(" AND FORM_NO NOT IN (100, 101, 102)");
+    const auto scope = [&](db::Params& p) {
+        QString w = QStringLiteral("FORM_NO NOT IN ") + placeholders(forms, p);
+        w += QStringLiteral(" OR FISCAL_YEAR <> ? OR PERIOD_ID <> ? OR COUNTY_ID NOT IN ");
+        p.emplace_back(year());
+        p.emplace_back(period());
+        return w + placeholders(counties, p);
+    };
+    const auto s1 = [&] { del(QStringLiteral("COUNTY_ID <> ?") + kOtherForms, {Variant(r.logon.countyId)}); };
+    const auto s2 = [&] {
+        db::Params p;
+        const QString w = scope(p);
+        del(w, p);
+    };
+    const auto s3 = [&] {
+        const SqlResult charters = queryRows(
+            working,
+            QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                           "SCHOOL_DISTRICT_ID <> ? AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1"),
+            {Variant(r.logon.countyId), Variant(r.logon.districtId)});
+        del(QStringLiteral("NUM_RECORD IS NULL"), {});
+        for (const auto& row : charters.rows)
+            del(QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"), {row[0], row[1]});
+    };
+    const auto s4 = [&] {
+        db::Params p;
+        const QString w = QStringLiteral("SCHOOL_DISTRICT_ID NOT IN ") + placeholders(districts, p);
+        del(w, p);
+    };
+    const auto s5 = [&] {
+        db::Params p;
+        const QString w = QStringLiteral("SCHOOL_ID NOT IN ") + placeholders(schools, p);
+        del(w, p);
+    };
+    const auto s6 = [&] { del(QStringLiteral("SCHOOL_DISTRICT_ID <> ?") + kOtherForms, {Variant(r.logon.districtId)}); };
+    const auto s7 = [&] {
+        del(QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID <> ?"),
+            {Variant(r.logon.districtId), Variant(r.logon.schoolId)});
+    };
+    const auto s8 = [&] {
+        db::Params p;
+        QString w = scope(p) + QStringLiteral(" OR SCHOOL_DISTRICT_ID <> ? OR SCHOOL_ID <> ?");
+        p.emplace_back(r.logon.districtId);
+        p.emplace_back(r.logon.schoolId);
+        del(w, p);
+    };
+    db::Transaction ts(copy);
+    switch (group()) {
+    case 2:
+    case 7:
+        s1(), s2(), s3();
+        if (r.bSelected) s4(), s5();
+        break;
+    case 3:
+        s2();
+        if (r.session.bSelpaAu) s6();
+        s4();
+        if (r.bSelected) s5();
+        break;
+    case 5:
+        s2(), s4(), s7();
+        break;
+    case 4:
+        s8();
+        break;
+    default:
+        break;
+    }
+    ts.commit();
+}
+
+void Export::writeFileInformation() {
+    const QString phone = phoneDisplay(r.session.UserPhone);
+    const QString fax = faxDisplay(r.session.UserFax);
+    const QString email = r.session.UserEMail.trimmed().isEmpty() ? QString() : r.session.UserEMail;
+    const SqlResult rows = queryRows(
+        copy, QStringLiteral(
+                  "SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, "
+                  "l.SCHOOL_NAME, l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS s "
+                  "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+                  "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
+                  "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"));
+    db::Transaction t(copy);
+    copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
+    Prepared insert(copy, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (const auto& row : rows.rows) {
+        FileInfoRow info{row[0],
+                         row[1],
+                         row[2],
+                         row[3],
+                         row[4],
+                         row[5],
+                         row[6].isNull() ? Variant(QString()) : row[6],
+                         row[7].isNull() ? Variant(QString()) : row[7],
+                         row[8].isNull() ? Variant(0) : row[8],
+                         Variant(r.exportTime),
+                         Variant(r.session.Username),
+                         Variant(phone),
+                         Variant(fax),
+                         Variant(email),
+                         Variant(QString())};
+        insert.run(info);
+        fileInfo.push_back(std::move(info));
+    }
+    copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
+    copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
+    t.commit();
+    reportProgress();
+}
+
+void Export::pruneProgramRows() {
+    // The export file information rows, by form group: each group's table keeps
+    // the rows of its LEAs for their year and period.
+    std::map<QString, std::vector<const FileInfoRow*>> groups;
+    for (const FileInfoRow& row : fileInfo) groups[row[0].toString()].push_back(&row);
+    db::Transaction t(copy);
+    copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                                "SCHOOL_ID)"));
+    copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID)"));
+    Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows VALUES (?,?,?,?,?)"));
+    for (const auto& [name, rows] : groups) {
+        requireProgramIdentifier(name, QStringLiteral("form table"));
+        const QString upper = name.toUpper();
+        const bool schoolPart = !kDistrictWide.contains(upper);
+        copy.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
+        for (const FileInfoRow* row : rows)
+            keep.run({(*row)[1], (*row)[2], (*row)[3], (*row)[4], schoolPart ? (*row)[5] : Variant::null()});
+        const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {
+            if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
+            const QString t = quoteName(table);
+            copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(
+                             " WHERE NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") + t +
+                             QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
+                             QStringLiteral(".PERIOD_ID AND k.COUNTY_ID = ") + t +
+                             QStringLiteral(".COUNTY_ID AND k.SCHOOL_DISTRICT_ID = ") + t +
+                             QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") + t +
+                             QStringLiteral(".SCHOOL_ID))") + extraKeep,
+                         extra);
+            reportProgress();
+        };
+        if (upper == QStringLiteral("GATE") && group() == 2 && (!r.bSelected || r.session.UserGroup == 2)) {
+            // A county office exporting all its LEAs, or its own programs, also
+            // keeps the county's school-level rows of the year and period.
+            pruneTable(name,
+                       QStringLiteral(" AND NOT (FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0)"),
+                       {Variant(year()), Variant(period()), Variant(r.session.CountyID)});
+        } else {
+            pruneTable(name, QString(), {});
+        }
+        if (const auto c = kCompanions.find(upper); c != kCompanions.end())
+            for (const QString& companion : c->second) pruneTable(companion, QString(), {});
+    }
+    copy.execute(QStringLiteral("DROP TABLE temp.keep_rows"));
+    for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(aux));
+    t.commit();
+}
+
+void Export::rekeyCharterBasicAid() {
+    if (group() != 3 || r.session.bSelpaAu) return;
+    const SqlResult charters = queryRows(
+        working,
+        QStringLiteral("SELECT DISTINCT SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                       "LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1 ORDER BY SCHOOL_ID"),
+        {Variant(r.logon.countyId), Variant(r.logon.districtId)});
+    if (charters.empty()) return;
+    const SqlResult office = queryRows(
+        working,
+        QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND LEA_TYPE = 2 ORDER BY FISCAL_YEAR DESC "
+                       "LIMIT 1"),
+        {Variant(r.logon.countyId)});
+    if (office.empty()) return;
+    const Variant officeDistrict = office.rows.front()[0];
+    db::Transaction t(copy);
+    for (const auto& charter : charters.rows) {
+        const db::Params where{Variant(r.logon.countyId), Variant(r.logon.districtId), charter[0]};
+        const int moved = copy.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? "
+                                                      "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = 50"),
+                                       {officeDistrict, where[0], where[1], where[2]});
+        if (moved < 1) continue;
+        if (hasTable(copy, QStringLiteral("CS_BA")))
+            copy.execute(QStringLiteral("UPDATE CS_BA SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? AND "
+                                        "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+                         {officeDistrict, where[0], where[1], where[2]});
+        copy.execute(QStringLiteral("UPDATE EXPORT_FILE_INFO SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? AND "
+                                    "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_GROUP_NAME = 'CS_BA'"),
+                     {officeDistrict, where[0], where[1], where[2]});
+        reportProgress();
+    }
+    t.commit();
+}
+
+void Export::pruneNotesAndContacts() {
+    const Variant c(r.logon.countyId), d(r.logon.districtId), s(r.logon.schoolId), y(year()), p(period());
+    db::Transaction t(copy);
+    for (const QString table : {QStringLiteral("TruvLeaNotes"), QStringLiteral("ImportContactInfo")}) {
+        if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
+        const QString del = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE NOT (");
+        const QString yp = QStringLiteral(" AND FISCAL_YEAR = ? AND PERIOD_ID = ?)");
+        switch (group()) {
+        case 2:
+            copy.execute(del + QStringLiteral("COUNTY_ID = ?") + yp, {c, y, p});
+            break;
+        case 3:
+        case 5:   // a SELPA keeps its own district's rows, as a district does
+            copy.execute(del + QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") + yp, {c, d, y, p});
+            break;
+        case 4:
+            copy.execute(del + QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?") + yp,
+                         {c, d, s, y, p});
+            break;
+        case 7:
+            if (table == QStringLiteral("ImportContactInfo"))
+                copy.execute(QStringLiteral("DELETE FROM ImportContactInfo"));
+            else
+                copy.execute(del + QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") + yp, {c, d, y, p});
+            break;
+        default:
+            break;
+        }
+        reportProgress();
+    }
+    t.commit();
+}
+
+void Export::writeContactRow() {
+    if (group() == 7 || group() == 0) return;
+    const Variant c(r.logon.countyId), d(r.logon.districtId), y(year()), p(period());
+    const Variant s(group() == 4 ? r.logon.schoolId : 0);
+    // The user's own export file information row for the logon's LEA, latest
+    // certification first: this export's rows, else the working database's.
+    const QString infoSql = QStringLiteral(
+        "SELECT SCHOOL_DISTRICT_NAME, SCHOOL_NAME, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL FROM EXPORT_FILE_INFO "
+        "WHERE CONTACT = ? COLLATE BINARY AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
+        "ORDER BY CERTIFIED_DATE DESC, rowid DESC LIMIT 1");
+    const db::Params infoParams{Variant(r.session.Username), c, d, s};
+    SqlResult info = queryRows(copy, infoSql, infoParams);
+    if (info.empty()) info = queryRows(working, infoSql, infoParams);
+
+    db::Transaction t(copy);
+    const db::Params key{c, d, s, p, y};
+    const QString where = QStringLiteral(
+        " WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? AND FISCAL_YEAR = ?");
+    if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ImportContactInfo") + where, key).toLong() == 0)
+        copy.execute(QStringLiteral("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                                    "PERIOD_ID) VALUES (?,?,?,?,?)"),
+                     {c, d, s, y, p});
+    if (!info.empty()) {
+        db::Params values = info.rows.front();
+        values.insert(values.end(), key.begin(), key.end());
+        copy.execute(QStringLiteral("UPDATE ImportContactInfo SET SCHOOL_DISTRICT_NAME = ?, SCHOOL_NAME = ?, "
+                                    "CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, EMAIL = ?") + where,
+                     values);
+    }
+    t.commit();
+}
+
+void Export::sealAndPlace() {
+    copy.execute(QStringLiteral("VACUUM"));
+    copy.close();
+    reportProgress();
+    db::sealed::sealFile(copyPath, result.filePath, r.password, r.limits);
+    reportProgress();
+}
+
+void Export::commitToWorkingDatabase() {
+    try {
+        db::Transaction t(working);
+        Prepared stamp(working, QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FORM_NO = ? AND "
+                                               "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                               "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
+        Prepared remove(working, QStringLiteral("DELETE FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = ? AND "
+                                                "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
+        Prepared insert(working, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (const Exported& e : exported)
+            stamp.run({Variant(r.exportTime), Variant(e.formNo), Variant(year()), Variant(period()),
+                             Variant(e.county), Variant(e.district), Variant(e.school)});
+        for (const FileInfoRow& row : fileInfo) {
+            remove.run({row[0], row[1], row[2], row[3], row[4], row[5]});
+            insert.run(row);
+        }
+        t.commit();
+    } catch (...) {
+        // The file must not stand for an export the working database does not record.
+        QFile::remove(result.filePath);
+        throw;
+    }
+}
+
+}  // namespace
+
+QString versionTag() {
+    return QStringLiteral("V%1_%2%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+QString exportFileName(const CertifiedExportRequest& r, bool correctionsMark) {
+    QString name = versionTag() + QLatin1Char('_') + QString::number(r.session.ReportYear) + QLatin1Char('_') +
+                   QString::number(r.session.ReportPeriod) + (correctionsMark ? QStringLiteral("C") : QString()) +
+                   QLatin1Char('_') + QString::number(r.logon.countyId);
+    const std::int32_t g = r.session.LogonUserGroup;
+    if (g == 3 || g == 5 || g == 4) name += QLatin1Char('_') + QString::number(r.logon.districtId);
+    if (g == 4) name += QLatin1Char('_') + QString::number(r.logon.schoolId);
+    QString stamp = QLocale::c().toString(r.exportTime, QStringLiteral("MMM_dd_yyyy_")) + clockText(r.exportTime);
+    stamp.replace(QLatin1Char(':'), QLatin1Char('_'));
+    return name + QLatin1Char('_') + stamp;
+}
+
+bool pairApplies(const CertifiedExportRequest& r, const ExportProgram& program, const ExportLea& lea) {
+    const QString P = program.programType.trimmed();
+    const std::int64_t p = P.toLongLong();
+    const std::int64_t n = program.formNo.toLongLong();
+    if (lea.leaType.trimmed() != P) {
+        const bool selpa = p == 5 && lea.selpaRegion.size() == 4 &&
+                           lea.selpaLocation == QString::number(r.logon.countyId);
+        const bool otherLocation = r.session.bDifferentSelpaLocation != 0 && r.bSelected;
+        const bool coeDistrictForm = p == 3 && lea.leaType.trimmed() == QStringLiteral("2") &&
+                                     (n == 27 || n == 28 || n == 95 || n == 212);
+        if (!selpa && !otherLocation && !coeDistrictForm) return false;
+    }
+    if ((p == 2 || p == 3 || p == 4) && lea.county() != r.logon.countyId) return false;
+    if (r.session.LogonUserGroup == 3 && (p == 3 || p == 4) && lea.district() != r.logon.districtId) return false;
+    return true;
+}
+
+CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working) {
+    return Export(request, working).run();
+}
+
+}  // namespace pd::exchange

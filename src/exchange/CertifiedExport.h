@@ -1,0 +1,77 @@
+#pragma once
+// The certified export: one run writes one certified data file holding every
+// chosen program of every chosen LEA, in five phases:
+//
+//  1. the file's name, the refusal of corrected LEAs outside a corrections
+//     period, and a copy of the working database taken from the open
+//     connection with VACUUM INTO into a private temporary folder;
+//  2. the walk over program and LEA pairs: each pair's status row is checked,
+//     rejected status rows leave the copy, the export log is built;
+//  3. the copy is pruned to the tables of the exported forms and the status
+//     rows the logon's scope allows;
+//  4. export file information rows, the charter schools' basic aid re-keying;
+//  5. program rows, notes and contacts are cut to the exported LEAs and the
+//     logon's scope, the copy is sealed under the shared password, written to
+//     a temporary name and renamed into the export folder.
+//
+// Only then does the working database change, in one transaction: the export
+// date of every exported pair and its export file information rows. Every
+// failure abandons the export, removes its temporary files and says what
+// failed; the working database is then as it was.
+//
+// The run asks nothing and shows nothing: the caller shows the result's log or
+// message. Progress goes through the foundation's progress channel.
+
+#include "exchange/ExportLists.h"
+#include "foundation/clsGlobalParam.h"
+#include "platform/db/SealedFile.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace pd::db {
+class Connection;
+}
+
+namespace pd::exchange {
+
+struct CertifiedExportRequest {
+    bool bSelected = false;       // the ticked LEAs and programs, or the logon's whole scope
+    bool bCorrections = false;    // the main window is in a prior-year corrections period
+    clsGlobalParam session;       // LogonUserGroup, UserGroup, ReportYear/Period, user, SELPA flags
+    LogonIds logon;               // the logon's own county, district and school
+    LeaList leas;
+    ProgramList programs;
+    QString programFolder;        // the export goes to programFolder/Export/
+    QDateTime exportTime;         // the moment the export began
+    QString password;             // the shared certified file password
+    db::sealed::Limits limits = db::sealed::Limits::standard();
+};
+
+struct CertifiedExportResult {
+    enum class Outcome {
+        Exported,          // the file is in place; log holds the normal-end log
+        NothingExported,   // no pair qualified; log says why, no file is left
+        RefusedCorrected,  // corrected LEAs outside a corrections period; message
+        Failed,            // a step failed; message says which; nothing is left
+    };
+    Outcome outcome = Outcome::Failed;
+    QString log;
+    QString message;
+    QString fileName;         // without folder
+    QString filePath;
+    int exportedPairs = 0;
+};
+
+// "V" major "_" minor revision ("V2_05").
+QString versionTag();
+// The file name for the request's logon group, ids and time, without folder.
+QString exportFileName(const CertifiedExportRequest& request, bool correctionsMark);
+
+// The applicability test of a (program, LEA) pair.
+bool pairApplies(const CertifiedExportRequest& request, const ExportProgram& program, const ExportLea& lea);
+
+// Runs the export on the open shared connection to the working database.
+CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working);
+
+}  // namespace pd::exchange

@@ -1,0 +1,109 @@
+#pragma once
+// The certified import: a certified data file exported by an LEA is checked
+// against the logon's scope, year, period and corrections mode, and its
+// groups, status rows, notes, certification answers and contacts are merged
+// into the working database.
+//
+// The chosen file is never written. It is checked and decrypted into a
+// private temporary copy, which is opened with SQLite's defensive settings and
+// removed at the end; every step reads (and, for the charter re-keying, writes)
+// that copy only.
+//
+// Acceptance runs before anything is written and refuses the file, for one
+// reason the window does not tell apart, when:
+//   - a status row is of another year or period, or outside the logon's scope,
+//     or of the other corrections mode (the rules by logon user group);
+//   - any row the merge would write (export information, form rows of the
+//     groups and their child tables, form notes, certification answers,
+//     contacts) is of another year or period or of an LEA the status rows do
+//     not declare;
+//   - a group's table has other columns than the working database's table of
+//     that name, or a merged LEA has no exported status row.
+//
+// The merge of one file is one transaction on the working connection: either
+// every row is written and the log counts them, or nothing is and the failure
+// is reported.
+
+#include "platform/db/Connection.h"
+#include "platform/db/SealedFile.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace pd::exchange {
+
+// What the checks and the merge take from the session.
+struct ImportScope {
+    std::int32_t year = 0;
+    std::int32_t period = 0;
+    std::int32_t logonUserGroup = 0;
+    bool selpaAu = false;
+    std::int32_t county = 0;      // of the main window's context
+    std::int32_t district = 0;
+    std::int32_t school = 0;
+    QString auRegion;
+    bool corrections = false;     // a prior-year corrections period is chosen
+};
+
+// The decrypted private copy of a certified data file.
+class CertifiedSource {
+public:
+    enum class Failure { None, CannotOpen, Damaged };
+    CertifiedSource();
+    ~CertifiedSource();
+    // Checks and decrypts sealedPath with the password and opens the copy.
+    // A wrong password, a file of another kind, a damaged or truncated file
+    // give CannotOpen or Damaged; the copy is gone then.
+    Failure open(const QString& sealedPath, const QString& password);
+    // Opens an unsealed database file by copying it privately (tests, fuzzing).
+    Failure openPlain(const QString& plainPath);
+    db::Connection& conn() { return m_conn; }
+    void close();
+private:
+    Failure openCopy();
+    std::unique_ptr<db::sealed::UnsealedCopy> m_unsealed;
+    std::unique_ptr<QTemporaryDir> m_dir;   // the folder of a plain copy
+    QString m_copy;
+    db::Connection m_conn;
+};
+
+// Applies the defensive settings to an open connection on an outside file:
+// no triggers or views run, the schema is not trusted, and the file must pass
+// SQLite's quick check. Returns false for a damaged file.
+bool hardenOutsideDatabase(db::Connection& conn);
+
+// The acceptance checks. Re-keys the copy's charter basic aid rows where the
+// logon's rules say so. True when the file may be merged.
+bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope);
+
+// The overwrite question: returns 6 Yes, 7 No, 1 Yes to All or 2 No to All.
+using OverwriteQuestion = std::function<int(const QString& text, const QString& caption)>;
+
+struct MergeResult {
+    bool ok = false;
+    QString log;         // the group paragraphs
+    QString error;       // what failed, when not ok
+    int copied = 0;      // every row written, all groups
+    int overwritten = 0;
+};
+
+// Merges an accepted file in one transaction. Progress goes through the
+// foundation's progress channel.
+MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
+                               const QDateTime& importTime, const OverwriteQuestion& ask);
+
+// The edit-check type of a form: 1, 2 or 3.
+int GetFormECtype(const QString& tableName);
+
+// The import log around the merge log.
+QString importLogText(const QDateTime& importTime, const QString& chosenName, const QString& mergeLog);
+
+// "The file selected for import failed due to one or more of the following
+// import criteria: " and its three numbered lines.
+QString importCriteriaText();
+
+}  // namespace pd::exchange

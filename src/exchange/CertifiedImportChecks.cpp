@@ -1,0 +1,302 @@
+// Opening a certified data file privately and the acceptance checks of the
+// certified import.
+
+#include "exchange/CertifiedImport.h"
+#include "exchange/CertifiedImportRules.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/db/SealedFile.h"
+#include "platform/db/Storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+
+#include <sqlite3.h>
+
+#include <set>
+
+namespace pd::exchange {
+
+// ---- The private copy --------------------------------------------------------
+
+CertifiedSource::CertifiedSource() = default;
+CertifiedSource::~CertifiedSource() { close(); }
+
+void CertifiedSource::close() {
+    m_conn.close();
+    m_unsealed.reset();
+    m_dir.reset();
+    m_copy.clear();
+}
+
+CertifiedSource::Failure CertifiedSource::open(const QString& sealedPath, const QString& password) {
+    close();
+    try {
+        m_unsealed = std::make_unique<db::sealed::UnsealedCopy>(sealedPath, password);
+    } catch (const db::sealed::SealError& e) {
+        return e.kind() == db::sealed::SealError::Kind::Damaged || e.kind() == db::sealed::SealError::Kind::Truncated
+                   ? Failure::Damaged
+                   : Failure::CannotOpen;
+    }
+    m_copy = m_unsealed->path();
+    return openCopy();
+}
+
+CertifiedSource::Failure CertifiedSource::openPlain(const QString& plainPath) {
+    close();
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pd-import-XXXXXX"));
+    if (!m_dir->isValid()) return Failure::CannotOpen;
+    m_copy = m_dir->filePath(QStringLiteral("certified.db"));
+    if (!QFile::copy(plainPath, m_copy)) {
+        close();
+        return Failure::CannotOpen;
+    }
+    QFile::setPermissions(m_copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return openCopy();
+}
+
+CertifiedSource::Failure CertifiedSource::openCopy() {
+    try {
+        m_conn.open(db::connectionStringFor(m_copy));
+    } catch (const std::exception&) {
+        close();
+        return Failure::CannotOpen;
+    }
+    if (!hardenOutsideDatabase(m_conn)) {
+        close();
+        return Failure::Damaged;
+    }
+    return Failure::None;
+}
+
+bool hardenOutsideDatabase(db::Connection& conn) {
+    sqlite3* h = conn.handle();
+    if (!h) return false;
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 0);
+    try {
+        conn.execute(QStringLiteral("PRAGMA cell_size_check = ON"));
+        return conn.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- Helpers shared with the merge ------------------------------------------
+
+namespace rules {
+
+std::optional<qint64> idOf(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    if (v.isNumeric()) {
+        const double d = v.rawNumber();
+        if (d != static_cast<double>(static_cast<qint64>(d))) return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.rawString().trimmed().toLongLong(&ok);
+        if (ok) return n;
+    }
+    return std::nullopt;
+}
+
+QStringList tableColumns(db::Connection& conn, const QString& table) {
+    QStringList names;
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), conn, {Variant(table)});
+    for (; !rs.EOF(); rs.moveNext()) names << rs.value(QStringLiteral("name")).toString().toUpper();
+    return names;
+}
+
+bool sameColumns(db::Connection& file, db::Connection& working, const QString& table) {
+    const QStringList here = tableColumns(working, table);
+    return !here.isEmpty() && tableColumns(file, table) == here;
+}
+
+bool hasTable(db::Connection& conn, const QString& table) {
+    return !conn.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                        {Variant(table)})
+                .isEmpty();
+}
+
+}  // namespace rules
+
+namespace {
+
+using rules::idOf;
+
+// Reads one column of a statement's rows as ids; false when a value is no id.
+bool readIds(db::Connection& conn, const QString& sql, const db::Params& params, std::vector<qint64>* out,
+             std::vector<qint64>* forms = nullptr) {
+    db::Recordset rs;
+    rs.open(sql, conn, params);
+    for (; !rs.EOF(); rs.moveNext()) {
+        const auto id = idOf(rs.field(0).value());
+        if (!id) return false;
+        out->push_back(*id);
+        if (forms) {
+            const auto form = idOf(rs.field(1).value());
+            if (!form) return false;
+            forms->push_back(*form);
+        }
+    }
+    return true;
+}
+
+bool any(db::Connection& conn, const QString& sql, const db::Params& params = {}) {
+    db::Recordset rs;
+    rs.open(sql, conn, params);
+    return !rs.EOF();
+}
+
+bool isSelpaForm(qint64 form) { return form == 100 || form == 101 || form == 102; }
+
+// Rows of other districts (or counties) pass only as SELPA forms of an id the
+// list holds; an empty list accepts none.
+bool othersPass(const std::vector<qint64>& ids, const std::vector<qint64>& forms, const std::set<qint64>& accepted) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (!isSelpaForm(forms[i]) || !accepted.count(ids[i])) return false;
+    return true;
+}
+
+std::set<qint64> idSet(db::Connection& conn, const QString& sql, const db::Params& params) {
+    std::vector<qint64> ids;
+    std::set<qint64> out;
+    db::Recordset rs;
+    rs.open(sql, conn, params);
+    for (; !rs.EOF(); rs.moveNext())
+        if (const auto id = idOf(rs.field(0).value())) out.insert(*id);
+    return out;
+}
+
+bool scopeByUserGroup(db::Connection& file, db::Connection& working, const ImportScope& s) {
+    const Variant y(s.year), C(s.county), D(s.district), S(s.school), R(s.auRegion);
+    switch (s.logonUserGroup) {
+    case 2: {
+        const bool auCounty = any(working,
+            QStringLiteral("SELECT county_id FROM OVM_LEAS WHERE Stat_type = 'OPEN' AND fiscal_year = ? AND "
+                           "LEA_TYPE IN (2, 3, 5) AND au_county = ? AND SELPA_AU_Region IS NOT NULL AND "
+                           "SELPA_DistrictRegion IS NOT NULL"),
+            {y, C});
+        const std::set<qint64> accepted = idSet(working,
+            QStringLiteral("SELECT county_id FROM OVM_LEAS WHERE county_id = ? AND FISCAL_YEAR = ? AND lea_type = 2 "
+                           "AND stat_type = 'OPEN' UNION SELECT county_id FROM OVM_LEAS WHERE AU_County = ? AND "
+                           "FISCAL_YEAR = ? AND lea_type IN (2, 3, 5) AND stat_type = 'OPEN'"),
+            {C, y, C, y});
+        std::vector<qint64> ids, forms;
+        if (!readIds(file, QStringLiteral("SELECT COUNTY_ID, FORM_NO FROM LEA_FORMS_STATUS WHERE COUNTY_ID IS NOT ?"),
+                     {C}, &ids, &forms))
+            return false;
+        if (!ids.empty()) return othersPass(ids, forms, accepted);
+        if (auCounty) return true;
+        return !any(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO IN (100, 101, 102)"));
+    }
+    case 3:
+        if (s.selpaAu) {
+            const std::set<qint64> accepted = idSet(working,
+                QStringLiteral("SELECT school_district_id FROM OVM_LEAS WHERE county_id = ? AND school_district_id = ? "
+                               "AND FISCAL_YEAR = ? AND lea_type = 3 AND stat_type = 'OPEN' UNION "
+                               "SELECT school_district_id FROM OVM_LEAS WHERE LEA_TYPE IN (2, 3, 5) AND "
+                               "SELPA_AU_Region = ? AND SELPA_DistrictRegion IS NOT NULL AND stat_type = 'OPEN'"),
+                {C, D, y, R});
+            std::vector<qint64> ids, forms;
+            if (!readIds(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID, FORM_NO FROM LEA_FORMS_STATUS WHERE "
+                                              "SCHOOL_DISTRICT_ID IS NOT ?"),
+                         {D}, &ids, &forms))
+                return false;
+            return othersPass(ids, forms, accepted);
+        } else {
+            const std::set<qint64> charters = idSet(working,
+                QStringLiteral("SELECT school_id FROM OVM_LEAS WHERE county_id = ? AND school_district_id = ? AND "
+                               "lea_type = 4 AND cs_ba_charter_fill_by_dist = -1"),
+                {C, D});
+            const Variant E = charters.empty() ? Variant()
+                                               : working.scalar(QStringLiteral("SELECT school_district_id FROM OVM_LEAS "
+                                                                               "WHERE county_id = ? AND lea_type = 2 "
+                                                                               "ORDER BY rowid"),
+                                                                {C});
+            if (charters.empty() || !idOf(E))
+                return !any(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE "
+                                                 "SCHOOL_DISTRICT_ID IS NOT ?"),
+                            {D});
+            // Rows filed under the county office's district pass only as the
+            // basic aid form of one of this district's own such charters: a
+            // file of another district's charter is not taken as this one's.
+            db::Params params{D, E};
+            QStringList marks;
+            for (qint64 school : charters) {
+                marks << QStringLiteral("?");
+                params.push_back(Variant(static_cast<std::int64_t>(school)));
+            }
+            if (any(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID IS NOT ? "
+                                         "AND NOT (FORM_NO IS 50 AND SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IN (%1))")
+                              .arg(marks.join(QStringLiteral(", "))),
+                    params))
+                return false;
+            if (!any(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO = 50")))
+                return true;
+            // The charter's basic aid rows were filed under the county office's
+            // district: put the district's own id back, in the private copy.
+            if (file.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ?"), {D}) > 0) {
+                if (rules::hasTable(file, QStringLiteral("CS_BA")))
+                    file.execute(QStringLiteral("UPDATE CS_BA SET SCHOOL_DISTRICT_ID = ?"), {D});
+                file.execute(QStringLiteral("UPDATE EXPORT_FILE_INFO SET SCHOOL_DISTRICT_ID = ?"), {D});
+            }
+            return true;
+        }
+    case 4:
+        return !any(file, QStringLiteral("SELECT SCHOOL_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_ID IS NOT ?"), {S});
+    case 7:
+        return !any(file, QStringLiteral("SELECT COUNTY_ID FROM LEA_FORMS_STATUS WHERE COUNTY_ID IS NOT ? OR "
+                                         "FORM_NO IS NOT 29"),
+                    {C});
+    case 5: {
+        if (any(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO IS NULL OR "
+                                     "FORM_NO NOT IN (100, 101, 102) OR (SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IS NOT ?)"),
+                {D, S}))
+            return false;
+        const std::set<qint64> accepted = idSet(working,
+            QStringLiteral("SELECT school_district_id FROM OVM_LEAS WHERE LEA_TYPE IN (2, 3, 5) AND SELPA_AU_Region = ? "
+                           "AND SELPA_DistrictRegion IS NOT NULL"),
+            {R});
+        std::vector<qint64> ids, forms;
+        if (!readIds(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID, FORM_NO FROM LEA_FORMS_STATUS WHERE "
+                                          "SCHOOL_DISTRICT_ID IS NOT ?"),
+                     {D}, &ids, &forms))
+            return false;
+        return othersPass(ids, forms, accepted);
+    }
+    default:
+        // No scope rule exists for any other logon: nothing is accepted.
+        return false;
+    }
+}
+
+}  // namespace
+
+bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope) {
+    try {
+        for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
+            if (!rules::sameColumns(file, working, QString::fromLatin1(table))) return false;
+        if (any(file, QStringLiteral("SELECT PERIOD_ID FROM LEA_FORMS_STATUS WHERE PERIOD_ID IS NOT ? OR FISCAL_YEAR IS NOT ?"),
+                {Variant(scope.period), Variant(scope.year)}))
+            return false;
+        if (!scopeByUserGroup(file, working, scope)) return false;
+        if (any(file, QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = ?"),
+                {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
+            return false;
+        return rules::rowsWithinDeclaredScope(file, working, scope);
+    } catch (const std::exception&) {
+        // A file whose tables cannot be read as expected is refused like any
+        // other: it tells nothing the user could act on beyond that.
+        return false;
+    }
+}
+
+}  // namespace pd::exchange

@@ -1,0 +1,52 @@
+#pragma once
+// What the acceptance checks and the merge of the certified import share: the
+// form sets that decide which rows a group takes, and small readers of the
+// file's tables.
+
+#include "exchange/CertifiedImport.h"
+#include "platform/runtime/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <set>
+#include <tuple>
+
+namespace pd::exchange::rules {
+
+// Forms whose rows cover a whole district (every school of it).
+bool isDistrictWideForm(const QString& group);
+// The child tables of a form kept in two or three tables, in merge order.
+QStringList childTables(const QString& group);
+// Whether a child table's rows belong to the main row's school (false: to the
+// whole district, as the adult education rows of the county office).
+bool childKeyedBySchool(const QString& childTable);
+
+// A whole number held by a value (a number or digits); nothing for Null, a
+// fraction or other text.
+std::optional<qint64> idOf(const Variant& v);
+
+// The table's column names in stored order, upper-cased.
+QStringList tableColumns(db::Connection& conn, const QString& table);
+// The file's table has the working table's columns in the same order.
+bool sameColumns(db::Connection& file, db::Connection& working, const QString& table);
+bool hasTable(db::Connection& conn, const QString& table);
+
+// The group's table in the working database: the catalog's form name when
+// the catalog holds the group and the working database has such a table;
+// empty otherwise (the group is passed over).
+QString groupTable(db::Connection& working, const QString& group);
+
+// The LEAs (county, district, school) of the file's status rows: the LEAs the
+// file declares. Nothing when an id is not a whole number.
+using Lea = std::tuple<qint64, qint64, qint64>;
+std::optional<std::set<Lea>> declaredLeas(db::Connection& file);
+
+// Every row of the file belongs to the year and period; every form row the
+// merge would write and every export row belongs to an LEA the file declares;
+// every group table matches the working table's columns; every merged LEA has
+// its exported status row. (Answers, contacts and notes of other LEAs may
+// travel with a file; the merge copies only those of declared LEAs.)
+bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope);
+
+}  // namespace pd::exchange::rules

@@ -1,0 +1,174 @@
+#include "exchange/ReferenceUpdate.h"
+
+#include "exchange/AsciiLine.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "foundation/clsTableCols.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/VbError.h"
+
+#include <map>
+
+namespace pd::exchange {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+const std::map<QString, QStringList>& keyTable() {
+    static const std::map<QString, QStringList> keys{
+        {QStringLiteral("OVM_LEAS"), {"FISCAL_YEAR", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID"}},
+        {QStringLiteral("OVMNPS"), {"NpsCode"}},
+        {QStringLiteral("OVMNPA"), {"NpaCode"}},
+        {QStringLiteral("OVMLCI"), {"LciLicenseNumber"}},
+    };
+    return keys;
+}
+
+QString quoted(const QString& name) {
+    requireProgramIdentifier(name, QStringLiteral("table or column"));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The table as the database names it, or "".
+QString tableNamed(db::Connection& conn, const QString& name) {
+    const Variant v = conn.scalar(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {Variant(name)});
+    return v.isEmpty() || v.isNull() ? QString() : v.toString();
+}
+
+QString improper(const QString& table) {
+    return QStringLiteral("Improper Data Provided for Table ") + table + QStringLiteral(". Import Failed") + kCrLf;
+}
+
+// One section merged by typed key in one transaction. Returns its status line.
+QString mergeSection(db::Connection& conn, const QString& table, const ReferenceSection& s) {
+    const QStringList columns = clsTableCols::columnsOn(conn, table);
+    const QStringList keys = referenceKeys(table);
+    if (s.rows.empty()) return QString();
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM ") + quoted(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
+    // Values converted to the columns' types; a value that does not convert fails the section.
+    std::vector<std::vector<Variant>> rows;
+    for (const DelimitedLine& l : s.rows) {
+        const QStringList values = l.fields.mid(1);
+        if (values.size() != columns.size())
+            return QStringLiteral("Ascii File Do not match with the Columns in the table ") + table + kCrLf;
+        rs.addNew();
+        try {
+            for (int k = 0; k < values.size(); ++k)
+                if (!values[k].isEmpty()) rs.field(k).setValue(Variant(values[k]));
+        } catch (const VbError&) {
+            rs.cancelUpdate();
+            return improper(table);
+        }
+        std::vector<Variant> row;
+        for (int k = 0; k < rs.fieldCount(); ++k) row.push_back(rs.field(k).value());
+        rs.cancelUpdate();
+        rows.push_back(std::move(row));
+    }
+    try {
+        db::Transaction trans(conn);
+        for (const auto& row : rows) {
+            QString where;
+            db::Params keyParams;
+            for (const QString& k : keys) {
+                const int i = static_cast<int>(columns.indexOf(k, 0));
+                const int at = i >= 0 ? i : [&] {
+                    for (int c = 0; c < columns.size(); ++c)
+                        if (columns[c].compare(k, Qt::CaseInsensitive) == 0) return c;
+                    return -1;
+                }();
+                if (at < 0 || row[at].isNull() || vb::strOrEmpty(row[at]).trimmed().isEmpty()) return improper(table);
+                where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quoted(columns[at]) + QStringLiteral(" = ?");
+                keyParams.push_back(row[at]);
+            }
+            const Variant there = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quoted(table) + QStringLiteral(" WHERE ") + where +
+                                                  QStringLiteral(" LIMIT 1"),
+                                              keyParams);
+            QStringList names;
+            db::Params values;
+            for (int c = 0; c < columns.size(); ++c) {
+                if (row[c].isNull() || vb::strOrEmpty(row[c]).isEmpty()) continue;  // no value given: left as it is
+                names << quoted(columns[c]);
+                values.push_back(row[c]);
+            }
+            if (names.isEmpty()) continue;
+            if (!there.isEmpty() && !there.isNull()) {
+                QStringList sets;
+                for (const QString& n : names) sets << n + QStringLiteral(" = ?");
+                db::Params p = values;
+                p.insert(p.end(), keyParams.begin(), keyParams.end());
+                conn.execute(QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" WHERE ") + where,
+                             p);
+            } else {
+                QStringList marks;
+                for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+                conn.execute(QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                             values);
+            }
+        }
+        trans.commit();
+    } catch (const VbError&) {
+        return improper(table);
+    }
+    return table + QStringLiteral(" Imported Successfully") + kCrLf;
+}
+
+}  // namespace
+
+QStringList referenceTables() {
+    QStringList names;
+    for (const auto& [name, keys] : keyTable()) names << name;
+    return names;
+}
+
+QStringList referenceKeys(const QString& table) {
+    const auto it = keyTable().find(table.toUpper());
+    return it == keyTable().end() ? QStringList() : it->second;
+}
+
+QString referenceHeading(const QDateTime& now) {
+    return QStringLiteral("Get Latest Process....") + kCrLf + QStringLiteral("Date & Time: ") +
+           vb::str(Variant(DateValue::fromDateTime(now))) + kCrLf + kCrLf;
+}
+
+ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray& bytes, const QDateTime& now) {
+    ReferenceUpdateOutcome out;
+    const ReferenceLayout layout = readReferenceLayout(bytes);
+    if (layout.fault == ReferenceLayout::Fault::BlankFirstLine) {
+        out.kind = ReferenceUpdateOutcome::Kind::InvalidFile;
+        out.message = QStringLiteral("Import process cannot be completed. Invalid file selected.");
+        return out;
+    }
+    auto refuse = [&](const QString& line) {
+        out.kind = ReferenceUpdateOutcome::Kind::Refused;
+        out.message = QStringLiteral("Import process failed. Click OK to see the status report.");
+        out.statusText = referenceHeading(now) + line + kCrLf + kCrLf + QStringLiteral("Import Aborted!");
+        return out;
+    };
+    if (layout.fault == ReferenceLayout::Fault::InvalidFormat)
+        return refuse(QStringLiteral("Cannot process due to an Invalid File Format."));
+    if (layout.fault == ReferenceLayout::Fault::SectionAfterEnd)
+        return refuse(QStringLiteral("End  : TableName Not Available in the Database"));
+    const std::vector<ReferenceSection>& sections = layout.sections;
+    for (const ReferenceSection& s : sections) {
+        const QString table = tableNamed(conn, s.name);
+        if (table.isEmpty() || !isProgramIdentifier(table))
+            return refuse(s.name + QStringLiteral("  : TableName Not Available in the Database"));
+        if (referenceKeys(table).isEmpty())
+            return refuse(s.name + QStringLiteral("  : Not a Reference Table; Get Latest does not update it"));
+    }
+
+    // The load pass.
+    out.kind = ReferenceUpdateOutcome::Kind::Loaded;
+    out.message = QStringLiteral("Import process completed. Click OK to see the Status Report.");
+    QString status = referenceHeading(now);
+    for (const ReferenceSection& s : sections) status += mergeSection(conn, tableNamed(conn, s.name), s);
+    out.statusText = status + kCrLf + QStringLiteral("Operation Completed.");
+    return out;
+}
+
+}  // namespace pd::exchange

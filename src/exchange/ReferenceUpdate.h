@@ -1,0 +1,41 @@
+#pragma once
+// The reference update ("Get Latest"): sections of a text file merged into the
+// reference tables by their keys. Only the directories are reference tables
+// here (the LEA directory and the nonpublic school, agency and licensed
+// children's institution directories); a file naming any other table is
+// refused whole before anything is written.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace pd::db {
+class Connection;
+}
+
+namespace pd::exchange {
+
+// The tables the update may write, and their key columns.
+QStringList referenceTables();
+QStringList referenceKeys(const QString& table);
+
+struct ReferenceUpdateOutcome {
+    enum class Kind {
+        InvalidFile,    // an empty file or blank first line: the message only
+        Refused,        // invalid format or a table it may not update: message, then status text
+        Loaded          // the load pass ran: message, then status text
+    };
+    Kind kind = Kind::InvalidFile;
+    QString message;
+    QString statusText;
+};
+
+// Both passes over the file's bytes, on conn. Each section is merged in one
+// transaction of its own: a failing section writes nothing.
+ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray& bytes, const QDateTime& now);
+
+// "Get Latest Process....", the date and time, two line breaks.
+QString referenceHeading(const QDateTime& now);
+
+}  // namespace pd::exchange

@@ -1,0 +1,58 @@
+#pragma once
+// Small helpers of the exchange code for statements over an open connection:
+// every value bound, rows read straight into memory.
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/Variant.h"
+
+#include <QString>
+#include <vector>
+
+namespace pd::exchange {
+
+struct SqlResult {
+    QStringList columns;
+    std::vector<std::vector<Variant>> rows;
+    bool empty() const { return rows.empty(); }
+    int column(const QString& name) const;   // -1 when absent (case-insensitive)
+};
+
+// Runs a statement that returns rows. Integers come back as Long (or Double
+// past 32 bits), reals as Double, texts as String, Null as Null. Raises VbError
+// with the database's message.
+SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& params = {});
+
+// A statement prepared once and run many times with new values.
+class Prepared {
+public:
+    Prepared(db::Connection& conn, const QString& sql);
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    // Runs it with the values; returns the rows (none for a statement that
+    // changes rows). Raises VbError with the database's message.
+    SqlResult run(const db::Params& params);
+    // The rows changed by the last run.
+    int changes() const;
+private:
+    db::Connection& m_conn;
+    QString m_sql;
+    struct sqlite3_stmt* m_st = nullptr;
+};
+
+// "(?,?,?)" for n values, appending them to params.
+template <typename T>
+QString placeholders(const std::vector<T>& values, db::Params& params) {
+    QString text = QStringLiteral("(");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) text += QLatin1Char(',');
+        text += QLatin1Char('?');
+        params.emplace_back(values[i]);
+    }
+    return text + QLatin1Char(')');
+}
+
+// A table or view name quoted for a statement ("name", inner quotes doubled).
+QString quoteName(const QString& name);
+
+}  // namespace pd::exchange

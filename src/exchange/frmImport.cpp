@@ -1,0 +1,149 @@
+#include "exchange/frmImport.h"
+
+#include "exchange/CertifiedFilePassword.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/Utilities.h"
+#include "foundation/WaitMessage.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "foundation/frmMessageBox.h"
+#include "foundation/frmStatus.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/OpenFileDialog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFont>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pd {
+
+namespace {
+
+const QString kSource = QStringLiteral("frmImport");
+
+std::function<bool()>& correctionsSlot() {
+    static std::function<bool()> check;
+    return check;
+}
+
+void info(const QString& text) { ui::msgBox(text, ui::mb::Information | ui::mb::OKOnly); }
+
+}  // namespace
+
+void frmImport::setCorrectionsCheck(std::function<bool()> check) { correctionsSlot() = std::move(check); }
+
+frmImport::frmImport(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmImport"));
+    setModal(true);
+    auto* grid = new QGridLayout(this);
+    Label1 = new QLabel(QStringLiteral("Import File"), this);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    txtFileName = new QLineEdit(this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setMinimumWidth(360);
+    cmdfile = new QPushButton(QStringLiteral("&Select File"), this);
+    cmdfile->setObjectName(QStringLiteral("cmdfile"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(txtFileName, 0, 1, 1, 2);
+    grid->addWidget(cmdfile, 1, 1);
+    grid->addWidget(cmdClose, 1, 2);
+    connect(cmdfile, &QPushButton::clicked, this, &frmImport::cmdfile_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmImport::cmdClose_Click);
+    setWindowTitle(QStringLiteral("Importing Certified Data"));
+}
+
+void frmImport::cmdClose_Click() { accept(); }
+
+exchange::ImportScope frmImport::scope() const {
+    const clsGlobalParam& global = gParam();
+    const clsGlobalParam& local = m_globe ? *m_globe : global;
+    exchange::ImportScope s;
+    s.year = global.ReportYear;
+    s.period = global.ReportPeriod;
+    s.logonUserGroup = global.LogonUserGroup;
+    s.selpaAu = global.bSelpaAu != 0;
+    s.county = local.CountyID;
+    s.district = local.DistrictID;
+    s.school = local.SchoolId;
+    s.auRegion = local.AURegion;
+    s.corrections = correctionsSlot() ? correctionsSlot()() : false;
+    return s;
+}
+
+void frmImport::cmdfile_Click() {
+    setEnabled(false);
+    m_lastLog.clear();
+    txtFileName->clear();
+    const std::optional<QString> chosen = ui::chooseOpenFile(
+        this, {QStringLiteral("Import Data File"), gParam().BasePath + QStringLiteral("/Import"),
+               QStringLiteral("V* (V*)")});
+    if (!chosen) {
+        setEnabled(true);
+        QApplication::processEvents();
+        ScreenMouseEnabled(true);
+        return;
+    }
+    txtFileName->setText(*chosen);
+    if (!QFileInfo(*chosen).isFile()) {
+        info(QStringLiteral("Import file is not available"));
+        setEnabled(true);
+        QApplication::processEvents();
+        return;
+    }
+    QApplication::processEvents();
+    guarded(kSource, QStringLiteral("cmdfile_Click"), [&] { importFile(*chosen); });
+    ScreenMouseEnabled(true);
+    setEnabled(true);
+}
+
+void frmImport::importFile(const QString& chosen) {
+    const QDateTime importTime = QDateTime::currentDateTime();
+    ScreenMouseEnabled(false);
+    const QString password = exchange::certifiedFilePassword(gParam().BasePath);
+    if (password.isEmpty()) {
+        ScreenMouseEnabled(true);
+        info(exchange::missingPasswordText());
+        return;
+    }
+    // The chosen file is only read: it is checked and decrypted into a private
+    // copy that goes with the source object.
+    exchange::CertifiedSource source;
+    ShowWaitMsg(QStringLiteral("Checking the certified data file..."));
+    const exchange::ImportScope s = scope();
+    db::Connection& working = gAdoUtil().Conn();
+    const bool accepted = source.open(chosen, password) == exchange::CertifiedSource::Failure::None &&
+                          exchange::acceptCertifiedFile(source.conn(), working, s);
+    if (!accepted) {
+        ShowWaitMsg(QString());
+        ScreenMouseEnabled(true);
+        info(exchange::importCriteriaText());
+        return;
+    }
+    const exchange::MergeResult merged = exchange::mergeCertifiedFile(
+        source.conn(), working, s, importTime, [](const QString& text, const QString& caption) {
+            ScreenMouseEnabled(true);
+            const int answer = MessageBox(text, caption);
+            ScreenMouseEnabled(false);
+            return answer;
+        });
+    source.close();
+    ShowWaitMsg(QString());
+    ScreenMouseEnabled(true);
+    if (!merged.ok) {
+        // Nothing of the file was written: the merge is one transaction.
+        throw VbError(3001, QStringLiteral("The certified data file could not be imported; nothing was written. ") +
+                                merged.error);
+    }
+    m_lastLog = exchange::importLogText(importTime, chosen, merged.log);
+    TransferStatus(m_lastLog);
+}
+
+}  // namespace pd

@@ -1,0 +1,378 @@
+#include "exchange/frmTransfer.h"
+
+#include "foundation/ErrHandler.h"
+#include "foundation/Utilities.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/frmStatus.h"
+#include "platform/net/clsFTP.h"
+#include "platform/system/ProtectedSetting.h"
+#include "platform/system/Settings.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/OpenFileDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pd {
+
+namespace {
+
+const QString kSource = QStringLiteral("frmTransfer");
+const QString kDefaultDirectory = QStringLiteral("/TRUV/Attendance/2002");
+const QString kDefaultUsername = QStringLiteral("TRUVUpload");
+
+bool isNumber(const QString& text) {
+    bool ok = false;
+    text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+QString basePath() {
+    try {
+        return gParam().BasePath;
+    } catch (...) {
+        return QString();
+    }
+}
+
+// A value the installation put in the program folder's Data/Installation.ini.
+QString installationValue(const QString& key) {
+    const QString file = basePath() + QStringLiteral("/Data/Installation.ini");
+    if (!QFileInfo::exists(file)) return QString();
+    return QSettings(file, QSettings::IniFormat).value(QStringLiteral("Setting/") + key).toString();
+}
+
+}  // namespace
+
+QString uploadLogText(const QString& path, const QString& security) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString when = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MMM-dd-yyyy HH:mm:ss"));
+    const QString how = security == QLatin1String("FTPS")
+                            ? QStringLiteral("Connection: FTPS (TLS)")
+                            : QStringLiteral("Connection: FTP (the server offered no TLS)");
+    return QStringLiteral("Submit Datafile.. Date & Time:  ") + when + crlf + crlf + path + crlf + crlf + how +
+           crlf + crlf + QStringLiteral("Operation Completed.") + crlf;
+}
+
+frmTransfer::frmTransfer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmTransfer"));
+    setWindowTitle(QStringLiteral("Submit Datafile"));
+    setModal(true);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    Label1 = new QLabel(QStringLiteral("Datafile to Submit:  "), this);
+    txtExportMDB = new QLineEdit(this);
+    txtExportMDB->setObjectName(QStringLiteral("txtExportMDB"));
+    cmdSelectFile = new QPushButton(QStringLiteral("&Select File"), this);
+    cmdSelectFile->setObjectName(QStringLiteral("cmdSelectFile"));
+    cmdCancel = new QPushButton(QStringLiteral("&Close"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdConfigure = new QPushButton(QStringLiteral("&Advanced.."), this);
+    cmdConfigure->setObjectName(QStringLiteral("cmdConfigure"));
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    top->addWidget(Label1, 0, 0);
+    top->addWidget(txtExportMDB, 0, 1, 1, 3);
+    top->addWidget(cmdSelectFile, 1, 1);
+    top->addWidget(cmdCancel, 1, 2);
+    top->addWidget(cmdConfigure, 1, 3);
+    top->addWidget(lblStatus, 2, 0, 1, 4);
+    outer->addLayout(top);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(Frame1);
+    grid->addWidget(new QLabel(QStringLiteral("FTP Configuration"), Frame1), 0, 0, 1, 4);
+    auto box = [&](QLineEdit*& edit, const char* name, const char* label, int maxLength, int row, int col) {
+        edit = new QLineEdit(Frame1);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(maxLength);
+        grid->addWidget(new QLabel(QString::fromLatin1(label), Frame1), row, col);
+        grid->addWidget(edit, row, col + 1);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this] { entryCheck(); });
+    };
+    box(txtServer, "txtServer", "Server", 100, 1, 0);
+    box(txtDirectory, "txtDirectory", "Directory", 50, 2, 0);
+    box(txtPort, "txtPort", "Port", 10, 3, 0);
+    box(txtUsername, "txtUsername", "Username", 30, 1, 2);
+    box(txtPassword, "txtPassword", "Password", 30, 2, 2);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    // Only digits reach the port box, typed or pasted.
+    txtPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtPort));
+    cmdTest = new QPushButton(QStringLiteral("&Test Connectivity"), Frame1);
+    cmdOkFTP = new QPushButton(QStringLiteral("&OK"), Frame1);
+    cmdOkFTP->setObjectName(QStringLiteral("cmdOkFTP"));
+    cmdCancelFTP = new QPushButton(QStringLiteral("&Cancel"), Frame1);
+    cmdCancelFTP->setObjectName(QStringLiteral("cmdCancelFTP"));
+    grid->addWidget(cmdTest, 4, 1);
+    grid->addWidget(cmdOkFTP, 4, 2);
+    grid->addWidget(cmdCancelFTP, 4, 3);
+    outer->addWidget(Frame1);
+
+    setTabOrder(cmdSelectFile, cmdCancel);
+    setTabOrder(cmdCancel, cmdConfigure);
+    setTabOrder(cmdConfigure, txtServer);
+    setTabOrder(txtServer, txtDirectory);
+    setTabOrder(txtDirectory, txtPort);
+    setTabOrder(txtPort, txtUsername);
+    setTabOrder(txtUsername, txtPassword);
+    setTabOrder(txtPassword, cmdTest);
+    setTabOrder(cmdTest, cmdOkFTP);
+    setTabOrder(cmdOkFTP, cmdCancelFTP);
+    setTabOrder(cmdCancelFTP, txtExportMDB);
+
+    connect(cmdSelectFile, &QPushButton::clicked, this, &frmTransfer::cmdSelectFile_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmTransfer::cmdCancel_Click);
+    connect(cmdConfigure, &QPushButton::clicked, this, &frmTransfer::cmdConfigure_Click);
+    connect(cmdOkFTP, &QPushButton::clicked, this, &frmTransfer::cmdOkFTP_Click);
+    connect(cmdCancelFTP, &QPushButton::clicked, this, &frmTransfer::cmdCancelFTP_Click);
+
+    guarded(kSource, QStringLiteral("Form_Load"), [&] { Form_Load(); });
+}
+
+frmTransfer::~frmTransfer() = default;
+
+void frmTransfer::Form_Load() {
+    setFrameShown(false);
+    cmdTest->hide();
+    lblStatus->clear();
+    LoadParameters();
+    m_loading = false;
+    m_changed = false;
+}
+
+void frmTransfer::setFrameShown(bool shown) {
+    Frame1->setVisible(shown);
+    setFixedHeight(shown ? kExpandedHeight : kCollapsedHeight);
+}
+
+void frmTransfer::LoadParameters() {
+    using sys::Settings;
+    FtpServer = Settings::get(QStringLiteral("FTPServer"));
+    if (FtpServer.isEmpty()) FtpServer = installationValue(kDefaultServerKey);
+    FtpDirectory = Settings::get(QStringLiteral("FTPDirectory"));
+    if (FtpDirectory.isEmpty()) FtpDirectory = kDefaultDirectory;
+    FtpUsername = Settings::get(QStringLiteral("FTPUsername"));
+    if (FtpUsername.isEmpty()) FtpUsername = kDefaultUsername;
+    FtpPassword = sys::readProtectedSetting(QStringLiteral("FTPPassword"));
+    if (FtpPassword.isEmpty()) FtpPassword = installationValue(kDefaultPasswordKey);
+    const QString port = Settings::get(QStringLiteral("FTPPort")).trimmed();
+    if (port.isEmpty() || port == QLatin1String("0")) {
+        FtpPort = 21;
+    } else {
+        bool ok = false;
+        const int value = port.toInt(&ok);
+        if (!ok) throw VbError(13, QStringLiteral("Type mismatch"));
+        FtpPort = value;
+    }
+    // The defaults are in the store from the first opening on, and a password
+    // left in plain text by an earlier installation is stored protected now.
+    SaveParameters();
+}
+
+void frmTransfer::SaveParameters() {
+    using sys::Settings;
+    Settings::set(QStringLiteral("FTPServer"), FtpServer);
+    Settings::set(QStringLiteral("FTPDirectory"), FtpDirectory);
+    Settings::set(QStringLiteral("FTPUsername"), FtpUsername);
+    sys::writeProtectedSetting(QStringLiteral("FTPPassword"), FtpPassword);
+    Settings::set(QStringLiteral("FTPPort"), QString::number(FtpPort));
+}
+
+void frmTransfer::TerminateTransfer() {
+    m_uploading = false;
+    for (QWidget* w : {static_cast<QWidget*>(txtExportMDB), static_cast<QWidget*>(cmdConfigure),
+                       static_cast<QWidget*>(cmdSelectFile), static_cast<QWidget*>(cmdCancel)})
+        w->setEnabled(true);
+    setEnabled(true);
+    ScreenMouseEnabled(true);
+}
+
+void frmTransfer::cmdSelectFile_Click() {
+    guarded(kSource, QStringLiteral("cmdSelectFile_Click"), [&] {
+        lblStatus->clear();
+        const std::optional<QString> chosen = ui::chooseOpenFile(
+            this, {QStringLiteral("Select Datafile to Submit"), basePath() + QStringLiteral("/Export"),
+                   QStringLiteral("V* (V*)")});
+        txtExportMDB->setText(chosen.value_or(QString()));
+        if (!chosen) {
+            setEnabled(true);
+            ScreenMouseEnabled(true);
+            return;
+        }
+        if (!QFileInfo(*chosen).isFile()) {
+            ui::msgBox(QStringLiteral("FTP file is not available"), ui::mb::Information);
+            return;
+        }
+        setEnabled(false);
+        ScreenMouseEnabled(false);
+        ExportFile(txtExportMDB->text());
+        setEnabled(true);
+        ScreenMouseEnabled(true);
+    });
+    if (m_uploading) TerminateTransfer();
+}
+
+void frmTransfer::ExportFile(const QString& path) {
+    objFTP = std::make_unique<net::clsFTP>();
+    objFTP->Server = FtpServer;
+    objFTP->Username = FtpUsername;
+    objFTP->Password = FtpPassword;
+    objFTP->Port = FtpPort;
+    objFTP->Status = [this](const QString& text) { objFTP_Status(text); };
+    m_uploading = true;
+    for (QWidget* w : {static_cast<QWidget*>(txtExportMDB), static_cast<QWidget*>(cmdConfigure),
+                       static_cast<QWidget*>(cmdSelectFile), static_cast<QWidget*>(cmdCancel)})
+        w->setEnabled(false);
+
+    const auto failed = [&] {
+        QApplication::beep();
+        lblStatus->setText(objFTP->LastError());
+    };
+    QString destination;
+    if (!objFTP->Connect()) {
+        failed();
+    } else if (!objFTP->SetDirectory(FtpDirectory)) {
+        failed();
+    } else if (!objFTP->SendFile(path, destination)) {
+        failed();
+    } else {
+        lblStatus->setText(QStringLiteral("Upload Complete"));
+        ScreenMouseEnabled(true);
+        TransferStatus(uploadLogText(txtExportMDB->text(), objFTP->securityUsed()));
+    }
+    objFTP->Disconnect();
+    objFTP.reset();
+    TerminateTransfer();
+}
+
+void frmTransfer::objFTP_Status(const QString& text) {
+    lblStatus->setText(text);
+    QApplication::processEvents();
+}
+
+void frmTransfer::putValuesInBoxes() {
+    txtUsername->setText(FtpUsername);
+    txtPassword->setText(FtpPassword);
+    txtServer->setText(FtpServer);
+    txtDirectory->setText(FtpDirectory);
+    txtPort->setText(QString::number(FtpPort));
+}
+
+void frmTransfer::cmdConfigure_Click() {
+    guarded(kSource, QStringLiteral("cmdConfigure_Click"), [&] {
+        setFrameShown(true);
+        putValuesInBoxes();
+        cmdSelectFile->setEnabled(true);
+        cmdCancel->setEnabled(true);
+        m_changed = false;
+    });
+}
+
+void frmTransfer::entryCheck() {
+    if (m_loading) return;
+    bool filled = true;
+    for (QLineEdit* e : {txtServer, txtDirectory, txtPort, txtUsername, txtPassword})
+        filled = filled && !e->text().trimmed().isEmpty();
+    cmdOkFTP->setEnabled(filled && isNumber(txtPort->text()));
+    cmdSelectFile->setEnabled(false);
+    cmdCancel->setEnabled(false);
+    m_changed = true;
+}
+
+void frmTransfer::cmdOkFTP_Click() {
+    guarded(kSource, QStringLiteral("cmdOkFTP_Click"), [&] {
+        bool ok = false;
+        const int port = txtPort->text().trimmed().toInt(&ok);
+        if (!ok) throw VbError(6, QStringLiteral("Overflow"));
+        FtpUsername = txtUsername->text();
+        FtpPassword = txtPassword->text();
+        FtpServer = txtServer->text();
+        FtpDirectory = txtDirectory->text();
+        FtpPort = port;
+        SaveParameters();
+        cmdSelectFile->setEnabled(true);
+        cmdCancel->setEnabled(true);
+        setFrameShown(false);
+        m_changed = false;
+    });
+}
+
+void frmTransfer::cmdCancelFTP_Click() {
+    guarded(kSource, QStringLiteral("cmdCancelFTP_Click"), [&] {
+        putValuesInBoxes();
+        setFrameShown(false);
+        cmdSelectFile->setEnabled(true);
+        cmdCancel->setEnabled(true);
+        m_changed = false;
+    });
+}
+
+void frmTransfer::cmdCancel_Click() { close(); }
+
+bool frmTransfer::closeRequest() {
+    if (m_uploading) {
+        ui::msgBox(QStringLiteral("Cannot close while uploading files\rTry again later"), ui::mb::Information);
+        return false;
+    }
+    if (m_changed)
+        return ui::msgBox(QStringLiteral("Some of the FTP parameters have changed. Close this form and lose changes?"),
+                          ui::mb::Question | ui::mb::YesNo) == ui::Answer::Yes;
+    return true;
+}
+
+void frmTransfer::closeEvent(QCloseEvent* event) {
+    if (closeRequest()) {
+        // The typed password does not outlive the window's boxes.
+        txtPassword->clear();
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    } else {
+        event->ignore();
+    }
+}
+
+void frmTransfer::reject() { close(); }
+
+bool frmTransfer::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (edit == txtPassword)
+                txtServer->setFocus(Qt::TabFocusReason);
+            else
+                focusNextChild();
+            return true;
+        }
+        if (edit == txtPort && key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Tab &&
+            key->key() != Qt::Key_Backtab) {
+            const QString text = key->text();
+            if (text.size() != 1 || !text.at(0).isDigit() || text.at(0).unicode() > '9') return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace pd

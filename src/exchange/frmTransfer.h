@@ -1,0 +1,95 @@
+#pragma once
+// The data file submission window: uploads one certified data file to the
+// upload server over FTP and keeps the FTP settings of the user. The password
+// is kept in the settings store in protected form and never shown.
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pd::net {
+class clsFTP;
+}
+
+namespace pd {
+
+class frmTransfer : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmTransfer(QWidget* parent = nullptr);
+    ~frmTransfer() override;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtExportMDB = nullptr;
+    QPushButton* cmdSelectFile = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdConfigure = nullptr;
+    QLabel* lblStatus = nullptr;
+    QFrame* Frame1 = nullptr;
+    QLineEdit* txtServer = nullptr;
+    QLineEdit* txtDirectory = nullptr;
+    QLineEdit* txtPort = nullptr;
+    QLineEdit* txtUsername = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOkFTP = nullptr;
+    QPushButton* cmdCancelFTP = nullptr;
+    QPushButton* cmdTest = nullptr;
+
+    // The FTP values in use.
+    QString FtpServer, FtpDirectory, FtpUsername, FtpPassword;
+    std::int32_t FtpPort = 21;
+
+    void LoadParameters();
+    void SaveParameters();
+    void TerminateTransfer();
+
+    bool changed() const { return m_changed; }
+    bool uploading() const { return m_uploading; }
+
+    // Heights of the window with the settings frame hidden and shown (1725 and
+    // 3960 twips).
+    static constexpr int kCollapsedHeight = 115;
+    static constexpr int kExpandedHeight = 264;
+
+    // Keys of the installation's defaults for the server and the password, in
+    // the [Setting] section of the program folder's Data/Installation.ini.
+    static inline const QString kDefaultServerKey = QStringLiteral("FTPDefaultServer");
+    static inline const QString kDefaultPasswordKey = QStringLiteral("FTPDefaultPassword");
+
+public slots:
+    void cmdSelectFile_Click();
+    void cmdCancel_Click();
+    void cmdConfigure_Click();
+    void cmdOkFTP_Click();
+    void cmdCancelFTP_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void Form_Load();
+    void ExportFile(const QString& path);
+    void objFTP_Status(const QString& text);
+    void entryCheck();
+    void putValuesInBoxes();
+    void setFrameShown(bool shown);
+    bool closeRequest();
+
+    std::unique_ptr<net::clsFTP> objFTP;
+    bool m_changed = false;
+    bool m_uploading = false;
+    bool m_loading = true;
+};
+
+// The text of the upload log.
+QString uploadLogText(const QString& path, const QString& security);
+
+}  // namespace pd

@@ -1,0 +1,238 @@
+#include "platform/db/SealedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <sodium.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace pd::db::sealed {
+
+namespace {
+
+constexpr std::array<unsigned char, 8> kMagic{'P', 'D', 'S', 'E', 'A', 'L', 0, 1};
+constexpr std::uint32_t kVersion = 1;
+constexpr int kKeyCheckOffset = 48;
+constexpr int kStreamHeaderOffset = 80;
+constexpr int kHeaderSize = kStreamHeaderOffset + crypto_secretstream_xchacha20poly1305_HEADERBYTES;
+constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kMaxMessage = kChunk + crypto_secretstream_xchacha20poly1305_ABYTES;
+
+static_assert(crypto_pwhash_SALTBYTES == 16);
+static_assert(crypto_secretstream_xchacha20poly1305_HEADERBYTES == 24);
+
+void ensureSodium() {
+    if (sodium_init() < 0) throw SealError(SealError::Kind::Io, QStringLiteral("The encryption library could not start."));
+}
+
+void putU32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+void putU64(unsigned char* p, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+std::uint32_t getU32(const unsigned char* p) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+std::uint64_t getU64(const unsigned char* p) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The derived key, wiped when it goes.
+struct Key {
+    std::array<unsigned char, crypto_secretstream_xchacha20poly1305_KEYBYTES> bytes{};
+    ~Key() { sodium_memzero(bytes.data(), bytes.size()); }
+};
+
+void deriveKey(Key& key, const QString& password, const unsigned char* salt, std::uint64_t ops, std::uint64_t mem) {
+    QByteArray pw = password.toUtf8();
+    const int rc = crypto_pwhash(key.bytes.data(), key.bytes.size(), pw.constData(),
+                                 static_cast<unsigned long long>(pw.size()), salt, ops, static_cast<size_t>(mem),
+                                 crypto_pwhash_ALG_ARGON2ID13);
+    sodium_memzero(pw.data(), static_cast<size_t>(pw.size()));
+    if (rc != 0)
+        throw SealError(SealError::Kind::Io, QStringLiteral("There is not enough memory to derive the file's key."));
+}
+
+void keyCheck(unsigned char* out, const unsigned char* header, const Key& key) {
+    crypto_generichash(out, 32, header, kKeyCheckOffset, key.bytes.data(), key.bytes.size());
+}
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+}  // namespace
+
+Limits Limits::standard() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+Limits Limits::minimal() {
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+SealError::SealError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
+
+bool looksSealed(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(kMagic.size());
+    return head.size() == static_cast<qsizetype>(kMagic.size()) && std::memcmp(head.constData(), kMagic.data(), kMagic.size()) == 0;
+}
+
+void sealFile(const QString& plainPath, const QString& sealedPath, const QString& password, const Limits& limits) {
+    ensureSodium();
+    if (password.isEmpty())
+        throw SealError(SealError::Kind::Io, QStringLiteral("No password is set for the certified data file."));
+    QFile in(plainPath);
+    if (!in.open(QIODevice::ReadOnly))
+        throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be read: ") + in.errorString());
+
+    std::array<unsigned char, kHeaderSize> header{};
+    std::memcpy(header.data(), kMagic.data(), kMagic.size());
+    putU32(header.data() + 8, kVersion);
+    putU32(header.data() + 12, crypto_pwhash_ALG_ARGON2ID13);
+    putU64(header.data() + 16, limits.opsLimit);
+    putU64(header.data() + 24, limits.memLimit);
+    randombytes_buf(header.data() + 32, crypto_pwhash_SALTBYTES);
+
+    Key key;
+    deriveKey(key, password, header.data() + 32, limits.opsLimit, limits.memLimit);
+    keyCheck(header.data() + kKeyCheckOffset, header.data(), key);
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, header.data() + kStreamHeaderOffset, key.bytes.data());
+
+    QSaveFile out(sealedPath);
+    out.setDirectWriteFallback(false);
+    auto ioFail = [&](const QString& what) {
+        out.cancelWriting();
+        throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be written: ") + what);
+    };
+    if (!out.open(QIODevice::WriteOnly)) ioFail(out.errorString());
+    if (out.write(reinterpret_cast<const char*>(header.data()), header.size()) != static_cast<qint64>(header.size()))
+        ioFail(out.errorString());
+
+    std::vector<unsigned char> cipher(kMaxMessage);
+    QByteArray chunk = in.read(kChunk);
+    for (;;) {
+        if (chunk.isEmpty() && !in.atEnd()) ioFail(in.errorString());
+        QByteArray next = in.atEnd() ? QByteArray() : in.read(kChunk);
+        if (next.isEmpty() && !in.atEnd()) ioFail(in.errorString());
+        const bool last = next.isEmpty();
+        unsigned long long n = 0;
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, cipher.data(), &n, reinterpret_cast<const unsigned char*>(chunk.constData()),
+            static_cast<unsigned long long>(chunk.size()), header.data(), header.size(),
+            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+        unsigned char len[4];
+        putU32(len, static_cast<std::uint32_t>(n));
+        if (out.write(reinterpret_cast<const char*>(len), 4) != 4 ||
+            out.write(reinterpret_cast<const char*>(cipher.data()), static_cast<qint64>(n)) != static_cast<qint64>(n))
+            ioFail(out.errorString());
+        if (last) break;
+        chunk = std::move(next);
+    }
+    sodium_memzero(&state, sizeof state);
+    if (!out.commit())
+        throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be written: ") + out.errorString());
+}
+
+void unsealFile(const QString& sealedPath, const QString& plainPath, const QString& password) {
+    ensureSodium();
+    const QString name = fileName(sealedPath);
+    QFile in(sealedPath);
+    if (!in.open(QIODevice::ReadOnly))
+        throw SealError(SealError::Kind::Io, name + QStringLiteral(" could not be read: ") + in.errorString());
+
+    const QByteArray head = in.read(kHeaderSize);
+    if (head.isEmpty())
+        throw SealError(SealError::Kind::NotSealed, name + QStringLiteral(" is empty: it is not a certified data file."));
+    if (head.size() < static_cast<qsizetype>(kMagic.size()) ||
+        std::memcmp(head.constData(), kMagic.data(), kMagic.size()) != 0)
+        throw SealError(SealError::Kind::NotSealed, name + QStringLiteral(" is not a certified data file."));
+    if (head.size() < kHeaderSize)
+        throw SealError(SealError::Kind::Truncated, name + QStringLiteral(" is incomplete (the file was cut short)."));
+    const auto* header = reinterpret_cast<const unsigned char*>(head.constData());
+    const std::uint64_t ops = getU64(header + 16);
+    const std::uint64_t mem = getU64(header + 24);
+    if (getU32(header + 8) != kVersion || getU32(header + 12) != crypto_pwhash_ALG_ARGON2ID13 ||
+        ops < crypto_pwhash_OPSLIMIT_MIN || ops > crypto_pwhash_OPSLIMIT_SENSITIVE || mem < crypto_pwhash_MEMLIMIT_MIN ||
+        mem > crypto_pwhash_MEMLIMIT_SENSITIVE)
+        throw SealError(SealError::Kind::NotSealed,
+                        name + QStringLiteral(" is a certified data file of a format this program does not read."));
+
+    Key key;
+    deriveKey(key, password, header + 32, ops, mem);
+    unsigned char check[32];
+    keyCheck(check, header, key);
+    if (sodium_memcmp(check, header + kKeyCheckOffset, 32) != 0)
+        throw SealError(SealError::Kind::WrongPassword,
+                        QStringLiteral("The certified data file password does not open ") + name + QStringLiteral("."));
+    crypto_secretstream_xchacha20poly1305_state state;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(&state, header + kStreamHeaderOffset, key.bytes.data()) != 0)
+        throw SealError(SealError::Kind::Damaged, name + QStringLiteral(" is damaged."));
+
+    QFile::remove(plainPath);
+    QFile out(plainPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be created: ") + out.errorString());
+    auto fail = [&](SealError::Kind kind, const QString& message) {
+        out.close();
+        QFile::remove(plainPath);
+        throw SealError(kind, message);
+    };
+    const QString damaged = name + QStringLiteral(" is damaged: its content fails the check.");
+    const QString truncated = name + QStringLiteral(" is incomplete (the file was cut short).");
+
+    std::vector<unsigned char> plain(kChunk);
+    bool final = false;
+    while (!final) {
+        const QByteArray len = in.read(4);
+        if (len.size() < 4) fail(SealError::Kind::Truncated, truncated);
+        const std::uint32_t n = getU32(reinterpret_cast<const unsigned char*>(len.constData()));
+        if (n < crypto_secretstream_xchacha20poly1305_ABYTES || n > kMaxMessage) fail(SealError::Kind::Damaged, damaged);
+        const QByteArray message = in.read(n);
+        if (message.size() < static_cast<qsizetype>(n)) fail(SealError::Kind::Truncated, truncated);
+        unsigned long long plainLen = 0;
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(&state, plain.data(), &plainLen, &tag,
+                                                       reinterpret_cast<const unsigned char*>(message.constData()), n,
+                                                       header, kHeaderSize) != 0)
+            fail(SealError::Kind::Damaged, damaged);
+        if (out.write(reinterpret_cast<const char*>(plain.data()), static_cast<qint64>(plainLen)) !=
+            static_cast<qint64>(plainLen))
+            fail(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be written: ") + out.errorString());
+        final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+    }
+    if (!in.atEnd()) fail(SealError::Kind::Damaged, damaged);
+    sodium_memzero(plain.data(), plain.size());
+    sodium_memzero(&state, sizeof state);
+    if (!out.flush()) fail(SealError::Kind::Io, out.errorString());
+    out.close();
+}
+
+UnsealedCopy::UnsealedCopy(const QString& sealedPath, const QString& password) {
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("pd-unsealed-XXXXXX")));
+    if (!dir.isValid())
+        throw SealError(SealError::Kind::Io, QStringLiteral("No private folder for the opened file: ") + dir.errorString());
+    const QString path = dir.filePath(QStringLiteral("certified.db"));
+    unsealFile(sealedPath, path, password);   // on failure the folder goes with dir
+    dir.setAutoRemove(false);
+    m_dir = dir.path();
+    m_path = path;
+}
+
+UnsealedCopy::~UnsealedCopy() {
+    if (!m_dir.isEmpty()) QDir(m_dir).removeRecursively();
+}
+
+}  // namespace pd::db::sealed

@@ -1,0 +1,93 @@
+#pragma once
+// The sealed container of the certified data file: an SQLite database file
+// encrypted and authenticated under a key derived from a shared password.
+//
+// File layout (all integers little-endian):
+//
+//   offset  size  content
+//   0       8     magic "PDSEAL\x00\x01"
+//   8       4     format version, 1
+//   12      4     key derivation algorithm (crypto_pwhash_ALG_ARGON2ID13)
+//   16      8     key derivation operations limit
+//   24      8     key derivation memory limit, in bytes
+//   32      16    key derivation salt (crypto_pwhash_SALTBYTES), random per file
+//   48      32    key check: BLAKE2b-256 of bytes 0..47, keyed with the derived key
+//   80      24    crypto_secretstream_xchacha20poly1305 header
+//   104     ...   chunks: a 4-byte length n, then n bytes of one secretstream
+//                 message (at most 1 MiB of content plus the 17-byte tag); every
+//                 message carries bytes 0..103 as additional data; the last
+//                 one, and only it, has the FINAL tag
+//
+// The key check tells a wrong password (or a changed header) apart from damaged
+// content. A file that ends before a FINAL message, or that has bytes after it,
+// is refused as truncated or damaged. The key is 32 bytes from crypto_pwhash
+// (Argon2id) over the password and the salt with the limits of the header.
+//
+// Writing goes to a temporary file beside the target, renamed over it only
+// when complete. Reading decrypts into a private file (owner read/write only),
+// removed again when the content fails to check; nothing half-read is left.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+namespace pd::db::sealed {
+
+struct Limits {
+    std::uint64_t opsLimit;
+    std::uint64_t memLimit;
+    // The limits certified files are written with (libsodium's interactive
+    // grade: 2 passes over 64 MiB). A reader accepts at most its "sensitive"
+    // grade, so a forged header cannot ask for unbounded work.
+    static Limits standard();
+    // The smallest the library allows (tests, benchmarks of the rest).
+    static Limits minimal();
+};
+
+class SealError : public std::runtime_error {
+public:
+    enum class Kind {
+        Io,             // the file could not be read or written
+        NotSealed,      // empty, or not a file of this format or version
+        WrongPassword,  // the password does not open the file (or its header was changed)
+        Damaged,        // the content fails its check (a changed byte)
+        Truncated,      // the file ends before its last part
+    };
+    SealError(Kind kind, const QString& message);
+    Kind kind() const { return m_kind; }
+    QString message() const { return m_message; }
+private:
+    Kind m_kind;
+    QString m_message;
+};
+
+// Seals plainPath into sealedPath (replaced atomically when it exists). An
+// empty password is refused. Raises SealError.
+void sealFile(const QString& plainPath, const QString& sealedPath, const QString& password,
+              const Limits& limits = Limits::standard());
+
+// Checks and decrypts sealedPath into plainPath (created with owner-only
+// permissions; replaced when it exists). On any failure plainPath does not
+// exist afterwards. Raises SealError.
+void unsealFile(const QString& sealedPath, const QString& plainPath, const QString& password);
+
+// A sealed file decrypted into a folder of its own that only this user may
+// read; the folder and the plain copy go with the object.
+class UnsealedCopy {
+public:
+    // Raises SealError (nothing is left behind then).
+    UnsealedCopy(const QString& sealedPath, const QString& password);
+    ~UnsealedCopy();
+    UnsealedCopy(const UnsealedCopy&) = delete;
+    UnsealedCopy& operator=(const UnsealedCopy&) = delete;
+    QString path() const { return m_path; }
+private:
+    QString m_dir;
+    QString m_path;
+};
+
+// True when the file starts with the container's magic.
+bool looksSealed(const QString& path);
+
+}  // namespace pd::db::sealed

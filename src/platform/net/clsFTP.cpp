@@ -1,0 +1,286 @@
+#include "platform/net/clsFTP.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace pd::net {
+
+namespace {
+
+void initialiseLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+struct clsFTP::Session {
+    CURL* handle = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    QString lastReply;       // the server's last reply line
+    QString lastCommand;     // the last command sent
+    bool tlsAccepted = false;
+
+    // One upload.
+    QFile* file = nullptr;
+    qint64 length = 0;
+    qint64 sent = 0;
+    bool readFailed = false;
+    const clsFTP* owner = nullptr;
+
+    ~Session() {
+        if (handle) curl_easy_cleanup(handle);
+    }
+};
+
+namespace {
+
+// Watches the conversation with the server: the last command and reply, and
+// whether the server accepted the request for TLS.
+int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* s = static_cast<clsFTP::Session*>(user);
+    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
+    const QString text = QString::fromLatin1(data, static_cast<qsizetype>(size)).trimmed();
+    if (text.isEmpty()) return 0;
+    if (type == CURLINFO_HEADER_OUT) {
+        // The password travels in PASS: it is not kept.
+        s->lastCommand = text.startsWith(QStringLiteral("PASS"), Qt::CaseInsensitive) ? QStringLiteral("PASS") : text;
+        return 0;
+    }
+    const QStringList lines = text.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+    s->lastReply = lines.last().trimmed();
+    if (s->lastCommand.startsWith(QStringLiteral("AUTH "), Qt::CaseInsensitive) &&
+        s->lastReply.startsWith(QStringLiteral("234")))
+        s->tlsAccepted = true;
+    return 0;
+}
+
+// Hands the transfer at most one block at a time and never more than the
+// length taken when the upload began.
+size_t onRead(char* buffer, size_t size, size_t count, void* user) {
+    auto* s = static_cast<clsFTP::Session*>(user);
+    const qint64 room = static_cast<qint64>(size * count);
+    const qint64 toBlockEnd = clsFTP::kBlockSize - (s->sent % clsFTP::kBlockSize);
+    const qint64 want = std::min({room, toBlockEnd, s->length - s->sent});
+    if (want <= 0) return 0;
+    const qint64 got = s->file->read(buffer, want);
+    if (got < 0) {
+        s->readFailed = true;
+        return CURL_READFUNC_ABORT;
+    }
+    s->sent += got;
+    if (got > 0 && s->sent % clsFTP::kBlockSize == 0 && s->owner->Status)
+        s->owner->Status(QStringLiteral("Bytes Transferred: %1").arg(s->sent));
+    return static_cast<size_t>(got);
+}
+
+bool isNegativeReply(const QString& reply) {
+    return reply.size() >= 3 && (reply.at(0) == QLatin1Char('4') || reply.at(0) == QLatin1Char('5'));
+}
+
+}  // namespace
+
+clsFTP::clsFTP() { initialiseLibrary(); }
+
+clsFTP::~clsFTP() { Disconnect(); }
+
+QString clsFTP::scrub(const QString& text) const {
+    QString out = text;
+    if (!Password.isEmpty()) out.replace(Password, QStringLiteral("****"));
+    return out;
+}
+
+void clsFTP::status(const QString& text) const {
+    if (Status) Status(scrub(text));
+}
+
+void clsFTP::fail(int code, const QString& detail) {
+    QString text = QStringLiteral("%1: %2").arg(code).arg(detail.isEmpty() ? QStringLiteral("no help available on this error") : detail);
+    if (m_session && isNegativeReply(m_session->lastReply))
+        text += QLatin1Char('\r') + m_session->lastReply;
+    m_lastError = scrub(text);
+}
+
+QString clsFTP::urlFor(const QString& remotePath) const {
+    QUrl server;
+    server.setScheme(QStringLiteral("ftp"));
+    server.setHost(Server.trimmed(), QUrl::StrictMode);
+    if (!server.isValid() || server.host().isEmpty()) return QString();
+    QString url = server.toString(QUrl::FullyEncoded);
+    url += QStringLiteral(":%1").arg(Port == 0 ? 21 : Port);
+    // Each part of the path is one directory change; a leading "/" (written
+    // %2F) starts from the server's root rather than the login directory.
+    QString path;
+    QStringList parts = remotePath.split(QLatin1Char('/'));
+    if (remotePath.startsWith(QLatin1Char('/'))) {
+        path = QStringLiteral("/%2F");
+        parts.removeFirst();
+    } else {
+        path = QStringLiteral("/");
+    }
+    QStringList encoded;
+    for (const QString& part : parts) encoded << QString::fromLatin1(QUrl::toPercentEncoding(part));
+    // Empty parts (doubled or trailing "/") are dropped, except the last,
+    // which marks a directory.
+    QStringList kept;
+    for (int i = 0; i < encoded.size(); ++i)
+        if (!encoded[i].isEmpty() || i == encoded.size() - 1) kept << encoded[i];
+    path += kept.join(QLatin1Char('/'));
+    return url + path;
+}
+
+bool clsFTP::perform(const QString& url, bool upload) {
+    if (url.isEmpty()) {
+        fail(CURLE_URL_MALFORMAT, QStringLiteral("The server name is not valid."));
+        return false;
+    }
+    if (!m_session) {
+        m_session = std::make_unique<Session>();
+        m_session->handle = curl_easy_init();
+        if (!m_session->handle) {
+            m_session.reset();
+            fail(CURLE_FAILED_INIT, QStringLiteral("The transfer library did not start."));
+            return false;
+        }
+    }
+    Session& s = *m_session;
+    CURL* h = s.handle;
+    s.errorBuffer[0] = '\0';
+    s.lastReply.clear();
+    s.owner = this;
+
+    const QByteArray urlBytes = url.toUtf8();
+    const QByteArray user = Username.toUtf8();
+    const QByteArray pass = Password.toUtf8();
+    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, pass.constData());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, s.errorBuffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    // The data connection is made in active mode, the server connecting back.
+    curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeout);
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeout);
+    curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, kResponseTimeout * 1000L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallTimeout);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &s);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
+    if (upload) {
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, onRead);
+        curl_easy_setopt(h, CURLOPT_READDATA, &s);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(s.length));
+    }
+
+    const CURLcode rc = curl_easy_perform(h);
+    // The option strings are copied by the library; the password is not kept
+    // in the handle longer than the call needs it.
+    curl_easy_setopt(h, CURLOPT_PASSWORD, "");
+    m_security = s.tlsAccepted ? QStringLiteral("FTPS") : QStringLiteral("FTP");
+    if (rc != CURLE_OK) {
+        QString detail = QString::fromUtf8(s.errorBuffer).trimmed();
+        if (detail.isEmpty()) detail = QString::fromUtf8(curl_easy_strerror(rc));
+        fail(rc, detail);
+        return false;
+    }
+    return true;
+}
+
+bool clsFTP::Connect() {
+    if (m_session) Disconnect();
+    m_directory.clear();
+    if (!perform(urlFor(QString()), false)) {
+        Disconnect();
+        return false;
+    }
+    m_connected = true;
+    status(QStringLiteral("Connected to ") + Server);
+    return true;
+}
+
+void clsFTP::Disconnect() {
+    m_session.reset();   // sends QUIT on a connection still open
+    m_connected = false;
+}
+
+bool clsFTP::SetDirectory(const QString& directory) {
+    if (!m_connected) {
+        fail(CURLE_FAILED_INIT, QStringLiteral("Not connected."));
+        return false;
+    }
+    QString dir = directory;
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    if (!perform(urlFor(dir), false)) return false;
+    m_directory = dir;
+    status(QStringLiteral("Current Directory: ") + directory);
+    return true;
+}
+
+bool clsFTP::SendFile(const QString& source, QString& destination) {
+    if (destination.isEmpty()) {
+        const qsizetype cut = std::max(source.lastIndexOf(QLatin1Char('/')), source.lastIndexOf(QLatin1Char('\\')));
+        destination = source.mid(cut + 1);
+    }
+    if (!m_connected) {
+        fail(CURLE_FAILED_INIT, QStringLiteral("Not connected."));
+        return false;
+    }
+    if (destination.isEmpty() || destination.contains(QLatin1Char('/')) || destination == QStringLiteral(".") ||
+        destination == QStringLiteral("..")) {
+        m_lastError = scrub(QStringLiteral("Invalid remote file name: ") + destination);
+        return false;
+    }
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = scrub(file.errorString());
+        return false;
+    }
+    const qint64 length = file.size();
+    if (length <= 0) {
+        m_lastError = QStringLiteral("Attempting to send an empty file");
+        return false;
+    }
+    if (!m_session) {
+        m_lastError = QStringLiteral("Not connected.");
+        return false;
+    }
+    m_session->file = &file;
+    m_session->length = length;
+    m_session->sent = 0;
+    m_session->readFailed = false;
+    const bool ok = perform(urlFor(m_directory + destination), true);
+    Session& s = *m_session;
+    s.file = nullptr;
+    if (!ok) {
+        if (s.readFailed) m_lastError = scrub(file.errorString());
+        return false;
+    }
+    curl_off_t uploaded = 0;
+    long reply = 0;
+    curl_easy_getinfo(s.handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl_easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &reply);
+    if (s.sent != length || uploaded != length) {
+        fail(CURLE_PARTIAL_FILE, QStringLiteral("Only %1 of %2 bytes were sent.").arg(qint64(uploaded)).arg(length));
+        return false;
+    }
+    if (reply < 200 || reply > 299) {
+        fail(CURLE_UPLOAD_FAILED, QStringLiteral("The server did not confirm the transfer (reply %1).").arg(reply));
+        return false;
+    }
+    status(QStringLiteral("Transfer Complete: %1 Bytes Total").arg(length));
+    return true;
+}
+
+}  // namespace pd::net

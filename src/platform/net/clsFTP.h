@@ -1,0 +1,79 @@
+#pragma once
+// Sends one local file to a directory of an FTP server. Each operation returns
+// true or false and keeps the text of its last failure in LastError(); nothing
+// is raised to the caller. Progress goes to the Status callback.
+//
+// The connection asks for TLS on the control and data channels (explicit
+// FTPS) and goes on in plain FTP when the server does not offer it;
+// securityUsed() says which. An upload counts as done only when every byte of
+// the file went out and the server's final reply to the transfer is positive.
+// The password never appears in LastError(), the status texts or the log: the
+// server's replies are scrubbed of it.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace pd::net {
+
+class clsFTP {
+public:
+    clsFTP();
+    ~clsFTP();
+    clsFTP(const clsFTP&) = delete;
+    clsFTP& operator=(const clsFTP&) = delete;
+
+    QString Username;
+    QString Password;
+    QString Server;
+    std::int32_t Port = 0;   // 0: the FTP service's default port, 21
+
+    // Logs on. True when the server accepted the user.
+    bool Connect();
+    // Ends the session with the server; safe to call at any time.
+    void Disconnect();
+    // Makes directory the current remote directory for SendFile. True when the
+    // server changed to it.
+    bool SetDirectory(const QString& directory);
+    // Uploads source under destination in the current remote directory; an
+    // empty destination is set to the source's file name.
+    bool SendFile(const QString& source, QString& destination);
+
+    QString LastError() const { return m_lastError; }
+
+    // "FTPS" once a connection used TLS, "FTP" once one did not; empty before.
+    QString securityUsed() const { return m_security; }
+
+    // Progress texts ("Connected to ...", "Current Directory: ...",
+    // "Bytes Transferred: ...", "Transfer Complete: ... Bytes Total").
+    std::function<void(const QString&)> Status;
+
+    // Block size of the transfer and of its progress texts.
+    static constexpr int kBlockSize = 1000;
+
+    // Time limits in seconds: making the connection, waiting for a reply, and
+    // a transfer that moves nothing for this long.
+    static constexpr long kConnectTimeout = 30;
+    static constexpr long kResponseTimeout = 60;
+    static constexpr long kStallTimeout = 60;
+
+    // The text with every occurrence of the password replaced by "****".
+    QString scrub(const QString& text) const;
+
+    struct Session;   // the transfer library's handle and what it reported
+
+private:
+    bool perform(const QString& url, bool upload);
+    QString urlFor(const QString& remotePath) const;
+    void fail(int code, const QString& detail);
+    void status(const QString& text) const;
+
+    std::unique_ptr<Session> m_session;
+    QString m_directory;
+    QString m_lastError;
+    QString m_security;
+    bool m_connected = false;
+};
+
+}  // namespace pd::net

@@ -1,0 +1,162 @@
+#include "exchange_fixture.h"
+
+#include "exchange/AsciiExport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace pd;
+using namespace pd::exchange;
+
+namespace {
+
+class AsciiExportTest : public test::ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        // A small form of our own: keys, a number, a text and a date, with line
+        // labels on a page that has a B column.
+        working.execute("CREATE TABLE TESTFORM (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+                        "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, AMOUNT DOUBLE, NOTE TEXT(50), HIGH DOUBLE, "
+                        "DUE DATETIME)");
+        working.execute("INSERT INTO TABLE_INFO (table_name, field_name, Page_No, Column_No, line_name, LINE_ORDER) "
+                        "VALUES ('TESTFORM', 'AMOUNT', 999, 'A', 'A-1', 1), ('TESTFORM', 'HIGH', 999, 'B', 'A-1', 2), "
+                        "('TESTFORM', 'NOTE', 999, 'A', NULL, 3), ('TESTFORM', 'COUNTY_ID', 999, 'A', 'X-9', 4)");
+    }
+    AsciiExportRequest request(const LeaList& leas) {
+        AsciiExportRequest r;
+        r.program = {"Test Form", "999", "TESTFORM", "No", "3"};
+        r.leas = leas;
+        r.reportYear = 2002;
+        r.reportPeriod = 1;
+        r.path = root.file("Export/Test Form.txt");
+        return r;
+    }
+    QStringList lines(const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray all = f.readAll();
+        EXPECT_TRUE(all.isEmpty() || all.endsWith("\r\n"));
+        QStringList l = QString::fromLatin1(all).split("\r\n");
+        l.removeLast();
+        return l;
+    }
+    // Splits a line as the ASCII import reads it: quoted items may hold the
+    // delimiter, quotes (doubled) and line breaks.
+    static QStringList items(const QString& line) {
+        QStringList out;
+        QString cur;
+        bool quoted = false;
+        for (int i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') cur += '"', ++i;
+                else if (c == '"') quoted = false;
+                else cur += c;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == ',') {
+                out << cur, cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        return out << cur;
+    }
+};
+
+TEST_F(AsciiExportTest, WritesOneSectionWithLineLabelsAndQuotesValuesThatWouldBreakTheLine) {
+    working.execute("INSERT INTO TESTFORM VALUES (2002, 1, 99, 99201, 0, 12.5, 'Smith, \"Jr\"', NULL, '2002-12-16 "
+                    "00:00:00'), (2002, 1, 99, 99201, 0, -3, 'two\r\nlines', 4, NULL), "
+                    "(2001, 1, 99, 99201, 0, 1, 'other year', 1, NULL), (2002, 1, 99, 99203, 0, 7, NULL, 1, NULL)");
+    const AsciiExportResult r = writeAsciiFormFile(request({lea("99201"), lea("99202"), lea("99203")}), working);
+    ASSERT_TRUE(r.completed) << r.message.toStdString();
+    QFile f(root.file("Export/Test Form.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.startsWith("TESTFORM,FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID,SCHOOL_ID,A-1-E,NOTE,"
+                                "A-1-H,DUE\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\nTESTFORM,2002,1,99,99201,0,12.5,\"Smith, \"\"Jr\"\"\",,12/16/2002\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\nTESTFORM,2002,1,99,99201,0,-3,\"two\r\nlines\",4,\r\n"));
+    EXPECT_TRUE(text.endsWith("\r\nTESTFORM,2002,1,99,99203,0,7,,1,\r\n"));
+    EXPECT_FALSE(text.contains("other year"));
+    // Every row parses back into as many items as the header holds.
+    const QStringList header = items("TESTFORM,FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID,SCHOOL_ID,A-1-E,NOTE,"
+                                     "A-1-H,DUE");
+    EXPECT_EQ(items("TESTFORM,2002,1,99,99201,0,12.5,\"Smith, \"\"Jr\"\"\",,12/16/2002").size(), header.size());
+    EXPECT_EQ(items("TESTFORM,2002,1,99,99201,0,12.5,\"Smith, \"\"Jr\"\"\",,12/16/2002")[7], "Smith, \"Jr\"");
+
+    EXPECT_TRUE(r.recordsExported);
+    EXPECT_EQ(r.logLines, "\tLEA: 99201 -- Number of Records Exported = 2\r\n"
+                          "\tLEA: 99202 -- No Record(s) to Export.\r\n"
+                          "\tLEA: 99203 -- Number of Records Exported = 1\r\n");
+    EXPECT_EQ(asciiExportLog(r, "Test Form", "/x/Test Form.txt", QDateTime(QDate(2002, 12, 16), QTime(9, 0)), "09:00:01"),
+              "Export Date & Time: Dec-16-2002  09:00:01\r\n\r\nASCII Data FileName: /x/Test Form.txt\r\n\r\n"
+              "Export Group: Test Form\r\n" + r.logLines + "\r\n\r\nExport Operation Completed.\r\n\r\n\r\n");
+}
+
+TEST_F(AsciiExportTest, LeasOfAnotherCountyGetTheirOwnRows) {
+    working.execute("INSERT INTO TESTFORM (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, AMOUNT) "
+                    "VALUES (2002, 1, 98, 98001, 0, 5), (2002, 1, 99, 99201, 0, 6)");
+    ExportLea other = lea("98001");
+    other.countyId = "98";
+    const AsciiExportResult r = writeAsciiFormFile(request({lea("99201"), other}), working);
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(lines(root.file("Export/Test Form.txt")).size(), 3);
+    EXPECT_EQ(r.logLines, "\tLEA: 99201 -- Number of Records Exported = 1\r\n"
+                          "\tLEA: 98001 -- Number of Records Exported = 1\r\n");
+}
+
+TEST_F(AsciiExportTest, NoRowsLeaveTheHeaderAloneAndTheLogWithoutAFileLine) {
+    const AsciiExportResult r = writeAsciiFormFile(request({lea("99201"), lea("99201", "0012345", "4")}), working);
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(lines(root.file("Export/Test Form.txt")).size(), 1);
+    EXPECT_FALSE(r.recordsExported);
+    EXPECT_EQ(r.logLines, "\tLEA: 99201 -- No Record(s) to Export.\r\n"
+                          "\tLEA: 99201-0012345 -- No Record(s) to Export.\r\n");
+    const QString log = asciiExportLog(r, "Test Form", "f", QDateTime(QDate(2002, 12, 16), QTime(9, 0)), "09:00:01");
+    EXPECT_FALSE(log.contains("ASCII Data FileName"));
+    EXPECT_TRUE(log.endsWith("Export Operation Completed."));
+}
+
+TEST_F(AsciiExportTest, ChildSectionsFollowForEveryLeaWithChildRows) {
+    // The first chosen LEA has no allocation rows, the second has.
+    working.execute("INSERT INTO InfantFunding (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
+                    "VALUES (99201, 99, 0, 2002, 1), (99203, 99, 0, 2002, 1)");
+    working.execute("INSERT INTO InfantFundingAllocation (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, "
+                    "PERIOD_ID, SelpaAUDist, SelpaAUDistSchoolId) VALUES (99203, 99, 0, 2002, 1, 99301, 0)");
+    AsciiExportRequest req = request({lea("99201"), lea("99203")});
+    req.program = {"Infant Funding", "102", "INFANTFUNDING", "No", "5"};
+    const AsciiExportResult r = writeAsciiFormFile(req, working);
+    ASSERT_TRUE(r.completed) << r.message.toStdString();
+    const QStringList l = lines(req.path);
+    ASSERT_EQ(l.size(), 6) << l.join("|").toStdString();
+    EXPECT_TRUE(l[0].startsWith("INFANTFUNDING,"));
+    EXPECT_EQ(l[3], "End");
+    EXPECT_TRUE(l[4].startsWith("InfantFundingAllocation,SCHOOL_DISTRICT_ID,"));
+    EXPECT_TRUE(l[5].startsWith("InfantFundingAllocation,99203,99,0,2002,1,99301,0"));
+    EXPECT_EQ(r.logLines, "\tLEA: 99201      -- Number of Records Exported = 1\r\n"
+                          "\tLEA: 99203      -- Number of Records Exported = 2\r\n");
+    EXPECT_EQ(r.logNote, "LEA(s) represented with () Indicates Selpa AU.");
+}
+
+TEST_F(AsciiExportTest, AFailureLeavesNoFileAndSaysWhy) {
+    AsciiExportRequest req = request({lea("99201")});
+    req.path = root.file("no such folder/out.txt");
+    AsciiExportResult r = writeAsciiFormFile(req, working);
+    EXPECT_FALSE(r.completed);
+    EXPECT_TRUE(r.message.startsWith("The ASCII export failed"));
+    EXPECT_FALSE(QFileInfo::exists(req.path));
+
+    // A table the database does not hold.
+    req = request({lea("99201")});
+    req.program.formName = "NOSUCHFORM";
+    QFile::remove(req.path);
+    r = writeAsciiFormFile(req, working);
+    EXPECT_FALSE(r.completed);
+    EXPECT_FALSE(QFileInfo::exists(req.path));
+}
+
+}  // namespace

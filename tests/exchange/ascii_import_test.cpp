@@ -1,0 +1,258 @@
+// The ASCII import: a file of stored rows imports back with the same rows and
+// keys; malformed files are refused whole and change nothing; the overwrite
+// question and its standing answers; the status rows it writes.
+#include "ascii_fixture.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "exchange/AsciiExport.h"
+#include "exchange/AsciiLine.h"
+#include "exchange/frmImportAscii.h"
+#include "foundation/frmStatus.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace pd::test {
+namespace {
+
+using exchange::checkAsciiFormFile;
+using exchange::saveAsciiFormFile;
+
+const QString kAttSdWhere = QStringLiteral(" FROM ATT_SD WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1 ");
+
+QString quotedValue(const QString& v) {
+    if (!v.contains(QLatin1Char(',')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\r')) && !v.contains(QLatin1Char('\n')))
+        return v;
+    return QLatin1Char('"') + QString(v).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+class AsciiImport : public AsciiSession {
+protected:
+    // The stored rows as an ASCII form file writes them.
+    QByteArray fileOf(const QString& table, const QString& where) {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT *") + where + QStringLiteral(" ORDER BY SCHOOL_DISTRICT_ID"), conn());
+        QStringList header{table};
+        for (int i = 0; i < rs.fieldCount(); ++i) header << rs.fieldInfo(i).name;
+        QByteArray out = header.join(QLatin1Char(',')).toLatin1() + "\r\n";
+        for (; !rs.EOF(); rs.moveNext()) {
+            QStringList values{table};
+            for (int i = 0; i < rs.fieldCount(); ++i) values << quotedValue(vb::strOrEmpty(rs.field(i).value()));
+            out += values.join(QLatin1Char(',')).toLatin1() + "\r\n";
+        }
+        return out;
+    }
+    exchange::AsciiSaveResult import(const QByteArray& bytes, exchange::AsciiOverwriteQuestion ask = {}) {
+        const exchange::AsciiCheckResult checked = checkAsciiFormFile(conn(), bytes, scope);
+        EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+        return saveAsciiFormFile(conn(), checked, scope, ask ? ask : [](const QString&, const QString&) { return 1; });
+    }
+};
+
+TEST_F(AsciiImport, StoredRowsImportBackWithTheSameRowsKeysAndStatus) {
+    // A first import gives the stored rows their record keys.
+    ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID"));
+    ASSERT_EQ(before.size(), 3);
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+
+    const exchange::AsciiSaveResult r = import(file);
+    ASSERT_TRUE(r.saved) << r.message.toStdString();
+    EXPECT_EQ(r.copied, 3);
+    EXPECT_EQ(r.overwritten, 0);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_TRUE(r.groupLog.startsWith(QStringLiteral("Import Group: School District Attendance\r\n\tNumber of Records Skipped     = 0\r\n")));
+    const QStringList after = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID"));
+    EXPECT_EQ(after.join("\n").toStdString(), before.join("\n").toStdString());
+
+    // Each district's status row holds its one row and their group key.
+    const QStringList status = rowsOf(QStringLiteral(
+        "SELECT SCHOOL_DISTRICT_ID, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE IS NULL FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 "
+        "AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND COUNTY_ID = 99 AND SCHOOL_ID = 0 ORDER BY SCHOOL_DISTRICT_ID"));
+    EXPECT_EQ(status, (QStringList{"99201|1|0|1", "99202|1|0|1", "99203|1|0|1"}));
+    const Variant key = conn().scalar(QStringLiteral(
+        "SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 1"));
+    const Variant rowKey = conn().scalar(QStringLiteral("SELECT CERT_KEY") + kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
+    EXPECT_EQ(key.toLong(), certkey::crc(QString::number(rowKey.toLong())));
+}
+
+TEST_F(AsciiImport, AFileWrittenByTheExportImportsBack) {
+    ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);  // the rows get their record keys
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID"));
+    exchange::AsciiExportRequest request;
+    request.program = {"School District Attendance", "21", "ATT_SD", "No", "3"};
+    for (const char* d : {"99201", "99202", "99203"})
+        request.leas.push_back({d, "0000000", QString(), QString(), "99", "No", "3", QString(), QString()});
+    request.reportYear = 2002;
+    request.reportPeriod = 1;
+    request.path = dir.file(QStringLiteral("School District Attendance.txt"));
+    ASSERT_TRUE(exchange::writeAsciiFormFile(request, conn()).completed);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+
+    QFile f(request.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const exchange::AsciiSaveResult r = import(f.readAll());
+    ASSERT_TRUE(r.saved) << r.message.toStdString();
+    EXPECT_EQ(r.copied, 3);
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID")), before);
+}
+
+TEST_F(AsciiImport, OverwriteQuestionAndStandingAnswers) {
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    QStringList asked;
+    auto answers = [&](std::vector<int> replies) {
+        return [&asked, replies, i = std::size_t(0)](const QString& message, const QString& caption) mutable {
+            asked << message;
+            EXPECT_EQ(caption, QStringLiteral("Importing ASCII File - School District Attendance"));
+            return replies.at(i++);
+        };
+    };
+    // No, then Yes: the first record is kept, the second and third asked one by one.
+    exchange::AsciiSaveResult r = import(file, answers({7, 6, 1}));
+    ASSERT_TRUE(r.saved);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked.front(), QStringLiteral("Record for  FISCAL_YEAR=2002 and  PERIOD_ID=1 and  COUNTY_ID=99 and  "
+                                            "SCHOOL_DISTRICT_ID=99201 and  SCHOOL_ID = 0 already exists. Do you want to Overwrite?"));
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(r.overwritten, 2);
+
+    // No to All at the first question: nothing further is asked or written.
+    asked.clear();
+    r = import(file, answers({2}));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(r.skipped, 3);
+    EXPECT_EQ(r.copied + r.overwritten, 0);
+}
+
+TEST_F(AsciiImport, AnOverwriteReplacesTheWholeRecordAndRecomputesItsKey) {
+    QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
+    // Empty the first value column and spoil the file's CERT_KEY.
+    QList<QByteArray> lines = file.split('\n');
+    QList<QByteArray> values = lines[1].split(',');
+    values[6] = "";
+    lines[1] = values.join(',');
+    file = lines.join('\n');
+    ASSERT_TRUE(import(file).saved);
+    const QStringList stored = rowsOf(QStringLiteral("SELECT ELEM_REGSCHL_KINDER IS NULL") + kAttSdWhere +
+                                      QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
+    EXPECT_EQ(stored, QStringList{"1"});
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"), conn());
+    EXPECT_EQ(rs.field(QStringLiteral("CERT_KEY")).value().toLong(),
+              certkey::crc(certkey::recordText(QStringLiteral("ATT_SD"), rs, certkey::columnsOf(QStringLiteral("ATT_SD")))));
+}
+
+// Each malformed file is refused with a reason, and the database is unchanged.
+TEST_F(AsciiImport, MalformedFilesAreRefusedWholeAndChangeNothing) {
+    const QByteArray good = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    const QList<QByteArray> lines = good.split('\n');
+    auto withLine = [&](int index, const QByteArray& line) {
+        QList<QByteArray> l = lines;
+        l[index] = line + "\r";
+        return l.join('\n');
+    };
+    auto replaced = [&](int index, const QByteArray& from, const QByteArray& to) {
+        QByteArray l = lines[index];
+        l.replace(from, to);
+        return withLine(index, l.chopped(1));
+    };
+    QByteArray truncated = lines[2].chopped(1);
+    truncated.truncate(truncated.lastIndexOf(','));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty file", QByteArray(), "empty"},
+        {"header without comma", withLine(0, "ATT_SD"), "header"},
+        {"unknown form", replaced(0, "ATT_SD,", "NO_SUCH_FORM,"), "not a table"},
+        {"part of a form", replaced(0, "ATT_SD,", "AttCsBgCoeAda,"), "part of a form"},
+        {"one value too many", withLine(1, lines[1].chopped(1) + ",7"), "values"},
+        {"truncated line", withLine(2, truncated), "values"},
+        {"blank row line", withLine(2, "ATT_SD,  "), "blank"},
+        {"unknown LEA", replaced(1, ",99201,", ",99777,"), "district 99777"},
+        {"closed LEA", replaced(1, ",99201,", ",99204,"), "district 99204"},
+        {"other period", replaced(1, "ATT_SD,2002,1,", "ATT_SD,2002,2,"), "period"},
+        {"other county", replaced(1, ",99,99201,", ",98,99201,"), "county"},
+        {"letters in a number", replaced(1, ",99201,0,", ",99201,0,abc"), "does not fit"},
+        {"unclosed quoted value", good + "ATT_SD,\"2002,1\r\n", "not closed"},
+        {"text after a closing quote", withLine(1, "ATT_SD,\"2002\"x"), "quoted value"},
+    };
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), c.bytes, scope);
+        EXPECT_FALSE(r.accepted);
+        EXPECT_TRUE(r.reason.contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << r.reason.toStdString();
+        EXPECT_FALSE(saveAsciiFormFile(conn(), r, scope, {}).saved);
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere), before);
+}
+
+TEST_F(AsciiImport, AWriteThatFailsLeavesTheDatabaseAsItWas) {
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+    const QStringList status = rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6"));
+    // The database refuses the last row.
+    conn().execute(QStringLiteral("CREATE TRIGGER refuse_last BEFORE INSERT ON ATT_SD WHEN NEW.SCHOOL_DISTRICT_ID = 99203 "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    const exchange::AsciiSaveResult r = import(file);
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("nothing was written"))) << r.message.toStdString();
+    EXPECT_EQ(r.copied + r.overwritten + r.skipped, 0);
+    EXPECT_TRUE(r.groupLog.isEmpty());
+    EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6")), status);
+}
+
+TEST_F(AsciiImport, WidthRuleCountsTheSignAndSpareColumnsAllowTen) {
+    // ELEM_REGSCHL_KINDER is an entry field (7 characters before the point).
+    auto fileWith = [&](const QByteArray& value) {
+        QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
+        QList<QByteArray> lines = file.split('\n');
+        QList<QByteArray> values = lines[1].split(',');
+        values[6] = value;
+        lines[1] = values.join(',');
+        return lines.join('\n');
+    };
+    for (const auto& [value, accepted] : std::vector<std::pair<QByteArray, bool>>{
+             {"1234567.99", true}, {"12345678.5", false}, {"-1234567", false}, {"", true}}) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(checkAsciiFormFile(conn(), fileWith(value), scope).accepted, accepted);
+    }
+}
+
+TEST_F(AsciiImport, TheWindowImportsAFileAndShowsTheLog) {
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+    const QString path = writeFile(QStringLiteral("attendance.txt"), file);
+
+    frmImportAscii w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Importing ASCII Data"));
+    ui::FileDialogScript::push(QString());  // cancelled: nothing happens
+    w.cmdAction->click();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.txtFile->text().isEmpty());
+
+    ui::FileDialogScript::push(writeFile(QStringLiteral(".hidden.txt"), file));  // a hidden file
+    ui::MsgBoxScript::push(ui::Answer::OK);
+    w.cmdAction->click();
+    ASSERT_FALSE(ui::MsgBoxScript::shown().empty());
+    EXPECT_EQ(ui::MsgBoxScript::shown().back().text, QStringLiteral("Import file is not available"));
+
+    ui::FileDialogScript::push(path);
+    w.cmdAction->click();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT SCHOOL_DISTRICT_ID") + kAttSdWhere + QStringLiteral("ORDER BY 1")),
+              (QStringList{"99201", "99202", "99203"}));
+    ASSERT_NE(frmStatus::lastShown(), nullptr);
+    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Import Date & Time: "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Number of Records Copied      = 3")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Import Operation Completed.")));
+}
+
+}  // namespace
+}  // namespace pd::test

@@ -1,0 +1,92 @@
+// The plain line splitter and the quote-aware reader of delimited files.
+#include "exchange/AsciiLine.h"
+#include "platform/runtime/VbError.h"
+
+#include <gtest/gtest.h>
+
+namespace pd::exchange {
+namespace {
+
+TEST(AsciiLine, CountAndValuesOfPlainLines) {
+    const struct {
+        QString line;
+        int count;
+        QStringList values;  // columns 1 to 3
+    } cases[] = {
+        {"", 0, {"", "", ""}},
+        {"   ", 0, {"", "", ""}},
+        {"abc", 1, {"abc", "", ""}},
+        {"a,b", 2, {"a", "b", ""}},
+        {"a,,b", 3, {"a", "", "b"}},
+        {"a,b,", 3, {"a", "b", ""}},
+        {",a", 2, {"", "a", ""}},
+        {" a , b ", 2, {" a ", " b ", ""}},
+        {"\"x,y\"", 2, {"\"x", "y\"", ""}},
+        {"\t\t", 1, {"\t\t", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(CountColumns(c.line, ","), c.count);
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(GetColValue(c.line, ",", k), c.values[k - 1]);
+        EXPECT_EQ(GetColValue(c.line, ",", 0), QString());
+        EXPECT_EQ(GetColValue(c.line, ",", -1), QString());
+    }
+    EXPECT_EQ(CountColumns("a  b", " "), 3);
+    EXPECT_EQ(GetColValue("a  b", " ", 2), QString());
+    EXPECT_EQ(GetColValue("a  b", " ", 3), QStringLiteral("b"));
+    EXPECT_EQ(CountColumns("a;b;c", ";"), 3);
+    EXPECT_EQ(GetColValue("a;b;c", ";", 1), QString());
+    EXPECT_EQ(CountColumns("a,b", ""), 0);
+    EXPECT_EQ(CountColumns("aaaa", "aa"), 4);  // overlapping occurrences each count
+}
+
+TEST(AsciiLine, ADelimiterBeyondSixteenBitsOverflows) {
+    QString line(32766, QLatin1Char('x'));
+    EXPECT_EQ(CountColumns(line + "y", ","), 1);  // no delimiter late in the line
+    EXPECT_EQ(CountColumns(QStringLiteral("a,") + line, ","), 2);
+    EXPECT_THROW(CountColumns(line + ",z", ","), VbError);
+    EXPECT_EQ(GetColValue(QStringLiteral("a,") + line + ",z", ",", 1), QStringLiteral("a"));  // stops at its own delimiter
+}
+
+TEST(AsciiLine, QuotedValuesAndLineEnds) {
+    const DelimitedText t = splitDelimitedText("T,\"a,\"\"b\"\"\",c\r\nT,\"two\r\nlines\",\rT,x\nT,\"\"\r\n");
+    ASSERT_TRUE(t.ok());
+    ASSERT_EQ(t.lines.size(), 4u);
+    EXPECT_EQ(t.lines[0].fields, (QStringList{"T", "a,\"b\"", "c"}));
+    EXPECT_EQ(t.lines[1].fields, (QStringList{"T", "two\r\nlines", ""}));
+    EXPECT_EQ(t.lines[2].fields, (QStringList{"T", "x"}));
+    EXPECT_EQ(t.lines[2].lineNo, 4);
+    EXPECT_EQ(t.lines[3].fields, (QStringList{"T", ""}));
+    // A quote inside an unquoted value is an ordinary character.
+    EXPECT_EQ(splitDelimitedText("T,ab\"c").lines.at(0).fields, (QStringList{"T", "ab\"c"}));
+
+    const DelimitedText open = splitDelimitedText("T,1\r\nT,\"never closed\r\n");
+    EXPECT_FALSE(open.ok());
+    EXPECT_EQ(open.errorLine, 2);
+    EXPECT_FALSE(splitDelimitedText("T,\"a\"b").ok());
+}
+
+TEST(AsciiLine, FormFileSections) {
+    const FormFileLayout l = readFormFileLayout("ATTCOE,A,B\r\nATTCOE,1,2\r\nEnd\r\nAeCoe,A\r\nAeCoe,3\r\nAeCoe,End\r\nX,1\r\n");
+    ASSERT_TRUE(l.ok());
+    ASSERT_EQ(l.sections.size(), 3u);
+    EXPECT_EQ(l.sections[0].name, QStringLiteral("ATTCOE"));
+    EXPECT_EQ(l.sections[0].rows.size(), 1u);
+    EXPECT_TRUE(l.sections[0].endedByEnd);
+    EXPECT_EQ(l.sections[1].name, QStringLiteral("AeCoe"));
+    EXPECT_EQ(l.sections[1].rows.at(0).values, QStringList{"3"});
+    EXPECT_EQ(l.sections[2].name, QStringLiteral("X"));
+    // "end" in other letter case is a row, not the end of a section.
+    EXPECT_EQ(readFormFileLayout("T,A\r\nT,end\r\n").sections.at(0).rows.size(), 1u);
+    EXPECT_FALSE(readFormFileLayout("").ok());
+    EXPECT_FALSE(readFormFileLayout("T\r\nT,1\r\n").ok());
+
+    const auto columns = [](const QString& t) { return t == QLatin1String("T") ? 2 : 0; };
+    EXPECT_EQ(checkFirstSectionShape(readFormFileLayout("T,A,B\r\nT,1,2\r\n"), columns), QString());
+    EXPECT_TRUE(checkFirstSectionShape(readFormFileLayout("T,A,B\r\nT,1\r\n"), columns).contains("holds 1 values"));
+    EXPECT_TRUE(checkFirstSectionShape(readFormFileLayout("T,A,B\r\nT,  \r\n"), columns).contains("blank"));
+    EXPECT_TRUE(checkFirstSectionShape(readFormFileLayout("U,A\r\n"), columns).contains("not a table"));
+}
+
+}  // namespace
+}  // namespace pd::exchange

@@ -1,0 +1,67 @@
+// The directory look-ups of the ASCII import's check, by form: which LEAs a
+// county office may send rows for.
+#include "ascii_fixture.h"
+
+namespace pd::test {
+namespace {
+
+class AsciiLookups : public AsciiSession {
+protected:
+    bool accepted(const char* table, const char* district, const char* school,
+                  std::map<QString, QString> more = {}) {
+        more["COUNTY_ID"] = "99";
+        more["SCHOOL_DISTRICT_ID"] = district;
+        more["SCHOOL_ID"] = school;
+        more["FISCAL_YEAR"] = "2002";
+        if (!more.count("PERIOD_ID")) more["PERIOD_ID"] = "1";
+        const QString t = QString::fromLatin1(table);
+        const exchange::AsciiCheckResult r =
+            exchange::checkAsciiFormFile(conn(), header(t) + line(t, more), scope);
+        return r.accepted;
+    }
+};
+
+TEST_F(AsciiLookups, LeasByForm) {
+    // 99202 fills its charter school's forms: its own forms only.
+    EXPECT_TRUE(accepted("CS_BA", "99202", "9900014"));
+    EXPECT_FALSE(accepted("ATT_CS_RL", "99202", "9900014"));
+    EXPECT_TRUE(accepted("ATT_CS_RL", "99203", "9900011"));
+    EXPECT_FALSE(accepted("ATT_CS_RL", "99203", "9900012"));  // a school of another district
+    // GATE: the district's own row, or an open charter school of the district.
+    EXPECT_TRUE(accepted("GATE", "99201", "0"));
+    EXPECT_TRUE(accepted("GATE", "99201", "9900013"));
+    EXPECT_FALSE(accepted("GATE", "99201", "9900012"));       // not a charter school
+    // Supplemental attendance needs the district's exception mark.
+    EXPECT_FALSE(accepted("ATT_SD_SUPP", "99203", "0"));
+    conn().execute(QStringLiteral("UPDATE OVM_LEAS SET EXCEPTION_ATT_SUPP = -1 WHERE SCHOOL_DISTRICT_ID = 99203"));
+    EXPECT_TRUE(accepted("ATT_SD_SUPP", "99203", "0"));
+    // Periods of forms reported only in some of them.
+    EXPECT_FALSE(accepted("EDS_CS", "99203", "9900011", {{"PERIOD_ID", "3"}}));
+    EXPECT_FALSE(accepted("TAXMISC", "99201", "0", {{"PERIOD_ID", "1"}}));
+}
+
+// Class size penalty rows: grade "S" rows alone only from an open small
+// district; only grade "S" rows name a school; P-2 only.
+TEST_F(AsciiLookups, ClassSizePenaltyRows) {
+    scope.reportPeriod = 2;
+    auto row = [&](const char* district, const char* school, const char* grade) {
+        return line(QStringLiteral("BRL_SD_CSP_NEW"), {{"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "2"}, {"COUNTY_ID", "99"},
+                                                       {"SCHOOL_DISTRICT_ID", district}, {"SCHOOL_ID", school}, {"GRADE", grade},
+                                                       {"FULL_PERIOD", "1"}, {"AVG_CLASS_ENROLL_SIZE", "20"},
+                                                       {"FRACTION_IN_SESSION", "0.5"}});
+    };
+    auto check = [&](const QByteArray& rows) {
+        const exchange::AsciiCheckResult r = exchange::checkAsciiFormFile(conn(), header(QStringLiteral("BRL_SD_CSP_NEW")) + rows, scope);
+        return r.accepted ? QString() : r.reason;
+    };
+    EXPECT_TRUE(check(row("99203", "9900011", "S")).contains("small district"));
+    EXPECT_EQ(check(row("99203", "9900011", "S") + row("99203", "0", "K")), QString());
+    EXPECT_EQ(check(row("99201", "9900013", "S")), QString());  // Maple Run is small
+    EXPECT_TRUE(check(row("99203", "9900011", "K")).contains("only rows of grade S name a school"));
+    EXPECT_TRUE(check(row("99203", "0", "X")).contains("GRADE"));
+    scope.reportPeriod = 1;
+    EXPECT_TRUE(check(QByteArray(row("99203", "0", "K")).replace(",2,99,", ",1,99,")).contains("P-2 only"));
+}
+
+}  // namespace
+}  // namespace pd::test

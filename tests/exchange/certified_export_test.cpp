@@ -1,0 +1,297 @@
+#include "exchange_fixture.h"
+
+#include "exchange/CertifiedExport.h"
+#include "exchange/SqlRows.h"
+#include "platform/db/SealedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace pd;
+using namespace pd::exchange;
+using Outcome = CertifiedExportResult::Outcome;
+
+namespace {
+
+class CertifiedExportTest : public test::ExchangeTest {
+protected:
+    // Opens the sealed file into a private copy and connects to it.
+    void openFile(const CertifiedExportResult& r, const QString& password = QStringLiteral("test password")) {
+        opened = root.file("opened.db");
+        db::sealed::unsealFile(r.filePath, opened, password);
+        file.open(test::connectionStringFor(opened));
+    }
+    long fileCount(const QString& sql, const db::Params& p = {}) { return file.scalar(sql, p).toLong(); }
+    QStringList fileTables() {
+        QStringList t;
+        for (const auto& row :
+             queryRows(file, "SELECT name FROM sqlite_master WHERE type IN ('table','view') ORDER BY name").rows)
+            t << row[0].toString();
+        return t;
+    }
+    QString opened;
+    db::Connection file;
+};
+
+TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRows) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    // A row of another year must not travel.
+    working.execute("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+                    "VALUES (2001, 1, 99, 99201, 0)");
+    working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                    "SCHOOL_DISTRICT_ID, SCHOOL_ID, CONTACT) VALUES ('ATT_SD', 2002, 1, 99, 99201, 0, 'Earlier')");
+    working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+                    "VALUES (99, 99201, 0, 2002, 1, 1), (99, 99202, 0, 2002, 1, 0)");
+
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    ASSERT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+    EXPECT_EQ(r.fileName, "V2_05_2002_1_99_99201_Dec_16_2002_15_17_22");
+    EXPECT_EQ(exportFolderEntries(), QStringList{r.fileName}) << "temporary files were left behind";
+    EXPECT_TRUE(r.log.startsWith("Export Date & Time: Dec-16-2002  15:17:22\r\n\r\nCertified Data FileName: "));
+    EXPECT_TRUE(r.log.endsWith("\r\n\r\nExport Group: School District Attendance\r\n"
+                               "\t\tLEA: 99201\t\t-- Number of Records Exported = 12\r\n"
+                               "\r\nExport Operation Completed."))
+        << r.log.toStdString();
+
+    EXPECT_THROW(db::sealed::unsealFile(r.filePath, root.file("x.db"), "wrong"), db::sealed::SealError);
+    openFile(r);
+    const QStringList tables = fileTables();
+    EXPECT_EQ(tables, (QStringList{"ATT_SD", "EXPORT_FILE_INFO", "ImportContactInfo", "LEA_FORMS_STATUS",
+                                   "TRUV_FORM_NOTES", "TruvLeaNotes"}));
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD"), 1);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002"), 1);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
+    EXPECT_EQ(file.scalar("SELECT LAST_EXPORT_DATE FROM LEA_FORMS_STATUS").toString(),
+              Variant(QDateTime(QDate(2002, 11, 1), QTime(8, 0))).toString())
+        << "the file carries the export date from before this export";
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM TruvLeaNotes"), 1);
+    const SqlResult info = queryRows(file, "SELECT FORM_GROUP_NAME, SCHOOL_DISTRICT_ID, CERTIFICATE, CONTACT, PHONE, "
+                                           "FAX, EMAIL, IMPORTED FROM EXPORT_FILE_INFO");
+    ASSERT_EQ(info.rows.size(), 1u);
+    EXPECT_EQ(info.rows[0][0].toString(), "ATT_SD");
+    EXPECT_EQ(info.rows[0][2].toLong(), 6699);
+    EXPECT_EQ(info.rows[0][3].toString(), "Ines O'Brathwick");
+    EXPECT_EQ(info.rows[0][4].toString(), "(800)555-0111 * ");
+    EXPECT_EQ(info.rows[0][5].toString(), "(800)555-0118");
+    EXPECT_EQ(info.rows[0][7].toString(), "");
+    // The contact row of the logon's district, filled from the user's row.
+    const SqlResult contact = queryRows(file, "SELECT SCHOOL_ID, CONTACT, PHONE FROM ImportContactInfo");
+    ASSERT_EQ(contact.rows.size(), 1u);
+    EXPECT_EQ(contact.rows[0][0].toLong(), 0);
+    EXPECT_EQ(contact.rows[0][1].toString(), "Ines O'Brathwick");
+
+    // The working database records the export only now: the stamp and one
+    // export row in place of the earlier one.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 99201 AND FORM_NO = 21 AND "
+                    "LAST_EXPORT_DATE = ?",
+                    {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CONTACT = 'Earlier'"), 0);
+}
+
+TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");   // exported
+    status(99202, 0, 5, 0, "2002-12-01 08:00:00", "2002-12-01 09:00:00");    // changed after its check
+    status(99203, 0, Variant::null(), 0, "2002-12-01 10:00:00", "");         // no record count
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 2;   // a county office, so that every district is in scope
+    r.logon = {99, 10991, 0};
+    r.leas = {lea("99201"), lea("99202"), lea("99203"), lea("99201", "9900012", "4")};
+    r.programs = {attSd(), attSd()};
+    r.programs[1].displayName = "Second group";
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_TRUE(res.log.contains("Export Group: School District Attendance\r\n"
+                                 "\t\tLEA: 99201\t\t-- Number of Records Exported = 12\r\n"
+                                 "\t\tLEA: 99202\t\t-- Export Failed due to Error(s) in Edit Check.\r\n"
+                                 "\t\tLEA: 99203\t\t-- No Records to Export.\r\n"
+                                 "\r\n\r\nExport Group: Second group\r\n"))
+        << res.log.toStdString();
+    EXPECT_EQ(res.exportedPairs, 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND LAST_EXPORT_DATE > '2002-12-01'"), 1);
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 1);
+}
+
+TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
+    status(99201, 0, 0, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    EXPECT_EQ(r.outcome, Outcome::NothingExported);
+    EXPECT_EQ(r.log, "Export Date & Time: Dec-16-2002  15:17:22\r\n\r\n"
+                     "Export Group: School District Attendance\r\n"
+                     "\t\tLEA: 99201\t\t-- Export Failed due to Error(s) in Edit Check.\r\n"
+                     "\r\nExport Operation Completed.");
+    EXPECT_TRUE(exportFolderEntries().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+}
+
+TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseStaysAsItWas) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("DROP TABLE ATT_SD");   // the exported form's table is missing
+    QDir(exportDir()).mkpath(".export-left-by-a-killed-run");
+    const long infoBefore = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO");
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.message.contains("ATT_SD")) << r.message.toStdString();
+    EXPECT_TRUE(exportFolderEntries().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);
+}
+
+TEST_F(CertifiedExportTest, CorrectedLeasAreRefusedOutsideACorrectionsPeriodAndMarkTheNameInside) {
+    auto r = districtRequest();
+    r.leas.front().corrected = "Yes";
+    const CertifiedExportResult refused = runCertifiedExport(r, working);
+    EXPECT_EQ(refused.outcome, Outcome::RefusedCorrected);
+    EXPECT_EQ(refused.message, "LEA(s) have corrected programs. Cannot export in this mode");
+    EXPECT_TRUE(exportFolderEntries().isEmpty());
+
+    r.bCorrections = true;
+    EXPECT_EQ(exportFileName(r, true), "V2_05_2002_1C_99_99201_Dec_16_2002_15_17_22");
+    r.session.LogonUserGroup = 2;
+    r.logon = {1, 10017, 0};
+    EXPECT_EQ(exportFileName(r, false), "V2_05_2002_1_1_Dec_16_2002_15_17_22");
+    r.session.LogonUserGroup = 4;
+    r.logon = {19, 64881, 123456};
+    r.exportTime = QDateTime(QDate(2003, 1, 5), QTime(9, 4, 3));
+    EXPECT_EQ(exportFileName(r, false), "V2_05_2002_1_19_64881_123456_Jan_05_2003_09_04_03");
+}
+
+TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 2;
+    r.logon = {99, 10991, 0};
+    struct Case {
+        const char* what;
+        QString programType, formNo, leaType, county, district, region, location;
+        int group;
+        bool applies;
+    };
+    const std::vector<Case> cases{
+        {"district program, district", "3", "21", "3", "99", "99201", "", "", 2, true},
+        {"district program, other county", "3", "21", "3", "98", "99201", "", "", 2, false},
+        {"district program, county office", "3", "21", "2", "99", "10991", "", "", 2, false},
+        {"form 95 at a county office", "3", "95", "2", "99", "10991", "", "", 2, true},
+        {"SELPA program, region of four, own county", "5", "100", "3", "99", "99201", "9901", "99", 2, true},
+        {"SELPA program, region of five", "5", "100", "3", "99", "99201", "99011", "99", 2, false},
+        {"district user, other district", "3", "21", "3", "99", "99202", "", "", 3, false},
+        {"district user, SELPA program of another district", "5", "100", "5", "99", "99301", "", "", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.session.LogonUserGroup = c.group;
+        r.logon = c.group == 3 ? test::ExchangeTest::LogonAt(99, 99201) : test::ExchangeTest::LogonAt(99, 10991);
+        ExportProgram p{"P", c.formNo, "X", "No", c.programType};
+        ExportLea l = lea(c.district, "0000000", c.leaType);
+        l.countyId = c.county;
+        l.selpaRegion = c.region;
+        l.selpaLocation = c.location;
+        EXPECT_EQ(pairApplies(r, p, l), c.applies);
+    }
+}
+
+TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReKeyedInTheFileOnly) {
+    // Two charter schools of district 99201 whose CS_BA the district fills; the
+    // county office of the demo county has district id 10991.
+    working.execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
+    working.execute("INSERT OR REPLACE INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
+                    "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, CS_BA_CHARTER_FILL_BY_DIST) VALUES "
+                    "(2002, 99, 99201, 9900099, 'Second Charter', 'Maple Run', 4, 'OPEN', -1)");
+    for (int school : {9900012, 9900099}) {
+        status(99201, school, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 50);
+        working.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                        "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) VALUES (2002, 1, 99, 99201, ?, 99, 99201)",
+                        {Variant(school)});
+    }
+    auto r = districtRequest();
+    r.leas = {lea("99201", "9900012", "4"), lea("99201", "9900099", "4")};
+    r.programs = {{"Charter Basic Aid", "50", "CS_BA", "No", "4"}};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 10991"), 2);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 10991 AND FORM_NO = 50"), 2);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 10991"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99201"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201 AND FORM_GROUP_NAME = "
+                    "'CS_BA'"),
+              2);
+}
+
+}  // namespace
+
+namespace {
+
+class ExportScopeTest : public CertifiedExportTest {
+protected:
+    void SetUp() override {
+        CertifiedExportTest::SetUp();
+        const char* notes[] = {"(99, 99201, 0, 2002, 1)", "(99, 99203, 9900011, 2002, 1)", "(98, 98001, 0, 2002, 1)",
+                               "(99, 99201, 0, 2001, 1)"};
+        for (const char* n : notes) {
+            working.execute(QString("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, "
+                                    "period_id) VALUES ") + n);
+            working.execute(QString("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                    "FISCAL_YEAR, PERIOD_ID) VALUES ") + n);
+        }
+    }
+    QStringList keys(const QString& table) {
+        QStringList k;
+        for (const auto& row : queryRows(file, "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR FROM " +
+                                                   table + " ORDER BY 1, 2, 3, 4")
+                                   .rows)
+            k << QString("%1/%2/%3/%4").arg(row[0].toLong()).arg(row[1].toLong()).arg(row[2].toLong()).arg(row[3].toLong());
+        return k;
+    }
+};
+
+TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    status(99203, 0, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                    "PERIOD_ID, NUM_RECORD) VALUES (21, 98, 98001, 0, 2002, 1, 5)");
+    auto r = districtRequest();
+    r.bSelected = false;
+    r.session.LogonUserGroup = 2;
+    r.session.UserGroup = 2;
+    r.logon = {99, 10991, 0};
+    ExportLea other = lea("98001");
+    other.countyId = "98";
+    r.leas = {lea("99201"), lea("99203"), other};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_FALSE(res.log.contains("98001")) << "a district program of another county is no pair of this export";
+    openFile(res);
+    EXPECT_EQ(keys("LEA_FORMS_STATUS"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
+    EXPECT_EQ(keys("ATT_SD"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
+    EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/99201/0/2002", "99/99203/9900011/2002"}));
+    // The county office's own contact row is added to the county's rows.
+    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002", "99/99203/9900011/2002"}));
+}
+
+TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {
+    status(99203, 9900011, 2, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 41);
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
+                    "(2002, 1, 99, 99203, 9900011), (2002, 1, 99, 99201, 9900012)");
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 4;
+    r.session.UserGroup = 4;
+    r.logon = {99, 99203, 9900011};
+    r.leas = {lea("99203", "9900011", "4")};
+    r.programs = {{"Charter Attendance", "41", "ATT_CS_RL", "No", "4"}};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
+    EXPECT_EQ(res.fileName, "V2_05_2002_1_99_99203_9900011_Dec_16_2002_15_17_22");
+    openFile(res);
+    EXPECT_EQ(keys("LEA_FORMS_STATUS"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("ATT_CS_RL"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("TruvLeaNotes"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("ImportContactInfo"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_FALSE(fileTables().contains("ATT_SD"));
+}
+
+}  // namespace

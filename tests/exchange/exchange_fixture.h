@@ -1,0 +1,92 @@
+#pragma once
+// A program folder with the demo working database, a connection to it and an
+// export request for a district user of the demo county (99, district 99201).
+
+#include "TestSupport.h"
+
+#include "exchange/CertifiedExport.h"
+#include "platform/db/Connection.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace pd::test {
+
+class ExchangeTest : public ::testing::Test {
+protected:
+    TempDir root;
+    db::Connection working;
+
+    void SetUp() override {
+        layOutProgramFolderFromCopy(root.path());
+        working.open(connectionStringFor(dbPath()));
+    }
+    void TearDown() override { working.close(); }
+
+    QString dbPath() const { return root.file("Data/OVMLEA.db"); }
+    QString exportDir() const { return root.file("Export"); }
+
+    long count(const QString& sql, const db::Params& p = {}) { return working.scalar(sql, p).toLong(); }
+
+    // A status row of form 21 for an LEA of county 99, 2002 P-1. A passing row
+    // has records, no errors and an edit check after its last change.
+    void status(int district, int school, const Variant& records, const Variant& errors, const QString& checked,
+                const QString& modified, const QString& corrected = QStringLiteral("No"), int form = 21) {
+        working.execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                        "FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                        "LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, LAST_EXPORT_DATE, PY_FORMS_CORRECTED) "
+                        "VALUES (?, 99, ?, ?, 2002, 1, 6699, ?, ?, 0, ?, ?, '2002-11-01 08:00:00', ?)",
+                        {Variant(form), Variant(district), Variant(school), records, errors,
+                         checked.isEmpty() ? Variant::null() : Variant(checked),
+                         modified.isEmpty() ? Variant::null() : Variant(modified), Variant(corrected)});
+    }
+
+    static exchange::ExportLea lea(const QString& district, const QString& school = QStringLiteral("0000000"),
+                                   const QString& type = QStringLiteral("3")) {
+        exchange::ExportLea l;
+        l.districtId = district;
+        l.schoolId = school;
+        l.countyId = QStringLiteral("99");
+        l.corrected = QStringLiteral("No");
+        l.leaType = type;
+        return l;
+    }
+    static exchange::ExportProgram attSd() {
+        return {QStringLiteral("School District Attendance"), QStringLiteral("21"), QStringLiteral("ATT_SD"),
+                QStringLiteral("No"), QStringLiteral("3")};
+    }
+
+    exchange::CertifiedExportRequest districtRequest() {
+        exchange::CertifiedExportRequest r;
+        r.bSelected = true;
+        r.session.LogonUserGroup = 3;
+        r.session.UserGroup = 3;
+        r.session.ReportYear = 2002;
+        r.session.ReportPeriod = 1;
+        r.session.CountyID = 99;
+        r.session.DistrictID = 99201;
+        r.session.Username = QStringLiteral("Ines O'Brathwick");
+        r.session.UserPhone = QStringLiteral("8005550111");
+        r.session.UserFax = QStringLiteral("8005550118");
+        r.session.UserEMail = QStringLiteral("ibrathwick@maplerun.demo.example");
+        r.logon = {99, 99201, 0};
+        r.leas = {lea("99201")};
+        r.programs = {attSd()};
+        r.programFolder = root.path();
+        r.exportTime = QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22));
+        r.password = QStringLiteral("test password");
+        r.limits = db::sealed::Limits::minimal();
+        return r;
+    }
+
+    static exchange::LogonIds LogonAt(std::int32_t county, std::int32_t district, std::int32_t school = 0) {
+        return {county, district, school};
+    }
+
+    QStringList exportFolderEntries() const {
+        return QDir(exportDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+}  // namespace pd::test

@@ -1,0 +1,432 @@
+#include "exchange_fixture.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "exchange/CertifiedImport.h"
+#include "exchange/SqlRows.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SealedFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+using namespace pd;
+using namespace pd::exchange;
+
+namespace {
+
+// Exports the demo district's attendance form from one program folder and
+// imports it into the working database of another.
+class CertifiedImportTest : public test::ExchangeTest {
+protected:
+    void SetUp() override {
+        test::ExchangeTest::SetUp();
+        status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        // Saved rows carry their record keys (a negative one among them).
+        working.execute("UPDATE ATT_SD SET CERT_KEY = rowid * 7919 - 40000");
+        working.execute("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                        "FORM_NAME, FORM_NOTE) VALUES (99, 99201, 0, 2002, 1, 'ATT_SD', 'Checked twice')");
+        working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, "
+                        "Qn1, Qn1Comments) VALUES (99, 99201, 0, 2002, 1, 1, 'yes')");
+        const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+        ASSERT_EQ(r.outcome, CertifiedExportResult::Outcome::Exported) << r.message.toStdString();
+        sealed = r.filePath;
+
+        test::layOutProgramFolderFromCopy(office.path());
+        target.open(test::connectionStringFor(office.file("Data/OVMLEA.db")));
+        target.execute("DELETE FROM ATT_SD WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201");
+    }
+    void TearDown() override {
+        source.close();
+        target.close();
+        test::ExchangeTest::TearDown();
+    }
+
+    // The county office of the demo county, 2002 P-1.
+    static ImportScope countyOffice() {
+        ImportScope s;
+        s.year = 2002;
+        s.period = 1;
+        s.logonUserGroup = 2;
+        s.county = 99;
+        s.district = 99101;
+        return s;
+    }
+    bool accept(const ImportScope& s, const QString& password = QStringLiteral("test password")) {
+        if (source.open(sealed, password) != CertifiedSource::Failure::None) return false;
+        return acceptCertifiedFile(source.conn(), target, s);
+    }
+    MergeResult merge(const ImportScope& s, std::vector<int> answers = {}) {
+        return mergeCertifiedFile(source.conn(), target, s, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                  [this, answers](const QString& text, const QString&) mutable {
+                                      questions << text;
+                                      const int a = answers.empty() ? 6 : answers.front();
+                                      if (!answers.empty()) answers.erase(answers.begin());
+                                      return a;
+                                  });
+    }
+    // Every row of a statement as text, for comparing databases.
+    static QStringList dump(db::Connection& c, const QString& sql) {
+        QStringList out;
+        for (const auto& row : queryRows(c, sql).rows) {
+            QStringList cells;
+            for (const Variant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : vb::strOrEmpty(v));
+            out << cells.join('|');
+        }
+        return out;
+    }
+    QString targetState() {
+        return (dump(target, "SELECT * FROM ATT_SD ORDER BY 1, 2, 3, 4, 5") +
+                dump(target, "SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6") +
+                dump(target, "SELECT * FROM TRUV_FORM_NOTES ORDER BY 1, 2, 3, 4, 5, 6") +
+                dump(target, "SELECT * FROM TruvLeaNotes ORDER BY 1, 2, 3, 4, 5"))
+            .join('\n');
+    }
+    QByteArray hashOf(const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    // A sealed copy of the exported file after a change made to its content.
+    void tamper(const QString& sql) {
+        const QString plain = root.file("tamper.db");
+        db::sealed::unsealFile(sealed, plain, "test password");
+        {
+            db::Connection c;
+            c.open(test::connectionStringFor(plain));
+            c.executeScript(sql);
+        }
+        sealed = root.file("Export/V_tampered");
+        db::sealed::sealFile(plain, sealed, "test password", db::sealed::Limits::minimal());
+        QFile::remove(plain);
+    }
+
+    // A database file holding the working database's tables of these names and
+    // the script's rows, opened as the import opens a certified file.
+    void openMadeFile(const QStringList& tables, const QString& script) {
+        const QString path = root.file("made.db");
+        test::makeScriptedDb(path);
+        db::Connection c;
+        c.open(test::connectionStringFor(path));
+        for (const QString& t : tables)
+            c.execute(target.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                    {Variant(t)})
+                          .toString());
+        c.executeScript(script);
+        c.close();
+        ASSERT_EQ(source.openPlain(path), CertifiedSource::Failure::None);
+    }
+
+    test::TempDir office;
+    db::Connection target;
+    CertifiedSource source;
+    QString sealed;
+    QStringList questions;
+};
+
+}  // namespace
+
+TEST_F(CertifiedImportTest, ImportsTheSameRowsKeysAndCertificateAndLeavesTheFileAlone) {
+    const QByteArray before = hashOf(sealed);
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    const QString rows = "SELECT * FROM ATT_SD WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201 AND "
+                         "FISCAL_YEAR = 2002 AND PERIOD_ID = 1 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8";
+    const int n = dump(working, rows).size();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(m.copied, n);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(m.log, QString("Import Group: School District Attendance\r\n\tNumber of Records Copied = %1\r\n"
+                             "\tNumber of Records Overwritten = 0\r\n\r\n").arg(n));
+    EXPECT_EQ(dump(target, rows), dump(working, rows));
+
+    // The certificate number is the group key of the imported rows, the one
+    // the exporting side's rows give.
+    db::Recordset exported;
+    exported.open(rows, working);
+    clsGlobalParam ctx;
+    const std::int32_t key = certkey::groupKey(exported, GetSortOrder(ctx, "ATT_SD"));
+    const SqlResult st = queryRows(target, "SELECT CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, LAST_IMPORT_DATE, "
+                                           "LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND "
+                                           "COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0 AND "
+                                           "FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    ASSERT_EQ(st.rows.size(), 1u);
+    EXPECT_EQ(st.rows[0][0].toLong(), key);
+    EXPECT_EQ(st.rows[0][1].toLong(), n);
+    EXPECT_EQ(st.rows[0][2].toLong(), 0);
+    EXPECT_EQ(st.rows[0][3].toDate().dateTime(), QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5), Qt::UTC));
+    EXPECT_EQ(st.rows[0][4].toDate().dateTime(), QDateTime(QDate(2002, 12, 1), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(target.scalar("SELECT FORM_NOTE FROM TRUV_FORM_NOTES WHERE SCHOOL_DISTRICT_ID = 99201 AND "
+                            "FORM_NAME = 'ATT_SD'").toString(),
+              "Checked twice");
+    EXPECT_EQ(target.scalar("SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99201").toString(), "yes");
+
+    source.close();
+    EXPECT_EQ(hashOf(sealed), before) << "the chosen file was written";
+    EXPECT_EQ(exportFolderEntries().size(), 1);
+}
+
+TEST_F(CertifiedImportTest, RefusedFilesChangeNothing) {
+    const QString state = targetState();
+    ImportScope otherYear = countyOffice();
+    otherYear.year = 2003;
+    ImportScope otherPeriod = countyOffice();
+    otherPeriod.period = 2;
+    ImportScope otherDistrict = countyOffice();
+    otherDistrict.logonUserGroup = 3;
+    otherDistrict.district = 99202;
+    ImportScope charter = countyOffice();
+    charter.logonUserGroup = 4;
+    charter.school = 1234;
+    ImportScope auditor = countyOffice();
+    auditor.logonUserGroup = 7;
+    ImportScope corrections = countyOffice();
+    corrections.corrections = true;
+    ImportScope unknownGroup = countyOffice();
+    unknownGroup.logonUserGroup = 9;
+    const struct {
+        const char* why;
+        ImportScope scope;
+        QString password;
+    } cases[] = {
+        {"wrong password", countyOffice(), "not it"},      {"other year", otherYear, "test password"},
+        {"other period", otherPeriod, "test password"},     {"other district", otherDistrict, "test password"},
+        {"other school", charter, "test password"},         {"auditor form", auditor, "test password"},
+        {"corrections mode", corrections, "test password"}, {"no scope rule", unknownGroup, "test password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(accept(c.scope, c.password));
+        source.close();
+    }
+    EXPECT_EQ(targetState(), state);
+
+    // A damaged file does not open.
+    QFile f(sealed);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() - 40);
+    const char byte = f.peek(1)[0];
+    f.write(QByteArray(1, static_cast<char>(byte ^ 0x5A)));
+    f.close();
+    EXPECT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::Damaged);
+}
+
+TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile) {
+    const char* const changes[] = {
+        // a form row of another year in the group's table
+        "UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD)",
+        // an export row of an LEA no status row declares
+        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0)",
+        // an export row of another period
+        "UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2",
+        // certification answers of another year
+        "UPDATE TruvLeaNotes SET Fiscal_Year = 2003",
+        // a note of another year
+        "UPDATE TRUV_FORM_NOTES SET FISCAL_YEAR = 2003",
+        // the group's table with a column missing
+        "ALTER TABLE ATT_SD DROP COLUMN CERT_KEY",
+        // the merged LEA without its exported status row
+        "DELETE FROM LEA_FORMS_STATUS",
+    };
+    const QString original = sealed;
+    // Changes inside the rules pass, so the refusals below are the rules': the
+    // answers of an LEA the file does not declare travel but are not copied.
+    tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed';"
+           "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+           "VALUES (99, 99202, 0, 2002, 1, 0)");
+    ASSERT_TRUE(accept(countyOffice()));
+    ASSERT_TRUE(merge(countyOffice()).ok);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99202").toLong(), 0);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99201").toLong(), 1);
+    source.close();
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        sealed = original;
+        tamper(QString::fromLatin1(change));
+        EXPECT_FALSE(accept(countyOffice()));
+        source.close();
+    }
+}
+
+TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
+    // The importing side already holds the LEA's rows.
+    target.execute("DELETE FROM ATT_SD");
+    {
+        ASSERT_TRUE(accept(countyOffice()));
+        ASSERT_TRUE(merge(countyOffice()).ok);
+        source.close();
+    }
+    target.execute("UPDATE ATT_SD SET CERT_KEY = 1 WHERE SCHOOL_DISTRICT_ID = 99201");
+    const QString state = targetState();
+
+    ASSERT_TRUE(accept(countyOffice()));
+    questions.clear();
+    MergeResult no = merge(countyOffice(), {7});
+    ASSERT_TRUE(no.ok);
+    EXPECT_EQ(questions, QStringList{"Record for School District Attendance already exists, Overwrite?"});
+    EXPECT_TRUE(no.log.contains("\tProgram Skipped.\r\n"));
+    EXPECT_EQ(targetState(), state);
+
+    questions.clear();
+    MergeResult yes = merge(countyOffice(), {1});
+    ASSERT_TRUE(yes.ok);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(yes.overwritten,
+              target.scalar("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 "
+                            "AND PERIOD_ID = 1").toLong());
+    EXPECT_EQ(yes.copied, 0);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM ATT_SD WHERE CERT_KEY = 1").toLong(), 0);
+}
+
+TEST_F(CertifiedImportTest, AFailedWriteLeavesTheWorkingDatabaseAsItWas) {
+    const QString state = targetState();
+    // The status row cannot be written: the form rows before it go back too.
+    target.execute("CREATE TRIGGER no_status BEFORE UPDATE ON LEA_FORMS_STATUS BEGIN "
+                   "SELECT RAISE(ABORT, 'status refused'); END");
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    EXPECT_FALSE(m.ok);
+    EXPECT_TRUE(m.error.contains("status refused")) << "error: " << m.error.toStdString();
+    EXPECT_EQ(targetState(), state);
+}
+
+TEST_F(CertifiedImportTest, TwoTableFormsKeyAndCountTheirChildRowsAndClearDependentCheckDates) {
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "AttCoe", "AeCoe"},
+                 "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                 "  PERIOD_ID, NUM_RECORD, PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE) "
+                 "  VALUES (26, 99, 99101, 0, 2002, 1, 3, 'No', '2002-12-02 08:00:00');"
+                 "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "  SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATTCOE', 2002, 1, 99, 99101, 0);"
+                 "INSERT INTO AttCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "
+                 "  VALUES (2002, 1, 99, 99101, 0, 111);"
+                 // stored out of key order: the key takes them in key order
+                 "INSERT INTO AeCoe (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                 "  RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (99, 99101, 2002, 1, 0, 99, 99202, -333),"
+                 "  (99, 99101, 2002, 1, 0, 99, 99201, 222);");
+    // Status rows of the form that depends on the county office's attendance:
+    // one with records gets its check date cleared, one without keeps it.
+    target.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                   "PERIOD_ID, NUM_RECORD, LAST_EDIT_CHECK_DATE) VALUES (95, 99, 99101, 0, 2002, 1, 4, "
+                   "'2002-12-01 00:00:00'), (95, 99, 99101, 7, 2002, 1, 0, '2002-12-01 00:00:00')");
+    ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.copied, 3);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM AeCoe WHERE SCHOOL_DISTRICT_ID = 99101").toLong(), 2);
+
+    const QString expected = QString::number(certkey::crc("111")) + QString::number(certkey::crc("222-333"));
+    const SqlResult st = queryRows(target, "SELECT CERTIFICATE_NUMBER, NUM_RECORD FROM LEA_FORMS_STATUS WHERE "
+                                           "FORM_NO = 26 AND SCHOOL_DISTRICT_ID = 99101 AND FISCAL_YEAR = 2002 AND "
+                                           "PERIOD_ID = 1");
+    ASSERT_EQ(st.rows.size(), 1u);
+    EXPECT_EQ(st.rows[0][0].toLong(), certkey::crc(expected));
+    EXPECT_EQ(st.rows[0][1].toLong(), 3);
+    EXPECT_TRUE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 0")
+                    .isNull());
+    EXPECT_FALSE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 7")
+                     .isNull());
+}
+
+TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToTheDistrict) {
+    for (db::Connection* c : {&working, &target})
+        c->execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
+    status(99201, 9900012, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 50);
+    working.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                    "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (2002, 1, 99, 99201, 9900012, 99, 99201, 9)");
+    auto r = districtRequest();
+    r.leas = {lea("99201", "9900012", "4")};
+    r.programs = {{"Charter Basic Aid", "50", "CS_BA", "No", "4"}};
+    r.exportTime = r.exportTime.addSecs(1);
+    const CertifiedExportResult e = runCertifiedExport(r, working);
+    ASSERT_EQ(e.outcome, CertifiedExportResult::Outcome::Exported) << e.message.toStdString();
+    sealed = e.filePath;
+
+    ImportScope district = countyOffice();
+    district.logonUserGroup = 3;
+    district.district = 99201;
+    ASSERT_TRUE(accept(district));
+    const MergeResult m = merge(district);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 9900012")
+                  .toLong(),
+              1);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 99101").toLong(), 0);
+    EXPECT_EQ(target.scalar("SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE FORM_NO = 50 AND SCHOOL_DISTRICT_ID = 99201 "
+                            "AND SCHOOL_ID = 9900012 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1")
+                  .toLong(),
+              1);
+
+    // Another district's logon refuses the same file.
+    source.close();
+    district.district = 99202;
+    EXPECT_FALSE(accept(district));
+}
+
+TEST_F(CertifiedImportTest, ScopeRulesOfEachLogonGroup) {
+    // Status rows as "form, county, district, school[, corrected]"; the demo
+    // county 99 has its county office 99101, districts 99201-99203 (99204
+    // closed), charter schools 9900011 and 9900012 and SELPA 99301, all of
+    // SELPA region 9901.
+    struct Case {
+        const char* why;
+        int group;
+        bool selpaAu;
+        int district, school;
+        std::vector<const char*> rows;
+        bool accepted;
+    } cases[] = {
+        {"district: its own rows", 3, false, 99202, 0, {"21, 99, 99202, 0"}, true},
+        {"district: another district's row", 3, false, 99202, 0, {"21, 99, 99202, 0", "100, 99, 99201, 0"}, false},
+        {"SELPA AU district: SELPA form of its region", 3, true, 99201, 0, {"21, 99, 99201, 0", "100, 99, 99202, 0"},
+         true},
+        {"SELPA AU district: other form of another district", 3, true, 99201, 0, {"21, 99, 99202, 0"}, false},
+        {"SELPA AU district: district outside the region", 3, true, 99201, 0, {"101, 99, 98999, 0"}, false},
+        {"SELPA: its forms of districts of its region", 5, false, 99301, 0, {"100, 99, 99202, 0", "102, 99, 99301, 0"},
+         true},
+        {"SELPA: another form", 5, false, 99301, 0, {"21, 99, 99202, 0"}, false},
+        {"SELPA: its own district with another school", 5, false, 99301, 0, {"101, 99, 99301, 5"}, false},
+        {"charter: its school in any district", 4, false, 99201, 9900012, {"45, 99, 99101, 9900012"}, true},
+        {"charter: another school", 4, false, 99201, 9900012, {"45, 99, 99201, 9900011"}, false},
+        {"auditor: form 29 of its county", 7, false, 99101, 0, {"29, 99, 99201, 0"}, true},
+        {"auditor: another form", 7, false, 99101, 0, {"29, 99, 99201, 0", "21, 99, 99201, 0"}, false},
+        {"county office: SELPA form of a county outside its list", 2, false, 99101, 0, {"100, 98, 98101, 0"}, false},
+        {"county office: its own county's rows", 2, false, 99101, 0, {"21, 99, 99201, 0", "100, 99, 99301, 0"}, true},
+        {"corrected row outside a corrections period", 2, false, 99101, 0, {"21, 99, 99201, 0, 'Yes'"}, false},
+        {"row with no correction mark", 2, false, 99101, 0, {"21, 99, 99201, 0, NULL"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QString script;
+        for (const char* row : c.rows) {
+            QString values = QString::fromLatin1(row);
+            if (values.count(',') == 3) values += ", 'No'";
+            script += "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                      "PY_FORMS_CORRECTED, FISCAL_YEAR, PERIOD_ID) VALUES (" +
+                      values + ", 2002, 1);";
+        }
+        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"}, script);
+        ImportScope s = countyOffice();
+        s.logonUserGroup = c.group;
+        s.selpaAu = c.selpaAu;
+        s.district = c.district;
+        s.school = c.school;
+        s.auRegion = "9901";
+        EXPECT_EQ(acceptCertifiedFile(source.conn(), target, s), c.accepted);
+        source.close();
+    }
+}
+
+TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
+    EXPECT_EQ(importLogText(QDateTime(QDate(2002, 3, 4), QTime(17, 5, 9)), "/x/V2_05", "LOG\r\n"),
+              "Import Date & Time: Mar-04-2002  17:05:09\r\n\r\nCertified Data FileName: /x/V2_05\r\n\r\nLOG\r\n"
+              "\r\nImport Operation Completed.");
+    EXPECT_EQ(importCriteriaText(),
+              "The file selected for import failed due to one or more of the following import criteria: \r\n"
+              "1. Invalid LEA / Charter / Period has been selected\r\n2. Insufficient information in the import "
+              "file\r\n3. Corrupted Data in the import file\r\n");
+    EXPECT_EQ(GetFormECtype("cs_ba"), 2);
+    EXPECT_EQ(GetFormECtype("ATT_SD"), 3);
+    EXPECT_EQ(GetFormECtype("UNLISTED"), 1);
+}

@@ -1,0 +1,194 @@
+#include "exchange/frmTransfer.h"
+
+#include "Fixtures.h"
+#include "foundation/frmStatus.h"
+#include "platform/net/LoopbackFtpServer.h"
+#include "platform/system/ProtectedSetting.h"
+#include "platform/system/Settings.h"
+#include "platform/ui/OpenFileDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace pd;
+using pd::sys::Settings;
+
+namespace {
+
+class TransferWindowTest : public test::ScriptedDbTest {
+protected:
+    void SetUp() override {
+        openContext(QString());
+        m_savedStore = Settings::storePath();
+        Settings::setStorePath(dir.file("settings/store.ini"));
+        QDir(dir.path()).mkpath("Export");
+        QDir(dir.path()).mkpath("server/TRUV/Attendance/2002");
+    }
+    void TearDown() override {
+        ui::setOpenFileChooser({});
+        Settings::setStorePath(m_savedStore);
+        test::ScriptedDbTest::TearDown();
+    }
+    void choose(const QString& path) {
+        ui::setOpenFileChooser([path](const ui::OpenFileRequest&) { return std::optional<QString>(path); });
+    }
+    QString exportFile(const QString& name, int size) {
+        const QString path = dir.file("Export/" + name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(size, 'x'));
+        return path;
+    }
+    QString m_savedStore;
+};
+
+}  // namespace
+
+TEST_F(TransferWindowTest, FirstOpeningStoresTheDefaultsAndProtectsAPlainPassword) {
+    {
+        QSettings installation(dir.file("Data/Installation.ini"), QSettings::IniFormat);
+        installation.setValue("Setting/FTPDefaultServer", "upload.example.test");
+    }
+    Settings::set("FTPPassword", "Legacy-Pw1");   // left by an earlier installation
+    Settings::set("FTPPort", "0");
+    frmTransfer w;
+    EXPECT_EQ(w.windowTitle(), "Submit Datafile");
+    EXPECT_EQ(w.FtpServer, "upload.example.test");
+    EXPECT_EQ(w.FtpDirectory, "/TRUV/Attendance/2002");
+    EXPECT_EQ(w.FtpUsername, "TRUVUpload");
+    EXPECT_EQ(w.FtpPassword, "Legacy-Pw1");
+    EXPECT_EQ(w.FtpPort, 21);
+    EXPECT_EQ(Settings::get("FTPServer"), "upload.example.test");
+    EXPECT_EQ(Settings::get("FTPDirectory"), "/TRUV/Attendance/2002");
+    EXPECT_EQ(Settings::get("FTPPort"), "21");
+    EXPECT_TRUE(sys::isProtectedText(Settings::get("FTPPassword")));
+    EXPECT_EQ(sys::readProtectedSetting("FTPPassword"), "Legacy-Pw1");
+    EXPECT_TRUE(w.cmdTest->isHidden());
+    EXPECT_TRUE(w.Frame1->isHidden());
+    EXPECT_EQ(w.height(), frmTransfer::kCollapsedHeight);
+}
+
+TEST_F(TransferWindowTest, SettingsFrameGatesTheButtonsUntilOkOrCancel) {
+    frmTransfer w;
+    w.cmdConfigure_Click();
+    EXPECT_EQ(w.height(), frmTransfer::kExpandedHeight);
+    EXPECT_FALSE(w.changed());
+    EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+    EXPECT_EQ(w.txtPassword->echoMode(), QLineEdit::Password);
+
+    // Only digits reach the port box.
+    w.txtPort->clear();
+    QTest::keyClicks(w.txtPort, "2a1-");
+    EXPECT_EQ(w.txtPort->text(), "21");
+    EXPECT_TRUE(w.changed());
+    EXPECT_FALSE(w.cmdSelectFile->isEnabled());
+    EXPECT_FALSE(w.cmdCancel->isEnabled());
+
+    w.txtServer->setText("  ");
+    EXPECT_FALSE(w.cmdOkFTP->isEnabled());
+    w.txtServer->setText("127.0.0.1");
+    w.txtPort->setText("2121");
+    w.txtPassword->setText("New-Pw");
+    EXPECT_TRUE(w.cmdOkFTP->isEnabled());
+    w.cmdOkFTP_Click();
+    EXPECT_EQ(w.FtpPort, 2121);
+    EXPECT_EQ(Settings::get("FTPPort"), "2121");
+    EXPECT_EQ(sys::readProtectedSetting("FTPPassword"), "New-Pw");
+    EXPECT_FALSE(Settings::get("FTPPassword").contains("New-Pw"));
+    EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+    EXPECT_EQ(w.height(), frmTransfer::kCollapsedHeight);
+
+    // Cancel drops the edits and puts the taken values back.
+    w.cmdConfigure_Click();
+    w.txtServer->setText("other");
+    w.cmdCancelFTP_Click();
+    EXPECT_EQ(w.txtServer->text(), "127.0.0.1");
+    EXPECT_EQ(w.FtpServer, "127.0.0.1");
+    EXPECT_FALSE(w.changed());
+}
+
+TEST_F(TransferWindowTest, ClosingWithUntakenEditsAsks) {
+    frmTransfer w;
+    w.show();
+    w.cmdConfigure_Click();
+    w.txtDirectory->setText("/elsewhere");
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::No);
+    w.close();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].text,
+              "Some of the FTP parameters have changed. Close this form and lose changes?");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtDirectory->text(), "/elsewhere");
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(TransferWindowTest, UploadReachesTheServerWholeAndLogsIt) {
+    PD_REQUIRE_FTP_SERVER();
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
+    ASSERT_GT(server.port(), 0);
+    Settings::set("FTPServer", "127.0.0.1");
+    Settings::set("FTPPort", QString::number(server.port()));
+    sys::writeProtectedSetting("FTPPassword", "Pw-123");
+    frmTransfer w;
+    const QString file = exportFile("V2_05_2002_2_01", 2345);
+    choose(file);
+    ui::MsgBoxScript::clear();
+    w.cmdSelectFile_Click();
+    EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
+    EXPECT_EQ(w.txtExportMDB->text(), file);
+    EXPECT_FALSE(w.uploading());
+    EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+    QFile remote(dir.file("server/TRUV/Attendance/2002/V2_05_2002_2_01"));
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.size(), 2345);
+    ASSERT_NE(frmStatus::lastShown(), nullptr);
+    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+    EXPECT_TRUE(log.startsWith("Submit Datafile.. Date & Time:  "));
+    EXPECT_TRUE(log.contains(file));
+    EXPECT_TRUE(log.contains("Connection: FTP (the server offered no TLS)"));
+    EXPECT_TRUE(log.contains("Operation Completed."));
+    EXPECT_FALSE(log.contains("Pw-123"));
+    frmStatus::lastShown()->close();
+}
+
+TEST_F(TransferWindowTest, RefusedLoginShowsTheReasonNotThePassword) {
+    PD_REQUIRE_FTP_SERVER();
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
+    ASSERT_GT(server.port(), 0);
+    Settings::set("FTPServer", "127.0.0.1");
+    Settings::set("FTPPort", QString::number(server.port()));
+    sys::writeProtectedSetting("FTPPassword", "Wrong-Pw9");
+    frmTransfer w;
+    choose(exportFile("V2_05_x", 10));
+    w.cmdSelectFile_Click();
+    EXPECT_TRUE(w.lblStatus->text().contains("530")) << w.lblStatus->text().toStdString();
+    EXPECT_FALSE(w.lblStatus->text().contains("Wrong-Pw9"));
+    EXPECT_FALSE(w.uploading());
+    EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+}
+
+TEST_F(TransferWindowTest, MissingOrCancelledFileSendsNothing) {
+    frmTransfer w;
+    choose(dir.file("Export/V_gone"));
+    ui::MsgBoxScript::clear();
+    w.cmdSelectFile_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "FTP file is not available");
+
+    ui::setOpenFileChooser([](const ui::OpenFileRequest&) { return std::optional<QString>(); });
+    ui::MsgBoxScript::clear();
+    w.cmdSelectFile_Click();
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    EXPECT_TRUE(w.txtExportMDB->text().isEmpty());
+    EXPECT_TRUE(w.isEnabled());
+}

@@ -1,0 +1,106 @@
+#include "exchange_fixture.h"
+
+#include "exchange/CertifiedFilePassword.h"
+#include "exchange/frmImport.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "foundation/frmStatus.h"
+#include "platform/system/Settings.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/OpenFileDialog.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTextEdit>
+
+using namespace pd;
+
+namespace {
+
+// The county office of the demo county imports what the district exported.
+class ImportWindowTest : public test::ExchangeTest {
+protected:
+    void SetUp() override {
+        test::ExchangeTest::SetUp();
+        status(99201, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        working.execute("UPDATE ATT_SD SET CERT_KEY = rowid");
+        const exchange::CertifiedExportResult r = exchange::runCertifiedExport(districtRequest(), working);
+        ASSERT_EQ(r.outcome, exchange::CertifiedExportResult::Outcome::Exported);
+        sealed = r.filePath;
+
+        test::openProgramSession(office.path());
+        gParam().LogonUserGroup = 2;
+        gParam().ReportYear = 2002;
+        gParam().ReportPeriod = 1;
+        context.CountyID = 99;
+        context.DistrictID = 99101;
+        gAdoUtil().Conn().execute("DELETE FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201");
+        sys::Settings::set(exchange::kExportPasswordSetting, "test password");
+        ui::MsgBoxScript::clear();
+    }
+    void TearDown() override {
+        ui::setOpenFileChooser({});
+        sys::Settings::remove(exchange::kExportPasswordSetting);
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+        ui::MsgBoxScript::clear();
+        test::ExchangeTest::TearDown();
+    }
+    void choose(const QString& path) {
+        ui::setOpenFileChooser([path](const ui::OpenFileRequest&) { return std::optional<QString>(path); });
+    }
+    long imported() {
+        return gAdoUtil().Conn().scalar("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201").toLong();
+    }
+
+    test::TempDir office;
+    clsGlobalParam context;
+    QString sealed;
+};
+
+}  // namespace
+
+TEST_F(ImportWindowTest, SelectFileImportsAndShowsTheLog) {
+    frmImport w;
+    EXPECT_EQ(w.windowTitle(), "Importing Certified Data");
+    w.setGlobeParam(context);
+    choose(sealed);
+    w.cmdfile_Click();
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << ui::MsgBoxScript::shown()[0].text.toStdString();
+    EXPECT_GT(imported(), 0);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(w.txtFileName->text(), sealed);
+    ASSERT_NE(frmStatus::lastShown(), nullptr);
+    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+    EXPECT_TRUE(log.contains("Certified Data FileName: " + sealed));
+    EXPECT_TRUE(log.contains("Import Group: School District Attendance"));
+    EXPECT_TRUE(log.endsWith("Import Operation Completed."));
+    frmStatus::lastShown()->close();
+    // Nothing is left beside the chosen file.
+    EXPECT_EQ(exportFolderEntries().size(), 1);
+}
+
+TEST_F(ImportWindowTest, RefusedMissingAndCancelledChoicesImportNothing) {
+    frmImport w;
+    w.setGlobeParam(context);
+    context.CountyID = 98;   // another county's office
+    choose(sealed);
+    w.cmdfile_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.startsWith("The file selected for import failed"));
+    EXPECT_EQ(imported(), 0);
+
+    ui::MsgBoxScript::clear();
+    choose(root.file("Export/V_missing"));
+    w.cmdfile_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "Import file is not available");
+    EXPECT_EQ(w.txtFileName->text(), root.file("Export/V_missing"));
+
+    ui::MsgBoxScript::clear();
+    ui::setOpenFileChooser([](const ui::OpenFileRequest&) { return std::optional<QString>(); });
+    w.cmdfile_Click();
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    EXPECT_TRUE(w.txtFileName->text().isEmpty());
+    EXPECT_TRUE(w.isEnabled());
+}
