@@ -11,6 +11,7 @@
 #include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SealedFile.h"
+#include "platform/db/Storage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,8 +51,8 @@ ProgramList fillCounty(db::Connection& c, int districts) {
         const SqlResult cols = queryRows(c, "SELECT name, type, \"notnull\" FROM pragma_table_info(?)", {Variant(table)});
         if (cols.empty()) continue;
         QStringList names, marks;
-        for (const auto& col : cols.rows) names << quoteName(col[0].toString()), marks << "?";
-        const QString insert = "INSERT INTO " + quoteName(table) + " (" + names.join(',') + ") VALUES (" +
+        for (const auto& col : cols.rows) names << db::detail::quoteIdent(col[0].toString()), marks << "?";
+        const QString insert = "INSERT INTO " + db::detail::quoteIdent(table) + " (" + names.join(',') + ") VALUES (" +
                                marks.join(',') + ")";
         for (int d = 1; d <= districts; ++d) {
             db::Params p;

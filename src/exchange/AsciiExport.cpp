@@ -4,6 +4,7 @@
 #include "foundation/WaitMessage.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Storage.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Variant.h"
 #include "platform/runtime/VbError.h"
@@ -67,10 +68,10 @@ public:
         if (columns.isEmpty()) throw VbError(3265, QStringLiteral("The table ") + table + QStringLiteral(" has no columns."));
         s.header = table + QLatin1Char(',') + items.join(r.delimiter);
         QStringList quoted;
-        for (const QString& c : columns) quoted << quoteName(c);
+        for (const QString& c : columns) quoted << db::detail::quoteIdent(c);
         const bool allSchools = main && districtWide(table);
         const QString sql = QStringLiteral("SELECT ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                            quoteName(table) +
+                            db::detail::quoteIdent(table) +
                             QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
                                            "PERIOD_ID = ?") +
                             (allSchools ? QStringLiteral(" ORDER BY SCHOOL_ID, rowid")

@@ -5,6 +5,7 @@
 #include "entry_screen_services/KeyClauses.h"
 #include "exchange/AsciiLine.h"
 #include "foundation/clsGlobalParam.h"
+#include "exchange/SqlRows.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/clsTableCols.h"
 #include "platform/db/Connection.h"
@@ -50,20 +51,8 @@ bool isNumericType(int type) {
     return type == 131 || type == 14 || type == 5 || type == 4 || type == 6;
 }
 
-QString quoted(const QString& name) {
-    requireProgramIdentifier(name, QStringLiteral("table or column"));
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-// The table as the database names it, or "" when it has none of that name.
-QString tableNamed(db::Connection& conn, const QString& name) {
-    const Variant v = conn.scalar(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {Variant(name)});
-    return v.isEmpty() || v.isNull() ? QString() : v.toString();
-}
-
 bool found(db::Connection& conn, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
-    const Variant v = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quoted(table) + QStringLiteral(" WHERE ") + where +
+    const Variant v = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + where +
                                       QStringLiteral(" LIMIT 1"),
                                   p);
     return !v.isEmpty() && !v.isNull();
@@ -92,7 +81,7 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
     AsciiTable t;
     t.table = table;
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT * FROM ") + quoted(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
+    rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
     for (int i = 0; i < rs.fieldCount(); ++i) t.fields.push_back(rs.fieldInfo(i));
     for (const FormFileRow& r : rows) {
         rs.addNew();
@@ -667,7 +656,7 @@ KeyCondition keyCondition(const AsciiTable& t, std::size_t r, const QStringList&
             k.where += QStringLiteral(" AND ");
             k.shown += QStringLiteral(" and ");
         }
-        k.where += quoted(c) + QStringLiteral(" = ?");
+        k.where += quotedProgramName(c) + QStringLiteral(" = ?");
         k.params.push_back(v);
         const auto f = kFragments.find(c);
         const QString frag = f != kFragments.end() ? f->second : QLatin1Char(' ') + c + QStringLiteral(" = ");
@@ -679,7 +668,7 @@ KeyCondition keyCondition(const AsciiTable& t, std::size_t r, const QStringList&
 }
 
 bool exists(db::Connection& conn, const QString& table, const KeyCondition& k) {
-    const Variant v = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quoted(table) + QStringLiteral(" WHERE ") + k.where +
+    const Variant v = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + k.where +
                                       QStringLiteral(" LIMIT 1"),
                                   k.params);
     return !v.isEmpty() && !v.isNull();
@@ -689,9 +678,9 @@ bool exists(db::Connection& conn, const QString& table, const KeyCondition& k) {
 // (keepCertKey, when the file gives one) or computed over the stored row.
 void writeRow(db::Connection& conn, const AsciiTable& t, std::size_t r, const KeyCondition& k, bool keepCertKey) {
     if (keepCertKey && t.value(r, kCertKey).isNull()) keepCertKey = false;
-    conn.execute(QStringLiteral("DELETE FROM ") + quoted(t.table) + QStringLiteral(" WHERE ") + k.where, k.params);
+    conn.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE ") + k.where, k.params);
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT * FROM ") + quoted(t.table) + QStringLiteral(" WHERE 1 <> 1"), conn);
+    rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE 1 <> 1"), conn);
     rs.addNew();
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
         const Variant& v = t.rows[r][i];
@@ -727,7 +716,7 @@ std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& tabl
     auto rs = std::make_unique<db::Recordset>();
     db::Params p{lea.year, lea.period, lea.county, lea.district};
     if (withSchool) p.push_back(lea.school);
-    rs->open(QStringLiteral("SELECT * FROM ") + quoted(table) +
+    rs->open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) +
                  QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") +
                  (withSchool ? QStringLiteral(" AND SCHOOL_ID = ?") : QString()),
              conn, p);

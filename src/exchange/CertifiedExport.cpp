@@ -5,6 +5,7 @@
 #include "foundation/WaitMessage.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Storage.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDir>
@@ -89,12 +90,6 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
                                .rows)
         names.push_back(row[0].toString());
     return names;
-}
-
-bool hasTable(db::Connection& c, const QString& name) {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                    {Variant(name)})
-               .toLong() > 0;
 }
 
 // The row of EXPORT_FILE_INFO the export writes, in column order.
@@ -296,13 +291,13 @@ void Export::pruneTables() {
 
     db::Transaction t(copy);
     for (const QString& view : tablesOf(copy, QStringLiteral("view")))
-        copy.execute(QStringLiteral("DROP VIEW ") + quoteName(view));
+        copy.execute(QStringLiteral("DROP VIEW ") + db::detail::quoteIdent(view));
     for (const QString& table : tablesOf(copy, QStringLiteral("table"))) {
         const QString upper = table.toUpper();
         if (kKeepTables.contains(upper) || formNames.contains(upper)) continue;
         const auto child = kChildOf.find(upper);
         if (child != kChildOf.end() && formNames.contains(child->second)) continue;
-        copy.execute(QStringLiteral("DROP TABLE ") + quoteName(table));
+        copy.execute(QStringLiteral("DROP TABLE ") + db::detail::quoteIdent(table));
         reportProgress();
     }
     t.commit();
@@ -441,7 +436,7 @@ void Export::pruneProgramRows() {
             keep.run({(*row)[1], (*row)[2], (*row)[3], (*row)[4], schoolPart ? (*row)[5] : Variant::null()});
         const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {
             if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
-            const QString t = quoteName(table);
+            const QString t = db::detail::quoteIdent(table);
             copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(
                              " WHERE NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") + t +
                              QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
@@ -465,7 +460,7 @@ void Export::pruneProgramRows() {
             for (const QString& companion : c->second) pruneTable(companion, QString(), {});
     }
     copy.execute(QStringLiteral("DROP TABLE temp.keep_rows"));
-    for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(aux));
+    for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
     t.commit();
 }
 

@@ -176,6 +176,16 @@ private:
         if (keys.isEmpty()) throw VbError(3251, QStringLiteral("The table %1 has no primary key.").arg(table));
         return keys;
     }
+    // " K1 IS ? AND K2 IS ? ..." over the table's key, with the source row's
+    // key values appended to params.
+    QString keyMatch(const QString& table, db::Recordset& source, db::Params* params) {
+        QStringList terms;
+        for (const QString& k : keyColumns(table)) {
+            terms << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
+            params->push_back(source.value(k));
+        }
+        return terms.join(QStringLiteral(" AND "));
+    }
     // Finds the local row with the source row's key values, or adds one.
     bool writeRowLike(const QString& table, db::Recordset& source);
 
@@ -216,16 +226,10 @@ QString Merge::groupRows(const QString& table, const ImportedRow& lea, db::Param
 }
 
 bool Merge::writeRowLike(const QString& table, db::Recordset& source) {
-    const QStringList keys = keyColumns(table);
-    QStringList terms;
     db::Params params;
-    for (const QString& k : keys) {
-        terms << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
-        params.push_back(source.value(k));
-    }
+    const QString match = keyMatch(table, source, &params);
     db::Recordset local;
-    local.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + QStringLiteral(" WHERE ") +
-                   terms.join(QStringLiteral(" AND ")),
+    local.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + QStringLiteral(" WHERE ") + match,
                m_working, params);
     const bool existed = !local.EOF();
     if (!existed) local.addNew();
@@ -238,16 +242,11 @@ bool Merge::writeRowLike(const QString& table, db::Recordset& source) {
 }
 
 void Merge::mergeRecord(const QString& table, db::Recordset& source, bool firstRow, const QString& display) {
-    const QStringList keys = keyColumns(table);
-    QStringList terms;
     db::Params params;
-    for (const QString& k : keys) {
-        terms << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
-        params.push_back(source.value(k));
-    }
+    const QString match = keyMatch(table, source, &params);
     const bool exists = m_working
                             .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::detail::quoteIdent(table) +
-                                        QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")),
+                                        QStringLiteral(" WHERE ") + match,
                                     params)
                             .toLong() > 0;
     if (exists && (m_answer == 6 || m_answer == 7) && firstRow)
@@ -262,7 +261,7 @@ void Merge::mergeRecord(const QString& table, db::Recordset& source, bool firstR
 
 void Merge::copyChildren(const QString& table, db::Recordset& lastSource) {
     for (const QString& child : rules::childTables(table)) {
-        if (!rules::hasTable(m_working, child)) continue;
+        if (!hasTable(m_working, child)) continue;
         QString where = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
         db::Params params{lastSource.value(QStringLiteral("COUNTY_ID")),
                           lastSource.value(QStringLiteral("SCHOOL_DISTRICT_ID")),
@@ -344,7 +343,7 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     m_working.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + where, values);
 
     // The form's note.
-    if (!rules::hasTable(m_file, QStringLiteral("TRUV_FORM_NOTES"))) return;
+    if (!hasTable(m_file, QStringLiteral("TRUV_FORM_NOTES"))) return;
     const db::Params noteKey{lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table)};
     const QString noteWhere = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
                                              "FISCAL_YEAR = ? AND PERIOD_ID = ? AND UPPER(FORM_NAME) = ?");
@@ -436,7 +435,7 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
 }
 
 void Merge::copyLeaNotes() {
-    if (!rules::hasTable(m_file, QStringLiteral("TruvLeaNotes"))) return;
+    if (!hasTable(m_file, QStringLiteral("TruvLeaNotes"))) return;
     db::Recordset rows;
     rows.open(QStringLiteral("SELECT * FROM TruvLeaNotes"), m_file);
     upsertByLea(QStringLiteral("TruvLeaNotes"), rows,
@@ -446,7 +445,7 @@ void Merge::copyLeaNotes() {
 }
 
 void Merge::copyContacts() {
-    if (!rules::hasTable(m_file, QStringLiteral("ImportContactInfo"))) return;
+    if (!hasTable(m_file, QStringLiteral("ImportContactInfo"))) return;
     QString where;
     db::Params params;
     switch (m_scope.logonUserGroup) {

@@ -119,11 +119,6 @@ bool sameColumns(db::Connection& file, db::Connection& working, const QString& t
     return !here.isEmpty() && tableColumns(file, table) == here;
 }
 
-bool hasTable(db::Connection& conn, const QString& table) {
-    return !conn.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                        {Variant(table)})
-                .isEmpty();
-}
 
 }  // namespace rules
 
@@ -244,7 +239,7 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
             // The charter's basic aid rows were filed under the county office's
             // district: put the district's own id back, in the private copy.
             if (file.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ?"), {D}) > 0) {
-                if (rules::hasTable(file, QStringLiteral("CS_BA")))
+                if (hasTable(file, QStringLiteral("CS_BA")))
                     file.execute(QStringLiteral("UPDATE CS_BA SET SCHOOL_DISTRICT_ID = ?"), {D});
                 file.execute(QStringLiteral("UPDATE EXPORT_FILE_INFO SET SCHOOL_DISTRICT_ID = ?"), {D});
             }

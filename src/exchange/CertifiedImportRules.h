@@ -4,6 +4,7 @@
 // file's tables.
 
 #include "exchange/CertifiedImport.h"
+#include "exchange/SqlRows.h"
 #include "platform/runtime/Variant.h"
 
 #include <QString>
@@ -30,7 +31,6 @@ std::optional<qint64> idOf(const Variant& v);
 QStringList tableColumns(db::Connection& conn, const QString& table);
 // The file's table has the working table's columns in the same order.
 bool sameColumns(db::Connection& file, db::Connection& working, const QString& table);
-bool hasTable(db::Connection& conn, const QString& table);
 
 // The group's table in the working database: the catalog's form name when
 // the catalog holds the group and the working database has such a table;

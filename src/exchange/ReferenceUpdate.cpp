@@ -1,6 +1,7 @@
 #include "exchange/ReferenceUpdate.h"
 
 #include "exchange/AsciiLine.h"
+#include "exchange/SqlRows.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/clsTableCols.h"
 #include "platform/db/Connection.h"
@@ -25,18 +26,6 @@ const std::map<QString, QStringList>& keyTable() {
     return keys;
 }
 
-QString quoted(const QString& name) {
-    requireProgramIdentifier(name, QStringLiteral("table or column"));
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-// The table as the database names it, or "".
-QString tableNamed(db::Connection& conn, const QString& name) {
-    const Variant v = conn.scalar(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {Variant(name)});
-    return v.isEmpty() || v.isNull() ? QString() : v.toString();
-}
-
 QString improper(const QString& table) {
     return QStringLiteral("Improper Data Provided for Table ") + table + QStringLiteral(". Import Failed") + kCrLf;
 }
@@ -47,7 +36,7 @@ QString mergeSection(db::Connection& conn, const QString& table, const Reference
     const QStringList keys = referenceKeys(table);
     if (s.rows.empty()) return QString();
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT * FROM ") + quoted(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
+    rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
     // Values converted to the columns' types; a value that does not convert fails the section.
     std::vector<std::vector<Variant>> rows;
     for (const DelimitedLine& l : s.rows) {
@@ -80,17 +69,17 @@ QString mergeSection(db::Connection& conn, const QString& table, const Reference
                     return -1;
                 }();
                 if (at < 0 || row[at].isNull() || vb::strOrEmpty(row[at]).trimmed().isEmpty()) return improper(table);
-                where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quoted(columns[at]) + QStringLiteral(" = ?");
+                where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(columns[at]) + QStringLiteral(" = ?");
                 keyParams.push_back(row[at]);
             }
-            const Variant there = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quoted(table) + QStringLiteral(" WHERE ") + where +
+            const Variant there = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + where +
                                                   QStringLiteral(" LIMIT 1"),
                                               keyParams);
             QStringList names;
             db::Params values;
             for (int c = 0; c < columns.size(); ++c) {
                 if (row[c].isNull() || vb::strOrEmpty(row[c]).isEmpty()) continue;  // no value given: left as it is
-                names << quoted(columns[c]);
+                names << quotedProgramName(columns[c]);
                 values.push_back(row[c]);
             }
             if (names.isEmpty()) continue;
@@ -99,13 +88,13 @@ QString mergeSection(db::Connection& conn, const QString& table, const Reference
                 for (const QString& n : names) sets << n + QStringLiteral(" = ?");
                 db::Params p = values;
                 p.insert(p.end(), keyParams.begin(), keyParams.end());
-                conn.execute(QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                conn.execute(QStringLiteral("UPDATE ") + quotedProgramName(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                                  QStringLiteral(" WHERE ") + where,
                              p);
             } else {
                 QStringList marks;
                 for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-                conn.execute(QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                conn.execute(QStringLiteral("INSERT INTO ") + quotedProgramName(table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                                  QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
                              values);
             }

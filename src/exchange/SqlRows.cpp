@@ -1,5 +1,8 @@
 #include "exchange/SqlRows.h"
 
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Catalog.h"
+#include "platform/db/Storage.h"
 #include "platform/runtime/VbError.h"
 
 #include <sqlite3.h>
@@ -80,10 +83,13 @@ SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const
 
 }  // namespace
 
-QString quoteName(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+QString quotedProgramName(const QString& name) {
+    requireProgramIdentifier(name, QStringLiteral("table or column"));
+    return db::detail::quoteIdent(name);
 }
+
+QString tableNamed(db::Connection& conn, const QString& name) { return db::Catalog(&conn).storedName(name); }
+
+bool hasTable(db::Connection& conn, const QString& name) { return db::Catalog(&conn).hasTable(name); }
 
 }  // namespace pd::exchange

@@ -52,7 +52,13 @@ QString placeholders(const std::vector<T>& values, db::Params& params) {
     return text + QLatin1Char(')');
 }
 
-// A table or view name quoted for a statement ("name", inner quotes doubled).
-QString quoteName(const QString& name);
+// A table or column name of the program's own quoted for a statement; raises
+// VbError(5) for any other name.
+QString quotedProgramName(const QString& name);
+
+// The table as the database stores it (name matched in any letter case), or ""
+// when it has none of that name.
+QString tableNamed(db::Connection& conn, const QString& name);
+bool hasTable(db::Connection& conn, const QString& name);
 
 }  // namespace pd::exchange

@@ -8,7 +8,7 @@
 #include "foundation/frmMessageBox.h"
 #include "foundation/frmStatus.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/OpenFileDialog.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -82,24 +82,23 @@ void frmImport::cmdfile_Click() {
     setEnabled(false);
     m_lastLog.clear();
     txtFileName->clear();
-    const std::optional<QString> chosen = ui::chooseOpenFile(
-        this, {QStringLiteral("Import Data File"), gParam().BasePath + QStringLiteral("/Import"),
-               QStringLiteral("V* (V*)")});
-    if (!chosen) {
+    const QString chosen = ui::getOpenFileName(QStringLiteral("Import Data File"), QStringLiteral("V* (V*)"),
+                                               gParam().BasePath + QStringLiteral("/Import"), this);
+    if (chosen.isEmpty()) {
         setEnabled(true);
         QApplication::processEvents();
         ScreenMouseEnabled(true);
         return;
     }
-    txtFileName->setText(*chosen);
-    if (!QFileInfo(*chosen).isFile()) {
+    txtFileName->setText(chosen);
+    if (!QFileInfo(chosen).isFile()) {
         info(QStringLiteral("Import file is not available"));
         setEnabled(true);
         QApplication::processEvents();
         return;
     }
     QApplication::processEvents();
-    guarded(kSource, QStringLiteral("cmdfile_Click"), [&] { importFile(*chosen); });
+    guarded(kSource, QStringLiteral("cmdfile_Click"), [&] { importFile(chosen); });
     ScreenMouseEnabled(true);
     setEnabled(true);
 }

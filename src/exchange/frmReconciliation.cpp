@@ -6,7 +6,7 @@
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/OpenFileDialog.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,11 +108,9 @@ void frmReconciliation::cmdfile_Click() {
 void frmReconciliation::selectAndSwitch() {
     txtFileName->clear();
     clsGlobalParam& p = gParam();
-    const std::optional<QString> chosen =
-        ui::chooseOpenFile(this, {QStringLiteral("Reconciliation"), p.BasePath + QStringLiteral("/Data"),
-                                  QStringLiteral("OVM*.db (OVM*.db)")});
-    if (!chosen) return;
-    const QString path = *chosen;
+    const QString path = ui::getOpenFileName(QStringLiteral("Reconciliation"), QStringLiteral("OVM*.db (OVM*.db)"),
+                                             p.BasePath + QStringLiteral("/Data"), this);
+    if (path.isEmpty()) return;
     txtFileName->setText(path);
     const QString refusal = reconciliationChoiceRefusal(path);
     if (!refusal.isEmpty()) {

@@ -8,7 +8,7 @@
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/OpenFileDialog.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -209,16 +209,15 @@ void frmTransfer::TerminateTransfer() {
 void frmTransfer::cmdSelectFile_Click() {
     guarded(kSource, QStringLiteral("cmdSelectFile_Click"), [&] {
         lblStatus->clear();
-        const std::optional<QString> chosen = ui::chooseOpenFile(
-            this, {QStringLiteral("Select Datafile to Submit"), basePath() + QStringLiteral("/Export"),
-                   QStringLiteral("V* (V*)")});
-        txtExportMDB->setText(chosen.value_or(QString()));
-        if (!chosen) {
+        const QString chosen = ui::getOpenFileName(QStringLiteral("Select Datafile to Submit"),
+                                                   QStringLiteral("V* (V*)"), basePath() + QStringLiteral("/Export"), this);
+        txtExportMDB->setText(chosen);
+        if (chosen.isEmpty()) {
             setEnabled(true);
             ScreenMouseEnabled(true);
             return;
         }
-        if (!QFileInfo(*chosen).isFile()) {
+        if (!QFileInfo(chosen).isFile()) {
             ui::msgBox(QStringLiteral("FTP file is not available"), ui::mb::Information);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
 
 #include <QRegularExpression>
@@ -11,12 +12,6 @@ namespace pd {
 
 namespace {
 const QString kSource = QStringLiteral("clsDataAccess");
-
-QString quoted(const QString& identifier) {
-    QString s = identifier;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 // The Jet type name under which a column of the given type is created in the
 // copy: numeric becomes DOUBLE, wide varchar keeps its size, every other type
@@ -185,14 +180,14 @@ bool clsDataAccess::AddTable(db::Catalog& dbsNew, const QString& TableName) {
                                          "to the requested name or ordinal."));
         QStringList parts;
         for (const db::ColumnInfo& c : cat.columns(TableName)) {
-            QString def = quoted(c.name) + QLatin1Char(' ') + jetTypeFor(c);
+            QString def = db::detail::quoteIdent(c.name) + QLatin1Char(' ') + jetTypeFor(c);
             if (!c.nullable) def += QStringLiteral(" NOT NULL");
             parts << def;
         }
         const QStringList key = cat.primaryKey(TableName);
         if (!key.isEmpty()) {
             QStringList cols;
-            for (const QString& k : key) cols << quoted(k);
+            for (const QString& k : key) cols << db::detail::quoteIdent(k);
             parts << QStringLiteral("CONSTRAINT \"PrimaryKey\" PRIMARY KEY (") +
                          cols.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
@@ -200,7 +195,7 @@ bool clsDataAccess::AddTable(db::Catalog& dbsNew, const QString& TableName) {
         if (!target || !target->isOpen())
             throw VbError(err::ObjectClosed,
                           QStringLiteral("Operation is not allowed when the object is closed."));
-        target->execute(QStringLiteral("CREATE TABLE ") + quoted(TableName) +
+        target->execute(QStringLiteral("CREATE TABLE ") + db::detail::quoteIdent(TableName) +
                         QStringLiteral(" (") + parts.join(QStringLiteral(", ")) +
                         QLatin1Char(')'));
     });

@@ -11,6 +11,8 @@
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "parameters/frmParam.h"
+#include "parameters/frmPreload.h"
 #include "session/frmLogon.h"
 #include "session/modMain.h"
 
@@ -46,7 +48,13 @@ public:
     void setGlobeParam(clsGlobalParam& context) override {
         if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
     }
-    void showModal() override { m_dialog->exec(); }
+    // A dialog with a load of its own (and a headless form) opens through it.
+    void showModal() override {
+        if constexpr (requires(Dialog& d) { d.showModal(); })
+            m_dialog->showModal();
+        else
+            m_dialog->exec();
+    }
     bool GetCancel() const override {
         if constexpr (requires(const Dialog& d) { d.GetCancel(); })
             return m_dialog->GetCancel();
@@ -80,6 +88,8 @@ void registerFormWindows() {
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
+    registerDialog<frmParam>(toolwin::Param);
+    registerDialog<frmPreload>(toolwin::Preload);
     logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);

@@ -11,6 +11,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/ModeDatabases.h"
 #include "main_window/ToolWindowRegistry.h"
+#include "parameters/PreloadScope.h"
 #include "platform/ui/MsgBox.h"
 #include "session/modMain.h"
 
@@ -62,40 +63,6 @@ QString periodLabel(const QString& itemName, const QString& periodText) {
 
 // The existence queries of the two parameter windows for the logon group; the
 // values are bound. An empty text for a group that has no query.
-QString preloadQuery(const clsGlobalParam& p, db::Params& params) {
-    const QString join = QStringLiteral(" (OVM_LEAS.FISCAL_YEAR = Preload.FISCAL_YEAR) AND ") +
-                         QStringLiteral(" (OVM_LEAS.COUNTY_ID = Preload.COUNTY_ID) AND ") +
-                         QStringLiteral(" (OVM_LEAS.SCHOOL_DISTRICT_ID = Preload.SCHOOL_DISTRICT_ID) AND ") +
-                         QStringLiteral(" (OVM_LEAS.SCHOOL_ID = Preload.SCHOOL_ID) AND");
-    const QString order =
-        QStringLiteral(" order by OVM_LEAS.lea_type, Preload.School_District_Id,OVM_LEAS.SCHOOL_NAME ");
-    switch (p.LogonUserGroup) {
-    case 2:
-        params = {Variant(p.CountyID), Variant(p.ReportYear)};
-        return QStringLiteral("Select Preload.*, OVM_LEAS.SCHOOL_DISTRICT_NAME , OVM_LEAS.SCHOOL_NAME, "
-                              "OVM_LEAS.lea_type from Preload , OVM_LEAS where ") +
-               join + QStringLiteral(" Preload.County_Id = ?") + QStringLiteral(" And Preload.fiscal_year=?") +
-               order;
-    case 3:
-    case 4: {
-        QString sql = QStringLiteral("Select Preload.*, OVM_LEAS.SCHOOL_DISTRICT_NAME  , OVM_LEAS.SCHOOL_NAME , "
-                                     "OVM_LEAS.lea_type from Preload , OVM_LEAS where ") +
-                      join + QStringLiteral(" Preload.County_Id = ?") +
-                      QStringLiteral(" and Preload.school_district_id = ?");
-        params = {Variant(p.CountyID), Variant(p.DistrictID)};
-        if (p.LogonUserGroup == 4) {
-            sql += QStringLiteral(" and Preload.school_id = ?");
-            params.push_back(Variant(p.SchoolId));
-        }
-        params.push_back(Variant(p.ReportYear));
-        return sql + QStringLiteral(" and Preload.fiscal_year=?") + order;
-    }
-    default:
-        params.clear();
-        return QString();
-    }
-}
-
 QString selpaParamsQuery(const clsGlobalParam& p, db::Params& params) {
     const QString order = QStringLiteral(" order by Selpa_DistrictRegion");
     switch (p.LogonUserGroup) {
@@ -503,7 +470,7 @@ void frmMain::openParameterWindow(const QString& windowName, bool preload) {
     bool shown = false;
     guarded(kSource, proc, [&] {
         db::Params params;
-        const QString sql = preload ? preloadQuery(GParam, params) : selpaParamsQuery(GParam, params);
+        const QString sql = preload ? params::preloadScopeQuery(QStringLiteral("Preload"), GParam.LogonUserGroup, GParam, params) : selpaParamsQuery(GParam, params);
         bool found = false;
         if (!sql.isEmpty()) {
             clsMyAdoUtils& utility = gAdoUtil();

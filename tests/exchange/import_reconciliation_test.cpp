@@ -3,7 +3,7 @@
 #include "Fixtures.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
-#include "platform/ui/OpenFileDialog.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -28,11 +28,12 @@ protected:
         test::makeScriptedDb(m_recon, "CREATE TABLE MARK (V TEXT); INSERT INTO MARK VALUES ('reconciled');");
     }
     void TearDown() override {
-        ui::setOpenFileChooser({});
+        ui::FileDialogScript::clear();
         test::ScriptedDbTest::TearDown();
     }
     void choose(const QString& path) {
-        ui::setOpenFileChooser([path](const ui::OpenFileRequest&) { return std::optional<QString>(path); });
+        ui::FileDialogScript::clear();
+        ui::FileDialogScript::push(path);
     }
     static QString markOn(const QString& file) {
         db::Connection c;
@@ -52,12 +53,12 @@ TEST_F(ReconciliationTest, RefusedChoicesChangeNothing) {
     notDb.open(QIODevice::WriteOnly);
     notDb.write("not a database at all");
     notDb.close();
+    QFile::copy(m_recon, dir.file("Data/OVMLEA_Recon.txt"));
     struct Case {
         QString path;
         QString message;
     } cases[] = {
         {dir.file("Data/OVMLEA_Recon.txt"), "Reconciliation operation Cannot be Processed. Invalid File Selected."},
-        {dir.file("Data/Missing_OVMLEA_RECON.db"), "Reconciliation File is Not Available!"},
         {dir.file("Data/Other.db"), "Reconciliation operation Cannot be Processed. Invalid File Selected."},
         {dir.file("Data/OVMLEA.db"), "Reconciliation operation Cannot be Processed. Invalid File Selected."},
         {notDb.fileName(), "Reconciliation operation Cannot be Processed. Invalid File Selected."},
@@ -74,6 +75,20 @@ TEST_F(ReconciliationTest, RefusedChoicesChangeNothing) {
         EXPECT_EQ(gParam().ReconciliationMode, 0);
         EXPECT_EQ(sharedMark(), "working");
     }
+    // A missing file is no choice in the dialog; the window's own check still
+    // names it should one vanish after it was chosen.
+    {
+        frmReconciliation w;
+        choose(dir.file("Data/Missing_OVMLEA_RECON.db"));
+        ui::MsgBoxScript::clear();
+        w.cmdfile_Click();
+        EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+        EXPECT_TRUE(w.txtFileName->text().isEmpty());
+        EXPECT_EQ(gParam().ReconciliationMode, 0);
+        EXPECT_EQ(sharedMark(), "working");
+    }
+    EXPECT_EQ(reconciliationChoiceRefusal(dir.file("Data/Missing_OVMLEA_RECON.db")),
+              "Reconciliation File is Not Available!");
     // The accepted name in any letter case passes.
     EXPECT_TRUE(reconciliationChoiceRefusal(m_recon).isEmpty());
     const QString lower = dir.file("Data/ovmlea_recon.DB");

@@ -5,7 +5,7 @@
 #include "platform/net/LoopbackFtpServer.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
-#include "platform/ui/OpenFileDialog.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,12 +32,13 @@ protected:
         QDir(dir.path()).mkpath("server/TRUV/Attendance/2002");
     }
     void TearDown() override {
-        ui::setOpenFileChooser({});
+        ui::FileDialogScript::clear();
         Settings::setStorePath(m_savedStore);
         test::ScriptedDbTest::TearDown();
     }
     void choose(const QString& path) {
-        ui::setOpenFileChooser([path](const ui::OpenFileRequest&) { return std::optional<QString>(path); });
+        ui::FileDialogScript::clear();
+        ui::FileDialogScript::push(path);
     }
     QString exportFile(const QString& name, int size) {
         const QString path = dir.file("Export/" + name);
@@ -182,10 +183,12 @@ TEST_F(TransferWindowTest, MissingOrCancelledFileSendsNothing) {
     choose(dir.file("Export/V_gone"));
     ui::MsgBoxScript::clear();
     w.cmdSelectFile_Click();
-    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-    EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "FTP file is not available");
+    // The dialog accepts only an existing file: a missing one is no choice.
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    EXPECT_TRUE(w.txtExportMDB->text().isEmpty());
+    EXPECT_TRUE(w.isEnabled());
 
-    ui::setOpenFileChooser([](const ui::OpenFileRequest&) { return std::optional<QString>(); });
+    choose(QString());
     ui::MsgBoxScript::clear();
     w.cmdSelectFile_Click();
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());

@@ -7,7 +7,7 @@
 #include "foundation/frmStatus.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/OpenFileDialog.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -39,7 +39,7 @@ protected:
         ui::MsgBoxScript::clear();
     }
     void TearDown() override {
-        ui::setOpenFileChooser({});
+        ui::FileDialogScript::clear();
         sys::Settings::remove(exchange::kExportPasswordSetting);
         destroyGlobalAdoUtil();
         destroyGlobalParam();
@@ -47,7 +47,8 @@ protected:
         test::ExchangeTest::TearDown();
     }
     void choose(const QString& path) {
-        ui::setOpenFileChooser([path](const ui::OpenFileRequest&) { return std::optional<QString>(path); });
+        ui::FileDialogScript::clear();
+        ui::FileDialogScript::push(path);
     }
     long imported() {
         return gAdoUtil().Conn().scalar("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201").toLong();
@@ -66,6 +67,9 @@ TEST_F(ImportWindowTest, SelectFileImportsAndShowsTheLog) {
     w.setGlobeParam(context);
     choose(sealed);
     w.cmdfile_Click();
+    ASSERT_EQ(ui::FileDialogScript::shown().size(), 1u);
+    EXPECT_EQ(ui::FileDialogScript::shown()[0].caption, "Import Data File");
+    EXPECT_EQ(ui::FileDialogScript::shown()[0].defaultPath, gParam().BasePath + "/Import");
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << ui::MsgBoxScript::shown()[0].text.toStdString();
     EXPECT_GT(imported(), 0);
     EXPECT_TRUE(w.isEnabled());
@@ -90,15 +94,17 @@ TEST_F(ImportWindowTest, RefusedMissingAndCancelledChoicesImportNothing) {
     EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.startsWith("The file selected for import failed"));
     EXPECT_EQ(imported(), 0);
 
+    // The dialog accepts only an existing file: a missing one is no choice.
     ui::MsgBoxScript::clear();
     choose(root.file("Export/V_missing"));
     w.cmdfile_Click();
-    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-    EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "Import file is not available");
-    EXPECT_EQ(w.txtFileName->text(), root.file("Export/V_missing"));
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    EXPECT_TRUE(w.txtFileName->text().isEmpty());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(imported(), 0);
 
     ui::MsgBoxScript::clear();
-    ui::setOpenFileChooser([](const ui::OpenFileRequest&) { return std::optional<QString>(); });
+    choose(QString());
     w.cmdfile_Click();
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
     EXPECT_TRUE(w.txtFileName->text().isEmpty());

@@ -36,7 +36,7 @@ struct RawColumn {
 };
 
 // The stored name of a table named in any letter case; empty when unknown.
-QString storedName(Connection* c, const QString& table) {
+QString storedTableName(Connection* c, const QString& table) {
     Stmt s;
     prepare(c,
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE "
@@ -52,7 +52,7 @@ QString storedName(Connection* c, const QString& table) {
 
 std::vector<RawColumn> readColumns(Connection* c, const QString& table) {
     std::vector<RawColumn> out;
-    const QString name = storedName(c, table);
+    const QString name = storedTableName(c, table);
     if (name.isEmpty()) return out;
     Stmt s;
     prepare(c, "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid", s);
@@ -106,9 +106,14 @@ QStringList Catalog::tables() const {
     return out;
 }
 
+QString Catalog::storedName(const QString& table) const {
+    if (table.isEmpty()) return QString();
+    return storedTableName(requireConn(), table);
+}
+
 bool Catalog::hasTable(const QString& table) const {
     if (table.isEmpty()) return false;
-    return !storedName(requireConn(), table).isEmpty();
+    return !storedTableName(requireConn(), table).isEmpty();
 }
 
 std::vector<ColumnInfo> Catalog::columns(const QString& table) const {
@@ -119,7 +124,7 @@ std::vector<ColumnInfo> Catalog::columns(const QString& table) const {
 
 ColumnInfo Catalog::column(const QString& table, const QString& column) const {
     Connection* c = requireConn();
-    if (storedName(c, table).isEmpty()) notFound(table);
+    if (storedTableName(c, table).isEmpty()) notFound(table);
     for (const RawColumn& r : readColumns(c, table))
         if (r.info.name.compare(column, Qt::CaseInsensitive) == 0) return r.info;
     notFound(table + "." + column);

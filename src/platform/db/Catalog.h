@@ -31,6 +31,9 @@ public:
     // Every table in creation order (views excluded, SQLite's own tables excluded).
     QStringList tables() const;
     bool hasTable(const QString& table) const;  // case-insensitive
+    // The table's name as the database stores it, for a name in any letter
+    // case; empty when there is no such table.
+    QString storedName(const QString& table) const;
     // Columns in stored order; an unknown table gives an empty list.
     std::vector<ColumnInfo> columns(const QString& table) const;
     // One column; raises ItemNotFound when the table or column is unknown.

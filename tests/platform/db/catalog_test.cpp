@@ -91,6 +91,8 @@ TEST_F(CatalogDb, TablesInCreationOrderWithoutViews) {
     EXPECT_FALSE(cat.hasTable("V_LEAS"));
     EXPECT_FALSE(cat.hasTable("sqlite_master"));
     EXPECT_FALSE(cat.hasTable(""));
+    EXPECT_EQ(cat.storedName("ovm_leas"), "OVM_LEAS");
+    EXPECT_EQ(cat.storedName("V_LEAS"), "");
 }
 
 TEST_F(CatalogDb, ColumnsInStoredOrderWithTypes) {
