@@ -12,6 +12,7 @@
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "printing/PrintQueries.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MsgBox.h"
 
@@ -33,11 +34,6 @@ namespace {
 
 const QString kModMain = QStringLiteral("modMain");
 
-std::function<void(FormReport&)>& previewHook() {
-    static std::function<void(FormReport&)> hook;
-    return hook;
-}
-
 // The date and time at the whole second the status row keeps.
 DateValue nowToTheSecond() {
     QDateTime t = vb::now().dateTime();
@@ -49,17 +45,6 @@ std::int16_t rowCount(const db::Recordset& rs) {
     const long n = rs.recordCount();
     if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
     return static_cast<std::int16_t>(std::max(0L, n));
-}
-
-// A table name of the program's own lists: letters, digits and "_" only.
-void requirePlainName(const QString& table) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(table).hasMatch())
-        throw VbError(err::InvalidProcedureCall, QStringLiteral("Invalid form table name \"%1\"").arg(table));
-}
-
-void setCaption(FormReport& rpt, const QString& name, const QString& text) {
-    if (report::Control* c = rpt.control(name)) c->caption = text;
 }
 
 // While an action runs the window is disabled and the pointer is the hourglass.
@@ -85,140 +70,6 @@ private:
 const QString kNotSaved = QStringLiteral("The data has not been saved.");
 
 }  // namespace
-
-// ---- Printed form -----------------------------------------------------------
-
-FormReport::FormReport() {
-    m_layout.onPrintError = [this](bool& showError) { DataReport_Error(showError); };
-}
-
-QString FormReport::printerProblemText() {
-    return noPrinterMessageText();
-}
-
-void FormReport::DataReport_Error(bool& showError) {
-    if (report::printerInstalled()) return;
-    ui::msgBox(printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
-    showError = false;
-}
-
-void setFormReportPreviewHook(std::function<void(FormReport&)> hook) { previewHook() = std::move(hook); }
-
-int printFormReport(clsGlobalParam& ctx, const QString& table, FormReport& rpt, PrintTarget target,
-                    const QString& pdfPath) {
-    db::Recordset rows;
-    return guardedValue<int>(kModMain, QStringLiteral("mPrintForm"), [&]() -> int {
-        requirePlainName(table);
-        db::Connection& conn = gAdoUtil().Conn();
-
-        // The form's rows of the LEA, year and period with the LEA's directory
-        // row of the same fiscal year (a directory keeps one row per year).
-        QStringList order;
-        for (const QString& c : sortColumns(GetSortOrder(ctx, table)).split(QLatin1Char(','), Qt::SkipEmptyParts))
-            order << QStringLiteral("F.") + c.trimmed();
-        const QString sql =
-            QStringLiteral("SELECT F.*, L.COUNTY_NAME, L.SCHOOL_DISTRICT_NAME, L.SCHOOL_NAME, L.CHARTERFUNDINGTYPE, "
-                           "L.COUNTY_ID AS \"ovm_leas.county_id\", "
-                           "L.SCHOOL_DISTRICT_ID AS \"ovm_leas.school_district_id\", "
-                           "L.SCHOOL_ID AS \"ovm_leas.school_id\" FROM ") +
-            table +
-            QStringLiteral(" F INNER JOIN OVM_LEAS L ON L.FISCAL_YEAR = F.FISCAL_YEAR "
-                           "AND L.COUNTY_ID = ? AND L.SCHOOL_DISTRICT_ID = ? AND L.SCHOOL_ID = ? "
-                           "WHERE F.FISCAL_YEAR = ? AND F.COUNTY_ID = ? AND F.PERIOD_ID = ? "
-                           "AND F.SCHOOL_DISTRICT_ID = ? AND F.SCHOOL_ID = ?") +
-            (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")));
-        if (rows.isOpen()) rows.close();
-        rows.open(sql, conn,
-                  {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.SchoolId), Variant(ctx.ReportYear),
-                   Variant(ctx.CountyID), Variant(ctx.ReportPeriod), Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
-        rows.disconnect();
-        if (rows.recordCount() == 0) {
-            ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
-            return -1;
-        }
-        rows.moveFirst();
-        rpt.bind(rows);
-
-        // Identification texts.
-        QString title = ctx.FormDisplayTitle;
-        const QString funding = vb::strOrEmpty(rows.value(QStringLiteral("CHARTERFUNDINGTYPE"))).trimmed();
-        if (!funding.isEmpty())
-            title += QStringLiteral("\n") + (funding == QLatin1String("D")
-                                                 ? QStringLiteral(" Direct Funded Charter School -- Yes")
-                                                 : QStringLiteral(" Direct Funded Charter School -- No"));
-        setCaption(rpt, QStringLiteral("lblFormName"), title);
-        const QString fiscal = QStringLiteral("Fiscal Year: ") + ctx.FiscalYearText.mid(2);
-        setCaption(rpt, QStringLiteral("lblFiscalYear"), fiscal);
-        setCaption(rpt, QStringLiteral("lblPeriod"), ctx.PeriodText);
-        setCaption(rpt, QStringLiteral("lblVersion"), QString::number(ctx.ReportYear) + QStringLiteral("-") + gVersionText);
-        QString product = kProjectText;
-        if (gParam().ReconciliationMode != 0 || gParam().ForecastingMode != 0) product += QStringLiteral(" - ") + ModeTitle;
-        if (formWindowServices().correctionPeriod && formWindowServices().correctionPeriod())
-            product += QStringLiteral(" - Corrections");
-        setCaption(rpt, QStringLiteral("Label4"), product);
-        rpt.layout().title = QStringList{ctx.FormDisplayName, fiscal, ctx.PeriodText,
-                                         QStringLiteral("County : ") + ctx.CountyName,
-                                         QStringLiteral("District : ") + ctx.DistrictName}
-                                 .join(QStringLiteral(" \\ "));
-        rpt.layout().previewSize = QSize(740, 520);
-
-        const Variant cert = conn.scalar(
-            QStringLiteral("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE SCHOOL_ID = ? AND "
-                           "SCHOOL_DISTRICT_ID = ? AND COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? "
-                           "AND FORM_NO = ?"),
-            {Variant(ctx.SchoolId), Variant(ctx.DistrictID), Variant(ctx.CountyID), Variant(ctx.ReportYear),
-             Variant(ctx.ReportPeriod), Variant(ctx.FormNo)});
-        setCaption(rpt, QStringLiteral("lblCertKey"),
-                   cert.isEmpty() || cert.isNull()
-                       ? QString()
-                       : QStringLiteral("Certificate Number: ") + FormatCertKey(static_cast<std::int32_t>(cert.toLong())));
-        setCaption(rpt, QStringLiteral("lblDistrictName"),
-                   QStringLiteral("District: ") + vb::strOrEmpty(rows.value(QStringLiteral("SCHOOL_DISTRICT_NAME"))));
-        setCaption(rpt, QStringLiteral("lblCountyName"),
-                   QStringLiteral("County: ") + vb::strOrEmpty(rows.value(QStringLiteral("COUNTY_NAME"))));
-        setCaption(rpt, QStringLiteral("lblCountyID"),
-                   vb::format(rows.value(QStringLiteral("ovm_leas.county_id")), QStringLiteral("00")));
-        setCaption(rpt, QStringLiteral("lblDistrictID"),
-                   vb::strOrEmpty(rows.value(QStringLiteral("ovm_leas.school_district_id"))));
-        const Variant school = rows.value(QStringLiteral("ovm_leas.school_id"));
-        QString schoolText;
-        if (!school.isNull() && school.toLong() != 0) {
-            schoolText = vb::format(school, QStringLiteral("0000000"));
-            if (rows.hasField(QStringLiteral("CHARTER_NO")))
-                schoolText += QStringLiteral("  ") +
-                              vb::format(rows.value(QStringLiteral("CHARTER_NO")), QStringLiteral("0000"));
-        }
-        setCaption(rpt, QStringLiteral("lblSchoolID"), schoolText);
-
-        // Output, always in portrait.
-        rpt.layout().orientation = QPageLayout::Portrait;
-        switch (target) {
-        case PrintTarget::Pdf:
-            return rpt.layout().renderToPdf(pdfPath);
-        case PrintTarget::Printer: {
-            QPrinter& printer = report::programPrinter();
-            const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-            SetPrinterOrientation(&printer, 1);
-            const int pages = rpt.layout().render(printer);
-            SetPrinterOrientation(&printer, before);
-            return pages;
-        }
-        case PrintTarget::Preview:
-            if (previewHook()) {
-                previewHook()(rpt);
-                return 0;
-            }
-            QPrinter& printer = report::programPrinter();
-            const bool havePrinter = report::printerInstalled();
-            const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-            if (havePrinter) SetPrinterOrientation(&printer, 1);
-            rpt.layout().preview(printer, QApplication::activeWindow());
-            if (havePrinter) SetPrinterOrientation(&printer, before);
-            return 0;
-        }
-        return 0;
-    }, -1);
-}
 
 FormWindowServices& formWindowServices() {
     static FormWindowServices services;
@@ -301,8 +152,13 @@ void FormWindow::buildMenus() {
     addItem(file, QStringLiteral("mnuFile_ExportAscii"), QStringLiteral("Expor&t ASCII"),
             QKeySequence(QStringLiteral("Ctrl+T")))->setVisible(false);
     file->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-    connect(addItem(file, QStringLiteral("mnuFile_Print"), QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
-            &QAction::triggered, this, &FormWindow::mnuFile_Print_Click);
+    QAction* print =
+        addItem(file, QStringLiteral("mnuFile_Print"), QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P")));
+    connect(print, &QAction::triggered, this, &FormWindow::mnuFile_Print_Click);
+    // No second print can start while one runs.
+    print->setEnabled(!printing::printRunning());
+    connect(&printing::PrintActivity::instance(), &printing::PrintActivity::runningChanged, print,
+            [print](bool running) { print->setEnabled(!running); });
     connect(addItem(file, QStringLiteral("mnuPrinterSetup"), QStringLiteral("Printer Set&up"),
                     QKeySequence(QStringLiteral("Ctrl+U"))),
             &QAction::triggered, this, &FormWindow::mnuPrinterSetup_Click);
@@ -383,7 +239,7 @@ void FormWindow::setNewRowKeys(db::Recordset& rs) const {
 
 bool FormWindow::readRows(const QString& procedure) {
     return guarded(m_decl.moduleName, procedure, [&] {
-        requirePlainName(m_decl.table);
+        requirePlainTableName(m_decl.table);
         db::Params params;
         const QString where = keyWhere(params);
         auto rs = gAdoUtil().getNewRecordSet();
@@ -600,6 +456,7 @@ void FormWindow::Cancel() {
 }
 
 void FormWindow::Print() {
+    if (printing::printRunning()) return;   // the command is disabled meanwhile
     guarded(m_decl.moduleName, QStringLiteral("mnuFile_Print_Click"), [&] {
         if (dataChanged()) {
             ui::msgBox(QStringLiteral("Current record not saved and cannot be printed"),
@@ -616,12 +473,8 @@ void FormWindow::Print() {
             ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
             return;
         }
-        if (!m_decl.report) {
-            ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly);
-            return;
-        }
-        std::unique_ptr<FormReport> rpt = m_decl.report();
-        printFormReport(GParam, m_decl.table, *rpt, PrintTarget::Preview);
+        QString table = m_decl.table;
+        mPrintForm(GParam, table, false);
     });
 }
 

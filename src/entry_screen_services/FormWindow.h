@@ -20,12 +20,15 @@
 //
 // The services layer lies below the edit check and the start-up module; what
 // the window needs of them (the server client, the printer setup, the wait
-// message, the main window's correction period) it reaches through
-// formWindowServices(), which the layers above fill in.
+// message) it reaches through formWindowServices(), which the layers above
+// fill in. Print goes to the printing engine's driver (mPrintForm), which
+// finds the form's layout in the report catalog; the Print command is
+// disabled while a print runs.
 
 #include "entry_screen_services/EntryScreen.h"
 #include "platform/db/Recordset.h"
-#include "platform/report/Report.h"
+#include "printing/FormReport.h"
+#include "printing/PrintDriver.h"
 #include "server_interfaces/ServerInterfaces.h"
 
 #include <QSize>
@@ -44,51 +47,7 @@ namespace pd {
 
 class clsGlobalParam;
 
-// ---- Printed form ---------------------------------------------------------
-
-// A form's printed report: a layout of named sections and controls bound to the
-// form's rows joined with the LEA's directory row. The print routine fills the
-// identification captions by control name; a form's report adds its lines.
-class FormReport {
-public:
-    FormReport();
-    virtual ~FormReport() = default;
-    FormReport(const FormReport&) = delete;
-    FormReport& operator=(const FormReport&) = delete;
-
-    report::Report& layout() { return m_layout; }
-    report::Control* control(const QString& name) { return m_layout.findControl(name); }
-
-    // Binds the report to the rows (which the caller keeps open while the
-    // report lives). The default binds them as they are.
-    virtual void bind(db::Recordset& rows) { m_layout.setDataSource(&rows); }
-
-    // The print error: with no printer installed it shows the printer message
-    // and sets showError to false; with a printer it does nothing.
-    void DataReport_Error(bool& showError);
-    static QString printerProblemText();
-
-protected:
-    report::Report m_layout;
-};
-
-enum class PrintTarget { Preview, Printer, Pdf };
-
-// Prints a form's report for the context's LEA, fiscal year and period: the
-// rows of the form table for the context's LEA joined with the LEA's directory
-// row of the same fiscal year, the header and footer captions (form title,
-// fiscal year, period, county, district, CDS code, certificate number from the
-// status row, version, program title and mode), then the preview, the
-// printer (portrait, without a dialog) or a PDF file at pdfPath. Returns the
-// number of pages rendered (0 for a preview window, which renders on demand);
-// -1 when the form has no row to print ("No records to print" is shown) or a
-// failure was reported. The table name comes from the program's own lists.
-int printFormReport(clsGlobalParam& ctx, const QString& table, FormReport& rpt, PrintTarget target,
-                    const QString& pdfPath = QString());
-
-// Tests and batch runs see a preview here instead of a window; an empty hook
-// restores the preview window.
-void setFormReportPreviewHook(std::function<void(FormReport&)> hook);
+// The printed form (FormReport) and its printing live in the printing engine.
 
 // ---- What the layers above provide ---------------------------------------
 
@@ -107,8 +66,6 @@ struct FormWindowServices {
     std::function<void()> printerSetup;
     // Takes down a wait message the main window may still show.
     std::function<void()> closeWaitMessage;
-    // True while a prior-year correction period is chosen in the main window.
-    std::function<bool()> correctionPeriod;
 };
 
 FormWindowServices& formWindowServices();
@@ -127,8 +84,6 @@ struct FormWindowDecl {
     std::vector<std::int32_t> dependentForms;
     bool calculated = true;   // the calculation server fills computed columns
     bool validated = true;    // Check/Save runs the validation server
-    // The printed form; empty: Print says "Not yet implemented".
-    std::function<std::unique_ptr<FormReport>()> report;
 };
 
 class FormWindow : public EntryScreen {

@@ -17,6 +17,7 @@
 #include "session/modMain.h"
 
 #include <QAction>
+#include <functional>
 #include <memory>
 
 namespace pd {
@@ -76,7 +77,9 @@ void registerFormWindows() {
     FormWindowServices& s = formWindowServices();
     s.printerSetup = [] { ShowPrinterSetup(); };
     s.closeWaitMessage = [] { ShowWaitMsg(QString()); };
-    s.correctionPeriod = [] {
+    printServices().waitMessage = [](const QString& text) { ShowWaitMsg(text); };
+    // True while a prior-year corrections period is chosen in the main window.
+    const std::function<bool()> correctionPeriod = [] {
         if (!hasMainWindow()) return false;
         for (const char* item : {"mnu_PY_P2", "mnu_PY_Annual"}) {
             QAction* a = mainWindow().menuItem(QString::fromLatin1(item));
@@ -84,6 +87,7 @@ void registerFormWindows() {
         }
         return false;
     };
+    printServices().correctionPeriod = correctionPeriod;
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
@@ -94,7 +98,7 @@ void registerFormWindows() {
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
     registerDialog<frmImport>(toolwin::Import);
-    frmImport::setCorrectionsCheck(s.correctionPeriod);
+    frmImport::setCorrectionsCheck(correctionPeriod);
 }
 
 }  // namespace pd

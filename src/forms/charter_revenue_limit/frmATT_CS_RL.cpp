@@ -6,7 +6,6 @@
 #include "forms/charter_revenue_limit/ctlATT_CS_RL_1.h"
 #include "forms/charter_revenue_limit/ctlATT_CS_RL_2.h"
 #include "forms/charter_revenue_limit/ctlATT_CS_RL_3.h"
-#include "forms/charter_revenue_limit/rptATT_CS_RL.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
 
@@ -48,7 +47,6 @@ FormWindowDecl frmATT_CS_RL::declaration() {
     d.moduleName = QStringLiteral("frmATT_CS_RL");
     d.sizePx = QSize(740, 520);
     d.helpTopics = {72, 73, 74};
-    d.report = [] { return std::make_unique<rptATT_CS_RL>(); };
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include "forms/charter_revenue_limit/CsRlPages.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/runtime/Variant.h"
+#include "printing/ReportCatalog.h"
 
 #include <cstring>
 
@@ -163,9 +164,18 @@ Control& styled(Control& c, bool bold = false, double size = 8.5) {
     return c;
 }
 
+// The report catalog makes the layout for the form's name.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptATT_CS_RL"), [] { return std::make_unique<rptATT_CS_RL>(); });
+    return true;
+}();
+
 }  // namespace
 
-rptATT_CS_RL::rptATT_CS_RL() { build(); }
+rptATT_CS_RL::rptATT_CS_RL() {
+    Name = QStringLiteral("rptATT_CS_RL");
+    build();
+}
 
 void rptATT_CS_RL::build() {
     report::Report& r = m_layout;
@@ -374,7 +384,9 @@ void rptATT_CS_RL::bind(db::Recordset& rows) {
             std::vector<Variant> values{Variant(static_cast<std::int32_t>(++row))};
             for (const QString& c : columns) {
                 Variant v;
-                if (c == QLatin1String("CEASE")) {
+                if (c == QLatin1String("CEASE") && all->hasField(c)) {
+                    v = all->value(c);   // the print query's answer
+                } else if (c == QLatin1String("CEASE")) {
                     const Variant day = all->hasField(QStringLiteral("OptionDay")) ? all->value(QStringLiteral("OptionDay"))
                                                                                     : Variant::null();
                     v = Variant(!day.isNull() && !day.isEmpty() && day.toDouble() == 1 ? QStringLiteral("Yes")

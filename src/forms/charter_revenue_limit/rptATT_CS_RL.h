@@ -12,7 +12,8 @@
 // "Section3" the answers and the resident lines (one per row, so each row
 // starts a page), "Section3b" the non-resident lines, "Section3c" section B
 // and the days of operation, "Sec45" page footer, "Sect65" report footer
-// (empty). Bound boxes are named "txt" plus their column; ADA prints as
+// (empty). The report catalog makes it for the form name "ATT_CS_RL". Bound
+// boxes are named "txt" plus their column; ADA prints as
 // "#,##0.00;(#,##0.00)", enrollment, hours, days and the waiver as
 // "#,##0;(#,##0)", Dater as stored and CEASE "Yes" or "No" from OptionDay.
 

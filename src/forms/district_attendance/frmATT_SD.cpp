@@ -5,7 +5,6 @@
 #include "forms/district_attendance/ctlATT_SD_2.h"
 #include "forms/district_attendance/ctlATT_SD_3.h"
 #include "forms/district_attendance/ctlATT_SD_4.h"
-#include "forms/district_attendance/rptATT_SD.h"
 #include "foundation/clsGlobalParam.h"
 
 namespace pd {
@@ -34,7 +33,6 @@ FormWindowDecl frmATT_SD::declaration() {
     d.helpTopics = {43, 44, 45, 97};
     // BRL_SD_NSCHS_ADA, BRL_SD_NSES_ADA, BRL_SD_NSHS_ADA and ROCPSCHOOL check against this form.
     d.dependentForms = {110, 111, 112, 95};
-    d.report = [] { return std::make_unique<rptATT_SD>(); };
     return d;
 }
 

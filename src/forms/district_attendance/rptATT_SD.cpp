@@ -2,6 +2,7 @@
 
 #include "forms/district_attendance/AttSdPages.h"
 #include "platform/runtime/Variant.h"
+#include "printing/ReportCatalog.h"
 
 namespace pd {
 
@@ -160,9 +161,18 @@ Control& text(Control& c, bool bold = false, double size = 9) {
     return c;
 }
 
+// The report catalog makes the layout for the form's name.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptATT_SD"), [] { return std::make_unique<rptATT_SD>(); });
+    return true;
+}();
+
 }  // namespace
 
-rptATT_SD::rptATT_SD() { build(); }
+rptATT_SD::rptATT_SD() {
+    Name = QStringLiteral("rptATT_SD");
+    build();
+}
 
 void rptATT_SD::build() {
     report::Report& r = m_layout;
@@ -215,6 +225,7 @@ void rptATT_SD::build() {
     Section& first = r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
     first.name = QStringLiteral("Section3");
     first.height = pt(kSplit);
+    first.newPageBefore = true;   // every row starts a page
     Section& second = r.detail();
     second.name = QStringLiteral("Section3b");
     second.height = pt((kDetailHeight - kSplit) * kSecondPageScale);
@@ -263,6 +274,7 @@ void rptATT_SD::build() {
                                               {pt(left), pt(top), pt(kCellWidth), pt(kValueHeight)},
                                               QString::fromLatin1(column), Align::Right));
                 f.canGrow = true;
+                f.format = QString::fromLatin1(l.whole ? attsd::kCountFormat : attsd::kAdaFormat);
                 f.visible = cell == Cell::Value;   // a covered box is bound but never shows
             }
             if (cell != Cell::Value)
@@ -282,16 +294,6 @@ QStringList rptATT_SD::boundColumns() {
     return out;
 }
 
-QString rptATT_SD::printedText(const QString& column, const Variant& value) {
-    if (value.isNull() || value.isEmpty()) return QString();
-    for (const Line& l : lines()) {
-        if ((l.elem && column.compare(QLatin1String(l.elem), Qt::CaseInsensitive) == 0) ||
-            (l.high && column.compare(QLatin1String(l.high), Qt::CaseInsensitive) == 0))
-            return vb::format(value, QString::fromLatin1(l.whole ? attsd::kCountFormat : attsd::kAdaFormat));
-    }
-    return vb::strOrEmpty(value);
-}
-
 void rptATT_SD::bind(db::Recordset& rows) {
     const QStringList columns = boundColumns();
     std::vector<db::FieldInfo> fields;
@@ -302,7 +304,7 @@ void rptATT_SD::bind(db::Recordset& rows) {
     for (const QString& c : columns) {
         db::FieldInfo f;
         f.name = c;
-        f.type = 202;   // text
+        f.type = 5;   // double; the fields print it in their formats
         fields.push_back(f);
     }
     m_data = db::Recordset::fabricate(std::move(fields));
@@ -312,7 +314,7 @@ void rptATT_SD::bind(db::Recordset& rows) {
         for (all->moveFirst(); !all->EOF(); all->moveNext()) {
             std::vector<Variant> values{Variant(static_cast<std::int32_t>(++row))};
             for (const QString& c : columns)
-                values.push_back(Variant(all->hasField(c) ? printedText(c, all->value(c)) : QString()));
+                values.push_back(all->hasField(c) ? all->value(c) : Variant::null());
             m_data->appendRow(values);
         }
         m_data->moveFirst();

@@ -23,13 +23,12 @@ class rptATT_SD : public FormReport {
 public:
     rptATT_SD();
 
-    // Binds a copy of the rows with every bound column in its printed form.
+    // Binds a copy of the rows: a row number (each row starts a page) and the
+    // bound columns, which the fields print in their formats.
     void bind(db::Recordset& rows) override;
 
     // The 75 bound columns, in printed order.
     static QStringList boundColumns();
-    // The printed form of a value of the column.
-    static QString printedText(const QString& column, const Variant& value);
 
 private:
     void build();

@@ -430,6 +430,21 @@ struct Recordset::Impl {
             return folded.value();
         for (size_t i = 0; i < store->fields.size(); ++i)
             if (store->fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        // "table.column": the first column read from that table's column, as a
+        // join of two tables with a column of the same name offers both.
+        QString plain = name.trimmed();
+        plain.remove('[').remove(']');
+        const int dot = plain.lastIndexOf('.');
+        if (dot > 0) {
+            const QString table = plain.left(dot);
+            const QString column = plain.mid(dot + 1);
+            for (size_t i = 0; i < store->fields.size(); ++i) {
+                const FieldInfo& f = store->fields[i];
+                if (f.baseTable.compare(table, Qt::CaseInsensitive) == 0 &&
+                    f.baseColumn.compare(column, Qt::CaseInsensitive) == 0)
+                    return static_cast<int>(i);
+            }
+        }
         return -1;
     }
 

@@ -95,7 +95,9 @@ public:
     // Fields.
     int fieldCount() const;
     const FieldInfo& fieldInfo(int index) const;
-    int fieldIndex(const QString& name) const;   // -1 when absent (case-insensitive)
+    // -1 when absent (case-insensitive). "TABLE.COLUMN" also finds the first
+    // column read from that table's column when no column has that name.
+    int fieldIndex(const QString& name) const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     Field field(int index);                      // raises ItemNotFound when out of range
     Field field(const QString& name);            // raises ItemNotFound when absent

@@ -89,7 +89,7 @@ const Control* Section::control(const QString& n) const {
 // One printed occurrence of a section: its row values, height and place.
 struct Report::Band {
     Section* section = nullptr;
-    std::vector<std::pair<QString, QString>> row;   // field name -> text
+    Row row;                                        // field name -> value
     double height = 0;                              // points
     int page = 0;                                   // 1-based
     double top = 0;                                 // points from the printable area's top
@@ -112,6 +112,17 @@ Section& Report::addGroup(const QString& name, const QString& field) {
     return *m_groupHeaders.back();
 }
 
+Section& Report::addChildRows(const QString& groupName, const QString& sectionName, db::Recordset* rows,
+                              const QString& parentField, const QString& childField) {
+    m_children.push_back(std::make_unique<Section>(sectionName, SectionKind::Detail));
+    Section& s = *m_children.back();
+    s.childRows = rows;
+    s.parentGroup = groupName + QStringLiteral("Header");
+    s.parentLinkField = parentField;
+    s.childLinkField = childField;
+    return s;
+}
+
 Section* Report::groupHeader(const QString& name) {
     return section(name + QStringLiteral("Header"));
 }
@@ -124,7 +135,7 @@ Section* Report::section(const QString& name) {
     for (Section* s : {m_reportHeader.get(), m_pageHeader.get(), m_detail.get(), m_pageFooter.get(),
                        m_reportFooter.get()})
         if (s->name.compare(name, Qt::CaseInsensitive) == 0) return s;
-    for (auto* list : {&m_groupHeaders, &m_groupFooters})
+    for (auto* list : {&m_groupHeaders, &m_groupFooters, &m_children})
         for (auto& s : *list)
             if (s->name.compare(name, Qt::CaseInsensitive) == 0) return s.get();
     return nullptr;
@@ -139,7 +150,7 @@ Control* Report::findControl(const QString& controlName) {
     for (Section* s : {m_reportHeader.get(), m_pageHeader.get(), m_detail.get(), m_pageFooter.get(),
                        m_reportFooter.get()})
         if (Control* c = s->control(controlName)) return c;
-    for (auto* list : {&m_groupHeaders, &m_groupFooters})
+    for (auto* list : {&m_groupHeaders, &m_groupFooters, &m_children})
         for (auto& s : *list)
             if (Control* c = s->control(controlName)) return c;
     return nullptr;
@@ -188,45 +199,79 @@ bool isText(const Control& c) {
 
 }  // namespace
 
-QString Report::fieldText(const Control& c, const std::vector<std::pair<QString, QString>>& row) const {
-    for (const auto& [name, text] : row)
-        if (name.compare(c.dataField, Qt::CaseInsensitive) == 0) return text;
+// The key under which a band keeps the sum of an aggregate control.
+static QString sumKey(const Control& c) { return QStringLiteral("\x01sum:") + c.name; }
+
+QString Report::fieldText(const Control& c, const Row& row) const {
+    const QString key = c.aggregate == Control::Aggregate::Sum ? sumKey(c) : c.dataField;
+    for (const auto& [name, value] : row) {
+        if (name.compare(key, Qt::CaseInsensitive) != 0) continue;
+        if (value.isNull() || value.isEmpty()) return QString();
+        if (!c.format.isEmpty()) return vb::format(value, c.format);
+        return vb::strOrEmpty(value);
+    }
     return QString();
 }
 
-std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double pageHeight, double k) {
-    // The columns any section reads.
-    QStringList needed;
-    auto collect = [&](const Section& s) {
-        for (const Control& c : s.controls)
-            if (c.kind == Control::Kind::Field && !needed.contains(c.dataField, Qt::CaseInsensitive))
-                needed << c.dataField;
-        if (!s.groupField.isEmpty() && !needed.contains(s.groupField, Qt::CaseInsensitive))
-            needed << s.groupField;
-    };
-    collect(*m_detail);
-    for (auto& s : m_groupHeaders) collect(*s);
-    for (auto& s : m_groupFooters) collect(*s);
-    collect(*m_reportHeader);
-    collect(*m_reportFooter);
+namespace {
 
-    // The rows, read once.
-    std::vector<std::vector<std::pair<QString, QString>>> rows;
-    if (m_rows && m_rows->isOpen()) {
-        const long saved = m_rows->absolutePosition();
-        if (m_rows->recordCount() > 0) {
-            for (m_rows->moveFirst(); !m_rows->EOF(); m_rows->moveNext()) {
-                std::vector<std::pair<QString, QString>> row;
-                for (const QString& f : needed)
-                    row.emplace_back(f, m_rows->hasField(f) ? vb::strOrEmpty(m_rows->value(f)) : QString());
-                rows.push_back(std::move(row));
-            }
-            if (saved > 0) m_rows->setAbsolutePosition(saved);
-            else m_rows->moveFirst();
-        }
+// The columns a section reads.
+void collectFields(const Section& s, QStringList& needed) {
+    for (const Control& c : s.controls)
+        if (c.kind == Control::Kind::Field && !c.dataField.isEmpty() && !needed.contains(c.dataField, Qt::CaseInsensitive))
+            needed << c.dataField;
+    for (const QString& f : {s.groupField, s.parentLinkField})
+        if (!f.isEmpty() && !needed.contains(f, Qt::CaseInsensitive)) needed << f;
+}
+
+// Every row of the set with the needed columns, read once; the set is put back where it was.
+std::vector<std::vector<std::pair<QString, Variant>>> readRows(db::Recordset* rs, const QStringList& needed) {
+    std::vector<std::vector<std::pair<QString, Variant>>> rows;
+    if (!rs || !rs->isOpen() || rs->recordCount() <= 0) return rows;
+    const long saved = rs->absolutePosition();
+    for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) {
+        std::vector<std::pair<QString, Variant>> row;
+        for (const QString& f : needed) row.emplace_back(f, rs->hasField(f) ? rs->value(f) : Variant::null());
+        rows.push_back(std::move(row));
+    }
+    if (saved > 0) rs->setAbsolutePosition(saved);
+    else rs->moveFirst();
+    return rows;
+}
+
+Variant valueOf(const std::vector<std::pair<QString, Variant>>& row, const QString& field) {
+    for (const auto& [name, value] : row)
+        if (name.compare(field, Qt::CaseInsensitive) == 0) return value;
+    return Variant::null();
+}
+
+QString keyText(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::strOrEmpty(v); }
+
+}  // namespace
+
+std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double pageHeight, double k) {
+    // The columns any section bound to the report's rows reads.
+    QStringList needed;
+    collectFields(*m_detail, needed);
+    for (auto& s : m_groupHeaders) collectFields(*s, needed);
+    for (auto& s : m_groupFooters) collectFields(*s, needed);
+    for (auto& s : m_children)
+        if (!s->parentLinkField.isEmpty() && !needed.contains(s->parentLinkField, Qt::CaseInsensitive))
+            needed << s->parentLinkField;
+    collectFields(*m_reportHeader, needed);
+    collectFields(*m_reportFooter, needed);
+    const std::vector<Row> rows = readRows(m_rows, needed);
+
+    // The child rows of each child section.
+    std::vector<std::vector<Row>> childRows;
+    for (auto& s : m_children) {
+        QStringList childNeeded;
+        collectFields(*s, childNeeded);
+        if (!childNeeded.contains(s->childLinkField, Qt::CaseInsensitive)) childNeeded << s->childLinkField;
+        childRows.push_back(readRows(s->childRows, childNeeded));
     }
 
-    auto heightOf = [&](Section& s, const std::vector<std::pair<QString, QString>>& row) {
+    auto heightOf = [&](Section& s, const Row& row) {
         double h = s.height;
         for (const Control& c : s.controls) {
             if (!c.visible || !c.canGrow || !isText(c)) continue;
@@ -238,8 +283,26 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
         return h;
     };
 
+    // The sums of a section's aggregate controls over rows [from, to).
+    auto withSums = [&](Section& s, Row row, size_t from, size_t to) {
+        for (const Control& c : s.controls) {
+            if (c.kind != Control::Kind::Field || c.aggregate != Control::Aggregate::Sum) continue;
+            double sum = 0;
+            bool any = false;
+            for (size_t i = from; i < to; ++i) {
+                const Variant v = valueOf(rows[i], c.dataField);
+                if (v.isNull() || v.isEmpty()) continue;
+                if (!vb::isNumeric(v)) continue;
+                sum += v.toDouble();
+                any = true;
+            }
+            row.emplace_back(sumKey(c), any ? Variant(sum) : Variant::null());
+        }
+        return row;
+    };
+
     std::vector<Band> bands;
-    auto add = [&](Section& s, const std::vector<std::pair<QString, QString>>& row) {
+    auto add = [&](Section& s, const Row& row) {
         if (!s.visible) return;
         Band b;
         b.section = &s;
@@ -248,15 +311,21 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
         bands.push_back(std::move(b));
     };
 
-    const std::vector<std::pair<QString, QString>> noRow;
-    add(*m_reportHeader, rows.empty() ? noRow : rows.front());
+    const Row noRow;
+    add(*m_reportHeader, withSums(*m_reportHeader, rows.empty() ? noRow : rows.front(), 0, rows.size()));
     const size_t groups = m_groupHeaders.size();
-    auto keyOf = [&](const std::vector<std::pair<QString, QString>>& row, size_t level) {
-        const QString& field = m_groupHeaders[level]->groupField;
-        for (const auto& [name, text] : row)
-            if (name.compare(field, Qt::CaseInsensitive) == 0) return text;
-        return QString();
+    auto keyOf = [&](const Row& row, size_t level) { return keyText(valueOf(row, m_groupHeaders[level]->groupField)); };
+    // The end of the group of level g that starts at row i.
+    auto groupEnd = [&](size_t i, size_t g) {
+        size_t j = i + 1;
+        for (; j < rows.size(); ++j) {
+            bool same = true;
+            for (size_t l = 0; l <= g && same; ++l) same = keyOf(rows[j], l) == keyOf(rows[i], l);
+            if (!same) break;
+        }
+        return j;
     };
+    std::vector<size_t> groupStart(groups, 0);
     for (size_t i = 0; i < rows.size(); ++i) {
         size_t firstChanged = groups;
         if (i == 0) {
@@ -267,14 +336,28 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
                     firstChanged = g;
                     break;
                 }
-            for (size_t g = groups; g-- > firstChanged;) add(*m_groupFooters[g], rows[i - 1]);
+            for (size_t g = groups; g-- > firstChanged;)
+                add(*m_groupFooters[g], withSums(*m_groupFooters[g], rows[i - 1], groupStart[g], i));
         }
-        for (size_t g = firstChanged; g < groups; ++g) add(*m_groupHeaders[g], rows[i]);
+        for (size_t g = firstChanged; g < groups; ++g) {
+            groupStart[g] = i;
+            Section& header = *m_groupHeaders[g];
+            add(header, withSums(header, rows[i], i, groupEnd(i, g)));
+            if (!header.visible) continue;
+            for (size_t c = 0; c < m_children.size(); ++c) {
+                Section& child = *m_children[c];
+                if (child.parentGroup.compare(header.name, Qt::CaseInsensitive) != 0) continue;
+                const QString link = keyText(valueOf(rows[i], child.parentLinkField));
+                for (const Row& cr : childRows[c])
+                    if (keyText(valueOf(cr, child.childLinkField)) == link) add(child, cr);
+            }
+        }
         add(*m_detail, rows[i]);
     }
     if (!rows.empty())
-        for (size_t g = groups; g-- > 0;) add(*m_groupFooters[g], rows.back());
-    add(*m_reportFooter, rows.empty() ? noRow : rows.back());
+        for (size_t g = groups; g-- > 0;)
+            add(*m_groupFooters[g], withSums(*m_groupFooters[g], rows.back(), groupStart[g], rows.size()));
+    add(*m_reportFooter, withSums(*m_reportFooter, rows.empty() ? noRow : rows.back(), 0, rows.size()));
 
     // Pages: the page header at the top of every page, the page footer at the
     // bottom; a band that does not fit starts a new page (a band taller than a
@@ -285,15 +368,18 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
     int page = 1;
     double y = headerH;
     bool pageEmpty = true;
+    bool breakNext = false;
     for (Band& b : bands) {
-        if (!pageEmpty && y + b.height > bottom) {
+        if (!pageEmpty && (breakNext || b.section->newPageBefore || y + b.height > bottom)) {
             ++page;
             y = headerH;
         }
         b.page = page;
         b.top = y;
         y += b.height;
-        pageEmpty = false;
+        if (b.height > 0) pageEmpty = false;   // an empty band (a bare report header) fills nothing
+        // A pending break passes over an empty band.
+        breakNext = b.height > 0 ? b.section->newPageAfter : (breakNext || b.section->newPageAfter);
     }
     m_pageCount = page;
     return bands;
@@ -312,7 +398,7 @@ int Report::render(QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device)) return 0;
 
-    auto drawSection = [&](Section& s, const std::vector<std::pair<QString, QString>>& row, int page,
+    auto drawSection = [&](Section& s, const Row& row, int page,
                            double top) {
         for (const Control& c : s.controls) {
             if (!c.visible) continue;
@@ -354,7 +440,7 @@ int Report::render(QPagedPaintDevice& device) {
     };
 
     const double footerTop = pageHeight - (m_pageFooter->visible ? m_pageFooter->height : 0);
-    const std::vector<std::pair<QString, QString>> noRow;
+    const Row noRow;
     size_t next = 0;
     for (int page = 1; page <= pages; ++page) {
         if (page > 1) device.newPage();
@@ -420,12 +506,11 @@ QPrinter& programPrinter() {
     return *own;
 }
 
-namespace {
-
-// The printer setup's "Print to File (PDF)": the printer writes a PDF file.
 bool printsToPdfFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
+
+namespace {
 
 void sayNotWritten(const QString& path) {
     ui::msgBox(QStringLiteral("The file \"") + QDir::toNativeSeparators(path) +

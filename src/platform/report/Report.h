@@ -12,6 +12,16 @@
 //
 // Label captions may hold the placeholders "%p" (page number), "%P" (page
 // count), "%d" (today, M/d/yyyy) and "%T" (the time, h:mm:ss AM/PM).
+//
+// A field may carry a format mask ("#,##0.00;(#,##0.00)", "0000", ...) that
+// the runtime's Format applies to its value, and may show the sum of its
+// column over the rows of its group (in a group header or footer) or of the
+// whole report (in the report header or footer). A section may start a new
+// page before it or end its page after it. A group may list child rows of a
+// second row set under its header: the child rows whose link column holds the
+// group row's value of the parent column.
+
+#include "platform/runtime/Variant.h"
 
 #include <QColor>
 #include <QFont>
@@ -54,6 +64,9 @@ struct Control {
     double lineWidth = 0.75; // points, for lines and box borders
     QColor fillColor;        // box: the fill (invalid: not filled)
     QColor borderColor;      // box: the border, drawn inside the rectangle (invalid: no border)
+    QString format;          // field: the Format mask of its value (empty: the value's own text)
+    enum class Aggregate { None, Sum };
+    Aggregate aggregate = Aggregate::None;   // field: Sum totals dataField over its group or report
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
@@ -66,6 +79,14 @@ public:
     double height = 0;       // points; grows with canGrow controls, never shrinks
     bool visible = true;
     QString groupField;      // group header and footer: the column whose value change starts a group
+    bool newPageBefore = false;   // the section starts on a new page (unless the page is still empty)
+    bool newPageAfter = false;    // the next section starts on a new page
+
+    // Child rows (a section made by Report::addChildRows): printed once for
+    // every row of childRows whose childLinkField equals the parentLinkField
+    // of the group's row, right under the group's header.
+    db::Recordset* childRows = nullptr;
+    QString parentGroup, parentLinkField, childLinkField;
 
     std::vector<Control> controls;
 
@@ -118,6 +139,11 @@ public:
     Section& addGroup(const QString& name, const QString& field);
     Section* groupHeader(const QString& name);
     Section* groupFooter(const QString& name);
+    // A section of child rows under the header of the group named groupName
+    // (added with addGroup): one band for each row of rows (not owned) whose
+    // childField equals the group row's parentField, in the rows' order.
+    Section& addChildRows(const QString& groupName, const QString& sectionName, db::Recordset* rows,
+                          const QString& parentField, const QString& childField);
 
     // Every section, by name (case-insensitive); null when absent.
     Section* section(const QString& name);
@@ -168,10 +194,11 @@ public:
 private:
     struct Band;
     std::vector<Band> layoutBands(QPagedPaintDevice& device, double pageHeight, double k);
-    QString fieldText(const Control& c, const std::vector<std::pair<QString, QString>>& row) const;
+    using Row = std::vector<std::pair<QString, Variant>>;
+    QString fieldText(const Control& c, const Row& row) const;
 
     std::unique_ptr<Section> m_reportHeader, m_pageHeader, m_detail, m_pageFooter, m_reportFooter;
-    std::vector<std::unique_ptr<Section>> m_groupHeaders, m_groupFooters;
+    std::vector<std::unique_ptr<Section>> m_groupHeaders, m_groupFooters, m_children;
     db::Recordset* m_rows = nullptr;
     std::vector<DrawnText> m_drawn;
     int m_pageCount = 0;
@@ -181,6 +208,8 @@ private:
 // answer (setPrinterInstalledOverride(-1) restores the real one).
 bool printerInstalled();
 void setPrinterInstalledOverride(int installed);
+// The printer setup's "Print to File (PDF)": the printer writes a PDF file.
+bool printsToPdfFile(const QPrinter& printer);
 
 // The printer that previews and prints of the program go to: the one the
 // program's printer setup configures when the program provides it, otherwise

@@ -277,12 +277,20 @@ TEST_F(CsRlWindowTest, SaveCheckAndTracksEndToEnd) {
     // The printed form: three pages, the ceased-operation answer outside Annual.
     rptATT_CS_RL rpt;
     const QString pdf = dir.file("csrl.pdf");
-    EXPECT_EQ(printFormReport(w.GParam, "ATT_CS_RL", rpt, PrintTarget::Pdf, pdf), 3);
+    int pages = 0;
+    EXPECT_EQ(printFormReport(w.GParam, "ATT_CS_RL", rpt, PrintTarget::Pdf, pdf, &pages), PrintOutcome::Printed);
+    EXPECT_EQ(pages, 3);
     EXPECT_TRUE(QFile::exists(pdf));
     const QStringList first = rpt.layout().drawnTexts(1);
     EXPECT_TRUE(first.contains("Yes"));
     EXPECT_TRUE(first.contains("318.25"));
     EXPECT_TRUE(rpt.layout().drawnTexts(3).contains("25.25"));
+    // The Print command finds the layout in the report catalog.
+    QString previewed;
+    setFormReportPreviewHook([&](FormReport& r) { previewed = r.Name; });
+    ui::MsgBoxScript::clear();
+    w.Print();
+    EXPECT_EQ(previewed, "rptATT_CS_RL") << boxTexts().join('\n').toStdString();
 }
 
 TEST_F(CsRlWindowTest, TheAnnualFormDependsOnTheSecondPeriod) {

@@ -273,9 +273,11 @@ TEST_F(AttSdWindowTest, SaveCheckPrintAndDeleteEndToEnd) {
     QStringList drawn;
     int pages = 0;
     const QString pdf = dir.file("attsd.pdf");
+    bool printEnabledDuringPrint = true;
     setFormReportPreviewHook([&](FormReport& r) {
         pages = r.layout().renderToPdf(pdf);
         drawn = r.layout().drawnTexts();
+        printEnabledDuringPrint = w.action("mnuFile_Print")->isEnabled();
     });
     ui::MsgBoxScript::clear();
     w.action("mnuFile_Print")->trigger();
@@ -289,6 +291,9 @@ TEST_F(AttSdWindowTest, SaveCheckPrintAndDeleteEndToEnd) {
     EXPECT_TRUE(drawn.contains("2,500"));
     EXPECT_TRUE(drawn.contains("District: Willowbend Unified School District"));
     EXPECT_TRUE(drawn.contains("99"));
+    // No second print while the first runs.
+    EXPECT_FALSE(printEnabledDuringPrint);
+    EXPECT_TRUE(w.action("mnuFile_Print")->isEnabled());
 
     // Delete: no row, the status row emptied, the pages at 0.
     ui::MsgBoxScript::clear();
@@ -437,7 +442,8 @@ TEST_F(AttSdWindowTest, TheReportPrintsTheReportYearsDirectoryRowOnceInItsFormat
     clsGlobalParam ctx;
     gParam().CopyTo(ctx);
     rptATT_SD rpt;
-    const int pages = printFormReport(ctx, "ATT_SD", rpt, PrintTarget::Pdf, dir.file("p1.pdf"));
+    int pages = 0;
+    EXPECT_EQ(printFormReport(ctx, "ATT_SD", rpt, PrintTarget::Pdf, dir.file("p1.pdf"), &pages), PrintOutcome::Printed);
     EXPECT_EQ(pages, 2);
     const QStringList page1 = rpt.layout().drawnTexts(1);
     const QStringList page2 = rpt.layout().drawnTexts(2);

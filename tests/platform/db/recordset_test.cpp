@@ -561,3 +561,14 @@ TEST_F(RsDb, RowsStoredInAnotherFormAreFoundAndKeepTheirOriginalValues) {
     EXPECT_EQ(rs.value("T").toString(), "12");
     EXPECT_FALSE(rs.hasPendingChanges());
 }
+
+TEST_F(RsDb, AJoinOffersAColumnOfBothTablesUnderItsQualifiedName) {
+    conn.executeScript("CREATE TABLE FORMS (ID LONG, NAME TEXT(30)); INSERT INTO FORMS VALUES (2, 'form row');");
+    auto rs = openLeas("SELECT IIf(FORMS.ID = 2, 'two', 'other') AS NAME, * FROM FORMS, LEAS WHERE LEAS.ID = FORMS.ID");
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->value("NAME").toString(), "two");           // the first column of that name
+    EXPECT_EQ(rs->value("forms.name").toString(), "form row");
+    EXPECT_EQ(rs->value("[LEAS].[NAME]").toString(), "Berryessa");
+    EXPECT_EQ(rs->fieldIndex("LEAS.MISSING"), -1);
+    EXPECT_EQ(rs->fieldIndex("OTHER.NAME"), -1);
+}

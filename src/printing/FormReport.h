@@ -1,0 +1,52 @@
+#pragma once
+// A form's printed report: a layout of named sections and controls bound to the
+// form's rows joined with the LEA's directory row. The print driver fills the
+// identification captions by section and control name; a form's report adds
+// its lines.
+
+#include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
+
+#include <QString>
+
+class QPrinter;
+
+namespace pd {
+
+class FormReport {
+public:
+    FormReport();
+    virtual ~FormReport() = default;
+    FormReport(const FormReport&) = delete;
+    FormReport& operator=(const FormReport&) = delete;
+
+    report::Report& layout() { return m_layout; }
+    // A control by name in any section (case-insensitive), or null.
+    report::Control* control(const QString& name) { return m_layout.findControl(name); }
+    // A control of a named section (both names case-insensitive), or null.
+    report::Control* control(const QString& section, const QString& name) { return m_layout.control(section, name); }
+
+    // The layout's name in the report catalog ("rptATT_SD"); the driver tells
+    // the layouts that need totals apart by it.
+    QString Name;
+
+    // Binds the report to the rows (which the caller keeps open while the
+    // report lives). The default binds them as they are.
+    virtual void bind(db::Recordset& rows) { m_layout.setDataSource(&rows); }
+
+    // The charter block grant form prints two further pages after its first,
+    // to the same printer: from its non-resident rows and from its
+    // supplemental hours and days rows (either may be empty). The default
+    // prints nothing.
+    virtual void printFurtherPages(QPrinter& printer, db::Recordset& nonResident, db::Recordset& supplemental) {}
+
+    // The print error: with no printer installed it shows the printer message
+    // and sets showError to false; with a printer it does nothing.
+    void DataReport_Error(bool& showError);
+    static QString printerProblemText();
+
+protected:
+    report::Report m_layout;
+};
+
+}  // namespace pd

@@ -1,0 +1,30 @@
+#include "printing/PrintState.h"
+
+namespace pd {
+
+std::int16_t BlockGrantPrintChoice = 999;
+bool BlockGrantPrintFromWindow = false;
+bool ReportLoopActive = false;
+QString PrintLogText;
+
+namespace printing {
+
+PrintActivity& PrintActivity::instance() {
+    static PrintActivity activity;
+    return activity;
+}
+
+PrintRun::PrintRun() {
+    PrintActivity& a = PrintActivity::instance();
+    if (a.m_depth++ == 0) emit a.runningChanged(true);
+}
+
+PrintRun::~PrintRun() {
+    PrintActivity& a = PrintActivity::instance();
+    if (--a.m_depth == 0) emit a.runningChanged(false);
+}
+
+bool printRunning() { return PrintActivity::instance().running(); }
+
+}  // namespace printing
+}  // namespace pd

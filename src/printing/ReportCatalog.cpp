@@ -1,0 +1,135 @@
+#include "printing/ReportCatalog.h"
+
+#include "foundation/ErrHandler.h"
+
+#include <QHash>
+
+namespace pd {
+
+namespace {
+
+const QString kDistrictAttendance = QStringLiteral("forms/district_attendance");
+const QString kBasicAidChoice = QStringLiteral("forms/basicaid_choice");
+const QString kSupplemental = QStringLiteral("forms/supplemental_attendance");
+const QString kSmallSchools = QStringLiteral("forms/small_schools");
+const QString kClassSize = QStringLiteral("forms/class_size_penalty");
+const QString kCharter = QStringLiteral("forms/charter");
+const QString kCountyOffice = QStringLiteral("forms/county_office");
+const QString kRevenueLimits = QStringLiteral("forms/revenue_limits");
+const QString kTaxes = QStringLiteral("forms/taxes");
+const QString kSelpa = QStringLiteral("forms/selpa");
+const QString kSpecialEducation = QStringLiteral("forms/special_education");
+const QString kInfant = QStringLiteral("forms/infant_funding");
+const QString kRocp = QStringLiteral("forms/rocp");
+const QString kPrograms = QStringLiteral("forms/programs");
+const QString kBatch = QStringLiteral("batch");
+const QString kExchange = QStringLiteral("exchange");
+const QString kMainWindow = QStringLiteral("main_window");
+
+std::vector<ReportCatalogEntry> buildCatalog() {
+    std::vector<ReportCatalogEntry> c = {
+        // Entry screens.
+        {"ATT_SD", "rptATT_SD", kDistrictAttendance},
+        {"ATT_SD_BS", "rptATT_SD_BS", kBasicAidChoice},
+        {"ATT_SD_SUPP", "rptATT_SD_SUPP", kSupplemental},
+        {"BRL_SD_CSP_NEW", "rptBRL_SD_CSP_NEW", kClassSize},
+        {"BRL_SD_NSES_ADA", "rptBRL_SD_NSES_ADA", kSmallSchools},
+        {"BRL_SD_NSHS_ADA", "rptBRL_SD_NSHS_ADA", kSmallSchools},
+        {"BRL_SD_NSCHS_ADA", "rptBRL_SD_NSCHS_ADA", kSmallSchools},
+        {"EDS_CS", "rptEDS_CS", kCharter},
+        {"CS_BA", "rptCS_BA", kCharter},
+        {"ATT_CS_RL", "rptATT_CS_RL", kCharter},
+        {"ATT_CS_BG_U", "rptATT_CS_BG_U_11", kCharter},
+        {"ATT_CS_BG_EHS", "rptATT_CS_BG_EHS", kCharter},
+        {"ATTCSBGCOE", "rptAttCsBgCoe", kCountyOffice},
+        {"ATTCSBGCOEADA", "rptAttCoeBgADA", kCountyOffice},
+        {"SCICS", "rptSciCs", kCountyOffice},
+        {"ATTCOECHCCSE", "rptAttCoeCHCcSe", kCountyOffice},
+        {"ATTCOE", "rptAttCoe", kCountyOffice},
+        {"AECOE", "rptAeCoe", kCountyOffice},
+        {"ATTCOECCSE", "rptAttCoeCcSe", kCountyOffice},
+        {"COUNTYREVENUELIMITFORMO", "rptCountyRevenueLimitFormO", kRevenueLimits},
+        {"DISTRICTLIMITK12", "rptDistrictLimitK12", kRevenueLimits},
+        {"CHARTERREVENUELIMITK12", "rptCharterRevenueLimitK12", kRevenueLimits},
+        {"DISTSCHLLIMITK12", "rptDistSchlLimitK12", kRevenueLimits},
+        {"BASICAID", "rptBasicAid", kRevenueLimits},
+        {"TAX", "rptTax", kTaxes},
+        {"TAXMISC", "rptTaxMisc", kTaxes},
+        {"SELPAADAALLOC", "rptSelpaADAAlloc", kSelpa},
+        {"SPEDTAXALLOC", "rptSpEdTaxAlloc", kSelpa},
+        {"ROCPDISTRICT", "rptRocpDistrict", kRocp},
+        {"ROCPSCHOOL", "rptRocpSchool", kRocp},
+        {"SE_SDCOE_ROCPH", "rptSE_SDCOE_ROCPH", kSpecialEducation},
+        {"GATE", "rptGATE", kPrograms},
+        {"HIGHRISKYOUTH", "rptHighRiskYouth", kPrograms},
+        // Two worksheets whose layouts have other names.
+        {"SENPSLCIESTIMATEREPORT", "rptSeNpsLciMainSummary", kBatch},
+        {"SENPSLCIESTIMATEREPORTSUMMARY2", "rptSeNpsLciEstimateSummary2", kBatch},
+        // Other printouts.
+        {"RPTCERTPAGE", "rptCertPage", kExchange},
+        {"BRL_SD_NSES_ADASUMMARY_11", "rptBRL_SD_NSES_ADASUMMARY_11", kSmallSchools},
+        {"TRUVLEANOTES", "rptTruvLeaNotes", kMainWindow},
+        {"INFANTFUNDINGALLOCATION", "rptInfantFundingAllocation", kInfant},
+        {"INFANTFUNDINGTRANSFER", "rptInfantFundingTransfer", kInfant},
+        {"INFANTFUNDINGJUSTIFICATION", "rptInfantFundingJustification", kInfant},
+        {"INFANTFUNDINGALLOCATIONDATA", "rptInfantFundingAllocationData", kInfant},
+    };
+    // The computed worksheets of the revenue report window: "rpt" and the
+    // worksheet's name in its mixed case.
+    for (const char* w :
+         {"CharterRevenueAdj", "AeSd", "BrlSdRlada", "SuppIns", "BrlSdNschs", "BrlSdNses", "BrlSdNshs", "DistMeals",
+          "PersSfty", "FundsTr", "CdsSd", "DistBTS", "OneTime", "BAidGAdj", "RevLtAdj", "DistLoRev", "RevCalc",
+          "DistRevLt", "BlkFund", "CatBlkFund", "WsCsBg", "WsCsBgCoe", "CtyCDS", "CtyBTS", "CtyLocRev",
+          "CtyPersSfty", "CtySuppIns", "CtySpClass", "CtyRevLmt", "RocpAll", "RocpAllSmall", "RocpAllSmallSchl",
+          "HighRiskYouthBP", "AB602", "SeNpsLciReport"}) {
+        const QString mixed = QString::fromLatin1(w);
+        c.push_back({mixed.toUpper(), QStringLiteral("rpt") + mixed, kBatch});
+    }
+    return c;
+}
+
+QHash<QString, ReportMaker>& makers() {
+    static QHash<QString, ReportMaker> m;
+    return m;
+}
+
+}  // namespace
+
+const std::vector<ReportCatalogEntry>& reportCatalog() {
+    static const std::vector<ReportCatalogEntry> catalog = buildCatalog();
+    return catalog;
+}
+
+const ReportCatalogEntry* reportCatalogEntry(const QString& name) {
+    const QString key = name.toUpper();
+    for (const ReportCatalogEntry& e : reportCatalog())
+        if (e.name == key) return &e;
+    return nullptr;
+}
+
+void registerReportLayout(const QString& layoutName, ReportMaker maker) {
+    if (maker) makers().insert(layoutName.toLower(), std::move(maker));
+    else makers().remove(layoutName.toLower());
+}
+
+bool reportLayoutRegistered(const QString& layoutName) { return makers().contains(layoutName.toLower()); }
+
+std::unique_ptr<FormReport> makeReportLayout(const QString& layoutName) {
+    const auto it = makers().constFind(layoutName.toLower());
+    if (it == makers().constEnd() || !it.value()) return {};
+    std::unique_ptr<FormReport> r = it.value()();
+    if (r) r->Name = layoutName;
+    return r;
+}
+
+std::unique_ptr<FormReport> GetReport(const QString& name) {
+    return guardedValue<std::unique_ptr<FormReport>>(
+        QStringLiteral("modMain"), QStringLiteral("GetReport"),
+        [&]() -> std::unique_ptr<FormReport> {
+            const ReportCatalogEntry* e = reportCatalogEntry(name);
+            return e ? makeReportLayout(e->layout) : nullptr;
+        },
+        {});
+}
+
+}  // namespace pd

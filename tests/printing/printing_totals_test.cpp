@@ -1,0 +1,137 @@
+// The totals and lists four layouts add to their rows: the special
+// education tax allocation's county total and unallocated share (of the
+// SELPA's own rows), the ERAF summary of the tax form, the charter schools in
+// GATE and the county office's adult education lines.
+#include "printing_fixture.h"
+
+#include "printing/ReportTotals.h"
+
+using namespace pd;
+using test::PrintingTest;
+
+namespace {
+
+class TotalsTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        // The demo county's preload rows stay; the SELPA 99301 has none.
+        for (const char* t : {"Tax", "SpEdTaxAlloc", "Gate", "AeCoe"})
+            conn().execute(QString("DELETE FROM %1 WHERE COUNTY_ID = 99").arg(t));
+    }
+
+    // A tax row of the county office for a district of residence.
+    void tax(int type, const QString& district, double total, double eraf, double college, double excess) {
+        conn().execute("INSERT INTO Tax (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TaxType, rescountyname, resschooldistname, Total, "
+                       "EducationalRevenueAugmentationFund, CollegeERAF, EstExcessERAF) "
+                       "VALUES (2002, 1, 99, 99101, 0, 99, ?, ?, 'Demo County', ?, ?, ?, ?, ?)",
+                       {Variant(++m_residence), Variant(type), Variant(district), Variant(total), Variant(eraf),
+                        Variant(college), Variant(excess)});
+    }
+    int m_residence = 99200;
+    void allocation(int selpa, int res, double per, double amount) {
+        conn().execute("INSERT INTO SpEdTaxAlloc (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "RES_SCHOOL_DISTRICT_ID, ResSchoolDistName, TaxPer, TaxAmount) VALUES (2002, 1, 99, ?, 0, ?, "
+                       "'x', ?, ?)",
+                       {Variant(selpa), Variant(res), Variant(per), Variant(amount)});
+    }
+    void preload(int district, const Variant& ratio) {
+        conn().execute("INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, "
+                       "SPEDRATIO) VALUES (2002, 1, 99, ?, 0, 0, ?)",
+                       {Variant(district), ratio});
+    }
+    TotalsKeys keys() const { return TotalsKeys{99, 2002, 1}; }
+};
+
+}  // namespace
+
+TEST_F(TotalsTest, TheSpecialEducationTaxShareCountsTheSelpasOwnAllocations) {
+    gParam().DistrictID = 99301;   // the SELPA
+    tax(0, "Demo County Office", 1000000, 0, 0, 0);
+    tax(0, "Demo County Office", 500000, 0, 0, 0);
+    tax(1, "Maple Run", 999999, 0, 0, 0);   // district rows do not count
+    preload(99301, Variant(0.1));
+    allocation(99301, 99201, 60, 90000);
+    allocation(99301, 99203, 40, 50000);
+    allocation(99399, 99202, 25, 7000);   // another SELPA's allocation must not count
+    SpEdTaxTotals t = spEdTaxTotals(keys());
+    EXPECT_DOUBLE_EQ(t.taxTotal, 150000);
+    EXPECT_EQ(t.taxTotalText, "150000");
+    EXPECT_EQ(t.unallocatedPercent, "0.000000000");
+    EXPECT_EQ(t.unallocatedAmount, "10,000.00000");
+
+    // Allocated amounts above the total leave a negative remainder.
+    allocation(99301, 99202, 0, 20000.5);
+    t = spEdTaxTotals(keys());
+    EXPECT_EQ(t.unallocatedAmount, "-10,000.50000");
+}
+
+TEST_F(TotalsTest, TheTaxTotalTakesTheDemoCountyOfficesPreloadRatio) {
+    gParam().DistrictID = 10991;   // the demo county office, special education ratio 0.112345
+    tax(0, "Demo County Office", 600000, 0, 0, 0);
+    tax(0, "Demo County Office", 400000, 0, 0, 0);
+    allocation(10991, 99201, 33.333333333, 50000);
+    const SpEdTaxTotals t = spEdTaxTotals(keys());
+    EXPECT_EQ(t.taxTotalText, "112345");
+    EXPECT_EQ(t.unallocatedPercent, "66.666666667");
+    EXPECT_EQ(t.unallocatedAmount, "62,345.00000");
+}
+
+TEST_F(TotalsTest, WithoutCountyTaxRowsTheTotalIsZeroAndWithoutPreloadTheRowIsNamed) {
+    gParam().DistrictID = 99301;
+    allocation(99301, 99201, 12.5, 100);
+    SpEdTaxTotals t = spEdTaxTotals(keys());
+    EXPECT_EQ(t.taxTotalText, "0");
+    EXPECT_EQ(t.unallocatedPercent, "87.500000000");
+    EXPECT_EQ(t.unallocatedAmount, "-100.00000");
+
+    tax(0, "Demo County Office", 1000, 0, 0, 0);
+    try {
+        spEdTaxTotals(keys());
+        ADD_FAILURE() << "no failure without the Preload row";
+    } catch (const VbError& e) {
+        EXPECT_TRUE(e.description().contains("Preload row of county 99, district 99301 for fiscal year 2002"))
+            << e.description().toStdString();
+    }
+    preload(99301, Variant::null());
+    EXPECT_THROW(spEdTaxTotals(keys()), VbError);
+}
+
+TEST_F(TotalsTest, TheEraSummaryAddsItsLinesFromUnroundedValues) {
+    EXPECT_FALSE(eraSummary().countyRows);   // no county rows: the summary is hidden
+    tax(1, "Maple Run", 0, 100.4, 0, 0);
+    tax(1, "Willowbend", 0, 200.4, 0, 0);
+    EXPECT_FALSE(eraSummary().countyRows);
+    tax(0, "Demo County Office", 0, 1000.3, 50.3, 7.4);
+    const EraSummary e = eraSummary();
+    ASSERT_TRUE(e.countyRows);
+    const double expected[6] = {300.8, 1000.3, 50.3, 1351.4, 7.4, 1358.8};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(e.a[i], expected[i], 1e-9) << "A-" << i + 1;
+    // Shown rounded from the unrounded sum (the rounded lines would add up to 1,358).
+    EXPECT_EQ(vb::format(Variant(e.a[5]), "#,#0"), "1,359");
+}
+
+TEST_F(TotalsTest, TheGateListNamesTheCountysOpenChartersInGateByName) {
+    gParam().LogonUserGroup = 2;
+    gParam().UserGroup = 2;
+    EXPECT_EQ(gateCharterList(), "");
+    conn().execute("INSERT INTO Gate (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                   "GateParticipation) VALUES (2002, 1, 99, 99203, 9900011, 1), (2002, 1, 99, 99203, 0, 1)");
+    conn().execute("UPDATE OVM_LEAS SET CHARTER_ID = 'Y', SCHOOL_ID = 900011 WHERE SCHOOL_ID = 9900011");
+    conn().execute("UPDATE Gate SET SCHOOL_ID = 900011 WHERE SCHOOL_ID = 9900011");
+    EXPECT_EQ(gateCharterList(), "Charter Schools Funded Through Revenue Limits\r\n\r\n"
+                                 "99203    0900011    Brightpath Charter Academy\r\n");
+}
+
+TEST_F(TotalsTest, AdultEducationLinesPadTheirNamesWithoutCuttingThem) {
+    gParam().DistrictID = 99101;
+    EXPECT_EQ(adultEducationLines(), "");
+    conn().execute("INSERT INTO AeCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                   "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName, ADA) VALUES "
+                   "(2002, 1, 99, 99101, 0, 98, 99201, 'Demo County', 'Maple Run', 1234.567), "
+                   "(2002, 1, 99, 99101, 0, 99, 99203, 'A County Named At Length', 'Willowbend', 5)");
+    const QString text = adultEducationLines();
+    EXPECT_EQ(text, "\r\nDemo County          - Maple Run                               1,234.57"
+                    "\r\nA County Named At Length - Willowbend                              5.00");
+}
