@@ -3,6 +3,7 @@
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/components/ComponentLoader.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,6 +99,12 @@ QString builtLibraryDir() {
 
 void restoreLibraryDir() {
     sys::ComponentLoader::setProgramDir(builtLibraryDir());
+}
+
+QStringList shownBoxTexts() {
+    QStringList out;
+    for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) out << b.text;
+    return out;
 }
 
 }  // namespace pd::test

@@ -53,4 +53,7 @@ QString builtLibraryDir();
 // leaves it; fixtures that point it elsewhere call this when they end.
 void restoreLibraryDir();
 
+// The texts of the message boxes shown since MsgBoxScript was last cleared.
+QStringList shownBoxTexts();
+
 }  // namespace pd::test

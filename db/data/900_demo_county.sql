@@ -10,7 +10,9 @@
 -- County 99 "Demo County", fiscal year 2002 (2002-03):
 --   10991          Demo County Office of Education       county office (LEA type 2)
 --   99201          Maple Run Elementary SD               elementary district (type 3)
---   99202          Ridgecrest Union High SD              high school district, basic aid
+--   99202          Ridgecrest Union High SD              high school district, basic aid; a
+--                                                        basic-aid district of choice that
+--                                                        also reports supplemental attendance
 --   99203          Willowbend Unified SD                 unified district
 --   99204          Old Quarry Elementary SD              closed (STAT_TYPE 'CLOSED')
 --   99301          Demo County SELPA                     SELPA administrative unit (type 5);
@@ -60,14 +62,14 @@ VALUES
     (2002, 99, 99202, 0,
      'Demo County', 'Ridgecrest Union High School District', 'Ridgecrest Union High School District', 3, 'OPEN', 'HIGH', NULL, 9,
      12, 'N', 0, NULL, 0, -1, -1, 0,
-     0, 99601, 0, 0, 0, 0, 0, 0,
+     0, 99601, 0, 0, 0, -1, 0, 0,
      0, 0, 0, 0, -1, 0, 0, 0,
      0, 0, '9901', '99012', 99, 'No', 'No', 0),
     -- unified district, served by the ROC/P
     (2002, 99, 99203, 0,
      'Demo County', 'Willowbend Unified School District', 'Willowbend Unified School District', 3, 'OPEN', 'UNIFIED', NULL, 0,
      12, 'N', 0, NULL, 0, 0, 0, 0,
-     0, 99601, 0, 0, 0, 0, 0, 0,
+     0, 99601, 0, 0, 0, 0, -1, 0,
      0, 0, -1, 0, -1, 0, 0, -1,
      0, 0, '9901', '99013', 99, 'No', 'No', -1),
     -- SELPA: its own region is the administrative unit's region

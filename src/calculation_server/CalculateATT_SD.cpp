@@ -46,6 +46,38 @@ const std::vector<ColumnTotal>& AttSdTotals() {
     return totals;
 }
 
+const std::vector<ColumnTotal>& ResidenceAttendanceTotals() {
+    static const std::vector<ColumnTotal> totals = [] {
+        // ATT_SD's two ADA totals, with line A-12 under its name in these tables.
+        std::vector<ColumnTotal> t(AttSdTotals().begin(), AttSdTotals().begin() + 2);
+        for (ColumnTotal& total : t)
+            for (const char*& term : total.terms) {
+                if (QLatin1String(term) == QLatin1String("Elem_Comm_DaySchl")) term = "ELEM_SP_EDU_COMM";
+                else if (QLatin1String(term) == QLatin1String("High_Comm_DaySchl")) term = "HIGH_SP_EDU_COMM";
+            }
+        return t;
+    }();
+    return totals;
+}
+
+namespace {
+
+bool CalculateResidenceAttendance(db::Recordset& CurrentValues) {
+    return RunCalculation(CurrentValues, [](db::Recordset& rows) {
+        ForEachRow(rows, [&rows] { AssignColumnTotals(rows, ResidenceAttendanceTotals()); });
+    });
+}
+
+}  // namespace
+
+bool CalculateATT_SD_BS(db::Recordset& CurrentValues, const ParamCollection* /*Params*/) {
+    return CalculateResidenceAttendance(CurrentValues);
+}
+
+bool CalculateATT_SD_SUPP(db::Recordset& CurrentValues, const ParamCollection* /*Params*/) {
+    return CalculateResidenceAttendance(CurrentValues);
+}
+
 bool CalculateATT_SD(db::Recordset& CurrentValues, const ParamCollection* /*Params*/) {
     return RunCalculation(CurrentValues, [](db::Recordset& rows) {
         ForEachRow(rows, [&rows] { AssignColumnTotals(rows, AttSdTotals()); });

@@ -25,10 +25,21 @@ void AssignColumnTotals(db::Recordset& row, const std::vector<ColumnTotal>& tota
 // The four totals of an ATT_SD row, in the order they are assigned.
 const std::vector<ColumnTotal>& AttSdTotals();
 
+// The two ADA totals (line B-6) of the forms kept by district of residence
+// (ATT_SD_BS, ATT_SD_SUPP): the same terms as ATT_SD's, with line A-12 held in
+// ELEM_SP_EDU_COMM / HIGH_SP_EDU_COMM.
+const std::vector<ColumnTotal>& ResidenceAttendanceTotals();
+
 // Fills Elem_ADA_Tot, High_ADA_Tot, Elem_SummerSchl_Hr_Tot and
 // High_SummerSchl_Hr_Tot on every row from that row alone, and leaves the rows
 // on the row they were on. Reads no table. False after a failure inside (the
 // totals already assigned keep their values).
 bool CalculateATT_SD(db::Recordset& CurrentValues, const ParamCollection* Params);
+
+// Fill ELEM_ADA_TOT and HIGH_ADA_TOT of every row (ResidenceAttendanceTotals)
+// and leave the rows on the row they were on. Read no table; false after a
+// failure inside.
+bool CalculateATT_SD_BS(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateATT_SD_SUPP(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -2,6 +2,10 @@
 
 #include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
+#include "calculation_server/CalculateWorksheetsCharter.h"
+#include "calculation_server/CalculateWorksheetsCounty.h"
+#include "calculation_server/CalculateWorksheetsDistrict.h"
+#include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 
 #include <QHash>
 
@@ -30,8 +34,8 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
     // procedure answers like a table that is not computed.
     static const std::vector<CalculationDispatchEntry> table = {
         {"ATT_SD", "CalculateATT_SD", CalculateATT_SD},
-        {"ATT_SD_BS", "CalculateATT_SD_BS", nullptr},
-        {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", nullptr},
+        {"ATT_SD_BS", "CalculateATT_SD_BS", CalculateATT_SD_BS},
+        {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", CalculateATT_SD_SUPP},
         {"ATT_CS_RL", "CalculateATT_CS_RL", CalculateATT_CS_RL},
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", nullptr},
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
@@ -40,43 +44,43 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"GATE_ALL", "CalculateGATE_ALL", nullptr},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", nullptr},
         {"SCICS", "CalculateSciCs", nullptr},
-        {"GATEPROCESS", "CalculateGateProcess", nullptr},
-        {"CATBLKFUND", "CalculateCatBlkFund", nullptr},
-        {"BLKFUND", "CalculateBlkFund", nullptr},
-        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", nullptr},
+        {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
+        {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
+        {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
+        {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
         {"ROCPALL", "CalculateRocpAll", nullptr},
         {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
         {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
-        {"AESD", "CalculateAeSd", nullptr},
-        {"DISTREVLT", "CalculateDistRevLt", nullptr},
-        {"BRLSDRLADA", "CalculateBrlSdRlAda", nullptr},
-        {"SUPPINS", "CalculateSuppIns", nullptr},
+        {"AESD", "CalculateAeSd", CalculateAeSd},
+        {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
+        {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
+        {"SUPPINS", "CalculateSuppIns", CalculateSuppIns},
         {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
         {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
         {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
-        {"DISTMEALS", "CalculateDistMeals", nullptr},
-        {"PERSSFTY", "CalculatePersSfty", nullptr},
-        {"DISTBTS", "CalculateDistBts", nullptr},
-        {"ONETIME", "CalculateOneTime", nullptr},
-        {"BAIDGADJ", "CalculateBAidGAdj", nullptr},
-        {"REVLTADJ", "CalculateRevLtAdj", nullptr},
-        {"DISTLOREV", "CalculateDistLoRev", nullptr},
-        {"REVCALC", "CalculateRevCalc", nullptr},
-        {"CTYREVLMT", "CalculateCtyRevLmt", nullptr},
-        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", nullptr},
+        {"DISTMEALS", "CalculateDistMeals", CalculateDistMeals},
+        {"PERSSFTY", "CalculatePersSfty", CalculatePersSfty},
+        {"DISTBTS", "CalculateDistBts", CalculateDistBts},
+        {"ONETIME", "CalculateOneTime", CalculateOneTime},
+        {"BAIDGADJ", "CalculateBAidGAdj", CalculateBAidGAdj},
+        {"REVLTADJ", "CalculateRevLtAdj", CalculateRevLtAdj},
+        {"DISTLOREV", "CalculateDistLoRev", CalculateDistLoRev},
+        {"REVCALC", "CalculateRevCalc", CalculateRevCalc},
+        {"CTYREVLMT", "CalculateCtyRevLmt", CalculateCtyRevLmt},
+        {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
         {"TAX", "CalculateTax", nullptr},
         {"TAXMISC", "CalculateTaxMisc", nullptr},
-        {"CTYPERSSFTY", "CalculateCtyPersSfty", nullptr},
-        {"CTYLOCREV", "CalculateCtyLocRev", nullptr},
-        {"CTYCDS", "CalculateCtyCds", nullptr},
-        {"CTYBTS", "CalculateCtyBts", nullptr},
+        {"CTYPERSSFTY", "CalculateCtyPersSfty", CalculateCtyPersSfty},
+        {"CTYLOCREV", "CalculateCtyLocRev", CalculateCtyLocRev},
+        {"CTYCDS", "CalculateCtyCds", CalculateCtyCds},
+        {"CTYBTS", "CalculateCtyBts", CalculateCtyBts},
         {"CTYSUPPINS", "CalculateCtySuppIns", nullptr},
         {"CTYSPCLASS", "CalculateCtySpClass", nullptr},
         {"WSCSBG", "CalculateWsCsBg", nullptr},
         {"WSCSBGCOE", "CalculateWsCsBgCoe", nullptr},
-        {"FUNDSTR", "CalculateFundsTr", nullptr},
-        {"CDSSD", "CalculateCdsSd", nullptr},
+        {"FUNDSTR", "CalculateFundsTr", CalculateFundsTr},
+        {"CDSSD", "CalculateCdsSd", CalculateCdsSd},
     };
     return table;
 }

@@ -285,6 +285,12 @@ bool ComponentStatus(std::int32_t fiscalYear, std::int32_t period) {
 
 // ---- CalculateTable -------------------------------------------------------
 
+std::unique_ptr<srv::_clsCalculate> CreateCalculationServer() {
+    std::unique_ptr<srv::_clsCalculate> server = createCalculateServer(gCalculationProgID);
+    if (server) server->setConnectionString(gAdoUtil().ConnectionString);
+    return server;
+}
+
 bool CalculateTable(const QString& TableName, db::Recordset& rows, const srv::ParamCollection* Params) {
     std::unique_ptr<srv::_clsCalculate> server = createCalculateServer(gCalculationProgID);
     if (!server) {

@@ -37,6 +37,11 @@ bool ComponentStatus(std::int32_t fiscalYear, std::int32_t period);
 // false, so the caller stores nothing as if the calculation had worked.
 bool CalculateTable(const QString& TableName, db::Recordset& rows, const srv::ParamCollection* Params);
 
+// A calculation server object of the configured class (through a test's
+// factory when one is installed), its connection string set to the working
+// database; null when it cannot be created. Nothing is shown.
+std::unique_ptr<srv::_clsCalculate> CreateCalculationServer();
+
 // Runs the validation server on the rows of the window's context, previews
 // the findings (unless silent), replaces the log rows of this table, LEA,
 // year and period with them, and puts the counts and the check date into the

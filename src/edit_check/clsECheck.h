@@ -157,6 +157,13 @@ public:
     // ---- formulas -------------------------------------------------------------
     bool EvaluateBooleanFormula(const QString& strFormula);
     Variant EvaluateCTFields(const QString& strFormula);
+    // A bare cell reference's stored value, as EvaluateCTFields gives it (0 for a
+    // Null number or a cell the map lacks, Empty when no row is stored), with a
+    // failure thrown to the caller instead of reported.
+    Variant cellValue(const QString& reference);
+    // The table and column the cell map gives a reference ("X", "X" when the
+    // map lacks it); a malformed reference is thrown.
+    void cellColumn(const QString& reference, QString& table, QString& field) { findCell(reference, table, field); }
     // The evaluator's value for a prepared text; lastEvalFailed() tells whether
     // the evaluator refused it.
     Variant Eval(const QString& strFormula);

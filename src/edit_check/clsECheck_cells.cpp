@@ -182,6 +182,14 @@ Variant clsECheck::ecGVType(const QString& reference) {
     }, Variant(std::int16_t(0)));
 }
 
+Variant clsECheck::cellValue(const QString& reference) {
+    CellRef ref = resolve(reference);
+    if (ref.field == QLatin1String("X")) return Variant(std::int16_t(0));
+    const Looked found = lookup(ref.field, ref.table, ref.filter);
+    if (!found.hasRow) return Variant();
+    return found.value.isNull() ? Variant(std::int16_t(0)) : found.value;
+}
+
 Variant clsECheck::getData(const QString& table, const QString& field, const Variant&) {
     return guardedValue<Variant>(kSource, QStringLiteral("getData"), [&]() -> Variant {
         KeyFilter f;

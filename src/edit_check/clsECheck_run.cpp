@@ -1,6 +1,7 @@
 // clsECheck: the table and field check loops, the error rows and the view of
 // the error log.
 #include "edit_check/clsECheck.h"
+#include "edit_check/clsCustCalc.h"
 
 #include "edit_check/ErrorLog.h"
 #include "edit_check/rptErrorLog.h"
@@ -90,6 +91,7 @@ bool clsECheck::errorCheckTable(const QString& table) {
     PointerGuard pointer;
     m_cache.clear();
     m_cacheOn = true;
+    CustCalcRun customRun;   // a school's small-school answer is asked once per check
     struct CacheOff {
         clsECheck& e;
         ~CacheOff() {

@@ -6,6 +6,7 @@
 #include "foundation/Utilities.h"
 #include "platform/ui/MaskedDateBox.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,7 +148,10 @@ void EntryPage::build(const EntryPageDecl& decl) {
     // column per box.
     const int noColumn = decl.lineNoAfterCaption ? 1 : 0;
     const int captionColumn = decl.lineNoAfterCaption ? 0 : 1;
-    int row = 0;
+    const bool units = std::any_of(decl.lines.begin(), decl.lines.end(),
+                                   [](const EntryLineDecl& l) { return !l.unit.isEmpty(); });
+    const int boxBase = units ? 3 : 2;   // grid column of the first box
+    int row = decl.topRows;
     if (!decl.columnHeadings.isEmpty()) {
         for (int c = 0; c < decl.columnHeadings.size(); ++c) {
             auto* h = new QLabel(decl.columnHeadings.at(c));
@@ -156,7 +160,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             QFont f = h->font();
             f.setBold(true);
             h->setFont(f);
-            addControl(h, row, 2 + c);
+            addControl(h, row, boxBase + c);
         }
         ++row;
     }
@@ -175,6 +179,11 @@ void EntryPage::build(const EntryPageDecl& decl) {
             QFont f = cap->font();
             f.setBold(true);
             cap->setFont(f);
+        }
+        if (heading && decl.headingWidth > 0) {
+            cap->setWordWrap(true);
+            cap->setFixedWidth(decl.headingWidth);
+            cap->setMinimumHeight(cap->heightForWidth(decl.headingWidth));
         }
         if (heading && decl.lineNoAfterCaption) {
             // A heading runs across the whole line.
@@ -196,6 +205,15 @@ void EntryPage::build(const EntryPageDecl& decl) {
                 cap->setFixedWidth(decl.captionWidth);
             }
             addControl(cap, row, captionColumn);
+            if (!line.unit.isEmpty()) {
+                auto* unit = new QLabel(line.unit);
+                unit->setObjectName(QStringLiteral("lblUnit%1").arg(i + 1));
+                QFont f = unit->font();
+                f.setBold(true);
+                unit->setFont(f);
+                unit->setAlignment(Qt::AlignCenter);
+                addControl(unit, row, 2);
+            }
         }
         for (size_t c = 0; c < line.boxes.size(); ++c) {
             const EntryBoxDecl& d = line.boxes[c];
@@ -205,7 +223,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
                 if (!line.toolTip.isEmpty()) w->setToolTip(line.toolTip);
                 else if (!line.caption.isEmpty()) w->setToolTip(line.caption);
             }
-            m_grid->addWidget(w, row, 2 + static_cast<int>(c));
+            m_grid->addWidget(w, row, boxBase + static_cast<int>(c));
             m_controls << w;
             grid[c].push_back(w);
         }
@@ -217,7 +235,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
     } else {
         // Along each line: the layout's own order of rows and columns.
         for (int r = 0; r < m_grid->rowCount(); ++r)
-            for (int c = 2; c < m_grid->columnCount(); ++c)
+            for (int c = boxBase; c < m_grid->columnCount(); ++c)
                 if (QLayoutItem* it = m_grid->itemAtPosition(r, c))
                     if (QWidget* w = it->widget(); w && isDataControlName(w->objectName())) order << w;
     }
@@ -229,9 +247,9 @@ void EntryPage::build(const EntryPageDecl& decl) {
     updateTabOrder();
 }
 
-QWidget* EntryPage::addControl(QWidget* w, int row, int column) {
+QWidget* EntryPage::addControl(QWidget* w, int row, int column, int columnSpan) {
     if (!w) return w;
-    if (row >= 0) m_grid->addWidget(w, row, column);
+    if (row >= 0) m_grid->addWidget(w, row, column, 1, columnSpan);
     else if (!w->parent()) w->setParent(picChild);
     m_controls << w;
     if (isDataControlName(w->objectName()) && !m_boxes.contains(w)) {

@@ -66,6 +66,9 @@ struct EntryLineDecl {
     // is set here, else none).
     QString toolTip;
     QString captionToolTip;
+    // The unit shown bold between the line number and the boxes ("$"); when
+    // any line of a page has one, the page gives units a column of their own.
+    QString unit;
 };
 
 struct EntryPageDecl {
@@ -81,6 +84,11 @@ struct EntryPageDecl {
     // span the whole line.
     bool lineNoAfterCaption = false;
     int captionWidth = 0;
+    // Headings wrapped at this many pixels (0: one line at their natural width).
+    int headingWidth = 0;
+    // Rows of the content grid left free above the headings, for controls a
+    // page places there itself (addControl).
+    int topRows = 0;
 };
 
 class EntryPage : public QWidget {
@@ -125,9 +133,10 @@ public:
     QString moduleName() const { return m_moduleName; }
 
     // Adds a control made by a page of its own to the page's content (at the
-    // given grid cell when row >= 0) and to Controls(); a "txt" control also
-    // joins the boxes and the tab sequence. Returns the control.
-    QWidget* addControl(QWidget* w, int row = -1, int column = 0);
+    // given grid cell when row >= 0, over columnSpan columns, -1: to the last)
+    // and to Controls(); a "txt" control also joins the boxes and the tab
+    // sequence. Returns the control.
+    QWidget* addControl(QWidget* w, int row = -1, int column = 0, int columnSpan = 1);
     // Makes a box for a declaration (not yet placed).
     QWidget* makeBox(const EntryBoxDecl& decl);
     // Chains the tab sequence: leading trap, the leading stops, boxes,

@@ -27,6 +27,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLineEdit>
+#include <QStyle>
 
 namespace pd {
 
@@ -115,6 +117,10 @@ FormWindow::FormWindow(FormWindowDecl decl, QWidget* parent) : EntryScreen(paren
     resize(m_decl.sizePx);
     buildMenus();
     buildButtons();
+    if (m_decl.severalRows) {
+        buildNavigator();
+        connect(this, &EntryScreen::DataChanged, this, &FormWindow::pageChanged);
+    }
 }
 
 FormWindow::~FormWindow() = default;
@@ -245,7 +251,10 @@ bool FormWindow::readRows(const QString& procedure) {
         auto rs = gAdoUtil().getNewRecordSet();
         rs->cursorType = db::CursorType::Static;
         rs->lockType = db::LockType::BatchOptimistic;
-        rs->open(QStringLiteral("SELECT * FROM ") + m_decl.table + QStringLiteral(" WHERE ") + where,
+        const QString order = orderColumns();
+        for (const QString& c : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) requirePlainTableName(c.trimmed());
+        rs->open(QStringLiteral("SELECT * FROM ") + m_decl.table + QStringLiteral(" WHERE ") + where +
+                     (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order),
                  gAdoUtil().Conn(), params);
         rs->disconnect();
         if (rs->recordCount() > 0) rs->moveFirst();
@@ -296,6 +305,11 @@ void FormWindow::Form_Load() {
     });
     readRows(QStringLiteral("Form_Load"));
     if (formWindowServices().closeWaitMessage) formWindowServices().closeWaitMessage();
+    if (m_decl.severalRows) {
+        m_strMode = hasRow() ? QString() : QStringLiteral("AddNew");
+        showCurrentRow();
+        return;
+    }
     layoutPages();
     fillFromRows(FillReason::Load);
 }
@@ -311,8 +325,11 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     Busy busy(this);
     QString checkRefused;
     const clsGlobalParam before = GParam;
+    const bool several = m_decl.severalRows;
+    const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
     bool stored = false;
     bool calculationFailed = false;
+    QList<QPair<QString, Variant>> savedKeys;   // the saved row's keys, to find it again
     const bool ran = guarded(m_decl.moduleName, procedure, [&] {
         GParam = before;
         stored = false;
@@ -321,9 +338,11 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             throw VbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
 
         // The pages into the row (a new row gets its keys from the context).
-        if (!hasRow()) {
+        if (several ? m_bNewRecord : !hasRow()) {
             m_rs->addNew();
             setNewRowKeys(*m_rs);
+        } else if (!hasRow()) {
+            throw VbError(err::NoCurrentRecord, QStringLiteral("There is no record to save."));
         }
         if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
         writeRowExtras(*m_rs);
@@ -338,8 +357,18 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             }
         }
 
-        // Certificate keys and the counts, in memory.
-        certkey::setKeys(m_decl.table, *m_rs, true);
+        // Certificate keys and the counts, in memory. With several rows the
+        // calculation may have changed every row: every row is keyed before
+        // the group key is built from them.
+        if (several) {
+            const long at = m_rs->absolutePosition();
+            certkey::setKeys(m_decl.table, *m_rs, false);
+            m_rs->setAbsolutePosition(at);
+            for (const QString& c : sortColumns(GetSortOrder(GParam, m_decl.table)).split(u',', Qt::SkipEmptyParts))
+                savedKeys.append({c.trimmed(), m_rs->value(c.trimmed())});
+        } else {
+            certkey::setKeys(m_decl.table, *m_rs, true);
+        }
         GParam.CertKey = certkey::groupKey(*m_rs, GetSortOrder(GParam, m_decl.table));
         GParam.NumRecord = rowCount(*m_rs);
         GParam.LastModifiedDate = nowToTheSecond();
@@ -347,6 +376,12 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // The check of the computed row. Its counts and date count only when
         // it ran.
         bool checked = false;
+        if (kind == SaveKind::Save && m_decl.checkedAtSave) {
+            checked = true;
+            GParam.NumError = 0;
+            GParam.NumWarning = 0;
+            GParam.EditCheckDate = GParam.LastModifiedDate;
+        }
         checkRefused.clear();
         if (kind == SaveKind::CheckSave && m_decl.validated) checkRefused = checkRefusal(gAdoUtil().Conn());
         if (kind == SaveKind::CheckSave && m_decl.validated && checkRefused.isEmpty() &&
@@ -368,7 +403,8 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         db::Connection& conn = gAdoUtil().Conn();
         db::Transaction t(conn);
         formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
-        if (kind == SaveKind::CheckSave && !checked) formwindow::keepStoredCounts(conn, GParam);
+        // A save without a check keeps the stored error and warning counts.
+        if (!checked) formwindow::keepStoredCounts(conn, GParam);
         formstatus::writeCOEStatus(conn, GParam, checked);
         saveStatements(conn);
         try {
@@ -385,13 +421,32 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // pages keep what was typed, and the window stays changed.
         GParam = before;
         revertRows();
+        if (several && shownAt > 0 && m_rs && m_rs->recordCount() >= shownAt) m_rs->setAbsolutePosition(shownAt);
         if (calculationFailed)
             ui::msgBox(kNotSaved + QStringLiteral(" The form's totals could not be calculated."),
                        ui::mb::Exclamation | ui::mb::OKOnly);
         else
             ui::msgBox(kNotSaved, ui::mb::Exclamation | ui::mb::OKOnly);
         setDataChanged(true);
+        if (several) pageChanged();
         return false;
+    }
+    if (several) {
+        // The rows again in their order, on the row just saved.
+        m_bNewRecord = false;
+        readRows(procedure);
+        if (m_rs && m_rs->recordCount() > 0) {
+            for (m_rs->moveFirst(); !m_rs->EOF(); m_rs->moveNext()) {
+                bool same = true;
+                for (const auto& k : savedKeys)
+                    if (vb::compare(m_rs->value(k.first), k.second) != vb::CmpResult::Equal) same = false;
+                if (same) break;
+            }
+            if (m_rs->EOF()) m_rs->moveFirst();
+        }
+        showCurrentRow();
+        if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
+        return true;
     }
     fillFromRows(FillReason::Save);   // the computed values show
     if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
@@ -400,6 +455,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
 
 bool FormWindow::Delete() {
     const QString proc = QStringLiteral("cmdDelete_Click");
+    if (m_bNewRecord) return false;   // the row shown is not stored yet: Cancel drops it
     if (!hasRow()) {
         ui::msgBox(QStringLiteral("No record(s) to delete"), ui::mb::Information | ui::mb::OKOnly);
         return false;
@@ -441,11 +497,28 @@ bool FormWindow::Delete() {
         return false;
     }
     readRows(proc);
+    if (m_decl.severalRows) {
+        showCurrentRow();
+        if (!hasRow())
+            ui::msgBox(QStringLiteral("Click Add New to add a new record"), ui::mb::Information | ui::mb::OKOnly);
+        return true;
+    }
     fillFromRows(FillReason::Delete);
     return true;
 }
 
 void FormWindow::Cancel() {
+    if (m_decl.severalRows) {
+        {
+            Busy busy(this);
+            // The shown row again as it was stored; a new row is dropped.
+            m_bNewRecord = false;
+            guarded(m_decl.moduleName, QStringLiteral("cmdCancel_Click"), [&] { showCurrentRow(); });
+        }
+        if (!hasRow())
+            ui::msgBox(QStringLiteral("Click Add New to add a new record"), ui::mb::Information | ui::mb::OKOnly);
+        return;
+    }
     Busy busy(this);
     guarded(m_decl.moduleName, QStringLiteral("cmdCancel_Click"), [&] {
         // The values of the last load or save; the database is not read.
@@ -458,7 +531,7 @@ void FormWindow::Cancel() {
 void FormWindow::Print() {
     if (printing::printRunning()) return;   // the command is disabled meanwhile
     guarded(m_decl.moduleName, QStringLiteral("mnuFile_Print_Click"), [&] {
-        if (dataChanged()) {
+        if (dataChanged() || m_bNewRecord) {
             ui::msgBox(QStringLiteral("Current record not saved and cannot be printed"),
                        ui::mb::Information | ui::mb::OKOnly);
             return;
@@ -494,6 +567,7 @@ void FormWindow::Help() {
 
 void FormWindow::Note() {
     guarded(m_decl.moduleName, QStringLiteral("mnuNote_Add_Click"), [&] { ShowFormNote(GParam); });
+    Form_Activate();   // the window is active again
 }
 
 void FormWindow::showModal() {
@@ -527,6 +601,190 @@ void FormWindow::closeEvent(QCloseEvent* e) {
     releaseRows();
     Time_Process();   // returns at once: nothing to wait for, nothing to repaint
     e->accept();
+}
+
+}  // namespace pd
+
+// ---- Several rows ---------------------------------------------------------------
+
+namespace pd {
+
+void FormWindow::buildNavigator() {
+    // Move First, Move Previous, the "n of m" box, Move Next, Move Last, Add
+    // New and Delete, left of the command buttons.
+    auto* row = static_cast<QHBoxLayout*>(picControl->layout());
+    QFont small(QStringLiteral("MS Sans Serif"));
+    small.setPointSizeF(7);
+    small.setBold(true);
+    int at = 0;
+    auto move = [&](QPushButton*& b, const char* name, QStyle::StandardPixmap icon, const QString& tip) {
+        b = new QPushButton(picControl);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setIconSize(QSize(12, 12));
+        b->setToolTip(tip);
+        b->setFixedSize(25, 17);   // 375 x 255 twips
+        b->setAutoDefault(false);
+        row->insertWidget(at++, b);
+    };
+    move(cmdMoveFirst, "cmdMoveFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Move First"));
+    move(cmdMovePrevious, "cmdMovePrevious", QStyle::SP_MediaSeekBackward, QStringLiteral("Move Previous"));
+    Text2 = new QLineEdit(picControl);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    Text2->setFocusPolicy(Qt::NoFocus);
+    Text2->setAlignment(Qt::AlignCenter);
+    Text2->setFixedSize(60, 19);
+    row->insertWidget(at++, Text2);
+    move(cmdMoveNext, "cmdMoveNext", QStyle::SP_MediaSeekForward, QStringLiteral("Move Next"));
+    move(cmdMoveLast, "cmdMoveLast", QStyle::SP_MediaSkipForward, QStringLiteral("Move Last"));
+    auto small_button = [&](QPushButton* b, const QString& tip) {
+        b->setFont(small);
+        b->setToolTip(tip);
+        b->setFixedSize(49, 17);   // 735 x 255 twips
+        row->insertWidget(at++, b);
+    };
+    cmdAddNew = new QPushButton(QStringLiteral("Add New"), picControl);
+    cmdAddNew->setObjectName(QStringLiteral("cmdAddNew"));
+    cmdAddNew->setAutoDefault(false);
+    small_button(cmdAddNew, QStringLiteral("Add New Record"));
+    row->removeWidget(cmdDelete);
+    small_button(cmdDelete, QStringLiteral("Delete Current Record"));
+    row->insertSpacing(at++, 16);
+
+    connect(cmdMoveFirst, &QPushButton::clicked, this, &FormWindow::cmdMoveFirst_Click);
+    connect(cmdMovePrevious, &QPushButton::clicked, this, &FormWindow::cmdMovePrevious_Click);
+    connect(cmdMoveNext, &QPushButton::clicked, this, &FormWindow::cmdMoveNext_Click);
+    connect(cmdMoveLast, &QPushButton::clicked, this, &FormWindow::cmdMoveLast_Click);
+    connect(cmdAddNew, &QPushButton::clicked, this, &FormWindow::cmdAddNew_Click);
+}
+
+QString FormWindow::orderColumns() const {
+    if (!m_decl.rowOrder.isEmpty()) return m_decl.rowOrder;
+    return m_decl.severalRows ? sortColumns(GetSortOrder(GParam, m_decl.table)) : QString();
+}
+
+void FormWindow::showCurrentRow() {
+    // The row into the pages (the copy marks the pages changed: the mark is
+    // cleared after it), or blank and closed pages without a row.
+    if (hasRow()) {
+        enablePages(true);
+        fillPages(*m_rs, false);
+    } else {
+        db::Recordset none;
+        fillPages(m_rs ? *m_rs : none, true);
+        enablePages(false);
+    }
+    rowShown();
+    setDataChanged(false);
+    RefreshNavigator();
+}
+
+void FormWindow::pageChanged() {
+    if (!m_decl.severalRows) return;
+    EnableMoveButtons(false);
+    cmdAddNew->setEnabled(false);
+    cmdDelete->setEnabled(false);
+}
+
+void FormWindow::EnableMoveButtons(bool enabled) {
+    if (!cmdMoveFirst) return;
+    for (QPushButton* b : {cmdMoveFirst, cmdMoveLast, cmdMovePrevious, cmdMoveNext}) b->setEnabled(enabled);
+}
+
+void FormWindow::RefreshNavigator() {
+    if (!m_decl.severalRows) return;
+    auto commands = [&](bool on) {
+        for (QPushButton* b : {cmdDelete, cmdCancel, cmdRecalculate, cmdEditCheck}) b->setEnabled(on);
+        for (const char* item : {"mnuFile_SaveAndCheck", "mnuFile_Save"})
+            if (QAction* a = action(QString::fromLatin1(item))) a->setEnabled(on);
+    };
+    cmdAddNew->setEnabled(true);
+    if (!hasRow()) {
+        Text2->setText(QStringLiteral(" 0 of 0 "));
+        EnableMoveButtons(false);
+        commands(false);
+        return;
+    }
+    const long pos = m_rs->absolutePosition();
+    const long count = m_rs->recordCount();
+    Text2->setText(QStringLiteral("%1 of %2").arg(pos).arg(count));
+    commands(true);
+    auto set = [&](bool back, bool forward) {
+        cmdMoveFirst->setEnabled(back);
+        cmdMovePrevious->setEnabled(back);
+        cmdMoveNext->setEnabled(forward);
+        cmdMoveLast->setEnabled(forward);
+    };
+    if (count == 1 && pos == 1) set(false, false);
+    else if (pos == 1) set(false, true);
+    else if (pos == count) set(true, false);
+    else if (count > 1 && pos > 1) set(true, true);
+}
+
+void FormWindow::MoveTo(Move where) {
+    if (!hasRow()) return;
+    guarded(m_decl.moduleName, QStringLiteral("cmdMove_Click"), [&] {
+        switch (where) {
+        case Move::First: m_rs->moveFirst(); break;
+        case Move::Previous: m_rs->movePrevious(); break;
+        case Move::Next: m_rs->moveNext(); break;
+        case Move::Last: m_rs->moveLast(); break;
+        }
+        // A button that would pass an end is off; a move past one anyway
+        // stays on the end row.
+        if (m_rs->BOF()) m_rs->moveFirst();
+        if (m_rs->EOF()) m_rs->moveLast();
+        showCurrentRow();
+    });
+}
+
+void FormWindow::AddNew() {
+    bool chosen = false;
+    guarded(m_decl.moduleName, QStringLiteral("cmdAddNew_Click"), [&] {
+        m_strMode.clear();
+        m_bNewRecord = false;
+        chosen = chooseNewRow();
+    });
+    if (!chosen) {
+        if (!hasRow())
+            ui::msgBox(QStringLiteral("Click Add New to add a new record"), ui::mb::Information | ui::mb::OKOnly);
+        return;
+    }
+    guarded(m_decl.moduleName, QStringLiteral("cmdAddNew_Click"), [&] {
+        m_bNewRecord = true;
+        enablePages(true);
+        db::Recordset none;
+        fillPages(m_rs ? *m_rs : none, true);
+        const long n = m_rs ? std::max(0L, m_rs->recordCount()) : 0;
+        Text2->setText(QStringLiteral("%1 of %1").arg(n + 1));
+        EnableMoveButtons(false);
+        cmdAddNew->setEnabled(false);
+        cmdDelete->setEnabled(false);
+        for (QPushButton* b : {cmdCancel, cmdRecalculate, cmdEditCheck}) b->setEnabled(true);
+        for (const char* item : {"mnuFile_SaveAndCheck", "mnuFile_Save"})
+            if (QAction* a = action(QString::fromLatin1(item))) a->setEnabled(true);
+        if (currentPageIndex() != 0) showPage(0);
+        rowShown();
+        setDataChanged(true);
+    });
+}
+
+void FormWindow::Form_Activate() {
+    if (!m_decl.severalRows || m_closing) return;
+    if (m_strMode == QLatin1String("AddNew")) {
+        ui::msgBox(QStringLiteral("Click Add New to add a new record"), ui::mb::Information | ui::mb::OKOnly);
+        if (cmdAddNew) cmdAddNew->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FormWindow::showEvent(QShowEvent* e) {
+    EntryScreen::showEvent(e);
+    if (m_decl.severalRows && !m_shownOnce) {
+        m_shownOnce = true;
+        // Once the window is up: the notice of an empty window.
+        QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+    }
 }
 
 }  // namespace pd

@@ -8,6 +8,14 @@
 // its help topics, the forms whose checks read it, whether the servers cover
 // it, and its printed report. Everything else is here, once.
 //
+// A form kept in several rows per LEA, fiscal year and period (one per
+// district of residence, school, ...) shows one row at a time: the navigator
+// (Move First/Previous/Next/Last and "n of m"), Add New (the row is chosen
+// through chooseNewRow() and exists only in the pages until it is saved) and
+// Delete of the current row. Every save keys every row before the group key,
+// and the rows are read in a fixed order (FormWindowDecl::rowOrder, else the
+// table's key order).
+//
 // The write path is atomic. Save copies the pages into the row, has the
 // calculation server fill the computed columns, sets the certificate keys, and
 // then writes in ONE transaction: the rows, the reset of the dependent forms'
@@ -39,6 +47,7 @@
 #include <vector>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -84,6 +93,15 @@ struct FormWindowDecl {
     std::vector<std::int32_t> dependentForms;
     bool calculated = true;   // the calculation server fills computed columns
     bool validated = true;    // Check/Save runs the validation server
+    // A form without a check: every successful Save is recorded as checked
+    // with no errors and no warnings (the check date is the save's time), in
+    // the save's transaction.
+    bool checkedAtSave = false;
+    // Several rows per LEA, year and period, with the navigator and Add New.
+    bool severalRows = false;
+    // The order the rows are read, moved through and printed in: columns of
+    // the table, separated by ","; empty: the table's key order.
+    QString rowOrder;
 };
 
 class FormWindow : public EntryScreen {
@@ -99,6 +117,11 @@ public:
     db::Recordset* rows() const { return m_rs.get(); }
     bool hasRow() const;
     bool bDirty() const { return dataChanged(); }
+    // A new row was chosen with Add New and is not yet saved.
+    bool bNewRecord() const { return m_bNewRecord; }
+    // "AddNew" while the window opened without rows and Add New was not yet
+    // clicked.
+    QString strMode() const { return m_strMode; }
 
     // Controls.
     QWidget* picFormheader = nullptr;
@@ -108,6 +131,13 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdClose = nullptr;
+    // The navigator of a form with several rows (null otherwise).
+    QPushButton* cmdMoveFirst = nullptr;
+    QPushButton* cmdMovePrevious = nullptr;
+    QLineEdit* Text2 = nullptr;               // "n of m"
+    QPushButton* cmdMoveNext = nullptr;
+    QPushButton* cmdMoveLast = nullptr;
+    QPushButton* cmdAddNew = nullptr;
     QMenuBar* menuBar = nullptr;
     QAction* action(const QString& objectName) const;   // a menu item by name, or null
 
@@ -122,6 +152,14 @@ public:
     bool Delete();
     void Cancel();
     void Print();
+    // Several rows: the moves, Add New, the navigator's state and the
+    // activation notice of an empty window.
+    enum class Move { First, Previous, Next, Last };
+    void MoveTo(Move where);
+    void AddNew();
+    void RefreshNavigator();
+    void EnableMoveButtons(bool enabled);
+    void Form_Activate();
     void PrinterSetup();
     void Help();
     void Note();
@@ -135,6 +173,11 @@ public slots:
     void cmdEditCheck_Click() { CheckSave(QStringLiteral("cmdEditCheck_Click")); }
     void mnuFile_SaveAndCheck_Click() { CheckSave(QStringLiteral("mnuFile_SaveAndCheck_Click")); }
     void cmdDelete_Click() { Delete(); }
+    void cmdAddNew_Click() { AddNew(); }
+    void cmdMoveFirst_Click() { MoveTo(Move::First); }
+    void cmdMovePrevious_Click() { MoveTo(Move::Previous); }
+    void cmdMoveNext_Click() { MoveTo(Move::Next); }
+    void cmdMoveLast_Click() { MoveTo(Move::Last); }
     void cmdCancel_Click() { Cancel(); }
     void cmdClose_Click() { close(); }
     void mnuFile_Print_Click() { Print(); }
@@ -149,9 +192,6 @@ protected:
     // After the pages were filled from the rows, or blanked: what the by-name
     // copy does not carry (answers, a page the window moves itself).
     virtual void rowsShown(FillReason /*reason*/) {}
-    // Checks a save must pass before anything changes; false refuses it (the
-    // window has told the user why) and nothing is stored.
-    virtual bool saveAllowed(bool /*checkSave*/) { return true; }
     // After the pages were copied into the current row: the row's further
     // columns (in memory).
     virtual void writeRowExtras(db::Recordset& /*row*/) {}
@@ -169,8 +209,20 @@ protected:
     virtual QString keyWhere(db::Params& params) const;
     // The keys of a new row, from the context.
     virtual void setNewRowKeys(db::Recordset& rs) const;
+    // Checks a save must pass before anything changes; false refuses it (the
+    // window has told the user why) and nothing is stored.
+    virtual bool saveAllowed(bool /*checkSave*/) { return true; }
+
+    // Several rows. Asks for the key of a new row (the add-record dialog);
+    // true when one was chosen.
+    virtual bool chooseNewRow() { return false; }
+    // The row shown (or the new row chosen, or none) has changed: the window
+    // shows what identifies it and sets the context and the pages' open boxes
+    // for it. The default lays the pages out for the context.
+    virtual void rowShown() { layoutPages(); }
 
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;   // Escape closes the window as Close does
 
 private:
@@ -181,12 +233,19 @@ private:
     void revertRows();
     void buildMenus();
     void buildButtons();
+    void buildNavigator();
+    void showCurrentRow();
+    void pageChanged();
+    QString orderColumns() const;
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
     void releaseRows();
 
     FormWindowDecl m_decl;
     db::RecordsetPtr m_rs;
     bool m_closing = false;
+    bool m_bNewRecord = false;
+    bool m_shownOnce = false;
+    QString m_strMode;
 };
 
 namespace formwindow {

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+#include "printing/ReportCatalog.h"
 #include "platform/runtime/VbError.h"
 
 #include <QLocale>
@@ -58,6 +59,17 @@ const QString kStatusSql = QStringLiteral(
     "AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
 
 QString fmt(std::int64_t v, int digits) { return QStringLiteral("%1").arg(v, digits, 10, QLatin1Char('0')); }
+
+// The certification page as the report catalog makes it.
+class rptCertPage : public FormReport {
+public:
+    rptCertPage() { layOutCertPage(m_layout); }
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptCertPage"), [] { return std::make_unique<rptCertPage>(); });
+    return true;
+}();
 
 }  // namespace
 
@@ -251,8 +263,10 @@ QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, 
                     if (rows.EOF() || rows.value(QStringLiteral("CERTIFICATE")).toLong() == 0) {
                         outcome = QStringLiteral(" - No Certificate Found in the Export Information");
                     } else {
-                        std::unique_ptr<Report> page = newCertPageLayout();
-                        page->setDataSource(&rows);
+                        std::unique_ptr<FormReport> report = GetReport(QStringLiteral("rptcertpage"));
+                        if (!report) throw VbError(3021, QStringLiteral("The certification page layout is missing."));
+                        report::Report* page = &report->layout();
+                        report->bind(rows);
                         page->control("Section8", "TEXT8")->visible = s.UserGroup == 4;
                         page->control("Section2", "lblCountyDist")->caption = QStringLiteral("County: ") + s.CountyName;
                         page->control("Section8", "lblCountyCode")->caption = fmt(s.CountyID, 2);

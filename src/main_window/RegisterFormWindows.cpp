@@ -1,5 +1,7 @@
 #include "main_window/RegisterFormWindows.h"
 
+#include "batch/frmAB602.h"
+#include "batch/frmBatch.h"
 #include "entry_screen_services/FormWindow.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
@@ -7,7 +9,10 @@
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
+#include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/district_attendance/frmATT_SD.h"
+#include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
+#include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
@@ -90,6 +95,10 @@ void registerFormWindows() {
     printServices().correctionPeriod = correctionPeriod;
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
+    registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
+    registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
+    registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
+    registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
@@ -98,6 +107,8 @@ void registerFormWindows() {
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
     registerDialog<frmImport>(toolwin::Import);
+    registerDialog<frmBatch>(toolwin::Batch);
+    registerDialog<frmAB602>(toolwin::AB602);
     frmImport::setCorrectionsCheck(correctionPeriod);
 }
 

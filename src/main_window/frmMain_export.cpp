@@ -66,7 +66,12 @@ void printLetter(report::Report& letter) {
         return;
     }
     QPrinter& printer = report::programPrinter();
-    letter.render(printer);
+    const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    SetPrinterOrientation(&printer, 1);
+    letter.orientation = QPageLayout::Portrait;
+    const int pages = letter.render(printer);
+    SetPrinterOrientation(&printer, before);
+    if (pages <= 0) throw std::runtime_error("the letter could not be sent to the printer");
 }
 
 }  // namespace
@@ -302,9 +307,7 @@ exchange::LetterContext letterContext(const frmMain& w, bool correctionMode) {
 bool noPrinter() {
     // Printing to a PDF file chosen in the printer setup needs no system printer.
     const QPrinter& printer = report::programPrinter();
-    if (report::printerInstalled() ||
-        (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()))
-        return false;
+    if (report::printerInstalled() || report::printsToPdfFile(printer)) return false;
     showNoPrinterMessage();
     return true;
 }

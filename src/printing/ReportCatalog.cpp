@@ -9,8 +9,7 @@ namespace pd {
 namespace {
 
 const QString kDistrictAttendance = QStringLiteral("forms/district_attendance");
-const QString kBasicAidChoice = QStringLiteral("forms/basicaid_choice");
-const QString kSupplemental = QStringLiteral("forms/supplemental_attendance");
+const QString kBasicAidChoice = QStringLiteral("forms/basic_aid_choice");
 const QString kSmallSchools = QStringLiteral("forms/small_schools");
 const QString kClassSize = QStringLiteral("forms/class_size_penalty");
 const QString kCharter = QStringLiteral("forms/charter");
@@ -31,7 +30,7 @@ std::vector<ReportCatalogEntry> buildCatalog() {
         // Entry screens.
         {"ATT_SD", "rptATT_SD", kDistrictAttendance},
         {"ATT_SD_BS", "rptATT_SD_BS", kBasicAidChoice},
-        {"ATT_SD_SUPP", "rptATT_SD_SUPP", kSupplemental},
+        {"ATT_SD_SUPP", "rptATT_SD_SUPP", kBasicAidChoice},
         {"BRL_SD_CSP_NEW", "rptBRL_SD_CSP_NEW", kClassSize},
         {"BRL_SD_NSES_ADA", "rptBRL_SD_NSES_ADA", kSmallSchools},
         {"BRL_SD_NSHS_ADA", "rptBRL_SD_NSHS_ADA", kSmallSchools},

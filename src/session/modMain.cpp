@@ -2,6 +2,7 @@
 
 #include "edit_check/ServerClient.h"
 #include "edit_check/clsECheck.h"
+#include "edit_check/clsCustCalc.h"
 #include "foundation/AppInstance.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
@@ -168,7 +169,10 @@ bool OpenSharedConnection() {
 }
 
 void createEngineObjects() {
-    guarded(kSource, QStringLiteral("Main"), [] { createSessionEngines(); });
+    guarded(kSource, QStringLiteral("Main"), [] {
+        installCustCalc();
+        createSessionEngines();
+    });
 }
 
 bool CheckServerComponents(std::int32_t year) {

@@ -2,6 +2,7 @@
 
 #include "validation_server/ValidateATT_CS_RL.h"
 #include "validation_server/ValidateATT_SD.h"
+#include "validation_server/ValidateResidenceAttendance.h"
 
 #include <QHash>
 
@@ -32,8 +33,8 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
     // answers like a table without rules.
     static const std::vector<RuleDispatchEntry> table = {
         {"ATT_SD", "ValidateATT_SD", &ValidateATT_SD},
-        {"ATT_SD_BS", "ValidateATT_SD_BS", nullptr},
-        {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", nullptr},
+        {"ATT_SD_BS", "ValidateATT_SD_BS", &ValidateATT_SD_BS},
+        {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", &ValidateATT_SD_SUPP},
         {"ATT_CS_RL", "ValidateATT_CS_RL", &ValidateATT_CS_RL},
         {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", nullptr},
         {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},

@@ -52,7 +52,7 @@ TEST_F(PickListTest, DistrictListsByFormNumber) {
     const QString kArbor = "1012345|Arbor Ten District";
 
     EXPECT_EQ(districts(0), (QStringList{kMaple, kRidge, kWillow}));   // default list
-    EXPECT_EQ(districts(25), (QStringList{kArbor, kMaple}));           // "10" kept
+    EXPECT_EQ(districts(25), (QStringList{kArbor, kMaple, kWillow}));   // "10" kept
     EXPECT_EQ(districts(45), (QStringList{kArbor, kCoe, kMaple, kRidge, kWillow}));   // each once
     EXPECT_EQ(districts(26), QStringList{kMaple});                     // adult education
 

@@ -2,6 +2,7 @@
 
 #include "exchange/CertificationLetters.h"
 #include "platform/report/Report.h"
+#include "printing/ReportCatalog.h"
 
 #include <stdexcept>
 
@@ -117,6 +118,15 @@ TEST_F(LettersTest, BlankLettersChooseTheTextByTheLeasDistrictCode) {
     EXPECT_FALSE(printed[0].contains("Demo County"));
     EXPECT_EQ(none, "Reports Printing.. Date & Time: t\r\n\r\nSchool District Attendance\r\n\r\n\r\n Print "
                     "Operation Completed.");
+}
+
+TEST(LetterRules, TheReportCatalogMakesTheCertificationPage) {
+    std::unique_ptr<FormReport> page = GetReport("rptcertpage");
+    ASSERT_TRUE(page);
+    for (const auto& [section, control] : std::vector<std::pair<const char*, const char*>>{
+             {"Section2", "LBLFISCALYEAR"}, {"Section8", "TEXT8"}, {"Section8", "lblCountyCode"},
+             {"Section1", "Text2"}, {"Section9", "Text6"}, {"Section3", "label4"}})
+        EXPECT_NE(page->control(section, control), nullptr) << section << "." << control;
 }
 
 TEST(LetterRules, FooterTitleTextVariantAndCertificateText) {

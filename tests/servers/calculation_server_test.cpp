@@ -86,14 +86,19 @@ TEST_F(CalculationServerTest, DispatchSelectsTheProcedureOfEachNameInAnyCase) {
         {"CdsSd", "CalculateCdsSd"},
     };
     ASSERT_EQ(CalculationDispatchTable().size(), 48u);
+    auto isBuilt = [](const QString& name) {
+        for (const CalculationDispatchEntry& e : CalculationDispatchTable())
+            if (name.toUpper() == QLatin1String(e.tableName)) return e.procedure != nullptr;
+        return false;
+    };
     auto rows = test::formRows(2);
     for (const auto& [name, procedure] : names) {
         const QString n = QString::fromLatin1(name);
         for (const QString& spelled : {n, n.toUpper(), n.toLower()}) {
             // A procedure that is built computes the rows (these test rows lack its
-            // columns); the others answer true without a change.
+            // columns, and no database is set); the others answer true without a change.
             const bool ok = server.Calculate(spelled, *rows, nullptr);
-            if (n != QLatin1String("ATT_SD") && n != QLatin1String("ATT_CS_RL")) EXPECT_TRUE(ok) << spelled.toStdString();
+            if (!isBuilt(n)) EXPECT_TRUE(ok) << spelled.toStdString();
             EXPECT_EQ(LastDispatchedProcedure(), QLatin1String(procedure)) << spelled.toStdString();
         }
     }
@@ -104,7 +109,7 @@ TEST_F(CalculationServerTest, TablesItDoesNotComputeAnswerTrueAndChangeNothing) 
     rows->setAbsolutePosition(2);
     const auto before = adaColumn(*rows);
     // Without an entry, and with an entry whose procedure this build lacks.
-    for (const char* name : {"HighRiskYouth", "SECOSTPOOL", "", "TAX ", "att_sd_bs"}) {
+    for (const char* name : {"HighRiskYouth", "SECOSTPOOL", "", "TAX ", "gate_all"}) {
         EXPECT_TRUE(server.Calculate(QString::fromLatin1(name), *rows, nullptr)) << name;
         EXPECT_EQ(adaColumn(*rows), before) << name;
         EXPECT_EQ(rows->absolutePosition(), 2) << name;

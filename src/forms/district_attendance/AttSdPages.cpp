@@ -32,9 +32,15 @@ AttLine heading(const char* text, const char* tip) {
 }
 
 EntryPageDecl pageDecl(int pageNo, std::initializer_list<AttLine> lines, int maxDigits) {
+    return pageDecl(QStringLiteral("ctlATT_SD_%1%1").arg(pageNo), QStringLiteral("ctlATT_SD_%1").arg(pageNo),
+                    std::vector<AttLine>(lines), maxDigits);
+}
+
+EntryPageDecl pageDecl(const QString& name, const QString& moduleName, const std::vector<AttLine>& lines,
+                       int maxDigits) {
     EntryPageDecl d;
-    d.name = QStringLiteral("ctlATT_SD_%1%1").arg(pageNo);
-    d.moduleName = QStringLiteral("ctlATT_SD_%1").arg(pageNo);
+    d.name = name;
+    d.moduleName = moduleName;
     d.columnHeadings = {QStringLiteral("Elementary"), QStringLiteral("High School")};
     d.columnMajor = true;   // the Elementary column first, then the High School column
     d.lineNoAfterCaption = true;

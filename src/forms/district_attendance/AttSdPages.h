@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <vector>
 
 namespace pd::attsd {
 
@@ -48,6 +49,9 @@ AttLine heading(const char* text, const char* tip = nullptr);
 // module "ctlATT_SD_<n>", the two column headings and the lines. Boxes take
 // at most maxDigits digits before the decimal point.
 EntryPageDecl pageDecl(int pageNo, std::initializer_list<AttLine> lines, int maxDigits = 7);
+// The same look for a page of another form of the family, by its own names.
+EntryPageDecl pageDecl(const QString& name, const QString& moduleName, const std::vector<AttLine>& lines,
+                       int maxDigits = 7);
 
 // The line of a declaration that holds the box of a column, or nullptr.
 EntryBoxDecl* findBox(EntryPageDecl& decl, const QString& column);

@@ -27,4 +27,8 @@ inline vb::CmpResult CompareAmounts(const Variant& a, const Variant& b) {
     return CompareAmounts(a.isEmpty() ? 0.0 : a.toDouble(), b.isEmpty() ? 0.0 : b.toDouble());
 }
 
+// Shorthands of the comparison for computed doubles.
+inline bool sameAmount(double x, double y) { return CompareAmounts(x, y) == vb::CmpResult::Equal; }
+inline bool amountAbove(double x, double y) { return CompareAmounts(x, y) == vb::CmpResult::Greater; }
+
 }  // namespace pd

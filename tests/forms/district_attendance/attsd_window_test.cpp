@@ -171,11 +171,7 @@ protected:
             .toLong();
     }
 
-    QStringList boxTexts() const {
-        QStringList out;
-        for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) out << b.text;
-        return out;
-    }
+    static QStringList boxTexts() { return test::shownBoxTexts(); }
 
     test::TempDir dir;
     std::unique_ptr<frmATT_SD> window;

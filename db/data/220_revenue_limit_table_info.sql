@@ -1,0 +1,57 @@
+-- The cell maps of the two revenue-limit forms: one row per box, one box per
+-- line. Lines are numbered through the whole form (district form 92: A-1 to
+-- A-11 as 1 to 11, B-3 as 12, the cell "92:12:A" the local revenue reads, B-1
+-- and B-2 as 13 and 14, B-4 to B-7 as 15 to 18, C-1 to C-11 as 19 to 29, D-1
+-- and D-2 as 30 and 31; county office Form O 90: A-1, A-2 as 1, 2, B-1 to B-6 as
+-- 3 to 8, C-1 to C-9 as 9 to 17), all in column A. Neither form has a
+-- computed cell.
+INSERT INTO TABLE_INFO (table_name, field_name, Page_No, Line_No, Column_No, line_name, caption, CT_Fields, LINE_ORDER)
+VALUES
+    ('DistrictLimitK12', 'PriorYearADANonCharterSchlool', 92, 1, 'A', 'A-1', 'P-2 ADA for students attending a charter school who attended a non-charter school of the district in Prior Year', NULL, 1),
+    ('DistrictLimitK12', 'PriorYearADAResidentPupilNonCharterSchlool', 92, 2, 'A', 'A-2', 'P-2 ADA attributable to district resident pupils attending a non-charter school', NULL, 2),
+    ('DistrictLimitK12', 'ADAAdjustment', 92, 3, 'A', 'A-3', 'ADA adjustments for audit findings [E.C. 41344 (b)]', NULL, 3),
+    ('DistrictLimitK12', 'AverageDailyAttendanceADA', 92, 4, 'A', 'A-4', 'Gain or loss of ADA due to a reorganization or transfer of terittory', NULL, 4),
+    ('DistrictLimitK12', 'AdjustmentsOfADANecessarySmallSchool', 92, 5, 'A', 'A-5', 'Adjustments of ADA due to change in status of a necessary small school', NULL, 5),
+    ('DistrictLimitK12', 'SecondPrincipalADA', 92, 6, 'A', 'A-6', 'P-2 ADA (Includes annual ADA where applicable)', NULL, 6),
+    ('DistrictLimitK12', 'SecondPrincipalCountyOfficeSchool', 92, 7, 'A', 'A-7', 'P-2 County Office Community School ADA credited to the district', NULL, 7),
+    ('DistrictLimitK12', 'SecondPrincipalCountyOfficeSpecialEd', 92, 8, 'A', 'A-8', 'P-2 County Office Special Day Class ADA credited to the district', NULL, 8),
+    ('DistrictLimitK12', 'CountyOfficeSplClass', 92, 9, 'A', 'A-9', 'Annual Extended Year Special Day Class ADA credited to the district', NULL, 9),
+    ('DistrictLimitK12', 'CountyOfficeNPSLCI', 92, 10, 'A', 'A-10', 'Annual County Office NPS/LCI ADA credited to the district', NULL, 10),
+    ('DistrictLimitK12', 'CountyOfficeNPSLCIExt', 92, 11, 'A', 'A-11', 'Annual Extended Year NPS/LCI ADA credited to the district', NULL, 11),
+    ('DistrictLimitK12', 'RevenueLimitAdjustmentpursuantLongerDay', 92, 13, 'A', 'B-1', 'Revenue Limit Adjustment pursuant to [E.C. 46200 (b) and 46202] (Longer day/year penalty)', NULL, 12),
+    ('DistrictLimitK12', 'RevenueLimitAdjustmentpursuantExcessRocp', 92, 14, 'A', 'B-2', 'Revenue Limit Adjustment pursuant to [E.C. 52321] (Excess ROC/P Reserves)', NULL, 13),
+    ('DistrictLimitK12', 'CommunityRedevelopmentFund', 92, 12, 'A', 'B-3', 'Community Redevelopment Funds [E.C. 42238 (h)(7)]', NULL, 14),
+    ('DistrictLimitK12', 'InterdistrictAttendanceAgreementsGainOrLoss', 92, 15, 'A', 'B-4', 'Gain or loss from Interdistrict Attendance Agreements', NULL, 15),
+    ('DistrictLimitK12', 'Amount', 92, 16, 'A', 'B-5', 'Special Revenue Limit Adjustment', NULL, 16),
+    ('DistrictLimitK12', 'OtherRevenueLimitAdjustment', 92, 17, 'A', 'B-6', 'Other Revenue Limit Adjustments', NULL, 17),
+    ('DistrictLimitK12', 'AppPgmCapHrs', 92, 18, 'A', 'B-7', 'Apprenticeship Program Cap Hours', NULL, 18),
+    ('DistrictLimitK12', 'PupilParticipationMealsForNeedy', 92, 19, 'A', 'C-1', 'Pupil Participation for Meals for Needy', NULL, 19),
+    ('DistrictLimitK12', 'TotalSalariesEmployeesPERS', 92, 20, 'A', 'C-2', 'Total Salaries for Employees covered by PERS', NULL, 20),
+    ('DistrictLimitK12', 'PositionsSupportedFederalFund', 92, 21, 'A', 'C-3', 'Positions supported totally by federal funds subject to supplanting restrictions', NULL, 21),
+    ('DistrictLimitK12', 'PositionsSupportedFund', 92, 22, 'A', 'C-4', 'Positions supported by funds received pursuant to [E.C. 54203 (a)(1)] (Court or Federal Mandated Costs)', NULL, 22),
+    ('DistrictLimitK12', 'PositionsSupportedExtenOfEmployer', 92, 23, 'A', 'C-5', 'Positions supported, to the extent of employer contributions not exceeding twenty-five thousand dollars', NULL, 23),
+    ('DistrictLimitK12', 'TotalSalariesSchoolSafetyPersonnel', 92, 24, 'A', 'C-6', 'Total Salaries for School Safety Personnel Employees covered by PERS', NULL, 24),
+    ('DistrictLimitK12', 'PositionsSupportedFederalFund1', 92, 25, 'A', 'C-7', 'Positions supported totally by federal funds subject to supplanting restrictions', NULL, 25),
+    ('DistrictLimitK12', 'PositionsSupportedFund1', 92, 26, 'A', 'C-8', 'Positions supported by funds received pursuant to [E.C. 54203 (a)(1)] (Court or Federal Mandated Costs)', NULL, 26),
+    ('DistrictLimitK12', 'PositionsSupportedExtenOfEmployer1', 92, 27, 'A', 'C-9', 'Positions supported, to the extent of employer contributions not exceeding twenty-five thousand dollars', NULL, 27),
+    ('DistrictLimitK12', 'PERSssp', 92, 28, 'A', 'C-10', 'PERS Rate for School Safety Personnel', NULL, 28),
+    ('DistrictLimitK12', 'UnemploymentInsurance', 92, 29, 'A', 'C-11', 'Unemployment Insurance Expenditures', NULL, 29),
+    ('DistrictLimitK12', 'ApprovedWaiverAmount', 92, 30, 'A', 'D-1', 'Number of Community Day Schools in the District', NULL, 30),
+    ('DistrictLimitK12', 'SumOfDaysOfOperation', 92, 31, 'A', 'D-2', 'Sum of Days of Operation for all Community Day Schools in the district', NULL, 31),
+    ('CountyRevenueLimitFormO', 'NumberOfElementaryClass', 90, 1, 'A', 'A-1', 'Number of Elementary Classes', NULL, 1),
+    ('CountyRevenueLimitFormO', 'CBEDSCOE', 90, 2, 'A', 'A-2', 'CBEDS COE Community School Enrollment, October Prior Year', NULL, 2),
+    ('CountyRevenueLimitFormO', 'ExcessEducationRevenueAugmentationFund', 90, 3, 'A', 'B-1', 'Excess Education Revenue Augmentation Fund', NULL, 3),
+    ('CountyRevenueLimitFormO', 'ReceiptsCountyBoardSupervisors', 90, 4, 'A', 'B-2', 'Receipts from County Board of Supervisors [E.C. 1510]', NULL, 4),
+    ('CountyRevenueLimitFormO', 'FederalCategoricalAidOtherThanSpecialEducation', 90, 5, 'A', 'B-3', 'Federal Categorical Aid other than Special Education', NULL, 5),
+    ('CountyRevenueLimitFormO', 'ApprovedWaiverAmount', 90, 6, 'A', 'B-4', 'Number of Community Day Schools in the District', NULL, 6),
+    ('CountyRevenueLimitFormO', 'DaysofOperation', 90, 7, 'A', 'B-5', 'Sum of days of Operation', NULL, 7),
+    ('CountyRevenueLimitFormO', 'AppPgmCapHrs', 90, 8, 'A', 'B-6', 'Apprenticeship Program Cap Hours', NULL, 8),
+    ('CountyRevenueLimitFormO', 'ActualCurrentExpenseEducatingAdultsCountyJail', 90, 9, 'A', 'C-1', 'Actual current expense of Educating Adults in County Jails', NULL, 9),
+    ('CountyRevenueLimitFormO', 'UnemploymentInsurance', 90, 10, 'A', 'C-2', 'Unemployment Insurance', NULL, 10),
+    ('CountyRevenueLimitFormO', 'TotalSalary', 90, 11, 'A', 'C-3', 'Total Salaries for Employees Covered by PERS (Do not Include salaries for Block Grant Charter Schools)', NULL, 11),
+    ('CountyRevenueLimitFormO', 'PositionsSupportedFederalFund', 90, 12, 'A', 'C-4', 'Positions or portions of positions supported by federal funds that are subject to supplanting restrictions', NULL, 12),
+    ('CountyRevenueLimitFormO', 'PositionsSupportedFundReceived', 90, 13, 'A', 'C-5', 'Positions supported by funds received pursuant to [E.C. 42243.6] (Court or Federal Mandated Costs)', NULL, 13),
+    ('CountyRevenueLimitFormO', 'PositionsSupportedExtentOfEmployer', 90, 14, 'A', 'C-6', 'Positions supported, to the extent of employer contributions not exceeding Twenty-five thousand dollars', NULL, 14),
+    ('CountyRevenueLimitFormO', 'EndingBalance', 90, 15, 'A', 'C-7', 'Ending balance in the Juvenile Court and Community School Account', NULL, 15),
+    ('CountyRevenueLimitFormO', 'Expenditure', 90, 16, 'A', 'C-8', 'Expenditures', NULL, 16),
+    ('CountyRevenueLimitFormO', 'PaymentsRequired', 90, 17, 'A', 'C-9', 'Payments required', NULL, 17);

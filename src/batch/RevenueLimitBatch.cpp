@@ -1,0 +1,281 @@
+#include "batch/RevenueLimitBatch.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "platform/runtime/VbError.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace pd::batch {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+const std::vector<BatchStep>& DistrictSteps() {
+    static const std::vector<BatchStep> steps = {
+        {"Processing [School District Meals for Needy Pupil]", "DistMeals", 67, nullptr, 1000, "5 %"},
+        {"Processing [School District Local Revenue]", "DistLoRev", 122, nullptr, 1500, "15 %"},
+        {"Processing [School District Revenue Limit ADA]", "BrlSdRlada", 62, nullptr, 1750, "25 %"},
+        {"Processing [School District PERS and PERS Safety Personnel]", "PersSfty", 68, nullptr, 2600, "35 %"},
+        {"Processing [School District Beginning Teachers Salary]", "DistBTS", 76, nullptr, 2800, "45 %"},
+        {"Processing [School District Supplemental Instruction]", "SuppIns", 63, nullptr, 4000, "55 %"},
+        {"Processing [High Risk Youth Education and Public Safety Program]", "HighRiskYouthBP", 213, "HighRiskYouth",
+         7720, "65 %"},
+        {"Processing [GATE Calculation]", "GateProcess", 56, "Gate", 7720, "75 %"},
+        {"Processing [School District Community Day School Funding]", "CdsSd", 73, nullptr, 3500, "85 %"},
+        {"Processing [County Office Funds Transfer]", "FundsTr", 70, nullptr, 3600, "87%"},
+        {"Processing [School District Adult Education]", "AeSd", 35, nullptr, 3700, "89%"},
+        {"Processing [Charter School Revenue Limit Adjustment Report]", "CharterRevenueAdj", 5, nullptr, 3800, "91%"},
+    };
+    return steps;
+}
+
+const std::vector<BatchStep>& CountySteps() {
+    // The cost-pool step carries no worksheet table: its claims are updated in place.
+    static const std::vector<BatchStep> steps = {
+        {"Processing [County Office Begining Teachers Salary]", "CtyBTS", 16, nullptr, 1000, "5 %"},
+        {"Processing [County Community Day School Funding]", "CtyCDS", 15, nullptr, 1500, "15 %"},
+        {"Processing [County Supplemental Instructional Hours]", "CtySuppIns", 17, nullptr, 2000, "25 %"},
+        {"Processing [County PERS]", "CtyPersSfty", 13, nullptr, 4000, "35 %"},
+        {"Processing [County Office Local Revenue]", "CtyLocRev", 14, nullptr, 6000, "45 %"},
+        {"Processing [SELPA Extraordinary Cost Pool]", nullptr, 100, nullptr, 7550, "55 %"},
+        {"Processing [High Risk Youth Education and Public Safety Program]", "HighRiskYouthBP", 213, "HighRiskYouth",
+         7600, "65 %"},
+        {"Processing [GATE Calculation]", "GateProcess", 56, "Gate", 7720, "75 %"},
+        {"Processing [County Special Schools and Classes Report]", "CtySpClass", 9, nullptr, 7750, "79 %"},
+    };
+    return steps;
+}
+
+RevenueLimitBatch::RevenueLimitBatch(db::Connection& conn, BatchContext ctx) : m_conn(conn), m_ctx(ctx) {}
+
+QString RevenueLimitBatch::LogHeading(const QString& title) {
+    const QDateTime now = QDateTime::currentDateTime();
+    return title + QStringLiteral(" - Batch Process.. Date & Time:  ") +
+           QLocale::c().toString(now, QStringLiteral("MMM-dd-yyyy HH:mm:ss"));
+}
+
+void RevenueLimitBatch::show(const QString& batchName, const QString& percent, int barWidth) {
+    BatchProgress p{batchName, m_status, percent, barWidth};
+    m_history.push_back(p);
+    if (onProgress) onProgress(p);
+}
+
+std::vector<std::pair<std::int32_t, QString>> RevenueLimitBatch::Leas(int leaType) const {
+    QString sql = QStringLiteral(
+        "SELECT school_district_id, school_district_name FROM ovm_leas WHERE LEA_TYPE = ? AND stat_type = 'OPEN' "
+        "AND COUNTY_ID = ? AND FISCAL_YEAR = ? AND SCHOOL_ID = 0");
+    db::Params params{Variant(leaType), Variant(m_ctx.countyId), Variant(m_ctx.reportYear)};
+    if (leaType == 3 && m_ctx.userGroup != 2) {
+        sql += QStringLiteral(" AND school_district_id = ?");
+        params.push_back(Variant(m_ctx.districtId));
+    }
+    sql += QStringLiteral(" ORDER BY school_district_name, school_district_id");
+    db::Recordset rs;
+    rs.open(sql, m_conn, params);
+    std::vector<std::pair<std::int32_t, QString>> out;
+    if (!(rs.BOF() && rs.EOF()))
+        for (rs.moveFirst(); !rs.EOF(); rs.moveNext())
+            out.emplace_back(rs.value("school_district_id").toLong(), vb::strOrEmpty(rs.value("school_district_name")));
+    return out;
+}
+
+bool RevenueLimitBatch::hasPresenceRows(const char* table, std::int32_t districtId) const {
+    // table is one of the step list's own names.
+    return m_conn
+               .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE school_district_id = ? AND COUNTY_ID = ? "
+                                      "AND fiscal_year = ? AND period_id = ?")
+                           .arg(QLatin1String(table)),
+                       {Variant(districtId), Variant(m_ctx.countyId), Variant(m_ctx.reportYear),
+                        Variant(m_ctx.reportPeriod)})
+               .toLong() > 0;
+}
+
+RevenueLimitBatch::Outcome RevenueLimitBatch::DistrictProcess() { return runLeas(3, QStringLiteral("District Revenue Limits")); }
+
+RevenueLimitBatch::Outcome RevenueLimitBatch::CountyProcess() { return runLeas(2, QStringLiteral("County Revenue Limits")); }
+
+RevenueLimitBatch::Outcome RevenueLimitBatch::runLeas(int leaType, const QString& title) {
+    m_log.clear();
+    m_history.clear();
+    // The server is looked for once: without it nothing is computed.
+    if (!m_calc) return Outcome::NoServer;
+    QString lines;
+    const auto& steps = leaType == 3 ? DistrictSteps() : CountySteps();
+    for (const auto& [id, name] : Leas(leaType)) {
+        m_status = name;
+        show(QString(), QStringLiteral("0 %"), 100);
+        show(QStringLiteral("Loading required data..."), QStringLiteral("0 %"), 100);
+        lines += QStringLiteral("\tLEA - ") + name + kCrLf;
+        pump();
+        for (const BatchStep& step : steps) {
+            show(QString::fromLatin1(step.title), m_history.back().percent, m_history.back().barWidth);
+            if (!step.table) {
+                lines += QStringLiteral("\t\t") + CostPoolClaims() + kCrLf;
+            } else if (!step.presenceTable || hasPresenceRows(step.presenceTable, id)) {
+                const int group = QLatin1String(step.table) == QLatin1String("DistLoRev") ? m_ctx.userGroup : 0;
+                if (Base_Revenue(QString::fromLatin1(step.table), id, step.formNo, group) == WorksheetResult::Failed)
+                    lines += QStringLiteral("\t\t") + QString::fromLatin1(step.table) +
+                             QStringLiteral(": the calculation failed; the stored worksheet was kept.") + kCrLf;
+            }
+            if (aborted()) return Outcome::Aborted;
+            show(QString::fromLatin1(step.title), QString::fromLatin1(step.percent), step.barWidth);
+            pump();
+        }
+        if (leaType == 2) show(QStringLiteral("Completed"), QStringLiteral("99 %"), 7650);
+        show(QStringLiteral("Completed"), QStringLiteral("100 %"), 7750);
+        pump();
+    }
+    if (aborted()) return Outcome::Aborted;
+    m_log = LogHeading(title) + kCrLf + kCrLf + lines + kCrLf + kCrLf + QStringLiteral("Operation Completed.") + kCrLf;
+    return Outcome::Completed;
+}
+
+std::unique_ptr<db::Recordset> RevenueLimitBatch::worksheetRows(const QString& table, std::int32_t districtId) {
+    auto rs = std::make_unique<db::Recordset>();
+    rs->open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                            "AND SCHOOL_ID = 0 AND COUNTY_ID = ?")
+                 .arg(table),
+             m_conn,
+             {Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod), Variant(districtId), Variant(m_ctx.countyId)});
+    if (rs->BOF() && rs->EOF()) {
+        rs->addNew();
+        rs->setValue("FISCAL_YEAR", Variant(m_ctx.reportYear));
+        rs->setValue("PERIOD_ID", Variant(m_ctx.reportPeriod));
+        rs->setValue("SCHOOL_DISTRICT_ID", Variant(districtId));
+        rs->setValue("SCHOOL_ID", Variant(0));
+        rs->setValue("COUNTY_ID", Variant(m_ctx.countyId));
+        rs->update();
+    }
+    rs->moveFirst();
+    return rs;
+}
+
+namespace {
+
+// A box's text as a whole number, a half to the even neighbour; empty is 0.
+Variant wholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return Variant(0);
+    return Variant(static_cast<std::int32_t>(vb::roundHalfEven(vb::val(t), 0)));
+}
+
+bool isStepTable(const QString& table) {
+    for (const auto* steps : {&DistrictSteps(), &CountySteps()})
+        for (const BatchStep& s : *steps)
+            if (s.table && table.compare(QLatin1String(s.table), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+void RevenueLimitBatch::storeLocalRevenue(db::Recordset& rows, std::int32_t districtId) {
+    Variant comm(0);
+    if (m_cell) {
+        const Variant v = m_cell(QStringLiteral("92:12:A"), m_ctx, districtId);
+        if (!v.isNull() && !v.isEmpty()) comm = v;
+    }
+    rows.setValue("LoPropTax", wholeNumber(m_boxes.localPropertyTaxes));
+    rows.setValue("MiscFund", wholeNumber(m_boxes.miscFunds));
+    rows.setValue("CommReFund", comm);
+    rows.setValue("LocSubTotal",
+                  vb::add(vb::add(rows.value("LoPropTax"), rows.value("MiscFund")), rows.value("CommReFund")));
+    for (const char* c : {"ChartBg", "ChartBgUR", "ChartBgUNR", "ChartBgC"}) rows.setValue(QLatin1String(c), Variant(0));
+    rows.setValue("Total", wholeNumber(m_boxes.totalCharterInLieu));
+    rows.setValue("TotLocRev", vb::add(rows.value("LocSubTotal"), rows.value("Total")));
+}
+
+RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString& MyTable, std::int32_t lngdistId,
+                                                                   int Intfrmno, int LogUserGroup) {
+    // Only the batch's own worksheet tables reach a statement.
+    if (!isStepTable(MyTable)) return WorksheetResult::Failed;
+    try {
+        auto rows = worksheetRows(MyTable, lngdistId);
+        if (Intfrmno == 122 && LogUserGroup == 3) {
+            storeLocalRevenue(*rows, lngdistId);
+        } else {
+            srv::ParamCollection params;
+            const bool youth = MyTable.toUpper() == QLatin1String("HIGHRISKYOUTHBP");
+            if (youth)
+                params.insert(QStringLiteral("UserGroup"),
+                              Variant(m_ctx.userGroup == 3 ? QStringLiteral("SchoolDistrict") : QStringLiteral("County")));
+            if (!m_calc || !m_calc(MyTable, *rows, youth ? &params : nullptr)) {
+                rows->cancelBatch();
+                return WorksheetResult::Failed;
+            }
+        }
+        // The row (a new row included), its computed columns and its keys in one transaction.
+        SetCertKeysInRs(MyTable, *rows, false);
+        rows->updateBatch(&m_conn);
+        return WorksheetResult::Computed;
+    } catch (const std::exception&) {
+        return WorksheetResult::Failed;
+    }
+}
+
+QString RevenueLimitBatch::CostPoolClaims() {
+    db::Recordset claims;
+    claims.open(QStringLiteral("SELECT * FROM SeCostPool WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? "
+                               "ORDER BY school_district_id, school_id"),
+                m_conn, {Variant(m_ctx.countyId), Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod)});
+    if (claims.BOF() && claims.EOF()) return QStringLiteral("Cost pool: no claims for the year and period.");
+    const long count = claims.recordCount();
+    const Variant small =
+        m_conn.scalar(QStringLiteral("SELECT ThreSELPa FROM Param WHERE FISCAL_YEAR = ?"), {Variant(m_ctx.reportYear)});
+    const long params =
+        m_conn.scalar(QStringLiteral("SELECT count(*) FROM Param WHERE FISCAL_YEAR = ?"), {Variant(m_ctx.reportYear)})
+            .toLong();
+    if (params == 0)
+        return QStringLiteral("Cost pool: %1 claim(s) left unchanged, no state parameters for the year.").arg(count);
+    for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) claims.setValue("ThreSmallSELPA", small);
+    SetCertKeysInRs(QStringLiteral("SeCostPool"), claims, false);
+    claims.updateBatch(&m_conn);
+    return QStringLiteral("Cost pool: threshold set on %1 claim(s).").arg(count);
+}
+
+long RevenueLimitBatch::DeleteWorksheets(bool districtType) {
+    std::vector<QString> tables;
+    {
+        db::Recordset rs;
+        rs.open(districtType ? QStringLiteral("SELECT FORM_NAME FROM qtv_truv_forms WHERE schd = 'S'")
+                             : QStringLiteral("SELECT FORM_NAME FROM qtv_truv_forms WHERE coe = 'S'"),
+                m_conn);
+        if (!(rs.BOF() && rs.EOF()))
+            for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) {
+                const QString name = vb::strOrEmpty(rs.value("FORM_NAME"));
+                const QString upper = name.toUpper();
+                if (upper == QLatin1String("SENPSLCIESTIMATEREPORT") ||
+                    upper == QLatin1String("SENPSLCIESTIMATEREPORTSUMMARY2"))
+                    continue;
+                // Only a worksheet table the batch computes reaches a statement.
+                if (isStepTable(name)) tables.push_back(name);
+            }
+    }
+    QString leas;
+    db::Params leaParams;
+    if (districtType && m_ctx.userGroup != 2) {
+        leas = QStringLiteral("SCHOOL_DISTRICT_ID = ?");
+        leaParams = {Variant(m_ctx.districtId)};
+    } else {
+        leas = QStringLiteral("SCHOOL_DISTRICT_ID IN (SELECT school_district_id FROM ovm_leas WHERE LEA_TYPE = ? "
+                              "AND COUNTY_ID = ? AND FISCAL_YEAR = ?)");
+        leaParams = {Variant(districtType ? 3 : 2), Variant(m_ctx.countyId), Variant(m_ctx.reportYear)};
+    }
+    long deleted = 0;
+    db::Transaction tx(m_conn);
+    for (const QString& table : tables) {
+        db::Params params{Variant(m_ctx.countyId), Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod)};
+        params.insert(params.end(), leaParams.begin(), leaParams.end());
+        deleted += m_conn.execute(
+            QStringLiteral("DELETE FROM %1 WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND %2")
+                .arg(table, leas),
+            params);
+    }
+    tx.commit();
+    return deleted;
+}
+
+}  // namespace pd::batch

@@ -1,0 +1,137 @@
+#pragma once
+// The revenue-limit batch without its window: the district batch (twelve
+// worksheets per open school district), the county batch (the county office's
+// worksheets and the cost-pool claims) and the computation of one worksheet
+// row. The window drives it and shows its progress; tests call it directly.
+//
+// The batch works on a context of its own (county, district, user group,
+// report year and period), so the session's context is never changed by a run.
+// The calculation server is checked once before a run; a worksheet whose
+// calculation fails keeps its stored row and the run log names it.
+
+#include "server_interfaces/ServerInterfaces.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pd::batch {
+
+struct BatchContext {
+    std::int32_t countyId = 0;
+    std::int32_t districtId = 0;   // the user's district (any group but the county office)
+    std::int32_t userGroup = 0;    // 2 county office, 3 school district
+    std::int32_t reportYear = 0;
+    std::int32_t reportPeriod = 0;
+};
+
+// One update of the progress display.
+struct BatchProgress {
+    QString batchName;   // lblBatchName
+    QString status;      // lblStatus: the LEA
+    QString percent;     // lblPercent
+    int barWidth = 0;    // Shape1's width in twips
+};
+
+// The three local revenue boxes a district user types.
+struct LocalRevenueBoxes {
+    QString localPropertyTaxes;
+    QString miscFunds;
+    QString totalCharterInLieu;
+};
+
+// One step of a batch: the text shown, the worksheet table, its form number,
+// the form whose rows must exist for the step to run (empty: always), and the
+// progress after it.
+struct BatchStep {
+    const char* title;
+    const char* table;
+    int formNo;
+    const char* presenceTable;
+    int barWidth;
+    const char* percent;
+};
+
+const std::vector<BatchStep>& DistrictSteps();
+const std::vector<BatchStep>& CountySteps();
+
+class RevenueLimitBatch {
+public:
+    using Calculator =
+        std::function<bool(const QString& table, db::Recordset& rows, const srv::ParamCollection* params)>;
+    // The value of a cell of the cell map for an LEA of the context.
+    using CellEvaluator = std::function<Variant(const QString& cell, const BatchContext& ctx, std::int32_t districtId)>;
+
+    RevenueLimitBatch(db::Connection& conn, BatchContext ctx);
+
+    // The calculation server, or none when it cannot be created.
+    void setCalculator(Calculator calc) { m_calc = std::move(calc); }
+    void setCellEvaluator(CellEvaluator eval) { m_cell = std::move(eval); }
+    void setLocalRevenueBoxes(const LocalRevenueBoxes& boxes) { m_boxes = boxes; }
+
+    std::function<void(const BatchProgress&)> onProgress;
+    std::function<void()> processEvents;
+    std::function<bool()> abortRequested;
+
+    enum class Outcome { Completed, Aborted, NoServer };
+    Outcome DistrictProcess();
+    Outcome CountyProcess();
+
+    enum class WorksheetResult { Computed, Failed };
+    // Computes and stores one worksheet row of an LEA (school 0): the row is
+    // found or added in memory, filled, keyed and saved in one transaction. A
+    // failed calculation stores nothing. logUserGroup 3 with DistLoRev stores
+    // the typed local revenue instead of calculating.
+    WorksheetResult Base_Revenue(const QString& MyTable, std::int32_t lngdistId, int Intfrmno,
+                                 int LogUserGroup);
+    // Fills the thresholds of the county's cost-pool claims of the report
+    // year and period; never adds a claim. Returns the log line.
+    QString CostPoolClaims();
+
+    // The open LEAs of the report year, in the order of their names: the
+    // county's districts (type 3) for a county office user, else only the
+    // user's district; county offices (type 2).
+    std::vector<std::pair<std::int32_t, QString>> Leas(int leaType) const;
+
+    // Deletes the computed worksheet rows that the form catalog flags for the
+    // district batch (SCHD 'S') or the county batch (COE 'S'): the rows of the
+    // report year and period of the LEAs the user may compute (a district
+    // user's own district; a county office user's districts or county
+    // offices). Returns the number of rows deleted; one transaction.
+    long DeleteWorksheets(bool districtType);
+
+    const QString& log() const { return m_log; }
+    const std::vector<BatchProgress>& progressHistory() const { return m_history; }
+    const BatchContext& context() const { return m_ctx; }
+
+    static QString LogHeading(const QString& title);
+
+private:
+    Outcome runLeas(int leaType, const QString& title);
+    bool hasPresenceRows(const char* table, std::int32_t districtId) const;
+    void show(const QString& batchName, const QString& percent, int barWidth);
+    bool aborted() const { return abortRequested && abortRequested(); }
+    void pump() {
+        if (processEvents) processEvents();
+    }
+    std::unique_ptr<db::Recordset> worksheetRows(const QString& table, std::int32_t districtId);
+    void storeLocalRevenue(db::Recordset& rows, std::int32_t districtId);
+
+    db::Connection& m_conn;
+    BatchContext m_ctx;
+    Calculator m_calc;
+    CellEvaluator m_cell;
+    LocalRevenueBoxes m_boxes;
+    QString m_log;
+    QString m_status;
+    std::vector<BatchProgress> m_history;
+};
+
+}  // namespace pd::batch

@@ -1,0 +1,280 @@
+#include "calculation_server/CalculateWorksheetsRevenueLimit.h"
+
+#include "calculation_server/WorksheetFrame.h"
+
+#include <QHash>
+#include <initializer_list>
+
+namespace pd::srv::calculation {
+
+using namespace ws;
+
+namespace {
+
+// The source values a worksheet copies, read before anything is written: a
+// missing row or column fails here, with the worksheet untouched.
+class Sources {
+public:
+    void take(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
+        for (const char* c : columns) m_values.insert(key(name, c), row.get(c));
+    }
+    Variant operator()(const char* name, const char* column) const { return m_values.value(key(name, column)); }
+
+private:
+    static QString key(const char* name, const char* column) {
+        return QLatin1String(name) + u'.' + QString::fromLatin1(column).toUpper();
+    }
+    QHash<QString, Variant> m_values;
+};
+
+// A sum over the district's rows; a sum over no rows is 0.
+Variant sumOrZero(WorksheetFrame& f, const char* table, const char* expression) {
+    const Variant v = f.sum(table, expression, Clause::District);
+    return v.isNull() || v.isEmpty() ? Variant(0) : v;
+}
+
+}  // namespace
+
+bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
+    Sources s;
+    Variant allNses, allNshs, nschsRev;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::CurrentRow,
+        [&](WorksheetFrame& f) {
+            s.take("Param", f.param(), {"BasicAidFactor", "TotStAidPortrevLt"});
+            s.take("BrlSdRlada", f.read("BrlSdRlada", Clause::School), {"RegChartADA"});
+            s.take("DistMeals", f.read("DistMeals", Clause::School), {"MealsNedy"});
+            s.take("PersSfty", f.read("PersSfty", Clause::School), {"PersTotPersAdj", "SftyTotPersAdj"});
+            s.take("FundsTr", f.read("FundsTr", Clause::School), {"TotCoeTrans"});
+            s.take("DistBTS", f.read("DistBTS", Clause::School), {"IncFund2"});
+            s.take("OneTime", f.read("OneTime", Clause::School), {"ProOneTimeAdj"});
+            s.take("BAidGAdj", f.read("BAidGAdj", Clause::School), {"BaAidGuarantee", "TotBAGAdj"});
+            s.take("DistrictLimitK12", f.read("DistrictLimitK12", Clause::School),
+                   {"RevenueLimitAdjustmentpursuantLongerDay", "RevenueLimitAdjustmentpursuantExcessRocp"});
+            // Line A-4 of the adjustment worksheet, its total.
+            s.take("RevLtAdj", f.read("RevLtAdj", Clause::School), {"Total"});
+            s.take("DistLoRev", f.read("DistLoRev", Clause::School), {"TotLocRev"});
+            s.take("RevCalc", f.read("RevCalc", Clause::School), {"TotBaseRevLt", "TotClassSizeAdj", "TotUnEmpRev"});
+            allNses = sumOrZero(f, "BrlSdNses", "SsElemAllow");
+            allNshs = sumOrZero(f, "BrlSdNshs", "SsHighAllow");
+            nschsRev = sumOrZero(f, "BrlSdNschs", "TotNSCHSRev");
+        },
+        [&](WorksheetFrame&, db::Recordset& r) {
+            set(r, "BaseRevLt", s("RevCalc", "TotBaseRevLt"));
+            set(r, "RevLtADA", s("BrlSdRlada", "RegChartADA"));
+            set(r, "TotBaseRevLt", mul(col(r, "RevLtADA"), col(r, "BaseRevLt")));
+            set(r, "AllNSES", allNses);
+            set(r, "AllNSHS", allNshs);
+            set(r, "NSCHSRev", nschsRev);
+            set(r, "TotBaseRevLtNss", add({col(r, "TotBaseRevLt"), col(r, "AllNSES"), col(r, "AllNSHS")}));
+            set(r, "Meals", s("DistMeals", "MealsNedy"));
+            set(r, "OneTimeRevAdj", s("OneTime", "ProOneTimeAdj"));
+            set(r, "RevLtAdj", s("RevLtAdj", "Total"));
+            set(r, "BTSIncFund", s("DistBTS", "IncFund2"));
+            set(r, "ClassSizePen", s("RevCalc", "TotClassSizeAdj"));
+            set(r, "RevLt", add({col(r, "TotBaseRevLtNss"), col(r, "Meals"), col(r, "OneTimeRevAdj"),
+                                 col(r, "RevLtAdj"), col(r, "ClassSizePen")}));
+            set(r, "UnEmpRev", s("RevCalc", "TotUnEmpRev"));
+            set(r, "LongDayYrPen", s("DistrictLimitK12", "RevenueLimitAdjustmentpursuantLongerDay"));
+            set(r, "ExcROCPRes", s("DistrictLimitK12", "RevenueLimitAdjustmentpursuantExcessRocp"));
+            set(r, "PERSAdj", s("PersSfty", "PersTotPersAdj"));
+            set(r, "PERSSchlSaf", s("PersSfty", "SftyTotPersAdj"));
+            set(r, "TotCtyTrans", s("FundsTr", "TotCoeTrans"));
+            set(r, "TotRevLt", add({col(r, "ClassSizePen"), col(r, "UnEmpRev"), col(r, "NSCHSRev"),
+                                    col(r, "LongDayYrPen"), col(r, "ExcROCPRes"), col(r, "PERSAdj"),
+                                    col(r, "PERSSchlSaf"), col(r, "TotCtyTrans")}));
+            set(r, "LocRev", s("DistLoRev", "TotLocRev"));
+            set(r, "StPortRevLt", add({col(r, "TotRevLt"), col(r, "LocRev"), col(r, "TotChartBGFund")}));
+            set(r, "BasicAidFactor", s("Param", "BasicAidFactor"));
+            set(r, "BasicAidGuarant", s("BAidGAdj", "BaAidGuarantee"));
+            set(r, "StAidBfAdjFactor", s("Param", "TotStAidPortrevLt"));
+            // A-27, the basic aid floor of 2400.
+            const Variant port = col(r, "StPortRevLt");
+            const Variant guarantee = col(r, "BasicAidGuarant");
+            const Variant floor(2400);
+            if (greater(port, guarantee) && greater(port, floor)) set(r, "StAidRevLtBfAdj", port);
+            else if (greater(guarantee, floor)) set(r, "StAidRevLtBfAdj", guarantee);
+            else set(r, "StAidRevLtBfAdj", floor);
+            set(r, "BasicAdiGuarAdj", s("BAidGAdj", "TotBAGAdj"));
+            set(r, "TotStAidPortrevLt", add({col(r, "StAidRevLtBfAdj"), col(r, "BasicAdiGuarAdj")}));
+            set(r, "TotStateAid", add({col(r, "TotStAidPortrevLt"), col(r, "BasicAidChoRev")}));
+        });
+}
+
+bool CalculateRevCalc(db::Recordset& CurrentValues, const ParamCollection*) {
+    Sources s;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            s.take("DistRevLt", f.read("DistRevLt", Clause::School), {"TotRevLt"});
+            s.take("Preload", f.preload(3), {"PYBaseRevLtADA"});
+            s.take("Param", f.param(), {"InflIncrease"});
+            s.take("DistrictLimitK12", f.read("DistrictLimitK12", Clause::School), {"UnemploymentInsurance"});
+        },
+        [&](WorksheetFrame&, db::Recordset& r) {
+            set(r, "TotRevLmt", s("DistRevLt", "TotRevLt"));
+            set(r, "BasicTot", add({col(r, "TotRevLmt"), col(r, "ChartGenEntit")}));
+            set(r, "PYBaseRevLtADA", s("Preload", "PYBaseRevLtADA"));                         // B-1
+            set(r, "InflIncrease", s("Param", "InflIncrease"));                               // B-2
+            set(r, "TotBaseRevLt", add({col(r, "PYBaseRevLtADA"), col(r, "InflIncrease")}));  // B-3
+            set(r, "ClassSizePen", Variant(0));                                               // C-1
+            set(r, "TotClassSizeAdj", mul(col(r, "TotBaseRevLt"), col(r, "ClassSizePen")));   // C-2
+            set(r, "UnEmpIns", s("DistrictLimitK12", "UnemploymentInsurance"));               // D-1
+            set(r, "TotUnEmpRev", add({col(r, "UnEmpIns"), col(r, "ActUnEmpExp")}));          // D-3
+        });
+}
+
+bool CalculateRevLtAdj(db::Recordset& CurrentValues, const ParamCollection*) {
+    Sources s;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            s.take("DistrictLimitK12", f.read("DistrictLimitK12", Clause::School),
+                   {"InterdistrictAttendanceAgreementsGainOrLoss", "Amount", "OtherRevenueLimitAdjustment"});
+        },
+        [&](WorksheetFrame&, db::Recordset& r) {
+            set(r, "GainLoss", s("DistrictLimitK12", "InterdistrictAttendanceAgreementsGainOrLoss"));
+            set(r, "AdjAmt", s("DistrictLimitK12", "Amount"));
+            set(r, "OtherAdj", s("DistrictLimitK12", "OtherRevenueLimitAdjustment"));
+            set(r, "Total", add({col(r, "GainLoss"), col(r, "AdjAmt"), col(r, "OtherAdj")}));
+        });
+}
+
+bool CalculateOneTime(db::Recordset& CurrentValues, const ParamCollection*) {
+    Sources s;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            s.take("RevCalc", f.read("RevCalc", Clause::School), {"PYBaseRevLtADA"});
+            s.take("DistRevLt", f.read("DistRevLt", Clause::School), {"LongDayYrPen"});
+            s.take("DistrictLimitK12", f.read("DistrictLimitK12", Clause::School), {"OtherRevenueLimitAdjustment"});
+            s.take("BrlSdRlada", f.read("BrlSdRlada", Clause::School),
+                   {"TotP2ADA", "AnnNonPubADA", "ElemAda", "HighADA"});
+            s.take("Param", f.param(), {"ProOneTimeFactor"});
+        },
+        [&](WorksheetFrame&, db::Recordset& r) {
+            set(r, "K12P1BaseRevLt", s("RevCalc", "PYBaseRevLtADA"));
+            set(r, "AmtPerAda", s("DistRevLt", "LongDayYrPen"));
+            set(r, "BaseRevLtAdj", sub(col(r, "K12P1BaseRevLt"), col(r, "AmtPerAda")));
+            set(r, "BaseRevLtType", s("DistrictLimitK12", "OtherRevenueLimitAdjustment"));
+            set(r, "TotAdjADA", sub(col(r, "BaseRevLtType"), col(r, "BaseRevLtAdj")));
+            set(r, "RegRevLtADA", s("BrlSdRlada", "TotP2ADA"));
+            set(r, "AnnNonpubADA", s("BrlSdRlada", "AnnNonPubADA"));
+            set(r, "SmElemHigh", add({s("BrlSdRlada", "ElemAda"), s("BrlSdRlada", "HighADA")}));
+            set(r, "TotADAUseOneTime", add({col(r, "RegRevLtADA"), col(r, "AnnNonpubADA"), col(r, "SmElemHigh")}));
+            set(r, "Adjustment", mul(col(r, "TotAdjADA"), col(r, "TotADAUseOneTime")));
+            set(r, "ProOneTimeFactor", s("Param", "ProOneTimeFactor"));
+            set(r, "ProOneTimeAdj", mul(col(r, "Adjustment"), col(r, "ProOneTimeFactor")));
+        });
+}
+
+bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection*) {
+    Sources s;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        [&](WorksheetFrame& f) {
+            s.take("DistLoRev", f.read("DistLoRev", Clause::School), {"TotLocRev"});
+            s.take("RevCalc", f.read("RevCalc", Clause::School), {"BasicTot"});
+            s.take("BrlSdRlada", f.read("BrlSdRlada", Clause::School),
+                   {"RegChartADA", "ADARl", "ADABgEhs", "ADABgURes", "ADABgUNRes", "ADABgCounty"});
+            s.take("Param", f.param(), {"PriorYearBaseADA", "PriorYearGrowthFunding"});
+            s.take("DistRevLt", f.read("DistRevLt", Clause::School), {"BasicAidGuarant"});
+        },
+        [&](WorksheetFrame&, db::Recordset& r) {
+            set(r, "TotLocRev", s("DistLoRev", "TotLocRev"));
+            set(r, "TotStAidPort", sub(s("RevCalc", "BasicTot"), col(r, "TotLocRev")));
+            set(r, "TotalADA", s("BrlSdRlada", "RegChartADA"));                                         // B-1
+            set(r, "ElemHigh", add({s("BrlSdRlada", "ADARl"), s("BrlSdRlada", "ADABgEhs")}));           // B-2
+            set(r, "UnifNonRes", add({s("BrlSdRlada", "ADABgURes"), s("BrlSdRlada", "ADABgUNRes"),
+                                      s("BrlSdRlada", "ADABgCounty")}));                                // B-3
+            set(r, "TotBaAidADA", add({col(r, "TotalADA"), col(r, "ElemHigh"), col(r, "UnifNonRes")}));  // B-4
+            set(r, "BasicAidFactor", s("Param", "PriorYearBaseADA"));                                   // B-5
+            set(r, "BaAidGuarantee", mul(col(r, "TotBaAidADA"), col(r, "BasicAidFactor")));             // B-6
+            set(r, "BAMinGuarantee", s("Param", "PriorYearGrowthFunding"));                             // B-7
+            set(r, "AllowAdjust", greater(col(r, "BaAidGuarantee"), col(r, "BAMinGuarantee"))
+                                      ? col(r, "BaAidGuarantee")
+                                      : col(r, "BAMinGuarantee"));                                      // B-8
+            set(r, "BAGuarantee", s("DistRevLt", "BasicAidGuarant"));                                   // B-9
+            set(r, "IBAGuarantAdj", sub(col(r, "BAGuarantee"), col(r, "AllowAdjust")));                 // B-10
+            const Variant initial = col(r, "IBAGuarantAdj");
+            set(r, "TotBAGAdj", !initial.isNull() && greater(col(r, "TotStAidPort"), col(r, "AllowAdjust"))
+                                    ? initial
+                                    : Variant(0));                                                      // C-1
+        });
+}
+
+bool CalculateCtyRevLmt(db::Recordset& CurrentValues, const ParamCollection*) {
+    Sources s;
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::CurrentRow,
+        [&](WorksheetFrame& f) {
+            s.take("Param", f.param(), {"COLA", "AppPgmFactor", "StatewideAverageRevenueLimitGrowth"});
+            s.take("Preload", f.preload(2), {"PYBaseRevLtADA11", "PYAnnADA", "PYBaseRevLtADAOt", "PYAmt", "PYAmt1"});
+            s.take("CtySpClass", f.read("CtySpClass", Clause::School),
+                   {"JuvResult", "SumPrev", "SumValue", "RevHomeless", "TotPrevSect", "VocMultiplyres", "AdCtyJail",
+                    "SumOfPreTwo"});
+            s.take("CtyPersSfty", f.read("CtyPersSfty", Clause::School), {"PersTotPersAdj"});
+            s.take("CtyLocRev", f.read("CtyLocRev", Clause::School), {"TotCtyLocRev"});
+            s.take("CtyCds", f.read("CtyCds", Clause::School), {"TotCDSRevLtFund", "AddlnFund", "TotCommDaySchlAddln"});
+            s.take("CtyBts", f.read("CtyBts", Clause::School), {"TotBTS"});
+            s.take("CtySuppIns", f.read("CtySuppIns", Clause::School), {"TotCoreFundAdj", "TotRetnFund"});
+            s.take("AttCoe", f.read("AttCoe", Clause::School),
+                   {"ADAStudentsonFulltimeIndependentStudyElementary", "ADAStudentsonFulltimeIndependentStudyHigh",
+                    "SpecializedSchoolsElementary", "SpecializedSchoolsHigh"});
+            s.take("CountyRevenueLimitFormO", f.read("CountyRevenueLimitFormO", Clause::School),
+                   {"ExcessEducationRevenueAugmentationFund", "ReceiptsCountyBoardSupervisors",
+                    "FederalCategoricalAidOtherThanSpecialEducation", "Expenditure", "PaymentsRequired"});
+            s.take("RevCalc", f.read("RevCalc", Clause::School), {"TotUnEmpRev"});
+        },
+        [&](WorksheetFrame&, db::Recordset& r) {
+            set(r, "ColaFact", s("Param", "COLA"));
+            for (const char* c : {"PYBaseRevLtADA11", "PYAnnADA", "PYBaseRevLtADAOt", "PYAmt", "PYAmt1"})
+                set(r, c, s("Preload", c));
+            set(r, "TotSpSchlClass",
+                add({s("CtySpClass", "JuvResult"), s("CtySpClass", "SumPrev"), s("CtySpClass", "SumValue"),
+                     s("CtySpClass", "RevHomeless"), s("CtySpClass", "TotPrevSect"), s("CtySpClass", "VocMultiplyres"),
+                     s("CtySpClass", "AdCtyJail"), s("CtySpClass", "SumOfPreTwo")}));
+            set(r, "TransEdCalssRevLt", s("CtySpClass", "SumOfPreTwo"));                                         // D-12
+            set(r, "AmtsRep", s("CtyPersSfty", "PersTotPersAdj"));                                               // B-4
+            set(r, "StateAidPort", s("CtyLocRev", "TotCtyLocRev"));                                              // C-1
+            set(r, "RevLtFund", s("CtyCds", "TotCDSRevLtFund"));
+            set(r, "AddlnFund", s("CtyCds", "AddlnFund"));                                                       // D-6
+            set(r, "AdjAmtCty", s("CtyCds", "TotCommDaySchlAddln"));                                             // D-13
+            set(r, "IncFundTot", s("CtyBts", "TotBTS"));
+            set(r, "CorePgmFund", s("CtySuppIns", "TotCoreFundAdj"));                                            // D-7
+            set(r, "RemPgmFund", s("CtySuppIns", "TotRetnFund"));                                                // D-8
+            set(r, "AppClockHr", add({s("AttCoe", "ADAStudentsonFulltimeIndependentStudyElementary"),
+                                      s("AttCoe", "ADAStudentsonFulltimeIndependentStudyHigh")}));               // D-3
+            set(r, "EstAnnADA", add({s("AttCoe", "SpecializedSchoolsElementary"),
+                                     s("AttCoe", "SpecializedSchoolsHigh")}));                                   // D-9
+            set(r, "ExEraf", s("CountyRevenueLimitFormO", "ExcessEducationRevenueAugmentationFund"));             // C-2
+            set(r, "RecptCtyBrd", s("CountyRevenueLimitFormO", "ReceiptsCountyBoardSupervisors"));               // C-3
+            set(r, "FedCatAid", s("CountyRevenueLimitFormO", "FederalCategoricalAidOtherThanSpecialEducation"));  // C-4
+            set(r, "Bills", s("CountyRevenueLimitFormO", "Expenditure"));                                        // D-1
+            set(r, "Payreq", s("CountyRevenueLimitFormO", "PaymentsRequired"));                                  // D-2
+            set(r, "UnEmpIns", s("RevCalc", "TotUnEmpRev"));                                                     // B-1
+            set(r, "BaseRevLtAADA", mul(col(r, "PYBaseRevLtADA11"), col(r, "ColaFact")));
+            set(r, "DistSerrevLt", mul(col(r, "BaseRevLtAADA"), col(r, "PYAnnADA")));
+            set(r, "OtBaseRevLTADA", mul(col(r, "PYBaseRevLtADAOt"), col(r, "ColaFact")));
+            set(r, "OtMultresult", mul(col(r, "OtBaseRevLTADA"), col(r, "OtPurpADA")));
+            // A-11 MinTeachSal is the row's own input.
+            set(r, "MinAmtEst", mul(col(r, "PYAmt"), col(r, "MinTeachSal")));
+            set(r, "AmtRep", mul(col(r, "PYAmt1"), col(r, "ColaFact")));
+            set(r, "AdjrevLt", add({col(r, "DistSerrevLt"), col(r, "OtMultresult"), col(r, "IncFundTot")}));
+            const Variant increase = sub(col(r, "UnEmpIns"), col(r, "UnEmpIns7576"));
+            set(r, "AddlnCost", less(increase, Variant(0)) ? Variant(0) : increase);                            // B-3
+            set(r, "TotRevLt", add({col(r, "AdjrevLt"), col(r, "AddlnCost"), col(r, "AmtsRep")}));               // B-5
+            set(r, "TotSourrev", add({col(r, "ExEraf"), col(r, "RecptCtyBrd"), col(r, "FedCatAid")}));           // C-5
+            set(r, "AppPgmAid", mul(col(r, "AppClockHr"), s("Param", "AppPgmFactor")));                          // D-4
+            set(r, "StateWideBaserevLt", mul(col(r, "EstAnnADA"), s("Param", "StatewideAverageRevenueLimitGrowth")));  // D-10
+            set(r, "TotStateAid", sub(col(r, "TotRevLt"), col(r, "TotSourrev")));                                // C-6
+            set(r, "TotOtheCtyInc",
+                add({col(r, "Bills"), col(r, "Payreq"), col(r, "AppClockHr"), col(r, "AppPgmAid"),
+                     col(r, "AdultEdRev"), col(r, "AddlnFund"), col(r, "CorePgmFund"), col(r, "RemPgmFund"),
+                     col(r, "EstAnnADA"), col(r, "StateWideBaserevLt"), col(r, "CommSchlAccc"),
+                     col(r, "TransEdCalssRevLt"), col(r, "AdjAmtCty")}));                                        // D-14
+            set(r, "GrandTotal", add({col(r, "TotStateAid"), col(r, "TotOtheCtyInc")}));                         // E-1
+        });
+}
+
+}  // namespace pd::srv::calculation

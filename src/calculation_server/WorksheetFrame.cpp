@@ -1,0 +1,197 @@
+#include "calculation_server/WorksheetFrame.h"
+
+#include "calculation_server/modCalcRoutines.h"
+#include "platform/runtime/VbError.h"
+
+namespace pd::srv::calculation {
+
+namespace {
+
+const char* const kKeyColumns[] = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID"};
+
+[[noreturn]] void fail(const QString& text) { throw VbError(5, text); }
+
+FirstRow readFirstRow(db::Connection& conn, const QString& table, const QString& sql, const db::Params& params) {
+    db::Recordset rs;
+    rs.open(sql, conn, params);
+    QHash<QString, Variant> values;
+    const bool found = !(rs.BOF() && rs.EOF());
+    if (found) {
+        rs.moveFirst();
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            values.insert(rs.fieldInfo(i).name.toUpper(), rs.value(rs.fieldInfo(i).name));
+    }
+    rs.close();
+    return FirstRow(table, std::move(values), found);
+}
+
+}  // namespace
+
+Variant FirstRow::get(const char* column) const {
+    if (!m_found) fail(QStringLiteral("No current record in %1").arg(m_table));
+    const auto it = m_values.constFind(QString::fromLatin1(column).toUpper());
+    if (it == m_values.constEnd()) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
+    return it.value();
+}
+
+Variant FirstRow::getOrZero(const char* column) const { return m_found ? get(column) : Variant(0); }
+
+namespace {
+
+// The read-only connection of the worksheet calculations of this thread, kept
+// between calls for the connection string it was opened with: opening a
+// connection reads the whole schema, which costs more than most worksheets.
+struct KeptConnection {
+    QString connectionString;
+    std::unique_ptr<db::Connection> conn;
+};
+
+KeptConnection& keptConnection() {
+    thread_local KeptConnection kept;
+    return kept;
+}
+
+}  // namespace
+
+WorksheetFrame::WorksheetFrame(db::Recordset& rows, KeyRowVariant variant) : m_rows(rows) {
+    if (variant == KeyRowVariant::FirstRow) rows.moveFirst();
+    for (const char* k : kKeyColumns) m_keys.insert(QLatin1String(k), rows.value(QLatin1String(k)));
+    KeptConnection& kept = keptConnection();
+    const QString cs = ReadConnectionString();
+    if (!kept.conn || !kept.conn->isOpen() || kept.connectionString != cs) {
+        ReleaseConnection(kept.conn);
+        kept.conn = OpenReadConnection();
+        kept.connectionString = cs;
+    }
+    m_conn = kept.conn.get();
+}
+
+WorksheetFrame::~WorksheetFrame() = default;
+
+Variant WorksheetFrame::key(const char* column) const {
+    const Variant v = m_keys.value(QString::fromLatin1(column).toUpper());
+    if (v.isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(column)));
+    return v;
+}
+
+db::Connection& WorksheetFrame::connection() { return *m_conn; }
+
+const FirstRow& WorksheetFrame::param() {
+    if (!m_param)
+        m_param = std::make_unique<FirstRow>(readFirstRow(*m_conn, QStringLiteral("Param"),
+                                                          QStringLiteral("SELECT * FROM Param WHERE Fiscal_Year = ?"),
+                                                          {key("Fiscal_Year")}));
+    return *m_param;
+}
+
+const FirstRow& WorksheetFrame::preload(int level) {
+    if (!m_preload || m_preloadLevel != level) {
+        // An LEA's own rows only (a ROC/P's rows carry its id in ROP); at the
+        // county level the county office's own row first.
+        m_preload = std::make_unique<FirstRow>(
+            read("Preload", level == 2 ? Clause::County : level == 4 ? Clause::LeaSchool : Clause::CountyLea,
+                 QStringLiteral(" AND ROP = 0"), level == 2));
+        m_preloadLevel = level;
+    }
+    return *m_preload;
+}
+
+FirstRow WorksheetFrame::read(const char* table, Clause clause, const QString& fixedCondition, bool leaFirst) {
+    return readWith(m_keys, table, clause, fixedCondition, leaFirst);
+}
+
+FirstRow WorksheetFrame::readForRow(db::Recordset& row, const char* table, Clause clause,
+                                    const QString& fixedCondition, bool leaFirst) {
+    QHash<QString, Variant> keys;
+    for (const char* k : kKeyColumns) keys.insert(QLatin1String(k), row.value(QLatin1String(k)));
+    return readWith(keys, table, clause, fixedCondition, leaFirst);
+}
+
+QString WorksheetFrame::whereClause(const QHash<QString, Variant>& keys, Clause clause, db::Params& params) const {
+    auto keyOf = [&](const char* column) {
+        const Variant v = keys.value(QLatin1String(column));
+        if (v.isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(column)));
+        return v;
+    };
+    QString where = QStringLiteral(" WHERE Fiscal_Year = ?");
+    params.push_back(keyOf("FISCAL_YEAR"));
+    if (clause == Clause::School || clause == Clause::District) {
+        where += QStringLiteral(" AND Period_ID = ?");
+        params.push_back(keyOf("PERIOD_ID"));
+    }
+    where += QStringLiteral(" AND County_ID = ?");
+    params.push_back(keyOf("COUNTY_ID"));
+    if (clause != Clause::County) {
+        where += QStringLiteral(" AND School_District_ID = ?");
+        params.push_back(keyOf("SCHOOL_DISTRICT_ID"));
+    }
+    if (clause == Clause::School || clause == Clause::LeaSchool) {
+        where += QStringLiteral(" AND School_ID = ?");
+        params.push_back(keyOf("SCHOOL_ID"));
+    }
+    return where;
+}
+
+FirstRow WorksheetFrame::readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
+                                  const QString& fixedCondition, bool leaFirst) {
+    db::Params params;
+    const QString where = whereClause(keys, clause, params) + fixedCondition;
+    // A fixed order: the same row serves whenever the clause matches several,
+    // the LEA's own rows first when asked.
+    QString order = QStringLiteral(" ORDER BY ");
+    if (leaFirst) {
+        order += QStringLiteral("(School_District_ID <> ?), ");
+        params.push_back(keys.value(QStringLiteral("SCHOOL_DISTRICT_ID")));
+    }
+    order += QStringLiteral("Period_ID, School_District_ID, School_ID");
+    const QString sql = QStringLiteral("SELECT * FROM %1%2%3").arg(QLatin1String(table), where, order);
+    return readFirstRow(*m_conn, QLatin1String(table), sql, params);
+}
+
+Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
+    db::Params params;
+    const QString where = whereClause(m_keys, clause, params) + fixedCondition;
+    return m_conn->scalar(
+        QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where), params);
+}
+
+Variant WorksheetFrame::scalar(const QString& sql, const db::Params& params) { return m_conn->scalar(sql, params); }
+
+bool RunWorksheet(db::Recordset& CurrentValues, KeyRowVariant variant, const WorksheetSetup& setup,
+                  const WorksheetRowFn& rowFn) {
+    return RunCalculation(CurrentValues, [&](db::Recordset& rows) {
+        WorksheetFrame frame(rows, variant);
+        if (setup) setup(frame);
+        ForEachRow(rows, [&] { rowFn(frame, rows); });
+    });
+}
+
+namespace ws {
+
+Variant add(std::initializer_list<Variant> terms) {
+    Variant sum;
+    bool first = true;
+    for (const Variant& t : terms) {
+        sum = first ? (t.isEmpty() ? Variant(0) : t) : vb::add(sum, t);
+        first = false;
+    }
+    return sum;
+}
+
+Variant sub(const Variant& a, const Variant& b) { return vb::sub(a, b); }
+Variant mul(const Variant& a, const Variant& b) { return vb::mul(a, b); }
+Variant div(const Variant& a, const Variant& b) { return vb::div(a, b); }
+
+Variant round(const Variant& v, int places) {
+    if (v.isNull()) return Variant::null();
+    return Variant(vb::roundHalfEven(v.toDouble(), places));
+}
+
+bool greater(const Variant& a, const Variant& b) { return vb::compare(a, b) == vb::CmpResult::Greater; }
+bool less(const Variant& a, const Variant& b) { return vb::compare(a, b) == vb::CmpResult::Less; }
+
+Variant nz(const Variant& v) { return v.isNull() || v.isEmpty() ? Variant(0) : v; }
+
+}  // namespace ws
+
+}  // namespace pd::srv::calculation

@@ -1,0 +1,133 @@
+#pragma once
+// The frame shared by the worksheet calculations: the key row (the caller's
+// current row, or the first row), the clauses built from it, one read-only
+// connection per call, the Param row of the key row's fiscal year, the Preload
+// row of the LEA, and first-row reads of other tables. A worksheet procedure
+// gives its reads and its per-row formulas; RunWorksheet walks the rows, puts
+// the caller back on its row and answers true, or false after any failure.
+// The read-only connection is kept per thread for its connection string.
+//
+// Single-row reads are ordered by the table's keys, so the row that serves is
+// always the same one when a clause matches several rows (several periods or
+// schools).
+
+#include "server_interfaces/ServerInterfaces.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Variant.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace pd::srv::calculation {
+
+// The first row of a statement's result, by upper-case column name. A read of
+// a column when the result had no row raises, as reading an empty result does.
+class FirstRow {
+public:
+    FirstRow() = default;
+    FirstRow(QString table, QHash<QString, Variant> values, bool found)
+        : m_table(std::move(table)), m_values(std::move(values)), m_found(found) {}
+    bool found() const { return m_found; }
+    // The column's value; raises when there was no row or no such column.
+    Variant get(const char* column) const;
+    // The column's value when there was a row, else 0.
+    Variant getOrZero(const char* column) const;
+
+private:
+    QString m_table;
+    QHash<QString, Variant> m_values;
+    bool m_found = false;
+};
+
+enum class KeyRowVariant {
+    CurrentRow,   // the caller's current row supplies the keys
+    FirstRow,     // the first row supplies the keys
+};
+
+// Clause kinds a table read is filtered by, built from the key row.
+enum class Clause {
+    School,      // fiscal year, period, county, district, school
+    District,    // fiscal year, period, county, district
+    County,      // fiscal year, county (no period)
+    CountyLea,   // fiscal year, county, district (no period)
+    LeaSchool,   // fiscal year, county, district, school (no period)
+};
+
+class WorksheetFrame {
+public:
+    WorksheetFrame(db::Recordset& rows, KeyRowVariant variant);
+    ~WorksheetFrame();
+
+    // A key of the key row (raises when it is Null).
+    Variant key(const char* column) const;
+    // The Param row of the key row's fiscal year (read once; raises when absent
+    // as soon as a column is read).
+    const FirstRow& param();
+    // The LEA's Preload row: the level-2 clause (fiscal year and county) for a
+    // county office, the level-3 clause (with the district) for a district.
+    const FirstRow& preload(int level);
+    // "SELECT * FROM <table>" with the clause, first row by the table's keys.
+    // The table name comes only from the calling procedure's own text.
+    // fixedCondition is program text (" AND ROP = 0"), never a value.
+    // leaFirst puts the key row's own LEA before the others of a wider clause.
+    FirstRow read(const char* table, Clause clause, const QString& fixedCondition = QString(),
+                  bool leaFirst = false);
+    // The same with the keys of the row the row set is on.
+    FirstRow readForRow(db::Recordset& row, const char* table, Clause clause,
+                        const QString& fixedCondition = QString(), bool leaFirst = false);
+    // "SELECT sum(<expression>) FROM <table>" with the clause: Null when no row
+    // matched. Table and expression are the procedure's own text.
+    Variant sum(const char* table, const char* expression, Clause clause,
+                const QString& fixedCondition = QString());
+    // A single value of a statement with bound parameters (Null when no row).
+    Variant scalar(const QString& sql, const db::Params& params);
+    db::Connection& connection();
+
+private:
+    QString whereClause(const QHash<QString, Variant>& keys, Clause clause, db::Params& params) const;
+    FirstRow readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
+                      const QString& fixedCondition, bool leaFirst);
+
+    db::Recordset& m_rows;
+    QHash<QString, Variant> m_keys;
+    db::Connection* m_conn = nullptr;   // the thread's kept read-only connection
+    std::unique_ptr<FirstRow> m_param;
+    std::unique_ptr<FirstRow> m_preload;
+    int m_preloadLevel = 0;
+};
+
+// Reads done once per call, before the loop.
+using WorksheetSetup = std::function<void(WorksheetFrame& frame)>;
+// The formulas of one row; row is the caller's row set on that row.
+using WorksheetRowFn = std::function<void(WorksheetFrame& frame, db::Recordset& row)>;
+
+// The frame: an empty row set answers true and opens nothing; otherwise the
+// position is remembered, the key row chosen, setup run, rowFn run on every
+// row from the first, and the caller put back on its row. Any failure: back to
+// the remembered row and false (values set before the failure stay set).
+bool RunWorksheet(db::Recordset& CurrentValues, KeyRowVariant variant, const WorksheetSetup& setup,
+                  const WorksheetRowFn& rowFn);
+
+// ----- arithmetic with the value rules (Null propagates, Empty is 0) -----
+namespace ws {
+Variant add(std::initializer_list<Variant> terms);
+Variant sub(const Variant& a, const Variant& b);
+Variant mul(const Variant& a, const Variant& b);
+Variant div(const Variant& a, const Variant& b);   // Double; 0 divisor raises
+// Round half to even to the given places; Null stays Null.
+Variant round(const Variant& v, int places);
+// a > b, false when either side is Null.
+bool greater(const Variant& a, const Variant& b);
+bool less(const Variant& a, const Variant& b);
+// The value with Null as 0.
+Variant nz(const Variant& v);
+// Column of the current row.
+inline Variant col(db::Recordset& row, const char* name) { return row.value(QLatin1String(name)); }
+inline void set(db::Recordset& row, const char* name, const Variant& v) { row.setValue(QLatin1String(name), v); }
+}  // namespace ws
+
+}  // namespace pd::srv::calculation

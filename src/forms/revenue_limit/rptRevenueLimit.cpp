@@ -1,0 +1,230 @@
+#include "forms/revenue_limit/rptRevenueLimit.h"
+
+#include "forms/revenue_limit/CountyRevenueLimitFormOPages.h"
+#include "forms/revenue_limit/DistrictLimitK12Pages.h"
+#include "platform/runtime/Variant.h"
+#include "printing/ReportCatalog.h"
+
+#include <cmath>
+
+namespace pd {
+
+namespace {
+
+using report::Align;
+using report::Control;
+using report::Section;
+
+constexpr double pt(double twips) { return twips / 20.0; }
+
+// Design in twips. A letter page leaves about 11900 twips between header and
+// footer; a section that would pass kPageRoom goes on in a second section.
+constexpr double kPageRoom = 11600;
+constexpr double kCaptionLeft = 180, kCaptionWidth = 6300;
+constexpr double kNoLeft = 6600, kNoWidth = 600;
+constexpr double kUnitLeft = 7250, kUnitWidth = 200;
+constexpr double kValueLeft = 7500, kValueWidth = 2400;
+constexpr double kLineHeight = 220;   // one printed line of 8-point text
+constexpr int kCharsPerLine = 78;     // of a caption at kCaptionWidth
+
+const QColor kDark(64, 0, 64);
+
+Control& text(Control& c, bool bold = false, double size = 8) {
+    c.bold = bold;
+    c.fontSize = size;
+    return c;
+}
+
+double heightOf(const QString& caption) {
+    const int lines = std::max(1, int(std::ceil(double(caption.size()) / kCharsPerLine)));
+    return lines * kLineHeight;
+}
+
+// The report catalog makes the layouts for the forms' names.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptDistrictLimitK12"), [] { return rptRevenueLimit::districtLimitK12(); });
+    registerReportLayout(QStringLiteral("rptCountyRevenueLimitFormO"),
+                         [] { return rptRevenueLimit::countyRevenueLimitFormO(); });
+    return true;
+}();
+
+}  // namespace
+
+rptRevenueLimit::rptRevenueLimit(const QString& name, const QString& title, std::vector<EntryPageDecl> pages)
+    : m_pages(std::move(pages)) {
+    Name = name;
+    build(title);
+}
+
+std::unique_ptr<FormReport> rptRevenueLimit::districtLimitK12() {
+    return std::make_unique<rptRevenueLimit>(
+        QStringLiteral("rptDistrictLimitK12"), QStringLiteral("School District Revenue Limit, Grades K-12"),
+        std::vector<EntryPageDecl>{ctlDistrictLimitK12_1::declaration(), ctlDistrictLimitK12_2::declaration(),
+                                   ctlDistrictLimitK12_3::declaration(), ctlDistrictLimitK12_4::declaration()});
+}
+
+std::unique_ptr<FormReport> rptRevenueLimit::countyRevenueLimitFormO() {
+    return std::make_unique<rptRevenueLimit>(
+        QStringLiteral("rptCountyRevenueLimitFormO"), QStringLiteral("County Office of Education Revenue Limit, Form O"),
+        std::vector<EntryPageDecl>{ctlCountyRevenueLimitFormO_1::declaration(),
+                                   ctlCountyRevenueLimitFormO_2::declaration(),
+                                   ctlCountyRevenueLimitFormO_3::declaration()});
+}
+
+void rptRevenueLimit::build(const QString& title) {
+    report::Report& r = m_layout;
+    r.title = title;
+    r.orientation = QPageLayout::Portrait;
+    r.margins = QMarginsF(36, 36, 36, 36);
+
+    r.reportHeader().name = QStringLiteral("Section2");
+    r.reportHeader().height = 0;
+    r.reportFooter().name = QStringLiteral("Sect65");
+    r.reportFooter().height = 0;
+
+    auto block = [](Section& s, const QString& name, double left, double top, double width, double height) {
+        s.addBox(name, {pt(left), pt(top), pt(width), pt(height)}, kDark);
+    };
+    auto label = [](Section& s, const char* name, double left, double top, double width, Align align,
+                    const QString& caption = QString()) -> Control& {
+        return text(s.addLabel(QString::fromLatin1(name), {pt(left), pt(top), pt(width), pt(240)}, caption, align),
+                    true, 9);
+    };
+
+    Section& ph = r.pageHeader();
+    ph.name = QStringLiteral("Section1");
+    ph.height = pt(1485);
+    text(label(ph, "lblformname", 144, 144, 9936, Align::Center), true, 10.5);
+    block(ph, QStringLiteral("Shape1"), 144, 432, 9930, 45);
+    label(ph, "lblCountyName", 144, 576, 6912, Align::Left);
+    label(ph, "lblFiscalYear", 7200, 576, 2868, Align::Right);
+    label(ph, "lblDistrictName", 144, 864, 6912, Align::Left);
+    label(ph, "lblperiod", 7200, 864, 2868, Align::Right);
+    label(ph, "Label9", 144, 1152, 1440, Align::Left, QStringLiteral("CDS CODE"));
+    label(ph, "lblCountyID", 1584, 1152, 570, Align::Left);
+    label(ph, "lblDistrictID", 2160, 1152, 870, Align::Left);
+    label(ph, "lblSchoolID", 3024, 1152, 1440, Align::Left);
+    label(ph, "lblcertkey", 5904, 1152, 4170, Align::Right);
+    block(ph, QStringLiteral("Shape2"), 144, 1440, 9930, 45);
+
+    Section& pf = r.pageFooter();
+    pf.name = QStringLiteral("Sec45");
+    pf.height = pt(1017);
+    block(pf, QStringLiteral("Shape3"), 144, 0, 9936, 45);
+    label(pf, "Label3", 144, 144, 5184, Align::Left, QStringLiteral("Ostrevane"));
+    label(pf, "Label4", 144, 432, 5184, Align::Left);
+    label(pf, "lblVersion", 144, 720, 1440, Align::Left);
+    label(pf, "Label1", 144, 720, 9924, Align::Center, QStringLiteral("Page %p of %P"));
+    label(pf, "Label2", 6912, 720, 3000, Align::Right, QStringLiteral("%d  %T"));
+
+    // Measure the lines first: a form longer than a page gets a first section
+    // that is a header of each row (ROW_NO is unique), so every row starts on
+    // a new page and the rest of its lines follow on the next.
+    double total = 0;
+    for (const EntryPageDecl& page : m_pages)
+        for (const EntryLineDecl& line : page.lines) total += heightOf(line.caption) + 80;
+    Section* first = &r.detail();
+    Section* second = nullptr;
+    if (total > kPageRoom) {
+        first = &r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
+        first->name = QStringLiteral("Section3");
+        if (Section* footer = r.groupFooter(QStringLiteral("Row"))) footer->height = 0;
+        second = &r.detail();
+        second->name = QStringLiteral("Section3b");
+    } else {
+        first->name = QStringLiteral("Section3");
+    }
+
+    Section* s = first;
+    double top = 60;
+    int n = 0;
+    for (const EntryPageDecl& page : m_pages) {
+        for (const EntryLineDecl& line : page.lines) {
+            const double height = heightOf(line.caption);
+            if (second && s == first && top + height > kPageRoom) {
+                s->height = pt(top);
+                s = second;
+                top = 60;
+            }
+            ++n;
+            if (line.lineNo.isEmpty()) {
+                text(s->addLabel(QStringLiteral("lblHeading%1").arg(n), {pt(kCaptionLeft), pt(top), pt(9700),
+                                                                         pt(height)},
+                                 line.caption),
+                     true)
+                    .canGrow = true;
+            } else {
+                text(s->addLabel(QStringLiteral("lblLine") + line.lineNo,
+                                 {pt(kCaptionLeft), pt(top), pt(kCaptionWidth), pt(height)}, line.caption))
+                    .canGrow = true;
+                text(s->addLabel(QStringLiteral("lblNo") + line.lineNo, {pt(kNoLeft), pt(top), pt(kNoWidth),
+                                                                          pt(kLineHeight)},
+                                 line.lineNo, Align::Center),
+                     true);
+                if (!line.unit.isEmpty())
+                    text(s->addLabel(QStringLiteral("lblUnit") + line.lineNo,
+                                     {pt(kUnitLeft), pt(top), pt(kUnitWidth), pt(kLineHeight)}, line.unit,
+                                     Align::Center),
+                         true);
+                for (const EntryBoxDecl& b : line.boxes) {
+                    if (b.column.isEmpty()) continue;
+                    text(s->addField(QStringLiteral("txt") + b.column,
+                                     {pt(kValueLeft), pt(top), pt(kValueWidth), pt(kLineHeight)}, b.column,
+                                     Align::Right));
+                    s->addLine(QStringLiteral("rule") + line.lineNo, pt(kValueLeft), pt(top + kLineHeight),
+                               pt(kValueLeft + kValueWidth), pt(top + kLineHeight));
+                }
+            }
+            top += height + 80;
+        }
+    }
+    s->height = pt(top);
+}
+
+QStringList rptRevenueLimit::boundColumns() const {
+    QStringList out;
+    for (const EntryPageDecl& page : m_pages)
+        for (const EntryLineDecl& line : page.lines)
+            for (const EntryBoxDecl& b : line.boxes)
+                if (!b.column.isEmpty()) out << b.column;
+    return out;
+}
+
+QString rptRevenueLimit::printedText(const QString& column, const Variant& value) const {
+    if (value.isNull() || value.isEmpty()) return QString();
+    for (const EntryPageDecl& page : m_pages)
+        for (const EntryLineDecl& line : page.lines)
+            for (const EntryBoxDecl& b : line.boxes)
+                if (b.column.compare(column, Qt::CaseInsensitive) == 0) return vb::format(value, b.format);
+    return vb::strOrEmpty(value);
+}
+
+void rptRevenueLimit::bind(db::Recordset& rows) {
+    const QStringList columns = boundColumns();
+    std::vector<db::FieldInfo> fields;
+    db::FieldInfo rowNo;
+    rowNo.name = QStringLiteral("ROW_NO");
+    rowNo.type = 3;   // long
+    fields.push_back(rowNo);
+    for (const QString& c : columns) {
+        db::FieldInfo f;
+        f.name = c;
+        f.type = 202;   // text
+        fields.push_back(f);
+    }
+    m_data = db::Recordset::fabricate(std::move(fields));
+    if (rows.recordCount() > 0) {
+        auto all = rows.clone();
+        long row = 0;
+        for (all->moveFirst(); !all->EOF(); all->moveNext()) {
+            std::vector<Variant> values{Variant(static_cast<std::int32_t>(++row))};
+            for (const QString& c : columns)
+                values.push_back(Variant(all->hasField(c) ? printedText(c, all->value(c)) : QString()));
+            m_data->appendRow(values);
+        }
+        m_data->moveFirst();
+    }
+    m_layout.setDataSource(m_data.get());
+}
+
+}  // namespace pd

@@ -1,0 +1,157 @@
+// The revenue-limit batch over the demo county: which LEAs and worksheets it
+// computes, the progress it reports, the run log, abort, and the worksheet
+// rows stored with their keys.
+
+#include "TestSupport.h"
+
+#include "batch/RevenueLimitBatch.h"
+#include "calculation_server/clsCalculate.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Connection.h"
+
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::batch;
+using namespace pd::test;
+
+namespace {
+
+class BatchEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        layOutProgramFolder(dir.path(), true);
+        s_path = dir.path() + QStringLiteral("/Data/OVMLEA.db");
+        createGlobalParam();
+        gParam().BasePath = dir.path();
+        createGlobalAdoUtil();
+        db().executeScript(
+            "DELETE FROM DistMeals; DELETE FROM DistLoRev; DELETE FROM PersSfty; DELETE FROM GateProcess;"
+            "DELETE FROM HighRiskYouthBP; DELETE FROM CtyBTS;");
+    }
+    void TearDown() override {
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+    }
+
+    RevenueLimitBatch::Calculator server() {
+        const QString cs = connectionStringFor(s_path);
+        return [cs](const QString& table, db::Recordset& rows, const srv::ParamCollection* params) {
+            srv::calculation::clsCalculate calc;
+            calc.setConnectionString(cs);
+            return calc.Calculate(table, rows, params);
+        };
+    }
+    BatchContext county() const { return {99, 10991, 2, 2002, 1}; }
+    long count(const char* sql) { return db().scalar(QString::fromLatin1(sql)).toLong(); }
+
+    static db::Connection& db() { return gAdoUtil().Conn(); }
+    TempDir dir;
+    QString s_path;
+
+};
+
+TEST_F(BatchEngineTest, CountyUserComputesEveryOpenDistrictInNameOrder) {
+    RevenueLimitBatch batch(db(), county());
+    batch.setCalculator(server());
+    const auto leas = batch.Leas(3);
+    ASSERT_EQ(leas.size(), 3u);
+    EXPECT_EQ(leas[0].second, QStringLiteral("Maple Run Elementary School District"));
+    EXPECT_EQ(leas[2].second, QStringLiteral("Willowbend Unified School District"));
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND CERT_KEY IS NOT NULL"),
+              3);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE MealsFactor IS NULL"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM PersSfty WHERE CERT_KEY IS NOT NULL"), 3);
+    // The log lists each LEA and ends the run.
+    const QString log = batch.log();
+    EXPECT_TRUE(log.startsWith("District Revenue Limits - Batch Process.. Date & Time:  "));
+    EXPECT_TRUE(log.contains("\tLEA - Maple Run Elementary School District\r\n"));
+    EXPECT_TRUE(log.endsWith("Operation Completed.\r\n"));
+    // The percents of one LEA, in order.
+    QStringList percents;
+    for (const BatchProgress& p : batch.progressHistory())
+        if (p.status == QLatin1String("Maple Run Elementary School District") && !p.batchName.isEmpty() &&
+            p.batchName != QLatin1String("Loading required data...") &&
+            (percents.isEmpty() || percents.back() != p.percent))
+            percents << p.percent;
+    EXPECT_EQ(percents, QStringList({"0 %", "5 %", "15 %", "25 %", "35 %", "45 %", "55 %", "65 %", "75 %", "85 %",
+                                     "87%", "89%", "91%", "100 %"}));
+}
+
+TEST_F(BatchEngineTest, DistrictUserComputesOnlyItsDistrictAndStoresTypedLocalRevenue) {
+    BatchContext ctx = county();
+    ctx.userGroup = 3;
+    ctx.districtId = 99202;
+    RevenueLimitBatch batch(db(), ctx);
+    batch.setCalculator(server());
+    batch.setLocalRevenueBoxes({"12.5", "13.5", "100"});
+    batch.setCellEvaluator([](const QString& cell, const BatchContext&, std::int32_t district) {
+        EXPECT_EQ(cell, QStringLiteral("92:12:A"));
+        EXPECT_EQ(district, 99202);
+        return Variant(7.0);
+    });
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 1);
+    EXPECT_EQ(count("SELECT SCHOOL_DISTRICT_ID FROM DistMeals"), 99202);
+    db::Recordset rs;
+    rs.open("SELECT * FROM DistLoRev", db());
+    ASSERT_FALSE(rs.EOF());
+    EXPECT_EQ(rs.value("LoPropTax").toDouble(), 12.0);
+    EXPECT_EQ(rs.value("MiscFund").toDouble(), 14.0);
+    EXPECT_EQ(rs.value("CommReFund").toDouble(), 7.0);
+    EXPECT_EQ(rs.value("TotLocRev").toDouble(), 133.0);
+    EXPECT_FALSE(rs.value("CERT_KEY").isNull());
+}
+
+TEST_F(BatchEngineTest, FailedCalculationKeepsTheStoredRowAndIsLogged) {
+    db().execute("INSERT INTO DistMeals (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, MealsNedy) "
+                 "VALUES (2002, 1, 99, 99201, 0, 42)");
+    RevenueLimitBatch batch(db(), county());
+    batch.setCalculator([](const QString& table, db::Recordset& rows, const srv::ParamCollection*) {
+        if (table != QLatin1String("DistMeals")) return true;
+        rows.setValue("MealsNedy", Variant(1.0));
+        return false;
+    });
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(count("SELECT MealsNedy FROM DistMeals WHERE SCHOOL_DISTRICT_ID = 99201"), 42);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 1);   // no key-only rows for the others
+    EXPECT_TRUE(batch.log().contains("DistMeals: the calculation failed; the stored worksheet was kept."));
+}
+
+TEST_F(BatchEngineTest, NoServerRunsNothingAndAbortStopsAfterTheStep) {
+    RevenueLimitBatch none(db(), county());
+    EXPECT_EQ(none.DistrictProcess(), RevenueLimitBatch::Outcome::NoServer);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 0);
+
+    RevenueLimitBatch batch(db(), county());
+    batch.setCalculator(server());
+    int steps = 0;
+    batch.abortRequested = [&] { return ++steps >= 2; };
+    EXPECT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Aborted);
+    EXPECT_TRUE(batch.log().isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM DistLoRev"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM PersSfty"), 0);
+}
+
+TEST_F(BatchEngineTest, CountyBatchComputesTheCountyOfficeAndCostPoolClaimsOfTheYear) {
+    db().execute("DELETE FROM SeCostPool");
+    db().execute("INSERT INTO SeCostPool (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                 "SelpaLocation, LicenseNumber, Name, TotalNonPubSinglePlace) VALUES "
+                 "(99201, 99, 0, 2002, 1, 1, 'L-1', 'O''Brien House', 5000),"
+                 "(99201, 99, 0, 2001, 1, 1, 'L-1', 'Old claim', 5000)");
+    RevenueLimitBatch batch(db(), county());
+    batch.setCalculator(server());
+    ASSERT_EQ(batch.CountyProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(count("SELECT count(*) FROM CtyBTS WHERE SCHOOL_DISTRICT_ID = 10991 AND CERT_KEY IS NOT NULL"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM SeCostPool"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM SeCostPool WHERE ThreSmallSELPA IS NOT NULL AND FISCAL_YEAR = 2002"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM SeCostPool WHERE ThreSmallSELPA IS NULL AND FISCAL_YEAR = 2001"), 1);
+    EXPECT_TRUE(batch.log().startsWith("County Revenue Limits - Batch Process.. Date & Time:  "));
+    EXPECT_TRUE(batch.log().contains("Cost pool: threshold set on 1 claim(s)."));
+    EXPECT_TRUE(batch.log().contains("\tLEA - Demo County Office of Education\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The AB 602 window offscreen as the demo SELPA's user: the inputs stored in
+// their columns, the formulas of the cell map computed in line order, the
+// boxes filled from the stored row on reopening, and the A-8 rule.
+
+#include "TestSupport.h"
+
+#include "batch/frmAB602.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "foundation/frmStatus.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::test;
+
+namespace {
+
+class frmAB602Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::MsgBoxScript::clear();
+        layOutProgramFolder(dir.path(), true);
+        createGlobalParam();
+        clsGlobalParam& g = gParam();
+        g.BasePath = dir.path();
+        g.ReportYear = 2002;
+        g.ReportPeriod = 1;
+        g.CountyID = 99;
+        g.DistrictID = 99301;
+        g.SchoolId = 0;
+        g.LogonUserGroup = 5;
+        g.formname = QStringLiteral("ATT_SD");
+        createGlobalAdoUtil();
+    }
+    void TearDown() override {
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+        ui::MsgBoxScript::clear();
+    }
+    double column(const char* c) {
+        return gAdoUtil()
+            .Conn()
+            .scalar(QStringLiteral("SELECT %1 FROM AB602 WHERE SCHOOL_DISTRICT_ID = 99301").arg(QLatin1String(c)))
+            .toDouble();
+    }
+    TempDir dir;
+};
+
+TEST_F(frmAB602Test, StartStoresInputsAndComputesFormulasAndReopeningShowsThem) {
+    {
+        frmAB602 w;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("AB602 Reporting"));
+        EXPECT_EQ(w.dcoSelpa->currentText(), QStringLiteral("Demo County SELPA"));
+        ASSERT_EQ(w.STab->count(), 3);
+        const double values[16] = {100, 20, 5, 1.5, 126.5, 1000, 2000, 300, 0.95, 1, 1, 1, 1, 1, 1, 0.5};
+        for (int i = 0; i < 16; ++i) w.txtA[i]->setText(QString::number(values[i]));
+        w.cmdStart_Click();
+        EXPECT_TRUE(frmStatus::lastShown() &&
+                    frmStatus::lastShown()->txtStatus->toPlainText().contains("Operation Completed."));
+    }
+    EXPECT_DOUBLE_EQ(column("A27"), 126.5);
+    EXPECT_DOUBLE_EQ(column("A14"), 1000);   // box A-6
+    EXPECT_DOUBLE_EQ(column("A13"), 2000);   // box A-7
+    EXPECT_DOUBLE_EQ(column("A74"), 0.5);
+    EXPECT_DOUBLE_EQ(column("A16"), 3300);
+    EXPECT_NEAR(column("A28"), 126.5 * 0.95, 1e-9);
+    // The session context is left as it was.
+    EXPECT_EQ(gParam().formname, QStringLiteral("ATT_SD"));
+
+    // Reopened, the boxes show the stored inputs; a second Start keeps them.
+    frmAB602 again;
+    EXPECT_EQ(again.txtA[5]->text(), QStringLiteral("1,000.00"));
+    EXPECT_EQ(again.txtA[0]->text(), QStringLiteral("126.50"));
+    again.cmdStart_Click();
+    EXPECT_DOUBLE_EQ(column("A14"), 1000);
+    EXPECT_DOUBLE_EQ(column("A27"), 126.5);
+    EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 1);
+}
+
+TEST_F(frmAB602Test, ExcessEerafBoxNeedsTheCountyExceptionAndAnEmptyListRefuses) {
+    {
+        frmAB602 w;
+        EXPECT_FALSE(w.txtA[7]->isEnabled());
+    }
+    gAdoUtil().Conn().execute("UPDATE OVM_LEAS SET ExceptionERAF = -1 WHERE SCHOOL_DISTRICT_ID = 10991");
+    {
+        frmAB602 w;
+        EXPECT_TRUE(w.txtA[7]->isEnabled());
+    }
+    gParam().DistrictID = 99201;   // not a SELPA AU
+    frmAB602 w;
+    EXPECT_EQ(w.dcoSelpa->count(), 0);
+    ui::MsgBoxScript::push(ui::Answer::OK);
+    w.cmdStart_Click();
+    ASSERT_FALSE(ui::MsgBoxScript::shown().empty());
+    EXPECT_EQ(ui::MsgBoxScript::shown().back().text, QStringLiteral("Select a SELPA AU"));
+}
+
+}  // namespace

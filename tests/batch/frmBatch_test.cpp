@@ -1,0 +1,168 @@
+// The revenue-limit batch window offscreen: the types by logon group, the
+// refusals, a district and a county run with progress and log, Abort, Delete,
+// and closing during a run.
+
+#include "TestSupport.h"
+
+#include "batch/frmBatch.h"
+#include "calculation_server/clsCalculate.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "foundation/frmStatus.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::test;
+
+namespace {
+
+class frmBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::MsgBoxScript::clear();
+        layOutProgramFolder(dir.path(), true);
+        createGlobalParam();
+        clsGlobalParam& g = gParam();
+        g.BasePath = dir.path();
+        g.ReportYear = 2002;
+        g.ReportPeriod = 1;
+        g.CountyID = 99;
+        g.DistrictID = 10991;
+        g.LogonUserGroup = 2;
+        createGlobalAdoUtil();
+        path = dir.path() + QStringLiteral("/Data/OVMLEA.db");
+    }
+    void TearDown() override {
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+        ui::MsgBoxScript::clear();
+    }
+    void useServer(frmBatch& w) {
+        const QString cs = connectionStringFor(path);
+        w.setCalculator([cs](const QString& t, db::Recordset& rows, const srv::ParamCollection* p) {
+            srv::calculation::clsCalculate calc;
+            calc.setConnectionString(cs);
+            return calc.Calculate(t, rows, p);
+        });
+    }
+    long count(const char* sql) { return gAdoUtil().Conn().scalar(QString::fromLatin1(sql)).toLong(); }
+    static QString statusText() {
+        frmStatus* s = frmStatus::lastShown();
+        return s ? s->txtStatus->toPlainText() : QString();
+    }
+
+    static QString lastBox() {
+        const auto& shown = ui::MsgBoxScript::shown();
+        return shown.empty() ? QString() : shown.back().text;
+    }
+
+    TempDir dir;
+    QString path;
+};
+
+TEST_F(frmBatchTest, CountyOfficeUserChoosesATypeAndRunsBothBatches) {
+    frmBatch w;
+    useServer(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Revenue Limit "));
+    ASSERT_EQ(w.cboBatch->count(), 2);
+    EXPECT_EQ(w.cboBatch->itemText(0), QStringLiteral("County Revenue Limit"));
+    EXPECT_EQ(w.cboBatch->currentIndex(), -1);
+    EXPECT_FALSE(w.cmdTax->isEnabled());
+
+    ui::MsgBoxScript::push(ui::Answer::OK);
+    w.cmdStart_Click();
+    EXPECT_EQ(lastBox(), QStringLiteral("Please select a Batch process type!"));
+    EXPECT_TRUE(w.cmdStart->isEnabled());
+
+    w.cboBatch->setCurrentIndex(1);
+    w.cmdStart_Click();
+    EXPECT_EQ(w.lblBatchName->text(), QStringLiteral("Completed"));
+    EXPECT_EQ(w.lblPercent->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Willowbend Unified School District"));
+    EXPECT_TRUE(statusText().contains("\tLEA - Ridgecrest Union High School District")) << statusText().toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM DistBTS WHERE CERT_KEY IS NOT NULL"), 3);
+
+    w.cboBatch->setCurrentIndex(0);
+    EXPECT_TRUE(w.lblBatchName->text().isEmpty());
+    w.cmdStart_Click();
+    EXPECT_TRUE(statusText().startsWith("County Revenue Limits - Batch Process.. Date & Time:  "));
+    EXPECT_EQ(count("SELECT count(*) FROM CtyPersSfty WHERE SCHOOL_DISTRICT_ID = 10991"), 1);
+
+    // Delete of the district type, answered No then Yes: only the year's district rows go.
+    ui::MsgBoxScript::push(ui::Answer::No);
+    w.cboBatch->setCurrentIndex(1);
+    w.cmdDelete_Click();
+    EXPECT_EQ(count("SELECT count(*) FROM DistBTS"), 3);
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    w.cmdDelete_Click();
+    EXPECT_EQ(count("SELECT count(*) FROM DistBTS"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM CtyPersSfty"), 1);
+}
+
+TEST_F(frmBatchTest, DistrictUserNeedsLocalTaxesAndDeletesOnlyItsOwnRows) {
+    gParam().LogonUserGroup = 3;
+    gParam().DistrictID = 99201;
+    gAdoUtil().Conn().execute(
+        "INSERT INTO DistMeals (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
+        "(2002, 1, 99, 99202, 0), (2001, 1, 99, 99201, 0)");
+    frmBatch w;
+    useServer(w);
+    ASSERT_EQ(w.cboBatch->count(), 1);
+    EXPECT_EQ(w.cboBatch->currentText(), QStringLiteral("District Revenue Limit"));
+    EXPECT_TRUE(w.cmdTax->isEnabled());
+    EXPECT_EQ(w.txtLocRev->text(), QStringLiteral("0"));
+
+    ui::MsgBoxScript::push(ui::Answer::OK);
+    w.cmdStart_Click();
+    EXPECT_EQ(lastBox(), QStringLiteral("Local Property Taxes is required!"));
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE SCHOOL_DISTRICT_ID = 99201"), 1);
+
+    w.txtLocRev->setText("1000");
+    w.cmdStart_Click();
+    EXPECT_EQ(count("SELECT LoPropTax FROM DistLoRev WHERE SCHOOL_DISTRICT_ID = 99201"), 1000);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE SCHOOL_DISTRICT_ID = 99201"), 2);
+
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    w.cmdDelete_Click();
+    // The user's district of the report year only: the other district and the other year stay.
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002"), 0);
+    EXPECT_EQ(w.txtLocRev->text(), QStringLiteral("0"));
+}
+
+TEST_F(frmBatchTest, AbortAndCloseDuringARun) {
+    frmBatch w;
+    int calls = 0;
+    bool closedDuringRun = false;
+    const QString cs = connectionStringFor(path);
+    w.setCalculator([&](const QString& t, db::Recordset& rows, const srv::ParamCollection* p) {
+        if (++calls == 2) {
+            // The user closes the window during the run and confirms.
+            ui::MsgBoxScript::push(ui::Answer::Yes);
+            w.close();
+            closedDuringRun = w.isVisible() || w.running();
+        }
+        srv::calculation::clsCalculate calc;
+        calc.setConnectionString(cs);
+        return calc.Calculate(t, rows, p);
+    });
+    w.show();
+    w.cboBatch->setCurrentIndex(1);
+    w.cmdStart_Click();
+    EXPECT_TRUE(closedDuringRun);
+    EXPECT_FALSE(w.running());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(count("SELECT count(*) FROM DistLoRev"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM BrlSdRlada WHERE CERT_KEY IS NOT NULL"), 0);
+}
+
+}  // namespace

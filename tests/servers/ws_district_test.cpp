@@ -1,0 +1,648 @@
+// District worksheets of the revenue-limit batch, computed through the
+// server's Calculate on rows of the real tables.
+
+#include "ws_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::test;
+
+namespace {
+
+class DistMealsTest : public WorksheetCalcTest {};
+
+TEST_F(DistMealsTest, RoundsAmountPerMealAndKeepsDecimalsOfIncrease) {
+    param({{"MealsFactor", Variant(1.0177)}});
+    insert("Preload", {{"PyAmtMeal", Variant(0.2158)}});
+    insert("DistrictLimitK12", {{"PupilParticipationMealsForNeedy", Variant(12345.0)}});
+    worksheet("DistMeals", 2);
+    ASSERT_TRUE(calculate("distmeals"));
+    for (rows->moveFirst(); !rows->EOF(); rows->moveNext()) {
+        EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.2196);
+        EXPECT_DOUBLE_EQ(number("PupilPart"), 12345.0);
+        EXPECT_NEAR(number("MealsNedy"), 2710.962, 1e-9);
+    }
+}
+
+TEST_F(DistMealsTest, MissingFormRowGivesZeroAndNullInputsPropagate) {
+    param({{"MealsFactor", Variant(1.0177)}});
+    insert("Preload", {{"PyAmtMeal", Variant::null()}});
+    worksheet("DistMeals");
+    ASSERT_TRUE(calculate("DISTMEALS"));
+    EXPECT_TRUE(value("AmtPupil").isNull());
+    EXPECT_DOUBLE_EQ(number("PupilPart"), 0.0);
+    EXPECT_TRUE(value("MealsNedy").isNull());
+}
+
+TEST_F(DistMealsTest, MissingParamFailsAfterFirstColumnAndRestoresPosition) {
+    insert("Preload", {{"PyAmtMeal", Variant(0.5)}});
+    worksheet("DistMeals", 3);
+    rows->moveLast();
+    EXPECT_FALSE(calculate("DistMeals"));
+    EXPECT_EQ(rows->absolutePosition(), 3);
+    rows->moveFirst();
+    EXPECT_DOUBLE_EQ(number("PyAmtMeal"), 0.5);
+    EXPECT_TRUE(value("MealsFactor").isNull());
+}
+
+TEST_F(DistMealsTest, PreloadOfAnotherDistrictOrRopIsNotRead) {
+    param({{"MealsFactor", Variant(1.0)}});
+    insert("Preload", {{"School_District_ID", Variant(99202)}, {"PyAmtMeal", Variant(9.0)}});
+    insert("Preload", {{"ROP", Variant(99601)}, {"PyAmtMeal", Variant(8.0)}});
+    worksheet("DistMeals");
+    EXPECT_FALSE(calculate("DistMeals"));
+    insert("Preload", {{"PyAmtMeal", Variant(0.25)}});
+    ASSERT_TRUE(calculate("DistMeals"));
+    EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.25);
+}
+
+class PersSftyTest : public WorksheetCalcTest {
+protected:
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"PersRate", Variant(0.13)}, {"PersCurrentRate", Variant(0.09)}, {"SftyRate", Variant(0.2)}});
+    }
+};
+
+TEST_F(PersSftyTest, BothSectionsFromTheirOwnInputs) {
+    insert("DistrictLimitK12", {{"TotalSalariesEmployeesPERS", Variant(100000.0)},
+                                {"PositionsSupportedFederalFund", Variant(10000.0)},
+                                {"PositionsSupportedFund", Variant(5000.0)},
+                                {"PositionsSupportedExtenOfEmployer", Variant(5000.0)},
+                                {"TotalSalariesSchoolSafetyPersonnel", Variant(20000.0)},
+                                {"PositionsSupportedFederalFund1", Variant(30000.0)},
+                                {"PositionsSupportedFund1", Variant(0.0)},
+                                {"PositionsSupportedExtenOfEmployer1", Variant(0.0)},
+                                {"PERSssp", Variant(0.15)}});
+    worksheet("PersSfty");
+    ASSERT_TRUE(calculate("PersSfty"));
+    EXPECT_DOUBLE_EQ(number("PersExclusion"), 20000.0);
+    EXPECT_DOUBLE_EQ(number("PersTotAdj"), 80000.0);
+    EXPECT_NEAR(number("PersChange"), 0.04, 1e-12);
+    EXPECT_NEAR(number("PersTotPersAdj"), 3200.0, 1e-6);
+    // Exclusions above the salaries: a negative adjusted salary and adjustment.
+    EXPECT_DOUBLE_EQ(number("SftyTotAdj"), -10000.0);
+    EXPECT_DOUBLE_EQ(number("SftyCurrentRate"), 0.15);
+    EXPECT_NEAR(number("SftyTotPersAdj"), -500.0, 1e-6);
+}
+
+TEST_F(PersSftyTest, WithoutFormRowSalariesAreZeroAndRatesStillCopied) {
+    worksheet("PersSfty");
+    ASSERT_TRUE(calculate("PersSfty"));
+    EXPECT_DOUBLE_EQ(number("PersTotAdj"), 0.0);
+    EXPECT_DOUBLE_EQ(number("PersTotPersAdj"), 0.0);
+    EXPECT_DOUBLE_EQ(number("PersRate"), 0.13);
+    EXPECT_DOUBLE_EQ(number("SftyCurrentRate"), 0.0);
+    EXPECT_DOUBLE_EQ(number("SftyChange"), 0.2);
+}
+
+TEST_F(PersSftyTest, NullExclusionNullsOnlyItsSection) {
+    insert("DistrictLimitK12", {{"TotalSalariesEmployeesPERS", Variant(1000.0)},
+                                {"PositionsSupportedFederalFund", Variant::null()},
+                                {"TotalSalariesSchoolSafetyPersonnel", Variant(1000.0)},
+                                {"PositionsSupportedFederalFund1", Variant(0.0)},
+                                {"PositionsSupportedFund1", Variant(0.0)},
+                                {"PositionsSupportedExtenOfEmployer1", Variant(0.0)},
+                                {"PERSssp", Variant(0.1)}});
+    worksheet("PersSfty");
+    ASSERT_TRUE(calculate("PersSfty"));
+    EXPECT_TRUE(value("PersTotPersAdj").isNull());
+    EXPECT_NEAR(number("SftyTotPersAdj"), 100.0, 1e-9);
+}
+
+class GateProcessTest : public WorksheetCalcTest {
+protected:
+    void gate(const Variant& district, const Variant& charter, const Variant& per1999, const Variant& statewide,
+              const Variant& guarantee) {
+        param({{"GATEStateWidePerADAAmt", statewide}, {"GATEMinFundGuarantee", guarantee}});
+        insert("Preload", {{"GATE1999_00PerADA", per1999},
+                           {"GATE_PYP2ADA_District", district},
+                           {"GATE_PYP2ADA_Charter", charter}});
+        worksheet("GateProcess");
+        ASSERT_TRUE(calculate("GateProcess"));
+    }
+};
+
+TEST_F(GateProcessTest, FundingByThresholdAndTies) {
+    struct Case {
+        double district, per1999, statewide, guarantee, funding;
+    } cases[] = {
+        {1499.99, 2.0, 3.0, 50000.0, 50000.0},      // under 1500: the guarantee when greatest
+        {1500.0, 2.0, 3.0, 50000.0, 4500.0},        // 1500: the greater per-ADA amount, no guarantee
+        {1000.0, 4.0, 4.0, 100.0, 4000.0},          // under 1500, per-ADA amounts tied above it
+        {2000.0, 4.0, 4.0, 100.0, 8000.0},          // 1500 or more, tied: the 1999-00 amount
+        {2000.0, 5.0, 4.0, 100.0, 10000.0},         // the 1999-00 amount greater
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gate(Variant(c.district), Variant(0.0), Variant(c.per1999), Variant(c.statewide), Variant(c.guarantee));
+        EXPECT_NEAR(number("DistFunding"), c.funding, 1e-6) << c.district << " " << c.per1999;
+        TearDown();
+    }
+}
+
+TEST_F(GateProcessTest, MissingInputsCarryNothingOver) {
+    // A Null charter ADA: the total and both per-ADA amounts are Null, so is the funding.
+    gate(Variant(1000.0), Variant::null(), Variant(2.0), Variant(3.0), Variant(50.0));
+    EXPECT_TRUE(value("TotalPYP2ADA").isNull());
+    EXPECT_TRUE(value("DistFunding").isNull());
+    TearDown();
+    SetUp();
+    // A Null guarantee under 1500 ADA counts as 0: no stored value survives.
+    conn.execute("DELETE FROM GateProcess");
+    param({{"GATEStateWidePerADAAmt", Variant(3.0)}, {"GATEMinFundGuarantee", Variant::null()}});
+    insert("Preload", {{"GATE1999_00PerADA", Variant(2.0)}, {"GATE_PYP2ADA_District", Variant(100.0)},
+                       {"GATE_PYP2ADA_Charter", Variant(0.0)}});
+    insert("GateProcess", {{"DistFunding", Variant(999999.0)}});
+    rows = std::make_unique<db::Recordset>();
+    rows->open("SELECT * FROM GateProcess", conn);
+    ASSERT_TRUE(calculate("GateProcess"));
+    EXPECT_DOUBLE_EQ(number("DistFunding"), 300.0);
+}
+
+TEST_F(GateProcessTest, NoPreloadFailsWithoutChangingTheRow) {
+    param({{"GATEStateWidePerADAAmt", Variant(3.0)}, {"GATEMinFundGuarantee", Variant(1.0)}});
+    worksheet("GateProcess");
+    EXPECT_FALSE(calculate("GateProcess"));
+    EXPECT_TRUE(value("PerADAAmt1999_00").isNull());
+    EXPECT_TRUE(value("DistFunding").isNull());
+}
+
+class DistBtsTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "ATT_SD", "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL"};
+    }
+    void inputs(double fundRate, double infl, const Variant& optionOne, const Variant& pyTot, double cola,
+                double rocp = 0) {
+        param({{"FundRateADA", Variant(fundRate)}, {"InflIncrease", Variant(infl)},
+               {"OptionOneRate", optionOne}, {"COLA", Variant(cola)}});
+        insert("Preload", {{"PYTotBts2", pyTot}, {"P2ROCPADA", Variant(rocp)}});
+    }
+};
+
+TEST_F(DistBtsTest, IncentiveRoundsHalfToEvenAndMinimumTakesTheGreaterRate) {
+    struct Case {
+        double pyTot;
+        Variant optionOne;
+        double distInc, incFund2;
+    } cases[] = {
+        {1667, Variant(2000.0), 2500, 2040},  // 1.5 x 1667 = 2500.5; option one greater
+        {1669, Variant::null(), 2504, 1702.38},  // 2503.5; no option one rate: the prior-year rate
+        {250, Variant(300.0), 375, 306},      // option one greater
+        {300, Variant(250.0), 450, 306},      // the prior-year rate greater
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        inputs(1.5, 1.0, c.optionOne, Variant(c.pyTot), 1.02);
+        worksheet("DistBTS");
+        ASSERT_TRUE(calculate("DistBts"));
+        EXPECT_DOUBLE_EQ(number("TotDistIncFund"), c.distInc) << c.pyTot;
+        EXPECT_NEAR(number("IncFund2"), c.incFund2, 1e-9) << c.pyTot;
+        TearDown();
+    }
+}
+
+TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
+    inputs(1.0, 1.0, Variant(300.0), Variant(250.0), 1.02);
+    // Without an ATT_SD row: the three other totals alone, no ROC/P ADA.
+    const Variant res(1), resDistrict(2);
+    insert("ATT_SD_BS", {{"Res_County_ID", res}, {"Res_School_District_ID", resDistrict},
+                         {"Elem_ADA_Tot", Variant(6.0)}, {"High_ADA_Tot", Variant(4.0)}});
+    insert("ATT_SD_BS", {{"Res_County_ID", res}, {"Res_School_District_ID", Variant(3)},
+                         {"Elem_ADA_Tot", Variant::null()}, {"High_ADA_Tot", Variant(4.0)}});
+    insert("ATT_SD_SUPP", {{"Res_County_ID", res}, {"Res_School_District_ID", resDistrict},
+                           {"Elem_ADA_Tot", Variant(5.0)}, {"High_ADA_Tot", Variant(0.0)}});
+    worksheet("DistBTS");
+    ASSERT_TRUE(calculate("DistBts"));
+    EXPECT_DOUBLE_EQ(number("ADAP22"), 15.0);
+    EXPECT_DOUBLE_EQ(number("TotRocpIncFund2"), 0.0);
+    // The charter schools of the district count, whatever their school id.
+    insert("ATT_CS_RL", {{"School_ID", Variant(7001)}, {"Elem_ADA_Tot", Variant(2.0)}, {"High_ADA_Tot", Variant(0.0)}});
+    // With an ATT_SD row: its 24 lines plus the totals; ROC/P not rounded.
+    insert("ATT_SD", {{"ELEM_REGSCHL_KINDER", Variant(100.0)}, {"HIGH_REGSCHL_GRADE9TO12", Variant(50.0)},
+                      {"ELEM_REG_OCCU_ADA", Variant(12.0)}, {"HIGH_REG_OCCU_ADA", Variant(0.345)}});
+    conn.execute("UPDATE ATT_SD SET " 
+                 "ELEM_REGSCHL_GRADE1TO3=0, ELEM_REGSCHL_GRADE4TO6=0, ELEM_REGSCHL_GRADE7TO8=0, HIGH_REGSCHL_CONT=0, "
+                 "ELEM_REGSCHL_OPP=0, HIGH_REGSCHL_OPP=0, ELEM_REGSCHL_HOME=0, HIGH_REGSCHL_HOME=0, "
+                 "ELEM_SP_EDU_SP_DAY_CLASS=0, HIGH_SP_EDU_SP_DAY_CLASS=0, ELEM_SP_EDU_NONPUB_56366=0, "
+                 "HIGH_SP_EDU_NONPUB_56366=0, ELEM_SP_EDU_NONPUB_56836=0, HIGH_SP_EDU_NONPUB_56836=0, "
+                 "ELEM_COMM_DAYSCHL=0, HIGH_COMM_DAYSCHL=0, ELEM_EXT_YEAR_SP_EDU_DAY_CLASS=0, "
+                 "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS=0, ELEM_EXT_YEAR_NONPUB_56366=0, HIGH_EXT_YEAR_NONPUB_56366=0, "
+                 "ELEM_EXT_YEAR_NONPUB_56836=0, HIGH_EXT_YEAR_NONPUB_56836=0");
+    ASSERT_TRUE(calculate("DistBts"));
+    EXPECT_DOUBLE_EQ(number("ADAP22"), 167.0);
+    EXPECT_NEAR(number("TotRocpIncFund2"), 306 * 12.345, 1e-9);
+    // One Null attendance line: the minimum salary totals are Null, the incentive is not.
+    conn.execute("UPDATE ATT_SD SET HIGH_REGSCHL_CONT = NULL");
+    ASSERT_TRUE(calculate("DistBts"));
+    EXPECT_TRUE(value("ADAP22").isNull());
+    EXPECT_TRUE(value("TotBTS").isNull());
+    EXPECT_FALSE(value("TotBts1").isNull());
+}
+
+TEST_F(DistBtsTest, MissingPreloadFailsAfterTheParamLines) {
+    param({{"FundRateADA", Variant(2.0)}, {"InflIncrease", Variant(1.5)}});
+    worksheet("DistBTS");
+    EXPECT_FALSE(calculate("DistBts"));
+    EXPECT_DOUBLE_EQ(number("IncFund"), 3.0);
+    EXPECT_TRUE(value("ADAP21").isNull());
+}
+
+class DistLoRevTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Tax", "TaxMisc", "DistrictLimitK12"}; }
+    void tax(const char* table, int enteredBy, int residence, const Variant& total, int type = 1) {
+        if (QLatin1String(table) == QLatin1String("Tax"))
+            insert("Tax", {{"School_District_ID", Variant(enteredBy)}, {"Res_County_ID", Variant(kCounty)},
+                           {"Res_School_District_ID", Variant(residence)}, {"TaxType", Variant(type)},
+                           {"Total", total}});
+        else
+            insert("TaxMisc", {{"School_District_ID", Variant(enteredBy)}, {"Res_County_ID", Variant(kCounty)},
+                               {"Res_School_District_ID", Variant(residence)}, {"Total", total}});
+    }
+};
+
+TEST_F(DistLoRevTest, SumsEveryTaxRowOfTheDistrictOfResidence) {
+    tax("Tax", 10991, kDistrict, Variant(1000.0));
+    tax("Tax", 99202, kDistrict, Variant(250.0));      // entered by another LEA of the county
+    tax("Tax", 10991, 99202, Variant(7000.0));         // another district of residence
+    tax("Tax", 10991, kDistrict, Variant(5.0), 2);     // another tax type
+    tax("TaxMisc", 10991, kDistrict, Variant(40.0));
+    insert("DistrictLimitK12", {{"CommunityRedevelopmentFund", Variant(3.5)}});
+    worksheet("DistLoRev");
+    ASSERT_TRUE(calculate("DistLoRev"));
+    EXPECT_DOUBLE_EQ(number("LoPropTax"), 1250.0);
+    EXPECT_DOUBLE_EQ(number("MiscFund"), 40.0);
+    EXPECT_DOUBLE_EQ(number("LocSubTotal"), 1293.5);
+    EXPECT_DOUBLE_EQ(number("Total"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotLocRev"), 1293.5);
+}
+
+TEST_F(DistLoRevTest, MissingRowsGiveZeroAndNullTotalPropagates) {
+    worksheet("DistLoRev");
+    ASSERT_TRUE(calculate("DistLoRev"));
+    EXPECT_DOUBLE_EQ(number("LoPropTax"), 0.0);
+    EXPECT_DOUBLE_EQ(number("CommReFund"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotLocRev"), 0.0);
+    tax("Tax", 10991, kDistrict, Variant::null());
+    ASSERT_TRUE(calculate("DistLoRev"));
+    EXPECT_TRUE(value("LoPropTax").isNull());
+    EXPECT_TRUE(value("TotLocRev").isNull());
+}
+
+class CharterRevenueAdjTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "CharterRevenueLimitK12", "RevCalc"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        insert("Preload", {{"ADAResCHD", Variant::null()}, {"ADANResCHD", Variant(4.0)}});
+    }
+};
+
+TEST_F(CharterRevenueAdjTest, AdjustmentFromFormAndRevenueLimitCalculation) {
+    param({{"FundApproState", Variant(0.5)}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)}});
+    insert("CharterRevenueLimitK12", {{"TotalNonResidentADA", Variant(100.0)},
+                                      {"NonResidentClassrommBasedADA", Variant(120.0)}});
+    insert("RevCalc", {{"TotBaseRevLt", Variant(5000.0)}});
+    worksheet("CharterRevenueAdj");
+    ASSERT_TRUE(calculate("CharterRevenueAdj"));
+    EXPECT_DOUBLE_EQ(number("BaseYrRes"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotNResADA"), -20.0);
+    EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), -150000.0);
+    // Without the revenue limit calculation the adjustment is 0, A-8 still computed.
+    conn.execute("DELETE FROM RevCalc");
+    ASSERT_TRUE(calculate("CharterRevenueAdj"));
+    EXPECT_DOUBLE_EQ(number("BaseRevLt"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
+}
+
+TEST_F(CharterRevenueAdjTest, NullFactorAndMissingForm) {
+    param({{"FundApproState", Variant::null()}});
+    worksheet("CharterRevenueAdj");
+    ASSERT_TRUE(calculate("CharterRevenueAdj"));
+    EXPECT_DOUBLE_EQ(number("TotNResADA"), 0.0);
+    EXPECT_TRUE(value("TotAdjAda").isNull());
+    EXPECT_TRUE(value("TotrevLtAdj").isNull());
+}
+
+class FundsTrTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "BrlSdRlada", "DistRevLt"}; }
+    // Revenue limit ADA with the given special class, NPS/LCI and community school ADA.
+    void ada(double spEd, double npsLci, double comm, const Variant& ext = Variant(0.0), double elem = 0) {
+        insert("BrlSdRlada", {{"AnnNonPubADA", Variant(0.0)}, {"AnnCommADA", Variant(0.0)},
+                              {"P2CtySpEdADA", Variant(spEd)}, {"CountyOfficeSplClass", Variant(0.0)},
+                              {"P2CtyCommADA", Variant(comm)}, {"AnnCtyNpsLci", Variant(npsLci)},
+                              {"AnnCtyNpsLciExt", ext}, {"ElemAda", Variant(elem)}, {"HighADA", Variant(0.0)},
+                              {"RegChartADA", Variant(0.0)}});
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        insert("Preload", {{"PYTotAda", Variant(100.0)}});
+    }
+};
+
+TEST_F(FundsTrTest, TransfersFromTheRevenueLimitWorksheet) {
+    param({{"COLA", Variant(1.02)}});
+    // 1000.01 / 2 = 500.005: the added millionth carries the half upwards.
+    insert("DistRevLt", {{"TotBaseRevLtNss", Variant(1000.01)}, {"BaseRevLt", Variant(4000.0)}});
+    ada(1.0, 0.5, 0.25, Variant(0.0), 0.25);
+    worksheet("FundsTr");
+    ASSERT_TRUE(calculate("FundsTr"));
+    EXPECT_DOUBLE_EQ(number("TotADA"), 2.0);
+    EXPECT_DOUBLE_EQ(number("TotAmtPerADA"), 500.01);
+    EXPECT_NEAR(number("RevLtPerADA"), 500.01 - 102.0, 1e-9);
+    EXPECT_DOUBLE_EQ(number("TotSpEdTrans"), 398.0);
+    EXPECT_DOUBLE_EQ(number("TotNpsLciTrans"), 199.0);
+    EXPECT_DOUBLE_EQ(number("TotCommSchlTrans"), 1000.0);
+    EXPECT_DOUBLE_EQ(number("TotCoeTrans"), 1597.0);
+}
+
+TEST_F(FundsTrTest, NoAdaNullColaAndNullAda) {
+    param({{"COLA", Variant::null()}});
+    ada(0, 0, 1.0);
+    conn.execute("UPDATE BrlSdRlada SET P2CtyCommADA = 0");
+    insert("DistRevLt", {{"TotBaseRevLtNss", Variant(10.0)}, {"BaseRevLt", Variant(3.0)}});
+    worksheet("FundsTr");
+    ASSERT_TRUE(calculate("FundsTr"));
+    EXPECT_DOUBLE_EQ(number("TotAmtPerADA"), 0.0);
+    EXPECT_TRUE(value("TotRedADA").isNull());
+    EXPECT_TRUE(value("TotCoeTrans").isNull());
+    EXPECT_DOUBLE_EQ(number("TotCommSchlTrans"), 0.0);
+    conn.execute("UPDATE BrlSdRlada SET AnnCtyNpsLciExt = NULL");
+    ASSERT_TRUE(calculate("FundsTr"));
+    EXPECT_TRUE(value("TotADA").isNull());
+    EXPECT_TRUE(value("TotAmtPerADA").isNull());
+}
+
+TEST_F(FundsTrTest, MissingRevenueLimitAdaFails) {
+    param({{"COLA", Variant(1.0)}});
+    worksheet("FundsTr");
+    EXPECT_FALSE(calculate("FundsTr"));
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 0.0);
+    EXPECT_TRUE(value("TotADA").isNull());
+}
+
+class BrlSdRlAdaTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Preload", "ATT_SD", "DistrictLimitK12", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "ATT_CS_RL",
+                "ATT_CS_BG_U", "AttCsBgCoe"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        insert("Preload", {{"PYP2ADAStudent", Variant(1000.0)}});
+    }
+};
+
+TEST_F(BrlSdRlAdaTest, WithoutFormsThePriorYearAdaStands) {
+    worksheet("BrlSdRlada");
+    ASSERT_TRUE(calculate("BrlSdRlAda"));
+    EXPECT_DOUBLE_EQ(number("PYTotRegP2ADA"), 1000.0);
+    EXPECT_DOUBLE_EQ(number("RegularADA"), 0.0);
+    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1000.0);
+    EXPECT_DOUBLE_EQ(number("RegChartADA"), 1000.0);
+}
+
+TEST_F(BrlSdRlAdaTest, RegularAdaIsTheP2AdaLessTheExcludedAda) {
+    insert("DistrictLimitK12", {{"PriorYearADANonCharterSchlool", Variant(40.0)},
+                                {"AdjustmentsOfADANecessarySmallSchool", Variant(0.0)},
+                                {"CountyOfficeNPSLCIExt", Variant(0.0)}, {"ADAAdjustment", Variant(0.0)},
+                                {"AverageDailyAttendanceADA", Variant(0.0)}, {"SecondPrincipalADA", Variant(1200.0)},
+                                {"SecondPrincipalCountyOfficeSpecialEd", Variant(10.0)},
+                                {"CountyOfficeSplClass", Variant(0.0)},
+                                {"SecondPrincipalCountyOfficeSchool", Variant(5.0)},
+                                {"CountyOfficeNPSLCI", Variant(5.0)}});
+    insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"ELEM_ADA_GRADEK8", Variant(80.0)}});
+    worksheet("BrlSdRlada");
+    ASSERT_TRUE(calculate("BrlSdRlAda"));
+    EXPECT_DOUBLE_EQ(number("PYTotRegP2ADA"), 1000.0);   // the two copies of one column cancel
+    EXPECT_DOUBLE_EQ(number("TotADAExl"), 100.0);
+    EXPECT_DOUBLE_EQ(number("RegularADA"), 1100.0);
+    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1100.0);
+    // A tie takes the regular ADA; one above takes the prior year.
+    conn.execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = 1101");
+    conn.execute("UPDATE Preload SET PYP2ADAStudent = 1001");
+    ASSERT_TRUE(calculate("BrlSdRlAda"));
+    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1001.0);
+    // A Null P-2 ADA carries through.
+    conn.execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = NULL");
+    ASSERT_TRUE(calculate("BrlSdRlAda"));
+    EXPECT_TRUE(value("RegularADA").isNull());
+    EXPECT_TRUE(value("RegChartADA").isNull());
+}
+
+TEST_F(BrlSdRlAdaTest, MissingPreloadFailsBeforeAnyColumn) {
+    conn.execute("DELETE FROM Preload");
+    worksheet("BrlSdRlada");
+    EXPECT_FALSE(calculate("BrlSdRlAda"));
+    EXPECT_TRUE(value("PYP2ADA").isNull());
+}
+
+class CdsSdTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "ATT_SD", "DistrictLimitK12", "DistRevLt", "OVM_LEAS"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"FundingRate1", Variant(10.0)}, {"UnifCap", Variant(0.1)}, {"HighCap", Variant(0.2)},
+               {"ElemCap", Variant(0.3)}, {"FundingRate2", Variant(30.0)}, {"DayOpFactor", Variant(2.0)},
+               {"IncentiveRate", Variant(1.0)}});
+        insert("Preload", {{"PYADA", Variant(200.0)}});
+    }
+    void districtType(const char* type) {
+        conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+                     "STAT_TYPE, DISTRICT_TYPE) VALUES (?, ?, ?, 0, 3, 'OPEN', ?)",
+                     {Variant(kYear), Variant(kCounty), Variant(kDistrict), Variant(type)});
+    }
+    void otherPupils(double fifth) {
+        insert("ATT_SD", {{"ELEM_COMM_MAND_5TH_HR_ADA", Variant(0.0)}, {"HIGH_COMM_MAND_5TH_HR_ADA", Variant(0.0)},
+                          {"ELEM_COMM_MAND_6TH_HR_ADA", Variant(1.5)}, {"HIGH_COMM_MAND_6TH_HR_ADA", Variant(2.25)},
+                          {"ELEM_COMM_ALL_OTHR_5TH_HR_ADA", Variant(fifth)},
+                          {"HIGH_COMM_ALL_OTHR_5TH_HR_ADA", Variant(0.0)},
+                          {"ELEM_COMM_ALL_OTHR_6TH_HR_ADA", Variant(0.0)},
+                          {"HIGH_COMM_ALL_OTHR_6TH_HR_ADA", Variant(0.0)}, {"ELEM_COMM_AFTER_7TH_HR", Variant(0.0)},
+                          {"HIGH_COMM_AFTER_7TH_HR", Variant(0.0)}, {"ELEM_COMM_AFTER_8TH_HR", Variant(0.0)},
+                          {"HIGH_COMM_AFTER_8TH_HR", Variant(0.0)}, {"ELEM_COMM_DAYSCHL", Variant(2.0)},
+                          {"HIGH_COMM_DAYSCHL", Variant(0.0)}});
+    }
+};
+
+TEST_F(CdsSdTest, CapOfOtherPupilsByDistrictType) {
+    districtType("Unified");
+    struct Case {
+        double fifth, allowed;
+    } cases[] = {{75, 600}, {50, 500}, {60, 600}};
+    for (const Case& c : cases) {
+        conn.execute("DELETE FROM ATT_SD");
+        otherPupils(c.fifth);
+        worksheet("CdsSd");
+        ASSERT_TRUE(calculate("CdsSd"));
+        EXPECT_DOUBLE_EQ(number("CommDaySchCap"), 20.0);
+        EXPECT_DOUBLE_EQ(number("CommCapFundRate"), 600.0);
+        EXPECT_DOUBLE_EQ(number("DiffAmt"), c.allowed) << c.fifth;
+        EXPECT_DOUBLE_EQ(number("ADAQual6thHour"), 3.75);
+    }
+}
+
+TEST_F(CdsSdTest, WaiverByPeriodAtTheBaseRevenueLimit) {
+    districtType("UNIF");   // no known type: no cap
+    otherPupils(10);
+    insert("DistrictLimitK12", {{"ApprovedWaiverAmount", Variant(1000.0)}, {"SumOfDaysOfOperation", Variant(50.0)}});
+    insert("DistRevLt", {{"BaseRevLt", Variant(4000.0)}});
+    worksheet("CdsSd");
+    ASSERT_TRUE(calculate("CdsSd"));
+    EXPECT_DOUBLE_EQ(number("DiffAmt"), 0.0);
+    EXPECT_DOUBLE_EQ(number("RevLtCommDayADA"), 8000.0);
+    EXPECT_DOUBLE_EQ(number("COmmDayWaiver"), -7000.0);   // P-1: the approved waiver
+    EXPECT_DOUBLE_EQ(number("TotCommDayAdlFund"), 37.5 - 7000.0);
+}
+
+TEST_F(CdsSdTest, WithoutFormsTheLinesAreZero) {
+    worksheet("CdsSd");
+    ASSERT_TRUE(calculate("CdsSd"));
+    EXPECT_DOUBLE_EQ(number("ADATotalCDS"), 0.0);
+    EXPECT_DOUBLE_EQ(number("CommDaySchCapFactor"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotCommDayAdlFund"), 0.0);
+}
+
+class AeSdTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "ATT_SD"}; }
+    void inputs(double maxRevLt, double pyRevLt, double colaPerAda) {
+        param({{"MaxAdltRevLtFactor", Variant(maxRevLt)}, {"COLAPerADA", Variant(colaPerAda)},
+               {"AdultEdCOLAFactor", Variant(50.0)}, {"EstCOLAAdjFactor", Variant(1.0)},
+               {"AllowGthFactor", Variant(0.0)}, {"QTVApproveGthADA", Variant(0.0)},
+               {"ProrationFactor", Variant(1.0)}});
+        insert("Preload", {{"PYAdltBaseRevLt", Variant(pyRevLt)}, {"PYAdultCapADA", Variant(100.0)}});
+    }
+    // An attendance row with the given adult ADA and CalWORKs ADA, for a period.
+    void attendance(int period, double adult, double calworks1, double calworks2) {
+        insert("ATT_SD", {{"Period_ID", Variant(period)}, {"HIGH_ADULT_EDU_CONCURR", Variant(adult)},
+                          {"HIGH_ADULT_EDU_NOT_CONCURR", Variant(0.0)}, {"HIGH_ADULT_STU_18TH_FULL_STUDY", Variant(0.0)},
+                          {"ELEM_ADA_CALWORK1", Variant(calworks1)}, {"HIGH_ADA_CALWORK1", Variant(0.0)},
+                          {"HIGH_ADA_CALWORK2", Variant(calworks2)}});
+    }
+    void annualRow() {
+        conn.execute("DELETE FROM AeSd");
+        insert("AeSd", {{"Period_ID", Variant(3)}});
+        rows = std::make_unique<db::Recordset>();
+        rows->open("SELECT * FROM AeSd", conn);
+    }
+};
+
+TEST_F(AeSdTest, RatioBoundAndColaMultiplier) {
+    struct Case {
+        double maxRevLt, revAdj;
+    } cases[] = {{1100, 1.02}, {1050, 1.02}, {1250, 1.10}, {0, 1.02}};
+    for (const Case& c : cases) {
+        SetUp();
+        inputs(c.maxRevLt, 1000, 0.5);
+        worksheet("AeSd");
+        ASSERT_TRUE(calculate("AeSd"));
+        EXPECT_DOUBLE_EQ(number("RevAdj"), c.revAdj) << c.maxRevLt;
+        EXPECT_NEAR(number("COLAMultiplier"), (c.revAdj - 1) / 0.5, 1e-12);
+        TearDown();
+    }
+    SetUp();
+    inputs(1100, 1000, 0);
+    worksheet("AeSd");
+    ASSERT_TRUE(calculate("AeSd"));
+    EXPECT_DOUBLE_EQ(number("COLAMultiplier"), 0.0);
+    EXPECT_DOUBLE_EQ(number("AdultBaseRevLt"), 1000.0);
+    // No attendance row: the adult and CalWORKs lines are 0.
+    EXPECT_DOUBLE_EQ(number("ActAnnAdultPgmADA"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotalAdEdBlkEntit"), 0.0);
+}
+
+TEST_F(AeSdTest, CalWorksByPeriod) {
+    inputs(1100, 1000, 0);
+    attendance(1, 104, 12.01, 0);   // P-1: half of 12.01, the half carried up; R = 104 - 100
+    worksheet("AeSd");
+    ASSERT_TRUE(calculate("AeSd"));
+    EXPECT_DOUBLE_EQ(number("ApproveCalWORKS"), 6.01);
+    EXPECT_DOUBLE_EQ(number("ActualCalWORKSADA"), 0.0);
+    EXPECT_DOUBLE_EQ(number("AllowedCalWORKSADA"), 4.0);
+    // Annual rows: the least of A, B and R.
+    struct Case {
+        double a, b, allowed;
+    } cases[] = {{5, 3, 3}, {2, 3, 2}, {5, 6, 4}, {4, 3, 3}};
+    for (const Case& c : cases) {
+        conn.execute("DELETE FROM ATT_SD");
+        attendance(3, 104, c.a - c.b, c.b);
+        annualRow();
+        ASSERT_TRUE(calculate("AeSd"));
+        EXPECT_DOUBLE_EQ(number("AllowedCalWORKSADA"), c.allowed) << c.a << " " << c.b;
+    }
+}
+
+class SuppInsTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "ATT_SD"}; }
+    // Cap factor 0.05 and 1 hour per pupil; minimum 10 cap hours; threshold 100 pupils;
+    // regular rate 2, reduced rate 1, small-district limits 50 and 20 hours, minimum 500.
+    void inputs(double enrollment) {
+        param({{"SuppInsFactor1", Variant(0.05)}, {"SuppInsFactor1a", Variant(0.05)},
+               {"SuppInsFactor1b", Variant(0.05)}, {"SuppInsFactor1c", Variant(0.05)},
+               {"SuppInsFactor2", Variant(1.0)}, {"SuppInsFactor3", Variant(10.0)}, {"SuppInsFactor4", Variant(100.0)},
+               {"SuppInsFactor4a", Variant(100.0)}, {"SuppInsFactor5", Variant(2.0)}, {"SuppInsFactor6", Variant(1.0)},
+               {"SuppInsFactor7", Variant(50.0)}, {"SuppInsFactor8", Variant(500.0)},
+               {"SuppInsFactor8a", Variant(20.0)}});
+        insert("Preload", {{"PYCBEDSK12", Variant(enrollment)}, {"PYCBEDSK12L", Variant(enrollment)},
+                           {"PYCBEDSK4", Variant(enrollment)}, {"PYCBEDS78", Variant(enrollment)},
+                           {"PYCBEDS26", Variant(enrollment)}});
+    }
+    void coreHours(double hours) {
+        conn.execute("DELETE FROM ATT_SD");
+        insert("ATT_SD", {{"ELEM_SUMMERSCHL_GRADEK12_CORE", Variant(hours)},
+                          {"HIGH_SUMMERSCHL_GRADEK12_CORE", Variant(0.0)}});
+    }
+};
+
+TEST_F(SuppInsTest, CoreCapRoundsHalfToEvenAndPaysTheFundableHours) {
+    inputs(210);   // cap 10.5 -> 10
+    coreHours(1000);
+    worksheet("SuppIns");
+    ASSERT_TRUE(calculate("SuppIns"));
+    EXPECT_DOUBLE_EQ(number("MaxFundHrs"), 10.0);
+    EXPECT_DOUBLE_EQ(number("MaxFundHrsC"), 10.5);   // the other programs keep the product
+    EXPECT_DOUBLE_EQ(number("FundHrs"), 10.0);
+    EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), 20.0);
+    conn.execute("UPDATE Preload SET PYCBEDSK12 = 230");   // 11.5 -> 12
+    ASSERT_TRUE(calculate("SuppIns"));
+    EXPECT_DOUBLE_EQ(number("MaxFundHrs"), 12.0);
+}
+
+TEST_F(SuppInsTest, SmallDistrictRule) {
+    inputs(60);   // below the threshold; the cap is the minimum 10 hours
+    struct Case {
+        double hours, total;
+    } cases[] = {{5, 5}, {10, 10}};
+    for (const Case& c : cases) {
+        coreHours(c.hours);
+        worksheet("SuppIns");
+        ASSERT_TRUE(calculate("SuppIns"));
+        EXPECT_DOUBLE_EQ(number("TotCoreFund"), 0.0);
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdj1"), c.total);
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), c.total) << c.hours;
+        // The intensive reading program of a small district: no full amount either.
+        EXPECT_DOUBLE_EQ(number("TotCoreFundC"), 0.0);
+    }
+}
+
+TEST_F(SuppInsTest, WithoutAttendanceNothingIsFunded) {
+    inputs(1000);
+    worksheet("SuppIns");
+    ASSERT_TRUE(calculate("SuppIns"));
+    EXPECT_DOUBLE_EQ(number("FundHrs"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotSupp"), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// A working database without data for the worksheet calculation tests: the
+// tests write the Param, Preload and form rows they need, open the worksheet
+// table's rows as the batch does, and call the server's Calculate.
+
+#include "TestSupport.h"
+
+#include "calculation_server/clsCalculate.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace pd::test {
+
+using Cols = std::initializer_list<std::pair<const char*, Variant>>;
+
+class WorksheetCalcTest : public ::testing::Test {
+protected:
+    static constexpr int kYear = 2002, kPeriod = 1, kCounty = 99, kDistrict = 99201;
+
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<TempDir>();
+        s_path = s_dir->file("OVMLEA.db");
+        buildWorkingDb(s_path, false);
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override {
+        conn.open(connectionStringFor(s_path));
+        for (const char* t : cleared()) conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        server.setConnectionString(connectionStringFor(s_path));
+    }
+    void TearDown() override {
+        rows.reset();
+        conn.close();
+    }
+    // Tables emptied before every case.
+    virtual std::vector<const char*> cleared() const { return {"Param", "Preload", "DistrictLimitK12"}; }
+
+    // Inserts a row of table: the given columns (keys are added where not given
+    // for a keyed table; Param takes only its fiscal year).
+    void insert(const char* table, Cols cols, bool keyed = true) {
+        QStringList names;
+        db::Params values;
+        auto has = [&](const char* n) {
+            for (const auto& c : cols)
+                if (QString::fromLatin1(c.first).compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+            return false;
+        };
+        auto put = [&](const char* n, const Variant& v) {
+            names << QLatin1String(n);
+            values.push_back(v);
+        };
+        if (!has("Fiscal_Year")) put("Fiscal_Year", Variant(kYear));
+        if (keyed) {
+            if (!has("Period_ID")) put("Period_ID", Variant(kPeriod));
+            if (!has("County_ID")) put("County_ID", Variant(kCounty));
+            if (!has("School_District_ID")) put("School_District_ID", Variant(kDistrict));
+            if (!has("School_ID")) put("School_ID", Variant(0));
+        }
+        for (const auto& c : cols) put(c.first, c.second);
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+        conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     values);
+    }
+    void param(Cols cols) { insert("Param", cols, false); }
+
+    // n key rows of the worksheet table (schools 0 .. n-1), opened as the
+    // batch opens them; the first row is current.
+    db::Recordset& worksheet(const char* table, int n = 1) {
+        conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        for (int i = 0; i < n; ++i) insert(table, {{"School_ID", Variant(i)}});
+        rows = std::make_unique<db::Recordset>();
+        rows->open(QStringLiteral("SELECT * FROM %1 ORDER BY School_ID").arg(QLatin1String(table)), conn);
+        rows->moveFirst();
+        return *rows;
+    }
+
+    bool calculate(const char* table) { return server.Calculate(QLatin1String(table), *rows, nullptr); }
+    Variant value(const char* column) const { return rows->value(QLatin1String(column)); }
+    double number(const char* column) const { return rows->value(QLatin1String(column)).toDouble(); }
+
+    db::Connection conn;
+    srv::calculation::clsCalculate server;
+    std::unique_ptr<db::Recordset> rows;
+    inline static std::unique_ptr<TempDir> s_dir;
+    inline static QString s_path;
+};
+
+}  // namespace pd::test

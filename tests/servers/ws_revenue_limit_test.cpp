@@ -1,0 +1,302 @@
+// The revenue-limit worksheets through Calculate, on fixture rows: the
+// district revenue limit with its basic aid floor, its calculation,
+// adjustment, one-time and basic aid guarantee adjustment worksheets, and the
+// county office revenue limit. A missing source row leaves the worksheet as
+// it was.
+
+#include "ws_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::test;
+
+namespace {
+
+QString shown(const Variant& v) { return v.isNull() ? QStringLiteral("Null") : QString::number(v.toDouble()); }
+
+class RevenueLimitWorksheetTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param",     "Preload",  "DistrictLimitK12", "BrlSdRlada", "DistMeals",  "PersSfty",
+                "FundsTr",   "DistBTS",  "OneTime",          "BAidGAdj",   "RevLtAdj",   "DistLoRev",
+                "RevCalc",   "DistRevLt", "BrlSdNses",       "BrlSdNshs",  "BrlSdNschs", "CtySpClass",
+                "CtyPersSfty", "CtyLocRev", "CtyCds",         "CtyBts",     "CtySuppIns", "AttCoe",
+                "CountyRevenueLimitFormO", "CtyRevLmt"};
+    }
+
+    void clearTables() {
+        rows.reset();
+        for (const char* t : cleared()) conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+
+    // Every source of the district revenue limit worksheet, each with one
+    // figure; StPortRevLt comes out as the local revenue plus 1000.
+    void districtSources(const Variant& localRevenue, const Variant& guarantee) {
+        param({{"BasicAidFactor", Variant(120.0)}, {"TotStAidPortrevLt", Variant(0.5)}});
+        insert("BrlSdRlada", {{"RegChartADA", Variant(100.0)}});
+        insert("DistMeals", {{"MealsNedy", Variant(50.0)}});
+        insert("PersSfty", {{"PersTotPersAdj", Variant(-20.0)}, {"SftyTotPersAdj", Variant(-5.0)}});
+        insert("FundsTr", {{"TotCoeTrans", Variant(-75.0)}});
+        insert("DistBTS", {{"IncFund2", Variant(9.0)}});
+        insert("OneTime", {{"ProOneTimeAdj", Variant(30.0)}});
+        insert("BAidGAdj", {{"BaAidGuarantee", guarantee}, {"TotBAGAdj", Variant(7.0)}});
+        insert("DistrictLimitK12", {{"RevenueLimitAdjustmentpursuantLongerDay", Variant(-100.0)},
+                                    {"RevenueLimitAdjustmentpursuantExcessRocp", Variant(0.0)}});
+        insert("RevLtAdj", {{"Total", Variant(40.0)}});
+        insert("DistLoRev", {{"TotLocRev", localRevenue}});
+        // TotRevLt: 0 + 1200 + 0 - 100 + 0 - 20 - 5 - 75 = 1000.
+        insert("RevCalc", {{"TotBaseRevLt", Variant(4000.0)}, {"TotClassSizeAdj", Variant(0.0)},
+                           {"TotUnEmpRev", Variant(1200.0)}});
+    }
+};
+
+TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitGathersItsSources) {
+    districtSources(Variant(2000.0), Variant(2500.0));
+    insert("BrlSdNses", {{"SsElemAllow", Variant(300.0)}});
+    insert("BrlSdNses", {{"School_ID", Variant(9900012)}, {"SsElemAllow", Variant(200.0)}});
+    worksheet("DistRevLt");
+    rows->setValue("TotChartBGFund", Variant(0.0));
+    rows->setValue("BasicAidChoRev", Variant(11.0));
+    ASSERT_TRUE(calculate("DistRevLt"));
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 400000.0);       // 100 ADA x 4000
+    EXPECT_DOUBLE_EQ(number("AllNSES"), 500.0);               // both schools of the district
+    // Sums over no rows are 0 and keep the totals.
+    EXPECT_EQ(value("AllNSHS").toDouble(), 0.0);
+    EXPECT_FALSE(value("NSCHSRev").isNull());
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLtNss"), 400500.0);
+    // A-9 is the adjustment worksheet's total.
+    EXPECT_DOUBLE_EQ(number("RevLtAdj"), 40.0);
+    EXPECT_DOUBLE_EQ(number("RevLt"), 400500.0 + 50 + 30 + 40 + 0);
+    EXPECT_DOUBLE_EQ(number("TotRevLt"), 1000.0);
+    EXPECT_DOUBLE_EQ(number("StPortRevLt"), 3000.0);
+    EXPECT_DOUBLE_EQ(number("StAidRevLtBfAdj"), 3000.0);
+    EXPECT_DOUBLE_EQ(number("TotStAidPortrevLt"), 3007.0);
+    EXPECT_DOUBLE_EQ(number("TotStateAid"), 3018.0);
+    EXPECT_DOUBLE_EQ(number("StAidBfAdjFactor"), 0.5);
+}
+
+TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitBasicAidFloor) {
+    struct Case {
+        Variant port;        // StPortRevLt (local revenue + 1000)
+        Variant guarantee;   // BasicAidGuarant
+        double floor;
+    };
+    const Case cases[] = {
+        {Variant(3000.0), Variant(2500.0), 3000}, {Variant(2000.0), Variant(2500.0), 2500},
+        {Variant(2000.0), Variant(1000.0), 2400}, {Variant(2400.0), Variant(0.0), 2400},
+        {Variant(90000.0), Variant::null(), 2400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((shown(c.port) + " / " + shown(c.guarantee)).toStdString());
+        clearTables();
+        districtSources(Variant(c.port.toDouble() - 1000), c.guarantee);
+        worksheet("DistRevLt");
+        rows->setValue("TotChartBGFund", Variant(0.0));
+        ASSERT_TRUE(calculate("DistRevLt"));
+        EXPECT_DOUBLE_EQ(number("StPortRevLt"), c.port.toDouble());
+        EXPECT_DOUBLE_EQ(number("StAidRevLtBfAdj"), c.floor);
+    }
+}
+
+TEST_F(RevenueLimitWorksheetTest, AMissingSourceRowLeavesTheWorksheetAsItWas) {
+    districtSources(Variant(2000.0), Variant(2500.0));
+    conn.execute("DELETE FROM OneTime");
+    worksheet("DistRevLt");
+    rows->setValue("TotBaseRevLt", Variant(123.0));
+    EXPECT_FALSE(calculate("DistRevLt"));
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 123.0);
+    EXPECT_TRUE(value("BaseRevLt").isNull());
+    EXPECT_TRUE(value("Meals").isNull());
+}
+
+TEST_F(RevenueLimitWorksheetTest, AdjustmentWorksheetNullsNegativesAndEveryRow) {
+    insert("DistrictLimitK12", {{"InterdistrictAttendanceAgreementsGainOrLoss", Variant(-4500.0)},
+                                {"Amount", Variant(56000.0)},
+                                {"OtherRevenueLimitAdjustment", Variant(2500.0)}});
+    worksheet("RevLtAdj", 2);
+    ASSERT_TRUE(calculate("RevLtAdj"));
+    for (rows->moveFirst(); !rows->EOF(); rows->moveNext()) {
+        EXPECT_DOUBLE_EQ(number("GainLoss"), -4500.0);
+        EXPECT_DOUBLE_EQ(number("Total"), 54000.0);
+    }
+
+    conn.execute("UPDATE DistrictLimitK12 SET Amount = NULL");
+    worksheet("RevLtAdj");
+    ASSERT_TRUE(calculate("RevLtAdj"));
+    EXPECT_TRUE(value("AdjAmt").isNull());
+    EXPECT_TRUE(value("Total").isNull());
+
+    conn.execute("DELETE FROM DistrictLimitK12");
+    worksheet("RevLtAdj");
+    EXPECT_FALSE(calculate("RevLtAdj"));
+    EXPECT_TRUE(value("GainLoss").isNull());
+}
+
+TEST_F(RevenueLimitWorksheetTest, CalculationWorksheetReadsTheDistrictsOwnPreloadRow) {
+    param({{"InflIncrease", Variant(150.0)}});
+    // Another district's row would come first in the county.
+    insert("Preload", {{"School_District_ID", Variant(99100)}, {"PYBaseRevLtADA", Variant(1.0)}});
+    insert("Preload", {{"PYBaseRevLtADA", Variant(4500.0)}});
+    insert("DistRevLt", {{"TotRevLt", Variant(900000.0)}});
+    insert("DistrictLimitK12", {{"UnemploymentInsurance", Variant(61000.0)}});
+    worksheet("RevCalc", 2);
+    rows->setValue("ChartGenEntit", Variant(1000.0));
+    rows->setValue("ActUnEmpExp", Variant(500.0));
+    ASSERT_TRUE(calculate("RevCalc"));
+    EXPECT_DOUBLE_EQ(number("BasicTot"), 901000.0);
+    EXPECT_DOUBLE_EQ(number("PYBaseRevLtADA"), 4500.0);
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 4650.0);
+    EXPECT_EQ(number("TotClassSizeAdj"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotUnEmpRev"), 61500.0);
+    rows->moveNext();   // the second row's own inputs are Null
+    EXPECT_DOUBLE_EQ(number("TotRevLmt"), 900000.0);
+    EXPECT_TRUE(value("BasicTot").isNull());
+    EXPECT_TRUE(value("TotUnEmpRev").isNull());
+}
+
+TEST_F(RevenueLimitWorksheetTest, OneTimeAdjustmentAndProration) {
+    param({{"ProOneTimeFactor", Variant(0.0)}});
+    insert("RevCalc", {{"PYBaseRevLtADA", Variant(4500.0)}});
+    insert("DistRevLt", {{"LongDayYrPen", Variant(4600.0)}});
+    insert("DistrictLimitK12", {{"OtherRevenueLimitAdjustment", Variant(4400.0)}});
+    insert("BrlSdRlada", {{"TotP2ADA", Variant(100.0)}, {"AnnNonPubADA", Variant(2.0)}, {"ElemAda", Variant(3.0)},
+                          {"HighADA", Variant(5.0)}});
+    worksheet("OneTime");
+    ASSERT_TRUE(calculate("OneTime"));
+    EXPECT_DOUBLE_EQ(number("BaseRevLtAdj"), -100.0);   // no bound
+    EXPECT_DOUBLE_EQ(number("TotAdjADA"), 4500.0);
+    EXPECT_DOUBLE_EQ(number("TotADAUseOneTime"), 110.0);
+    EXPECT_DOUBLE_EQ(number("Adjustment"), 495000.0);
+    EXPECT_EQ(number("ProOneTimeAdj"), 0.0);
+}
+
+TEST_F(RevenueLimitWorksheetTest, BasicAidGuaranteeAdjustment) {
+    struct Case {
+        double basicTot;          // RevCalc BasicTot (local revenue 1000)
+        Variant ada;              // RegChartADA
+        Variant districtGuarant;  // DistRevLt BasicAidGuarant
+        double allow;
+        Variant adjustment;
+    };
+    const Case cases[] = {
+        // 10 ADA x 120 = 1200 over the minimum 1000; state aid 5000 > 1200: 2000 - 1200.
+        {6000, Variant(10.0), Variant(2000.0), 1200, Variant(800.0)},
+        // Guarantee equal to the minimum: the minimum.
+        {6000, Variant(1000.0 / 120), Variant(500.0), 1000, Variant(-500.0)},
+        // A Null ADA: the minimum, and the adjustment from it.
+        {6000, Variant::null(), Variant(2000.0), 1000, Variant(1000.0)},
+        // State aid equal to the allowed adjustment: 0.
+        {2200, Variant(10.0), Variant(2000.0), 1200, Variant(0)},
+        // The district's guarantee Null: 0.
+        {6000, Variant(10.0), Variant::null(), 1200, Variant(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.basicTot << " " << c.allow);
+        clearTables();
+        param({{"PriorYearBaseADA", Variant(120.0)}, {"PriorYearGrowthFunding", Variant(1000.0)}});
+        insert("DistLoRev", {{"TotLocRev", Variant(1000.0)}});
+        insert("RevCalc", {{"BasicTot", Variant(c.basicTot)}});
+        insert("BrlSdRlada", {{"RegChartADA", c.ada}, {"ADARl", Variant(0.0)}, {"ADABgEhs", Variant(0.0)},
+                              {"ADABgURes", Variant(0.0)}, {"ADABgUNRes", Variant(0.0)}, {"ADABgCounty", Variant(0.0)}});
+        insert("DistRevLt", {{"BasicAidGuarant", c.districtGuarant}});
+        worksheet("BAidGAdj");
+        ASSERT_TRUE(calculate("BAidGAdj"));
+        EXPECT_NEAR(number("AllowAdjust"), c.allow, 1e-9);
+        EXPECT_NEAR(number("TotBAGAdj"), c.adjustment.toDouble(), 1e-9);
+    }
+}
+
+class CountyRevenueLimitWorksheetTest : public RevenueLimitWorksheetTest {
+protected:
+    static constexpr int kCountyOffice = 10991;
+    void sources(const Variant& revCalcUnemployment) {
+        const std::pair<const char*, Variant> office{"School_District_ID", Variant(kCountyOffice)};
+        param({{"COLA", Variant(1.02)}, {"AppPgmFactor", Variant(3.0)},
+               {"StatewideAverageRevenueLimitGrowth", Variant(5000.0)}});
+        // The county office's own Preload row, behind a district's.
+        insert("Preload", {{"School_District_ID", Variant(99201)}, {"PYBaseRevLtADA11", Variant(1.0)}});
+        insert("Preload", {office, {"PYBaseRevLtADA11", Variant(100.0)}, {"PYAnnADA", Variant(10.0)},
+                           {"PYBaseRevLtADAOt", Variant(50.0)}, {"PYAmt", Variant(7.0)}, {"PYAmt1", Variant(200.0)}});
+        insert("CtySpClass", {office, {"JuvResult", Variant(1.0)}, {"SumPrev", Variant(1.0)}, {"SumValue", Variant(1.0)},
+                              {"RevHomeless", Variant(1.0)}, {"TotPrevSect", Variant(1.0)},
+                              {"VocMultiplyres", Variant(1.0)}, {"AdCtyJail", Variant(1.0)},
+                              {"SumOfPreTwo", Variant(100.0)}});
+        insert("CtyPersSfty", {office, {"PersTotPersAdj", Variant(-30.0)}});
+        insert("CtyLocRev", {office, {"TotCtyLocRev", Variant(400.0)}});
+        insert("CtyCds", {office, {"TotCDSRevLtFund", Variant(10.0)}, {"AddlnFund", Variant(20.0)},
+                          {"TotCommDaySchlAddln", Variant(30.0)}});
+        insert("CtyBts", {office, {"TotBTS", Variant(40.0)}});
+        insert("CtySuppIns", {office, {"TotCoreFundAdj", Variant(50.0)}, {"TotRetnFund", Variant(60.0)}});
+        insert("AttCoe", {office, {"ADAStudentsonFulltimeIndependentStudyElementary", Variant(2.0)},
+                          {"ADAStudentsonFulltimeIndependentStudyHigh", Variant(3.0)},
+                          {"SpecializedSchoolsElementary", Variant(1.0)}, {"SpecializedSchoolsHigh", Variant(1.0)}});
+        insert("CountyRevenueLimitFormO",
+               {office, {"ExcessEducationRevenueAugmentationFund", Variant(0.0)},
+                {"ReceiptsCountyBoardSupervisors", Variant(38000.0)},
+                {"FederalCategoricalAidOtherThanSpecialEducation", Variant(96000.0)}, {"Expenditure", Variant(0.0)},
+                {"PaymentsRequired", Variant(0.0)}});
+        if (!revCalcUnemployment.isEmpty()) insert("RevCalc", {office, {"TotUnEmpRev", revCalcUnemployment}});
+        conn.execute("DELETE FROM CtyRevLmt");
+        insert("CtyRevLmt", {office});
+        rows = std::make_unique<db::Recordset>();
+        rows->open("SELECT * FROM CtyRevLmt", conn);
+        rows->moveFirst();
+        rows->setValue("OtPurpADA", Variant(4.0));
+        rows->setValue("MinTeachSal", Variant(12.0));
+        rows->setValue("AdultEdRev", Variant(0.0));
+        rows->setValue("CommSchlAccc", Variant(0.0));
+    }
+};
+
+TEST_F(CountyRevenueLimitWorksheetTest, AdditionalUnemploymentCostIsNeverNegative) {
+    struct Case {
+        Variant unemployment, unemployment7576, cost;
+    };
+    const Case cases[] = {{Variant(1000.0), Variant(1500.0), Variant(0)},
+                          {Variant(1500.0), Variant(1000.0), Variant(500.0)},
+                          {Variant(1000.0), Variant(1000.0), Variant(0.0)},
+                          {Variant(1000.0), Variant::null(), Variant::null()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((shown(c.unemployment) + " / " + shown(c.unemployment7576)).toStdString());
+        clearTables();
+        sources(c.unemployment);
+        rows->setValue("UnEmpIns7576", c.unemployment7576);
+        ASSERT_TRUE(calculate("CtyRevLmt"));
+        EXPECT_EQ(value("AddlnCost").isNull(), c.cost.isNull());
+        if (!c.cost.isNull()) EXPECT_DOUBLE_EQ(number("AddlnCost"), c.cost.toDouble());
+        EXPECT_EQ(value("GrandTotal").isNull(), c.cost.isNull());
+        EXPECT_FALSE(value("TotOtheCtyInc").isNull());   // section D does not depend on it
+    }
+}
+
+TEST_F(CountyRevenueLimitWorksheetTest, LinesFromTheCountyOfficesOwnRowsAndInputs) {
+    sources(Variant(1500.0));
+    rows->setValue("UnEmpIns7576", Variant(1000.0));
+    ASSERT_TRUE(calculate("CtyRevLmt"));
+    EXPECT_DOUBLE_EQ(number("BaseRevLtAADA"), 102.0);            // 100 x 1.02
+    EXPECT_DOUBLE_EQ(number("DistSerrevLt"), 1020.0);
+    EXPECT_DOUBLE_EQ(number("OtMultresult"), 51.0 * 4);
+    EXPECT_DOUBLE_EQ(number("MinAmtEst"), 84.0);                 // A-10 x the row's A-11
+    EXPECT_DOUBLE_EQ(number("TotSpSchlClass"), 107.0);
+    EXPECT_DOUBLE_EQ(number("TransEdCalssRevLt"), 100.0);
+    EXPECT_DOUBLE_EQ(number("AdjrevLt"), 1020.0 + 204 + 40);
+    EXPECT_DOUBLE_EQ(number("TotRevLt"), 1264.0 + 500 - 30);
+    EXPECT_DOUBLE_EQ(number("TotSourrev"), 134000.0);
+    EXPECT_DOUBLE_EQ(number("AppPgmAid"), 15.0);
+    EXPECT_DOUBLE_EQ(number("StateWideBaserevLt"), 10000.0);
+    // D-1 .. D-13: 0 + 0 + 5 + 15 + 0 + 20 + 50 + 60 + 2 + 10000 + 0 + 100 + 30
+    EXPECT_DOUBLE_EQ(number("TotOtheCtyInc"), 10282.0);
+    EXPECT_DOUBLE_EQ(number("GrandTotal"), 1734.0 - 134000 + 10282);
+}
+
+TEST_F(CountyRevenueLimitWorksheetTest, WithoutACalculationRowNothingIsWritten) {
+    sources(Variant());
+    rows->setValue("UnEmpIns7576", Variant(1000.0));
+    EXPECT_FALSE(calculate("CtyRevLmt"));
+    EXPECT_TRUE(value("ColaFact").isNull());
+    EXPECT_TRUE(value("TotSpSchlClass").isNull());
+    EXPECT_TRUE(value("GrandTotal").isNull());
+}
+
+}  // namespace
