@@ -240,7 +240,7 @@ void FormWindow::setNewRowKeys(db::Recordset& rs) const {
     rs.setValue(QStringLiteral("SCHOOL_DISTRICT_ID"), Variant(GParam.DistrictID));
     rs.setValue(QStringLiteral("FISCAL_YEAR"), Variant(GParam.ReportYear));
     rs.setValue(QStringLiteral("PERIOD_ID"), Variant(GParam.ReportPeriod));
-    rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int16_t>(GParam.SchoolId)));
+    rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int32_t>(GParam.SchoolId)));
 }
 
 bool FormWindow::readRows(const QString& procedure) {
@@ -262,13 +262,14 @@ bool FormWindow::readRows(const QString& procedure) {
     });
 }
 
-void FormWindow::fillFromRows() {
+void FormWindow::fillFromRows(FillReason reason) {
     if (hasRow()) {
         fillPages(*m_rs, false);
     } else {
         db::Recordset none;   // blanking reads no row
         fillPages(m_rs ? *m_rs : none, true);
     }
+    rowsShown(reason);
     setDataChanged(false);
 }
 
@@ -336,7 +337,7 @@ void FormWindow::Form_Load() {
         return;
     }
     layoutPages();
-    fillFromRows();
+    fillFromRows(FillReason::Load);
 }
 
 bool FormWindow::Save(const QString& procedure) { return saveForm(SaveKind::Save, procedure); }
@@ -348,6 +349,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     guarded(m_decl.moduleName, procedure, [&] { allowed = saveAllowed(kind == SaveKind::CheckSave); });
     if (!allowed) return false;
     Busy busy(this);
+    QString checkRefused;
     const clsGlobalParam before = GParam;
     const bool several = m_decl.severalRows;
     const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
@@ -368,8 +370,12 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         } else if (!hasRow()) {
             throw VbError(err::NoCurrentRecord, QStringLiteral("There is no record to save."));
         }
-        if (m_rowChange) m_rowChange(*m_rs);
-        else if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
+        if (m_rowChange) {
+            m_rowChange(*m_rs);
+        } else {
+            if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
+            writeRowExtras(*m_rs);
+        }
         if (m_rs->editMode() != db::EditMode::None) m_rs->update();
 
         // The computed columns; without them nothing is stored.
@@ -405,10 +411,13 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             GParam.NumWarning = 0;
             GParam.EditCheckDate = GParam.LastModifiedDate;
         }
-        if (kind == SaveKind::CheckSave && m_decl.validated && formWindowServices().validate) {
+        checkRefused.clear();
+        if (kind == SaveKind::CheckSave && m_decl.validated) checkRefused = checkRefusal(gAdoUtil().Conn());
+        if (kind == SaveKind::CheckSave && m_decl.validated && checkRefused.isEmpty() &&
+            formWindowServices().validate) {
             clsGlobalParam probe = GParam;
             probe.EditCheckDate = DateValue();
-            formWindowServices().validate(m_decl.table, *m_rs, probe);
+            formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
             if (probe.EditCheckDate.serial != 0.0) {
                 checked = true;
                 GParam.NumError = probe.NumError;
@@ -426,6 +435,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // A save without a check keeps the stored error and warning counts.
         if (!checked) formwindow::keepStoredCounts(conn, GParam);
         formstatus::writeCOEStatus(conn, GParam, checked);
+        saveStatements(conn);
         try {
             m_rs->updateBatch(&conn);
         } catch (const VbError& e) {
@@ -464,9 +474,11 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             if (m_rs->EOF()) m_rs->moveFirst();
         }
         showCurrentRow();
+        if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
         return true;
     }
-    if (!m_rowChange) fillFromRows();   // the computed values show
+    if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
+    if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
     return true;
 }
 
@@ -538,7 +550,7 @@ bool FormWindow::Delete() {
             ui::msgBox(QStringLiteral("Click Add New to add a new record"), ui::mb::Information | ui::mb::OKOnly);
         return true;
     }
-    fillFromRows();
+    fillFromRows(FillReason::Delete);
     return true;
 }
 
@@ -558,7 +570,7 @@ void FormWindow::Cancel() {
     guarded(m_decl.moduleName, QStringLiteral("cmdCancel_Click"), [&] {
         // The values of the last load or save; the database is not read.
         if (m_rs && m_rs->isOpen() && m_rs->recordCount() > 0 && (m_rs->EOF() || m_rs->BOF())) m_rs->moveFirst();
-        fillFromRows();
+        fillFromRows(FillReason::Cancel);
     });
     setDataChanged(false);
 }

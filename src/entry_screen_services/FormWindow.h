@@ -37,6 +37,7 @@
 #include "platform/db/Recordset.h"
 #include "printing/FormReport.h"
 #include "printing/PrintDriver.h"
+#include "server_interfaces/ServerInterfaces.h"
 
 #include <QSize>
 #include <QString>
@@ -65,8 +66,11 @@ struct FormWindowServices {
     std::function<bool(const QString& table, db::Recordset& rows)> calculate;
     // Checks the rows, lists the findings and counts them into the context
     // (NumError, NumWarning, EditCheckDate, LastModifiedDate). A check that
-    // did not run leaves the context's EditCheckDate alone.
-    std::function<void(const QString& table, db::Recordset& rows, clsGlobalParam& ctx)> validate;
+    // did not run leaves the context's EditCheckDate alone. params: the
+    // window's named values for the rules (null: none).
+    std::function<void(const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
+                       const srv::ParamCollection* params)>
+        validate;
     // The printer setup dialog of the program.
     std::function<void()> printerSetup;
     // Takes down a wait message the main window may still show.
@@ -196,6 +200,24 @@ public slots:
     void mnuNote_Add_Click() { Note(); }
 
 protected:
+    // What a form window adds to the write path and to showing its rows. The
+    // defaults add nothing.
+    enum class FillReason { Load, Save, Cancel, Delete };
+    // After the pages were filled from the rows, or blanked: what the by-name
+    // copy does not carry (answers, a page the window moves itself).
+    virtual void rowsShown(FillReason /*reason*/) {}
+    // After the pages were copied into the current row: the row's further
+    // columns (in memory).
+    virtual void writeRowExtras(db::Recordset& /*row*/) {}
+    // The named values handed to the validation with the rows; null: none.
+    virtual const srv::ParamCollection* validationParams() { return nullptr; }
+    // Before the check of Check/Save: empty when the check may run, else the
+    // message that tells why it does not; the save is stored all the same,
+    // with the counts and check date as they were, and the message follows.
+    virtual QString checkRefusal(db::Connection& /*conn*/) { return QString(); }
+    // Further statements of the save's transaction, after the status row.
+    virtual void saveStatements(db::Connection& /*conn*/) {}
+
     // The load query's WHERE part and its values: the context's county,
     // district, fiscal year, period and school.
     virtual QString keyWhere(db::Params& params) const;
@@ -227,7 +249,7 @@ private:
     enum class SaveKind { Save, CheckSave };
     bool saveForm(SaveKind kind, const QString& procedure);
     bool readRows(const QString& procedure);
-    void fillFromRows();
+    void fillFromRows(FillReason reason);
     void revertRows();
     void buildMenus();
     void buildButtons();
