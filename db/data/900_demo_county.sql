@@ -13,7 +13,8 @@
 --   99202          Ridgecrest Union High SD              high school district, basic aid; a
 --                                                        basic-aid district of choice that
 --                                                        also reports supplemental attendance
---   99203          Willowbend Unified SD                 unified district
+--   99203          Willowbend Unified SD                 unified district; takes part in the
+--                                                        county office's adult education
 --   99204          Old Quarry Elementary SD              closed (STAT_TYPE 'CLOSED')
 --   99301          Demo County SELPA                     SELPA administrative unit (type 5);
 --                                                        its region 9901 ties the county
@@ -70,7 +71,7 @@ VALUES
      'Demo County', 'Willowbend Unified School District', 'Willowbend Unified School District', 3, 'OPEN', 'UNIFIED', NULL, 0,
      12, 'N', 0, NULL, 0, 0, 0, 0,
      0, 99601, 0, 0, 0, 0, -1, 0,
-     0, 0, -1, 0, -1, 0, 0, -1,
+     0, 0, -1, -1, -1, 0, 0, -1,
      0, 0, '9901', '99013', 99, 'No', 'No', -1),
     -- SELPA: its own region is the administrative unit's region
     (2002, 99, 99301, 0,

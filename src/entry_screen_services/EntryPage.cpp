@@ -4,6 +4,7 @@
 #include "entry_screen_services/PageCopy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
+#include "platform/ui/MaskedDateBox.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -111,10 +112,10 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
         c->setCurrentIndex(-1);
         w = c;
     } else if (d.tag == QLatin1String("Z")) {
-        auto* e = new QLineEdit;
         if (d.column.toUpper().contains(QLatin1String("DATE")))
-            e->setInputMask(QStringLiteral("99/99/9999;_"));
-        w = e;
+            w = new ui::MaskedDateBox;
+        else
+            w = new QLineEdit;
     } else {
         auto* box = new ui::NumericBox(d.format);
         box->setMaxDigits(d.maxDigits);
@@ -275,13 +276,22 @@ void EntryPage::watchBox(QWidget* w) {
 
 void EntryPage::boxChanged() {
     guarded(m_moduleName, QStringLiteral("PropChanged"), [&] {
-        if (!m_bSettingValue) emit PropChanged();
+        if (!m_bSettingValue && m_quietDepth == 0) emit PropChanged();
     });
     m_bSettingValue = false;
 }
 
+void EntryPage::setLeadingTabStops(const QList<QWidget*>& stops) {
+    m_leadingStops = stops;
+    updateTabOrder();
+}
+
 void EntryPage::updateTabOrder() {
     QWidget* prev = txtDUMMYOnReachEndFocus;
+    for (QWidget* w : m_leadingStops) {
+        QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
     for (QWidget* w : m_boxes) {
         if (w->focusPolicy() == Qt::NoFocus) continue;
         QWidget::setTabOrder(prev, w);
@@ -291,6 +301,8 @@ void EntryPage::updateTabOrder() {
 }
 
 QWidget* EntryPage::firstOpenBox() const {
+    for (QWidget* w : m_leadingStops)
+        if (w->isEnabled() && w->isVisibleTo(const_cast<EntryPage*>(this))) return w;
     for (QWidget* w : m_boxes)
         if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(const_cast<EntryPage*>(this)))
             return w;
@@ -354,6 +366,21 @@ void EntryPage::setValue(const QString& column, double v) {
     m_bSettingValue = true;
     if (auto* b = qobject_cast<ui::NumericBox*>(w)) b->setValue(v);
     else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(vb::str(Variant(v)));
+    m_bSettingValue = false;
+}
+
+void EntryPage::setQuietly(const std::function<void()>& write) {
+    // Every change inside the write, also those of handlers it sets off, is
+    // the program's; the flag is down again when the write returns.
+    ++m_quietDepth;
+    try {
+        write();
+    } catch (...) {
+        --m_quietDepth;
+        m_bSettingValue = false;
+        throw;
+    }
+    --m_quietDepth;
     m_bSettingValue = false;
 }
 

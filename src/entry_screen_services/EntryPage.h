@@ -105,6 +105,9 @@ public:
     QList<QWidget*> Controls() const { return m_controls; }
 
     virtual void SetLEAType(clsGlobalParam& ctx);
+    // Whether the window's layout runs SetLEAType on this page (a page that
+    // keeps its designed state under its window is left out).
+    bool leaTypeAtLayout = true;
     void Enable() { setEnabled(true); }
     void Disable() { setEnabled(false); }
 
@@ -112,6 +115,10 @@ public:
     // program write that raises no PropChanged.
     double value(const QString& column) const;
     void setValue(const QString& column, double v);
+    // Runs a program write of the page's controls with the setting flag up,
+    // so the changes it causes raise no PropChanged; the flag is lowered
+    // before it returns, so the user's next edit raises PropChanged.
+    void setQuietly(const std::function<void()>& write);
 
     QWidget* box(const QString& column) const { return m_byColumn.value(column.toUpper()); }
     // The columns of the boxes, in their tab sequence.
@@ -135,8 +142,18 @@ public:
     QWidget* addControl(QWidget* w, int row = -1, int column = 0, int columnSpan = 1);
     // Makes a box for a declaration (not yet placed).
     QWidget* makeBox(const EntryBoxDecl& decl);
-    // Chains the tab sequence: leading trap, boxes, trailing trap.
+    // Chains the tab sequence: leading trap, the leading stops, boxes,
+    // trailing trap.
     void updateTabOrder();
+    // Controls that are no boxes (option buttons of a page's questions) but
+    // take their turn in the tab sequence before the boxes.
+    void setLeadingTabStops(const QList<QWidget*>& stops);
+
+    // Whether the window copies the page's boxes to and from the row by name
+    // (true by default); a page whose boxes stand for computed places of the
+    // row (a chosen track's columns) is moved by its window instead.
+    bool copiedByName() const { return m_copiedByName; }
+    void setCopiedByName(bool copied) { m_copiedByName = copied; }
 
     // Whether a Tag's grade codes name a grade of low..high; *hasCodes tells
     // whether the tag lists any grade code at all.
@@ -167,12 +184,15 @@ private:
     QGridLayout* m_grid = nullptr;
     QList<QWidget*> m_controls;
     QList<QWidget*> m_boxes;
+    QList<QWidget*> m_leadingStops;
     QHash<QString, QWidget*> m_byColumn;
     QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_rules;
     QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_closeRules;
     QString m_moduleName;
     bool m_bSettingValue = false;
     bool m_built = false;
+    bool m_copiedByName = true;
+    int m_quietDepth = 0;
 };
 
 }  // namespace pd

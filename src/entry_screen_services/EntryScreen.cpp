@@ -75,19 +75,22 @@ void EntryScreen::showPage(int index) {
 }
 
 void EntryScreen::layoutPages() {
-    for (EntryPage* p : m_pages) p->SetLEAType(GParam);
+    for (EntryPage* p : m_pages)
+        if (p->leaTypeAtLayout) p->SetLEAType(GParam);
 }
 
 bool EntryScreen::fillPages(db::Recordset& rs, bool bBlank) {
     bool ok = true;
-    for (EntryPage* p : m_pages) ok = SetValuesFromRs(rs, p->Controls(), bBlank) && ok;
+    for (EntryPage* p : m_pages)
+        if (p->copiedByName()) ok = SetValuesFromRs(rs, p->Controls(), bBlank) && ok;
     m_changed = false;
     return ok;
 }
 
 bool EntryScreen::writePages(db::Recordset& rs) {
     bool ok = true;
-    for (EntryPage* p : m_pages) ok = SetValuesInRs(rs, p->Controls()) && ok;
+    for (EntryPage* p : m_pages)
+        if (p->copiedByName()) ok = SetValuesInRs(rs, p->Controls()) && ok;
     return ok;
 }
 

@@ -240,7 +240,7 @@ void FormWindow::setNewRowKeys(db::Recordset& rs) const {
     rs.setValue(QStringLiteral("SCHOOL_DISTRICT_ID"), Variant(GParam.DistrictID));
     rs.setValue(QStringLiteral("FISCAL_YEAR"), Variant(GParam.ReportYear));
     rs.setValue(QStringLiteral("PERIOD_ID"), Variant(GParam.ReportPeriod));
-    rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int16_t>(GParam.SchoolId)));
+    rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int32_t>(GParam.SchoolId)));
 }
 
 bool FormWindow::readRows(const QString& procedure) {
@@ -262,13 +262,14 @@ bool FormWindow::readRows(const QString& procedure) {
     });
 }
 
-void FormWindow::fillFromRows() {
+void FormWindow::fillFromRows(FillReason reason) {
     if (hasRow()) {
         fillPages(*m_rs, false);
     } else {
         db::Recordset none;   // blanking reads no row
         fillPages(m_rs ? *m_rs : none, true);
     }
+    rowsShown(reason);
     setDataChanged(false);
 }
 
@@ -282,6 +283,32 @@ void FormWindow::revertRows() {
         // The rows are read again below when the set cannot be put back.
         readRows(QStringLiteral("revertRows"));
     }
+}
+
+void FormWindow::setCertificate(clsGlobalParam& ctx) {
+    if (!m_decl.certKey) {
+        ctx.CertKey = certkey::groupKey(*m_rs, GetSortOrder(ctx, m_decl.table));
+        ctx.NumRecord = rowCount(*m_rs);
+        return;
+    }
+    // The key walks the rows in key order: come back to the current row.
+    const long position = m_rs->EOF() || m_rs->BOF() ? -1 : m_rs->absolutePosition();
+    ctx.CertKey = m_decl.certKey(ctx, *m_rs);
+    if (position > 0 && position <= m_rs->recordCount()) m_rs->setAbsolutePosition(position);
+}
+
+long FormWindow::childRowCount() {
+    if (m_decl.childTable.isEmpty()) return 0;
+    long n = -1;
+    guarded(m_decl.moduleName, QStringLiteral("cmdDelete_Click"), [&] {
+        requirePlainTableName(m_decl.childTable);
+        db::Params params;
+        const QString where = keyWhere(params);
+        const Variant v = gAdoUtil().Conn().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ") + m_decl.childTable + QStringLiteral(" WHERE ") + where, params);
+        n = v.isNull() || v.isEmpty() ? 0 : v.toLong();
+    });
+    return n;
 }
 
 void FormWindow::releaseRows() {
@@ -310,7 +337,7 @@ void FormWindow::Form_Load() {
         return;
     }
     layoutPages();
-    fillFromRows();
+    fillFromRows(FillReason::Load);
 }
 
 bool FormWindow::Save(const QString& procedure) { return saveForm(SaveKind::Save, procedure); }
@@ -322,6 +349,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     guarded(m_decl.moduleName, procedure, [&] { allowed = saveAllowed(kind == SaveKind::CheckSave); });
     if (!allowed) return false;
     Busy busy(this);
+    QString checkRefused;
     const clsGlobalParam before = GParam;
     const bool several = m_decl.severalRows;
     const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
@@ -342,7 +370,12 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         } else if (!hasRow()) {
             throw VbError(err::NoCurrentRecord, QStringLiteral("There is no record to save."));
         }
-        if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
+        if (m_rowChange) {
+            m_rowChange(*m_rs);
+        } else {
+            if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
+            writeRowExtras(*m_rs);
+        }
         if (m_rs->editMode() != db::EditMode::None) m_rs->update();
 
         // The computed columns; without them nothing is stored.
@@ -366,8 +399,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         } else {
             certkey::setKeys(m_decl.table, *m_rs, true);
         }
-        GParam.CertKey = certkey::groupKey(*m_rs, GetSortOrder(GParam, m_decl.table));
-        GParam.NumRecord = rowCount(*m_rs);
+        setCertificate(GParam);
         GParam.LastModifiedDate = nowToTheSecond();
 
         // The check of the computed row. Its counts and date count only when
@@ -379,10 +411,13 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             GParam.NumWarning = 0;
             GParam.EditCheckDate = GParam.LastModifiedDate;
         }
-        if (kind == SaveKind::CheckSave && m_decl.validated && formWindowServices().validate) {
+        checkRefused.clear();
+        if (kind == SaveKind::CheckSave && m_decl.validated) checkRefused = checkRefusal(gAdoUtil().Conn());
+        if (kind == SaveKind::CheckSave && m_decl.validated && checkRefused.isEmpty() &&
+            formWindowServices().validate) {
             clsGlobalParam probe = GParam;
             probe.EditCheckDate = DateValue();
-            formWindowServices().validate(m_decl.table, *m_rs, probe);
+            formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
             if (probe.EditCheckDate.serial != 0.0) {
                 checked = true;
                 GParam.NumError = probe.NumError;
@@ -400,6 +435,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // A save without a check keeps the stored error and warning counts.
         if (!checked) formwindow::keepStoredCounts(conn, GParam);
         formstatus::writeCOEStatus(conn, GParam, checked);
+        saveStatements(conn);
         try {
             m_rs->updateBatch(&conn);
         } catch (const VbError& e) {
@@ -438,10 +474,22 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             if (m_rs->EOF()) m_rs->moveFirst();
         }
         showCurrentRow();
+        if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
         return true;
     }
-    fillFromRows();   // the computed values show
+    if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
+    if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
     return true;
+}
+
+bool FormWindow::storeRowChange(const QString& procedure, const std::function<void(db::Recordset&)>& change) {
+    if (!hasRow()) return false;
+    const bool changed = dataChanged();
+    m_rowChange = change;
+    const bool stored = saveForm(SaveKind::Save, procedure);
+    m_rowChange = nullptr;
+    setDataChanged(changed || !stored);
+    return stored;
 }
 
 bool FormWindow::Delete() {
@@ -451,8 +499,11 @@ bool FormWindow::Delete() {
         ui::msgBox(QStringLiteral("No record(s) to delete"), ui::mb::Information | ui::mb::OKOnly);
         return false;
     }
-    if (ui::msgBox(QStringLiteral("Do you really want to delete?"), ui::mb::Question | ui::mb::YesNo,
-                   QStringLiteral("Delete?")) != ui::Answer::Yes)
+    // The child rows go with the form's row; the question says so.
+    const long children = childRowCount();
+    if (children < 0) return false;   // the look-up failed and was reported
+    const QString question = children > 0 ? m_decl.childDeleteQuestion : QStringLiteral("Do you really want to delete?");
+    if (ui::msgBox(question, ui::mb::Question | ui::mb::YesNo, QStringLiteral("Delete?")) != ui::Answer::Yes)
         return false;
 
     Busy busy(this);
@@ -468,18 +519,23 @@ bool FormWindow::Delete() {
         db::Connection& conn = gAdoUtil().Conn();
         db::Transaction t(conn);
         const long left = m_rs->recordCount();
-        if (left > 0) {
-            status.CertKey = certkey::groupKey(*m_rs, GetSortOrder(status, m_decl.table));
-            status.NumRecord = rowCount(*m_rs);
+        if (left > 0 || m_decl.partOfAnotherForm) {
+            setCertificate(status);
             status.LastModifiedDate = nowToTheSecond();
             formstatus::writeSetStatus(conn, status, false);
         } else {
             formstatus::writeSetStatus(conn, status, true);
         }
         formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
+        if (!m_decl.childTable.isEmpty()) {
+            requirePlainTableName(m_decl.childTable);
+            db::Params params;
+            const QString where = keyWhere(params);
+            conn.execute(QStringLiteral("DELETE FROM ") + m_decl.childTable + QStringLiteral(" WHERE ") + where, params);
+        }
         m_rs->updateBatch(&conn);
         t.commit();
-        if (left > 0) GParam = status;
+        if (left > 0 || m_decl.partOfAnotherForm) GParam = status;
         stored = true;
     });
     if (!ran || !stored) {
@@ -494,7 +550,7 @@ bool FormWindow::Delete() {
             ui::msgBox(QStringLiteral("Click Add New to add a new record"), ui::mb::Information | ui::mb::OKOnly);
         return true;
     }
-    fillFromRows();
+    fillFromRows(FillReason::Delete);
     return true;
 }
 
@@ -514,7 +570,7 @@ void FormWindow::Cancel() {
     guarded(m_decl.moduleName, QStringLiteral("cmdCancel_Click"), [&] {
         // The values of the last load or save; the database is not read.
         if (m_rs && m_rs->isOpen() && m_rs->recordCount() > 0 && (m_rs->EOF() || m_rs->BOF())) m_rs->moveFirst();
-        fillFromRows();
+        fillFromRows(FillReason::Cancel);
     });
     setDataChanged(false);
 }

@@ -37,6 +37,7 @@
 #include "platform/db/Recordset.h"
 #include "printing/FormReport.h"
 #include "printing/PrintDriver.h"
+#include "server_interfaces/ServerInterfaces.h"
 
 #include <QSize>
 #include <QString>
@@ -65,8 +66,11 @@ struct FormWindowServices {
     std::function<bool(const QString& table, db::Recordset& rows)> calculate;
     // Checks the rows, lists the findings and counts them into the context
     // (NumError, NumWarning, EditCheckDate, LastModifiedDate). A check that
-    // did not run leaves the context's EditCheckDate alone.
-    std::function<void(const QString& table, db::Recordset& rows, clsGlobalParam& ctx)> validate;
+    // did not run leaves the context's EditCheckDate alone. params: the
+    // window's named values for the rules (null: none).
+    std::function<void(const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
+                       const srv::ParamCollection* params)>
+        validate;
     // The printer setup dialog of the program.
     std::function<void()> printerSetup;
     // Takes down a wait message the main window may still show.
@@ -98,6 +102,20 @@ struct FormWindowDecl {
     // The order the rows are read, moved through and printed in: columns of
     // the table, separated by ","; empty: the table's key order.
     QString rowOrder;
+    // A table whose rows belong to the form's row under the same five keys
+    // (county, district, year, period, school). When the LEA has such rows,
+    // Delete asks childDeleteQuestion instead of the usual question and
+    // removes them with the form's row in the one transaction. Empty: none.
+    QString childTable;
+    QString childDeleteQuestion;
+    // The certificate number of the form and its record count (set into
+    // ctx.NumRecord), computed over the window's rows after the keys were set;
+    // it raises on failure. Unset: the group key of the form's own rows.
+    std::function<std::int32_t(clsGlobalParam& ctx, db::Recordset& rows)> certKey;
+    // The rows are part of another form whose status row this window writes
+    // (the context's form number): deleting the last of them recomputes that
+    // status instead of emptying it.
+    bool partOfAnotherForm = false;
 };
 
 class FormWindow : public EntryScreen {
@@ -182,6 +200,24 @@ public slots:
     void mnuNote_Add_Click() { Note(); }
 
 protected:
+    // What a form window adds to the write path and to showing its rows. The
+    // defaults add nothing.
+    enum class FillReason { Load, Save, Cancel, Delete };
+    // After the pages were filled from the rows, or blanked: what the by-name
+    // copy does not carry (answers, a page the window moves itself).
+    virtual void rowsShown(FillReason /*reason*/) {}
+    // After the pages were copied into the current row: the row's further
+    // columns (in memory).
+    virtual void writeRowExtras(db::Recordset& /*row*/) {}
+    // The named values handed to the validation with the rows; null: none.
+    virtual const srv::ParamCollection* validationParams() { return nullptr; }
+    // Before the check of Check/Save: empty when the check may run, else the
+    // message that tells why it does not; the save is stored all the same,
+    // with the counts and check date as they were, and the message follows.
+    virtual QString checkRefusal(db::Connection& /*conn*/) { return QString(); }
+    // Further statements of the save's transaction, after the status row.
+    virtual void saveStatements(db::Connection& /*conn*/) {}
+
     // The load query's WHERE part and its values: the context's county,
     // district, fiscal year, period and school.
     virtual QString keyWhere(db::Params& params) const;
@@ -203,11 +239,17 @@ protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;   // Escape closes the window as Close does
 
+    // Stores the form's row with only what change sets into it (not the
+    // pages), with its certificate keys, the status row and the dependent
+    // forms' reset, in the one transaction of Save. Edits on the pages stay
+    // as they are, unsaved and marked. Needs a stored row; true when stored.
+    bool storeRowChange(const QString& procedure, const std::function<void(db::Recordset&)>& change);
+
 private:
     enum class SaveKind { Save, CheckSave };
     bool saveForm(SaveKind kind, const QString& procedure);
     bool readRows(const QString& procedure);
-    void fillFromRows();
+    void fillFromRows(FillReason reason);
     void revertRows();
     void buildMenus();
     void buildButtons();
@@ -217,9 +259,15 @@ private:
     QString orderColumns() const;
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
     void releaseRows();
+    // The certificate number and record count of the rows into ctx; the
+    // current row stays where it was.
+    void setCertificate(clsGlobalParam& ctx);
+    // The number of the child table's rows of the LEA (0 without a child table).
+    long childRowCount();
 
     FormWindowDecl m_decl;
     db::RecordsetPtr m_rs;
+    std::function<void(db::Recordset&)> m_rowChange;   // set while storeRowChange runs
     bool m_closing = false;
     bool m_bNewRecord = false;
     bool m_shownOnce = false;

@@ -125,8 +125,8 @@ void ResidenceFormWindow::setNewRowKeys(db::Recordset& rs) const {
     rs.setValue(QStringLiteral("RES_SCHOOL_DISTRICT_ID"), Variant(m_newDistrict));
     // The names as the directory gives them now; they are not updated later.
     if (auto names = residenceDirectoryNames(GParam.ReportYear, m_newCounty, m_newDistrict)) {
-        rs.setValue(QStringLiteral("RES_COUNTY_NAME"), Variant(names->county));
-        rs.setValue(QStringLiteral("RES_SCHOOL_DISTRICT_NAME"), Variant(names->district));
+        rs.setValue(countyNameColumn, Variant(names->county));
+        rs.setValue(districtNameColumn, Variant(names->district));
     }
 }
 
@@ -175,8 +175,8 @@ void ResidenceFormWindow::rowShown() {
             db::Recordset& rs = *rows();
             county = static_cast<std::int32_t>(rs.value(QStringLiteral("RES_COUNTY_ID")).toLong());
             district = static_cast<std::int32_t>(rs.value(QStringLiteral("RES_SCHOOL_DISTRICT_ID")).toLong());
-            countyName = textOf(rs.value(QStringLiteral("RES_COUNTY_NAME")));
-            districtName = textOf(rs.value(QStringLiteral("RES_SCHOOL_DISTRICT_NAME")));
+            countyName = textOf(rs.value(countyNameColumn));
+            districtName = textOf(rs.value(districtNameColumn));
         }
         if (residence) {
             residence->setFiscalYear(GParam.ReportYear);

@@ -93,6 +93,10 @@ public:
     static void setGradeSpan(clsGlobalParam& ctx, std::int32_t resCountyId, std::int32_t resDistrictId);
 
 protected:
+    // The row's columns that keep the directory's names of its residence.
+    QString countyNameColumn = QStringLiteral("RES_COUNTY_NAME");
+    QString districtNameColumn = QStringLiteral("RES_SCHOOL_DISTRICT_NAME");
+
     void setNewRowKeys(db::Recordset& rs) const override;
     bool chooseNewRow() override;
     void rowShown() override;

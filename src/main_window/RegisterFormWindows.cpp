@@ -8,7 +8,9 @@
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
+#include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
+#include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
@@ -98,6 +100,8 @@ void registerFormWindows() {
     registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
     registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
+    registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
+    registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmPreload>(toolwin::Preload);

@@ -646,6 +646,9 @@ void frmMain::openEntryScreen() {
                 p.SmallRocp = triEquals(rs->value(QStringLiteral("Rocp_Small")), 1) == Tri::True ? std::int16_t(-1)
                                                                                                   : std::int16_t(0);
                 p.AttCoeBlockRocp = flagOf(rs->value(QStringLiteral("ExceptionAttCoe")));
+            } else {
+                // No open directory row: no flag of an earlier LEA carries over.
+                p.AttCoeBlockRocp = 0;
             }
         }
 

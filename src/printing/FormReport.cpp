@@ -17,4 +17,32 @@ void FormReport::DataReport_Error(bool& showError) {
     showError = false;
 }
 
+void FormReport::bindPrinted(db::Recordset& rows, const QStringList& columns,
+                             const std::function<QString(const QString&, const Variant&)>& printed) {
+    std::vector<db::FieldInfo> fields;
+    db::FieldInfo rowNo;
+    rowNo.name = QStringLiteral("ROW_NO");
+    rowNo.type = 3;   // long
+    fields.push_back(rowNo);
+    for (const QString& c : columns) {
+        db::FieldInfo f;
+        f.name = c;
+        f.type = 202;   // text
+        fields.push_back(f);
+    }
+    m_printedRows = db::Recordset::fabricate(std::move(fields));
+    if (rows.recordCount() > 0) {
+        auto all = rows.clone();
+        long row = 0;
+        for (all->moveFirst(); !all->EOF(); all->moveNext()) {
+            std::vector<Variant> values{Variant(static_cast<std::int32_t>(++row))};
+            for (const QString& c : columns)
+                values.push_back(Variant(all->hasField(c) ? printed(c, all->value(c)) : QString()));
+            m_printedRows->appendRow(values);
+        }
+        m_printedRows->moveFirst();
+    }
+    m_layout.setDataSource(m_printedRows.get());
+}
+
 }  // namespace pd

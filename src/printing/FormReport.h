@@ -8,6 +8,8 @@
 #include "platform/report/Report.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QPrinter;
 
@@ -46,7 +48,14 @@ public:
     static QString printerProblemText();
 
 protected:
+    // Binds a copy of the rows: a running row number ROW_NO (1, 2, ...), then
+    // each of the columns as the text printed(column, value) gives (the
+    // report layer prints texts as they stand). The copy lives with the report.
+    void bindPrinted(db::Recordset& rows, const QStringList& columns,
+                     const std::function<QString(const QString& column, const Variant& value)>& printed);
+
     report::Report m_layout;
+    db::RecordsetPtr m_printedRows;
 };
 
 }  // namespace pd

@@ -126,8 +126,9 @@ PrintQueries buildPrintQueries(const QString& formName, const QString& table, co
         out.formCode = QStringLiteral("ATTCSBGCOEADA");
         out.table = QStringLiteral("ATTCSBGCOEADA");
         out.main = leaFiltered(QStringLiteral("SELECT *"), out.table, k);
-    } else if (code == QLatin1String("ATT_SD_BS") || code == QLatin1String("ATT_SD_SUPP")) {
-        // One page per district of residence, by county and district of residence.
+    } else if (code == QLatin1String("ATT_SD_BS") || code == QLatin1String("ATT_SD_SUPP") ||
+               code == QLatin1String("AECOE")) {
+        // The rows kept by district of residence, by county and district of residence.
         out.main = leaFiltered(QStringLiteral("SELECT *"), t, k, QString(),
                                QStringLiteral(" ORDER BY ") + t + QStringLiteral(".RES_COUNTY_ID, ") + t +
                                    QStringLiteral(".RES_SCHOOL_DISTRICT_ID"));

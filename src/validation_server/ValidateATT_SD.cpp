@@ -57,15 +57,19 @@ std::unique_ptr<db::Recordset> ValidateATT_SD(db::Recordset& CurrentValues, cons
         if (IsEmpty(CurrentValues)) return;
         // One row per district: only the row the dispatcher stands on (the
         // first) is checked, and the rows are not moved.
-        for (const AttSdRule& rule : AttSdRules()) {
-            if (!RuleFires(rule, CurrentValues)) continue;
-            AddErrorRow(errors, QString::fromLatin1(rule.section), QString::fromLatin1(rule.line),
-                        QString::fromLatin1(rule.column), QString::fromLatin1(rule.type),
-                        QString::fromLatin1(rule.fieldName), QString::fromLatin1(rule.caption));
-            SetErrorField(errors, QStringLiteral("Error_Msg"), Variant(QString::fromLatin1(rule.message)));
-            CopyKeysToErrorRow(CurrentValues, errors);
-        }
+        AddFiringRules(AttSdRules(), CurrentValues, errors);
     });
+}
+
+void AddFiringRules(const std::vector<AttSdRule>& rules, db::Recordset& CurrentValues, db::Recordset& errors) {
+    for (const AttSdRule& rule : rules) {
+        if (!RuleFires(rule, CurrentValues)) continue;
+        AddErrorRow(errors, QString::fromLatin1(rule.section), QString::fromLatin1(rule.line),
+                    QString::fromLatin1(rule.column), QString::fromLatin1(rule.type),
+                    QString::fromLatin1(rule.fieldName), QString::fromLatin1(rule.caption));
+        SetErrorField(errors, QStringLiteral("Error_Msg"), Variant(QString::fromLatin1(rule.message)));
+        CopyKeysToErrorRow(CurrentValues, errors);
+    }
 }
 
 }  // namespace pd::srv::validation

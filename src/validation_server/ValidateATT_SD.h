@@ -53,6 +53,10 @@ inline constexpr const char* kAttSdProcedureField = "ATT_SD";
 // column is missing or there is no current row.
 Variant EvaluateAttSdComparison(const AttSdComparison& c, const db::Recordset& rows);
 
+// Adds an error row for every rule of rules that fires on the current row of
+// CurrentValues, in the rules' order, with the row's keys.
+void AddFiringRules(const std::vector<AttSdRule>& rules, db::Recordset& CurrentValues, db::Recordset& errors);
+
 // Checks the row on which CurrentValues stands (the first row: the dispatcher
 // moved there) by the rules of AttSdRules(), in order, and returns the error
 // rows; an empty CurrentValues gives an empty error set. Params is not read.

@@ -1,6 +1,8 @@
 #include "validation_server/modGeneralRoutines.h"
 
+#include "validation_server/ValidateATT_CS_RL.h"
 #include "validation_server/ValidateATT_SD.h"
+#include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 
 #include <QHash>
@@ -34,11 +36,11 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATT_SD", "ValidateATT_SD", &ValidateATT_SD},
         {"ATT_SD_BS", "ValidateATT_SD_BS", &ValidateATT_SD_BS},
         {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", &ValidateATT_SD_SUPP},
-        {"ATT_CS_RL", "ValidateATT_CS_RL", nullptr},
+        {"ATT_CS_RL", "ValidateATT_CS_RL", &ValidateATT_CS_RL},
         {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", nullptr},
         {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
-        {"ATTCOE", "ValidateAttCoe", nullptr},
-        {"AECOE", "ValidateAeCoe", nullptr},
+        {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
+        {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
         {"SCICS", "ValidateSciCs", nullptr},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", nullptr},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},

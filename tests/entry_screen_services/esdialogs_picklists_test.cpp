@@ -54,7 +54,7 @@ TEST_F(PickListTest, DistrictListsByFormNumber) {
     EXPECT_EQ(districts(0), (QStringList{kMaple, kRidge, kWillow}));   // default list
     EXPECT_EQ(districts(25), (QStringList{kArbor, kMaple, kWillow}));   // "10" kept
     EXPECT_EQ(districts(45), (QStringList{kArbor, kCoe, kMaple, kRidge, kWillow}));   // each once
-    EXPECT_EQ(districts(26), QStringList{kMaple});                     // adult education
+    EXPECT_EQ(districts(26), (QStringList{kMaple, kWillow}));          // adult education
 
     // Charter basic aid: the district-type rule on the context's type; the
     // basic-aid high school district never shows.

@@ -12,9 +12,8 @@ namespace pd {
 void installFormServerClient() {
     FormWindowServices& s = formWindowServices();
     s.calculate = [](const QString& table, db::Recordset& rows) { return CalculateTable(table, rows, nullptr); };
-    s.validate = [](const QString& table, db::Recordset& rows, clsGlobalParam& ctx) {
-        Validate(table, rows, ctx, false, nullptr);
-    };
+    s.validate = [](const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
+                    const srv::ParamCollection* params) { Validate(table, rows, ctx, false, params); };
 }
 
 namespace {

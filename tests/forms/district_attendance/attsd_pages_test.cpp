@@ -214,6 +214,8 @@ TEST_F(AttSdPagesTest, PagesDeclareTheirBoxesWithNamesTagsFormatsAndTooltips) {
 TEST_F(AttSdPagesTest, SetLEATypeOpensTheColumnsOfElementaryHighAndUnifiedDistricts) {
     const QStringList highD = pages[3]->columns().mid(11);   // all eleven
 
+    // Willowbend's adult education lines open by the grades alone here.
+    conn().executeScript("UPDATE OVM_LEAS SET AdultEdCOEParticipation = 0 WHERE SCHOOL_DISTRICT_ID = 99203");
     struct Case {
         const char* name;
         int id, low, high;

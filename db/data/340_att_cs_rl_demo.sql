@@ -1,0 +1,46 @@
+-- DEMO DATA. The charter revenue-limit attendance form (form 41) of the demo
+-- charter school to which it applies, Northstar Independent Charter
+-- (99203/9900015, charter type 6, not direct funded; db/data/900_demo_county.sql):
+-- its P-2 row of 2002-03 (saved from the window, it becomes the P-2 data that
+-- an Annual multi-track form needs). The figures are made up; the totals are
+-- those the calculation gives.
+INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, Dater, OptionDay,
+    ELEM_REGSCHL_KINDER, HIGH_REGSCHL_KINDER, ADAClassEK, ADAClassHK, ELEM_REGSCHL_GRADE1TO3,
+    HIGH_REGSCHL_GRADE1TO3, ADAClassE1to3, ADAClassH1to3, ELEM_REGSCHL_GRADE4TO6, HIGH_REGSCHL_GRADE4TO6,
+    ADAClassE4to6, ADAClassH4to6, ELEM_REGSCHL_GRADE7TO8, HIGH_REGSCHL_GRADE7TO8, ADAClassE7to8,
+    ADAClassH7to8, ELEM_REGSCHL_GRADE9TO12, HIGH_REGSCHL_GRADE9TO12, ADAClassE9to12, ADAClassH9to12,
+    ELEM_SP_ED_SP_DAY_CLASS, HIGH_SP_ED_SP_DAY_CLASS, AdaSpEdDayClassE, AdaSpEdDayClassH,
+    ELEM_SP_ED_NONPUB_56366, HIGH_SP_ED_NONPUB_56366, AdaSpEdNps56366E, AdaSpEdNps56366H,
+    ELEM_SP_ED_NONPUB_56836, HIGH_SP_ED_NONPUB_56836, AdaSpEdNps56836E, AdaSpEdNps56836H, SpDayElem,
+    SpDayHigh, ClassA18Elem, ClassA18High, ExtYrNpNSElem, ExtYrNpNSHigh, ClassA20Elem, ClassA20High,
+    ExtYrNpNS1Elem, ExtYrNpNS1High, ClassA22Elem, ClassA22High, ELEM_ADA_TOT, HIGH_ADA_TOT, ClassTotElem,
+    ClassTotHigh, ELEM_GRADE1TO12_CUM_ENROLL, HIGH_GRADE1TO12_CUM_ENROLL, NRES_ELEM_KINDER, NRES_HIGH_KINDER,
+    AdaNonResClassEK, AdaNonResClassHK, NRES_ELEM_GRADE1TO3, NRES_HIGH_GRADE1TO3, AdaNonResClassE1to3,
+    AdaNonResClassH1to3, NRES_ELEM_GRADE4TO6, NRES_HIGH_GRADE4TO6, AdaNonResClassE4to6, AdaNonResClassH4to6,
+    NRES_ELEM_GRADE7TO8, NRES_HIGH_GRADE7TO8, AdaNonResClassE7to8, AdaNonResClassH7to8, NRES_ELEM_GRADE9TO12,
+    NRES_HIGH_GRADE9TO12, AdaNonResClassE9to12, AdaNonResClassH9to12, A36Elem, A36High, A37Elem, A37High,
+    A38Elem, A38High, A39Elem, A39High, A40Elem, A40High, A41Elem, A41High, SpDayNRElem, SpDayNRHigh,
+    ClassA31Elem, ClassA31High, ExtYrNpNSNRElem, ExtYrNpNSNRHigh, ClassA33Elem, ClassA33High,
+    ExtYrNpNS1NRElem, ExtYrNpNS1NRHigh, ClassA35Elem, ClassA35High, NRES_ELEM_ADA_TOT, NRES_HIGH_ADA_TOT,
+    ClassTotNRElem, ClassTotNRHigh, NRES_ELEM_GRADE1TO12_ENROLL, NRES_HIGH_GRADE1TO12_ENROLL,
+    ELEM_SUMMERSCHL_GRADEK12_CORE, HIGH_SUMMERSCHL_GRADEK12_CORE, ELEM_SUMMERSCHL_GRADE7TO12,
+    HIGH_SUMMERSCHL_GRADE7TO12, ELEM_SUMMERSCHL_RET_7TO9, HIGH_SUMMERSCHL_RET_7TO9, ELEM_SUMMERSCHL_RET_2TO6,
+    HIGH_SUMMERSCHL_RET_2TO6, G261Elem, G261High, ELEM_SUMMERSCHL_STAR_2TO6, HIGH_SUMMERSCHL_STAR_2TO6,
+    G26Star1Elem, G26Star1High, ELEM_SUMMERSCHL_INT_K4, HIGH_SUMMERSCHL_INT_K4, ELEM_SUMMERSCHL_7TO8_INT_PGM,
+    HIGH_SUMMERSCHL_7TO8_INT_PGM, ELEM_SUPPL_INS_HR_TOT, HIGH_SUPPL_INS_HR_TOT, NumberOfSchDayST,
+    ANumberOfSchDayMT, AKADA, AKClassADA, AG1to3ADA, AG1to3ClassADA, AG4to6ADA, AG4to6ClassADA, AG7to8ADA,
+    AG7to8ClassADA, AG9to12ADA, AG9to12ClassADA, BNumberOfSchDayMT, BKADA, BKClassADA, BG1to3ADA,
+    BG1to3ClassADA, BG4to6ADA, BG4to6ClassADA, BG7to8ADA, BG7to8ClassADA, BG9to12ADA, BG9to12ClassADA,
+    CNumberOfSchDayMT, CKADA, CKClassADA, CG1to3ADA, CG1to3ClassADA, CG4to6ADA, CG4to6ClassADA, CG7to8ADA,
+    CG7to8ClassADA, CG9to12ADA, CG9to12ClassADA, DNumberOfSchDayMT, DKADA, DKClassADA, DG1to3ADA,
+    DG1to3ClassADA, DG4to6ADA, DG4to6ClassADA, DG7to8ADA, DG7to8ClassADA, DG9to12ADA, DG9to12ClassADA,
+    ENumberOfSchDayMT, EKADA, EKClassADA, EG1to3ADA, EG1to3ClassADA, EG4to6ADA, EG4to6ClassADA, EG7to8ADA,
+    EG7to8ClassADA, EG9to12ADA, EG9to12ClassADA, CHECKSBEAppWa)
+VALUES
+    (2002, 2, 99, 99203, 9900015, NULL, 0,
+     40.5, 0, 30, 0, 120.25, 0, 100, 0, 95.5, 0, 80, 0, 60, 0, 50, 0, 0, 45, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 316.25, 45, 260, 40, 300, 50, 5, 0, 4, 0, 10, 0, 8, 0, 6, 0,
+     5, 0, 3, 0, 2, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24,
+     2, 19, 1, 20, 2, 1200, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1200, 300, 0, 0, 0, 0, 0, 0,
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);

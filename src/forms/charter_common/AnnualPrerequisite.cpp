@@ -1,0 +1,79 @@
+#include "forms/charter_common/AnnualPrerequisite.h"
+
+#include "foundation/clsGlobalParam.h"
+#include "platform/db/Recordset.h"
+
+namespace pd::annualprereq {
+
+namespace {
+
+struct StatusRow {
+    bool exists = false;
+    Variant lastCheck, numError, numRecord, lastModified;
+};
+
+StatusRow readStatus(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo, int period) {
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT LAST_EDIT_CHECK_DATE, NUM_ERROR, NUM_RECORD, LAST_MODIFIED_DATE "
+                           "FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? "
+                           "AND FORM_NO = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+            conn,
+            {Variant(ctx.ReportYear), Variant(period), Variant(ctx.CountyID), Variant(formNo),
+             Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
+    StatusRow s;
+    if (rs.recordCount() == 0) return s;
+    rs.moveFirst();
+    s.exists = true;
+    s.lastCheck = rs.value(QStringLiteral("LAST_EDIT_CHECK_DATE"));
+    s.numError = rs.value(QStringLiteral("NUM_ERROR"));
+    s.numRecord = rs.value(QStringLiteral("NUM_RECORD"));
+    s.lastModified = rs.value(QStringLiteral("LAST_MODIFIED_DATE"));
+    return s;
+}
+
+bool isSet(const Variant& v) { return !v.isNull() && !v.isEmpty(); }
+
+}  // namespace
+
+QString saveRefusalText() {
+    return QStringLiteral("Data not available for second period. No data should be reported in the tracks.\r\n"
+                          "Cannot Save Record(s) now.");
+}
+
+QString priorPeriodRefusalText() {
+    return QStringLiteral("Prior period has not passed the edit check process.\r\nCannot process edit check(s) now.");
+}
+
+QString secondPeriodRefusalText() {
+    return QStringLiteral("Data not available for second period. No data should be reported in the tracks.\r\n"
+                          "Cannot process edit check(s) now.");
+}
+
+bool secondPeriodDataMissing(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo) {
+    const StatusRow s = readStatus(conn, ctx, formNo, 2);
+    return !s.exists || !isSet(s.numRecord);
+}
+
+QString annualCheckRefusal(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo, bool multiTrack) {
+    if (ctx.ReportPeriod != 3) return QString();
+    const StatusRow s = readStatus(conn, ctx, formNo, 2);
+    if (!s.exists) return QString();
+    if (isSet(s.numRecord)) {
+        const bool passed = isSet(s.lastCheck) && isSet(s.numError) && s.numError.toDouble() <= 0 &&
+                            !(isSet(s.lastModified) && s.lastCheck.toDate().serial < s.lastModified.toDate().serial);
+        return passed ? QString() : priorPeriodRefusalText();
+    }
+    return multiTrack ? secondPeriodRefusalText() : QString();
+}
+
+void withdrawAnnualCheck(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo) {
+    if (ctx.ReportPeriod != 2) return;
+    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, "
+                                "LAST_EDIT_CHECK_DATE = NULL WHERE FISCAL_YEAR = ? AND PERIOD_ID = 3 "
+                                "AND COUNTY_ID = ? AND FORM_NO = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                                "AND NUM_RECORD IS NOT NULL"),
+                 {Variant(ctx.ReportYear), Variant(ctx.CountyID), Variant(formNo), Variant(ctx.SchoolId),
+                  Variant(ctx.DistrictID)});
+}
+
+}  // namespace pd::annualprereq

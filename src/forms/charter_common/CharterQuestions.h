@@ -1,0 +1,95 @@
+#pragma once
+// The two questions on the first page of the charter attendance forms:
+//   "Is this Charter School in its First Year of Operation?" (Opt1 "Yes",
+//   Opt2 "No") with the date instruction commenced in the masked date box
+//   txtDater (the page's box for the column Dater, tag "Z"), and
+//   "Did the charter school cease operation during the current fiscal year?"
+//   (OpDayYes, OpDayNo) in Frame1, which stands above the page's scrolled
+//   area and never scrolls.
+// Answering "Yes" to the first enables the date box; "No" disables it and
+// empties it to "__/__/____". Each answer chosen (by a click, or by code
+// writing True to a property while it was not chosen) raises its event; the
+// window answers the ceased-operation events. Writing False clears an answer
+// and raises nothing. Every property write keeps the page's setting flag up
+// while it runs and lowers it before it returns, so a change the write causes
+// raises no PropChanged while the user's next edit does.
+//
+// No answer has a column of its own: the window derives the first-year answer
+// from Dater and stores the ceased-operation answer as OptionDay.
+
+#include "entry_screen_services/EntryPage.h"
+#include "forms/charter_common/OptionButton.h"
+
+#include <QObject>
+#include <QString>
+
+class QFrame;
+class QLabel;
+
+namespace pd {
+
+namespace ui {
+class MaskedDateBox;
+}
+
+class CharterQuestions : public QObject {
+    Q_OBJECT
+public:
+    // Builds the controls on the page: the ceased-operation question in a
+    // frame above the scrolled area, the first-year options in the cell
+    // (row, column) of the page's grid. The page's box txtDater must exist.
+    CharterQuestions(EntryPage* page, int firstYearRow, int optionsColumn);
+
+    QString Dater() const;
+    void setDater(const QString& text);
+    bool OptionYes() const;
+    void setOptionYes(bool on);
+    bool OptionNo() const;
+    void setOptionNo(bool on);
+    bool OptionDayYes() const;
+    void setOptionDayYes(bool on);
+    bool OptionDayNo() const;
+    void setOptionDayNo(bool on);
+
+    // Applies the answers to the page: the date box follows the first-year
+    // answer (enabled for Yes, disabled without being emptied for No); in the
+    // Annual period both ceased-operation options are disabled.
+    void SetLEAType(const clsGlobalParam& ctx);
+
+    // The controls, in the order they take the focus before the page's boxes.
+    QList<QWidget*> tabStops() const;
+
+    QFrame* Frame1 = nullptr;
+    QLabel* lblCease = nullptr;
+    OptionButton* OpDayYes = nullptr;
+    OptionButton* OpDayNo = nullptr;
+    QLabel* lblFirstYear = nullptr;
+    OptionButton* Opt1 = nullptr;
+    OptionButton* Opt2 = nullptr;
+    ui::MaskedDateBox* txtDater = nullptr;
+
+signals:
+    void OptionYesClicked();
+    void OptionNoClicked();
+    void OptionDayYesClicked();
+    void OptionDayNoClicked();
+
+private:
+    void setOption(OptionButton* b, bool on);
+    EntryPage* m_page;
+};
+
+// The empty date of the masked date box.
+inline const QString kNoDate = QStringLiteral("__/__/____");
+
+// Checks the typed date instruction commenced: with every "_" read as a blank,
+// the untouched mask passes; otherwise the text must be a real month/day/year
+// date whose month, day and year are the numbers typed (so 02/30/2003 and
+// 13/05/2003 fail). On success *cleaned (when given) receives the text without
+// blanks, as the box should show it.
+bool IsDaterValid(const QString& dater, QString* cleaned = nullptr);
+
+// True for a date text from July 1 of fiscalYear to June 30 of the next year.
+bool IsDateInFiscalYearOf(const QString& text, int fiscalYear);
+
+}  // namespace pd
