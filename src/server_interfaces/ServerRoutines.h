@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace pd::srv {
 
@@ -31,15 +32,17 @@ inline std::unique_ptr<db::Connection> OpenReadOnlyConnection(const QString& con
 // A read-only connection kept between calls for the connection string it was
 // opened with: opening a connection reads the whole schema, which costs more
 // than most of the reads a server makes on it. Reopened when the connection
-// string changes or the connection was closed. One per thread (thread_local),
-// as a connection serves one thread at a time.
+// string changes, the connection was closed, or the database file was replaced
+// by another one at the same path (a copied-in shared database). One per thread
+// (thread_local), as a connection serves one thread at a time.
 class KeptReadOnlyConnection {
 public:
     db::Connection& get(const QString& connectionString) {
-        if (!m_conn || !m_conn->isOpen() || m_connectionString != connectionString) {
+        if (!m_conn || !m_conn->isOpen() || m_connectionString != connectionString || fileReplaced()) {
             release();
             m_conn = OpenReadOnlyConnection(connectionString);
             m_connectionString = connectionString;
+            m_file = fileIdentity();
         }
         return *m_conn;
     }
@@ -54,8 +57,33 @@ public:
     }
 
 private:
+    struct FileIdentity {
+        bool known = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+
+    // The file the connection has open, as the file system names it now.
+    FileIdentity fileIdentity() const {
+        FileIdentity id;
+        const char* path = m_conn ? sqlite3_db_filename(m_conn->handle(), "main") : nullptr;
+        struct stat st {};
+        if (path && *path && ::stat(path, &st) == 0) {
+            id.known = true;
+            id.device = st.st_dev;
+            id.inode = st.st_ino;
+        }
+        return id;
+    }
+
+    bool fileReplaced() const {
+        const FileIdentity now = fileIdentity();
+        return !now.known || !m_file.known || now.device != m_file.device || now.inode != m_file.inode;
+    }
+
     QString m_connectionString;
     std::unique_ptr<db::Connection> m_conn;
+    FileIdentity m_file;
 };
 
 // The text of a key value for a where clause: a number in its plain decimal

@@ -4,6 +4,7 @@
 #include "validation_server/clsValidate.h"
 #include "validation_server/modGeneralRoutines.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -207,6 +208,33 @@ TEST_F(ValidationServerTest, NamesWithoutRulesGiveNoErrorSet) {
     // A name the catalog does not know carries no earlier form number.
     server.Validate("NoSuchTable", *rows, nullptr);
     EXPECT_EQ(CurrentFormNo(), 0);
+}
+
+TEST_F(ValidationServerTest, TheKeptConnectionSeesChangesAndAReplacedFile) {
+    auto rows = test::formRows(1);
+    auto formNoOfCoeCcSe = [&] {
+        server.Validate("AttCoeCcSe", *rows, nullptr);
+        return CurrentFormNo();
+    };
+    ASSERT_EQ(formNoOfCoeCcSe(), 46);
+    {
+        // A row changed in the file the connection has open.
+        db::Connection write;
+        write.open(test::connectionStringFor(dbPath));
+        write.execute("UPDATE QTV_TRUV_FORMS SET FORM_NO = 47 WHERE FORM_NAME = 'AttCoeCcSe'");
+    }
+    EXPECT_EQ(formNoOfCoeCcSe(), 47);
+    // Another file moved in at the same path (as a copied-in shared database is).
+    const QString other = tmp.file("other.db");
+    test::buildCatalogDb(other);
+    {
+        db::Connection write;
+        write.open(test::connectionStringFor(other));
+        write.execute("UPDATE QTV_TRUV_FORMS SET FORM_NO = 48 WHERE FORM_NAME = 'AttCoeCcSe'");
+    }
+    ASSERT_TRUE(QFile::remove(dbPath));
+    ASSERT_TRUE(QFile::rename(other, dbPath));
+    EXPECT_EQ(formNoOfCoeCcSe(), 48);
 }
 
 TEST_F(ValidationServerTest, TheCallersRowIsRestoredWhereverTheRulesLeaveIt) {
