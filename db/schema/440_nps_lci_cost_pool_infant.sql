@@ -1,5 +1,5 @@
--- Special education placements in nonpublic schools or agencies and licensed
--- children's institutions (form 101): one row per LEA, period, fiscal year, type
+-- Placements of pupils with disabilities in nonpublic schools or agencies and
+-- licensed children's institutions (form 101): one row per LEA, period, fiscal year, type
 -- (NpsNpaTypeID 0 NPS, 1 NPA), SELPA location, NPS/NPA code and LCI license
 -- number. The names and addresses are copied from the directories when the row
 -- is added (UserAdded... -1 when typed instead). ADA, TuitionCosts, PupilCount
@@ -30,7 +30,7 @@ CREATE TABLE SeNpsLci (
     PRIMARY KEY (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, PERIOD_ID, FISCAL_YEAR, NpsNpaTypeID, SelpaLocation, Code, LCILicenseNumber)
 );
 
--- Special education extraordinary cost pool (form 100): one claim row per
+-- Extraordinary cost pool for pupils with disabilities (form 100): one claim row per
 -- SELPA, fiscal year, period, SELPA location and NPS certification code
 -- (LicenseNumber). The NPS name and address are copied from the NPS directory
 -- (UserAdded -1 when typed instead); the student's dates are stored as the page
