@@ -16,6 +16,15 @@ struct PrintedReport {
     QString title;
     bool landscape = false;
     QStringList texts;
+    std::vector<report::DrawnText> drawn;
+    int pages = 0;
+    // The texts one control drew, in order.
+    QStringList of(const QString& control) const {
+        QStringList t;
+        for (const auto& d : drawn)
+            if (d.control.compare(control, Qt::CaseInsensitive) == 0) t << d.text;
+        return t;
+    }
     QString pdf;
 };
 
@@ -33,6 +42,8 @@ protected:
             p.pdf = dir.file(QStringLiteral("out%1.pdf").arg(out.size() + 1));
             r.layout().renderToPdf(p.pdf);
             p.texts = r.layout().drawnTexts();
+            p.drawn = r.layout().lastRender();
+            p.pages = r.layout().pageCount();
             (preview ? previewed : out).push_back(p);
         };
         reports::setReportOutput({[keep](FormReport& r) { keep(r, false); },
