@@ -32,6 +32,8 @@ class ReportsTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
+        // The form layouts register themselves when their library loads.
+        { rptATT_SD keepFormLayoutsLinked; }
         gParam().LogonUserGroup = 2;
         gParam().UserGroup = 2;
         auto keep = [this](FormReport& r, bool preview) {
