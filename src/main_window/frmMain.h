@@ -337,6 +337,23 @@ private:
 public:
     // ---- end export section
 
+    // ---- Report commands of File > Print (frmMain_reports.cpp)
+    void mnuNew_Reports_Click();
+    void mnuNew_BlankReports_Click();
+    void mnuNew_SummaryPrint_Click();
+    void mnuStatus_Click();
+    void mnuPrintCertException_Click();
+    // Connects the items above; called once by the constructor.
+    void connectReportItems();
+    // The print choice of the property tax summary (it sets the tax choice);
+    // an empty function restores the default.
+    static void setTaxSummaryChoice(std::function<void()> choice);
+private:
+    struct ReportCommandState;
+    void printCommand(const QString& procedure, const std::function<void()>& body);
+public:
+    // ---- end report commands section
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Ends the program's event loop with the exit code.

@@ -371,10 +371,9 @@ QString BlankRun::run(const std::vector<BlankLea>& leas, const std::vector<Blank
                 if (listed && columns.isEmpty()) {
                     ui::msgBox(QStringLiteral("Selectable columns are not defined for this entry screen or entry screen "
                                               "not implemented"),
-                               ui::mb::Information | ui::mb::OKOnly, kProgramTitle);
+                               ui::mb::Information | ui::mb::OKOnly);
                     ShowWaitMsg(QString());
-                    ui::msgBox(QStringLiteral("Print job cannot be completed"), ui::mb::Exclamation | ui::mb::OKOnly,
-                               kProgramTitle);
+                    ui::msgBox(QStringLiteral("Print job cannot be completed"), ui::mb::Exclamation | ui::mb::OKOnly);
                     return QString();
                 }
                 if (!listed) {

@@ -56,7 +56,7 @@ QString fiscalYearCaption(const clsGlobalParam& ctx) {
 
 bool printerReady() {
     if (report::printerInstalled() || report::printsToPdfFile(report::programPrinter())) return true;
-    ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly, kProgramTitle);
+    ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
     return false;
 }
 

@@ -327,14 +327,14 @@ CertExceptionOutcome runCertExceptionReport(const ReportContext& rc, db::Connect
     if (!rpt) {
         ShowWaitMsg(QString());
         yieldEvents();
-        ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly, kProgramTitle);
+        ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly);
         return CertExceptionOutcome::NoLayout;
     }
     const StatusQuery q = certExceptionQuery(rc);
     if (q.sql.isEmpty()) {
         ShowWaitMsg(QString());
         ui::msgBox(QStringLiteral("The Certification Exception Report is not available for this logon."),
-                   ui::mb::Information | ui::mb::OKOnly, kProgramTitle);
+                   ui::mb::Information | ui::mb::OKOnly);
         return CertExceptionOutcome::NotAvailable;
     }
     db::Recordset rows;
@@ -342,7 +342,7 @@ CertExceptionOutcome runCertExceptionReport(const ReportContext& rc, db::Connect
     if (rows.EOF()) {
         ShowWaitMsg(QString());
         yieldEvents();
-        ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly, kProgramTitle);
+        ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
         return CertExceptionOutcome::NoRecords;
     }
     rpt->bind(rows);
