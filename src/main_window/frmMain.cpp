@@ -442,6 +442,18 @@ QString menuItemUnavailableText(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\" is not available yet.");
 }
 
+void frmMain::connectHandlers(const MenuHandler* items, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        QAction* action = menuItem(QString::fromLatin1(items[i].first));
+        if (!action) continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, [this, action, handler = items[i].second](bool checked) {
+            if (action->isCheckable()) action->setChecked(!checked);
+            (this->*handler)();
+        });
+    }
+}
+
 void frmMain::sayUnavailableItems() {
     // Every command item that nothing handles yet says so when clicked, so no
     // menu item is silent. An option item (with a check mark) shows its state

@@ -359,6 +359,17 @@ protected:
     // Ends the program's event loop with the exit code.
     virtual void endProgram(int exitCode);
 
+    // Connects each named menu item to its handler (replacing the item's earlier
+    // connections to this window). A checkable item has already flipped its own
+    // mark when the handler runs; the handler decides the mark itself and reads
+    // the state from before the click.
+    using MenuHandler = std::pair<const char*, void (frmMain::*)()>;
+    template <size_t N>
+    void connectHandlers(const MenuHandler (&items)[N]) {
+        connectHandlers(items, N);
+    }
+    void connectHandlers(const MenuHandler* items, size_t count);
+
 private:
     void buildControls();
     void buildStatusBar();

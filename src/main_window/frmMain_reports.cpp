@@ -51,15 +51,7 @@ void frmMain::connectReportItems() {
         {"mnuStatus", &frmMain::mnuStatus_Click},
         {"mnuPrintCertException", &frmMain::mnuPrintCertException_Click},
     };
-    for (const auto& [name, handler] : items) {
-        QAction* action = menuItem(QString::fromLatin1(name));
-        if (!action) continue;
-        disconnect(action, &QAction::triggered, this, nullptr);
-        connect(action, &QAction::triggered, this, [this, action, handler = handler](bool checked) {
-            if (action->isCheckable()) action->setChecked(!checked);
-            (this->*handler)();
-        });
-    }
+    connectHandlers(items);
 }
 
 namespace {

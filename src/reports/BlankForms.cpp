@@ -9,6 +9,7 @@
 #include "printing/PrintQueries.h"
 #include "printing/ReportCatalog.h"
 #include "reports/ReportLoop.h"
+#include "reports/SummaryLayout.h"
 
 #include <mutex>
 
@@ -157,12 +158,7 @@ std::unique_ptr<FormReport> makeClassSizeBlankLayout() {
     public:
         ClassSizeBlank() {
             report::Report& r = m_layout;
-            r.orientation = QPageLayout::Landscape;
-            r.reportHeader().name = QStringLiteral("Section2");
-            r.pageHeader().name = QStringLiteral("Section1");
-            r.detail().name = QStringLiteral("Section3");
-            r.pageFooter().name = QStringLiteral("Sec45");
-            r.reportFooter().name = QStringLiteral("Sect65");
+            nameFormSections(r);
             Section& ph = r.pageHeader();
             ph.height = 50;
             Control& f = ph.addLabel(QStringLiteral("lblFormName"), QRectF(0, 0, 720, 14), QString(), Align::Center);
@@ -201,15 +197,7 @@ std::unique_ptr<FormReport> makeClassSizeBlankLayout() {
             d.addLine(QStringLiteral("lnBottom"), 0, y, 720, y);
             for (int i = 0; i < 7; ++i) d.addLine(QStringLiteral("lnCol%1").arg(i), xs[i], 0, xs[i], y);
             d.height = y + 4;
-            Section& pf = r.pageFooter();
-            pf.height = 30;
-            pf.addLine(QStringLiteral("lnFoot"), 0, 1, 720, 1);
-            pf.addLabel(QStringLiteral("lblAgency"), QRectF(0, 4, 150, 11), QStringLiteral("Ostrevane"));
-            pf.addLabel(QStringLiteral("label4"), QRectF(150, 4, 400, 11), QStringLiteral("Quorvane Software"),
-                        Align::Center);
-            pf.addLabel(QStringLiteral("lblVersion"), QRectF(0, 16, 150, 11), QString());
-            pf.addLabel(QStringLiteral("lblPage"), QRectF(560, 4, 160, 11), QStringLiteral("Page %p of %P"), Align::Right);
-            pf.addLabel(QStringLiteral("lblDateTime"), QRectF(560, 16, 160, 11), QStringLiteral("%d  %T"), Align::Right);
+            addStandardFooter(r.pageFooter(), QStringLiteral("label4"), QStringLiteral("Page %p of %P"));
             // The print error: with no printer installed, the printer message
             // instead of the layout's own box.
             r.onPrintError = [this](bool& showError) { DataReport_Error(showError); };

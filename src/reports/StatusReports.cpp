@@ -6,6 +6,7 @@
 #include "platform/ui/MsgBox.h"
 #include "printing/FormReport.h"
 #include "printing/ReportCatalog.h"
+#include "reports/SummaryLayout.h"
 
 #include <mutex>
 
@@ -206,12 +207,7 @@ std::unique_ptr<FormReport> runStatusReport(const ReportContext& rc, const Statu
 std::unique_ptr<FormReport> makeCertExceptionLayout() {
     auto rpt = std::make_unique<FormReport>();
     report::Report& r = rpt->layout();
-    r.orientation = QPageLayout::Landscape;
-    r.reportHeader().name = QStringLiteral("Section2");
-    r.pageHeader().name = QStringLiteral("Section1");
-    r.detail().name = QStringLiteral("Section3");
-    r.pageFooter().name = QStringLiteral("Sec45");
-    r.reportFooter().name = QStringLiteral("Sect65");
+    nameFormSections(r);
 
     Section& ph = r.pageHeader();
     ph.height = 60;
@@ -268,14 +264,7 @@ std::unique_ptr<FormReport> makeCertExceptionLayout() {
     }
     d.height = y;
 
-    Section& pf = r.pageFooter();
-    pf.height = 30;
-    pf.addLine(QStringLiteral("lnFoot"), 0, 1, kWidth, 1);
-    pf.addLabel(QStringLiteral("lblAgency"), QRectF(0, 4, 150, kLine), QStringLiteral("Ostrevane"));
-    pf.addLabel(QStringLiteral("label4"), QRectF(150, 4, 400, kLine), QStringLiteral("Quorvane Software"), Align::Center);
-    pf.addLabel(QStringLiteral("lblVersion"), QRectF(0, 16, 150, kLine), QString());
-    pf.addLabel(QStringLiteral("lblPage"), QRectF(250, 16, 200, kLine), QStringLiteral("Page %p of %P"), Align::Center);
-    pf.addLabel(QStringLiteral("lblDateTime"), QRectF(560, 16, 160, kLine), QStringLiteral("%d  %T"), Align::Right);
+    addStandardFooter(r.pageFooter(), QStringLiteral("label4"), QStringLiteral("Page %p of %P"));
     return rpt;
 }
 

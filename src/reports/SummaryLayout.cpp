@@ -45,6 +45,25 @@ void addColumnSums(Section& s, const SummaryLayoutSpec& spec, double y, const QS
 
 }  // namespace
 
+void nameFormSections(report::Report& r) {
+    r.orientation = QPageLayout::Landscape;
+    r.reportHeader().name = QStringLiteral("Section2");
+    r.pageHeader().name = QStringLiteral("Section1");
+    r.detail().name = QStringLiteral("Section3");
+    r.pageFooter().name = QStringLiteral("Sec45");
+    r.reportFooter().name = QStringLiteral("Sect65");
+}
+
+void addStandardFooter(Section& pf, const QString& titleLabel, const QString& pageCaption) {
+    pf.height = 30;
+    pf.addLine(QStringLiteral("lnFoot"), 0, 1, kPageWidth, 1);
+    pf.addLabel(QStringLiteral("lblAgency"), QRectF(0, 4, 200, kLineH), QStringLiteral("Ostrevane"));
+    pf.addLabel(titleLabel, QRectF(200, 4, 320, kLineH), QStringLiteral("Quorvane Software"), Align::Center);
+    pf.addLabel(QStringLiteral("lblPage"), QRectF(540, 4, 180, kLineH), pageCaption, Align::Right);
+    pf.addLabel(QStringLiteral("lblVersion"), QRectF(0, 16, 200, kLineH), QString());
+    pf.addLabel(QStringLiteral("lblDateTime"), QRectF(540, 16, 180, kLineH), QStringLiteral("%d  %T"), Align::Right);
+}
+
 std::vector<SummaryColumn> columnsFrom(const QString& text) {
     std::vector<SummaryColumn> out;
     for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -76,13 +95,8 @@ std::vector<SummaryColumn> columnsFrom(const QString& text) {
 std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutSpec& spec) {
     auto rpt = std::make_unique<FormReport>();
     report::Report& r = rpt->layout();
-    r.orientation = QPageLayout::Landscape;
+    nameFormSections(r);
     r.title = spec.name;
-    r.reportHeader().name = QStringLiteral("Section2");
-    r.pageHeader().name = QStringLiteral("Section1");
-    r.detail().name = QStringLiteral("Section3");
-    r.pageFooter().name = QStringLiteral("Sec45");
-    r.reportFooter().name = QStringLiteral("Sect65");
     const size_t n = spec.columns.size();
     const double cw = columnWidth(n);
 
@@ -179,14 +193,7 @@ std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutSpec& spec) {
 
     // Page footer.
     Section& pf = r.pageFooter();
-    pf.height = 40;
-    pf.addLine(QStringLiteral("lnFoot"), 0, 1, kPageWidth, 1);
-    pf.addLabel(QStringLiteral("lblAgency"), QRectF(0, 4, 200, kLineH), QStringLiteral("Ostrevane"));
-    pf.addLabel(QStringLiteral("label13"), QRectF(200, 4, 320, kLineH), QStringLiteral("Quorvane Software"),
-                Align::Center);
-    pf.addLabel(QStringLiteral("lblPage"), QRectF(540, 4, 180, kLineH), spec.pageCaption, Align::Right);
-    pf.addLabel(QStringLiteral("lblVersion"), QRectF(0, 16, 200, kLineH), QString());
-    pf.addLabel(QStringLiteral("lblDateTime"), QRectF(540, 16, 180, kLineH), QStringLiteral("%d  %T"), Align::Right);
+    addStandardFooter(pf, QStringLiteral("label13"), spec.pageCaption);
     if (spec.ehtLegend)
         pf.addLabel(QStringLiteral("lblLegend"), QRectF(200, 16, 320, kLineH),
                     QStringLiteral("E - Elementary   H - High  T - Total"), Align::Center);

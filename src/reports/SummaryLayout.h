@@ -62,6 +62,15 @@ struct SummaryLayoutSpec {
 
 std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutSpec& spec);
 
+// The sections named as the program's form layouts name them (report header
+// "Section2", page header "Section1", detail "Section3", page footer "Sec45",
+// report footer "Sect65"), landscape.
+void nameFormSections(report::Report& r);
+// The page footer of those layouts: a rule, the agency "Ostrevane", the title
+// line (titleLabel, designed "Quorvane Software"), the page numbering,
+// lblVersion and "%d  %T".
+void addStandardFooter(report::Section& pf, const QString& titleLabel, const QString& pageCaption);
+
 // Columns from a compact text: "A-1 STEM pattern; A-2 ..." where the pattern
 // names the fields: ELEM_ (ELEM_x, HIGH_x, x), RES_, NRES_ (the same with
 // that mark in front), Elem (xElem, xHigh, x), AdaClass, AdaResClass,

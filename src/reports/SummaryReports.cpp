@@ -639,40 +639,29 @@ std::vector<SummaryCase> buildCases() {
         c.captions = residenceCaptions;
         out.push_back(c);
     }
-    auto charterRows = [=](const ReportContext& rc, const QString& src) {
-        return scopedRows(rc, src, {2, 3, 4}, kDistrictKey, districtOrder);
-    };
-    {
+    // The charter schools' summaries: a block per district, the scope of a
+    // county office, a district or the school itself.
+    auto charterCase = [&](const char* name, int tabs, const QString& prefix, int parts, const QString& source,
+                           const QString& order) {
         SummaryCase c;
-        c.name = QStringLiteral("ATT_CS_RL");
-        c.tabsNoRecords = 3;
-        c.tabsPrinted = 3;
-        c.passes = passes(QStringLiteral("rptATT_CS_RLSUMMARY_"), 8, QStringLiteral("ATT_CS_RL_Summary"));
-        c.rows = charterRows;
-        c.captions = charterCaptions;
-        out.push_back(c);
-    }
-    {
-        SummaryCase c;
-        c.name = QStringLiteral("ATT_CS_BG_EHS");
-        c.tabsNoRecords = 1;
-        c.tabsPrinted = 1;
-        c.passes = passes(QStringLiteral("rptATT_CS_BG_EHSSUMMARY_"), 5, QStringLiteral("ATT_CS_BG_EHS_Summary"));
-        c.rows = charterRows;
-        c.captions = charterCaptions;
-        out.push_back(c);
-    }
-    {
-        SummaryCase c;
-        c.name = QStringLiteral("ATT_CS_BG_U");
-        c.tabsNoRecords = 3;
-        c.tabsPrinted = 3;
-        c.passes = passes(QStringLiteral("rptATT_CS_BG_USUMMARY_"), 9, QStringLiteral("ATT_CS_BG_U_SUMM_1"));
-        for (size_t i = 5; i < c.passes.size(); ++i) c.passes[i].source = QStringLiteral("ATT_CS_BG_U_SUMM_2");
-        c.rows = [=](const ReportContext& rc, const QString& src) {
-            return scopedRows(rc, src, {2, 3, 4}, kDistrictKey, districtOrder + QStringLiteral(", TYPE"));
+        c.name = QLatin1String(name);
+        c.tabsNoRecords = tabs;
+        c.tabsPrinted = tabs;
+        c.passes = passes(prefix, parts, source);
+        c.rows = [order](const ReportContext& rc, const QString& src) {
+            return scopedRows(rc, src, {2, 3, 4}, kDistrictKey, order);
         };
         c.captions = charterCaptions;
+        return c;
+    };
+    out.push_back(charterCase("ATT_CS_RL", 3, QStringLiteral("rptATT_CS_RLSUMMARY_"), 8,
+                              QStringLiteral("ATT_CS_RL_Summary"), districtOrder));
+    out.push_back(charterCase("ATT_CS_BG_EHS", 1, QStringLiteral("rptATT_CS_BG_EHSSUMMARY_"), 5,
+                              QStringLiteral("ATT_CS_BG_EHS_Summary"), districtOrder));
+    {
+        SummaryCase c = charterCase("ATT_CS_BG_U", 3, QStringLiteral("rptATT_CS_BG_USUMMARY_"), 9,
+                                    QStringLiteral("ATT_CS_BG_U_SUMM_1"), districtOrder + QStringLiteral(", TYPE"));
+        for (size_t i = 5; i < c.passes.size(); ++i) c.passes[i].source = QStringLiteral("ATT_CS_BG_U_SUMM_2");
         out.push_back(c);
     }
     {
