@@ -18,6 +18,8 @@ const QColor kDark(64, 0, 64);
 
 constexpr double kLineStep = 300, kValueHeight = 240, kFirstLine = 1020;
 constexpr double kElemLeft = 6160, kHighLeft = 8180, kCellWidth = 1900;
+// The characters a caption column holds on one line.
+constexpr int kCaptionChars = 50;
 
 Control& text(Control& c, bool bold = false) {
     c.bold = bold;
@@ -44,7 +46,6 @@ rptCommunitySchool::rptCommunitySchool(const CommunitySchoolForm& form) : m_form
     // One district of residence per block.
     Section& d = r.detail();
     d.name = QStringLiteral("Section3");
-    d.height = pt(kFirstLine + kLineStep * static_cast<double>(form.lines.size()) + 180);
 
     auto label = [&](const QString& name, double left, double top, double width, const QString& caption,
                      Align align = Align::Left, bool bold = true) -> Control& {
@@ -67,9 +68,14 @@ rptCommunitySchool::rptCommunitySchool(const CommunitySchoolForm& form) : m_form
     double top = kFirstLine;
     for (const CommunitySchoolLine& l : form.lines) {
         const QString no = QString::fromLatin1(l.no);
-        Control& caption = label(QStringLiteral("lblLine") + no, 180, top, 5000,
-                                 QString::fromUtf8(l.caption).simplified(), Align::Left, l.total);
-        caption.canGrow = true;
+        // A caption longer than its column takes two lines.
+        const QString captionText = QString::fromUtf8(l.caption).simplified();
+        const bool twoLines = captionText.size() > kCaptionChars;
+        Control& caption = label(QStringLiteral("lblLine") + no, 180, top, 5000, captionText, Align::Left, l.total);
+        if (twoLines) {
+            caption.rect.setHeight(pt(2 * kValueHeight));
+            caption.canGrow = true;
+        }
         label(QStringLiteral("lblNo") + no, 5300, top, 600, no, Align::Center);
         for (int col = 0; col < 2; ++col) {
             const QString column = QString::fromLatin1(col == 0 ? l.elem : l.high);
@@ -78,10 +84,11 @@ rptCommunitySchool::rptCommunitySchool(const CommunitySchoolForm& form) : m_form
             d.addLine(QStringLiteral("rule") + no + (col == 0 ? QStringLiteral("E") : QStringLiteral("H")), pt(left),
                       pt(top + kValueHeight), pt(left + kCellWidth), pt(top + kValueHeight));
         }
-        top += kLineStep;
+        top += twoLines ? kLineStep + kValueHeight : kLineStep;
     }
     // The bar that closes the block.
     d.addBox(QStringLiteral("Bar1"), {pt(144), pt(top + 90), pt(9930), pt(30)}, kDark);
+    d.height = pt(top + 180);
 }
 
 QStringList rptCommunitySchool::boundColumns() const {
