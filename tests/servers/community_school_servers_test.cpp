@@ -188,12 +188,13 @@ TEST_F(CommunitySchoolServersTest, TotalsOfEveryRowCountAnEmptyLineAsZero) {
     addRow("AttCoeCHCcSe", 99201,
            {{"CountyCommunitySchoolsElemantary", 1}, {"SpecialDayClassElementary", 2},
             {"SpecialDayClassExtendedYearElementary", 3}, {"NonPublicSchoolsLicensedChildrenInstitutionElementary", 4},
+            {"NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended", 5.25},
             {"ClassCountyCommunitySchoolsElemantary", 0.5}, {"ClassSpecialDayClassElementary", 0.25},
             {"ClassSpecialDayClassExtendedYearElementary", 1}, {"ClassNPSLCIElementaryExtended", 0.75},
             {"ClassNonPublicSchoolsLicensedChildrenInstitutionHigh", 2}, {"SpecialDayClassHigh", 6}});
     auto charter = rows("AttCoeCHCcSe");
     ASSERT_TRUE(calculation->Calculate("AttCoeCHCcSe", *charter, nullptr));
-    EXPECT_EQ(charter->value("TotalADAElementary").toDouble(), 10);
+    EXPECT_EQ(charter->value("TotalADAElementary").toDouble(), 15.25);
     EXPECT_EQ(charter->value("ClassTotalADAElementary").toDouble(), 2.5);
     EXPECT_EQ(charter->value("TotalADAHigh").toDouble(), 6);
     EXPECT_EQ(charter->value("ClassTotalADAHigh").toDouble(), 2);
