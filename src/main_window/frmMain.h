@@ -345,9 +345,6 @@ public:
     void mnuPrintCertException_Click();
     // Connects the items above; called once by the constructor.
     void connectReportItems();
-    // The print choice of the property tax summary (it sets the tax choice);
-    // an empty function restores the default.
-    static void setTaxSummaryChoice(std::function<void()> choice);
 private:
     struct ReportCommandState;
     void printCommand(const QString& procedure, const std::function<void()>& body);

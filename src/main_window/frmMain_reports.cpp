@@ -9,6 +9,7 @@
 #include "foundation/WaitMessage.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
+#include "forms/small_schools/PrintChoiceDialogs.h"
 #include "main_window/frmMain.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/BlankForms.h"
@@ -25,11 +26,6 @@ namespace {
 
 const QString kSource = QStringLiteral("frmMain");
 
-std::function<void()>& taxChoice() {
-    static std::function<void()> f;
-    return f;
-}
-
 Variant cell(db::Recordset& rs, const char* name) {
     const QString n = QLatin1String(name);
     return rs.hasField(n) ? rs.value(n) : Variant();
@@ -40,8 +36,6 @@ QString cellText(db::Recordset& rs, const char* name) {
 }
 
 }  // namespace
-
-void frmMain::setTaxSummaryChoice(std::function<void()> choice) { taxChoice() = std::move(choice); }
 
 void frmMain::connectReportItems() {
     static const std::pair<const char*, void (frmMain::*)()> items[] = {
@@ -182,13 +176,7 @@ void frmMain::mnuNew_SummaryPrint_Click() {
         QStringList forms;
         for (int r = 0; r < programs.rows(); ++r) forms << programs(1, r);
         reports::SummaryRun run(contextOf(*this), gAdoUtil().Conn());
-        run.askTaxChoice = [] {
-            // The single call site of the tax print choice frmTaxSummary; the
-            // small-school print choices register it (setTaxSummaryChoice).
-            if (taxChoice()) taxChoice()();
-            else ui::msgBox(QStringLiteral("The tax print choice is not available yet."),
-                            ui::mb::Information | ui::mb::OKOnly);
-        };
+        run.askTaxChoice = [] { askTaxSummaryType(); };
         const QString text = run.run(forms, started);
         ShowWaitMsg(QString());
         TransferStatus(text);

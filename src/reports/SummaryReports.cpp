@@ -4,14 +4,13 @@
 #include "foundation/Globals.h"
 #include "foundation/WaitMessage.h"
 #include "platform/db/Recordset.h"
+#include "printing/PrintState.h"
 #include "printing/ReportCatalog.h"
 
 #include <QHash>
 #include <mutex>
 
 namespace pd::reports {
-
-std::int16_t gTaxSummaryType = 999;
 
 namespace {
 

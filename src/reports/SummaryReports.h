@@ -57,9 +57,6 @@ const SummaryCase* summaryCaseFor(const QString& programName);
 const std::vector<SummaryLayoutSpec>& summaryLayouts();
 void registerSummaryLayouts();
 
-// The tax choice of the property tax summary: 999 none, 0 county office, 1 districts.
-extern std::int16_t gTaxSummaryType;
-
 // The form numbers that have a summary.
 bool formHasSummary(int formNo);
 // The not-applicable entry of a program without a summary.
@@ -71,7 +68,8 @@ public:
     SummaryRun(ReportContext rc, db::Connection& conn);
 
     // The print choice of the property tax summary: shows the dialog, which
-    // sets gTaxSummaryType (or leaves it at 999 when cancelled).
+    // sets gTaxSummaryType (999 none, 0 county office, 1 districts; it stays
+    // at 999 when the dialog is cancelled).
     std::function<void()> askTaxChoice;
 
     // Prints the summary of one program and appends its entry to the log.

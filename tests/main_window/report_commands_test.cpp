@@ -5,6 +5,7 @@
 
 #include "navlea_fixture.h"
 
+#include "forms/small_schools/PrintChoiceDialogs.h"
 #include "foundation/frmStatus.h"
 #include "platform/report/Report.h"
 #include "printing/FormReport.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 
 namespace pd::test {
@@ -108,6 +111,35 @@ TEST_F(ReportCommandsTest, EveryPrintCommandEndsWithItsLog) {
     ASSERT_EQ(previewed.size(), 2);
     EXPECT_TRUE(previewed[1].contains("Certification Exception Report"));
     EXPECT_TRUE(previewed[1].contains("YES"));
+}
+
+TEST_F(ReportCommandsTest, TaxSummaryAsksForTheTaxChoice) {
+    gAdoUtil().Conn().execute(
+        "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "RES_SCHOOL_DISTRICT_ID, TaxType, Secured, Total, ResSchoolDistName, ResDistrictType) "
+        "VALUES (99, 10991, 2002, 1, 0, 99, 99201, 1, 10, 10, 'Maple Run', 'Elementary')");
+    int asked = 0;
+    QString caption;
+    PrintChoiceDialog::setHeadlessHook([&](PrintChoiceDialog& d) {
+        ++asked;
+        caption = d.windowTitle();
+        if (auto* tax = qobject_cast<frmTaxSummary*>(&d)) {
+            tax->optDistrict->setChecked(true);
+            tax->cmdView->click();
+        }
+    });
+    LeaTestMain w;
+    w.show();
+    w.mnuTAX_SD_Click();
+    mark(w, QString(), "29,30");
+    w.menuItem("mnuNew_SummaryPrint")->trigger();
+    PrintChoiceDialog::setHeadlessHook({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(caption, "Taxes (not applicable to miscellaneous funds)");
+    const QString log = statusText();
+    EXPECT_TRUE(log.contains("\tProperty Taxes\t\t\t\t - Report Printed")) << log.toStdString();
+    EXPECT_TRUE(log.contains("\tMiscellaneous Funds\t\t\t\t\t\t\t - No Records to Print"));
+    EXPECT_EQ(printed, QStringList({"rptTaxSUMMARY_11", "rptTaxSUMMARY_22"}));
 }
 
 }  // namespace

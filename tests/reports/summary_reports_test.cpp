@@ -8,7 +8,6 @@
 namespace pd::test {
 namespace {
 
-using reports::gTaxSummaryType;
 using reports::SummaryRun;
 
 QString entry(const QString& display, int tabs, const QString& message) {
