@@ -31,14 +31,14 @@ void addField(Section& s, const SummaryField& f) {
 }
 
 // The sums of every column's total field on one line of a section.
-void addColumnSums(Section& s, const SummaryLayoutSpec& spec, double y, const QString& prefix) {
-    for (size_t i = 0; i < spec.columns.size(); ++i) {
-        const SummaryColumn& col = spec.columns[i];
+void addColumnSums(Section& s, const SummaryLayoutDecl& decl, double y, const QString& prefix) {
+    for (size_t i = 0; i < decl.columns.size(); ++i) {
+        const SummaryColumn& col = decl.columns[i];
         Control& c = s.addField(prefix + QString::number(i + 1),
-                                QRectF(columnX(i, spec.columns.size()), y, columnWidth(spec.columns.size()) - 4, kLineH),
+                                QRectF(columnX(i, decl.columns.size()), y, columnWidth(decl.columns.size()) - 4, kLineH),
                                 col.t, Align::Right);
         c.aggregate = Control::Aggregate::Sum;
-        c.format = !col.totalFormat.isEmpty() ? col.totalFormat : !col.format.isEmpty() ? col.format : spec.valueFormat;
+        c.format = !col.totalFormat.isEmpty() ? col.totalFormat : !col.format.isEmpty() ? col.format : decl.valueFormat;
         c.bold = true;
     }
 }
@@ -92,12 +92,12 @@ std::vector<SummaryColumn> columnsFrom(const QString& text) {
     return out;
 }
 
-std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutSpec& spec) {
+std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutDecl& decl) {
     auto rpt = std::make_unique<FormReport>();
     report::Report& r = rpt->layout();
     nameFormSections(r);
-    r.title = spec.name;
-    const size_t n = spec.columns.size();
+    r.title = decl.name;
+    const size_t n = decl.columns.size();
     const double cw = columnWidth(n);
 
     // Page header.
@@ -120,21 +120,21 @@ std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutSpec& spec) {
     ph.addLine(QStringLiteral("lnHead"), 0, 46, kPageWidth, 46);
     for (size_t i = 0; i < n; ++i) {
         Control& c = ph.addLabel(QStringLiteral("lblCol") + QString::number(i + 1),
-                                 QRectF(columnX(i, n), 50, cw - 4, kLineH), spec.columns[i].caption, Align::Right);
+                                 QRectF(columnX(i, n), 50, cw - 4, kLineH), decl.columns[i].caption, Align::Right);
         c.bold = true;
     }
     ph.addLine(QStringLiteral("lnCols"), 0, 64, kPageWidth, 64);
 
     // Groups.
-    for (size_t g = 0; g < spec.groups.size(); ++g) {
-        const SummaryGroup& grp = spec.groups[g];
+    for (size_t g = 0; g < decl.groups.size(); ++g) {
+        const SummaryGroup& grp = decl.groups[g];
         Section& hdr = r.addGroup(QStringLiteral("G") + QString::number(g + 1), grp.key);
         Section* ftr = r.groupFooter(QStringLiteral("G") + QString::number(g + 1));
         hdr.name = grp.header;
         ftr->name = grp.footer;
         hdr.height = grp.headerFields.empty() && !grp.headerSums ? 0 : 14;
         for (const SummaryField& f : grp.headerFields) addField(hdr, f);
-        if (grp.headerSums) addColumnSums(hdr, spec, 2, QStringLiteral("Aggregate"));
+        if (grp.headerSums) addColumnSums(hdr, decl, 2, QStringLiteral("Aggregate"));
         if (!grp.footerCaption.isEmpty() || grp.footerSums) {
             ftr->height = 16;
             if (!grp.footerCaption.isEmpty()) {
@@ -142,59 +142,59 @@ std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutSpec& spec) {
                                            grp.footerCaption);
                 c.bold = true;
             }
-            if (grp.footerSums) addColumnSums(*ftr, spec, 2, QStringLiteral("txtSum"));
+            if (grp.footerSums) addColumnSums(*ftr, decl, 2, QStringLiteral("txtSum"));
         }
     }
 
     // Detail.
     Section& d = r.detail();
-    d.visible = spec.detailVisible;
-    for (const SummaryField& f : spec.detailFields) addField(d, f);
-    if (spec.grid) {
+    d.visible = decl.detailVisible;
+    for (const SummaryField& f : decl.detailFields) addField(d, f);
+    if (decl.grid) {
         const char* rows[] = {"E", "H", "T"};
         for (int k = 0; k < 3; ++k) {
             const double y = 2 + kLineH * k;
             d.addLabel(QStringLiteral("lbl") + QLatin1String(rows[k]), QRectF(kColumnsLeft - 16, y, 12, kLineH),
                        QLatin1String(rows[k]));
             for (size_t i = 0; i < n; ++i) {
-                const SummaryColumn& col = spec.columns[i];
+                const SummaryColumn& col = decl.columns[i];
                 const QString& field = k == 0 ? col.e : k == 1 ? col.h : col.t;
                 Control& c = d.addField(QStringLiteral("txt") + QLatin1String(rows[k]) + QString::number(i + 1),
                                         QRectF(columnX(i, n), y, cw - 4, kLineH), field, Align::Right);
-                c.format = col.format.isEmpty() ? spec.valueFormat : col.format;
+                c.format = col.format.isEmpty() ? decl.valueFormat : col.format;
                 c.bold = k == 2;
             }
         }
         d.height = 2 + kLineH * 3 + 3;
     } else {
         for (size_t i = 0; i < n; ++i) {
-            const SummaryColumn& col = spec.columns[i];
+            const SummaryColumn& col = decl.columns[i];
             Control& c = d.addField(QStringLiteral("txt") + QString::number(i + 1),
                                     QRectF(columnX(i, n), 2, cw - 4, kLineH), col.t, Align::Right);
-            c.format = col.format.isEmpty() ? spec.valueFormat : col.format;
+            c.format = col.format.isEmpty() ? decl.valueFormat : col.format;
         }
-        d.height = spec.detailVisible && (n > 0 || !spec.detailFields.empty()) ? 14 : 0;
+        d.height = decl.detailVisible && (n > 0 || !decl.detailFields.empty()) ? 14 : 0;
     }
 
     // Report footer.
     Section& rf = r.reportFooter();
     double y = 4;
     rf.addLine(QStringLiteral("lnTotal"), 0, 1, kPageWidth, 1);
-    if (!spec.totalCaption.isEmpty()) {
-        Control& c = rf.addLabel(QStringLiteral("lblGrandTotal"), QRectF(0, y, kColumnsLeft - 4, kLineH), spec.totalCaption);
+    if (!decl.totalCaption.isEmpty()) {
+        Control& c = rf.addLabel(QStringLiteral("lblGrandTotal"), QRectF(0, y, kColumnsLeft - 4, kLineH), decl.totalCaption);
         c.bold = true;
     }
-    if (spec.grandTotals) addColumnSums(rf, spec, y, QStringLiteral("txtTotal"));
+    if (decl.grandTotals) addColumnSums(rf, decl, y, QStringLiteral("txtTotal"));
     y += 16;
-    for (int i = 0; i < spec.legend.size(); ++i, y += kLineH)
+    for (int i = 0; i < decl.legend.size(); ++i, y += kLineH)
         rf.addLabel(QStringLiteral("lblLegend") + QString::number(i + 1), QRectF(0, y, kPageWidth, kLineH),
-                    spec.legend[i]);
+                    decl.legend[i]);
     rf.height = y + 2;
 
     // Page footer.
     Section& pf = r.pageFooter();
-    addStandardFooter(pf, QStringLiteral("label13"), spec.pageCaption);
-    if (spec.ehtLegend)
+    addStandardFooter(pf, QStringLiteral("label13"), decl.pageCaption);
+    if (decl.ehtLegend)
         pf.addLabel(QStringLiteral("lblLegend"), QRectF(200, 16, 320, kLineH),
                     QStringLiteral("E - Elementary   H - High  T - Total"), Align::Center);
     return rpt;

@@ -45,7 +45,7 @@ struct SummaryGroup {
     bool headerSums = false;  // the column sums of the group in the header line
 };
 
-struct SummaryLayoutSpec {
+struct SummaryLayoutDecl {
     QString name;             // "rptATT_SDSUMMARY_11"
     QString pageCaption;      // "Section 1 Page %p of %P" or "Page %p of %P"
     bool grid = true;         // E/H/T grid per row; false: one line per row
@@ -60,7 +60,7 @@ struct SummaryLayoutSpec {
     bool ehtLegend = true;    // "E - Elementary   H - High  T - Total" in the page footer
 };
 
-std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutSpec& spec);
+std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutDecl& decl);
 
 // The sections named as the program's form layouts name them (report header
 // "Section2", page header "Section1", detail "Section3", page footer "Sec45",

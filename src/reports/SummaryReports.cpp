@@ -31,8 +31,8 @@ SummaryField fld(const QString& control, const QString& field, double x, double 
     return f;
 }
 
-SummaryLayoutSpec gridLayout(const QString& name, int part, const QString& columns) {
-    SummaryLayoutSpec s;
+SummaryLayoutDecl gridLayout(const QString& name, int part, const QString& columns) {
+    SummaryLayoutDecl s;
     s.name = name;
     s.pageCaption = sectionPage(part);
     s.columns = columnsFrom(columns);
@@ -40,10 +40,10 @@ SummaryLayoutSpec gridLayout(const QString& name, int part, const QString& colum
 }
 
 // The attendance parts: a block per district (Text17, Text18) and a grid per row.
-void addDistrictParts(std::vector<SummaryLayoutSpec>& out, const QString& prefix, const QStringList& parts,
-                      const std::function<void(SummaryLayoutSpec&)>& shape) {
+void addDistrictParts(std::vector<SummaryLayoutDecl>& out, const QString& prefix, const QStringList& parts,
+                      const std::function<void(SummaryLayoutDecl&)>& shape) {
     for (int i = 0; i < parts.size(); ++i) {
-        SummaryLayoutSpec s = gridLayout(prefix + QString::number(i + 1) + QString::number(i + 1), i + 1, parts[i]);
+        SummaryLayoutDecl s = gridLayout(prefix + QString::number(i + 1) + QString::number(i + 1), i + 1, parts[i]);
         shape(s);
         out.push_back(std::move(s));
     }
@@ -59,13 +59,13 @@ SummaryGroup group(const QString& header, const QString& footer, const QString& 
     return g;
 }
 
-std::vector<SummaryLayoutSpec> buildLayouts() {
-    std::vector<SummaryLayoutSpec> out;
+std::vector<SummaryLayoutDecl> buildLayouts() {
+    std::vector<SummaryLayoutDecl> out;
 
     // Property taxes and miscellaneous funds: one line per district of residence,
     // grouped by the residence district's type.
     auto taxLayout = [](const QString& name, int part, const QString& cols) {
-        SummaryLayoutSpec s;
+        SummaryLayoutDecl s;
         s.name = name;
         s.pageCaption = sectionPage(part);
         s.grid = false;
@@ -85,7 +85,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
     out.push_back(taxLayout(QStringLiteral("rptTaxSUMMARY_11"), 1,
                             "A-1 Secured; A-2 Unsecured; A-3 HOX; A-4 Subventions; A-5 DistributionTimberYieldTax"));
     {
-        SummaryLayoutSpec s = taxLayout(QStringLiteral("rptTaxSUMMARY_22"), 2,
+        SummaryLayoutDecl s = taxLayout(QStringLiteral("rptTaxSUMMARY_22"), 2,
                                         "A-6 DistributionPriorYearTax; A-7 ReleasePriorYearTaxImpound; "
                                         "A-8 SupplementalTax; A-9 EducationalRevenueAugmentationFund; "
                                         "A-10 PriorYearRestrictedMonie; A-11 Total");
@@ -104,7 +104,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
                             "A-1 RoyaltiesBonuses; A-2 FederalStateCountyLieuofTaxe; A-3 Total"));
 
     // County community school and special education, by district of residence.
-    auto coeShape = [](SummaryLayoutSpec& s) {
+    auto coeShape = [](SummaryLayoutDecl& s) {
         s.groups.push_back(group(QStringLiteral("Section6"), QStringLiteral("Section7"), QStringLiteral("GROUP_KEY"),
                                  {fld("txtResCountyId", "RES_COUNTY_ID", 0, 20, "00"),
                                   fld("txtResDistrictId", "RES_SCHOOL_DISTRICT_ID", 22, 40),
@@ -118,7 +118,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
         return cap + " " + stem + el + " " + stem + hi + " " + stem + "; ";
     };
     {
-        SummaryLayoutSpec s = gridLayout(
+        SummaryLayoutDecl s = gridLayout(
             QStringLiteral("rptATTCOECCSESUMMARY_11"), 1,
             coeCol("A-1", "CountyCommunitySchools", "Elemantary", h) + coeCol("A-2", "SpecialDayClass", e, h) +
                 coeCol("A-3", "SpecialDayClassExtendedYear", e, h) +
@@ -130,7 +130,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
         out.push_back(std::move(s));
     }
     {
-        SummaryLayoutSpec s = gridLayout(
+        SummaryLayoutDecl s = gridLayout(
             QStringLiteral("rptATTCOECHCCSESUMMARY_11"), 1,
             coeCol("A-1", "CountyCommunitySchools", "Elemantary", h) +
                 coeCol("A-2", "ClassCountyCommunitySchools", "Elemantary", h) + coeCol("A-3", "SpecialDayClass", e, h) +
@@ -140,7 +140,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
         out.push_back(std::move(s));
     }
     {
-        SummaryLayoutSpec s = gridLayout(
+        SummaryLayoutDecl s = gridLayout(
             QStringLiteral("rptATTCOECHCCSESUMMARY_22"), 2,
             coeCol("A-7", "NonPublicSchoolsLicensedChildrenInstitution", e, h) +
                 coeCol("A-8", "ClassNonPublicSchoolsLicensedChildrenInstitution", e, h) +
@@ -165,7 +165,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
     const QString b2to6 = QStringLiteral(
         "B-2 ADULT_EDU_CONCURR ELEM_; B-3 ADULT_EDU_NOT_CONCURR ELEM_; B-4 ADULT_STU_18TH_FULL_STUDY ELEM_; "
         "B-5 ADULT_EDU_CORRECTIONAL ELEM_; B-6 ADA_TOT ELEM_; ");
-    auto sdShape = [](SummaryLayoutSpec& s) {
+    auto sdShape = [](SummaryLayoutDecl& s) {
         s.groups.push_back(group(QStringLiteral("Section6"), QStringLiteral("Section7"), QStringLiteral("GROUP_KEY"),
                                  {fld("Text17", "school_district_id", 0, 40), fld("Text18", "SCHOOL_DISTRICT_NAME", 42, 300)}));
     };
@@ -182,7 +182,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
                       QStringLiteral("D-8 COMM_ALL_OTHR_5TH_HR_ADA ELEM_; D-9 COMM_ALL_OTHR_6TH_HR_ADA ELEM_; "
                                      "D-10 COMM_AFTER_7TH_HR ELEM_; D-11 COMM_AFTER_8TH_HR ELEM_")},
                      sdShape);
-    auto resShape = [](SummaryLayoutSpec& s) {
+    auto resShape = [](SummaryLayoutDecl& s) {
         s.groups.push_back(group(QStringLiteral("Section6"), QStringLiteral("Section7"), QStringLiteral("GROUP_KEY"),
                                  {fld("txtResCountyId", "res_county_id", 0, 20, "00"),
                                   fld("Text17", "school_district_id", 22, 40),
@@ -195,21 +195,21 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
     addDistrictParts(out, QStringLiteral("rptATT_SD_BSSUMMARY_"),
                      {a1to8, a9toB1(QStringLiteral("SP_EDU_COMM")),
                       b2to6 + QStringLiteral("B-7 GRADE1TO12_CUM_ADA ELEM_")},
-                     [resShape](SummaryLayoutSpec& s) {
+                     [resShape](SummaryLayoutDecl& s) {
                          resShape(s);
                          if (s.name.endsWith(QLatin1String("_33"))) s.columns.back().format = kWholeFormat;
                      });
     addDistrictParts(out, QStringLiteral("rptATT_SD_SUPPSUMMARY_"),
                      {a1to8, a9toB1(QStringLiteral("SP_EDU_COMM")),
                       b2to6 + QStringLiteral("B-7 GRADE1TO12_CUM_ADA ELEM_")},
-                     [resShape](SummaryLayoutSpec& s) {
+                     [resShape](SummaryLayoutDecl& s) {
                          resShape(s);
                          if (s.name.endsWith(QLatin1String("_22"))) s.columns[3].totalFormat = QStringLiteral("#,##0.00");
                      });
 
     // Charter schools by district: a block per district, a grid per school.
     auto charterShape = [](const QString& idControl, const QString& nameControl) {
-        return [idControl, nameControl](SummaryLayoutSpec& s) {
+        return [idControl, nameControl](SummaryLayoutDecl& s) {
             s.groups.push_back(group(QStringLiteral("Section6"), QStringLiteral("Section7"), QStringLiteral("GROUP_KEY"),
                                      {fld(idControl, "school_district_id", 0, 40),
                                       fld(nameControl, "school_district_name", 42, 300)}));
@@ -235,7 +235,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
          QStringLiteral("C-2 SUMMERSCHL_GRADE7TO12 ELEM_; C-3 SUMMERSCHL_RET_7TO9 ELEM_; C-4 SUMMERSCHL_RET_2TO6 ELEM_; "
                         "C-5 G261 Elem; C-6 SUMMERSCHL_STAR_2TO6 ELEM_; C-7 G26Star1 Elem; "
                         "C-8 SUMMERSCHL_7TO8_INT_PGM ELEM_; C-9 SUPPL_INS_HR_TOT ELEM_")},
-        [shape = charterShape(QStringLiteral("Text19"), QStringLiteral("Text21"))](SummaryLayoutSpec& s) {
+        [shape = charterShape(QStringLiteral("Text19"), QStringLiteral("Text21"))](SummaryLayoutDecl& s) {
             shape(s);
             if (s.name.endsWith(QLatin1String("_11"))) s.columns[0].totalFormat = QStringLiteral("0.00;(0.00)");
         });
@@ -265,7 +265,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
 
     // Charter basic aid: the county office's, the district's and the charter school's forms.
     auto basicAid = [](const QString& name) {
-        SummaryLayoutSpec s;
+        SummaryLayoutDecl s;
         s.name = name;
         s.pageCaption = QStringLiteral("Page %p of %P");
         s.grid = false;
@@ -275,7 +275,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
         return s;
     };
     {
-        SummaryLayoutSpec s = basicAid(QStringLiteral("rptCSBACOUNTYSUMMARY_11"));
+        SummaryLayoutDecl s = basicAid(QStringLiteral("rptCSBACOUNTYSUMMARY_11"));
         s.groups.push_back(group("COE_Header", "COE_Footer", "G1", {fld("txtCountyId", "COUNTY_ID", 0, 20, "00")}));
         SummaryGroup d = group("District_Header", "District_Footer", "G2",
                                {fld("txtDistrictId", "SCHOOL_DISTRICT_ID", 20, 40),
@@ -295,7 +295,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
         out.push_back(std::move(s));
     }
     {
-        SummaryLayoutSpec s = basicAid(QStringLiteral("rptCS_BASUMMARY_11"));
+        SummaryLayoutDecl s = basicAid(QStringLiteral("rptCS_BASUMMARY_11"));
         SummaryGroup c = group("Section4", "Section5", "G1",
                                {fld("txtCountyId", "COUNTY_ID", 0, 20, "00"), fld("txtCountyName", "COUNTY_NAME", 22, 170)});
         c.footerCaption = QStringLiteral("Grand Total");
@@ -317,7 +317,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
         out.push_back(std::move(s));
     }
     {
-        SummaryLayoutSpec s = basicAid(QStringLiteral("rptCS_BACHARTERSUMMARY_11"));
+        SummaryLayoutDecl s = basicAid(QStringLiteral("rptCS_BACHARTERSUMMARY_11"));
         SummaryGroup g = group("Section4", "Section5", "G1",
                                {fld("txtResCountyId", "RES_COUNTY_ID", 0, 20, "00"),
                                 fld("txtResCountyName", "RES_COUNTY_NAME", 22, 170)});
@@ -331,7 +331,7 @@ std::vector<SummaryLayoutSpec> buildLayouts() {
 
     // Small high school ROC/P: a block per ROC/P and ROC/P district.
     {
-        SummaryLayoutSpec s;
+        SummaryLayoutDecl s;
         s.name = QStringLiteral("rptROCPSUMMARY");
         s.pageCaption = sectionPage(1);
         s.grid = false;
@@ -719,15 +719,15 @@ QString basicAidLayout(int logonGroup) {
 
 }  // namespace
 
-const std::vector<SummaryLayoutSpec>& summaryLayouts() {
-    static const std::vector<SummaryLayoutSpec> layouts = buildLayouts();
+const std::vector<SummaryLayoutDecl>& summaryLayouts() {
+    static const std::vector<SummaryLayoutDecl> layouts = buildLayouts();
     return layouts;
 }
 
 void registerSummaryLayouts() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const SummaryLayoutSpec& s : summaryLayouts())
+        for (const SummaryLayoutDecl& s : summaryLayouts())
             registerReportLayout(s.name, [&s] { return makeSummaryLayout(s); });
     });
 }

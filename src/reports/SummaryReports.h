@@ -54,7 +54,7 @@ const std::vector<SummaryCase>& summaryCases();
 const SummaryCase* summaryCaseFor(const QString& programName);
 
 // Every summary layout by name (registered with the report catalog on first use).
-const std::vector<SummaryLayoutSpec>& summaryLayouts();
+const std::vector<SummaryLayoutDecl>& summaryLayouts();
 void registerSummaryLayouts();
 
 // The form numbers that have a summary.
