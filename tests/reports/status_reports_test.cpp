@@ -4,6 +4,7 @@
 
 #include "reports/StatusReports.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 
 namespace pd::test {
@@ -121,6 +122,15 @@ TEST_F(StatusTest, CertificationExceptionPrintsAnswersOneLeaAPage) {
     gParam().LogonUserGroup = 4;
     gParam().SchoolId = 9900099;
     EXPECT_EQ(reports::runCertExceptionReport(reportContext(), conn()), reports::CertExceptionOutcome::NoRecords);
+}
+
+TEST_F(StatusTest, ALandscapeJobLeavesTheProgramPrinterAsItWas) {
+    reports::setReportOutput({});
+    printer->setPageOrientation(QPageLayout::Portrait);
+    auto rpt = makeStatusLayout();
+    reports::printReport(*rpt);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_GT(QFileInfo(dir.file("printer.pdf")).size(), 0);
 }
 
 }  // namespace
