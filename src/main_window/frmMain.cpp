@@ -199,6 +199,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectFormsItems();
     connectPeriodItems();
     connectExportItems();
+    connectRevenueReportItems();
     sayUnavailableItems();
     installServiceHooks();
 }

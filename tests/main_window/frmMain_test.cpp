@@ -185,7 +185,6 @@ TEST_F(MainWindowTest, EveryMenuItemDoesSomething) {
         {"mnuNew_Reports", "File > Print > Reports"},
         {"mnuNew_SummaryPrint", "File > Print > Summary"},
         {"mnuPrintCertException", "File > Print > Certification Exception"},
-        {"mnuNPSLCIEstimateReport", "File > Print > NPS/LCI Estimate"},
     };
     for (const auto& [name, path] : notYet) {
         ui::MsgBoxScript::clear();
