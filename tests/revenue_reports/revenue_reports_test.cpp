@@ -24,6 +24,7 @@
 #include "revenue_reports/mPrintRevReport.h"
 #include "revenue_reports/rptWorksheet.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -209,6 +210,10 @@ protected:
         gRevReportShown = false;
     }
     void TearDown() override {
+        if (!qEnvironmentVariableIsEmpty("PD_KEEP_REPORTS"))
+            for (size_t i = 0; i < printed.size(); ++i)
+                QFile::copy(s_dir->file(QStringLiteral("%1.pdf").arg(i)),
+                            qEnvironmentVariable("PD_KEEP_REPORTS") + QStringLiteral("/%1_%2.pdf").arg(printed[i].layout).arg(i));
         setRevReportOutput({});
         printServices().correctionPeriod = {};
         ui::MsgBoxScript::clear();
