@@ -348,6 +348,18 @@ void frmRevReport::endRun(const QString& message) {
 }
 
 void frmRevReport::cmdPrint_Click() {
+    // A failure the printing routine does not report itself (the status text
+    // window, a list entry) goes to the error-report routine; the window is
+    // usable again afterwards.
+    const bool completed = guarded(QStringLiteral("frmRevReport"), QStringLiteral("cmdPrint_Click"), [&] { runPrint(); });
+    if (!completed) {
+        lblStatus1->clear();
+        endRun();
+        bPreview = false;
+    }
+}
+
+void frmRevReport::runPrint() {
     const clsGlobalParam& p = *GParam;
     ScreenMouseEnabled(false);
     setEnabled(false);

@@ -76,6 +76,7 @@ private:
     void addLea(const Lea& lea, const QString& entry);
     void setHScroll(QListWidget* list);
     void endRun(const QString& message = QString());
+    void runPrint();
 
     std::vector<Lea> m_leas;
     int m_leaExtent = 0, m_programExtent = 0;
