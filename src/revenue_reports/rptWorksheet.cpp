@@ -22,8 +22,8 @@ constexpr double kLineLabelLeft = 324, kLineLabelWidth = 44;
 constexpr double kDollarLeft = 374, kDollarWidth = 10;
 constexpr double kValueLeft = 386, kValueWidth = 148;
 constexpr double kTextHeight = 11;   // one line of 8-point text
-constexpr double kGap = 3;
-constexpr size_t kLinesPerSection = 6;
+constexpr double kGap = 3;         // between lines of one section
+constexpr double kLineSpace = 5;   // above each section
 
 Control& font(Control& c, bool bold = false, double size = 8) {
     c.bold = bold;
@@ -36,14 +36,11 @@ QStringList split(const char* text, char sep) {
     return QString::fromUtf8(text).split(QLatin1Char(sep));
 }
 
-// Lines needed by a caption of width points at 8 points (an estimate used only
-// to space the lines; a caption that needs more grows its section).
-double captionHeight(const QString& caption, double width) {
-    const int perLine = std::max(1, int(width / 4.3));
-    int lines = 0;
-    for (const QString& part : caption.split(QLatin1Char('\n')))
-        lines += std::max(1, int(std::ceil(double(part.size()) / perLine)));
-    return std::max(1, lines) * kTextHeight;
+// The designed height of a caption: one text line for each of its designed
+// lines. A caption that wraps grows its section when it prints; each value
+// line ends its section, so nothing lies below it that the growth could cover.
+double captionHeight(const QString& caption) {
+    return (caption.count(QLatin1Char('\n')) + 1) * kTextHeight;
 }
 
 // Adds one declared line to s at top; returns the height it takes.
@@ -57,7 +54,7 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
         line.captionName ? QString::fromLatin1(line.captionName) : QStringLiteral("lblCaption%1").arg(n);
 
     if (line.kind == Kind::Heading) {
-        const double h = captionHeight(caption, 528);
+        const double h = captionHeight(caption);
         Control& c = font(s.addLabel(captionName, {kCaptionLeft, top, 528, h}, caption), true);
         c.canGrow = true;
         c.visible = !line.hidden;
@@ -89,7 +86,7 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
         return kTextHeight;
     }
 
-    const double h = captionHeight(caption, kCaptionWidth);
+    const double h = captionHeight(caption);
     Control& c = font(s.addLabel(captionName, {kCaptionLeft, top, kCaptionWidth, h}, caption));
     c.canGrow = true;
     c.visible = !line.hidden;
@@ -167,11 +164,20 @@ void rptWorksheet::build() {
             s.height = top + 6;
             continue;
         }
-        // The block printed for every row, in sections of a few lines.
-        const size_t chunks = std::max<size_t>(1, (sd.lines.size() + kLinesPerSection - 1) / kLinesPerSection);
+        // The block printed for every row: one section for each value line
+        // with the headings above it, so a page ends only between lines and a
+        // heading stays with its first line.
+        std::vector<std::pair<size_t, size_t>> chunks;   // [from, to) of sd.lines
+        size_t from = 0;
+        for (size_t i = 0; i < sd.lines.size(); ++i)
+            if (sd.lines[i].kind != Kind::Heading) {
+                chunks.emplace_back(from, i + 1);
+                from = i + 1;
+            }
+        if (from < sd.lines.size() || chunks.empty()) chunks.emplace_back(from, sd.lines.size());
         QStringList chain;
-        for (size_t c = 0; c < chunks; ++c) {
-            const bool last = c + 1 == chunks;
+        for (size_t c = 0; c < chunks.size(); ++c) {
+            const bool last = c + 1 == chunks.size();
             Section* s = nullptr;
             const QString sectionName = c == 0 ? name : name + QStringLiteral("_%1").arg(c + 1);
             if (last) {
@@ -186,10 +192,11 @@ void rptWorksheet::build() {
                 }
             }
             chain << sectionName;
-            double top = c == 0 ? 8 : 0;
-            const size_t end = std::min(sd.lines.size(), (c + 1) * kLinesPerSection);
-            for (size_t i = c * kLinesPerSection; i < end; ++i) top += addLine(*s, sd.lines[i], ++n, top) + kGap;
-            s->height = top + (last ? 10 : 0);
+            // The space between lines is above each section's first line, so
+            // a caption that grows keeps it too.
+            double top = c == 0 ? 8 : kLineSpace;
+            for (size_t i = chunks[c].first; i < chunks[c].second; ++i) top += addLine(*s, sd.lines[i], ++n, top) + kGap;
+            s->height = top - kGap + (last ? 10 : 0);
         }
         m_chains.insert(upper, chain);
     }

@@ -256,14 +256,14 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
     for (const WorksheetLayoutDecl& d : revreport::worksheetLayouts()) {
         SCOPED_TRACE(d.layout);
         const Target t = targetOf(d);
-        printed.clear();
+        const size_t before = printed.size();
         ASSERT_EQ(print(t), "Report Printed");
-        ASSERT_EQ(printed.size(), 1u);
-        const Printed& p = printed.front();
+        ASSERT_EQ(printed.size(), before + 1);
+        const Printed& p = printed.back();
         EXPECT_EQ(p.layout.toStdString(), d.layout);
         EXPECT_FALSE(p.preview);
         EXPECT_GE(p.pages, 1);
-        EXPECT_GT(QFileInfo(s_dir->file("0.pdf")).size(), 1000);
+        EXPECT_GT(QFileInfo(s_dir->file(QStringLiteral("%1.pdf").arg(before))).size(), 1000);
         std::unique_ptr<db::Recordset> row = firstRow(t);
         const bool haveRow = row->isOpen() && row->recordCount() > 0;
         if (haveRow) row->moveFirst();
