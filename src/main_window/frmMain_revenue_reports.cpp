@@ -3,6 +3,7 @@
 #include "main_window/frmMain.h"
 
 #include "foundation/ErrHandler.h"
+#include "foundation/Utilities.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
@@ -29,7 +30,7 @@ void frmMain::connectRevenueReportItems() {
 
 void frmMain::openRevenueReports(const char* item, const QString& procedure, int mode) {
     QAction* action = menuItem(QString::fromLatin1(item));
-    guarded(QStringLiteral("frmMain"), procedure, [&] {
+    const bool completed = guarded(QStringLiteral("frmMain"), procedure, [&] {
         if (!report::printerInstalled()) {
             ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
             setFocus();
@@ -52,6 +53,8 @@ void frmMain::openRevenueReports(const char* item, const QString& procedure, int
         } untick{action};
         w->showModal();
     });
+    // A window that failed while it loaded leaves no hourglass behind.
+    if (!completed) ScreenMouseEnabled(true);
 }
 
 void frmMain::mnu_CtyLimits_Click() { openRevenueReports("mnu_CtyLimits", QStringLiteral("mnu_CtyLimits_Click"), 1); }
