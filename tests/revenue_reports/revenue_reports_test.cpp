@@ -291,6 +291,37 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
     }
 }
 
+// The line labels a layout prints, in order.
+QStringList lineLabels(const Printed& p) {
+    QStringList out;
+    for (const report::DrawnText& d : p.drawn)
+        if (d.control.startsWith("lblLine")) out << d.text;
+    return out;
+}
+
+TEST_F(RevenueReportsTest, UnusualLineLabelsAndBlocksPerSchoolPrintAsDesigned) {
+    print(targetOf(*revreport::worksheetLayout("rptWsCsBg")));
+    EXPECT_EQ(lineLabels(printed.back()).mid(0, 5), QStringList({"A-1", "A-2", "A-4", "A-5", "A-6"}));
+    // One block per charter school, each named on top with its seven-digit id.
+    QStringList schools;
+    for (const report::DrawnText& d : printed.back().drawn)
+        if (d.control == "txtschool_id") schools << d.text;
+    EXPECT_EQ(schools, QStringList({"9900012", "9900013"}));
+
+    print(targetOf(*revreport::worksheetLayout("rptOneTime")));
+    EXPECT_TRUE(lineLabels(printed.back()).isEmpty());
+    EXPECT_TRUE(printed.back().texts.contains("Prorated One-Time Adjustment"));
+
+    Target promotion;
+    promotion.program = "School District Pupil Promotion Retention for Grades 2-9";
+    promotion.key = "SuppIns";
+    print(promotion);
+    EXPECT_EQ(lineLabels(printed.back()).count("A-7"), 2);
+
+    print(targetOf(*revreport::worksheetLayout("rptBrlSdNses")));
+    EXPECT_TRUE(printed.back().texts.contains("Total Necessary Small School Allowance\n(A-6 + A-10)"));
+}
+
 TEST_F(RevenueReportsTest, HeaderAndFooterTexts) {
     const Target t = targetOf(*revreport::worksheetLayout("rptDistMeals"));
     const QString key = vb::hexPadded(db().scalar("select cert_key from DistMeals where school_district_id = ?",
