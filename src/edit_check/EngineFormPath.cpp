@@ -19,7 +19,9 @@ namespace pd {
 
 namespace {
 
-// The session's current engine, or one of its own for this call.
+// The session's current engine, or one of its own for this call. The engine
+// gets the caller's context and rows for the call only: afterwards its context
+// and table are as they were, and it keeps no row set of the caller's.
 class EngineForCall {
 public:
     EngineForCall() {
@@ -29,14 +31,22 @@ public:
             m_own->setAdoUtil(gAdoUtil());
             m_engine = m_own.get();
         }
+        m_context = m_engine->GParam;
+        m_table = m_engine->CurrentTableName;
     }
-    ~EngineForCall() { m_engine->ecCurrRS = nullptr; }
+    ~EngineForCall() {
+        m_engine->GParam = m_context;
+        m_engine->CurrentTableName = m_table;
+        m_engine->ecCurrRS = nullptr;
+    }
     clsECheck* operator->() const { return m_engine; }
     clsECheck& operator*() const { return *m_engine; }
 
 private:
     clsECheck* m_engine = nullptr;
     std::unique_ptr<clsECheck> m_own;
+    clsGlobalParam m_context;
+    QString m_table;
 };
 
 bool isBlank(const Variant& v) { return v.isNull() || v.isEmpty() || vb::strOrEmpty(v).trimmed().isEmpty(); }

@@ -147,3 +147,19 @@ TEST_F(EnginePathTest, CheckSaveChecksTheStoredRowsAndRecordsTheCounts) {
     EXPECT_EQ(vb::strOrEmpty(logged),
               QStringLiteral("Number of school days cannot equal zero nor exceed the number of days in a year"));
 }
+
+TEST_F(EnginePathTest, TheSessionEngineGetsTheWindowsContextAndRowsForTheCallOnly) {
+    clsECheck engine;
+    engine.setAdoUtil(gAdoUtil());
+    engine.GParam.SchoolId = 0;
+    engine.GParam.formname = "ATT_SD";
+    setCurrentECheck(&engine);
+    BareWindow w;
+    EXPECT_TRUE(w.store("ELEM_KINDER", 50));
+    EXPECT_TRUE(w.CheckSave());
+    setCurrentECheck(nullptr);
+    EXPECT_DOUBLE_EQ(stored("ELEM_ADA_TOT").toDouble(), 328.25);
+    EXPECT_EQ(engine.GParam.SchoolId, 0);
+    EXPECT_EQ(engine.GParam.formname, "ATT_SD");
+    EXPECT_EQ(engine.ecCurrRS, nullptr);
+}
