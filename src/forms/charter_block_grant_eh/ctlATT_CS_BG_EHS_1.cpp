@@ -3,8 +3,6 @@
 #include "forms/charter_revenue_limit/CsRlPages.h"
 #include "foundation/ErrHandler.h"
 
-#include <QFont>
-#include <QLabel>
 #include <deque>
 #include <string>
 
@@ -95,21 +93,15 @@ EntryPageDecl ctlATT_CS_BG_EHS_1::declaration() {
 ctlATT_CS_BG_EHS_1::ctlATT_CS_BG_EHS_1(QWidget* parent) : EntryPage(declaration(), parent) {
     applyCellStates(*this, pageLines());
     if (QWidget* date = box(QStringLiteral("Dater"))) date->setToolTip(QString());
-    const char* headings[] = {"Elementary", "High School"};
-    for (int c = 0; c < 2; ++c) {
-        auto* h = new QLabel(QString::fromLatin1(headings[c]));
-        h->setObjectName(c == 0 ? QStringLiteral("lblFieldsHE") : QStringLiteral("lblFieldsHH"));
-        h->setAlignment(Qt::AlignCenter);
-        QFont f = h->font();
-        f.setBold(true);
-        h->setFont(f);
-        addControl(h, kHeadingsRow, 2 + c);
-    }
+    addColumnHeadings(*this, kHeadingsRow);
     m_questions = new CharterQuestions(this, kFirstYearRow, 3, false);
     m_questions->setPeriodSource([this] { return m_period; });
     connect(m_questions, &CharterQuestions::DaterEnabled, this, &ctlATT_CS_BG_EHS_1::DaterEnabled);
     connect(m_questions, &CharterQuestions::DaterDisabled, this, &ctlATT_CS_BG_EHS_1::DaterDisabled);
-    setLeadingTabStops(m_questions->tabStops());
+    // The options stand outside the tab sequence, which runs from the date
+    // box down the Elementary column and then the High School column; they
+    // are answered with the mouse.
+    for (QWidget* w : m_questions->tabStops()) w->setFocusPolicy(Qt::ClickFocus);
 }
 
 void ctlATT_CS_BG_EHS_1::SetLEAType(clsGlobalParam& ctx) {

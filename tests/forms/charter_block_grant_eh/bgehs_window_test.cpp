@@ -315,3 +315,31 @@ TEST_F(BgEhsWindowTest, CancelPrintAndDelete) {
     w.Delete();
     EXPECT_EQ(boxTexts(), QStringList{"No record(s) to delete"});
 }
+
+TEST_F(BgEhsWindowTest, EnterWalksTheOpenBoxesColumnByColumn) {
+    setPeriod(1);
+    frmATT_CS_BG_EHS& w = open();
+    w.activateWindow();
+    struct Case {
+        int tab;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {0, "ELEM_GRADE7TO8", "AdaClassE7to8"},
+        {0, "AdaClassE7to8", "SpDayElem"},                         // Elementary are closed
+        {0, "ELEM_GRADE1TO12_CUM_ENROLL", "HIGH_GRADE9TO12"},      // then the High School column
+        {1, "ClassB8Elem", "HIGH_SP_ED_56836_9TO12"},
+        {2, "ELEM_SUMMERSCHL_RET_2TO6", "ELEM_SUMMERSCHL_STAR_2TO6"},   // C-5 is locked at P-1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        w.ctlTabCombo1->tabCtl->setCurrentIndex(c.tab);
+        QApplication::processEvents();
+        QWidget* from = box(QString::fromLatin1(c.from));
+        from->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(from, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), box(QString::fromLatin1(c.to)));
+    }
+}
