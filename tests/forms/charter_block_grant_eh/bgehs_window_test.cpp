@@ -343,3 +343,25 @@ TEST_F(BgEhsWindowTest, EnterWalksTheOpenBoxesColumnByColumn) {
         EXPECT_EQ(QApplication::focusWidget(), box(QString::fromLatin1(c.to)));
     }
 }
+
+TEST_F(BgEhsWindowTest, ClosingWithChangesAsksAndSavesAsSaveDoes) {
+    // Yes while the save's check fails: the window stays open with its changes.
+    setPeriod(3);
+    conn().execute("DELETE FROM ATT_CS_BG_EHS WHERE PERIOD_ID = 3");
+    frmATT_CS_BG_EHS& annual = open();
+    type("ELEM_KINDER", "41");
+    ui::MsgBoxScript::pushMany({ui::Answer::Yes, ui::Answer::OK});
+    EXPECT_FALSE(annual.close());
+    EXPECT_EQ(boxTexts(), (QStringList{"Do you want to save the data?", "Please select a track"}));
+    EXPECT_TRUE(annual.bDirty());
+
+    // Yes: stored and computed.
+    setPeriod(2);
+    frmATT_CS_BG_EHS& w = open();
+    type("ELEM_KINDER", "50");
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    EXPECT_TRUE(w.close());
+    EXPECT_DOUBLE_EQ(stored("ELEM_ADA_TOT", 2).toDouble(), 328.25);
+    EXPECT_EQ(status(2).split('|').first(), "1");
+}
