@@ -15,6 +15,7 @@
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
+#include "forms/small_schools/PrintChoiceDialogs.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
@@ -95,6 +96,7 @@ void registerFormWindows() {
         return false;
     };
     printServices().correctionPeriod = correctionPeriod;
+    printServices().blockGrantChoice = [](bool showClose) { askBlockGrantPrintChoice(showClose); };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
