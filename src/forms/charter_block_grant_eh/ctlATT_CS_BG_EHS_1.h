@@ -17,21 +17,13 @@
 
 namespace pd {
 
-class ctlATT_CS_BG_EHS_1 : public EntryPage {
+class ctlATT_CS_BG_EHS_1 : public EntryPage, public CharterAnswers {
     Q_OBJECT
 public:
     explicit ctlATT_CS_BG_EHS_1(QWidget* parent = nullptr);
     static EntryPageDecl declaration();
 
-    CharterQuestions* questions() const { return m_questions; }
     void setReportPeriod(int period) { m_period = period; }
-
-    QString Dater() const { return m_questions->Dater(); }
-    void setDater(const QString& text) { m_questions->setDater(text); }
-    bool OptionYes() const { return m_questions->OptionYes(); }
-    void setOptionYes(bool on) { m_questions->setOptionYes(on); }
-    bool OptionNo() const { return m_questions->OptionNo(); }
-    void setOptionNo(bool on) { m_questions->setOptionNo(on); }
 
     void SetLEAType(clsGlobalParam& ctx) override;
 
@@ -40,7 +32,6 @@ signals:
     void DaterDisabled();
 
 private:
-    CharterQuestions* m_questions = nullptr;
     int m_period = 0;
 };
 

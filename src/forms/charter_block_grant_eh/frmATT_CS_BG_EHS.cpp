@@ -14,18 +14,6 @@
 
 namespace pd {
 
-namespace {
-
-const QString kSelectTrack = QStringLiteral("Please select a track");
-const QString kInvalidDate = QStringLiteral("Invalid date provided");
-
-bool holdsDate(const QString& dater) {
-    QString cleaned;
-    return IsDaterValid(dater, &cleaned) && !cleaned.isEmpty();
-}
-
-}  // namespace
-
 FormWindowDecl frmATT_CS_BG_EHS::declaration() {
     FormWindowDecl d;
     d.table = QStringLiteral("ATT_CS_BG_EHS");
@@ -56,7 +44,7 @@ frmATT_CS_BG_EHS::frmATT_CS_BG_EHS(QWidget* parent) : FormWindow(declaration(), 
 }
 
 void frmATT_CS_BG_EHS::showFirstYearAnswer() {
-    if (holdsDate(ctlATT_CS_BG_EHS_11->Dater())) ctlATT_CS_BG_EHS_11->setOptionYes(true);
+    if (DaterHoldsDate(ctlATT_CS_BG_EHS_11->Dater())) ctlATT_CS_BG_EHS_11->setOptionYes(true);
     else ctlATT_CS_BG_EHS_11->setOptionNo(true);
 }
 
@@ -105,12 +93,12 @@ QString frmATT_CS_BG_EHS::saveRefusal() {
     ctlATT_CS_BG_EHS_1& p1 = *ctlATT_CS_BG_EHS_11;
     ctlATT_CS_BG_EHS_3& p3 = *ctlATT_CS_BG_EHS_33;
     const bool annual = GParam.ReportPeriod == 3;
-    if (annual && !p3.SingleTrack() && !p3.MultiTrack()) return kSelectTrack;
+    if (annual && !p3.SingleTrack() && !p3.MultiTrack()) return chartersave::selectTrack();
     if (annual && p3.MultiTrack() && annualprereq::secondPeriodDataMissing(gAdoUtil().Conn(), GParam, kFormNo))
         return annualprereq::saveRefusalText();
     if (p1.OptionYes()) {
         QString cleaned;
-        if (!IsDaterValid(p1.Dater(), &cleaned)) return kInvalidDate;
+        if (!IsDaterValid(p1.Dater(), &cleaned)) return chartersave::invalidDate();
         if (!cleaned.isEmpty()) p1.setDater(cleaned);
     }
     return QString();

@@ -178,4 +178,41 @@ void CharterQuestions::SetLEAType(const clsGlobalParam& ctx) {
     }
 }
 
+bool DaterHoldsDate(const QString& dater) {
+    QString cleaned;
+    return IsDaterValid(dater, &cleaned) && !cleaned.isEmpty();
+}
+
+QString PaddedDater(const QString& cleaned) {
+    const QStringList p = cleaned.split(u'/');
+    if (p.size() != 3) return cleaned;
+    return QStringLiteral("%1/%2/%3")
+        .arg(p[0].toInt(), 2, 10, QLatin1Char('0'))
+        .arg(p[1].toInt(), 2, 10, QLatin1Char('0'))
+        .arg(p[2].toInt(), 4, 10, QLatin1Char('0'));
+}
+
+namespace chartersave {
+
+QString selectTrack() { return QStringLiteral("Please select a track"); }
+QString daysMustBeReported() { return QStringLiteral("Days of Operation must be reported"); }
+QString answerFirstYear() {
+    return QStringLiteral("Please respond to the question  Is this Charter School in its First Year of Operation?");
+}
+QString invalidDate() { return QStringLiteral("Invalid date provided"); }
+QString dateRange() {
+    return QStringLiteral("Date Range should be between July 1st and June 30th of the current fiscal year.");
+}
+
+QString firstYearDateRefusal(CharterQuestions& q, EntryPage& page, int fiscalYear) {
+    if (!q.OptionYes()) return QString();
+    QString cleaned;
+    if (!IsDaterValid(q.Dater(), &cleaned)) return invalidDate();
+    if (!cleaned.isEmpty()) page.setQuietly([&] { q.setDater(PaddedDater(cleaned)); });
+    if (!IsDateInFiscalYearOf(q.Dater(), fiscalYear)) return dateRange();
+    return QString();
+}
+
+}  // namespace chartersave
+
 }  // namespace pd
