@@ -224,6 +224,11 @@ TEST_F(BgEhsWindowTest, TracksSwitchWhileNothingIsUnsavedAndSaveIntoTheChosenTra
     EXPECT_DOUBLE_EQ(p3().value("KADA"), 0);
     EXPECT_TRUE(p3().SelectedTrack().isEmpty());
     EXPECT_DOUBLE_EQ(w.rows()->value("BKADA").toDouble(), 21);
+    // Single-track days saved: every track column becomes 0.
+    type("NumberOfSchDayST", "180");
+    ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 3).toDouble(), 180);
+    for (const QString& c : charterdays::trackColumns()) EXPECT_DOUBLE_EQ(stored(c, 3).toDouble(), 0) << c.toStdString();
 }
 
 TEST_F(BgEhsWindowTest, CheckSaveChecksTheStoredFormAfterTheSecondPeriodPassed) {
