@@ -5,6 +5,7 @@
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
+#include "validation_server/ValidateCS_BA.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 
 #include <QHash>
@@ -50,7 +51,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", nullptr},
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", nullptr},
         {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", nullptr},
-        {"CS_BA", "ValidateCS_BA", nullptr},
+        {"CS_BA", "ValidateCS_BA", &ValidateCS_BA},
         {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
         {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
