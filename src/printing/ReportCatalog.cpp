@@ -39,6 +39,7 @@ std::vector<ReportCatalogEntry> buildCatalog() {
         {"CS_BA", "rptCS_BA", kCharter},
         {"ATT_CS_RL", "rptATT_CS_RL", kCharter},
         {"ATT_CS_BG_U", "rptATT_CS_BG_U_11", kCharter},
+        {"ATT_CS_BG_E", "rptATT_CS_BG_E", kCharter},
         {"ATT_CS_BG_EHS", "rptATT_CS_BG_EHS", kCharter},
         {"ATTCSBGCOE", "rptAttCsBgCoe", kCountyOffice},
         {"ATTCSBGCOEADA", "rptAttCoeBgADA", kCountyOffice},

@@ -1,5 +1,6 @@
 #include "forms/charter_revenue_limit/rptATT_CS_RL.h"
 
+#include "forms/charter_common/CharterReportFrame.h"
 #include "forms/charter_common/DaysOfOperationPage.h"
 #include "forms/charter_revenue_limit/CsRlPages.h"
 #include "foundation/clsGlobalParam.h"
@@ -16,12 +17,13 @@ using report::Align;
 using report::Control;
 using report::Section;
 
-constexpr double pt(double twips) { return twips / 20.0; }
+using charterreport::pt;
+using charterreport::kDark;
+using charterreport::styled;
 
 constexpr double kStep = 315, kExtraLine = 170, kValueHeight = 290;
 constexpr double kElemLeft = 6170, kHighLeft = 8180, kCellWidth = 1895, kBlockWidth = 1875;
 constexpr double kTrackLeft = 4300, kTrackWidth = 1150;
-const QColor kDark(64, 0, 64);
 
 enum class Part { Resident, NonResident, Days };
 
@@ -158,12 +160,6 @@ bool isWholeColumn(const QString& column) {
            column.compare(QLatin1String("CHECKSBEAppWa"), Qt::CaseInsensitive) == 0;
 }
 
-Control& styled(Control& c, bool bold = false, double size = 8.5) {
-    c.bold = bold;
-    c.fontSize = size;
-    return c;
-}
-
 // The report catalog makes the layout for the form's name.
 [[maybe_unused]] const bool kRegistered = [] {
     registerReportLayout(QStringLiteral("rptATT_CS_RL"), [] { return std::make_unique<rptATT_CS_RL>(); });
@@ -179,50 +175,14 @@ rptATT_CS_RL::rptATT_CS_RL() {
 
 void rptATT_CS_RL::build() {
     report::Report& r = m_layout;
-    r.title = QStringLiteral("Charter School Revenue Limit Attendance");
-    r.orientation = QPageLayout::Portrait;
-    r.margins = QMarginsF(36, 36, 36, 36);
-    r.fontFamily = QStringLiteral("Courier New");
-    r.reportHeader().name = QStringLiteral("Section2");
-    r.reportHeader().height = 0;
-    r.reportFooter().name = QStringLiteral("Sect65");
-    r.reportFooter().height = 0;
-
+    charterreport::buildFrame(r, QStringLiteral("Charter School Revenue Limit Attendance"));
     auto label = [](Section& s, const QString& name, double left, double top, double width, Align align,
                     const QString& caption = QString(), bool bold = true) -> Control& {
-        return styled(s.addLabel(name, {pt(left), pt(top), pt(width), pt(240)}, caption, align), bold);
+        return charterreport::label(s, name, left, top, width, align, caption, bold);
     };
     auto block = [](Section& s, const QString& name, double left, double top, double width, double height) {
-        s.addBox(name, {pt(left), pt(top), pt(width), pt(height)}, kDark);
+        charterreport::block(s, name, left, top, width, height);
     };
-
-    // Page header and footer.
-    Section& ph = r.pageHeader();
-    ph.name = QStringLiteral("Section1");
-    ph.height = pt(1500);
-    // The title and, for a charter school, its funding line below it.
-    styled(label(ph, QStringLiteral("lblformname"), 144, 40, 9936, Align::Center), true, 10.5).canGrow = true;
-    block(ph, QStringLiteral("Shape1"), 144, 640, 9930, 45);
-    label(ph, QStringLiteral("lblCountyName"), 144, 720, 6912, Align::Left);
-    label(ph, QStringLiteral("lblFiscalYear"), 7200, 720, 2868, Align::Right);
-    label(ph, QStringLiteral("lblDistrictName"), 144, 960, 6912, Align::Left);
-    label(ph, QStringLiteral("lblperiod"), 7200, 960, 2868, Align::Right);
-    label(ph, QStringLiteral("Label9"), 144, 1200, 1440, Align::Left, QStringLiteral("CDS CODE"));
-    label(ph, QStringLiteral("lblCountyID"), 1584, 1200, 570, Align::Left);
-    label(ph, QStringLiteral("lblDistrictID"), 2160, 1200, 870, Align::Left);
-    label(ph, QStringLiteral("lblSchoolID"), 3024, 1200, 2400, Align::Left);
-    label(ph, QStringLiteral("lblCertKey"), 5904, 1200, 4170, Align::Right);
-    block(ph, QStringLiteral("Shape2"), 144, 1440, 9930, 30);
-
-    Section& pf = r.pageFooter();
-    pf.name = QStringLiteral("Sec45");
-    pf.height = pt(960);
-    block(pf, QStringLiteral("Shape3"), 144, 0, 9936, 45);
-    label(pf, QStringLiteral("Label3"), 144, 120, 5184, Align::Left, QStringLiteral("Ostrevane"));
-    label(pf, QStringLiteral("Label4"), 144, 400, 9000, Align::Left);
-    label(pf, QStringLiteral("lblVersion"), 144, 680, 1440, Align::Left);
-    label(pf, QStringLiteral("Label1"), 144, 680, 9924, Align::Center, QStringLiteral("Page %p of %P"));
-    label(pf, QStringLiteral("Label2"), 6912, 680, 3000, Align::Right, QStringLiteral("%d  %T"));
 
     // The detail: the resident part heads each row, the non-resident part
     // follows, section B and the days of operation close it.
