@@ -330,3 +330,37 @@ TEST_F(BgUWindowTest, PrintNeedsASavedFormAndShowsEveryKindOfRow) {
     EXPECT_TRUE(layout.drawnTexts(5).contains("No"));   // the ceased-operation answer outside Annual
     EXPECT_TRUE(layout.drawnTexts(5).contains("2,260"));
 }
+
+TEST_F(BgUWindowTest, ACeasedSchoolsTrackGoesIntoItsColumnsAndNoClearsOnlyThePage) {
+    frmATT_CS_BG_U& w = open();
+    w.cmdMoveNext->click();   // the hours-and-days row
+    ASSERT_EQ(w.recordType(), 2);
+    ctlATT_CS_BG_U_3& days = *w.ctlATT_CS_BG_U_33;
+    w.ctlATT_CS_BG_U_22->questions()->OpDayYes->click();
+    days.Option2->click();
+    days.cboTrack->setCurrentIndex(1);
+    ASSERT_EQ(days.SelectedTrack(), "Track B");
+    type("NumberOfSchDayMT", "170");
+    type("KADA", "3");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(stored("OptionDay", 99203, 2).toLong(), 1);
+    EXPECT_DOUBLE_EQ(stored("BNumberOfSchDayMT", 99203, 2).toDouble(), 170);
+    EXPECT_DOUBLE_EQ(stored("BKADA", 99203, 2).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(stored("AKADA", 99203, 2).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 99203, 2).toDouble(), 0);
+    // No empties the page at once; the row keeps its days until a save.
+    w.ctlATT_CS_BG_U_22->questions()->OpDayNo->click();
+    EXPECT_DOUBLE_EQ(days.value("KADA"), 0);
+    EXPECT_DOUBLE_EQ(w.rows()->value("BKADA").toDouble(), 3);
+    w.Cancel();
+    EXPECT_TRUE(w.ctlATT_CS_BG_U_22->OptionDayYes());
+    EXPECT_TRUE(days.MultiTrack());
+    EXPECT_DOUBLE_EQ(days.value("KADA"), 3);
+    // Saved with No in P-2: the days go.
+    w.ctlATT_CS_BG_U_22->questions()->OpDayNo->click();
+    ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(stored("OptionDay", 99203, 2).toLong(), 0);
+    EXPECT_DOUBLE_EQ(stored("BKADA", 99203, 2).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(stored("BNumberOfSchDayMT", 99203, 2).toDouble(), 0);
+}
