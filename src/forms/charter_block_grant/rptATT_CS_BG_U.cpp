@@ -281,7 +281,7 @@ void rptATT_CS_BG_U::build() {
     Section& a = r.addChildRows(QStringLiteral("Row"), QStringLiteral("Section3"), nullptr,
                                 QStringLiteral("ROW_NO"), QStringLiteral("ROW_NO"));
     a.newPageBefore = true;
-    styled(a.addField(QStringLiteral("txtTitle"), {pt(180), pt(60), pt(9900), pt(260)}, QStringLiteral("TITLE"),
+    styled(a.addField(QStringLiteral("lblTitle"), {pt(180), pt(60), pt(9900), pt(260)}, QStringLiteral("TITLE"),
                       Align::Center),
            true, 9.5);
     double y = 420;

@@ -17,7 +17,7 @@
 // rptATT_CS_BG_U_33 print one kind each; rptATT_CS_BG_E is the blank form of
 // an elementary or high school district: both parts for every row bound, its
 // value boxes (named "txt" + column) there to be hidden, the question always
-// shown.
+// shown. The title line ("lblTitle") is bound to the row's kind of page.
 //
 // Bands: "Section3" (title and blocks 1 to 3) and "Section3b" (block 4, the
 // totals and section B) of an ADA row, "Section3c" (the answers and section

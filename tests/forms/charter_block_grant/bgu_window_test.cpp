@@ -364,3 +364,24 @@ TEST_F(BgUWindowTest, ACeasedSchoolsTrackGoesIntoItsColumnsAndNoClearsOnlyThePag
     EXPECT_DOUBLE_EQ(stored("BKADA", 99203, 2).toDouble(), 0);
     EXPECT_DOUBLE_EQ(stored("BNumberOfSchDayMT", 99203, 2).toDouble(), 0);
 }
+
+TEST_F(BgUWindowTest, TheBlankFormHoldsBothPartsAndItsValueBoxesCanBeHidden) {
+    auto blank = GetReport("ATT_CS_BG_E");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->Name, "rptATT_CS_BG_E");
+    db::Recordset row;
+    row.open("SELECT * FROM ATT_CS_BG_U WHERE SCHOOL_ID = ? AND TYPE = 1", conn(), {Variant(school.school)});
+    row.disconnect();
+    blank->bind(row);
+    // The blank-forms run hides every value box of the detail (names beginning with "T").
+    for (const char* section : {"Section3", "Section3b", "Section3c", "Section3d"})
+        for (report::Control& c : blank->layout().section(section)->controls)
+            if (c.name.startsWith('t', Qt::CaseInsensitive)) c.visible = false;
+    const QString pdf = dir.file("blank.pdf");
+    ASSERT_GT(blank->layout().renderToPdf(pdf), 0);
+    const QStringList texts = blank->layout().drawnTexts();
+    EXPECT_TRUE(texts.contains("Elementary and High School / NPS/LCI ADA"));
+    EXPECT_TRUE(texts.contains("Did the charter school cease operation during the current fiscal year?"));
+    EXPECT_TRUE(texts.contains("D-12"));
+    EXPECT_FALSE(texts.contains("20.50"));   // the row's kindergarten ADA
+}
