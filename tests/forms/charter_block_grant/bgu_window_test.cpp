@@ -100,6 +100,7 @@ TEST_F(BgUWindowTest, TheRowsOpenInResidenceAndTypeOrderWithThePagesOfTheirType)
 TEST_F(BgUWindowTest, AddNewOfEachKindSavesTheRowsWithTheirKeysTotalsAndStatus) {
     conn().execute("DELETE FROM ATT_CS_BG_U WHERE SCHOOL_ID = ?", {Variant(school.school)});
     setStatus(50, 2, "1, 0, 0, '2003-04-21 09:30:00', '2003-04-21 09:30:00'");
+    setStatus(45, 3, "2, 3, 1, '2003-06-01 09:30:00', '2003-06-01 09:30:00'");
     ui::MsgBoxScript::clear();
     frmATT_CS_BG_U& w = open();
     EXPECT_EQ(w.Text2->text(), " 0 of 0 ");
@@ -126,8 +127,10 @@ TEST_F(BgUWindowTest, AddNewOfEachKindSavesTheRowsWithTheirKeysTotalsAndStatus) 
     EXPECT_EQ(stored("OptionDay", 99203, 1).toLong(), 0);
     EXPECT_DOUBLE_EQ(w.ctlATT_CS_BG_U_11->value("RES_ELEM_ADA_TOT"), 12);   // the totals show
     EXPECT_TRUE(status().startsWith("1|"));
-    // The charter basic aid form's check is withdrawn; its counts stay.
+    // The charter basic aid form's check is withdrawn, its counts stay; the
+    // Annual form must be checked again.
     EXPECT_EQ(status(50), "1|0|0||modified");
+    EXPECT_EQ(status(45, 3), "2|0|0||modified");
 
     // A non-resident row.
     addNew(kNonResident, "Willowbend Unified School District");
