@@ -22,6 +22,7 @@
 #include "main_window/frmMain.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
+#include "revenue_reports/frmRevReport.h"
 #include "session/frmLogon.h"
 #include "session/modMain.h"
 
@@ -57,6 +58,9 @@ public:
     DialogToolWindow() : m_dialog(std::make_unique<Dialog>(hasMainWindow() ? &mainWindow() : nullptr)) {}
     void setGlobeParam(clsGlobalParam& context) override {
         if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
+    }
+    void setReportMode(int mode) override {
+        if constexpr (requires(Dialog& d) { d.setReportMode(mode); }) m_dialog->setReportMode(mode);
     }
     // A dialog with a load of its own (and a headless form) opens through it.
     void showModal() override {
@@ -118,6 +122,7 @@ void registerFormWindows() {
     registerDialog<frmImport>(toolwin::Import);
     registerDialog<frmBatch>(toolwin::Batch);
     registerDialog<frmAB602>(toolwin::AB602);
+    registerDialog<frmRevReport>(toolwin::RevReport);
     frmImport::setCorrectionsCheck(correctionPeriod);
 }
 

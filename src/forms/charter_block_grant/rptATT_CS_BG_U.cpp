@@ -1,6 +1,6 @@
 #include "forms/charter_block_grant/rptATT_CS_BG_U.h"
 
-#include "forms/charter_common/CharterReportFrame.h"
+#include "forms/charter_common/CharterPrint.h"
 #include "forms/charter_common/DaysOfOperationPage.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/runtime/Variant.h"
@@ -13,7 +13,21 @@ namespace {
 using report::Align;
 using report::Control;
 using report::Section;
-using namespace charterreport;
+using charterprint::pt;
+using charterprint::styled;
+
+const QColor kDark(64, 0, 64);
+
+// A value box bound to a column, right-aligned.
+Control& field(Section& s, const QString& name, double left, double top, double width, double height,
+               const QString& column) {
+    return styled(s.addField(name, {pt(left), pt(top), pt(width), pt(height)}, column, Align::Right));
+}
+
+// A filled dark block: a bar, or a cell that does not apply.
+void block(Section& s, const QString& name, double left, double top, double width, double height) {
+    s.addBox(name, {pt(left), pt(top), pt(width), pt(height)}, kDark);
+}
 
 constexpr double kStep = 300, kValueHeight = 290, kTextLine = 240;
 constexpr double kCaptionLeft = 180, kCaptionWidth = 5000, kNoLeft = 5300, kNoWidth = 500;
@@ -159,10 +173,10 @@ int captionLines(const QString& caption, double width = kCaptionWidth) {
 
 // A numbered line at y; returns the y of the next one.
 double addLine(Section& s, const Line& l, double y) {
-    Control& cap = charterreport::label(s, QStringLiteral("lblLine") + l.no, kCaptionLeft, y, kCaptionWidth,
+    Control& cap = charterprint::label(s, QStringLiteral("lblLine") + l.no, kCaptionLeft, y, kCaptionWidth,
                                         Align::Left, l.caption, false);
     cap.canGrow = true;
-    charterreport::label(s, QStringLiteral("lblNo") + l.no, kNoLeft, y, kNoWidth, Align::Center, l.no, false);
+    charterprint::label(s, QStringLiteral("lblNo") + l.no, kNoLeft, y, kNoWidth, Align::Center, l.no, false);
     for (int col = 0; col < 2; ++col) {
         const QString& column = col == 0 ? l.elem : l.high;
         const double left = col == 0 ? kElemLeft : kHighLeft;
@@ -178,7 +192,7 @@ double addLine(Section& s, const Line& l, double y) {
 }
 
 double addHeading(Section& s, const QString& name, const QString& text, double y, double width = 9000) {
-    Control& h = charterreport::label(s, name, kCaptionLeft, y, width, Align::Left, text);
+    Control& h = charterprint::label(s, name, kCaptionLeft, y, width, Align::Left, text);
     h.canGrow = true;
     return y + kStep + (captionLines(text, width) - 1) * kTextLine;
 }
@@ -267,7 +281,7 @@ QString rptATT_CS_BG_U::printedText(const QString& column, const Variant& value)
 
 void rptATT_CS_BG_U::build() {
     report::Report& r = m_layout;
-    buildFrame(r, QStringLiteral("Charter School Block Grant Attendance"));
+    charterprint::pageFrame(r, QStringLiteral("Charter School Block Grant Attendance"));
 
     // One group per printed row; its parts are the child sections whose rows
     // carry the same row number.
@@ -285,9 +299,9 @@ void rptATT_CS_BG_U::build() {
                       Align::Center),
            true, 9.5);
     double y = 420;
-    charterreport::label(a, QStringLiteral("lblElementary"), 5920 + 240, y, kCellWidth, Align::Right,
+    charterprint::label(a, QStringLiteral("lblElementary"), 5920 + 240, y, kCellWidth, Align::Right,
                          QStringLiteral("Elementary"));
-    charterreport::label(a, QStringLiteral("lblHighSchool"), 7940 + 240, y, kCellWidth, Align::Right,
+    charterprint::label(a, QStringLiteral("lblHighSchool"), 7940 + 240, y, kCellWidth, Align::Right,
                          QStringLiteral("High School"));
     for (int n = 1; n <= 3; ++n) {
         y = addHeading(a, QStringLiteral("lblBlock%1").arg(n), blockHeading(n), y + 40);
@@ -315,14 +329,14 @@ void rptATT_CS_BG_U::build() {
     Section& c = r.addChildRows(QStringLiteral("Row"), QStringLiteral("Section3c"), nullptr,
                                 QStringLiteral("ROW_NO"), QStringLiteral("ROW_NO"));
     c.newPageBefore = true;
-    charterreport::label(c, QStringLiteral("lblSupplemental"), 180, 30, 9756, Align::Center,
+    charterprint::label(c, QStringLiteral("lblSupplemental"), 180, 30, 9756, Align::Center,
                          QStringLiteral("Supplemental and Days of Operation"));
     y = 462;
-    charterreport::label(c, QStringLiteral("lbl200"), 180, y, 7900, Align::Left, kCeaseQuestion);
+    charterprint::label(c, QStringLiteral("lbl200"), 180, y, 7900, Align::Left, kCeaseQuestion);
     field(c, QStringLiteral("txt200"), 8176, y, kCellWidth, kValueHeight, QStringLiteral("CEASE"));
     c.addLine(QStringLiteral("ln200"), pt(8757), pt(y + 300), pt(8757 + 1314), pt(y + 300));
     y = 900;
-    charterreport::label(c, QStringLiteral("lblDater"), 180, y, 6333, Align::Left,
+    charterprint::label(c, QStringLiteral("lblDater"), 180, y, 6333, Align::Left,
                          QStringLiteral("Enter Date (month, day, year) that instruction commenced"));
     field(c, QStringLiteral("txtDater"), 8176, y, kCellWidth, kValueHeight, QStringLiteral("Dater"));
     c.addLine(QStringLiteral("lnDater"), pt(8757), pt(y + 300), pt(8757 + 1314), pt(y + 300));
@@ -330,9 +344,9 @@ void rptATT_CS_BG_U::build() {
                    QStringLiteral("Supplemental Instructional Hours\nSummer School/Before School/After "
                                   "School/Saturday/Intersession"),
                    y + 420, 7000);
-    charterreport::label(c, QStringLiteral("lblElementaryC"), 5920 + 240, y - kStep, kCellWidth, Align::Right,
+    charterprint::label(c, QStringLiteral("lblElementaryC"), 5920 + 240, y - kStep, kCellWidth, Align::Right,
                          QStringLiteral("Elementary"));
-    charterreport::label(c, QStringLiteral("lblHighSchoolC"), 7940 + 240, y - kStep, kCellWidth, Align::Right,
+    charterprint::label(c, QStringLiteral("lblHighSchoolC"), 7940 + 240, y - kStep, kCellWidth, Align::Right,
                          QStringLiteral("High School"));
     for (const Line& l : sectionCLines()) y = addLine(c, l, y);
     block(c, QStringLiteral("ShapeC"), 144, y + 20, 9930, 45);
@@ -342,24 +356,24 @@ void rptATT_CS_BG_U::build() {
     Section& d = r.addChildRows(QStringLiteral("Row"), QStringLiteral("Section3d"), nullptr,
                                 QStringLiteral("ROW_NO"), QStringLiteral("ROW_NO"));
     y = 60;
-    charterreport::label(d, QStringLiteral("lblSingleTrack"), 165, y, 3000, Align::Left, QStringLiteral("Single Track"));
+    charterprint::label(d, QStringLiteral("lblSingleTrack"), 165, y, 3000, Align::Left, QStringLiteral("Single Track"));
     y += kStep;
-    charterreport::label(d, QStringLiteral("lblD1"), 165, y, 5895, Align::Left, QString::fromLatin1(kSchoolDays),
+    charterprint::label(d, QStringLiteral("lblD1"), 165, y, 5895, Align::Left, QString::fromLatin1(kSchoolDays),
                          false);
-    charterreport::label(d, QStringLiteral("lblNoD-1"), 7794, y, 465, Align::Center, QStringLiteral("D-1"), false);
+    charterprint::label(d, QStringLiteral("lblNoD-1"), 7794, y, 465, Align::Center, QStringLiteral("D-1"), false);
     field(d, QStringLiteral("txtNumberOfSchDayST"), 8340, y, 1602, kValueHeight, QStringLiteral("NumberOfSchDayST"));
     d.addLine(QStringLiteral("lnD1"), pt(8340), pt(y + 300), pt(8340 + 1602), pt(y + 300));
     y += kStep + 60;
-    charterreport::label(d, QStringLiteral("lblMultiTrack"), 144, y, 3000, Align::Left, QStringLiteral("Multi Track"));
-    charterreport::label(d, QStringLiteral("lblSBEAppWa"), 6000, y, 2250, Align::Right,
+    charterprint::label(d, QStringLiteral("lblMultiTrack"), 144, y, 3000, Align::Left, QStringLiteral("Multi Track"));
+    charterprint::label(d, QStringLiteral("lblSBEAppWa"), 6000, y, 2250, Align::Right,
                          QStringLiteral("SBE Approved waiver"));
     field(d, QStringLiteral("txtCHECKSBEAppWa"), 8340, y, 1602, kValueHeight, QStringLiteral("CHECKSBEAppWa"));
     d.addLine(QStringLiteral("lnWaiver"), pt(8340), pt(y + 300), pt(8340 + 1602), pt(y + 300));
     y += kStep;
-    charterreport::label(d, QStringLiteral("lblD2"), 165, y, 5895, Align::Left, QString::fromLatin1(kSchoolDays),
+    charterprint::label(d, QStringLiteral("lblD2"), 165, y, 5895, Align::Left, QString::fromLatin1(kSchoolDays),
                          false);
     y += kStep;
-    charterreport::label(d, QStringLiteral("lblNoD-2"), 738, y, 465, Align::Center, QStringLiteral("D-2"), false);
+    charterprint::label(d, QStringLiteral("lblNoD-2"), 738, y, 465, Align::Center, QStringLiteral("D-2"), false);
     for (int t = 0; t < 5; ++t) {
         const QString column = QString(QChar(u'A' + t)) + QStringLiteral("NumberOfSchDayMT");
         const double left = 1428 + t * 1728;
@@ -367,17 +381,17 @@ void rptATT_CS_BG_U::build() {
         d.addLine(QStringLiteral("ln") + column, pt(left), pt(y + 300), pt(left + 1602), pt(y + 300));
     }
     y += kStep + 120;
-    charterreport::label(d, QStringLiteral("lblP2"), 144, y, 3000, Align::Left, QStringLiteral("ADA Reported at P-2"));
+    charterprint::label(d, QStringLiteral("lblP2"), 144, y, 3000, Align::Left, QStringLiteral("ADA Reported at P-2"));
     y += kStep;
     for (int t = 0; t < 5; ++t)
-        charterreport::label(d, QStringLiteral("lblTrack%1").arg(QChar(u'A' + t)), kTrackLeft + t * kTrackStep, y,
+        charterprint::label(d, QStringLiteral("lblTrack%1").arg(QChar(u'A' + t)), kTrackLeft + t * kTrackStep, y,
                              kTrackWidth, Align::Right, QStringLiteral("TRACK %1").arg(QChar(u'A' + t)));
     y += kStep;
     for (const TrackLine& tl : kTrackLines) {
         const QString no = QString::fromLatin1(tl.no);
-        charterreport::label(d, QStringLiteral("lblD") + no, 162, y, 2193, Align::Center,
+        charterprint::label(d, QStringLiteral("lblD") + no, 162, y, 2193, Align::Center,
                              QString::fromLatin1(tl.caption), false);
-        charterreport::label(d, QStringLiteral("lblNo") + no, 2466, y, 465, Align::Center, no, false);
+        charterprint::label(d, QStringLiteral("lblNo") + no, 2466, y, 465, Align::Center, no, false);
         for (int t = 0; t < 5; ++t) {
             const QString column = QString(QChar(u'A' + t)) + QString::fromLatin1(tl.stem);
             const double left = kTrackLeft + t * kTrackStep;

@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -36,9 +37,16 @@ class CharterQuestions : public QObject {
     Q_OBJECT
 public:
     // Builds the controls on the page: the ceased-operation question in a
-    // frame above the scrolled area, the first-year options in the cell
-    // (row, column) of the page's grid. The page's box txtDater must exist.
-    CharterQuestions(EntryPage* page, int firstYearRow, int optionsColumn);
+    // frame above the scrolled area (unless ceaseQuestion is false: the form
+    // has none, and Frame1, OpDayYes and OpDayNo stay null), the first-year
+    // options in the cell (row, column) of the page's grid. The page's box
+    // txtDater must exist.
+    CharterQuestions(EntryPage* page, int firstYearRow, int optionsColumn, bool ceaseQuestion = true);
+
+    // The report period of the window that shows the page. When set, "Yes"
+    // chosen in P-1 (period 1) disables the date box and empties it, as "No"
+    // does; unset, "Yes" always enables it.
+    void setPeriodSource(std::function<int()> period) { m_period = std::move(period); }
 
     QString Dater() const;
     void setDater(const QString& text);
@@ -73,10 +81,16 @@ signals:
     void OptionNoClicked();
     void OptionDayYesClicked();
     void OptionDayNoClicked();
+    // The date box was opened by "Yes", or emptied and closed by "No" (or
+    // "Yes" in P-1).
+    void DaterEnabled();
+    void DaterDisabled();
 
 private:
     void setOption(OptionButton* b, bool on);
+    void closeDater();
     EntryPage* m_page;
+    std::function<int()> m_period;
 };
 
 // The empty date of the masked date box.
