@@ -3,6 +3,8 @@
 #include "calculation_server/modCalcRoutines.h"
 #include "platform/runtime/VbError.h"
 
+#include <charconv>
+
 namespace pd::srv::calculation {
 
 namespace {
@@ -171,6 +173,42 @@ Variant div(const Variant& a, const Variant& b) { return vb::div(a, b); }
 Variant round(const Variant& v, int places) {
     if (v.isNull()) return Variant::null();
     return Variant(vb::roundHalfEven(v.toDouble(), places));
+}
+
+namespace {
+
+double fifteenDigits(double v) {
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    double out = v;
+    std::from_chars(buf, res.ptr, out, std::chars_format::scientific);
+    return out;
+}
+
+}  // namespace
+
+Variant toDecimal(const Variant& v) {
+    if (v.isNull()) fail(QStringLiteral("Invalid use of Null"));
+    return Variant::decimal(fifteenDigits(v.toDouble()));
+}
+
+Variant decimalMul(std::initializer_list<Variant> factors) {
+    double product = 1;
+    for (const Variant& f : factors) {
+        if (f.isNull()) return Variant::null();
+        product *= f.toDouble();
+    }
+    return Variant::decimal(fifteenDigits(product));
+}
+
+bool atLeast(const Variant& a, const Variant& b) {
+    const vb::CmpResult c = vb::compare(a, b);
+    return c == vb::CmpResult::Greater || c == vb::CmpResult::Equal;
+}
+
+bool atMost(const Variant& a, const Variant& b) {
+    const vb::CmpResult c = vb::compare(a, b);
+    return c == vb::CmpResult::Less || c == vb::CmpResult::Equal;
 }
 
 bool greater(const Variant& a, const Variant& b) { return vb::compare(a, b) == vb::CmpResult::Greater; }

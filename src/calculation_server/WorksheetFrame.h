@@ -120,6 +120,16 @@ Variant mul(const Variant& a, const Variant& b);
 Variant div(const Variant& a, const Variant& b);   // Double; 0 divisor raises
 // Round half to even to the given places; Null stays Null.
 Variant round(const Variant& v, int places);
+// The value as a decimal number (15 significant digits, as a Double converts);
+// a Null raises.
+Variant toDecimal(const Variant& v);
+// The product in decimal arithmetic: the binary product carried to 15
+// significant digits, so that 41 x 0.05 is 2.05 and rounds as 2.05 does.
+// A Null factor gives Null.
+Variant decimalMul(std::initializer_list<Variant> factors);
+// a >= b, false when either side is Null.
+bool atLeast(const Variant& a, const Variant& b);
+bool atMost(const Variant& a, const Variant& b);
 // a > b, false when either side is Null.
 bool greater(const Variant& a, const Variant& b);
 bool less(const Variant& a, const Variant& b);
