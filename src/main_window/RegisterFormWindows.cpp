@@ -10,15 +10,18 @@
 #include "exchange/frmUpdateCDS.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
+#include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
+#include "forms/small_schools/PrintChoiceDialogs.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
+#include "revenue_reports/frmRevReport.h"
 #include "session/frmLogon.h"
 #include "session/modMain.h"
 
@@ -54,6 +57,9 @@ public:
     DialogToolWindow() : m_dialog(std::make_unique<Dialog>(hasMainWindow() ? &mainWindow() : nullptr)) {}
     void setGlobeParam(clsGlobalParam& context) override {
         if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
+    }
+    void setReportMode(int mode) override {
+        if constexpr (requires(Dialog& d) { d.setReportMode(mode); }) m_dialog->setReportMode(mode);
     }
     // A dialog with a load of its own (and a headless form) opens through it.
     void showModal() override {
@@ -94,6 +100,7 @@ void registerFormWindows() {
         return false;
     };
     printServices().correctionPeriod = correctionPeriod;
+    printServices().blockGrantChoice = [](bool showClose) { askBlockGrantPrintChoice(showClose); };
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
@@ -102,6 +109,8 @@ void registerFormWindows() {
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
+    registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
+    registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmPreload>(toolwin::Preload);
@@ -111,6 +120,7 @@ void registerFormWindows() {
     registerDialog<frmImport>(toolwin::Import);
     registerDialog<frmBatch>(toolwin::Batch);
     registerDialog<frmAB602>(toolwin::AB602);
+    registerDialog<frmRevReport>(toolwin::RevReport);
     frmImport::setCorrectionsCheck(correctionPeriod);
 }
 
