@@ -122,6 +122,11 @@ struct FormWindowDecl {
     bool checkSaveGreyed = false;
     // Several rows per LEA, year and period, with the navigator and Add New.
     bool severalRows = false;
+    // Several rows: the navigator, Add New and Delete stay usable while the
+    // shown row has unsaved changes; a move or Add New first asks whether to
+    // save them, as closing does. Unset: they are disabled until the changes
+    // are saved or cancelled.
+    bool movesWhileChanged = false;
     // The order the rows are read, moved through and printed in: columns of
     // the table, separated by ","; empty: the table's key order.
     QString rowOrder;
@@ -287,6 +292,10 @@ private:
     QString orderColumns() const;
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
     void releaseRows();
+    // Before the shown row is left (a move, Add New): unsaved changes are
+    // saved, dropped with a pending addition, or kept by staying, as the user
+    // answers. True when the window may go on.
+    bool leaveShownRow(const QString& procedure);
     // The certificate number and record count of the rows into ctx; the
     // current row stays where it was.
     void setCertificate(clsGlobalParam& ctx);
