@@ -67,7 +67,6 @@ void buildPage(report::Report& r, const QString& title, const HeaderPlaces& p, d
     ph.height = pt(p.height);
     Control& t = label(ph, QStringLiteral("lblformname"), 144, 144, 9936, QStringLiteral("lblformname"), Align::Center);
     t.fontSize = 10.5;
-    t.canGrow = true;
     bar(ph, QStringLiteral("Shape3"), 144, 432, 9930);
     label(ph, QStringLiteral("lblCountyName"), 144, 576, p.nameWidth, QString());
     label(ph, QStringLiteral("lblFiscalYear"), p.yearLeft, 576, p.yearWidth, QStringLiteral("lblFiscalYear"),
@@ -154,6 +153,8 @@ rptEDS_CS::rptEDS_CS() {
     report::Report& r = m_layout;
     buildPage(r, QStringLiteral("Charter School Meals and English Learners"), {7200, 6624, 3444, 5904, 4170, 1545},
               1245, 9936, 6192, 5760, 4020);
+    // The title grows downwards to hold a second line.
+    r.pageHeader().control(QStringLiteral("lblformname"))->canGrow = true;
     r.pageFooter().control(QStringLiteral("Label4"))->rect.setWidth(pt(5904));
     r.pageFooter().control(QStringLiteral("Label1"))->rect.setWidth(pt(9648));
 
