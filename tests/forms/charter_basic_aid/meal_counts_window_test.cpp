@@ -201,6 +201,37 @@ TEST_F(MealCountsWindowTest, TheRowComesAtTheFirstSaveAndEachSaveIsRecordedAsChe
     EXPECT_EQ(boxTexts(), QStringList{"No records to print"});
 }
 
+TEST_F(MealCountsWindowTest, AFailedWriteStoresNothingAndSaysSo) {
+    frmEDS_CS& w = open();
+    box(w, "PUPIL_FREE_MEAL")->setValue(5);
+    w.cmdCancel->click();   // clears the changed mark; type again
+    ui::NumericBox* meals = box(w, "PUPIL_FREE_MEAL");
+    meals->setFocus();
+    meals->selectAll();
+    QTest::keyClicks(meals, "5");
+    conn().execute("CREATE TRIGGER no_rows BEFORE INSERT ON EDS_CS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Ignore);   // the Exception box
+    EXPECT_FALSE(w.Save());
+    EXPECT_TRUE(boxTexts().contains("The data has not been saved.")) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(rows(), QStringList());
+    EXPECT_EQ(status(), "none");
+    EXPECT_TRUE(w.bDirty());
+    EXPECT_DOUBLE_EQ(meals->value(), 5);
+
+    conn().execute("DROP TRIGGER no_rows");
+    ASSERT_TRUE(w.Save());
+    const QString saved = status();
+    conn().execute("CREATE TRIGGER keep_rows BEFORE DELETE ON EDS_CS BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::pushMany({ui::Answer::Yes, ui::Answer::Ignore});
+    EXPECT_FALSE(w.Delete());
+    EXPECT_TRUE(boxTexts().contains("The data has not been deleted.")) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(rows(), QStringList{"5|0|keyed"});
+    EXPECT_EQ(status(), saved);
+    EXPECT_DOUBLE_EQ(meals->value(), 5);
+}
+
 TEST_F(MealCountsWindowTest, TheBlankBasicAidFormAndTheDemoCounts) {
     // The blank basic aid form: the headings and the two amount columns only.
     std::unique_ptr<FormReport> blank = makeReportLayout("rptCS_BA_Blank");
