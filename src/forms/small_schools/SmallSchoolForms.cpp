@@ -16,7 +16,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFont>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -116,25 +116,27 @@ EntryPageDecl SmallSchoolPage::declaration(const SmallSchoolForm& f) {
 
 SmallSchoolPage::SmallSchoolPage(const SmallSchoolForm& form, QWidget* parent) : EntryPage(parent), m_form(form) {
     build(declaration(form));
+    // The title, and under it the school's id and name.
     auto* head = new QWidget;
     head->setObjectName(QStringLiteral("picHeading"));
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 8, 0, 12);
-    row->setSpacing(16);
+    auto* grid = new QGridLayout(head);
+    grid->setContentsMargins(0, 8, 0, 12);
+    grid->setHorizontalSpacing(16);
     QFont bold = font();
     bold.setBold(true);
-    auto label = [&](const char* name, const QString& text) {
+    auto label = [&](const char* name, const QString& text, int r, int c, int span) {
         auto* l = new QLabel(text, head);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(bold);
-        row->addWidget(l);
+        grid->addWidget(l, r, c, 1, span);
         return l;
     };
-    Label1 = label("Label1", QString::fromLatin1(form.title));
-    row->addSpacing(24);
-    lblSchoolId = label("lblSchoolId", QString());
-    lblSchoolName = label("lblSchoolName", QString());
-    row->addStretch(1);
+    Label1 = label("Label1", QString::fromLatin1(form.title), 0, 0, 3);
+    lblSchoolId = label("lblSchoolId", QString(), 1, 0, 1);
+    lblSchoolName = label("lblSchoolName", QString(), 1, 1, 1);
+    lblSchoolId->setMinimumWidth(70);
+    lblSchoolName->setMinimumWidth(260);
+    grid->setColumnStretch(2, 1);
     addControl(head, 0, 0, -1);
     txtDaterApproved = qobject_cast<ui::MaskedDateBox*>(box(QStringLiteral("DaterApproved")));
 }
