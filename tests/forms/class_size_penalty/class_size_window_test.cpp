@@ -11,6 +11,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericBox.h"
+#include "printing/PrintDriver.h"
+#include "platform/report/Report.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 using namespace pd;
@@ -242,6 +245,51 @@ TEST_F(ClassSizeWindowTest, ExcludedSchoolsAreSavedInOneTransactionOrKeptWhenRef
     EXPECT_EQ(test::shownBoxTexts().value(0),
               "This will delete the excluded necessary schools.\rDo you really want to delete?");
     EXPECT_EQ(count("1 = 1"), 0);
+}
+
+TEST_F(ClassSizeWindowTest, PrintedFormComputesTheExcessEnrollment) {
+    struct Row { const char* grade; int full; double size, classes, fraction; };
+    for (const Row& r : {Row{"K", 0, 34, 2, 1}, Row{"K", 0, 33, 1, 1}, Row{"K", 1, 34, 1, 0.4}, Row{"K", 1, 38, 1, 0.5},
+                         Row{"O", 1, 35, 1, 0.5}, Row{"F", 0, 300, 0, 12.5}})
+        conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) VALUES "
+                       "(2002, 2, 99, 99203, 0, ?, ?, ?, ?, ?)",
+                       {Variant(QString::fromLatin1(r.grade)), Variant(r.full), Variant(r.size), Variant(r.classes),
+                        Variant(r.fraction)});
+    conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE) "
+                   "VALUES (2002, 2, 99, 99203, 9900031, 'S')");
+    frmBRL_SD_CSP_NEW& w = open();
+    std::map<QString, QString> captions;
+    bool landscape = false;
+    setFormReportPreviewHook([&](FormReport& r) {
+        landscape = r.layout().orientation == QPageLayout::Landscape;
+        for (const char* name : {"lblKinderFull", "lblKinderLess", "lblKinderLessTotal", "lblKinderComp", "lblGradeLess",
+                                 "lblGradeFullTotal", "lblGrade48comp", "lblSmallSchool"})
+            captions[name] = r.control("Section3", name)->caption;
+    });
+    try {
+        w.mnuFile_Print_Click();
+    } catch (...) {
+        ADD_FAILURE() << test::shownBoxTexts().join("|").toStdString();
+    }
+    setFormReportPreviewHook({});
+    EXPECT_TRUE(landscape);
+    auto words = [&](const char* name) {
+        QString t = captions[name];
+        t.replace(QChar(0xA0), u' ');
+        return t.simplified().split(u' ', Qt::SkipEmptyParts);
+    };
+    // 33: marks under (4) and (5); 34 x 2: 68, 66 and 2.
+    EXPECT_EQ(words("lblKinderFull"), (QStringList{"33", "1", "33", "*******", "*******", "34", "2", "68", "66", "2"}));
+    // Modified excess 0.4 prints 1, 2.5 prints 3 for kindergarten and 2 for grades 1-3.
+    EXPECT_EQ(words("lblKinderLess"), (QStringList{"34", "1", "33", "1", "0.40", "1", "38", "1", "33", "5", "0.50", "3"}));
+    EXPECT_EQ(words("lblGradeLess"), (QStringList{"35", "1", "30", "5", "0.50", "2"}));
+    EXPECT_EQ(words("lblKinderLessTotal").last(), "4");
+    EXPECT_EQ(words("lblGradeFullTotal"), (QStringList{"Total", "******", "******", "*******", "*******"}));
+    // Lines 12 to 15: 5 classes, 67 + 72 = 173 pupils, 34.6, excess 2 + 4 = 6.
+    EXPECT_EQ(words("lblKinderComp"), (QStringList{"5", "173", "34.6", "6"}));
+    EXPECT_EQ(words("lblGrade48comp"), (QStringList{"300", "12.5", "24.0"}));
+    EXPECT_TRUE(captions["lblSmallSchool"].contains("9900031 Fernhill Elementary"));
 }
 
 }  // namespace
