@@ -10,6 +10,7 @@
 #include "exchange/frmUpdateCDS.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
+#include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
@@ -110,6 +111,8 @@ void registerFormWindows() {
     registerWindow<frmBRL_SD_NSES_ADA>(QStringLiteral("BRL_SD_NSES_ADA"));
     registerWindow<frmBRL_SD_NSHS_ADA>(QStringLiteral("BRL_SD_NSHS_ADA"));
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
+    registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
+    registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmPreload>(toolwin::Preload);
