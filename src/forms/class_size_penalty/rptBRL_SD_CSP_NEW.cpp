@@ -227,7 +227,7 @@ rptBRL_SD_CSP_NEW::rptBRL_SD_CSP_NEW() {
 
     Section& d = r.detail();
     d.name = QStringLiteral("Section3");
-    d.height = pt(9450);
+    d.height = pt(6336);
     const QStringList comp = {QStringLiteral("12. Total Classes (2)+(7)"),
                               QStringLiteral("13. Total Pupils Enrolled (3)+[(6)*(7)]"),
                               QStringLiteral("14. Overall Average Class Enrollment Size (13)/(12)"),
@@ -256,19 +256,25 @@ rptBRL_SD_CSP_NEW::rptBRL_SD_CSP_NEW() {
         rule(d, g.top == 0 ? "Shape10" : "Shape9", 0, g.top + 1440, 14100, 15);
         label(d, g.top == 0 ? "lblHeader3" : "Label7", 0, g.top + 1584, 14112, 240, QString::fromLatin1(g.calc),
               Align::Center);
-        label(d, g.calcLines, 0, g.top + 1872, 6630, 1011, leaderLines(comp, 58)).canGrow = true;
+        label(d, g.calcLines, 0, g.top + 1872, 6630, 1011, kCrLf + leaderLines(comp, 58)).canGrow = true;
         label(d, g.calcValues, 5904, g.top + 1872, 1440, 1020, QString(), Align::Right).canGrow = true;
     }
-    rule(d, "Shape4", 0, 6336, 14103, 20);
-    label(d, "Label8", 0, 6624, 14103, 240, QStringLiteral("Grades 4-8 Average Enrollment Calculation"), Align::Center);
-    label(d, "Label30", 0, 6912, 9072, 864,
-          leaderLines({QStringLiteral("1. Total Number of Pupils Enrolled"),
-                       QStringLiteral("2. Total Number of Full Time Equivalent Classroom Teachers"),
-                       QStringLiteral("3. Average Number of Pupils Enrolled Per Full Time Equivalent Classroom Teacher")},
-                      80))
+    // The grades 4-8 block and the excluded schools follow the grade groups,
+    // on the next page when the first is full.
+    Section& e = r.reportFooter();
+    e.name = QStringLiteral("Section66");
+    e.height = pt(3114);
+    rule(e, "Shape4", 0, 0, 14103, 20);
+    label(e, "Label8", 0, 288, 14103, 240, QStringLiteral("Grades 4-8 Average Enrollment Calculation"), Align::Center);
+    label(e, "Label30", 0, 576, 9072, 864,
+          kCrLf + leaderLines({QStringLiteral("1. Total Number of Pupils Enrolled"),
+                               QStringLiteral("2. Total Number of Full Time Equivalent Classroom Teachers"),
+                               QStringLiteral("3. Average Number of Pupils Enrolled Per Full Time Equivalent Classroom "
+                                              "Teacher")},
+                              80))
         .canGrow = true;
-    label(d, "lblGrade48comp", 8496, 6912, 1440, 864, QString(), Align::Right).canGrow = true;
-    label(d, "lblSmallSchool", 0, 8064, 14112, 1296, QString(), Align::Left, 9, false).canGrow = true;
+    label(e, "lblGrade48comp", 8496, 576, 1440, 864, QString(), Align::Right).canGrow = true;
+    label(e, "lblSmallSchool", 0, 1728, 14112, 1296, QString(), Align::Left, 9, false).canGrow = true;
 
     Section& f = r.pageFooter();
     f.name = QStringLiteral("Sec45");
@@ -289,7 +295,7 @@ void rptBRL_SD_CSP_NEW::bind(db::Recordset& rows) {
                  rows.value(QStringLiteral("COUNTY_ID")), rows.value(QStringLiteral("SCHOOL_DISTRICT_ID")),
                  rows.value(QStringLiteral("SCHOOL_ID"))};
     auto set = [&](const char* name, const QString& text) {
-        if (Control* c = control(QStringLiteral("Section3"), QString::fromLatin1(name))) c->caption = text;
+        if (Control* c = control(QString::fromLatin1(name))) c->caption = text;
     };
     const Block kinder = gradeBlock(k, "K", 33, true);
     set("lblKinderFull", kinder.full);

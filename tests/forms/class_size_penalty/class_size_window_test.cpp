@@ -265,7 +265,7 @@ TEST_F(ClassSizeWindowTest, PrintedFormComputesTheExcessEnrollment) {
         landscape = r.layout().orientation == QPageLayout::Landscape;
         for (const char* name : {"lblKinderFull", "lblKinderLess", "lblKinderLessTotal", "lblKinderComp", "lblGradeLess",
                                  "lblGradeFullTotal", "lblGrade48comp", "lblSmallSchool"})
-            captions[name] = r.control("Section3", name)->caption;
+            captions[name] = r.control(name)->caption;
     });
     try {
         w.mnuFile_Print_Click();
