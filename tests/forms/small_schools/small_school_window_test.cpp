@@ -282,6 +282,16 @@ TEST_F(SmallSchoolWindowTest, ContinuationApprovalDateMustBeAMonthDayYearInTheFi
                       QString::fromLatin1(c.stored));
         }
     }
+    // Closing with a refused date and answering Yes keeps the window open.
+    conn().execute("DELETE FROM BRL_SD_NSCHS_ADA");
+    w.Cancel();
+    addSchool(w, "Willowbend Continuation High");
+    enter(w, 2, 20, "06/30/2002");
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(rowsOf("BRL_SD_NSCHS_ADA"), 0);
 }
 
 TEST_F(SmallSchoolWindowTest, ADistrictWithoutSchoolsHasNothingToPrintOrLog) {
