@@ -250,11 +250,49 @@ void Connection::open(const QString& connectionString) {
 }
 
 void Connection::close() {
+    m_keys.clear();
+    m_keysVersion = -1;
     if (!m_db) return;
     sqlite3_close_v2(m_db);  // an open transaction is rolled back
     m_db = nullptr;
     m_transDepth = 0;
     m_rollbackOnly = false;
+}
+
+QStringList Connection::keyColumns(const QString& table) {
+    if (!m_db) fail(QStringLiteral("reading the key of %1").arg(table));
+    struct Statement {
+        sqlite3_stmt* st = nullptr;
+        ~Statement() { sqlite3_finalize(st); }
+    };
+    // The schema version changes with every change of any table's columns or keys.
+    qint64 version = -1;
+    {
+        Statement v;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &v.st, nullptr) != SQLITE_OK ||
+            sqlite3_step(v.st) != SQLITE_ROW)
+            fail(QStringLiteral("reading the key of %1").arg(table));
+        version = sqlite3_column_int64(v.st, 0);
+    }
+    if (version != m_keysVersion) {
+        m_keys.clear();
+        m_keysVersion = version;
+    }
+    if (const auto kept = m_keys.constFind(table); kept != m_keys.constEnd()) return *kept;
+
+    Statement s;
+    if (sqlite3_prepare_v2(m_db, "SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", -1, &s.st,
+                           nullptr) != SQLITE_OK)
+        fail(QStringLiteral("reading the key of %1").arg(table));
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    QStringList out;
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
+    if (rc != SQLITE_DONE) fail(QStringLiteral("reading the key of %1").arg(table));
+    m_keys.insert(table, out);
+    return out;
 }
 
 void Connection::fail(const QString& context) const {

@@ -5,7 +5,9 @@
 
 #include "platform/runtime/Variant.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,12 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // The primary-key columns of a table, in key order (none for a table
+    // without a key or no table of that name). Kept while the connection stays
+    // open and the database's schema stays the same; raises VbError when the
+    // schema cannot be read.
+    QStringList keyColumns(const QString& table);
+
     // Binds a value to a prepared statement with the storage rules of the layer
     // (dates as "yyyy-MM-dd hh:mm:ss" text, Boolean as -1/0, Currency as real).
     static void bind(sqlite3_stmt* st, int index, const Variant& v);
@@ -78,6 +86,9 @@ private:
     QString m_path;
     int m_transDepth = 0;
     bool m_rollbackOnly = false;
+    // keyColumns() answers of the schema version m_keysVersion.
+    QHash<QString, QStringList> m_keys;
+    qint64 m_keysVersion = -1;
 };
 
 // Rolls back unless commit() was called.

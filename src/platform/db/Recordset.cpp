@@ -128,22 +128,6 @@ QString unbracket(const QString& name) {
     return n;
 }
 
-// Primary-key columns of a table, in key order.
-QStringList tableKey(Connection& c, const QString& table) {
-    Stmt s;
-    if (sqlite3_prepare_v2(c.handle(), "SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk",
-                           -1, &s.st, nullptr) != SQLITE_OK)
-        c.fail(QStringLiteral("reading the key of %1").arg(table));
-    const QByteArray t = table.toUtf8();
-    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
-    QStringList out;
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
-    if (rc != SQLITE_DONE) c.fail(QStringLiteral("reading the key of %1").arg(table));
-    return out;
-}
-
 QStringList tableColumns(Connection& c, const QString& table) {
     Stmt s;
     if (sqlite3_prepare_v2(c.handle(), "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &s.st,
@@ -182,16 +166,13 @@ bool isTextType(int t) {
 void indexNames(Store& store) {
     for (size_t i = 0; i < store.fields.size(); ++i) {
         const QString& name = store.fields[i].name;
-        int first = static_cast<int>(i);
-        for (size_t j = 0; j < i; ++j)
-            if (store.fields[j].name.compare(name, Qt::CaseInsensitive) == 0) {
-                first = static_cast<int>(j);
-                break;
-            }
+        // The first field of the same name, whatever its case.
+        const QString folded = name.toCaseFolded();
+        const auto same = store.byFoldedName.constFind(folded);
+        const int first = same == store.byFoldedName.constEnd() ? static_cast<int>(i) : *same;
         // A name that unbracket would change is looked up the long way.
         if (unbracket(name) == name && !store.byName.contains(name)) store.byName.insert(name, first);
-        const QString folded = name.toCaseFolded();
-        if (!store.byFoldedName.contains(folded)) store.byFoldedName.insert(folded, first);
+        if (same == store.byFoldedName.constEnd()) store.byFoldedName.insert(folded, first);
     }
 }
 
@@ -312,7 +293,7 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
     for (FieldInfo& f : store->fields) {
         if (f.baseTable.isEmpty()) continue;
         auto it = keys.find(f.baseTable);
-        if (it == keys.end()) it = keys.insert(f.baseTable, tableKey(conn, f.baseTable));
+        if (it == keys.end()) it = keys.insert(f.baseTable, conn.keyColumns(f.baseTable));
         f.key = it->contains(f.baseColumn, Qt::CaseInsensitive);
     }
     return store;
@@ -971,7 +952,7 @@ void Recordset::updateBatch(Connection* conn) {
         cols.push_back(static_cast<int>(i));
         colNames << f.baseColumn;
     }
-    const QStringList key = tableKey(*c, table);
+    const QStringList key = c->keyColumns(table);
     std::vector<int> keyFields;
     for (const QString& k : key) {
         int idx = -1;

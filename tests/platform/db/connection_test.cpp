@@ -240,3 +240,40 @@ TEST(DbConnection, JetFunctionsAreAvailableInStatements) {
     EXPECT_TRUE(c.scalar("SELECT Format(N, '0') FROM T").isNull());
     EXPECT_TRUE(c.scalar("SELECT UCase(N) FROM T").isNull());
 }
+
+TEST(DbConnection, KeyColumnsFollowTheSchemaAndTheFile) {
+    DbFile f;
+    Connection a;
+    a.open(f.cs());
+    a.executeScript("CREATE TABLE T (A LONG, B LONG, V TEXT, PRIMARY KEY (A))");
+    EXPECT_EQ(a.keyColumns("T"), QStringList{"A"});
+    EXPECT_EQ(a.keyColumns("NOSUCH"), QStringList{});
+
+    // Another connection gives the table another key: a batch written through
+    // the first connection finds its row by the new key, not by the old one.
+    Connection b;
+    b.open(f.cs());
+    b.executeScript("DROP TABLE T; CREATE TABLE T (A LONG, B LONG, V TEXT, PRIMARY KEY (B, A));"
+                    "INSERT INTO T VALUES (1, 1, 'x'); INSERT INTO T VALUES (1, 2, 'y')");
+    EXPECT_EQ(a.keyColumns("T"), (QStringList{"B", "A"}));
+    Recordset rs;
+    rs.cursorType = CursorType::Static;
+    rs.lockType = LockType::BatchOptimistic;
+    rs.open("SELECT * FROM T WHERE B = 2", a);
+    rs.setValue("V", Variant("z"));
+    rs.updateBatch(&a);
+    EXPECT_EQ(a.scalar("SELECT group_concat(V, '') FROM (SELECT V FROM T ORDER BY B)").toString(), "xz");
+    rs.close();
+
+    // A file put in place of the first one at the same path, opened again.
+    a.close();
+    b.close();
+    QFile::remove(f.path);
+    {
+        QFile fresh(f.path);
+        fresh.open(QIODevice::WriteOnly);
+    }
+    a.open(f.cs());
+    a.executeScript("CREATE TABLE T (C LONG PRIMARY KEY, V TEXT)");
+    EXPECT_EQ(a.keyColumns("T"), QStringList{"C"});
+}
