@@ -2,6 +2,7 @@
 
 #include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
+#include "calculation_server/CalculateAttCoeCcSe.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
@@ -39,10 +40,10 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATT_CS_RL", "CalculateATT_CS_RL", CalculateATT_CS_RL},
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", nullptr},
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
-        {"ATTCOECCSE", "CalculateAttCoeCcSe", nullptr},
+        {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
         {"GATE_ALL", "CalculateGATE_ALL", nullptr},
-        {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", nullptr},
+        {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
         {"SCICS", "CalculateSciCs", nullptr},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},

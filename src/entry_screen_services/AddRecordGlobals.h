@@ -30,6 +30,14 @@ extern std::int16_t gNewRecMode;
 extern std::int16_t gInfantTranType;
 extern std::int16_t gInfantTrType;
 
+// The small-school revenue-limit window and its add-school dialog: the school
+// type chosen in the window (1 elementary, 2 high, 3 new continuation high
+// school), the school the dialog hands back (0: none chosen), and the flag
+// that keeps the window from repeating its revalidation reminder (-1 shown).
+extern std::int16_t gSmallSchoolType;
+extern std::int32_t gChosenSchoolId;
+extern std::int16_t gReminderShown;
+
 // County and district of residence that the residence pages keep.
 extern std::int32_t gResCountyId;
 extern std::int32_t gResDistrictId;

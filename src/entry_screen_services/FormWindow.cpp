@@ -196,7 +196,8 @@ void FormWindow::buildButtons() {
     make(cmdDelete, "cmdDelete", QStringLiteral("&Delete"));
     make(cmdCancel, "cmdCancel", QStringLiteral("&Cancel"));
     make(cmdClose, "cmdClose", QStringLiteral("Clos&e"));
-    cmdEditCheck->setVisible(m_decl.validated);
+    cmdEditCheck->setVisible(m_decl.validated || m_decl.checkSaveGreyed);
+    greyCheckSave();
 
     commandArea()->addStretch(1);
     commandArea()->addWidget(picFormheader);
@@ -327,7 +328,12 @@ void FormWindow::Form_Load() {
 
 bool FormWindow::Save(const QString& procedure) { return saveForm(SaveKind::Save, procedure); }
 
-bool FormWindow::CheckSave(const QString& procedure) { return saveForm(SaveKind::CheckSave, procedure); }
+bool FormWindow::CheckSave(const QString& procedure) {
+    if (checkSaveGreyed()) return false;
+    return saveForm(SaveKind::CheckSave, procedure);
+}
+
+bool FormWindow::checkSaveGreyed() const { return !m_decl.validated && m_decl.checkSaveGreyed; }
 
 bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     bool allowed = false;
@@ -719,6 +725,12 @@ void FormWindow::pageChanged() {
     cmdDelete->setEnabled(false);
 }
 
+void FormWindow::greyCheckSave() {
+    if (!checkSaveGreyed()) return;
+    cmdEditCheck->setEnabled(false);
+    if (QAction* a = action(QStringLiteral("mnuFile_SaveAndCheck"))) a->setEnabled(false);
+}
+
 void FormWindow::EnableMoveButtons(bool enabled) {
     if (!cmdMoveFirst) return;
     for (QPushButton* b : {cmdMoveFirst, cmdMoveLast, cmdMovePrevious, cmdMoveNext}) b->setEnabled(enabled);
@@ -730,6 +742,7 @@ void FormWindow::RefreshNavigator() {
         for (QPushButton* b : {cmdDelete, cmdCancel, cmdRecalculate, cmdEditCheck}) b->setEnabled(on);
         for (const char* item : {"mnuFile_SaveAndCheck", "mnuFile_Save"})
             if (QAction* a = action(QString::fromLatin1(item))) a->setEnabled(on);
+        greyCheckSave();
     };
     cmdAddNew->setEnabled(true);
     if (!hasRow()) {
@@ -796,6 +809,7 @@ void FormWindow::AddNew() {
         for (QPushButton* b : {cmdCancel, cmdRecalculate, cmdEditCheck}) b->setEnabled(true);
         for (const char* item : {"mnuFile_SaveAndCheck", "mnuFile_Save"})
             if (QAction* a = action(QString::fromLatin1(item))) a->setEnabled(true);
+        greyCheckSave();
         if (currentPageIndex() != 0) showPage(0);
         rowShown();
         setDataChanged(true);

@@ -97,6 +97,10 @@ struct FormWindowDecl {
     // with no errors and no warnings (the check date is the save's time), in
     // the save's transaction.
     bool checkedAtSave = false;
+    // A form without a check that still shows its Check/Save button: the
+    // button and its menu item stay greyed for the window's whole life, and
+    // CheckSave does nothing.
+    bool checkSaveGreyed = false;
     // Several rows per LEA, year and period, with the navigator and Add New.
     bool severalRows = false;
     // The order the rows are read, moved through and printed in: columns of
@@ -254,6 +258,8 @@ private:
     void buildMenus();
     void buildButtons();
     void buildNavigator();
+    bool checkSaveGreyed() const;
+    void greyCheckSave();
     void showCurrentRow();
     void pageChanged();
     QString orderColumns() const;

@@ -127,7 +127,8 @@ PrintQueries buildPrintQueries(const QString& formName, const QString& table, co
         out.table = QStringLiteral("ATTCSBGCOEADA");
         out.main = leaFiltered(QStringLiteral("SELECT *"), out.table, k);
     } else if (code == QLatin1String("ATT_SD_BS") || code == QLatin1String("ATT_SD_SUPP") ||
-               code == QLatin1String("AECOE")) {
+               code == QLatin1String("AECOE") || code == QLatin1String("ATTCOECCSE") ||
+               code == QLatin1String("ATTCOECHCCSE")) {
         // The rows kept by district of residence, by county and district of residence.
         out.main = leaFiltered(QStringLiteral("SELECT *"), t, k, QString(),
                                QStringLiteral(" ORDER BY ") + t + QStringLiteral(".RES_COUNTY_ID, ") + t +

@@ -4,6 +4,7 @@ namespace pd {
 
 std::int16_t BlockGrantPrintChoice = 999;
 bool BlockGrantPrintFromWindow = false;
+std::int16_t gTaxSummaryType = 0;
 bool ReportLoopActive = false;
 QString PrintLogText;
 

@@ -12,6 +12,9 @@ namespace pd {
 
 // 999 no choice, 1 block grant report, 2 ADA allocation report.
 extern std::int16_t BlockGrantPrintChoice;
+// The tax summary choice: 999 no choice, 1 school district taxes, 0 county
+// office taxes (the TaxType of the rows to print).
+extern std::int16_t gTaxSummaryType;
 // True only while the county office charter block grant window's Print runs the driver.
 extern bool BlockGrantPrintFromWindow;
 // True while the main window's report loop prints one form for one LEA.

@@ -3,6 +3,7 @@
 #include "validation_server/ValidateATT_CS_RL.h"
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
+#include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 
 #include <QHash>
@@ -42,7 +43,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
         {"SCICS", "ValidateSciCs", nullptr},
-        {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", nullptr},
+        {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", nullptr},

@@ -182,9 +182,6 @@ TEST_F(MainWindowTest, EveryMenuItemDoesSomething) {
     EXPECT_GT(commands, 40);
 
     const std::pair<const char*, const char*> notYet[] = {
-        {"mnuNew_Reports", "File > Print > Reports"},
-        {"mnuNew_SummaryPrint", "File > Print > Summary"},
-        {"mnuPrintCertException", "File > Print > Certification Exception"},
         {"mnuNPSLCIEstimateReport", "File > Print > NPS/LCI Estimate"},
     };
     for (const auto& [name, path] : notYet) {

@@ -15,6 +15,10 @@ CoeLine heading(const char* text) {
 }
 
 EntryPageDecl pageDecl(const char* name, const char* moduleName, std::initializer_list<CoeLine> lines) {
+    return pageDecl(name, moduleName, std::vector<CoeLine>(lines));
+}
+
+EntryPageDecl pageDecl(const char* name, const char* moduleName, const std::vector<CoeLine>& lines) {
     EntryPageDecl d;
     d.name = QString::fromLatin1(name);
     d.moduleName = QString::fromLatin1(moduleName);

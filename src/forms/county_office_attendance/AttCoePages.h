@@ -13,6 +13,8 @@
 
 #include "entry_screen_services/EntryPage.h"
 
+#include <vector>
+
 namespace pd {
 
 namespace attcoe {
@@ -39,6 +41,7 @@ CoeLine heading(const char* text);
 
 // The declaration of a page named name (module moduleName).
 EntryPageDecl pageDecl(const char* name, const char* moduleName, std::initializer_list<CoeLine> lines);
+EntryPageDecl pageDecl(const char* name, const char* moduleName, const std::vector<CoeLine>& lines);
 
 }  // namespace attcoe
 

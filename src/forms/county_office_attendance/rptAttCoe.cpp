@@ -108,9 +108,16 @@ constexpr double kFirstLine = 360;
 
 double listTop() { return kFirstLine + kLineStep * static_cast<double>(lines().size()) + 120; }
 
-// The page header and footer of both printed forms, with the names the print
-// driver fills.
-void buildPage(report::Report& r, const QString& title) {
+// The report catalog makes the layout for the form's name.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptAttCoe"), [] { return std::make_unique<rptAttCoe>(); });
+    registerReportLayout(QStringLiteral("rptAeCoe"), [] { return std::make_unique<rptAeCoe>(); });
+    return true;
+}();
+
+}  // namespace
+
+void attcoe::buildReportPage(report::Report& r, const QString& title) {
     r.title = title;
     r.orientation = QPageLayout::Portrait;
     r.margins = QMarginsF(36, 36, 36, 36);
@@ -152,15 +159,6 @@ void buildPage(report::Report& r, const QString& title) {
     label(pf, "Label2", 6912, 720, 3000, Align::Right, QStringLiteral("%d  %T"));
 }
 
-// The report catalog makes the layout for the form's name.
-[[maybe_unused]] const bool kRegistered = [] {
-    registerReportLayout(QStringLiteral("rptAttCoe"), [] { return std::make_unique<rptAttCoe>(); });
-    registerReportLayout(QStringLiteral("rptAeCoe"), [] { return std::make_unique<rptAeCoe>(); });
-    return true;
-}();
-
-}  // namespace
-
 rptAttCoe::rptAttCoe() {
     Name = QStringLiteral("rptAttCoe");
     build();
@@ -168,7 +166,7 @@ rptAttCoe::rptAttCoe() {
 
 void rptAttCoe::build() {
     report::Report& r = m_layout;
-    buildPage(r, QStringLiteral("County Office Attendance"));
+    attcoe::buildReportPage(r, QStringLiteral("County Office Attendance"));
 
     // The detail: one county office row per page (ROW_NO is unique).
     Section& d = r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
@@ -248,7 +246,7 @@ void rptAttCoe::bind(db::Recordset& rows) { bindPrinted(rows, boundColumns(), &r
 rptAeCoe::rptAeCoe() {
     Name = QStringLiteral("rptAeCoe");
     report::Report& r = m_layout;
-    buildPage(r, QStringLiteral("Adult Education COE"));
+    attcoe::buildReportPage(r, QStringLiteral("Adult Education COE"));
     Section& d = r.detail();
     d.name = QStringLiteral("Section3");
     d.height = pt(300);

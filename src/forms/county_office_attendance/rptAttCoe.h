@@ -18,6 +18,12 @@
 
 namespace pd {
 
+namespace attcoe {
+// The page header and footer of the county office's printed forms, with the
+// names the print driver fills, and the report's title, page and font.
+void buildReportPage(report::Report& r, const QString& title);
+}  // namespace attcoe
+
 class rptAttCoe : public FormReport {
 public:
     rptAttCoe();
