@@ -4,18 +4,38 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QList>
 #include <QWindow>
 
 namespace pd::ui {
 
+namespace {
+
+QList<InputBlock*>& activeBlocks() {
+    static QList<InputBlock*> blocks;
+    return blocks;
+}
+
+}  // namespace
+
 InputBlock::InputBlock(QWidget* window) : m_window(window) {
+    activeBlocks().append(this);
     setHourglass(true);
     if (QCoreApplication* app = QCoreApplication::instance(); app && window) app->installEventFilter(this);
 }
 
 InputBlock::~InputBlock() {
+    activeBlocks().removeOne(this);
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
     setHourglass(false);
+}
+
+bool InputBlock::blocks(const QWidget* control) {
+    if (!control) return false;
+    const QWidget* window = control->window();
+    for (const InputBlock* b : activeBlocks())
+        if (b->m_window && b->m_window.data() == window) return true;
+    return false;
 }
 
 bool InputBlock::isInput(const QEvent* e) {

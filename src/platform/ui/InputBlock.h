@@ -24,6 +24,8 @@ public:
 
     // Whether an event is input a block drops.
     static bool isInput(const QEvent* e);
+    // Whether a block is up for the window of a control.
+    static bool blocks(const QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -57,12 +57,15 @@ TEST(InputBlock, DropsInputToTheWindowOnlyWhileUp) {
         EXPECT_TRUE(win.w.isEnabled());
         EXPECT_TRUE(win.edit->isEnabled());
         EXPECT_EQ(win.w.focusWidget(), win.edit);
+        EXPECT_TRUE(InputBlock::blocks(win.edit));
+        EXPECT_FALSE(InputBlock::blocks(otherEdit));
         {
             InputBlock nested(&win.w);
         }
         click(win.button);   // still blocked after a nested block ended
         EXPECT_EQ(clicked.count(), 0);
     }
+    EXPECT_FALSE(InputBlock::blocks(win.edit));
     click(win.button);
     QTest::keyClicks(win.edit, QStringLiteral("12"));
     EXPECT_EQ(clicked.count(), 1);
