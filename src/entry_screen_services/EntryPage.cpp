@@ -311,15 +311,24 @@ QWidget* EntryPage::firstOpenBox() const {
 }
 
 bool EntryPage::gradeTagOpens(const QString& tag, int low, int high, bool* hasCodes) {
-    bool any = false, open = false;
-    for (const QString& part : tag.split(u';')) {
-        const int g = gradeOfCode(part.trimmed());
-        if (g < 0) continue;
-        any = true;
-        if (g >= low && g <= high) open = true;
+    // The grades a tag names, as bits 0..12; the few tags of the pages are
+    // read once each.
+    static QHash<QString, quint32> gradesOfTag;
+    auto it = gradesOfTag.constFind(tag);
+    if (it == gradesOfTag.constEnd()) {
+        quint32 grades = 0;
+        for (const QString& part : tag.split(u';')) {
+            const int g = gradeOfCode(part.trimmed());
+            if (g >= 0) grades |= 1u << g;
+        }
+        if (gradesOfTag.size() >= 1024) gradesOfTag.clear();
+        it = gradesOfTag.insert(tag, grades);
     }
-    if (hasCodes) *hasCodes = any;
-    return open;
+    const quint32 grades = *it;
+    if (hasCodes) *hasCodes = grades != 0;
+    for (int g = std::max(low, 0); g <= std::min(high, 12); ++g)
+        if (grades & (1u << g)) return true;
+    return false;
 }
 
 void EntryPage::SetLEAType(clsGlobalParam& ctx) {
