@@ -200,6 +200,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectPeriodItems();
     connectExportItems();
     connectReportItems();
+    connectRevenueReportItems();
     sayUnavailableItems();
     installServiceHooks();
 }

@@ -350,6 +350,19 @@ private:
     void printCommand(const QString& procedure, const std::function<void()>& body);
 public:
     // ---- end report commands section
+    // ---- Revenue report commands of File > Print (frmMain_revenue_reports.cpp)
+    // Each ticks its own item, opens the revenue report window in its mode
+    // with the window's context, and unticks the item when the window closes.
+    void mnu_CtyLimits_Click();
+    void mnu_DstLimits_Click();
+    void mnuAB602Report_Click();
+    void mnuNPSLCIEstimateReport_Click();
+    // Connects the items above; called once by the constructor.
+    void connectRevenueReportItems();
+private:
+    void openRevenueReports(const char* item, const QString& procedure, int mode);
+public:
+    // ---- end revenue report section
 
 protected:
     void closeEvent(QCloseEvent* event) override;
