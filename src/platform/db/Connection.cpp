@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/StatementCache.h"
 #include "platform/db/Storage.h"
 
 #include <QFileInfo>
@@ -247,52 +248,22 @@ void Connection::open(const QString& connectionString) {
     m_path = info.absoluteFilePath();
     m_transDepth = 0;
     m_rollbackOnly = false;
+    m_savepoints.clear();
+}
+
+StatementCache& Connection::statements() {
+    if (!m_statements) m_statements = std::make_unique<StatementCache>();
+    return *m_statements;
 }
 
 void Connection::close() {
-    m_keys.clear();
-    m_keysVersion = -1;
+    if (m_statements) m_statements->clear();
     if (!m_db) return;
     sqlite3_close_v2(m_db);  // an open transaction is rolled back
     m_db = nullptr;
     m_transDepth = 0;
     m_rollbackOnly = false;
-}
-
-QStringList Connection::keyColumns(const QString& table) {
-    if (!m_db) fail(QStringLiteral("reading the key of %1").arg(table));
-    struct Statement {
-        sqlite3_stmt* st = nullptr;
-        ~Statement() { sqlite3_finalize(st); }
-    };
-    // The schema version changes with every change of any table's columns or keys.
-    qint64 version = -1;
-    {
-        Statement v;
-        if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &v.st, nullptr) != SQLITE_OK ||
-            sqlite3_step(v.st) != SQLITE_ROW)
-            fail(QStringLiteral("reading the key of %1").arg(table));
-        version = sqlite3_column_int64(v.st, 0);
-    }
-    if (version != m_keysVersion) {
-        m_keys.clear();
-        m_keysVersion = version;
-    }
-    if (const auto kept = m_keys.constFind(table); kept != m_keys.constEnd()) return *kept;
-
-    Statement s;
-    if (sqlite3_prepare_v2(m_db, "SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", -1, &s.st,
-                           nullptr) != SQLITE_OK)
-        fail(QStringLiteral("reading the key of %1").arg(table));
-    const QByteArray t = table.toUtf8();
-    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
-    QStringList out;
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
-    if (rc != SQLITE_DONE) fail(QStringLiteral("reading the key of %1").arg(table));
-    m_keys.insert(table, out);
-    return out;
+    m_savepoints.clear();
 }
 
 void Connection::fail(const QString& context) const {
@@ -410,12 +381,12 @@ void Connection::executeScript(const QString& sql) {
 
 Variant Connection::scalar(const QString& sql, const Params& params) {
     requireOpen(*this, sql);
-    Stmt s;
-    s.st = detail::prepareStatement(*this, sql, params);
-    const int rc = sqlite3_step(s.st);
+    const StatementCache::Use use = statements().use(*this, sql, params);
+    sqlite3_stmt* st = use.statement();
+    const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-        const char* decl = sqlite3_column_decltype(s.st, 0);
-        const Variant raw = detail::rawColumn(s.st, 0);
+        const char* decl = sqlite3_column_decltype(st, 0);
+        const Variant raw = detail::rawColumn(st, 0);
         if (!decl) return raw;
         return detail::fromStorage(raw, columnTypeFromDecl(QString::fromUtf8(decl)), true);
     }
@@ -466,6 +437,59 @@ void Connection::rollbackTrans() {
     if (!sqlite3_get_autocommit(m_db) &&
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(QStringLiteral("ROLLBACK"));
+}
+
+namespace {
+
+// Runs a statement of the connection's own (no parameters, no rows) on a kept
+// prepared statement; false when it fails (the message stays on the handle).
+bool runKept(Connection& c, const QByteArray& sql) {
+    const StatementCache::Use use = c.statements().use(c, QString::fromLatin1(sql), {});
+    const int rc = sqlite3_step(use.statement());
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+QByteArray savepointName(size_t level) { return "pd_savepoint_" + QByteArray::number(static_cast<qulonglong>(level)); }
+
+}  // namespace
+
+void Connection::beginSavepoint() {
+    requireOpen(*this, QStringLiteral("SAVEPOINT"));
+    if (m_transDepth == 0) raiseDb(QStringLiteral("No transaction is active"), QStringLiteral("SAVEPOINT"));
+    if (!runKept(*this, "SAVEPOINT " + savepointName(m_savepoints.size()))) fail(QStringLiteral("SAVEPOINT"));
+    m_savepoints.push_back({m_transDepth, m_rollbackOnly});
+    ++m_transDepth;
+    m_rollbackOnly = false;
+}
+
+void Connection::rollbackToSavepoint() {
+    requireOpen(*this, QStringLiteral("ROLLBACK TO SAVEPOINT"));
+    if (m_savepoints.empty()) raiseDb(QStringLiteral("No savepoint is active"), QStringLiteral("ROLLBACK TO"));
+    const SavepointMark mark = m_savepoints.back();
+    m_savepoints.pop_back();
+    m_transDepth = mark.depth;
+    m_rollbackOnly = mark.rollbackOnly;
+    const QByteArray name = savepointName(m_savepoints.size());
+    if (sqlite3_exec(m_db, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The savepoint's part cannot be undone alone: the whole transaction goes.
+        m_rollbackOnly = true;
+        fail(QStringLiteral("ROLLBACK TO SAVEPOINT"));
+    }
+}
+
+void Connection::releaseSavepoint() {
+    requireOpen(*this, QStringLiteral("RELEASE SAVEPOINT"));
+    if (m_savepoints.empty()) raiseDb(QStringLiteral("No savepoint is active"), QStringLiteral("RELEASE"));
+    if (m_rollbackOnly || m_transDepth != m_savepoints.back().depth + 1) {
+        rollbackToSavepoint();
+        raiseDb(QStringLiteral("The savepoint was rolled back by an inner rollback; its part was not saved"),
+                QStringLiteral("RELEASE"));
+    }
+    const SavepointMark mark = m_savepoints.back();
+    m_savepoints.pop_back();
+    m_transDepth = mark.depth;
+    m_rollbackOnly = mark.rollbackOnly;
+    if (!runKept(*this, "RELEASE " + savepointName(m_savepoints.size()))) fail(QStringLiteral("RELEASE SAVEPOINT"));
 }
 
 }  // namespace pd::db
