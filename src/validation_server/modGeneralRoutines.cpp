@@ -5,6 +5,7 @@
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateRevenueLimits.h"
 
 #include <QHash>
 
@@ -50,8 +51,8 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", nullptr},
         {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", nullptr},
         {"CS_BA", "ValidateCS_BA", nullptr},
-        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
-        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
+        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", &ValidateCharterRevenueLimitK12},
+        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", &ValidateDistSchlLimitK12},
         {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
         {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
