@@ -20,17 +20,6 @@ using namespace revlimit;
 
 namespace {
 
-RlLine line(const char* no, const char* caption, const char* column, const char* format, Tip tip = Tip::Colon) {
-    RlLine l;
-    l.no = no;
-    l.caption = caption;
-    l.column = column;
-    l.format = format;
-    l.boxTip = tip;
-    l.captionTip = tip;
-    return l;
-}
-
 QString textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::strOrEmpty(v); }
 
 QLabel* boldLabel(const QString& name, const QString& text, QWidget* parent) {
@@ -242,8 +231,8 @@ void frmDistSchlLimitK12::closeEvent(QCloseEvent* e) {
 // ---- Basic aid ------------------------------------------------------------------
 
 EntryPageDecl ctlBasicAid_1::declaration() {
-    RlLine a1 = line("A-1", "School District's of Residence Base Revenue Limit", "ADA", kAdaFormat, Tip::Caption);
-    a1.unit = "$";
+    RlLine a1 = line("A-1", "School District's of Residence Base Revenue Limit", "ADA", kAdaFormat, "$", false,
+                     Tip::Caption);
     a1.maxDigits = 12;
     EntryPageDecl d =
         pageDecl(QStringLiteral("ctlBasicAid_11"), QStringLiteral("ctlBasicAid_1"), {a1});

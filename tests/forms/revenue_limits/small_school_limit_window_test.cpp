@@ -7,7 +7,12 @@
 #include "entry_screen_services/CertKeys.h"
 #include "forms/revenue_limits/RevenueLimitForms.h"
 
+#include "printing/FormReport.h"
+
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,6 +262,31 @@ TEST_F(SmallSchoolLimitTest, DeleteStampsItsTimeAndTheLastRowEmptiesTheStatus) {
     ui::MsgBoxScript::pushMany({ui::Answer::Yes});
     ASSERT_TRUE(w.Delete());
     EXPECT_EQ(status(93, kDistrict), "empty");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SmallSchoolLimitTest, PrintsEveryTypeEachUnderItsSchool) {
+    row(kHigh, 2, 3);
+    row(kElementary, 1, 1);
+    frmDistSchlLimitK12& w = open();
+    w.ChooseKind(0);
+    ASSERT_TRUE(w.Save());
+    QStringList drawn;
+    const QString pdf = dir.file("small.pdf");
+    setFormReportPreviewHook([&](FormReport& r) {
+        r.layout().renderToPdf(pdf);
+        drawn = r.layout().drawnTexts();
+    });
+    ui::MsgBoxScript::clear();
+    w.action("mnuFile_Print")->trigger();
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('|').toStdString();
+    EXPECT_GT(QFile(pdf).size(), 1000);
+    const QStringList heads = drawn.filter(QRegularExpression("^99000[0-9]+  [A-Z]|^[A-Za-z ]+ School$"));
+    EXPECT_EQ(heads, (QStringList{"Necessary Small School", "9900031  Fernhill Elementary", "Elementary School",
+                                  "Necessary Small School", "9900033  Stony Ford High", "High School"}));
 }
 
 }  // namespace
