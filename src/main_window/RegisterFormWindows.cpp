@@ -8,6 +8,7 @@
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
+#include "forms/charter_block_grant/frmATT_CS_BG_U.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
@@ -22,6 +23,7 @@
 #include "main_window/frmMain.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
+#include "revenue_reports/frmRevReport.h"
 #include "session/frmLogon.h"
 #include "session/modMain.h"
 
@@ -57,6 +59,9 @@ public:
     DialogToolWindow() : m_dialog(std::make_unique<Dialog>(hasMainWindow() ? &mainWindow() : nullptr)) {}
     void setGlobeParam(clsGlobalParam& context) override {
         if constexpr (requires(Dialog& d) { d.setGlobeParam(context); }) m_dialog->setGlobeParam(context);
+    }
+    void setReportMode(int mode) override {
+        if constexpr (requires(Dialog& d) { d.setReportMode(mode); }) m_dialog->setReportMode(mode);
     }
     // A dialog with a load of its own (and a headless form) opens through it.
     void showModal() override {
@@ -108,6 +113,7 @@ void registerFormWindows() {
     registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
+    registerWindow<frmATT_CS_BG_U>(QStringLiteral("ATT_CS_BG_U"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
@@ -120,6 +126,7 @@ void registerFormWindows() {
     registerDialog<frmImport>(toolwin::Import);
     registerDialog<frmBatch>(toolwin::Batch);
     registerDialog<frmAB602>(toolwin::AB602);
+    registerDialog<frmRevReport>(toolwin::RevReport);
     frmImport::setCorrectionsCheck(correctionPeriod);
 }
 

@@ -23,6 +23,9 @@ public:
     // reference, not a copy), so whatever it writes there the main window sees
     // afterwards. Windows that read the session context themselves ignore it.
     virtual void setGlobeParam(clsGlobalParam& context) { (void)context; }
+    // The mode a window that serves several commands opens in (the revenue
+    // report window: 1 county, 2 district, 3 AB 602, 4 NPS/LCI estimate).
+    virtual void setReportMode(int mode) { (void)mode; }
     // Shows the window modal; returns once it has closed.
     virtual void showModal() = 0;
     // The window's cancel flag (GetCancel) for windows that have one: false when
@@ -45,6 +48,7 @@ inline const QString Reconciliation = QStringLiteral("frmReconciliation");
 inline const QString Transfer = QStringLiteral("frmTransfer");
 inline const QString Import = QStringLiteral("frmImport");             // certified data import (takes GParam)
 inline const QString ImportAscii = QStringLiteral("frmImportAscii");   // ASCII form file import
+inline const QString RevReport = QStringLiteral("frmRevReport");       // revenue reports (takes GParam and a mode)
 }  // namespace toolwin
 
 // Registers (or, with an empty factory, removes) the factory of a window name.

@@ -199,6 +199,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectFormsItems();
     connectPeriodItems();
     connectExportItems();
+    connectReportItems();
+    connectRevenueReportItems();
     sayUnavailableItems();
     installServiceHooks();
 }
@@ -439,6 +441,18 @@ QString menuPath(const QAction* action) {
 
 QString menuItemUnavailableText(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\" is not available yet.");
+}
+
+void frmMain::connectHandlers(const MenuHandler* items, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        QAction* action = menuItem(QString::fromLatin1(items[i].first));
+        if (!action) continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, [this, action, handler = items[i].second](bool checked) {
+            if (action->isCheckable()) action->setChecked(!checked);
+            (this->*handler)();
+        });
+    }
 }
 
 void frmMain::sayUnavailableItems() {

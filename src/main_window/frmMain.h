@@ -337,10 +337,48 @@ private:
 public:
     // ---- end export section
 
+    // ---- Report commands of File > Print (frmMain_reports.cpp)
+    void mnuNew_Reports_Click();
+    void mnuNew_BlankReports_Click();
+    void mnuNew_SummaryPrint_Click();
+    void mnuStatus_Click();
+    void mnuPrintCertException_Click();
+    // Connects the items above; called once by the constructor.
+    void connectReportItems();
+private:
+    struct ReportCommandState;
+    void printCommand(const QString& procedure, const std::function<void()>& body);
+public:
+    // ---- end report commands section
+    // ---- Revenue report commands of File > Print (frmMain_revenue_reports.cpp)
+    // Each ticks its own item, opens the revenue report window in its mode
+    // with the window's context, and unticks the item when the window closes.
+    void mnu_CtyLimits_Click();
+    void mnu_DstLimits_Click();
+    void mnuAB602Report_Click();
+    void mnuNPSLCIEstimateReport_Click();
+    // Connects the items above; called once by the constructor.
+    void connectRevenueReportItems();
+private:
+    void openRevenueReports(const char* item, const QString& procedure, int mode);
+public:
+    // ---- end revenue report section
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Ends the program's event loop with the exit code.
     virtual void endProgram(int exitCode);
+
+    // Connects each named menu item to its handler (replacing the item's earlier
+    // connections to this window). A checkable item has already flipped its own
+    // mark when the handler runs; the handler decides the mark itself and reads
+    // the state from before the click.
+    using MenuHandler = std::pair<const char*, void (frmMain::*)()>;
+    template <size_t N>
+    void connectHandlers(const MenuHandler (&items)[N]) {
+        connectHandlers(items, N);
+    }
+    void connectHandlers(const MenuHandler* items, size_t count);
 
 private:
     void buildControls();

@@ -89,15 +89,7 @@ void frmMain::connectExportItems() {
         {"mnuNew_ImportASCII", &frmMain::mnuNew_ImportASCII_Click},
         {"mnuNew_ImportCertified", &frmMain::mnuNew_ImportCertified_Click},
     };
-    for (const auto& [name, handler] : items) {
-        QAction* action = menuItem(QString::fromLatin1(name));
-        if (!action) continue;
-        disconnect(action, &QAction::triggered, this, nullptr);
-        connect(action, &QAction::triggered, this, [this, action, handler = handler](bool checked) {
-            if (action->isCheckable()) action->setChecked(!checked);
-            (this->*handler)();
-        });
-    }
+    connectHandlers(items);
 }
 
 int frmMain::rememberLeaRow() const { return dgLEA && dgLEA->currentIndex().isValid() ? dgLEA->currentIndex().row() : -1; }

@@ -114,17 +114,7 @@ void frmMain::connectPeriodItems() {
         {"mnuSelpaParams", &frmMain::mnuSelpaParams_Click},
         {"mnuUploadCertifiedData", &frmMain::mnuUploadCertifiedData_Click},
     };
-    for (const auto& [name, handler] : items) {
-        QAction* action = menuItem(QString::fromLatin1(name));
-        if (!action) continue;
-        disconnect(action, &QAction::triggered, this, nullptr);
-        connect(action, &QAction::triggered, this, [this, action, handler = handler](bool checked) {
-            // A checkable item has already flipped its own mark; the handlers
-            // decide the marks themselves and read the state from before the click.
-            if (action->isCheckable()) action->setChecked(!checked);
-            (this->*handler)();
-        });
-    }
+    connectHandlers(items);
 }
 
 // ---- Periods ----------------------------------------------------------------

@@ -181,12 +181,8 @@ TEST_F(MainWindowTest, EveryMenuItemDoesSomething) {
     }
     EXPECT_GT(commands, 40);
 
-    const std::pair<const char*, const char*> notYet[] = {
-        {"mnuNew_Reports", "File > Print > Reports"},
-        {"mnuNew_SummaryPrint", "File > Print > Summary"},
-        {"mnuPrintCertException", "File > Print > Certification Exception"},
-        {"mnuNPSLCIEstimateReport", "File > Print > NPS/LCI Estimate"},
-    };
+    // Items whose windows are not built yet, each saying so when clicked.
+    const std::vector<std::pair<const char*, const char*>> notYet = {};
     for (const auto& [name, path] : notYet) {
         ui::MsgBoxScript::clear();
         w.menuItem(name)->trigger();

@@ -1,0 +1,146 @@
+// The report commands of File > Print driven from the main window as a county
+// office user would: mark LEAs and programs, run Summary, Reports, Blank
+// Reports (with chosen LEAs and with none), Status and Certification
+// Exception, and read each run's log in the status text window.
+
+#include "navlea_fixture.h"
+
+#include "forms/small_schools/PrintChoiceDialogs.h"
+#include "foundation/frmStatus.h"
+#include "platform/report/Report.h"
+#include "printing/FormReport.h"
+#include "reports/ReportRun.h"
+
+#include <QAction>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace pd::test {
+namespace {
+
+class ReportCommandsTest : public NavLeaTest {
+protected:
+    void SetUp() override {
+        NavLeaTest::SetUp();
+        logOnAs(2, 99, 10991, 0);
+        gParam().ReportPeriod = 1;
+        gParam().PeriodText = QStringLiteral("P-1");
+        gParam().CountyName = QStringLiteral("Demo County");
+        ui::MsgBoxScript::clear();
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.file("printer.pdf"));
+        report::setProgramPrinterProvider([this] { return printer.get(); });
+        report::setPrinterInstalledOverride(1);
+        reports::setReportOutput({[this](FormReport& r) { printed << r.Name; },
+                                  [this](FormReport& r) {
+                                      r.layout().renderToPdf(dir.file("preview.pdf"));
+                                      previewed << r.layout().drawnTexts().join('\n');
+                                  }});
+    }
+    void TearDown() override {
+        reports::setReportOutput({});
+        report::setProgramPrinterProvider({});
+        report::setPrinterInstalledOverride(-1);
+        NavLeaTest::TearDown();
+    }
+    void mark(LeaTestMain& w, const QString& leas, const QString& forms) {
+        db::Connection& c = gAdoUtil().Conn();
+        c.execute("UPDATE OVM_LEAS SET SELECTED = 'No'");
+        c.execute("UPDATE QTV_TRUV_FORMS SET SELECTED = 'No'");
+        if (!leas.isEmpty())
+            c.execute("UPDATE OVM_LEAS SET SELECTED = 'Yes' WHERE SCHOOL_ID = 0 AND SCHOOL_DISTRICT_ID IN (" + leas + ")");
+        c.execute("UPDATE QTV_TRUV_FORMS SET SELECTED = 'Yes' WHERE FORM_NO IN (" + forms + ")");
+        w.refresh_LEA();
+        w.refreshForms();
+    }
+    static QString statusText() {
+        frmStatus* s = frmStatus::lastShown();
+        return s ? s->txtStatus->toPlainText() : QString();
+    }
+    std::unique_ptr<QPrinter> printer;
+    QStringList printed, previewed;
+};
+
+TEST_F(ReportCommandsTest, EveryPrintCommandEndsWithItsLog) {
+    LeaTestMain w;
+    w.show();
+    w.mnuLEA_SD_Attendance_Click();
+    mark(w, "99201,99203", "21,25");
+
+    w.menuItem("mnuNew_SummaryPrint")->trigger();
+    QString log = statusText();
+    EXPECT_TRUE(log.startsWith("Summary Reports Printing.. Date & Time: ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("\tSchool District Attendance\t\t\t\t - Report Printed"));
+    EXPECT_TRUE(log.contains(" Print Operation Completed."));
+    EXPECT_TRUE(printed.contains("rptATT_SDSUMMARY_66"));
+    EXPECT_TRUE(w.isEnabled());
+
+    w.menuItem("mnuNew_Reports")->trigger();
+    log = statusText();
+    EXPECT_TRUE(log.startsWith("Reports Printing.. Date & Time: ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("\tLEA: 99201"));
+    EXPECT_TRUE(log.contains("\tLEA: 99203"));
+    EXPECT_LT(log.indexOf("School District Attendance"), log.indexOf("Supplemental Attendance"));
+
+    printed.clear();
+    w.menuItem("mnuNew_BlankReports")->trigger();
+    log = statusText();
+    EXPECT_TRUE(log.startsWith("Blank Reports Printing.. Date & Time: ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Selected LEA(s) \n\n\t99201\n\t99203\n"));
+    EXPECT_EQ(printed.size(), 4);
+    EXPECT_FALSE(w.menuItem("mnuNew_BlankReports")->isChecked());
+
+    // No LEA chosen: the forms print once with the empty heading.
+    mark(w, QString(), "21");
+    printed.clear();
+    w.menuItem("mnuNew_BlankReports")->trigger();
+    log = statusText();
+    EXPECT_FALSE(log.contains("Selected LEA(s)")) << log.toStdString();
+    EXPECT_EQ(printed, QStringList({"rptATT_SD"}));
+
+    w.menuItem("mnuStatus")->trigger();
+    ASSERT_EQ(previewed.size(), 1);
+    EXPECT_TRUE(previewed[0].contains("LEA Programs Status"));
+
+    gAdoUtil().Conn().execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, "
+                              "SCHOOL_DISTRICT_NAME, Qn1, Qn2, Qn3, Qn4) VALUES (99, 99201, 0, 2002, 1, 'Maple', 1, 0, 0, 0)");
+    w.menuItem("mnuPrintCertException")->trigger();
+    ASSERT_EQ(previewed.size(), 2);
+    EXPECT_TRUE(previewed[1].contains("Certification Exception Report"));
+    EXPECT_TRUE(previewed[1].contains("YES"));
+}
+
+TEST_F(ReportCommandsTest, TaxSummaryAsksForTheTaxChoice) {
+    gAdoUtil().Conn().execute(
+        "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "RES_SCHOOL_DISTRICT_ID, TaxType, Secured, Total, ResSchoolDistName, ResDistrictType) "
+        "VALUES (99, 10991, 2002, 1, 0, 99, 99201, 1, 10, 10, 'Maple Run', 'Elementary')");
+    int asked = 0;
+    QString caption;
+    PrintChoiceDialog::setHeadlessHook([&](PrintChoiceDialog& d) {
+        ++asked;
+        caption = d.windowTitle();
+        if (auto* tax = qobject_cast<frmTaxSummary*>(&d)) {
+            tax->optDistrict->setChecked(true);
+            tax->cmdView->click();
+        }
+    });
+    LeaTestMain w;
+    w.show();
+    w.mnuTAX_SD_Click();
+    mark(w, QString(), "29,30");
+    w.menuItem("mnuNew_SummaryPrint")->trigger();
+    PrintChoiceDialog::setHeadlessHook({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(caption, "Taxes (not applicable to miscellaneous funds)");
+    const QString log = statusText();
+    EXPECT_TRUE(log.contains("\tProperty Taxes\t\t\t\t - Report Printed")) << log.toStdString();
+    EXPECT_TRUE(log.contains("\tMiscellaneous Funds\t\t\t\t\t\t\t - No Records to Print"));
+    EXPECT_EQ(printed, QStringList({"rptTaxSUMMARY_11", "rptTaxSUMMARY_22"}));
+}
+
+}  // namespace
+}  // namespace pd::test

@@ -1,0 +1,173 @@
+// The report loop (forms by LEAs, form-major, its status text, the session put
+// back, LEAs without a directory row skipped) and the blank forms run
+// (LEA-major, the blank row in memory, headings, no form table written).
+#include "reports_fixture.h"
+
+#include "reports/BlankForms.h"
+#include "reports/ReportLoop.h"
+
+namespace pd::test {
+namespace {
+
+using reports::BlankForm;
+using reports::BlankLea;
+using reports::LoopLea;
+
+class LoopTest : public ReportsTest {
+protected:
+    void TearDown() override {
+        reports::setLoopPrinters({});
+        ReportsTest::TearDown();
+    }
+    static BlankLea lea(const char* selected, int district, int school, const QString& type = "ELEMENTARY") {
+        BlankLea l;
+        l.selected = selected;
+        l.districtId = district;
+        l.schoolId = school;
+        l.countyId = 99;
+        l.countyName = "Demo County";
+        l.districtType = type;
+        return l;
+    }
+    static BlankForm form(const char* selected, const QString& name, const QString& display, const QString& title) {
+        return {selected, name, display, title};
+    }
+    long count(const QString& table) { return conn().scalar("SELECT COUNT(*) FROM " + table).toLong(); }
+};
+
+TEST_F(LoopTest, ReportLoopPrintsFormByFormAndPutsTheSessionBack) {
+    const clsGlobalParam before = gParam();
+    std::vector<QString> printedFor;
+    reports::setLoopPrinters({[&](int form, std::int32_t district) {
+                                  printedFor.push_back(QString("%1/%2").arg(form).arg(district));
+                                  PrintLogText += " - Small school printed\r\n";
+                              },
+                              [&](const reports::InfantFundingArgs& a) {
+                                  printedFor.push_back(a.reportName);
+                                  PrintLogText += "\t- infant\r\n";
+                              }});
+    reports::ReportLoop loop(reportContext(), conn());
+    int contexts = 0;
+    loop.contextChanged = [&](const clsGlobalParam&) { ++contexts; };
+    const std::vector<LoopLea> leas = {{"99201", "0000000", "99", "3"},
+                                       {"99203", "9900011", "99", "4"},
+                                       {"99204", "0000000", "99", "3"}};   // closed: no open directory row
+    const QString text = loop.run(leas, {"21", "110", "102"}, QDateTime(QDate(2002, 12, 16), QTime(14, 7, 33)));
+
+    EXPECT_TRUE(text.startsWith("Reports Printing.. Date & Time: Dec-16-2002 14:07:33\r\n\r\nSchool District Attendance\r\n"
+                                "\tLEA: 99201\t- Number of Record(s) Printed = "));
+    EXPECT_TRUE(text.contains("\tLEA: 99203-9900011"));
+    EXPECT_TRUE(text.contains("\tLEA: 99204 - Not printed: the LEA has no open directory row for the fiscal year\r\n"));
+    EXPECT_TRUE(text.contains("\tLEA: 99201-3\r\n\t\t Infant Funding Allocation \t- infant\r\n"));
+    EXPECT_TRUE(text.contains("\tLEA: 99203-4"));
+    EXPECT_TRUE(text.endsWith("\r\n Print Operation Completed."));
+    // Form-major: the three LEAs of form 21, then of form 110, then of form 102.
+    EXPECT_LT(text.indexOf("School District Attendance"), text.indexOf("Necessary Small Continuation"));
+    EXPECT_LT(text.indexOf("Necessary Small Continuation"), text.indexOf("Infant Funding"));
+    EXPECT_EQ(printedFor, (std::vector<QString>{"110/99201", "110/99203", "INFANTFUNDINGALLOCATIONDATA",
+                                                "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER",
+                                                "INFANTFUNDINGJUSTIFICATION", "INFANTFUNDINGALLOCATIONDATA",
+                                                "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER",
+                                                "INFANTFUNDINGJUSTIFICATION"}));
+    EXPECT_EQ(contexts, 6);
+    EXPECT_TRUE(gParam() == before);
+    EXPECT_FALSE(ReportLoopActive);
+}
+
+TEST_F(LoopTest, BlockGrantChoiceIsAskedOnTheCountyOfficeBlockGrantRoad) {
+    int asked = 0;
+    printServices().blockGrantChoice = [&](bool) {
+        ++asked;
+        BlockGrantPrintChoice = 1;
+    };
+    reports::ReportLoop loop(reportContext(), conn());
+    const QString text = loop.run({{"10991", "9900021", "99", "4"}}, {"49"});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(text.contains("County Office Charter Block Grant Attendance\r\n\tLEA: 10991-9900021")) << text.toStdString();
+}
+
+TEST_F(LoopTest, BlankRunPrintsLeaByLeaFromAnInMemoryRowAndWritesNoFormTable) {
+    const long attSd = count("ATT_SD"), csp = count("BRL_SD_CSP_NEW");
+    reports::BlankRun run(reportContext(), conn());
+    const std::vector<BlankLea> leas = {lea("Yes", 99201, 0), lea("no", 99202, 0), lea("yes", 99203, 9900011)};
+    const std::vector<BlankForm> forms = {
+        form("Yes", "ATT_SD", "School District Attendance", "School District Attendance Report"),
+        form("No", "TAX", "Property Taxes", "Property Tax Apportionment"),
+        form("YES", "BRL_SD_CSP_NEW", "Class Size Penalties", "Class Size Penalty"),
+        form("Yes", "BRL_SD_NSES_ADA", "Necessary Small Elementary Schools", "Necessary Small Elementary Schools ADA")};
+    const QString text = run.run(leas, forms, QDateTime(QDate(2002, 12, 16), QTime(14, 7, 33)));
+
+    EXPECT_EQ(count("ATT_SD"), attSd);
+    EXPECT_EQ(count("BRL_SD_CSP_NEW"), csp);
+    // LEA-major: both forms for the first LEA, then both for the second.
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(printedNames(), QStringList({"rptATT_SD", "rptJ7_1TO3_BLANK", "rptATT_SD", "rptJ7_1TO3_BLANK"}));
+    EXPECT_FALSE(out[0].landscape);
+    EXPECT_TRUE(out[1].landscape);
+    // Heading of the district; heading B of the school on the ordinary layout.
+    EXPECT_TRUE(out[0].texts.contains("District: Maple Run Elementary School District"));
+    EXPECT_TRUE(out[0].texts.contains("Fiscal Year:  2002-03"));
+    EXPECT_TRUE(out[2].texts.contains("9900011  "));   // no charter number in the directory
+    EXPECT_TRUE(out[2].texts.join('\n').contains("Willowbend Unified School District : Brightpath Charter Academy"));
+    EXPECT_TRUE(out[3].texts.contains("9900011"));
+    EXPECT_TRUE(out[3].texts.contains("District: Willowbend Unified School District"));
+    // Nothing stored prints: the demo row's figures are not on the blank form.
+    for (const PrintedReport& p : out)
+        for (const auto& d : p.drawn)
+            if (d.section.compare("Section3", Qt::CaseInsensitive) == 0 && d.control.startsWith('T', Qt::CaseInsensitive))
+                ADD_FAILURE() << "a stored value printed: " << d.text.toStdString();
+
+    EXPECT_TRUE(text.startsWith("Blank Reports Printing.. Date & Time: Dec-16-2002 14:07:33\r\n\r\nSelected LEA(s) \r\n\r\n"
+                                "\t99201\r\n\t99203-9900011\r\n\r\nSelected Program(s)\r\n\r\n\tSchool District Attendance\r\n"
+                                "\tClass Size Penalties\r\n\tNecessary Small Elementary Schools\r\n\r\n"));
+    // The small school layout is not registered yet: logged, skipped, twice.
+    EXPECT_EQ(run.failures().size(), 2);
+    EXPECT_TRUE(text.contains("\tNecessary Small Elementary Schools (LEA 99201) - Not printed: the layout "
+                              "rptBRL_SD_NSES_ADA is not available yet"));
+    EXPECT_TRUE(text.endsWith("Print Operation Completed."));
+}
+
+TEST_F(LoopTest, BlankRunWithoutLeasPrintsOnceWithTheEmptyHeading) {
+    reports::BlankRun run(reportContext(), conn());
+    run.noLea = true;
+    const QString text = run.run({lea("No", 99201, 0), lea("No", 99203, 0)},
+                                 {form("Yes", "ATT_SD", "School District Attendance", "School District Attendance Report")});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(out[0].texts.contains("District: "));
+    EXPECT_TRUE(out[0].texts.contains("County: "));
+    EXPECT_TRUE(out[0].texts.contains("Fiscal Year:" + QString(8, QChar(0x00A0))));
+    EXPECT_FALSE(out[0].texts.contains("P-1"));
+    EXPECT_FALSE(text.contains("Selected LEA(s)"));
+    EXPECT_TRUE(text.contains("Selected Program(s)\r\n\r\n\tSchool District Attendance\r\n"));
+
+    // The first row not marked "No": nothing prints, the forms list is empty.
+    out.clear();
+    reports::BlankRun none(reportContext(), conn());
+    none.noLea = true;
+    const QString empty = none.run({lea("", 99201, 0)}, {form("Yes", "ATT_SD", "School District Attendance", "T")});
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(empty.contains("Selected Program(s)\r\n\r\n\r\nPrint Operation Completed."));
+}
+
+TEST_F(LoopTest, BlankColumnListAndRefusalForAFormWithoutTable) {
+    conn().execute("CREATE TABLE BlankProbe (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, SCHOOL_DISTRICT_ID LONG, "
+                   "SCHOOL_ID LONG, LINE_A DOUBLE, Code LONG)");
+    clsGlobalParam s;
+    s.ReportYear = 2002;
+    s.ReportPeriod = 2;
+    s.CountyID = 19;
+    EXPECT_EQ(reports::blankColumnList(conn(), "BlankProbe", lea("Yes", 12345, 0), s),
+              "2002 as FISCAL_YEAR,2 as PERIOD_ID,19 as COUNTY_ID,12345 as SCHOOL_DISTRICT_ID,0 as SCHOOL_ID,"
+              "Null as LINE_A, 213  as Code");
+
+    ui::MsgBoxScript::clear();
+    reports::BlankRun run(reportContext(), conn());
+    const QString text = run.run({lea("Yes", 99201, 0)}, {form("Yes", "NOSUCHFORM", "Nothing", "Nothing")});
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(boxTexts(), QStringList({"Selectable columns are not defined for this entry screen or entry screen not "
+                                       "implemented",
+                                       "Print job cannot be completed"}));
+}
+
+}  // namespace
+}  // namespace pd::test

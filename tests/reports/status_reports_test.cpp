@@ -1,0 +1,137 @@
+// The forms status report (its column rules and crosstab) and the
+// certification exception report (YES/NO answers, one LEA a page, scopes).
+#include "reports_fixture.h"
+
+#include "reports/StatusReports.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace pd::test {
+namespace {
+
+using reports::applyStatusColumnRules;
+using reports::makeStatusLayout;
+
+class StatusTest : public ReportsTest {
+protected:
+    void addStatus(int formNo, int district, int school, int period, int records) {
+        conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                       "PERIOD_ID, NUM_RECORD) VALUES (?, 99, ?, ?, 2002, ?, ?)",
+                       {formNo, district, school, period, records});
+    }
+    void addNotes(int district, int school, const Variant& q1, const Variant& q2, const QString& name) {
+        conn().execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, "
+                       "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, Qn1, Qn2, Qn3, Qn4, Qn1Comments) "
+                       "VALUES (99, ?, ?, 2002, 1, ?, ?, ?, ?, 1, NULL, 'a comment')",
+                       {district, school, name, school ? name + " school" : QString(), q1, q2});
+    }
+};
+
+TEST_F(StatusTest, ColumnRulesBindOrHideTheBoxes) {
+    // Bound form column per box ("" unbound), "-" hidden.
+    const struct {
+        long schools;
+        int period;
+        bool p2, annual;
+        const char* txt24;
+        const char* txt48;
+        const char* txt45;
+        const char* txtROCP;
+        const char* txt28;
+    } cases[] = {
+        {1, 1, false, false, "-", "-", "-", "27", "28"},
+        {0, 2, false, false, "24", "-", "-", "27", "28"},
+        {2, 1, false, false, "-", "48", "45", "27", "28"},
+        {2, 3, false, false, "-", "-", "45", "27", "28"},
+        {2, 2, true, false, "24", "48", "45", "-", "-"},
+        {2, 2, false, true, "-", "-", "45", "27", "28"},
+    };
+    for (const auto& c : cases) {
+        auto rpt = makeStatusLayout();
+        applyStatusColumnRules(*rpt, c.schools, c.period, c.p2, c.annual);
+        auto state = [&](const char* box) {
+            const report::Control* ctl = rpt->control("Section1", box);
+            return !ctl->visible ? QString("-") : ctl->dataField;
+        };
+        const QString where = QString("schools %1 period %2").arg(c.schools).arg(c.period);
+        EXPECT_EQ(state("txt24"), c.txt24) << where.toStdString();
+        EXPECT_EQ(state("txt48"), c.txt48) << where.toStdString();
+        EXPECT_EQ(state("txt45"), c.txt45) << where.toStdString();
+        EXPECT_EQ(state("txtROCP"), c.txtROCP) << where.toStdString();
+        EXPECT_EQ(state("txt28"), c.txt28) << where.toStdString();
+        EXPECT_EQ(state("txt21"), "21");
+    }
+}
+
+TEST_F(StatusTest, StatusReportCountsFormsPerLeaAndLeavesThePrinterAsItWas) {
+    addStatus(21, 99201, 0, 1, 3);
+    addStatus(110, 99201, 0, 1, 2);
+    addStatus(41, 99203, 9900011, 1, 1);
+    addStatus(21, 99203, 0, 2, 9);   // another period
+    conn().execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1 WHERE FISCAL_YEAR = 2002 AND SCHOOL_ID = 9900015");
+    printer->setPageOrientation(QPageLayout::Portrait);
+
+    reports::ReportContext rc = reportContext();
+    reports::runStatusReport(rc, {}, conn());
+    ASSERT_EQ(previewed.size(), 1u);
+    const PrintedReport& p = previewed[0];
+    EXPECT_TRUE(p.landscape);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    const QString t = p.texts.join('\n');
+    EXPECT_TRUE(t.contains("LEA Programs Status"));
+    EXPECT_EQ(p.of("txt21"), QStringList({"3"}));   // Maple Run's form 21; the P-2 row stays out
+    EXPECT_EQ(p.of("txt25"), QStringList({"2"}));   // its form 110
+    EXPECT_EQ(p.of("txt49"), QStringList({"1"}));   // Brightpath's form 41: two schools, so it shows
+    EXPECT_TRUE(t.contains("Ridgecrest"));        // no status rows: listed with empty columns
+    EXPECT_FALSE(t.contains("Northstar"));        // filled by its district: not listed for a county office
+    EXPECT_TRUE(t.contains("3. : Attendance Vivoveduvo SD"));
+    EXPECT_TRUE(t.contains("1  : Attendance School District"));
+    EXPECT_TRUE(t.contains("Brightpath Charter Academy"));
+}
+
+TEST_F(StatusTest, CertificationExceptionPrintsAnswersOneLeaAPage) {
+    addNotes(99201, 0, 1, 0, "Maple Run Elementary School District");
+    addNotes(99203, 0, Variant::null(), 2, "Willowbend Unified School District");
+    addNotes(99203, 9900011, 1, 1, "Willowbend Unified School District");
+
+    reports::ReportContext rc = reportContext();
+    EXPECT_EQ(reports::runCertExceptionReport(rc, conn()), reports::CertExceptionOutcome::Previewed);
+    ASSERT_EQ(previewed.size(), 1u);
+    const PrintedReport& p = previewed[0];
+    const QString all = p.texts.join('\n');
+    EXPECT_EQ(p.pages, 3);
+
+    EXPECT_EQ(p.texts.count("YES"), 1 + 0 + 2 + 3);   // Qn3 is 1 for every row
+    EXPECT_TRUE(p.texts.contains("9900011"));
+    EXPECT_TRUE(all.contains("Certification Exception Report"));
+    EXPECT_TRUE(p.title.startsWith("Certification Exception Report \\ Fiscal Year:  2002-03 \\ P-1 \\ County : "));
+    EXPECT_TRUE(all.contains("District: Willowbend Unified School District"));
+
+    // A district logon sees its district and schools; a SELPA logon has no scope.
+    previewed.clear();
+    gParam().LogonUserGroup = 3;
+    gParam().DistrictID = 99201;
+    EXPECT_EQ(reports::runCertExceptionReport(reportContext(), conn()), reports::CertExceptionOutcome::Previewed);
+    ASSERT_EQ(previewed.size(), 1u);
+    EXPECT_EQ(previewed[0].pages, 1);
+    gParam().LogonUserGroup = 5;
+    ui::MsgBoxScript::clear();
+    EXPECT_EQ(reports::runCertExceptionReport(reportContext(), conn()), reports::CertExceptionOutcome::NotAvailable);
+    EXPECT_EQ(boxTexts(), QStringList({"The Certification Exception Report is not available for this logon."}));
+    gParam().LogonUserGroup = 4;
+    gParam().SchoolId = 9900099;
+    EXPECT_EQ(reports::runCertExceptionReport(reportContext(), conn()), reports::CertExceptionOutcome::NoRecords);
+}
+
+TEST_F(StatusTest, ALandscapeJobLeavesTheProgramPrinterAsItWas) {
+    reports::setReportOutput({});
+    printer->setPageOrientation(QPageLayout::Portrait);
+    auto rpt = makeStatusLayout();
+    reports::printReport(*rpt);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_GT(QFileInfo(dir.file("printer.pdf")).size(), 0);
+}
+
+}  // namespace
+}  // namespace pd::test

@@ -1,0 +1,211 @@
+// The summary run: one log entry per chosen program with the TAB counts and
+// texts of each case, the dispatch by name, the layouts each case prints, the
+// logon scopes, and the printed texts read back from the PDFs.
+#include "reports_fixture.h"
+
+#include "reports/SummaryReports.h"
+
+namespace pd::test {
+namespace {
+
+using reports::SummaryRun;
+
+QString entry(const QString& display, int tabs, const QString& message) {
+    return "\t" + display + QString(tabs, '\t') + message + "\r\n\r\n";
+}
+
+class SummaryTest : public ReportsTest {
+protected:
+    void addTax(int county, int type, int resDistrict, const QString& resType, double secured, double total) {
+        conn().execute(
+            "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+            "RES_SCHOOL_DISTRICT_ID, TaxType, Secured, Total, ResSchoolDistName, ResDistrictType) "
+            "VALUES (?, 10991, 2002, 1, 0, ?, ?, ?, ?, ?, ?, ?)",
+            {county, county, resDistrict, type, secured, total, QString("Res %1").arg(resDistrict), resType});
+    }
+    void addBasicAid(int district, int school, int resDistrict, double ada, int year = 2002) {
+        conn().execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ADA_TOT, ClassADA) "
+                       "VALUES (?, 1, 99, ?, ?, 99, ?, 'Demo County', ?, ?, 1)",
+                       {year, district, school, resDistrict, QString("Res district %1").arg(resDistrict), ada});
+    }
+    QString allText() const {
+        QString t;
+        for (const PrintedReport& p : out) t += p.texts.join('\n') + '\n';
+        return t;
+    }
+};
+
+TEST_F(SummaryTest, EveryChosenProgramGetsOneEntryAndTheRunEndsWithItsLog) {
+    SummaryRun run(reportContext(), conn());
+    int asked = 0;
+    run.askTaxChoice = [&] { ++asked; };   // closed without a choice
+    const QString text = run.run({"21", "89", "23", "29"}, QDateTime(QDate(2002, 12, 16), QTime(14, 7, 33)));
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(run.log(), entry("School District Attendance", 4, " - Report Printed") +
+                             entry("Special Education Tax Allocation", 4, " - Not Applicable ") +
+                             entry("ROC/P for Handicapped Persons", 5, " - Not Applicable") +
+                             entry("Property Taxes", 4, " - Print Cancelled"));
+    EXPECT_TRUE(text.startsWith("Summary Reports Printing.. Date & Time: Dec-16-2002 14:07:33\r\n\r\n\t"));
+    EXPECT_TRUE(text.endsWith("\r\n\r\n Print Operation Completed."));
+    EXPECT_EQ(printedNames(), QStringList({"rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SDSUMMARY_33",
+                                           "rptATT_SDSUMMARY_44", "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"}));
+    for (const PrintedReport& p : out) EXPECT_TRUE(p.landscape) << p.name.toStdString();
+}
+
+TEST_F(SummaryTest, DispatchComparesSomeNamesUpperCasedAndOthersWithExactCase) {
+    const struct {
+        const char* name;
+        const char* found;   // null: no case
+    } cases[] = {
+        {"tax", "TAX"}, {" taxmisc ", "TAXMISC"}, {"attcoeccse", "ATTCOECCSE"}, {"attcoechccse", "ATTCOECHCCSE"},
+        {"rocpschool", "ROCPSCHOOL"}, {"ATT_SD", "ATT_SD"}, {" ATT_CS_BG_U ", "ATT_CS_BG_U"},
+        {"att_sd", nullptr}, {"cs_ba", nullptr}, {"spedtaxalloc", nullptr}, {"SPEDTAXALLOC", nullptr},
+    };
+    for (const auto& c : cases) {
+        const reports::SummaryCase* found = reports::summaryCaseFor(c.name);
+        if (!c.found) {
+            EXPECT_EQ(found, nullptr) << c.name;
+        } else {
+            ASSERT_NE(found, nullptr) << c.name;
+            EXPECT_EQ(found->name, QString(c.found));
+        }
+    }
+}
+
+TEST_F(SummaryTest, NotApplicableEntriesCarryTheirTabs) {
+    const struct {
+        int form;
+        int tabs;
+        const char* text;
+    } cases[] = {{24, 4, " - Not Applicable "}, {88, 4, " - Not Applicable "}, {110, 1, " - Not Applicable"},
+                 {212, 1, " - Not Applicable"}, {94, 2, " - Not Applicable"}, {111, 2, " - Not Applicable"},
+                 {28, 3, " - Not Applicable"},  {112, 3, " - Not Applicable"}, {7, 4, " - Not Applicable"},
+                 {48, 4, " - Not Applicable"},  {26, 5, " - Not Applicable"},  {500, 5, " - Not Applicable"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(reports::notApplicableEntry(c.form, "F"), entry("F", c.tabs, c.text)) << c.form;
+}
+
+TEST_F(SummaryTest, DistrictLogonPrintsItsOwnDistrictWithoutDistrictBlocks) {
+    gParam().LogonUserGroup = 3;
+    SummaryRun run(reportContext(), conn());
+    run.printProgram({"ATT_SD", "School District Attendance Report", "School District Attendance"});
+    ASSERT_EQ(out.size(), 6u);
+    const QString t = allText();
+    EXPECT_TRUE(t.contains("District: Willowbend Unified School District"));
+    EXPECT_TRUE(t.contains("99203"));
+    EXPECT_FALSE(t.contains("Maple Run"));
+    EXPECT_TRUE(out[5].texts.contains("Section 6 Page 1 of 1"));
+    EXPECT_TRUE(out[0].texts.contains("County: Demo County"));
+    EXPECT_TRUE(out[0].texts.contains("99"));
+}
+
+TEST_F(SummaryTest, CountyLogonListsEveryDistrictWithBlocksAndTotals) {
+    SummaryRun run(reportContext(), conn());
+    run.printProgram({"ATT_SD", "School District Attendance Report", "School District Attendance"});
+    ASSERT_EQ(out.size(), 6u);
+    const QString t = out[0].texts.join('\n');
+    EXPECT_TRUE(t.contains("Maple Run Elementary School District"));
+    EXPECT_TRUE(t.contains("Willowbend Unified School District"));
+    EXPECT_TRUE(out[0].texts.contains("E - Elementary   H - High  T - Total"));
+    // The printed texts survive in the PDF.
+    const QString pdf = pdfText(out[0].pdf);
+    if (!pdf.isEmpty()) {
+        EXPECT_TRUE(pdf.contains("Section 1 Page 1 of 1"));
+        EXPECT_TRUE(pdf.contains("School District Attendance Report"));
+        EXPECT_TRUE(pdf.contains("CDS CODE"));
+    }
+}
+
+TEST_F(SummaryTest, PropertyTaxesPrintTheChosenTypeInTwoLayouts) {
+    addTax(99, 1, 99201, "Elementary", 1000, 1500);
+    addTax(99, 1, 99202, "High", 2000, 2500);
+    addTax(99, 0, 99203, "Unified", 3000, 3500);
+    addTax(98, 1, 98201, "Elementary", 7777, 7777);   // another county
+
+    for (int choice : {1, 0}) {
+        out.clear();
+        SummaryRun run(reportContext(), conn());
+        run.askTaxChoice = [choice] { gTaxSummaryType = static_cast<std::int16_t>(choice); };
+        run.printProgram({"TAX", "Property Tax Apportionment", "Property Taxes"});
+        EXPECT_EQ(run.log(), entry("Property Taxes", 4, " - Report Printed"));
+        ASSERT_EQ(printedNames(), QStringList({"rptTaxSUMMARY_11", "rptTaxSUMMARY_22"}));
+        const QString t = allText();
+        EXPECT_FALSE(t.contains("7,777"));
+        if (choice == 1) {
+            EXPECT_TRUE(t.contains("Property Tax Apportionment - District"));
+            EXPECT_EQ(t.count("Sub Total"), 4);   // two groups in each layout
+            EXPECT_TRUE(out[0].texts.contains("3,000"));   // grand total of A-1
+            EXPECT_TRUE(out[1].texts.contains("4,000"));   // grand total of A-11
+        } else {
+            EXPECT_TRUE(t.contains("Property Tax Apportionment - County"));
+            EXPECT_EQ(t.count("Sub Total"), 0);
+            EXPECT_TRUE(t.contains("Res 99203"));
+        }
+        EXPECT_TRUE(out[1].texts.join('\n').contains("A-11 :  Total"));
+    }
+}
+
+TEST_F(SummaryTest, EmptyTablesAndLogonsWithoutScopeSaySo) {
+    SummaryRun run(reportContext(), conn());
+    run.printProgram({"TAXMISC", "Misc", "Miscellaneous Funds"});
+    gParam().LogonUserGroup = 5;
+    SummaryRun selpa(reportContext(), conn());
+    selpa.printProgram({"ATT_SD", "School District Attendance Report", "School District Attendance"});
+    selpa.printProgram({"ROCPSCHOOL", "ROC/P", "ROC/P Small High Schools"});
+    EXPECT_EQ(run.log(), entry("Miscellaneous Funds", 7, " - No Records to Print"));
+    EXPECT_EQ(selpa.log(), entry("School District Attendance", 4, " - Report not available for this logon") +
+                               entry("ROC/P Small High Schools", 4, " - Report not available for this logon"));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(SummaryTest, CountyBasicAidLeavesOutOnlyThisCountyAndYearsDistrictFilledSchools) {
+    addBasicAid(99201, 9900013, 99201, 10);
+    addBasicAid(99203, 9900011, 99203, 20);
+    addBasicAid(99203, 9900011, 99203, 500, 2001);   // another year
+    // 99201 fills its charter data itself this year; 99203 did so in another year only.
+    conn().execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1 WHERE FISCAL_YEAR = 2002 AND "
+                   "SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0");
+    conn().execute("CREATE TEMP TABLE prior AS SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = 99203");
+    conn().execute("UPDATE prior SET FISCAL_YEAR = 2001, CS_BA_CHARTER_FILL_BY_DIST = -1");
+    conn().execute("INSERT INTO OVM_LEAS SELECT * FROM prior");
+
+    SummaryRun run(reportContext(), conn());
+    run.printProgram({"CS_BA", "Charter School Basic Aid Supplement", "Charter School Basic Aid"});
+    ASSERT_EQ(printedNames(), QStringList({"rptCSBACOUNTYSUMMARY_11"}));
+    const QString t = allText();
+    EXPECT_TRUE(t.contains("Res district 99203"));
+    EXPECT_FALSE(t.contains("Res district 99201"));
+    EXPECT_TRUE(t.contains("Total ADA and Classroom based ADA"));
+    EXPECT_TRUE(t.contains("20.00"));
+    EXPECT_FALSE(t.contains("500.00"));
+
+    // The charter school reads its own year and period only.
+    out.clear();
+    gParam().LogonUserGroup = 4;
+    gParam().DistrictID = 99203;
+    gParam().SchoolId = 9900011;
+    gParam().SchoolName = "Brightpath Charter Academy";
+    SummaryRun charter(reportContext(), conn());
+    charter.printProgram({"CS_BA", "Charter School Basic Aid Supplement", "Charter School Basic Aid"});
+    ASSERT_EQ(printedNames(), QStringList({"rptCS_BACHARTERSUMMARY_11"}));
+    EXPECT_FALSE(allText().contains("500.00"));
+    EXPECT_TRUE(allText().contains("Brightpath Charter Academy"));
+}
+
+TEST_F(SummaryTest, TitleLineCarriesModeAndCorrections) {
+    reports::ReportContext rc = reportContext();
+    rc.session.ForecastingMode = 1;
+    rc.modeText = "Forecasting 2003-2004";
+    rc.corrections = true;
+    EXPECT_EQ(reports::titleLine(rc), "Pellucine--Velmora Vivoveduvo - Forecasting 2003-2004 - Corrections");
+    SummaryRun run(rc, conn());
+    run.printProgram({"ATT_SD", "School District Attendance Report", "School District Attendance"});
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(out[0].texts.contains("Pellucine--Velmora Vivoveduvo - Forecasting 2003-2004 - Corrections"));
+    EXPECT_TRUE(out[0].texts.contains("2002-" + gVersionText));
+}
+
+}  // namespace
+}  // namespace pd::test
