@@ -133,8 +133,7 @@ FormWindowDecl frmDistSchlLimitK12::declaration() {
     d.table = QStringLiteral("DistSchlLimitK12");
     d.moduleName = QStringLiteral("frmDistSchlLimitK12");
     d.helpTopics = {661};
-    d.calculated = false;
-    d.validated = true;
+    d.tableDriven = true;   // checked by the edit-check engine, nothing computed
     d.severalRows = true;
     d.kindColumn = QStringLiteral("TYPE");
     d.kindCaption = QStringLiteral("Select Necessary Small School Type");

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
+#include "edit_check/clsCustCalc.h"
 #include "edit_check/rptErrorLog.h"
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/frmNewRec.h"
@@ -49,6 +50,7 @@ protected:
         rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
         gReminderShown = 0;
         gSmallSchoolType = 0;
+        installCustCalc();   // as start-up does: the engine's custom rule functions
     }
     void TearDown() override {
         frmNewRec::setHeadlessHook({});

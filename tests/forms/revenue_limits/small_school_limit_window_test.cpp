@@ -290,3 +290,41 @@ TEST_F(SmallSchoolLimitTest, PrintsEveryTypeEachUnderItsSchool) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SmallSchoolLimitTest, CheckSaveRunsTheEngineOverTheSchoolsOfEveryType) {
+    row(kElementary, 1, 1);
+    row(kHigh, 2, 3);
+    row(kContinuation, 3, 1);
+    frmDistSchlLimitK12& w = open();
+    w.ChooseKind(1);
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(shownTexts(), QStringList{"The data has passed the edit check process"});
+    EXPECT_EQ(status(93, kDistrict), "3|0|0|checked|" + expectedGroupKey());
+
+    // An ADA-form school without a row (the counts still agree): the list
+    // rule fails, on each row the engine reads.
+    exec("INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+         "VALUES (2002, 2, 99, ?, 9900032)",
+         {Variant(kDistrict)});
+    exec("DELETE FROM BRL_SD_NSES_ADA WHERE SCHOOL_ID = ?", {Variant(kElementary)});
+    ui::MsgBoxScript::clear();
+    findingsShown = 0;
+    w.CheckSave();
+    EXPECT_EQ(status(93, kDistrict).section('|', 0, 1), "3|1");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Error_LOG WHERE ERROR_MSG = 'School list should not be different'"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Error_LOG WHERE ERROR_MSG <> 'School list should not be different'"), 0);
+    EXPECT_FALSE(shownTexts().contains("The data has passed the edit check process"));
+    exec("INSERT INTO DistSchlLimitK12 (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, TYPE) "
+         "VALUES (99, ?, 2002, 2, 9900032, 1)",
+         {Variant(kDistrict)});
+    exec("INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+         "VALUES (2002, 2, 99, ?, ?)",
+         {Variant(kDistrict), Variant(kElementary)});
+    w.CheckSave();
+    EXPECT_EQ(status(93, kDistrict).section('|', 0, 1), "4|0");
+}
+
+}  // namespace
