@@ -208,16 +208,10 @@ void frmDistSchlLimitK12::writeRowExtras(db::Recordset& row) {
 }
 
 void frmDistSchlLimitK12::Form_Activate() {
+    FormWindow::Form_Activate();
     if (gReminderShown != 0) return;
     ui::msgBox(QString::fromLatin1(kNotice), ui::mb::Information | ui::mb::OKOnly);
     gReminderShown = -1;
-}
-
-void frmDistSchlLimitK12::showEvent(QShowEvent* e) {
-    FormWindow::showEvent(e);
-    if (m_noticeQueued) return;
-    m_noticeQueued = true;
-    QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
 }
 
 void frmDistSchlLimitK12::closeEvent(QCloseEvent* e) {

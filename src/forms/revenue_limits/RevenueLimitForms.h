@@ -81,7 +81,7 @@ public:
     std::int32_t chosenSchoolId() const { return m_chosen; }
 
     // The opening notice, once per opening.
-    void Form_Activate();
+    void Form_Activate() override;
 
 protected:
     // The rows of every school of the district.
@@ -91,12 +91,10 @@ protected:
     void kindChosen() override;
     bool saveAllowed(bool checkSave) override;
     void writeRowExtras(db::Recordset& row) override;
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     std::int32_t m_chosen = 0;
-    bool m_noticeQueued = false;
 };
 
 // ---- Basic aid ------------------------------------------------------------------
