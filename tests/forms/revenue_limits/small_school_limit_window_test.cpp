@@ -328,3 +328,22 @@ TEST_F(SmallSchoolLimitTest, CheckSaveRunsTheEngineOverTheSchoolsOfEveryType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SmallSchoolLimitTest, AnEngineCheckThatReadsNoRowIsNoCheck) {
+    // Under another form number the engine's key filter keeps only a
+    // school-0 row, which this form never has: nothing is checked, and the
+    // status row keeps no check date.
+    row(kElementary, 1, 1);
+    gParam().FormNo = 61;
+    frmDistSchlLimitK12& w = open();
+    w.ChooseKind(0);
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(w.CheckSave());
+    EXPECT_EQ(shownTexts(), QStringList{"The data was saved, but the edit check did not run."});
+    EXPECT_TRUE(statusValue(61, kDistrict, "LAST_EDIT_CHECK_DATE").isNull());
+    EXPECT_FALSE(statusValue(61, kDistrict, "LAST_MODIFIED_DATE").isNull());
+}
+
+}  // namespace
