@@ -178,7 +178,7 @@ void frmDistSchlLimitK12::kindChosen() {
 }
 
 void frmDistSchlLimitK12::rowShown() {
-    gSmallSchoolType = currentKind();
+    if (currentKind() > 0) gSmallSchoolType = currentKind();   // none chosen yet: the last type stays
     QString id;
     if (bNewRecord()) id = QString::number(m_chosen);
     else if (hasRow()) id = textOf(rows()->value(QStringLiteral("SCHOOL_ID")));
