@@ -4,6 +4,7 @@
 #include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
+#include "calculation_server/CalculateInfantFunding.h"
 #include "calculation_server/CalculateSmallSchools.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
@@ -71,7 +72,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"REVCALC", "CalculateRevCalc", CalculateRevCalc},
         {"CTYREVLMT", "CalculateCtyRevLmt", CalculateCtyRevLmt},
         {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
-        {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
+        {"INFANTFUNDING", "CalculateInfantFunding", CalculateInfantFunding},
         {"TAX", "CalculateTax", nullptr},
         {"TAXMISC", "CalculateTaxMisc", nullptr},
         {"CTYPERSSFTY", "CalculateCtyPersSfty", CalculateCtyPersSfty},

@@ -6,6 +6,7 @@
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateCS_BA.h"
+#include "validation_server/ValidateInfantFunding.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 #include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
@@ -58,7 +59,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", &ValidateDistSchlLimitK12},
         {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
         {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
-        {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
+        {"INFANTFUNDING", "ValidateInfantFunding", &ValidateInfantFunding},
         {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},
     };
     return table;
