@@ -283,7 +283,7 @@ bool infantJustification(clsCustCalc& c) {
     const Variant justification = rs->value(QStringLiteral("justification"));
     if (justification.isNull()) return true;
     if (!vb::strOrEmpty(justification).trimmed().isEmpty()) return true;
-    return !bTab4CheckPassed(*rs);
+    return !bTab4CheckPassed(*rs, c.GParam);
 }
 
 }  // namespace

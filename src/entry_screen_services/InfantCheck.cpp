@@ -18,8 +18,7 @@ bool differs(const Variant& a, const Variant& b) {
     return a.toDouble() != b.toDouble();
 }
 
-bool check(db::Recordset& rs) {
-    const clsGlobalParam& g = gParam();
+bool check(db::Recordset& rs, const clsGlobalParam& g) {
     if (g.PeriodText == QLatin1String("P-1")) {
         for (int i = 0; i < 4; ++i)
             if (differs(rs.value(QLatin1String(kOperated[i])),
@@ -50,9 +49,11 @@ bool check(db::Recordset& rs) {
 
 }  // namespace
 
-bool bTab4CheckPassed(db::Recordset& rs) {
+bool bTab4CheckPassed(db::Recordset& rs, const clsGlobalParam& ctx) {
     return guardedValue<bool>(QStringLiteral("modCOE"), QStringLiteral("bTab4CheckPassed"),
-                              [&] { return check(rs); }, true);
+                              [&] { return check(rs, ctx); }, true);
 }
+
+bool bTab4CheckPassed(db::Recordset& rs) { return bTab4CheckPassed(rs, gParam()); }
 
 }  // namespace pd

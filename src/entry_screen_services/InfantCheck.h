@@ -8,10 +8,15 @@
 
 namespace pd {
 
+class clsGlobalParam;
+
 // rs: the window's INFANTFUNDING row set, positioned on the row to judge; it
-// is not changed. Period and keys come from the global session context. A pair
-// with a Null on either side never counts as different. An unexpected error is
-// reported (module "modCOE"); when the user goes on the result is true.
+// is not changed. Period and keys come from ctx, the context of the window or
+// engine that judges the row. A pair with a Null on either side never counts
+// as different. An unexpected error is reported (module "modCOE"); when the
+// user goes on the result is true.
+bool bTab4CheckPassed(db::Recordset& rs, const clsGlobalParam& ctx);
+// The same with the global session context.
 bool bTab4CheckPassed(db::Recordset& rs);
 
 }  // namespace pd

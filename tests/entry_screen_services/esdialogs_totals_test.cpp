@@ -144,6 +144,28 @@ TEST_F(InfantCheckTest, LaterPeriodsCompareWithThePeriodBefore) {
     EXPECT_TRUE(MsgBoxScript::shown().empty());
 }
 
+TEST_F(InfantCheckTest, TheCallersContextDecidesPeriodAndKeys) {
+    // The global context stands on another LEA's P-1; the window's context
+    // on the SELPA's P-2, whose P-1 operated the same units.
+    putRow(1, {9, 2, 9, 1, 9, 3, 9, 0});
+    putRow(2, {2, 2, 1, 1, 3, 3, 0, 0});
+    gParam().PeriodText = "P-1";
+    gParam().ReportPeriod = 1;
+    gParam().DistrictID = 99201;
+    clsGlobalParam window;
+    window.CountyID = 99;
+    window.DistrictID = 99301;
+    window.SchoolId = 0;
+    window.ReportYear = 2002;
+    window.ReportPeriod = 2;
+    window.PeriodText = "P-2";
+    db::Recordset rs;
+    rs.open("SELECT * FROM INFANTFUNDING WHERE PERIOD_ID = 2", conn());
+    EXPECT_FALSE(bTab4CheckPassed(rs, window));
+    window.DistrictID = 99201;   // an LEA without a P-1 row
+    EXPECT_TRUE(bTab4CheckPassed(rs, window));
+}
+
 TEST_F(InfantCheckTest, AFailedReadIsReportedAndRequiresTheJustification) {
     putRow(2, {2, 2, 1, 1, 3, 3, 0, 0});
     db::Recordset rs;
