@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -272,6 +273,8 @@ void EntryPage::watchBox(QWidget* w) {
         connect(c, &QComboBox::editTextChanged, this, &EntryPage::boxChanged);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         connect(e, &QLineEdit::textChanged, this, &EntryPage::boxChanged);
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+        connect(t, &QPlainTextEdit::textChanged, this, &EntryPage::boxChanged);
     }
 }
 

@@ -305,12 +305,15 @@ long FormWindow::childRowCount() {
     if (m_decl.childTable.isEmpty()) return 0;
     long n = -1;
     guarded(m_decl.moduleName, QStringLiteral("cmdDelete_Click"), [&] {
-        requirePlainTableName(m_decl.childTable);
-        db::Params params;
-        const QString where = keyWhere(params);
-        const Variant v = gAdoUtil().Conn().scalar(
-            QStringLiteral("SELECT COUNT(*) FROM ") + m_decl.childTable + QStringLiteral(" WHERE ") + where, params);
-        n = v.isNull() || v.isEmpty() ? 0 : v.toLong();
+        n = 0;
+        for (const QString& table : QStringList{m_decl.childTable} + m_decl.moreChildTables) {
+            requirePlainTableName(table);
+            db::Params params;
+            const QString where = keyWhere(params);
+            const Variant v = gAdoUtil().Conn().scalar(
+                QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + where, params);
+            n += v.isNull() || v.isEmpty() ? 0 : v.toLong();
+        }
     });
     return n;
 }
@@ -609,12 +612,15 @@ bool FormWindow::Delete() {
         }
         formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
         if (!m_decl.childTable.isEmpty()) {
-            requirePlainTableName(m_decl.childTable);
-            db::Params params;
-            const QString where = keyWhere(params);
-            conn.execute(QStringLiteral("DELETE FROM ") + m_decl.childTable + QStringLiteral(" WHERE ") + where, params);
+            for (const QString& table : QStringList{m_decl.childTable} + m_decl.moreChildTables) {
+                requirePlainTableName(table);
+                db::Params params;
+                const QString where = keyWhere(params);
+                conn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where, params);
+            }
         }
         m_rs->updateBatch(&conn);
+        deleteStatements(conn);
         t.commit();
         if (left > 0 || m_decl.partOfAnotherForm) GParam = status;
         stored = true;

@@ -41,6 +41,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -138,6 +139,8 @@ struct FormWindowDecl {
     // removes them with the form's row in the one transaction. Empty: none.
     QString childTable;
     QString childDeleteQuestion;
+    // Further tables of child rows, counted and deleted with childTable's.
+    QStringList moreChildTables;
     // The certificate number of the form and its record count (set into
     // ctx.NumRecord), computed over the window's rows after the keys were set;
     // it raises on failure. Unset: the group key of the form's own rows.
@@ -272,6 +275,8 @@ protected:
     virtual QString checkRefusal(db::Connection& /*conn*/) { return QString(); }
     // Further statements of the save's transaction, after the status row.
     virtual void saveStatements(db::Connection& /*conn*/) {}
+    // Further statements of the delete's transaction, after the rows went.
+    virtual void deleteStatements(db::Connection& /*conn*/) {}
 
     // The load query's WHERE part and its values: the context's county,
     // district, fiscal year, period and school.

@@ -15,6 +15,7 @@
 #include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
+#include "forms/infant_funding/frmInfantFunding.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
@@ -127,6 +128,7 @@ void registerFormWindows() {
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
+    registerWindow<frmInfantFunding>(QStringLiteral("INFANTFUNDING"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmFEFHFundingModel>(toolwin::FundingModel);
