@@ -521,6 +521,22 @@ bool frmInfantFunding::AddNewChild() {
     return true;
 }
 
+void frmInfantFunding::writeChildRows(db::Recordset& rs, bool deleting) {
+    // The rows, the form's certificate and record count, and the later
+    // periods' reset, in one transaction.
+    db::Connection& conn = gAdoUtil().Conn();
+    db::Transaction t(conn);
+    rs.updateBatch(&conn);
+    clsGlobalParam status = GParam;
+    status.CertKey = getInfantFundingGroupCertKey(status, *rows());
+    status.LastModifiedDate = nowToTheSecond();
+    if (deleting) formstatus::writeSetStatus(conn, status, false);
+    else formstatus::writeCOEStatus(conn, status, false);
+    ClearECNextPeriod(conn, status);
+    t.commit();
+    GParam = status;
+}
+
 bool frmInfantFunding::SaveChild() {
     const int tab = childTab();
     if (tab < 0) return false;
@@ -557,16 +573,7 @@ bool frmInfantFunding::SaveChild() {
             throw VbError(err::InvalidProcedureCall, QStringLiteral("A value of the page could not be taken"));
         certkey::setKeys(c.table, rs, true);
         const long position = rs.absolutePosition();
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        rs.updateBatch(&conn);
-        clsGlobalParam status = GParam;
-        status.CertKey = getInfantFundingGroupCertKey(status, *rows());
-        status.LastModifiedDate = nowToTheSecond();
-        formstatus::writeCOEStatus(conn, status, false);
-        ClearECNextPeriod(conn, status);
-        t.commit();
-        GParam = status;
+        writeChildRows(rs, false);
         if (position > 0 && position <= countOf(rs)) rs.setAbsolutePosition(position);
         stored = true;
     });
@@ -618,16 +625,7 @@ bool frmInfantFunding::DeleteChild() {
         db::Recordset& rs = *c.rs;
         rs.cancelBatch();
         rs.deleteRecord();
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        rs.updateBatch(&conn);
-        clsGlobalParam status = GParam;
-        status.CertKey = getInfantFundingGroupCertKey(status, *rows());
-        status.LastModifiedDate = nowToTheSecond();
-        formstatus::writeSetStatus(conn, status, false);
-        ClearECNextPeriod(conn, status);
-        t.commit();
-        GParam = status;
+        writeChildRows(rs, true);
         stored = true;
     });
     if (!ran || !stored) {

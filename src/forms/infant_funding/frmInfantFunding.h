@@ -115,6 +115,7 @@ private:
     // Asks to save a changed child row before the tab or row is left; true
     // when the window may go on.
     bool leaveChild();
+    void writeChildRows(db::Recordset& rs, bool deleting);
 
     std::unique_ptr<ChildRows> m_alloc;
     std::unique_ptr<ChildRows> m_transfer;
