@@ -20,6 +20,7 @@
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
 #include "revenue_reports/frmRevReport.h"
@@ -116,6 +117,7 @@ void registerFormWindows() {
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmPreload>(toolwin::Preload);
+    registerDialog<frmLeaSelpaParams>(toolwin::LeaSelpaParams);
     logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);
