@@ -5,6 +5,7 @@
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
+#include "validation_server/ValidatePrograms.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 
 #include <QHash>
@@ -45,7 +46,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
         {"SCICS", "ValidateSciCs", nullptr},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
-        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
+        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", &ValidateHighRiskYouth},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", nullptr},
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", nullptr},
@@ -53,7 +54,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"CS_BA", "ValidateCS_BA", nullptr},
         {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
-        {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
+        {"ROCPSCHOOL", "ValidateRocpSchool", &ValidateRocpSchool},
         {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
         {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},
