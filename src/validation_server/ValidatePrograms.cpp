@@ -51,9 +51,10 @@ std::unique_ptr<db::Recordset> ValidateRocpSchool(db::Recordset& CurrentValues, 
         if (!Params || !Params->contains(QStringLiteral("UserGroup")))
             throw VbError(5, QStringLiteral("Invalid procedure call or argument"));
         const QString group = vb::strOrEmpty(Params->value(QStringLiteral("UserGroup"))).toUpper();
-        QString select;
-        if (group == QLatin1String("COUNTY")) select = QStringLiteral("SELECT ROCPHigh FROM AttCoe");
-        else if (group == QLatin1String("SCHOOL DISTRICT")) select = QStringLiteral("SELECT HIGH_REG_OCCU_ADA FROM ATT_SD");
+        QString select, column;
+        if (group == QLatin1String("COUNTY")) column = QStringLiteral("ROCPHigh"), select = QStringLiteral("SELECT ROCPHigh FROM AttCoe");
+        else if (group == QLatin1String("SCHOOL DISTRICT"))
+            column = QStringLiteral("HIGH_REG_OCCU_ADA"), select = QStringLiteral("SELECT HIGH_REG_OCCU_ADA FROM ATT_SD");
         else throw VbError(5, QStringLiteral("Invalid procedure call or argument"));
         db::Params keys;
         for (const char* c : {"FISCAL_YEAR", "Period_ID", "County_ID", "School_District_ID"}) {
@@ -68,7 +69,7 @@ std::unique_ptr<db::Recordset> ValidateRocpSchool(db::Recordset& CurrentValues, 
             b1.open(select + QStringLiteral(" WHERE Fiscal_Year = ? AND Period_ID = ? AND County_ID = ? AND "
                                             "School_District_ID = ? ORDER BY SCHOOL_ID"),
                     *conn, keys);
-            if (!b1.EOF()) limit = amount(b1.value(0));
+            if (!b1.EOF()) limit = amount(b1.value(column));
             b1.close();
         }
         const QString firstClause = rowClause(CurrentValues);
