@@ -87,6 +87,12 @@ frmRocpSchool::frmRocpSchool(QWidget* parent) : FormWindow(declaration(), parent
     Form_Load();
 }
 
+QString frmRocpSchool::keyWhere(db::Params& params) const {
+    params = {Variant(GParam.CountyID), Variant(GParam.DistrictID), Variant(GParam.ReportYear),
+              Variant(GParam.ReportPeriod)};
+    return QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+}
+
 bool frmRocpSchool::chooseNewRow() {
     AskNewRecord(declaration().table, GParam, this);
     if (gNewResCountyId <= 0 || gNewResDistrictId <= 0 || gNewSchoolId <= 0) return false;

@@ -54,6 +54,8 @@ public:
     db::Recordset* rsForm() const { return rows(); }
 
 protected:
+    // The LEA's rows of every small high school (no school in the clause).
+    QString keyWhere(db::Params& params) const override;
     bool chooseNewRow() override;
     void setNewRowKeys(db::Recordset& rs) const override;
     void rowShown() override;
