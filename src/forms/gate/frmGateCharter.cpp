@@ -44,7 +44,7 @@ frmGateCharter::frmGateCharter(QWidget* parent) : QDialog(parent) {
                                QStringLiteral("List of Participating Charter School(s) in GATE"));
     cmdAddNew = new QPushButton(QStringLiteral("&Add / Update Charter School(s)"), this);
     cmdAddNew->setObjectName(QStringLiteral("cmdAddNew"));
-    cmdAddNew->setGeometry(dlg::px(2520), dlg::px(3000), dlg::px(2655), dlg::px(375));
+    cmdAddNew->setGeometry(dlg::px(2100), dlg::px(3000), dlg::px(3100), dlg::px(375));
     cmdAddNew->setDefault(true);
     cmdCancel = dlg::commandButton(this, QStringLiteral("&Close"), QStringLiteral("cmdCancel"), 5400, 3000);
     connect(cmdAddNew, &QPushButton::clicked, this, &frmGateCharter::cmdAddNew_Click);

@@ -62,7 +62,7 @@ EntryPageDecl pageDecl(const char* name, const char* module) {
     d.name = QString::fromLatin1(name);
     d.moduleName = QString::fromLatin1(module);
     d.lineNoAfterCaption = true;
-    d.captionWidth = 365;
+    d.captionWidth = 330;
     d.topRows = 1;
     return d;
 }
@@ -118,9 +118,15 @@ RocpKeyHeader::RocpKeyHeader(bool withSchool, QWidget* parent) : QWidget(parent)
         lblSchool = label(QStringLiteral("lblSchool"), QString(), 2, 1);
         lblSchoolName = label(QStringLiteral("lblSchoolName"), QString(), 2, 2);
     }
-    m_grid->setColumnMinimumWidth(0, 370);
+    m_grid->setColumnMinimumWidth(0, 330);
     m_grid->setColumnMinimumWidth(1, 60);
     m_grid->setColumnStretch(2, 1);
+    // Long names wrap within the page's width.
+    for (QLabel* name : {lblROPName, lblSDName, lblSchoolName})
+        if (name) {
+            name->setWordWrap(true);
+            name->setMaximumWidth(320);
+        }
 }
 
 void RocpKeyHeader::setROP(const QString& text) {
@@ -190,7 +196,7 @@ ctlRocpSchool_2::ctlRocpSchool_2(QWidget* parent) : RocpPage(parent) {
 
 EntryPageDecl ctlRocpDistrict_1::declaration() {
     EntryPageDecl d = pageDecl("ctlRocpDistrict_11", "ctlRocpDistrict_1");
-    d.lines = {line("", "Allocated ADA", "AllocatedADA", "#,##0.00; (#,##0.00)")};
+    d.lines = {line(" ", "Allocated ADA", "AllocatedADA", "#,##0.00; (#,##0.00)")};
     return d;
 }
 
