@@ -795,7 +795,7 @@ void FormWindow::showCurrentRow() {
 }
 
 void FormWindow::pageChanged() {
-    if (!m_decl.severalRows) return;
+    if (!m_decl.severalRows || m_decl.movesWhileChanged) return;
     EnableMoveButtons(false);
     cmdAddNew->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -843,7 +843,23 @@ void FormWindow::RefreshNavigator() {
     else if (count > 1 && pos > 1) set(true, true);
 }
 
+bool FormWindow::leaveShownRow(const QString& procedure) {
+    if (!dataChanged() && !m_bNewRecord) return true;
+    if (dataChanged()) {
+        const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save the data?"),
+                                        ui::mb::Question | ui::mb::YesNoCancel, QStringLiteral("Save Data?"));
+        if (a == ui::Answer::Cancel) return false;
+        if (a == ui::Answer::Yes) return Save(procedure);   // a refused or failed save keeps the row shown
+    }
+    // The changes are dropped, and with them a row added and not yet saved.
+    m_bNewRecord = false;
+    setDataChanged(false);
+    return true;
+}
+
 void FormWindow::MoveTo(Move where) {
+    if (!hasRow()) return;
+    if (!leaveShownRow(QStringLiteral("cmdMove_Click"))) return;
     if (!hasRow()) return;
     guarded(m_decl.moduleName, QStringLiteral("cmdMove_Click"), [&] {
         switch (where) {
@@ -861,6 +877,7 @@ void FormWindow::MoveTo(Move where) {
 }
 
 void FormWindow::AddNew() {
+    if (m_decl.movesWhileChanged && !leaveShownRow(QStringLiteral("cmdAddNew_Click"))) return;
     bool chosen = false;
     guarded(m_decl.moduleName, QStringLiteral("cmdAddNew_Click"), [&] {
         m_strMode.clear();

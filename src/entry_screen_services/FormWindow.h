@@ -122,6 +122,11 @@ struct FormWindowDecl {
     bool checkSaveGreyed = false;
     // Several rows per LEA, year and period, with the navigator and Add New.
     bool severalRows = false;
+    // Several rows: the navigator, Add New and Delete stay usable while the
+    // shown row has unsaved changes; a move or Add New first asks whether to
+    // save them, as closing does. Unset: they are disabled until the changes
+    // are saved or cancelled.
+    bool movesWhileChanged = false;
     // The order the rows are read, moved through and printed in: columns of
     // the table, separated by ","; empty: the table's key order.
     QString rowOrder;
@@ -188,7 +193,8 @@ public:
     bool CheckSave(const QString& procedure = QStringLiteral("cmdEditCheck_Click"));
     bool Delete();
     void Cancel();
-    void Print();
+    // The form's printout; a family with a printout of its own replaces it.
+    virtual void Print();
     // Several rows: the moves, Add New, the navigator's state and the
     // activation notice of an empty window.
     enum class Move { First, Previous, Next, Last };
@@ -196,7 +202,9 @@ public:
     void AddNew();
     void RefreshNavigator();
     void EnableMoveButtons(bool enabled);
-    void Form_Activate();
+    // The window became active: the notice of an empty window (a family may
+    // show more first).
+    virtual void Form_Activate();
     void PrinterSetup();
     void Help();
     void Note();
@@ -289,6 +297,10 @@ private:
     QString orderColumns() const;
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
     void releaseRows();
+    // Before the shown row is left (a move, Add New): unsaved changes are
+    // saved, dropped with a pending addition, or kept by staying, as the user
+    // answers. True when the window may go on.
+    bool leaveShownRow(const QString& procedure);
     // The certificate number and record count of the rows into ctx; the
     // current row stays where it was.
     void setCertificate(clsGlobalParam& ctx);

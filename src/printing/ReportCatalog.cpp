@@ -40,6 +40,7 @@ std::vector<ReportCatalogEntry> buildCatalog() {
         {"CS_BA", "rptCS_BA", kCharter},
         {"ATT_CS_RL", "rptATT_CS_RL", kCharter},
         {"ATT_CS_BG_U", "rptATT_CS_BG_U_11", kCharter},
+        {"ATT_CS_BG_E", "rptATT_CS_BG_E", kCharter},
         // The form prints its own lines; rptATT_CS_BG_EHS, the GATE worksheet
         // of the same family, is made by its layout name.
         {"ATT_CS_BG_EHS", "rptAttCsBgEhsForm", kCharterBlockGrantEh},

@@ -33,6 +33,7 @@ FormWindowDecl frmATT_CS_BG_U::declaration() {
     d.sizePx = QSize(740, 520);
     d.helpTopics = {51, 52, 62, 42};
     d.severalRows = true;
+    d.movesWhileChanged = true;
     d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO");
     return d;
 }
@@ -73,7 +74,7 @@ QString frmATT_CS_BG_U::headerText(std::int16_t recordType, const QString& distr
     switch (recordType) {
     case bgu::kResident:
         if (unified) body = QStringLiteral("Elementary and High School and NPS/LCI ADA - Resident");
-        else body = QStringLiteral("Elementary and High School and NPS/LCI ADA");
+        else if (elemHigh) body = QStringLiteral("Elementary and High School and NPS/LCI ADA");
         break;
     case bgu::kNonResident: body = QStringLiteral("Elementary and High School and NPS/LCI ADA - Non Resident"); break;
     case bgu::kHoursAndDays: body = QStringLiteral("Supplemental Instructional Hours and Days of Operation"); break;

@@ -4,6 +4,8 @@
 #include "foundation/Utilities.h"
 #include "platform/ui/NumericBox.h"
 
+#include <QPalette>
+
 namespace pd {
 
 QWidget* addPlaceholderBox(EntryPage& page, const QString& name, const QString& tag, const QString& format,
@@ -12,6 +14,10 @@ QWidget* addPlaceholderBox(EntryPage& page, const QString& name, const QString& 
     box->setObjectName(name);
     box->setMinimumWidth(110);
     box->setValue(0.0);
+    // Grey, and its 0 still readable.
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::ButtonText));
+    box->setPalette(pal);
     if (!toolTip.isEmpty()) box->setToolTip(toolTip);
     setControlTag(box, tag);
     DisableControl(box);
