@@ -87,6 +87,14 @@ TEST_F(GateWindowTest, CountyOfficeKeyCoversTheCountysCharterRowsAndDeleteTakesT
     const QString own = conn().scalar("SELECT CERT_KEY FROM Gate WHERE SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0")
                             .toString();
     const QString demo = conn().scalar("SELECT CERT_KEY FROM Gate WHERE SCHOOL_ID = 9900022").toString();
+    {
+        // The demo charter row carries the record key its values give.
+        db::Recordset rs;
+        rs.open("SELECT * FROM Gate WHERE SCHOOL_ID = 9900022", conn());
+        rs.disconnect();
+        certkey::setKeys("Gate", rs, true);
+        EXPECT_EQ(vb::strOrEmpty(rs.value("CERT_KEY")), demo);
+    }
     const std::int32_t expected = certkey::crc(own + demo + "11" + "7");
     EXPECT_EQ(w.GParam.CertKey, expected);
     EXPECT_EQ(status(27, 10991), QString::number(expected) + "|4|0|0|checked|modified");
@@ -146,7 +154,7 @@ TEST_F(GateWindowTest, CharterDialogListsSchoolsByKeyAndReplacesTheCountysRows) 
 
     // A failing insert stores nothing: the old rows stay.
     conn().execute("INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
-                   "GateParticipation, CERT_KEY) VALUES (99, 10991, 2002, 1, 9900022, 0, -1032552378)");
+                   "GateParticipation, CERT_KEY) VALUES (99, 10991, 2002, 1, 9900022, 0, 616735029)");
     conn().execute("CREATE TRIGGER refuse_gate BEFORE INSERT ON Gate WHEN NEW.SCHOOL_ID = 9900015 BEGIN "
                    "SELECT RAISE(ABORT, 'locked'); END");
     frmGateCharter failing;
