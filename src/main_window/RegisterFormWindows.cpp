@@ -11,6 +11,7 @@
 #include "forms/charter_block_grant/frmATT_CS_BG_U.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
+#include "forms/charter_basic_aid/CharterBasicAid.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
@@ -118,6 +119,8 @@ void registerFormWindows() {
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
     registerWindow<frmATT_CS_BG_U>(QStringLiteral("ATT_CS_BG_U"));
+    registerWindow<frmCS_BA>(QStringLiteral("CS_BA"));
+    registerWindow<frmEDS_CS>(QStringLiteral("EDS_CS"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerWindow<frmBRL_SD_CSP_NEW>(QStringLiteral("BRL_SD_CSP_NEW"));
     registerWindow<frmBRL_SD_NSES_ADA>(QStringLiteral("BRL_SD_NSES_ADA"));
