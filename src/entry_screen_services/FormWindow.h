@@ -144,6 +144,10 @@ struct FormWindowDecl {
     // (the context's form number): deleting the last of them recomputes that
     // status instead of emptying it.
     bool partOfAnotherForm = false;
+    // A form of one wide row: Save writes the row whole through
+    // SplitAndUpdateTable (every column, in one statement of the save's
+    // transaction) and reads it back once stored. Forms of one row only.
+    bool wholeRowWrite = false;
 };
 
 class FormWindow : public EntryScreen {
