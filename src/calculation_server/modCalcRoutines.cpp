@@ -4,6 +4,7 @@
 #include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
+#include "calculation_server/CalculateSciCs.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
@@ -45,7 +46,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
         {"GATE_ALL", "CalculateGATE_ALL", nullptr},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
-        {"SCICS", "CalculateSciCs", nullptr},
+        {"SCICS", "CalculateSciCs", CalculateSciCs},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
         {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},

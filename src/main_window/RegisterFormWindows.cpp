@@ -11,6 +11,7 @@
 #include "forms/charter_block_grant/frmATT_CS_BG_U.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
+#include "forms/county_charter_schools/frmSciCs.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
@@ -113,6 +114,7 @@ void registerFormWindows() {
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
+    registerWindow<frmSciCs>(QStringLiteral("SCICS"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmPreload>(toolwin::Preload);

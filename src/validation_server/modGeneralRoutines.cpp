@@ -6,6 +6,7 @@
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateSciCs.h"
 
 #include <QHash>
 
@@ -43,7 +44,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
         {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
-        {"SCICS", "ValidateSciCs", nullptr},
+        {"SCICS", "ValidateSciCs", &ValidateSciCs},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
