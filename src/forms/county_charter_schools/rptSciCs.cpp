@@ -1,7 +1,7 @@
 #include "forms/county_charter_schools/rptSciCs.h"
 
 #include "forms/county_charter_schools/SciCsPages.h"
-#include "forms/county_office_attendance/rptAttCoe.h"
+#include "forms/charter_common/CharterPrint.h"
 #include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
 
@@ -15,18 +15,17 @@ using report::Align;
 using report::Control;
 using report::Section;
 
-constexpr double pt(double twips) { return twips / 20.0; }
+using charterprint::kCellWidth;
+using charterprint::kElemLeft;
+using charterprint::kHighLeft;
+using charterprint::pt;
 
 constexpr double kLineStep = 250;
 constexpr double kValueHeight = 220;
-constexpr double kElemLeft = 6170, kHighLeft = 8180, kCellWidth = 1895, kBlockWidth = 1875;
+constexpr double kBlockWidth = 1875;
 const QColor kDark(64, 0, 64);
 
-Control& text(Control& c, bool bold = false, double size = 7.5) {
-    c.bold = bold;
-    c.fontSize = size;
-    return c;
-}
+Control& text(Control& c, bool bold = false, double size = 7.5) { return charterprint::styled(c, bold, size); }
 
 // The printed pages: the window's page declarations under their tab captions.
 struct PrintedPage {
@@ -70,10 +69,13 @@ double addPage(Section& s, const PrintedPage& page, double top) {
             continue;
         }
         const QString no = l.lineNo;
-        // A long caption wraps: the line takes the room of two.
-        const bool twoRows = l.caption.size() > 80;
-        const double height = twoRows ? kValueHeight + kLineStep : kValueHeight;
-        text(s.addLabel(QStringLiteral("lblLine") + no, {pt(180), pt(top), pt(5295), pt(height)}, l.caption));
+        // A long caption wraps: the line takes the room of its rows.
+        const int rows = l.caption.size() > 56 ? 1 + static_cast<int>(l.caption.size() - 1) / 50 : 1;
+        const bool twoRows = rows > 1;
+        const double height = kValueHeight + (rows - 1) * kLineStep;
+        Control& caption = text(s.addLabel(QStringLiteral("lblLine") + no, {pt(180), pt(top), pt(5200), pt(height)},
+                                           l.caption));
+        caption.canGrow = twoRows;
         text(s.addLabel(QStringLiteral("lblNo") + no, {pt(5445), pt(top), pt(505), pt(kValueHeight)}, no,
                         Align::Center));
         for (int col = 0; col < 2; ++col) {
@@ -91,7 +93,7 @@ double addPage(Section& s, const PrintedPage& page, double top) {
             s.addLine(QStringLiteral("rule") + no + side, pt(left), pt(top + kValueHeight), pt(left + kCellWidth),
                       pt(top + kValueHeight));
         }
-        top += twoRows ? 2 * kLineStep : kLineStep;
+        top += rows * kLineStep;
     }
     return top;
 }
@@ -119,7 +121,7 @@ const QHash<QString, QString>& formats() {
 rptSciCs::rptSciCs() {
     Name = QStringLiteral("rptSciCs");
     report::Report& r = m_layout;
-    attcoe::buildReportPage(r, QStringLiteral("County Office Operated Charter School Attendance"));
+    charterprint::pageFrame(r, QStringLiteral("County Office Operated Charter School Attendance"));
 
     // Page A as a header of each row (ROW_NO is unique), pages B and C as the
     // detail on the next printed page.

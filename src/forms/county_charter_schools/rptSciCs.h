@@ -8,7 +8,8 @@
 // page footer carries the program title, version, "Page %p of %P" and the
 // date and time (the print driver fills them by name).
 //
-// Sections: "Section2" report header (empty), "Section1" page header,
+// The page header and footer are those of the charter forms. Sections:
+// "Section2" report header (empty), "Section1" page header,
 // "Section3" page A (a header of each row), "Section3b" pages B and C (the
 // detail), "Sec45" page footer, "Sect65" report footer (empty). Bound fields
 // are named "txt" plus their column and print in their box's format.
