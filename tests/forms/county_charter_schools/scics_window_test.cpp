@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -355,6 +356,50 @@ TEST_F(SciCsWindowTest, ASaveThatFailsStoresNothing) {
     EXPECT_EQ(status(), "none");   // no certificate number, no status
     EXPECT_TRUE(w.bDirty());
     EXPECT_DOUBLE_EQ(box(w, "CountySchoolTuitionFundElementary")->value(), 3.0);
+}
+
+TEST_F(SciCsWindowTest, ClosingAsksYesNoCancelAndACheckThatDidNotRunStampsNoDate) {
+    struct Case {
+        const char* what;
+        std::vector<ui::Answer> answers;
+        bool closes;
+        long rows;
+    };
+    conn().execute("CREATE TABLE refuse_on (x)");
+    conn().execute("CREATE TRIGGER refuse_scics BEFORE INSERT ON SciCs WHEN EXISTS (SELECT 1 FROM refuse_on) "
+                   "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    for (const Case& c : {Case{"Cancel keeps the window open", {ui::Answer::Cancel}, false, 0},
+                          Case{"a failed save on Yes keeps it open", {ui::Answer::Yes, ui::Answer::Ignore}, false, 0},
+                          Case{"No closes without saving", {ui::Answer::No}, true, 0},
+                          Case{"Yes saves, then closes", {ui::Answer::Yes}, true, 1}}) {
+        SCOPED_TRACE(c.what);
+        conn().execute("DELETE FROM refuse_on");
+        if (c.answers.size() > 1) conn().execute("INSERT INTO refuse_on VALUES (1)");
+        ui::MsgBoxScript::clear();
+        frmSciCs& w = open();
+        type(w, "ROCPHigh", "4");
+        for (ui::Answer a : c.answers) ui::MsgBoxScript::push(a);
+        w.cmdClose->click();
+        pump();
+        EXPECT_EQ(boxTexts().value(0), "Do you want to save the data?");
+        EXPECT_EQ(w.isVisible(), !c.closes);
+        EXPECT_EQ(rowCount(), c.rows);
+        window.reset();
+    }
+    // The saved row has no check date; a Check/Save whose server cannot be
+    // made stores the row and still none.
+    EXPECT_EQ(status().split('|').value(4), "");
+    frmSciCs& w = open();
+    type(w, "ROCPHigh", "5");
+    const QString kept = gValidationProgID;
+    gValidationProgID = QStringLiteral("NoSuchServer.clsValidate");
+    ui::MsgBoxScript::clear();
+    EXPECT_TRUE(w.CheckSave());
+    gValidationProgID = kept;
+    EXPECT_EQ(boxTexts(), QStringList{cannotCreateValidationText()});
+    EXPECT_DOUBLE_EQ(stored("ROCPHigh").toDouble(), 5.0);
+    EXPECT_EQ(status().split('|').value(4), "");
+    EXPECT_EQ(findingsShown, 0);
 }
 
 TEST_F(SciCsWindowTest, TheDemoRowOpensAndSavesToItsOwnKey) {
