@@ -10,6 +10,7 @@
 #include "entry_screen_services/CertKeys.h"
 #include "forms/county_charter_schools/SciCsPages.h"
 #include "forms/county_charter_schools/frmSciCs.h"
+#include "foundation/HelpAccess.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/components/ComponentLoader.h"
@@ -400,6 +401,21 @@ TEST_F(SciCsWindowTest, ClosingAsksYesNoCancelAndACheckThatDidNotRunStampsNoDate
     EXPECT_DOUBLE_EQ(stored("ROCPHigh").toDouble(), 5.0);
     EXPECT_EQ(status().split('|').value(4), "");
     EXPECT_EQ(findingsShown, 0);
+}
+
+TEST_F(SciCsWindowTest, HelpOpensTheTopicOfTheShownPage) {
+    for (const char* page : {"index.html", "topic-190.html", "topic-191.html", "topic-192.html"})
+        ASSERT_TRUE(QFile::copy(test::sourceDir() + "/help/" + page, dir.file(QStringLiteral("Help/") + page)));
+    frmSciCs& w = open();
+    for (const char* topic : {"topic-190.html", "topic-191.html", "topic-192.html", "topic-190.html"}) {
+        w.action("mnuHelp_Help")->trigger();
+        HelpWindow* help = findHelpWindow("Second");
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->currentPage().endsWith(topic)) << help->currentPage().toStdString();
+        w.ctlTabCombo1->NextControl();
+        pump();
+    }
+    delete findHelpWindow("Second");
 }
 
 TEST_F(SciCsWindowTest, TheDemoRowOpensAndSavesToItsOwnKey) {
