@@ -170,11 +170,13 @@ void ctlSciCs_2::SetLEAType(clsGlobalParam& ctx) { attcoe::disableByDistrictType
 
 namespace {
 
-// The lines of page C from top to bottom. high empty: the High School column
-// holds the placeholder named in placeholder.
+// The lines of page C from top to bottom. A line of the county office form
+// (coe: its number there) gives its columns and tags; otherwise elem and
+// high do, and a high that names a placeholder ("ST1" ..) has no column.
 struct HoursLine {
     const char* no;
     const char* caption;
+    const char* coe;
     const char* elem;
     const char* elemTag;
     const char* high;
@@ -185,7 +187,7 @@ struct HoursLine {
     bool total;          // closed, filled by the calculation
 };
 
-// Lines C-1, C-2 and C-11 come from the county office form's page C.
+// A line of the county office form's page C by its number.
 const EntryLineDecl& coeLine(const char* no) {
     static const EntryPageDecl coe = ctlAttCoe_3::declaration();
     for (const EntryLineDecl& l : coe.lines)
@@ -195,44 +197,36 @@ const EntryLineDecl& coeLine(const char* no) {
 }
 
 const std::vector<HoursLine>& hoursLines() {
-    static const std::vector<HoursLine> lines = [] {
-        const EntryLineDecl& c1 = coeLine("C-1");
-        const EntryLineDecl& c2 = coeLine("C-2");
-        static const QByteArray c1e = c1.boxes.at(0).column.toLatin1(), c1h = c1.boxes.at(1).column.toLatin1();
-        static const QByteArray c2e = c2.boxes.at(0).column.toLatin1(), c2h = c2.boxes.at(1).column.toLatin1();
-        return std::vector<HoursLine>{
-            {"C-1", "Grades K - 12 Core Instruction", c1e.constData(), "elem", c1h.constData(), "high", kHoursFormat,
-             false, false, false},
-            {"C-2", "Grades 7 - 12 Remedial Instruction", c2e.constData(), "elem", c2h.constData(), "high",
-             kHoursFormat, false, false, false},
-            {"C-3", "Grades 2 - 9 for Pupils Retained / Recommended for Retention", "ELEM_SUMMERSCHL_RET_7TO9", "elem",
-             "HIGH_SUMMERSCHL_RET_7TO9", "high", kSummerFormat, true, true, false},
-            {"C-4",
-             "Grades 2 - 6 Pupils At Risk of Retention (Report only hours served prior to January 1, 2003)",
-             "ELEM_SUMMERSCHL_RET_2TO6", "P2", "ST1", "disabled;high", kSummerFormat, false, false, false},
-            {"C-5",
-             "Grades 2 - 6 Pupils At Risk of Retention (Report only hours served from January 1, 2003 through June "
-             "30, 2003)",
-             "G261Elem", "P1", "ST2", "high;disabled", kSummerFormat, false, true, false},
-            {"C-6", "Grades 2 - 6 Low STAR Score  (Report only hours served prior to January 1, 2003)",
-             "ELEM_SUMMERSCHL_STAR_2TO6", "P2", "ST3", "disabled;high", kSummerFormat, false, false, false},
-            {"C-7",
-             "Grades 2 - 6 Low STAR Score  (Report only hours served from January 1, 2003 through June 30, 2003)",
-             "G26Star1Elem", "P1", "ST4", "high;disabled", kSummerFormat, true, true, false},
-            // The Elementary box of C-8 carries the Tag "high"; its High
-            // School column is the placeholder ST5.
-            {"C-8", "Grades K - 4 Elementary Intensive Reading", "GradesK4IntensiveReadingElementary", "high", "ST5",
-             "high", kHoursFormat, false, false, false},
-            {"C-9", "Grades 7 - 8 Intensive Algebra Instruction Academies Program", "ELEM_SUMMERSCHL_7TO8_INT_PGM",
-             "elem", "ST6", "disabled;high", kSummerFormat, false, false, false},
-            {"C-10", "Total Supplemental Instructional Hours", "ELEM_SUPPL_INS_HR_TOT", "elem",
-             "HIGH_SUPPL_INS_HR_TOT", "high", kSummerFormat, false, false, true},
-        };
-    }();
+    static const std::vector<HoursLine> lines = {
+        {"C-1", "Grades K - 12 Core Instruction", "C-1", nullptr, nullptr, nullptr, nullptr, kHoursFormat, false,
+         false, false},
+        {"C-2", "Grades 7 - 12 Remedial Instruction", "C-2", nullptr, nullptr, nullptr, nullptr, kHoursFormat, false,
+         false, false},
+        {"C-3", "Grades 2 - 9 for Pupils Retained / Recommended for Retention", nullptr, "ELEM_SUMMERSCHL_RET_7TO9",
+         "elem", "HIGH_SUMMERSCHL_RET_7TO9", "high", kSummerFormat, true, true, false},
+        {"C-4", "Grades 2 - 6 Pupils At Risk of Retention (Report only hours served prior to January 1, 2003)",
+         nullptr, "ELEM_SUMMERSCHL_RET_2TO6", "P2", "ST1", "disabled;high", kSummerFormat, false, false, false},
+        {"C-5",
+         "Grades 2 - 6 Pupils At Risk of Retention (Report only hours served from January 1, 2003 through June 30, "
+         "2003)",
+         nullptr, "G261Elem", "P1", "ST2", "high;disabled", kSummerFormat, false, true, false},
+        {"C-6", "Grades 2 - 6 Low STAR Score  (Report only hours served prior to January 1, 2003)", nullptr,
+         "ELEM_SUMMERSCHL_STAR_2TO6", "P2", "ST3", "disabled;high", kSummerFormat, false, false, false},
+        {"C-7", "Grades 2 - 6 Low STAR Score  (Report only hours served from January 1, 2003 through June 30, 2003)",
+         nullptr, "G26Star1Elem", "P1", "ST4", "high;disabled", kSummerFormat, true, true, false},
+        // The Elementary box of C-8 carries the Tag "high"; its High School
+        // column is the placeholder ST5.
+        {"C-8", "Grades K - 4 Elementary Intensive Reading", nullptr, "GradesK4IntensiveReadingElementary", "high",
+         "ST5", "high", kHoursFormat, false, false, false},
+        {"C-9", "Grades 7 - 8 Intensive Algebra Instruction Academies Program", nullptr, "ELEM_SUMMERSCHL_7TO8_INT_PGM",
+         "elem", "ST6", "disabled;high", kSummerFormat, false, false, false},
+        {"C-10", "Total Supplemental Instructional Hours", nullptr, "ELEM_SUPPL_INS_HR_TOT", "elem",
+         "HIGH_SUPPL_INS_HR_TOT", "high", kSummerFormat, false, false, true},
+    };
     return lines;
 }
 
-bool isPlaceholder(const char* name) { return name[0] == 'S' && name[1] == 'T'; }
+bool isPlaceholder(const char* name) { return name && name[0] == 'S' && name[1] == 'T'; }
 
 }  // namespace
 
@@ -245,9 +239,13 @@ EntryPageDecl ctlSciCs_3::declaration() {
         EntryLineDecl l = line(QString::fromLatin1(h.no), caption, h.boxColon);
         l.captionToolTip = h.captionColon ? caption + u':' : caption;
         const int digits = h.total ? 10 : 7;
-        l.boxes.push_back(boxDecl(QString::fromLatin1(h.elem), QString::fromLatin1(h.elemTag), h.format, digits));
-        if (isPlaceholder(h.high)) l.boxes.push_back(EntryBoxDecl());
-        else l.boxes.push_back(boxDecl(QString::fromLatin1(h.high), QString::fromLatin1(h.highTag), h.format, digits));
+        if (h.coe) {
+            for (const EntryBoxDecl& b : coeLine(h.coe).boxes) l.boxes.push_back(boxDecl(b.column, b.tag, h.format));
+        } else {
+            l.boxes.push_back(boxDecl(QString::fromLatin1(h.elem), QString::fromLatin1(h.elemTag), h.format, digits));
+            if (isPlaceholder(h.high)) l.boxes.push_back(EntryBoxDecl());
+            else l.boxes.push_back(boxDecl(QString::fromLatin1(h.high), QString::fromLatin1(h.highTag), h.format, digits));
+        }
         d.lines.push_back(l);
     }
     d.lines.push_back(heading(QStringLiteral("Apprentice Program")));
