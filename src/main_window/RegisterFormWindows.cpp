@@ -19,6 +19,7 @@
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
+#include "forms/revenue_limits/RevenueLimitForms.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "forms/small_schools/SmallSchoolForms.h"
 #include "forms/small_schools/frmFEFHFundingModel.h"
@@ -111,6 +112,9 @@ void registerFormWindows() {
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
     registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
+    registerWindow<frmCharterRevenueLimitK12>(QStringLiteral("CHARTERREVENUELIMITK12"));
+    registerWindow<frmDistSchlLimitK12>(QStringLiteral("DISTSCHLLIMITK12"));
+    registerWindow<frmBasicAid>(QStringLiteral("BASICAID"));
     registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));

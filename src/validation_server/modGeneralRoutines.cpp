@@ -8,6 +8,7 @@
 #include "validation_server/ValidateCS_BA.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 #include "validation_server/ValidateSciCs.h"
+#include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
 
 #include <QHash>
@@ -54,8 +55,8 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
         {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", &ValidateBRL_SD_NSHS_ADA},
         {"CS_BA", "ValidateCS_BA", &ValidateCS_BA},
-        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
-        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
+        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", &ValidateCharterRevenueLimitK12},
+        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", &ValidateDistSchlLimitK12},
         {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
         {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
