@@ -146,6 +146,10 @@ struct FormWindowDecl {
     // (the context's form number): deleting the last of them recomputes that
     // status instead of emptying it.
     bool partOfAnotherForm = false;
+    // A form of one wide row: Save writes the row whole through
+    // SplitAndUpdateTable (every column, in one statement of the save's
+    // transaction) and reads it back once stored. Forms of one row only.
+    bool wholeRowWrite = false;
     // Several rows of several kinds, one kind shown at a time (schools by
     // school type): a drop-down above the tabs chooses the kind, and no row is
     // read until one is chosen. The rows read, moved through, added and

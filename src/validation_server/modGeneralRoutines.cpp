@@ -8,6 +8,7 @@
 #include "validation_server/ValidateCS_BA.h"
 #include "validation_server/ValidatePrograms.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateSciCs.h"
 #include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
 
@@ -47,7 +48,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
         {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
-        {"SCICS", "ValidateSciCs", nullptr},
+        {"SCICS", "ValidateSciCs", &ValidateSciCs},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", &ValidateHighRiskYouth},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
