@@ -55,6 +55,10 @@ protected:
         setPeriod(1);
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // The SELPA's own units, which a new row starts from.
+        conn().execute("INSERT INTO LeaSelpaParams (AU_county, county_id, school_district_id, school_id, fiscal_year, "
+                       "SchoolDistrictName, InAllocSDC1, InAllocSDC2, InAllocRs, InAllocDIS, InAllocTotal) "
+                       "VALUES (99, 99, 99301, 0, 2002, 'Demo County SELPA', 8.5, 6.0, 2.0, 9.0, 25.5)");
         EngineSnapshot::resetShared();
         installCustCalc();
         report::setPrinterInstalledOverride(0);
