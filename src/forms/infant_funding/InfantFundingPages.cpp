@@ -198,6 +198,7 @@ ctlInfantFunding_2::ctlInfantFunding_2(QWidget* parent) : InfantHeaderPage(decla
     row->addWidget(lblDistrictId);
     row->addSpacing(20);
     row->addWidget(lblDistrictName, 1);
+    header->setMinimumWidth(640);
     addControl(header, 0, 0, -1);
 }
 
@@ -210,7 +211,7 @@ EntryPageDecl ctlInfantFunding_3::declaration() {
     d.columnHeadings = {QStringLiteral("Transfer In Units")};
     d.columnMajor = false;
     d.captionWidth = 260;
-    d.topRows = 1;
+    d.topRows = 2;   // the window's transfer type, then the AU and district
     d.lines = {
         line("C-1", "Special Day Class (1 Aide)", {unitBox("TrSDC1", true, {})}),
         line("C-2", "Special Day Class (2 Aides)", {unitBox("TrSDC2", true, {})}),
@@ -242,7 +243,8 @@ ctlInfantFunding_3::ctlInfantFunding_3(QWidget* parent) : InfantHeaderPage(decla
     grid->setColumnMinimumWidth(0, 260);
     grid->setColumnMinimumWidth(1, 80);
     grid->setColumnStretch(2, 1);
-    addControl(header, 0, 0, -1);
+    header->setMinimumWidth(640);
+    addControl(header, 1, 0, -1);
     // The units' column heading is the declared one; find it to reword it.
     for (QWidget* w : Controls())
         if (auto* l = qobject_cast<QLabel*>(w); l && l->text() == QLatin1String("Transfer In Units")) lblFieldsHE = l;

@@ -109,7 +109,7 @@ FormWindowDecl frmInfantFunding::declaration() {
     FormWindowDecl d;
     d.table = QStringLiteral("InfantFunding");
     d.moduleName = kModule;
-    d.sizePx = QSize(760, 520);
+    d.sizePx = QSize(980, 540);
     d.helpTopics = {1021, 1022, 1023, 1024};
     d.tableDriven = true;
     d.childTable = QStringLiteral("InfantFundingAllocation");
