@@ -12,6 +12,7 @@
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
+#include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
@@ -111,6 +112,7 @@ void registerFormWindows() {
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
     registerWindow<frmATT_CS_BG_U>(QStringLiteral("ATT_CS_BG_U"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
+    registerWindow<frmAttCsBgCoe>(QStringLiteral("ATTCSBGCOE"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
