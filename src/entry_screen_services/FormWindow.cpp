@@ -15,6 +15,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "printing/PrintQueries.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
@@ -51,25 +52,9 @@ std::int16_t rowCount(const db::Recordset& rs) {
     return static_cast<std::int16_t>(std::max(0L, n));
 }
 
-// While an action runs the window is disabled and the pointer is the hourglass.
-class Busy {
-public:
-    // A window not on screen yet (the load inside the constructor) takes no
-    // input: disabling it would only walk every control twice.
-    explicit Busy(QWidget* w) : m_w(w), m_disable(w->isVisible()) {
-        ScreenMouseEnabled(false);
-        if (m_disable) m_w->setEnabled(false);
-    }
-    ~Busy() {
-        if (m_disable) m_w->setEnabled(true);
-        ScreenMouseEnabled(true);
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-private:
-    QWidget* m_w;
-    bool m_disable;
-};
+// While an action runs the window takes no input and the pointer is the
+// hourglass.
+using Busy = ui::InputBlock;
 
 const QString kNotSaved = QStringLiteral("The data has not been saved.");
 

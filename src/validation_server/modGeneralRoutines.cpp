@@ -5,7 +5,9 @@
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
+#include "validation_server/ValidateCS_BA.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateSmallSchools.h"
 
 #include <QHash>
 
@@ -47,10 +49,10 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
-        {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", nullptr},
-        {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", nullptr},
-        {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", nullptr},
-        {"CS_BA", "ValidateCS_BA", nullptr},
+        {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", &ValidateBRL_SD_NSCHS_ADA},
+        {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
+        {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", &ValidateBRL_SD_NSHS_ADA},
+        {"CS_BA", "ValidateCS_BA", &ValidateCS_BA},
         {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
         {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
