@@ -21,6 +21,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericBox.h"
 #include "edit_check/ServerClient.h"
+#include "edit_check/rptErrorLog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,9 +54,11 @@ protected:
         gAdoUtil().OpenConn();
         sys::ComponentLoader::setProgramDir(builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2));
+        rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
     }
     void TearDown() override {
         window.reset();
+        rptErrorLog::setPreviewHook({});
         frmAttCsBgCoe::allocationWindow() = {};
         restoreLibraryDir();
         destroyGlobalAdoUtil();
@@ -119,6 +122,7 @@ protected:
 
     TempDir dir;
     std::unique_ptr<frmAttCsBgCoe> window;
+    int findingsShown = 0;
 };
 
 TEST_F(AttCsBgCoeWindowTest, TheSaveRefusesInOrderAndStoresNothing) {
@@ -223,6 +227,23 @@ TEST_F(AttCsBgCoeWindowTest, SaveFillsTheCrossedTotalsTracksAndTheTwoTableCertif
     type("KindergartenElementary", "10");
     ASSERT_TRUE(w.Save());
     EXPECT_NE(statusOf("CERTIFICATE_NUMBER", 2).toLong(), before.toLong());
+}
+
+TEST_F(AttCsBgCoeWindowTest, CheckSaveChecksTheRowWithItsAllocation) {
+    frmAttCsBgCoe& w = open();   // P-2: the demo row, allocated in full
+    ASSERT_TRUE(w.CheckSave()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(statusOf("NUM_ERROR", 2).toLong(), 0);
+    EXPECT_FALSE(statusOf("LAST_EDIT_CHECK_DATE", 2).isNull());
+    // Kindergarten no longer matches its allocation, and its classroom part exceeds it.
+    type("KindergartenElementary", "9");
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(statusOf("NUM_ERROR", 2).toLong(), 2);
+    db::Recordset log;
+    log.open("SELECT Field_Name FROM Error_LOG WHERE SCHOOL_ID = ? ORDER BY Field_Name", conn(), {Variant(kSchool)});
+    QStringList fields;
+    for (; !log.EOF(); log.moveNext()) fields << log.value("Field_Name").toString();
+    EXPECT_EQ(fields, (QStringList{"KClassRoomADAElem(2)", "KindergartenElementary(3)"}));
+    EXPECT_GE(findingsShown, 1);
 }
 
 TEST_F(AttCsBgCoeWindowTest, AnswersAreEditsAndCancelShowsTheStoredRow) {
