@@ -9,6 +9,7 @@
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
+#include "printing/PrintState.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -132,6 +133,14 @@ QString frmAttCsBgCoe::saveRefusal() {
     if (annual && p3.MultiTrack() && annualprereq::secondPeriodDataMissing(gAdoUtil().Conn(), GParam, kFormNo))
         return annualprereq::saveRefusalText();
     return QString();
+}
+
+void frmAttCsBgCoe::Print() {
+    struct FromWindow {
+        FromWindow() { BlockGrantPrintFromWindow = true; }
+        ~FromWindow() { BlockGrantPrintFromWindow = false; }
+    } fromWindow;
+    CharterFormWindow::Print();
 }
 
 void frmAttCsBgCoe::cmdADA_Click() {

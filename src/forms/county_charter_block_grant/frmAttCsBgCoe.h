@@ -52,6 +52,9 @@ public:
 
     // The save's checks, in order; empty when the save may go on.
     QString saveRefusal() override;
+    // Print asks for the form or its ADA allocation, with the choice's Close
+    // button, as a print from this window does.
+    void Print() override;
 
     // Stands in for the allocation window when set (tests): opens it for the
     // given context and returns when it has closed.

@@ -14,6 +14,10 @@
 #include "forms/county_charter_block_grant/AttCsBgCoePages.h"
 #include "forms/county_charter_block_grant/frmAttCoeBgADA.h"
 #include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
+#include "forms/county_charter_block_grant/rptAttCsBgCoe.h"
+#include "printing/PrintDriver.h"
+#include "printing/PrintState.h"
+#include "platform/report/Report.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/components/ComponentLoader.h"
@@ -25,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -55,10 +60,14 @@ protected:
         sys::ComponentLoader::setProgramDir(builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2));
         rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
+        report::setPrinterInstalledOverride(0);
     }
     void TearDown() override {
         window.reset();
         rptErrorLog::setPreviewHook({});
+        setFormReportPreviewHook({});
+        printServices().blockGrantChoice = {};
+        report::setPrinterInstalledOverride(-1);
         frmAttCsBgCoe::allocationWindow() = {};
         restoreLibraryDir();
         destroyGlobalAdoUtil();
@@ -244,6 +253,55 @@ TEST_F(AttCsBgCoeWindowTest, CheckSaveChecksTheRowWithItsAllocation) {
     for (; !log.EOF(); log.moveNext()) fields << log.value("Field_Name").toString();
     EXPECT_EQ(fields, (QStringList{"KClassRoomADAElem(2)", "KindergartenElementary(3)"}));
     EXPECT_GE(findingsShown, 1);
+}
+
+TEST_F(AttCsBgCoeWindowTest, PrintOffersTheFormAndItsAllocationByResidence) {
+    frmAttCsBgCoe& w = open();
+    ASSERT_TRUE(w.Save());
+    std::vector<bool> closeShown;
+    std::int16_t answer = 1;
+    printServices().blockGrantChoice = [&](bool showClose) {
+        closeShown.push_back(showClose);
+        BlockGrantPrintChoice = answer;
+    };
+    QStringList previewed;
+    setFormReportPreviewHook([&](FormReport& r) { previewed << r.Name; });
+    w.Print();
+    answer = 2;
+    w.Print();
+    EXPECT_EQ(previewed, (QStringList{"rptAttCsBgCoe", "rptAttCoeBgADA"})) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(closeShown, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(BlockGrantPrintFromWindow);
+
+    // The form to PDF: the crossed columns where the page shows them, the
+    // ceased-operation answer outside Annual.
+    BlockGrantPrintChoice = 1;
+    rptAttCsBgCoe form;
+    int pages = 0;
+    EXPECT_EQ(printFormReport(w.GParam, "AttCsBgCoe", form, PrintTarget::Pdf, dir.file("form.pdf"), &pages),
+              PrintOutcome::Printed);
+    EXPECT_GE(pages, 2);
+    EXPECT_TRUE(QFile::exists(dir.file("form.pdf")));
+    QStringList drawn;
+    for (int p = 1; p <= pages; ++p) drawn += form.layout().drawnTexts(p);
+    for (const char* t : {"No", "30.00", "40.25", "42.50", "1,200", "180"}) EXPECT_TRUE(drawn.contains(t)) << t;
+
+    // The allocation, by district of residence whatever the stored order.
+    conn().execute("INSERT INTO AttCsBgCoeAda (COUNTY_ID, SCHOOL_DISTRICT_ID, PERIOD_ID, FISCAL_YEAR, SCHOOL_ID, "
+                   "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_SCHOOL_DISTRICT_NAME, KindergartenElementary) "
+                   "VALUES (99, 10991, 2, 2002, 9900022, 99, 99200, 'First District', 1.5)");
+    BlockGrantPrintChoice = 2;
+    rptAttCoeBgADA allocation;
+    EXPECT_EQ(printFormReport(w.GParam, "ATTCSBGCOEADA", allocation, PrintTarget::Pdf, dir.file("ada.pdf"), &pages),
+              PrintOutcome::Printed);
+    QStringList page;
+    for (int p = 1; p <= pages; ++p) page += allocation.layout().drawnTexts(p);
+    const auto at = [&](const QString& t) { return page.indexOf(t); };
+    ASSERT_GE(at("First District"), 0) << page.join('|').toStdString();
+    EXPECT_LT(at("First District"), at("Maple Run Elementary School District"));
+    EXPECT_LT(at("Maple Run Elementary School District"), at("Ridgecrest Union High School District"));
+    EXPECT_TRUE(page.contains("40.25"));
+    EXPECT_TRUE(page.contains("99"));
 }
 
 TEST_F(AttCsBgCoeWindowTest, AnswersAreEditsAndCancelShowsTheStoredRow) {
