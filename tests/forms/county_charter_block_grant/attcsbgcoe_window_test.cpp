@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/frmNewRec.h"
+#include "forms/charter_common/AnnualPrerequisite.h"
 #include "forms/charter_common/CharterGlobals.h"
 #include "forms/charter_common/DaysOfOperation.h"
 #include "forms/county_charter_block_grant/AttCsBgCoePages.h"
@@ -255,6 +257,31 @@ TEST_F(AttCsBgCoeWindowTest, CheckSaveChecksTheRowWithItsAllocation) {
     EXPECT_GE(findingsShown, 1);
 }
 
+TEST_F(AttCsBgCoeWindowTest, TheAnnualCheckWaitsForTheSecondPeriodsAndASecondPeriodSaveWithdrawsIt) {
+    ASSERT_TRUE(open().Save());   // P-2 saved, not checked
+    setPeriod(3);
+    frmAttCsBgCoe& annual = open();
+    p3().Option1->click();
+    type("NumberOfSchDayST", "180");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(annual.CheckSave());
+    EXPECT_EQ(boxTexts(), QStringList{annualprereq::priorPeriodRefusalText()});
+    EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 3).toDouble(), 180);   // stored all the same
+    EXPECT_TRUE(statusOf("LAST_EDIT_CHECK_DATE", 3).isNull());
+
+    setPeriod(2);
+    ASSERT_TRUE(open().CheckSave());
+    EXPECT_EQ(statusOf("NUM_ERROR", 2).toLong(), 0);
+    setPeriod(3);
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(open().CheckSave()) << boxTexts().join('\n').toStdString();
+    EXPECT_FALSE(statusOf("LAST_EDIT_CHECK_DATE", 3).isNull());
+
+    setPeriod(2);
+    ASSERT_TRUE(open().Save());
+    EXPECT_TRUE(statusOf("LAST_EDIT_CHECK_DATE", 3).isNull());
+}
+
 TEST_F(AttCsBgCoeWindowTest, PrintOffersTheFormAndItsAllocationByResidence) {
     frmAttCsBgCoe& w = open();
     ASSERT_TRUE(w.Save());
@@ -373,6 +400,33 @@ TEST_F(AttCsBgCoeWindowTest, TheAllocationWindowKeepsItsRowsUnderTheHandedSchool
                                    "PERIOD_ID = 2 AND RES_SCHOOL_DISTRICT_ID = 99201").toDouble(),
                      8);
     EXPECT_EQ(statusOf("NUM_RECORD", 2).toLong(), 3);   // the form's row and its two allocations
+    const long certificate = statusOf("CERTIFICATE_NUMBER", 2).toLong();
+
+    // Add New, then Cancel: the adding ends, and a later Save stores no row.
+    auto addNew = [&](const QString& district) {
+        frmNewRec::setHeadlessHook([&](frmNewRec& d) {
+            d.dcoRES_COUNTY_ID->setText("Demo County");
+            d.dcoRES_SCHOOL_DISTRICT_ID->setText(district);
+            d.cmdAddNew_Click();
+        });
+        w.cmdAddNew->click();
+        frmNewRec::setHeadlessHook({});
+    };
+    ui::MsgBoxScript::clear();
+    addNew("Willowbend Unified School District");
+    ASSERT_TRUE(w.bNewRecord()) << boxTexts().join('\n').toStdString();
+    w.Cancel();
+    EXPECT_FALSE(w.bNewRecord());
+    w.Save();
+    EXPECT_EQ(conn().scalar(kAllocations, {Variant(2)}).toLong(), 2);
+    // Added and saved: the school's row, under form 49's certificate number.
+    addNew("Willowbend Unified School District");
+    ASSERT_TRUE(w.bNewRecord());
+    QTest::keyClicks(w.ctlAttCoeBgADA_11->box("KindergartenElementary"), "2");
+    ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(conn().scalar(kAllocations, {Variant(2)}).toLong(), 3);
+    EXPECT_EQ(statusOf("NUM_RECORD", 2).toLong(), 4);
+    EXPECT_NE(statusOf("CERTIFICATE_NUMBER", 2).toLong(), certificate);
 }
 
 }  // namespace
