@@ -3,6 +3,7 @@
 #include "forms/charter_common/AnnualPrerequisite.h"
 #include "forms/charter_common/CharterGlobals.h"
 #include "forms/charter_common/DaysOfOperation.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,21 @@ CharterFormWindow::CharterFormWindow(FormWindowDecl decl, std::int32_t formNo, Q
 void CharterFormWindow::setCharterPages(CharterQuestions* questions, DaysOfOperationPage* daysPage) {
     m_daysPage = daysPage;
     m_days = new CharterDaysController(this, daysPage, questions);
+}
+
+QString CharterFormWindow::daysRefusal() const {
+    if (!gOptionDayYes) return QString();
+    if (!m_daysPage->SingleTrack() && !m_daysPage->MultiTrack()) return chartersave::selectTrack();
+    if (m_daysPage->NumberOfSchDayST() == 0 && m_daysPage->value(QStringLiteral("NumberOfSchDayMT")) == 0)
+        return chartersave::daysMustBeReported();
+    return QString();
+}
+
+QString CharterFormWindow::secondPeriodRefusal() {
+    if (GParam.ReportPeriod == 3 && m_daysPage->MultiTrack() &&
+        annualprereq::secondPeriodDataMissing(gAdoUtil().Conn(), GParam, m_formNo))
+        return annualprereq::saveRefusalText();
+    return QString();
 }
 
 bool CharterFormWindow::saveAllowed(bool /*checkSave*/) {

@@ -41,6 +41,12 @@ protected:
     void setCharterPages(CharterQuestions* questions, DaysOfOperationPage* daysPage);
     DaysOfOperationPage* daysPage() const { return m_daysPage; }
 
+    // The save's refusals the charter forms share: with days required (the
+    // ceased-operation answer Yes) no calendar or no days; an Annual
+    // multi-track form without P-2 data. Empty when they pass.
+    QString daysRefusal() const;
+    QString secondPeriodRefusal();
+
     bool saveAllowed(bool checkSave) override;
     void writeRowExtras(db::Recordset& row) override;
     const srv::ParamCollection* validationParams() override;

@@ -99,19 +99,12 @@ void frmATT_CS_RL::rowsShown(FillReason reason) {
 QString frmATT_CS_RL::saveRefusal() {
     ctlATT_CS_RL_1& p1 = *ctlATT_CS_RL_11;
     ctlATT_CS_RL_3& p3 = *ctlATT_CS_RL_33;
-    const bool annual = GParam.ReportPeriod == 3;
-    const bool calendar = p3.SingleTrack() || p3.MultiTrack();
-    if (annual && !calendar) return chartersave::selectTrack();
-    if (gOptionDayYes) {
-        if (!calendar) return chartersave::selectTrack();
-        if (p3.NumberOfSchDayST() == 0 && p3.value(QStringLiteral("NumberOfSchDayMT")) == 0)
-            return chartersave::daysMustBeReported();
-    }
-    if (!p1.OptionNo() && !p1.OptionYes()) return chartersave::answerFirstYear();
-    if (annual && p3.MultiTrack() &&
-        annualprereq::secondPeriodDataMissing(gAdoUtil().Conn(), GParam, kFormNo))
-        return annualprereq::saveRefusalText();
-    return chartersave::firstYearDateRefusal(*p1.questions(), p1, GParam.ReportYear);
+    if (GParam.ReportPeriod == 3 && !p3.SingleTrack() && !p3.MultiTrack()) return chartersave::selectTrack();
+    QString refusal = daysRefusal();
+    if (refusal.isEmpty() && !p1.OptionNo() && !p1.OptionYes()) refusal = chartersave::answerFirstYear();
+    if (refusal.isEmpty()) refusal = secondPeriodRefusal();
+    if (refusal.isEmpty()) refusal = chartersave::firstYearDateRefusal(*p1.questions(), p1, GParam.ReportYear);
+    return refusal;
 }
 
 }  // namespace pd

@@ -119,20 +119,13 @@ void frmAttCsBgCoe::rowsShown(FillReason reason) {
 QString frmAttCsBgCoe::saveRefusal() {
     ctlAttCsBgCoe_1& p1 = *ctlAttCsBgCoe_11;
     ctlAttCsBgCoe_3& p3 = *ctlAttCsBgCoe_33;
-    const bool calendar = p3.SingleTrack() || p3.MultiTrack();
     if (!p1.OptionYes() && !p1.OptionNo()) return chartersave::answerFirstYear();
-    if (gOptionDayYes) {
-        if (!calendar) return chartersave::selectTrack();
-        if (p3.NumberOfSchDayST() == 0 && p3.value(QStringLiteral("NumberOfSchDayMT")) == 0)
-            return chartersave::daysMustBeReported();
-    }
-    const QString date = chartersave::firstYearDateRefusal(*p1.questions(), p1, GParam.ReportYear);
-    if (!date.isEmpty()) return date;
-    const bool annual = GParam.ReportPeriod == 3;
-    if (annual && !calendar) return chartersave::selectTrack();
-    if (annual && p3.MultiTrack() && annualprereq::secondPeriodDataMissing(gAdoUtil().Conn(), GParam, kFormNo))
-        return annualprereq::saveRefusalText();
-    return QString();
+    QString refusal = daysRefusal();
+    if (refusal.isEmpty()) refusal = chartersave::firstYearDateRefusal(*p1.questions(), p1, GParam.ReportYear);
+    if (refusal.isEmpty() && GParam.ReportPeriod == 3 && !p3.SingleTrack() && !p3.MultiTrack())
+        refusal = chartersave::selectTrack();
+    if (refusal.isEmpty()) refusal = secondPeriodRefusal();
+    return refusal;
 }
 
 void frmAttCsBgCoe::Print() {

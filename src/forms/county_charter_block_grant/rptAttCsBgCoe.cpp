@@ -108,21 +108,9 @@ rptAttCsBgCoe::rptAttCsBgCoe() {
     charterprint::Sections sections =
         charterprint::frame(m_layout, QStringLiteral("County Office Charter School Block Grant Attendance"));
     Section& first = *sections.parts[0];
-    double top = 60;
-    for (Control* c : {&label(first, QStringLiteral("lbl200"), 180, top, 7600, Align::Left,
-                              QStringLiteral("Did the charter school cease operation during the current fiscal year?"),
-                              false),
-                       &styled(first.addField(QStringLiteral("txt200"), {pt(8180), pt(top), pt(1895), pt(240)},
-                                              QStringLiteral("CEASE"), Align::Right))})
-        c->visible = false;
-    first.addLine(QStringLiteral("ln200"), pt(8180), pt(top + 260), pt(10075), pt(top + 260)).visible = false;
-    top = charterprint::addDateAndHeadings(first, top + charterprint::kStep,
-                                           QStringLiteral("Enter Date (month, day, year) that instruction commenced"));
+    const double top = charterprint::addCeaseAnswerAndDate(
+        first, 60, QStringLiteral("Enter Date (month, day, year) that instruction commenced"));
     charterprint::addLines(sections, top, lines(), days());
-    // P-1 and P-2 printouts carry the ceased-operation answer.
-    if (hasGlobalParam() && gParam().ReportPeriod != 3)
-        for (const char* name : {"txt200", "ln200", "lbl200"})
-            if (Control* c = first.control(QString::fromLatin1(name))) c->visible = true;
 }
 
 QStringList rptAttCsBgCoe::boundColumns() {
