@@ -5,6 +5,8 @@
 #include "calculation_server/CalculateAttCsBgCoe.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
+#include "calculation_server/CalculatePrograms.h"
+#include "calculation_server/CalculateSmallSchools.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
@@ -44,23 +46,23 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", CalculateAttCsBgCoe},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
-        {"GATE_ALL", "CalculateGATE_ALL", nullptr},
+        {"GATE_ALL", "CalculateGATE_ALL", CalculateGATE_ALL},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
         {"SCICS", "CalculateSciCs", nullptr},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
         {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
         {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
-        {"ROCPALL", "CalculateRocpAll", nullptr},
-        {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
-        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
+        {"ROCPALL", "CalculateRocpAll", CalculateRocpAll},
+        {"ROCPALLSMALL", "CalculateRocpAllSmall", CalculateRocpAllSmall},
+        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", CalculateRocpAllSmallSchl},
         {"AESD", "CalculateAeSd", CalculateAeSd},
         {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
         {"SUPPINS", "CalculateSuppIns", CalculateSuppIns},
-        {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
-        {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
-        {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
+        {"BRLSDNSCHS", "CalculateBrlSdNschs", &CalculateBrlSdNschs},
+        {"BRLSDNSES", "CalculateBrlSdNses", &CalculateBrlSdNses},
+        {"BRLSDNSHS", "CalculateBrlSdNshs", &CalculateBrlSdNshs},
         {"DISTMEALS", "CalculateDistMeals", CalculateDistMeals},
         {"PERSSFTY", "CalculatePersSfty", CalculatePersSfty},
         {"DISTBTS", "CalculateDistBts", CalculateDistBts},

@@ -47,6 +47,8 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -148,6 +150,20 @@ struct FormWindowDecl {
     // SplitAndUpdateTable (every column, in one statement of the save's
     // transaction) and reads it back once stored. Forms of one row only.
     bool wholeRowWrite = false;
+    // Several rows of several kinds, one kind shown at a time (schools by
+    // school type): a drop-down above the tabs chooses the kind, and no row is
+    // read until one is chosen. The rows read, moved through, added and
+    // deleted are those of the chosen kind (kindColumn holds its value); the
+    // certificate number and record count cover the rows of every kind, in
+    // the table's key order and then by kindColumn. Empty: no chooser.
+    struct RowKind {
+        QString text;
+        std::int16_t value = 0;
+    };
+    QString kindColumn;
+    QString kindCaption;     // the label left of the drop-down
+    QString kindComboName;   // the drop-down's object name
+    std::vector<RowKind> kinds;
 };
 
 class FormWindow : public EntryScreen {
@@ -186,6 +202,11 @@ public:
     QPushButton* cmdAddNew = nullptr;
     QMenuBar* menuBar = nullptr;
     QAction* action(const QString& objectName) const;   // a menu item by name, or null
+    // The kind chooser (null without kinds) and the kind chosen (0: none yet).
+    QLabel* lblKind = nullptr;
+    QComboBox* cboKind = nullptr;
+    std::int16_t currentKind() const { return m_kind; }
+    bool hasKinds() const { return !m_decl.kindColumn.isEmpty(); }
 
     // Shows the window modal and returns once it has closed. Without a display
     // it shows the window and returns at once.
@@ -206,6 +227,9 @@ public:
     void AddNew();
     void RefreshNavigator();
     void EnableMoveButtons(bool enabled);
+    // Chooses the kind shown by its item (0-based; what a click on the
+    // drop-down does): a pending new row is dropped and the kind's rows read.
+    void ChooseKind(int index);
     // The window became active: the notice of an empty window (a family may
     // show more first).
     virtual void Form_Activate();
@@ -252,6 +276,8 @@ protected:
     virtual QString checkRefusal(db::Connection& /*conn*/) { return QString(); }
     // Further statements of the save's transaction, after the status row.
     virtual void saveStatements(db::Connection& /*conn*/) {}
+    // Further statements of Delete's transaction, before the rows are written.
+    virtual void deleteStatements(db::Connection& /*conn*/) {}
 
     // The load query's WHERE part and its values: the context's county,
     // district, fiscal year, period and school.
@@ -269,6 +295,8 @@ protected:
     // shows what identifies it and sets the context and the pages' open boxes
     // for it. The default lays the pages out for the context.
     virtual void rowShown() { layoutPages(); }
+    // A kind was chosen and its rows are shown.
+    virtual void kindChosen() {}
 
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -296,6 +324,10 @@ private:
     void buildMenus();
     void buildButtons();
     void buildNavigator();
+    void buildKindChooser();
+    // The form's rows of every kind: the chosen kind's from the window's set
+    // (with its unsaved changes), the others' as stored.
+    db::RecordsetPtr rowsOfAllKinds();
     bool checkSaveGreyed() const;
     void greyCheckSave();
     void showCurrentRow();
@@ -319,6 +351,7 @@ private:
     bool m_closing = false;
     bool m_bNewRecord = false;
     bool m_shownOnce = false;
+    std::int16_t m_kind = 0;
     QString m_strMode;
 };
 

@@ -16,15 +16,21 @@
 #include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
+#include "forms/gate/Gate.h"
+#include "forms/high_risk_youth/HighRiskYouth.h"
+#include "forms/rocp/TagWordLeaType.h"
+#include "forms/rocp/frmRocpSchool.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
+#include "forms/revenue_limits/RevenueLimitForms.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "forms/small_schools/SmallSchoolForms.h"
 #include "forms/small_schools/frmFEFHFundingModel.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
 #include "revenue_reports/frmRevReport.h"
@@ -111,6 +117,9 @@ void registerFormWindows() {
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
     registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
+    registerWindow<frmCharterRevenueLimitK12>(QStringLiteral("CHARTERREVENUELIMITK12"));
+    registerWindow<frmDistSchlLimitK12>(QStringLiteral("DISTSCHLLIMITK12"));
+    registerWindow<frmBasicAid>(QStringLiteral("BASICAID"));
     registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
@@ -125,10 +134,15 @@ void registerFormWindows() {
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
+    registerWindow<frmRocpSchool>(QStringLiteral("ROCPSCHOOL"));
+    registerWindow<frmHighRiskYouth>(QStringLiteral("HIGHRISKYOUTH"));
+    registerWindow<frmGate>(QStringLiteral("GATE"));
+    tagword::yearTexts() = {&ReplaceFYTextCurrent, &ReplaceFYTextPrevious, &ReplaceFYTextPriorPrior};
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmFEFHFundingModel>(toolwin::FundingModel);
     registerDialog<frmPreload>(toolwin::Preload);
+    registerDialog<frmLeaSelpaParams>(toolwin::LeaSelpaParams);
     logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);

@@ -7,7 +7,9 @@
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateCS_BA.h"
+#include "validation_server/ValidatePrograms.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
 
 #include <QHash>
@@ -48,15 +50,15 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
         {"SCICS", "ValidateSciCs", nullptr},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
-        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
+        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", &ValidateHighRiskYouth},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", &ValidateBRL_SD_NSCHS_ADA},
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
         {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", &ValidateBRL_SD_NSHS_ADA},
         {"CS_BA", "ValidateCS_BA", &ValidateCS_BA},
-        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
-        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
-        {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
+        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", &ValidateCharterRevenueLimitK12},
+        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", &ValidateDistSchlLimitK12},
+        {"ROCPSCHOOL", "ValidateRocpSchool", &ValidateRocpSchool},
         {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
         {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},

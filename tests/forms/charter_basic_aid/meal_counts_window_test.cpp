@@ -154,6 +154,8 @@ TEST_F(MealCountsWindowTest, TheRowComesAtTheFirstSaveAndEachSaveIsRecordedAsChe
                                  .scalar("SELECT CERT_KEY FROM EDS_CS WHERE SCHOOL_ID = 9900011 AND PERIOD_ID = 2")
                                  .toLong();
     EXPECT_EQ(status(), QString::number(certkey::crc(QString::number(key))) + "|1|0|0|same|No");
+    // The box keeps the focus through the save; leaving it shows the format.
+    box(w, "ENGLISH_LEARNERS")->setFocus();
     EXPECT_EQ(meals->text(), "1,234");
 
     // A later save changes the one row.
