@@ -3,6 +3,7 @@
 #include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
+#include "calculation_server/CalculateTax.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
@@ -70,8 +71,8 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"CTYREVLMT", "CalculateCtyRevLmt", CalculateCtyRevLmt},
         {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
-        {"TAX", "CalculateTax", nullptr},
-        {"TAXMISC", "CalculateTaxMisc", nullptr},
+        {"TAX", "CalculateTax", CalculateTax},
+        {"TAXMISC", "CalculateTaxMisc", CalculateTaxMisc},
         {"CTYPERSSFTY", "CalculateCtyPersSfty", CalculateCtyPersSfty},
         {"CTYLOCREV", "CalculateCtyLocRev", CalculateCtyLocRev},
         {"CTYCDS", "CalculateCtyCds", CalculateCtyCds},

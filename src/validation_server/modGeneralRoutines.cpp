@@ -4,6 +4,7 @@
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
+#include "validation_server/ValidateSpEdTaxAlloc.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 
 #include <QHash>
@@ -55,7 +56,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
         {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
-        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},
+        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", &ValidateSpEdTaxAlloc},
     };
     return table;
 }
