@@ -1,5 +1,6 @@
 #include "calculation_server/modCalcRoutines.h"
 
+#include "calculation_server/CalculateATT_CS_BG_U.h"
 #include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
@@ -39,7 +40,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATT_SD_BS", "CalculateATT_SD_BS", CalculateATT_SD_BS},
         {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", CalculateATT_SD_SUPP},
         {"ATT_CS_RL", "CalculateATT_CS_RL", CalculateATT_CS_RL},
-        {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", nullptr},
+        {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", CalculateATT_CS_BG_U},
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},

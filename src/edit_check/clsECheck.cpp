@@ -226,6 +226,10 @@ KeyFilter clsECheck::getKeyFilter() {
         // School forms: no school term here.
     } else if (in(form, {89, 95, 100})) {
         // nothing
+    } else if (form == 43) {
+        // One row per charter school: the cells are the context's school's.
+        f.add(QStringLiteral(" SCHOOL_ID=") + num(GParam.SchoolId), QStringLiteral("SCHOOL_ID"),
+              Variant(GParam.SchoolId));
     } else {
         f.add(QStringLiteral(" SCHOOL_ID= 0"), QStringLiteral("SCHOOL_ID"), Variant(0));
     }

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QStyle>
+#include <optional>
 
 namespace pd {
 
@@ -361,11 +362,16 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
     bool stored = false;
     bool calculationFailed = false;
+    bool rowsWritten = false;   // the engine path wrote the row set inside the rolled-back transaction
     QList<QPair<QString, Variant>> savedKeys;   // the saved row's keys, to find it again
     const bool ran = guarded(m_decl.moduleName, procedure, [&] {
         GParam = before;
         stored = false;
         calculationFailed = false;
+        if (rowsWritten) {
+            readRows(procedure);
+            rowsWritten = false;
+        }
         if (!m_rs || !m_rs->isOpen())
             throw VbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
 
@@ -384,8 +390,21 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         }
         if (m_rs->editMode() != db::EditMode::None) m_rs->update();
 
-        // The computed columns; without them nothing is stored.
-        if (m_decl.calculated) {
+        // The table-driven engine reads the cells it computes from the stored
+        // row: the row is written first, inside the save's transaction.
+        std::optional<db::Transaction> engineTx;
+        if (m_decl.tableDriven) {
+            db::Connection& conn = gAdoUtil().Conn();
+            engineTx.emplace(conn);
+            rowsWritten = true;
+            m_rs->updateBatch(&conn);
+            const auto& calculate = formWindowServices().engineCalculate;
+            if (!calculate || !calculate(GParam, *m_rs)) {
+                calculationFailed = true;
+                return;
+            }
+            if (m_rs->editMode() != db::EditMode::None) m_rs->update();
+        } else if (m_decl.calculated) {
             const auto& calculate = formWindowServices().calculate;
             if (!calculate || !calculate(m_decl.table, *m_rs)) {
                 calculationFailed = true;
@@ -418,8 +437,9 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             GParam.EditCheckDate = GParam.LastModifiedDate;
         }
         checkRefused.clear();
-        if (kind == SaveKind::CheckSave && m_decl.validated) checkRefused = checkRefusal(gAdoUtil().Conn());
-        if (kind == SaveKind::CheckSave && m_decl.validated && checkRefused.isEmpty() &&
+        if (kind == SaveKind::CheckSave && m_decl.tableDriven) checkRefused = checkRefusal(gAdoUtil().Conn());
+        if (kind == SaveKind::CheckSave && m_decl.validated && !m_decl.tableDriven) checkRefused = checkRefusal(gAdoUtil().Conn());
+        if (kind == SaveKind::CheckSave && m_decl.validated && !m_decl.tableDriven && checkRefused.isEmpty() &&
             formWindowServices().validate) {
             clsGlobalParam probe = GParam;
             probe.EditCheckDate = DateValue();
@@ -436,7 +456,9 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // One transaction: the dependent forms, the status row, the rows last
         // (a failed batch keeps its pending rows).
         db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
+        std::optional<db::Transaction> ownTx;
+        if (!engineTx) ownTx.emplace(conn);
+        db::Transaction& t = engineTx ? *engineTx : *ownTx;
         formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
         // A save without a check keeps the stored error and warning counts.
         if (!checked) formwindow::keepStoredCounts(conn, GParam);
@@ -455,7 +477,8 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // Nothing was stored: the row set mirrors the database again, the
         // pages keep what was typed, and the window stays changed.
         GParam = before;
-        revertRows();
+        if (rowsWritten) readRows(procedure);   // the rolled-back write left the set as written
+        else revertRows();
         if (several && shownAt > 0 && m_rs && m_rs->recordCount() >= shownAt) m_rs->setAbsolutePosition(shownAt);
         if (calculationFailed)
             ui::msgBox(kNotSaved + QStringLiteral(" The form's totals could not be calculated."),
@@ -484,8 +507,45 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         return true;
     }
     if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
-    if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
+    if (!checkRefused.isEmpty()) {
+        ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
+        return true;
+    }
+    if (kind == SaveKind::CheckSave && m_decl.tableDriven) return engineCheck(procedure);
     return true;
+}
+
+bool FormWindow::engineCheck(const QString& procedure) {
+    const auto& check = formWindowServices().engineCheck;
+    Busy busy(this);
+    clsGlobalParam probe = GParam;
+    if (!check || !check(probe, QStringLiteral("frm") + m_decl.table)) {
+        ui::msgBox(QStringLiteral("The data was saved, but the edit check did not run."),
+                   ui::mb::Exclamation | ui::mb::OKOnly);
+        return false;
+    }
+    // The counts and the check date go into the status row; a failure leaves
+    // the row as the save stored it (saved, not checked) and says so.
+    bool stored = false;
+    const clsGlobalParam before = GParam;
+    guarded(m_decl.moduleName, procedure, [&] {
+        GParam = before;
+        GParam.NumError = probe.NumError;
+        GParam.NumWarning = probe.NumWarning;
+        GParam.LastModifiedDate = nowToTheSecond();
+        GParam.EditCheckDate = GParam.LastModifiedDate;
+        db::Connection& conn = gAdoUtil().Conn();
+        db::Transaction t(conn);
+        formstatus::writeCOEStatus(conn, GParam, true);
+        t.commit();
+        stored = true;
+    });
+    if (!stored) {
+        GParam = before;
+        ui::msgBox(QStringLiteral("The result of the edit check could not be recorded."),
+                   ui::mb::Exclamation | ui::mb::OKOnly);
+    }
+    return stored;
 }
 
 bool FormWindow::storeRowChange(const QString& procedure, const std::function<void(db::Recordset&)>& change) {
@@ -734,7 +794,7 @@ void FormWindow::showCurrentRow() {
 }
 
 void FormWindow::pageChanged() {
-    if (!m_decl.severalRows) return;
+    if (!m_decl.severalRows || m_decl.movesWhileChanged) return;
     EnableMoveButtons(false);
     cmdAddNew->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -782,7 +842,23 @@ void FormWindow::RefreshNavigator() {
     else if (count > 1 && pos > 1) set(true, true);
 }
 
+bool FormWindow::leaveShownRow(const QString& procedure) {
+    if (!dataChanged() && !m_bNewRecord) return true;
+    if (dataChanged()) {
+        const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save the data?"),
+                                        ui::mb::Question | ui::mb::YesNoCancel, QStringLiteral("Save Data?"));
+        if (a == ui::Answer::Cancel) return false;
+        if (a == ui::Answer::Yes) return Save(procedure);   // a refused or failed save keeps the row shown
+    }
+    // The changes are dropped, and with them a row added and not yet saved.
+    m_bNewRecord = false;
+    setDataChanged(false);
+    return true;
+}
+
 void FormWindow::MoveTo(Move where) {
+    if (!hasRow()) return;
+    if (!leaveShownRow(QStringLiteral("cmdMove_Click"))) return;
     if (!hasRow()) return;
     guarded(m_decl.moduleName, QStringLiteral("cmdMove_Click"), [&] {
         switch (where) {
@@ -800,6 +876,7 @@ void FormWindow::MoveTo(Move where) {
 }
 
 void FormWindow::AddNew() {
+    if (m_decl.movesWhileChanged && !leaveShownRow(QStringLiteral("cmdAddNew_Click"))) return;
     bool chosen = false;
     guarded(m_decl.moduleName, QStringLiteral("cmdAddNew_Click"), [&] {
         m_strMode.clear();

@@ -75,6 +75,18 @@ struct FormWindowServices {
     std::function<void()> printerSetup;
     // Takes down a wait message the main window may still show.
     std::function<void()> closeWaitMessage;
+
+    // The table-driven engine, for the forms that neither server covers
+    // (FormWindowDecl::tableDriven). Both run on the shared connection inside
+    // or after the save's transaction, so they read the rows as just written.
+    // engineCalculate: sets the current row's calculated cells from the cell
+    // map's formulas of ctx.formname, in LINE_ORDER; false when a formula
+    // gave no value (the engine has reported why).
+    std::function<bool(const clsGlobalParam& ctx, db::Recordset& rows)> engineCalculate;
+    // engineCheck: checks the stored rows of the window's form for ctx's
+    // keys, logs and shows the findings, and leaves the error and warning
+    // counts in ctx; false when the check did not run.
+    std::function<bool(clsGlobalParam& ctx, const QString& windowName)> engineCheck;
 };
 
 FormWindowServices& formWindowServices();
@@ -93,6 +105,13 @@ struct FormWindowDecl {
     std::vector<std::int32_t> dependentForms;
     bool calculated = true;   // the calculation server fills computed columns
     bool validated = true;    // Check/Save runs the validation server
+    // The table-driven engine computes the form's calculated cells and checks
+    // it (no server): Save writes the row, computes the cells from the stored
+    // values, keys the row and writes it again, with the status row, in one
+    // transaction; Check/Save then checks the stored rows and records the
+    // counts and the check date in a second one. calculated and validated
+    // are not looked at.
+    bool tableDriven = false;
     // A form without a check: every successful Save is recorded as checked
     // with no errors and no warnings (the check date is the save's time), in
     // the save's transaction.
@@ -103,6 +122,11 @@ struct FormWindowDecl {
     bool checkSaveGreyed = false;
     // Several rows per LEA, year and period, with the navigator and Add New.
     bool severalRows = false;
+    // Several rows: the navigator, Add New and Delete stay usable while the
+    // shown row has unsaved changes; a move or Add New first asks whether to
+    // save them, as closing does. Unset: they are disabled until the changes
+    // are saved or cancelled.
+    bool movesWhileChanged = false;
     // The order the rows are read, moved through and printed in: columns of
     // the table, separated by ","; empty: the table's key order.
     QString rowOrder;
@@ -252,6 +276,9 @@ protected:
 private:
     enum class SaveKind { Save, CheckSave };
     bool saveForm(SaveKind kind, const QString& procedure);
+    // After a table-driven Check/Save stored the row: the engine's check of
+    // the stored rows and its counts and date into the status row.
+    bool engineCheck(const QString& procedure);
     bool readRows(const QString& procedure);
     void fillFromRows(FillReason reason);
     void revertRows();
@@ -265,6 +292,10 @@ private:
     QString orderColumns() const;
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
     void releaseRows();
+    // Before the shown row is left (a move, Add New): unsaved changes are
+    // saved, dropped with a pending addition, or kept by staying, as the user
+    // answers. True when the window may go on.
+    bool leaveShownRow(const QString& procedure);
     // The certificate number and record count of the rows into ctx; the
     // current row stays where it was.
     void setCertificate(clsGlobalParam& ctx);

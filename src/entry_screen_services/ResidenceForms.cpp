@@ -175,8 +175,14 @@ void ResidenceFormWindow::rowShown() {
             db::Recordset& rs = *rows();
             county = static_cast<std::int32_t>(rs.value(QStringLiteral("RES_COUNTY_ID")).toLong());
             district = static_cast<std::int32_t>(rs.value(QStringLiteral("RES_SCHOOL_DISTRICT_ID")).toLong());
-            countyName = textOf(rs.value(countyNameColumn));
-            districtName = textOf(rs.value(districtNameColumn));
+            if (rs.hasField(countyNameColumn)) {
+                countyName = textOf(rs.value(countyNameColumn));
+                districtName = textOf(rs.value(districtNameColumn));
+            } else if (auto names = residenceDirectoryNames(GParam.ReportYear, county, district)) {
+                // A form that keeps no names of its residence: the directory's.
+                countyName = names->county;
+                districtName = names->district;
+            }
         }
         if (residence) {
             residence->setFiscalYear(GParam.ReportYear);

@@ -71,7 +71,8 @@ private:
 // The window of a form kept by district of residence: several rows, each
 // keyed by RES_COUNTY_ID and RES_SCHOOL_DISTRICT_ID and carrying the
 // directory's names of its residence (RES_COUNTY_NAME,
-// RES_SCHOOL_DISTRICT_NAME, set when the row is added, never changed). Add New
+// RES_SCHOOL_DISTRICT_NAME, set when the row is added, never changed; a form
+// whose table keeps no names shows the directory's). Add New
 // asks the add-record dialog for the residence. The open boxes follow the grade
 // span of the reporting district, or for a unified district that of the row's
 // district of residence; a district missing from the directory gives the span

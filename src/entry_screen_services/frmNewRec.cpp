@@ -503,7 +503,7 @@ bool frmNewRec::recordExists(std::int32_t F, bool* failed) {
     } else if (F == 45) {
         further = QStringLiteral("SCHOOL_ID = ? AND res_county_id = ? AND res_school_district_id = ? "
                                  "AND type = ? AND form_no = ?");
-        extra = {Variant(GParam.SchoolId), keyValue(k1), keyValue(k2), Variant(gNewRecType),
+        extra = {Variant(GParam.SchoolId), keyValue(k1), keyValue(k2), Variant(m_chosenRecType),
                  Variant(gParam().DistrictType == QLatin1String("UNIFIED") ? 45 : 43)};
     } else {
         further = QStringLiteral("SCHOOL_ID = ? AND res_county_id = ? AND res_school_district_id = ?");
@@ -568,6 +568,7 @@ void frmNewRec::handBack(std::int32_t F) {
         const std::int32_t c = idOf(k1), d = idOf(k2);
         gNewResCountyId = c;
         gNewResDistrictId = d;
+        if (F == 45) gNewRecType = m_chosenRecType;
     }
 }
 
@@ -576,13 +577,14 @@ void frmNewRec::cmdAddNew_Click() {
         const std::int32_t F = gParam().FormNo;
         if (F == 45) {
             const QString t = Combo1->currentText();
+            m_chosenRecType = 0;
             if (t == QLatin1String("Elementary and High School - NPS/LCI ADA - Resident") ||
                 t == QLatin1String("Elementary and High School - NPS/LCI ADA"))
-                gNewRecType = 1;
+                m_chosenRecType = 1;
             else if (t == QLatin1String("Elementary and High School - NPS/LCI ADA - Non Resident"))
-                gNewRecType = 11;
+                m_chosenRecType = 11;
             else if (t == QLatin1String("Supplemental Instructional Hours and Days of Operation"))
-                gNewRecType = 2;
+                m_chosenRecType = 2;
         }
         if (!checkChoice(F)) return;
         bool failed = false;

@@ -112,6 +112,9 @@ private:
     bool checkChoice(std::int32_t formNo);
     bool recordExists(std::int32_t formNo, bool* failed);
     void handBack(std::int32_t formNo);
+    // The record type chosen for the charter block grant form; handed back
+    // (gNewRecType) only with a row the dialog adds.
+    std::int16_t m_chosenRecType = 0;
 
     bool m_unloaded = false;
 };

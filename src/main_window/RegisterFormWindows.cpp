@@ -8,6 +8,7 @@
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
+#include "forms/charter_block_grant/frmATT_CS_BG_U.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
@@ -109,6 +110,7 @@ void registerFormWindows() {
     registerWindow<frmATT_SD_BS>(QStringLiteral("ATT_SD_BS"));
     registerWindow<frmATT_SD_SUPP>(QStringLiteral("ATT_SD_SUPP"));
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
+    registerWindow<frmATT_CS_BG_U>(QStringLiteral("ATT_CS_BG_U"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));

@@ -17,8 +17,7 @@ void FormReport::DataReport_Error(bool& showError) {
     showError = false;
 }
 
-void FormReport::bindPrinted(db::Recordset& rows, const QStringList& columns,
-                             const std::function<QString(const QString&, const Variant&)>& printed) {
+db::RecordsetPtr FormReport::printedRowSet(const QStringList& columns) {
     std::vector<db::FieldInfo> fields;
     db::FieldInfo rowNo;
     rowNo.name = QStringLiteral("ROW_NO");
@@ -30,7 +29,12 @@ void FormReport::bindPrinted(db::Recordset& rows, const QStringList& columns,
         f.type = 202;   // text
         fields.push_back(f);
     }
-    m_printedRows = db::Recordset::fabricate(std::move(fields));
+    return db::Recordset::fabricate(std::move(fields));
+}
+
+void FormReport::bindPrinted(db::Recordset& rows, const QStringList& columns,
+                             const std::function<QString(const QString&, const Variant&)>& printed) {
+    m_printedRows = printedRowSet(columns);
     if (rows.recordCount() > 0) {
         auto all = rows.clone();
         long row = 0;

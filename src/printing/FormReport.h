@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <functional>
 
-class QPrinter;
-
 namespace pd {
 
 class FormReport {
@@ -36,11 +34,12 @@ public:
     // report lives). The default binds them as they are.
     virtual void bind(db::Recordset& rows) { m_layout.setDataSource(&rows); }
 
-    // The charter block grant form prints two further pages after its first,
-    // to the same printer: from its non-resident rows and from its
-    // supplemental hours and days rows (either may be empty). The default
-    // prints nothing.
-    virtual void printFurtherPages(QPrinter& printer, db::Recordset& nonResident, db::Recordset& supplemental) {}
+    // The charter block grant form prints, after the rows bound by bind(), the
+    // pages of its non-resident rows and of its supplemental hours and days
+    // rows (either may be empty), in the same report. The driver hands them
+    // over before bind(); the caller keeps them open while the report lives.
+    // The default prints none of them.
+    virtual void bindFurther(db::Recordset& /*nonResident*/, db::Recordset& /*supplemental*/) {}
 
     // The print error: with no printer installed it shows the printer message
     // and sets showError to false; with a printer it does nothing.
@@ -53,6 +52,9 @@ protected:
     // report layer prints texts as they stand). The copy lives with the report.
     void bindPrinted(db::Recordset& rows, const QStringList& columns,
                      const std::function<QString(const QString& column, const Variant& value)>& printed);
+    // An empty row set of ROW_NO (long) and the columns as text, for printed
+    // rows a report fills itself.
+    static db::RecordsetPtr printedRowSet(const QStringList& columns);
 
     report::Report m_layout;
     db::RecordsetPtr m_printedRows;

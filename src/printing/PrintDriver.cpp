@@ -86,9 +86,7 @@ struct Job {
     PrintTarget target = PrintTarget::Preview;
     QString pdfPath;
     int pages = 0;
-    // The charter block grant form: whether its first page has rows, and the
-    // rows of its two further pages.
-    bool mainRows = true;
+    // The charter block grant form: the rows of its further pages.
     db::RecordsetPtr nonResident, supplemental;
 };
 
@@ -113,15 +111,12 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
         letEventsRun();
         SetPrinterOrientation(&printer, 1);
         layout.orientation = QPageLayout::Portrait;
-        if (job.mainRows) {
-            job.pages = layout.render(printer);
-            if (job.pages <= 0) {
-                SetPrinterOrientation(&printer, before);
-                throw VbError(err::DatabaseError,
-                              QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
-            }
+        job.pages = layout.render(printer);
+        if (job.pages <= 0) {
+            SetPrinterOrientation(&printer, before);
+            throw VbError(err::DatabaseError,
+                          QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
         }
-        if (job.nonResident && job.supplemental) rpt.printFurtherPages(printer, *job.nonResident, *job.supplemental);
         SetPrinterOrientation(&printer, before);
         return PrintOutcome::Printed;
     }
@@ -205,7 +200,7 @@ PrintOutcome run(Job& job) {
     }
 
     const bool bgU = code == QLatin1String("ATT_CS_BG_U");
-    if (rows->recordCount() <= 0) {
+    if (rows->recordCount() <= 0 && !(bgU && extraRows > 0)) {
         if (directoryRowMissing(code, job.table, keys)) {
             const QString text = directoryRowMissingText(keys);
             if (ReportLoopActive) log(QStringLiteral("- ") + text);
@@ -213,34 +208,31 @@ PrintOutcome run(Job& job) {
             return PrintOutcome::Failed;
         }
         if (ReportLoopActive && smallSchoolForm()) log(QStringLiteral("- No Records to Print"), true);
-        if (!bgU || extraRows == 0) {
-            log(QStringLiteral("- No Records to Print"));
-            if (!bgU) return PrintOutcome::NothingToPrint;
-        }
-        // The charter block grant form prints the further pages that have rows.
-        PrintOutcome outcome = PrintOutcome::NothingToPrint;
-        if (extraRows > 0) {
-            job.mainRows = false;
-            job.target = PrintTarget::Printer;
-            outcome = outputWaiting(job, *rpt, code);
-        }
-        if (ReportLoopActive) log(QStringLiteral("- Number of Record(s) Printed = %1").arg(extraRows));
-        return outcome;
+        log(QStringLiteral("- No Records to Print"));
+        if (bgU && ReportLoopActive) log(QStringLiteral("- Number of Record(s) Printed = 0"));
+        return PrintOutcome::NothingToPrint;
+    }
+    // The charter block grant form: its further pages in the same report; its
+    // header from the first kind of rows it has.
+    db::Recordset* headerRows = rows.get();
+    if (bgU) {
+        rpt->bindFurther(*job.nonResident, *job.supplemental);
+        if (rows->recordCount() <= 0)
+            headerRows = job.nonResident->recordCount() > 0 ? job.nonResident.get() : job.supplemental.get();
     }
 
     // Bind, totals, captions.
     rpt->bind(*rows);
     setReportTotals(*rpt, TotalsKeys{ctx.CountyID, ctx.ReportYear, ctx.ReportPeriod});
     const bool corrections = printServices().correctionPeriod && printServices().correctionPeriod();
-    const HeaderResult header = setHeaderCaptions(*rpt, *rows, texts, corrections);
+    const HeaderResult header = setHeaderCaptions(*rpt, *headerRows, texts, corrections);
 
     // Output: in the report loop straight to the printer, with its log lines.
     if (ReportLoopActive && job.target == PrintTarget::Preview) job.target = PrintTarget::Printer;
-    if (bgU && job.target == PrintTarget::Preview) job.target = PrintTarget::Printer;
     const PrintOutcome outcome = bgU ? outputWaiting(job, *rpt, code) : output(job, *rpt, code);
     if (ReportLoopActive && outcome == PrintOutcome::Printed) {
         if (bgU) {
-            log(QStringLiteral("- Number of Record(s) Printed = %1").arg(rows->recordCount() + extraRows));
+            log(QStringLiteral("- Number of Record(s) Printed = %1").arg(std::max(0L, rows->recordCount()) + extraRows));
         } else {
             log(QStringLiteral("- Number of Record(s) Printed = ") + vb::strOrEmpty(header.numRecord), smallSchoolForm());
             if (!header.statusFound)

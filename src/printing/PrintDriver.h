@@ -5,8 +5,8 @@
 // totals (ReportTotals) and the header captions (ReportCaptions), and shows
 // the report in the modal preview or, inside the main window's report loop
 // (ReportLoopActive), prints it at once and writes the print log. The
-// charter block grant form always goes to the printer, its first page and
-// the further pages its layout prints (FormReport::printFurtherPages).
+// charter block grant form prints its three kinds of rows in one report
+// (FormReport::bindFurther), under the wait message.
 //
 // While a print runs the print commands are disabled (PrintActivity); a
 // driver call made meanwhile does nothing. Every failure is reported (the

@@ -13,6 +13,7 @@ const QString kBasicAidChoice = QStringLiteral("forms/basic_aid_choice");
 const QString kSmallSchools = QStringLiteral("forms/small_schools");
 const QString kClassSize = QStringLiteral("forms/class_size_penalty");
 const QString kCharter = QStringLiteral("forms/charter");
+const QString kCharterBlockGrantEh = QStringLiteral("forms/charter_block_grant_eh");
 const QString kCountyOffice = QStringLiteral("forms/county_office");
 const QString kRevenueLimits = QStringLiteral("forms/revenue_limits");
 const QString kTaxes = QStringLiteral("forms/taxes");
@@ -39,7 +40,10 @@ std::vector<ReportCatalogEntry> buildCatalog() {
         {"CS_BA", "rptCS_BA", kCharter},
         {"ATT_CS_RL", "rptATT_CS_RL", kCharter},
         {"ATT_CS_BG_U", "rptATT_CS_BG_U_11", kCharter},
-        {"ATT_CS_BG_EHS", "rptATT_CS_BG_EHS", kCharter},
+        {"ATT_CS_BG_E", "rptATT_CS_BG_E", kCharter},
+        // The form prints its own lines; rptATT_CS_BG_EHS, the GATE worksheet
+        // of the same family, is made by its layout name.
+        {"ATT_CS_BG_EHS", "rptAttCsBgEhsForm", kCharterBlockGrantEh},
         {"ATTCSBGCOE", "rptAttCsBgCoe", kCountyOffice},
         {"ATTCSBGCOEADA", "rptAttCoeBgADA", kCountyOffice},
         {"SCICS", "rptSciCs", kCountyOffice},

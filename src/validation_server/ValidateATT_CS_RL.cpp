@@ -4,6 +4,7 @@
 #include "platform/runtime/Amounts.h"
 #include "server_interfaces/ServerRoutines.h"
 #include "validation_server/ErrorRows.h"
+#include "validation_server/RuleValues.h"
 #include "validation_server/modGeneralRoutines.h"
 
 #include <cmath>
@@ -22,28 +23,6 @@ const QString kTrackDaysMessage = kDaysMessage + QStringLiteral(
 const QString kSecondPeriodSuffix = QStringLiteral(" reported for the second period");
 
 QString text(const char* s) { return QString::fromLatin1(s); }
-
-// -1, 0 or 1 as a is below, equal to or above b (CompareAmounts).
-int sign(double a, double b) {
-    switch (CompareAmounts(a, b)) {
-    case vb::CmpResult::Less: return -1;
-    case vb::CmpResult::Greater: return 1;
-    default: return 0;
-    }
-}
-
-// A column's value as an amount, an empty value counting as 0.
-double amount(const db::Recordset& rows, const QString& column) {
-    const Variant v = rows.value(column);
-    return (v.isNull() || v.isEmpty()) ? 0.0 : v.toDouble();
-}
-
-// A column's value, or nothing when it is empty.
-std::optional<double> present(const db::Recordset& rows, const QString& column) {
-    const Variant v = rows.value(column);
-    if (v.isNull() || v.isEmpty()) return std::nullopt;
-    return v.toDouble();
-}
 
 void addRow(db::Recordset& errors, db::Recordset& rows, const QString& section, const QString& line,
             const QString& column, const QString& field, const QString& caption, const QString& message) {
@@ -78,9 +57,9 @@ db::RecordsetPtr readSecondPeriodRow(const db::Recordset& rows) {
 void runTrackSums(db::Recordset& errors, db::Recordset& rows, const db::Recordset& p2, bool annual) {
     for (const CsRlTrackSumRule& r : AttCsRlTrackSumRules()) {
         double tracks = 0;
-        for (const char* t : kCsRlTracks) tracks += amount(rows, text(t) + text(r.trackField));
-        const double second = amount(p2, text(r.p2Resident)) + amount(p2, text(r.p2NonResident));
-        if (sign(tracks, second) == 0) continue;
+        for (const char* t : kCsRlTracks) tracks += amountOrZero(rows, text(t) + text(r.trackField));
+        const double second = amountOrZero(p2, text(r.p2Resident)) + amountOrZero(p2, text(r.p2NonResident));
+        if (amountSign(tracks, second) == 0) continue;
         addRow(errors, rows, QStringLiteral("C"), text(r.line), text(r.column), text(r.fieldName), text(r.caption),
                text(r.message) + (annual ? kSecondPeriodSuffix : QString()));
     }
@@ -89,22 +68,11 @@ void runTrackSums(db::Recordset& errors, db::Recordset& rows, const db::Recordse
 // The classroom rules of every track, then C-2 once when a track that reports
 // ADA reports no fitting day count.
 void runTracks(db::Recordset& errors, db::Recordset& rows, bool ceased, int fiscalYear) {
-    bool daysError = false;
-    for (const char* t : kCsRlTracks) {
-        const QString track = text(t);
-        for (const CsRlTrackClassroomRule& r : AttCsRlTrackClassroomRules()) {
-            const auto total = present(rows, track + text(r.totalField));
-            const auto classroom = present(rows, track + text(r.classroomField));
-            if (!total || !classroom || sign(*total, *classroom) >= 0) continue;
+    const bool daysError =
+        CheckTracks(rows, AttCsRlTrackClassroomRules(), fiscalYear, [&](const QString& track, const CsRlTrackClassroomRule& r) {
             addRow(errors, rows, QStringLiteral("C"), text(r.line), text(r.column), track + text(r.classroomField),
                    text(r.caption), text(r.messageHead) + track + QStringLiteral(")"));
-        }
-        bool anyAda = false;
-        for (const char* f : kCsRlTrackAdaFields)
-            anyAda = anyAda || sign(amount(rows, track + text(f)), 0) > 0;
-        if (anyAda && !CsRlDaysFitYear(amount(rows, track + QStringLiteral("NumberOfSchDayMT")), fiscalYear))
-            daysError = true;
-    }
+        });
     if (daysError)
         addRow(errors, rows, QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("A"),
                QStringLiteral("NumberOfSchDayMt"), kDaysCaption, ceased ? kDaysMessage : kTrackDaysMessage);
@@ -113,7 +81,7 @@ void runTracks(db::Recordset& errors, db::Recordset& rows, bool ceased, int fisc
 void runSectionC(db::Recordset& errors, db::Recordset& rows, bool singleTrack, bool ceased, int period,
                  int fiscalYear) {
     if (singleTrack) {
-        if (!CsRlDaysFitYear(amount(rows, QStringLiteral("NumberOfSchDayST")), fiscalYear))
+        if (!CsRlDaysFitYear(amountOrZero(rows, QStringLiteral("NumberOfSchDayST")), fiscalYear))
             addRow(errors, rows, QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("A"),
                    QStringLiteral("NumberOfSchDaySt"), kDaysCaption, kDaysMessage);
         return;
@@ -126,22 +94,14 @@ void runSectionC(db::Recordset& errors, db::Recordset& rows, bool singleTrack, b
 
 void runSectionA(db::Recordset& errors, db::Recordset& rows) {
     for (const CsRlPairRule& r : AttCsRlPairRules()) {
-        const auto total = present(rows, text(r.total));
-        const auto classroom = present(rows, text(r.classroom));
-        if (!total || !classroom || sign(*classroom, *total) <= 0) continue;
+        const auto total = presentAmount(rows, text(r.total));
+        const auto classroom = presentAmount(rows, text(r.classroom));
+        if (!total || !classroom || amountSign(*classroom, *total) <= 0) continue;
         addRow(errors, rows, QStringLiteral("A"), text(r.line), text(r.column), text(r.fieldName), text(r.caption),
                text(r.message));
     }
     for (const CsRlEnrollmentRule& r : AttCsRlEnrollmentRules()) {
-        const auto enrollment = present(rows, text(r.enrollment));
-        bool complete = enrollment.has_value();
-        double sum = 0;
-        for (const char* c : r.adaLines) {
-            const auto v = present(rows, text(c));
-            complete = complete && v.has_value();
-            if (v) sum += *v;
-        }
-        if (!complete || sign(*enrollment, sum) >= 0) continue;
+        if (!enrollmentBelowAda(rows, text(r.enrollment), r.adaLines)) continue;
         addRow(errors, rows, QStringLiteral("A"), text(r.line), text(r.column), text(r.fieldName), text(r.caption),
                text(r.message));
     }

@@ -98,6 +98,38 @@ bool CsRlDaysFitYear(double days, int fiscalYear);
 // it, as after any failure inside, the rules end with the unexpected-error row
 // "ATT_CS_RL" carrying the row's keys. An empty CurrentValues gives an empty
 // error set.
+// The five tracks of a days-of-operation row, track by track: each classroom
+// rule whose classroom-based value exceeds its line (both present) is handed
+// to failed(track, rule); the result tells whether a track that reports ADA
+// has a day count (an empty one counting 0) that does not fit the fiscal year.
+template <typename Rule, typename Failed>
+bool CheckTracks(const db::Recordset& rows, const std::vector<Rule>& rules, int fiscalYear, Failed failed);
+
 std::unique_ptr<db::Recordset> ValidateATT_CS_RL(db::Recordset& CurrentValues, const ParamCollection* Params);
+
+}  // namespace pd::srv::validation
+
+#include "validation_server/RuleValues.h"
+
+namespace pd::srv::validation {
+
+template <typename Rule, typename Failed>
+bool CheckTracks(const db::Recordset& rows, const std::vector<Rule>& rules, int fiscalYear, Failed failed) {
+    bool daysError = false;
+    for (const char* t : kCsRlTracks) {
+        const QString track = QString::fromLatin1(t);
+        for (const Rule& r : rules) {
+            const auto total = presentAmount(rows, track + QString::fromLatin1(r.totalField));
+            const auto classroom = presentAmount(rows, track + QString::fromLatin1(r.classroomField));
+            if (total && classroom && amountSign(*total, *classroom) < 0) failed(track, r);
+        }
+        bool anyAda = false;
+        for (const char* f : kCsRlTrackAdaFields)
+            anyAda = anyAda || amountSign(amountOrZero(rows, track + QString::fromLatin1(f)), 0) > 0;
+        if (anyAda && !CsRlDaysFitYear(amountOrZero(rows, track + QStringLiteral("NumberOfSchDayMT")), fiscalYear))
+            daysError = true;
+    }
+    return daysError;
+}
 
 }  // namespace pd::srv::validation

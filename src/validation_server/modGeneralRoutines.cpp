@@ -1,5 +1,6 @@
 #include "validation_server/modGeneralRoutines.h"
 
+#include "validation_server/ValidateATT_CS_BG_U.h"
 #include "validation_server/ValidateATT_CS_RL.h"
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
@@ -39,7 +40,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATT_SD_BS", "ValidateATT_SD_BS", &ValidateATT_SD_BS},
         {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", &ValidateATT_SD_SUPP},
         {"ATT_CS_RL", "ValidateATT_CS_RL", &ValidateATT_CS_RL},
-        {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", nullptr},
+        {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", &ValidateATT_CS_BG_U},
         {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
         {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},

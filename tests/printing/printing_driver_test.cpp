@@ -165,7 +165,7 @@ TEST_F(PrintingTest, TheNpsLciSummaryPreviewsLandscapeWithItsOwnTitle) {
 namespace {
 
 // The charter block grant layout: the contract labels, and a record of the
-// further pages it was asked to print.
+// further rows it was handed.
 struct BlockGrantPages : FormReport {
     BlockGrantPages() {
         auto c = contractLayout();
@@ -173,7 +173,7 @@ struct BlockGrantPages : FormReport {
         m_layout.pageFooter() = c->layout().pageFooter();
         m_layout.detail() = c->layout().detail();
     }
-    void printFurtherPages(QPrinter&, db::Recordset& nonResident, db::Recordset& supplemental) override {
+    void bindFurther(db::Recordset& nonResident, db::Recordset& supplemental) override {
         further.push_back({nonResident.recordCount(), supplemental.recordCount()});
     }
     static inline std::vector<std::pair<long, long>> further;
@@ -203,20 +203,19 @@ TEST_F(PrintingTest, TheCharterBlockGrantFormPrintsThePagesThatHaveRows) {
     EXPECT_EQ(print(), PrintOutcome::NothingToPrint);
     EXPECT_EQ(PrintLogText, "\t- No Records to Print\r\n\t- Number of Record(s) Printed = 0\r\n");
     EXPECT_TRUE(BlockGrantPages::further.empty());
-    // Non-resident rows only: the further pages, not the first.
+    // Non-resident rows only: the further pages, to the printer in the loop.
     addRow(11);
     EXPECT_EQ(print(), PrintOutcome::Printed);
     EXPECT_EQ(PrintLogText, "\t- Number of Record(s) Printed = 1\r\n");
     EXPECT_EQ(BlockGrantPages::further, (std::vector<std::pair<long, long>>{{1, 0}}));
-    EXPECT_FALSE(QFile::exists(dir.file("printer.pdf")));
-    // From its window too it goes to the printer, without a preview.
+    EXPECT_TRUE(QFile::exists(dir.file("printer.pdf")));
+    // From its window it shows the preview, as every form does.
     addRow(1);
     addRow(2);
     ReportLoopActive = false;
     waits.clear();
-    EXPECT_EQ(print(), PrintOutcome::Printed);
-    EXPECT_EQ(previews, 0);
-    EXPECT_TRUE(QFile::exists(dir.file("printer.pdf")));
+    EXPECT_EQ(print(), PrintOutcome::Previewed);
+    EXPECT_EQ(previews, 1);
     EXPECT_EQ(BlockGrantPages::further, (std::vector<std::pair<long, long>>{{1, 1}}));
     EXPECT_EQ(waits, (std::vector<QString>{"Printing Reports..", ""}));
     printServices().waitMessage = {};

@@ -1,7 +1,6 @@
 #include "forms/charter_block_grant/ctlAttCsBgU4.h"
 
 #include "foundation/ErrHandler.h"
-#include "foundation/Utilities.h"
 
 namespace pd {
 
@@ -43,12 +42,7 @@ ctlAttCsBgU4::ctlAttCsBgU4(QWidget* parent) : NpsLciPage(layout(), parent) {}
 
 void ctlAttCsBgU4::SetLEAType(clsGlobalParam& /*ctx*/) {
     guarded(moduleName(), QStringLiteral("SetLEAType"), [&] {
-        if (m_recordType == 0) return;   // no record yet: the boxes keep their state
-        const bool open = m_recordType == 1 || m_recordType == 11;
-        for (QWidget* w : boxesTagged(QStringLiteral("1"))) {
-            if (open) EnableControl(w);
-            else DisableControl(w);
-        }
+        bgu::openForRecordType(boxesTagged(QStringLiteral("1")), m_recordType, &bgu::isAdaType);
     });
 }
 

@@ -58,29 +58,31 @@ bool IsDateInFiscalYearOf(const QString& text, int fiscalYear) {
     return d >= QDate(fiscalYear, 7, 1) && d <= QDate(fiscalYear + 1, 6, 30);
 }
 
-CharterQuestions::CharterQuestions(EntryPage* page, int firstYearRow, int optionsColumn)
+CharterQuestions::CharterQuestions(EntryPage* page, int firstYearRow, int optionsColumn, bool ceaseQuestion)
     : QObject(page), m_page(page) {
     txtDater = qobject_cast<ui::MaskedDateBox*>(page->box(QStringLiteral("Dater")));
 
     // The ceased-operation question: above the scrolled lines, never scrolled.
-    Frame1 = new QFrame(page);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* row = new QHBoxLayout(Frame1);
-    row->setContentsMargins(6, 2, 6, 2);
-    lblCease = new QLabel(QStringLiteral("Did the charter school cease operation during the current fiscal year?"),
-                          Frame1);
-    lblCease->setObjectName(QStringLiteral("lblFieldsH2"));
-    OpDayYes = new OptionButton(QStringLiteral("Yes"), Frame1);
-    OpDayYes->setObjectName(QStringLiteral("OpDayYes"));
-    OpDayNo = new OptionButton(QStringLiteral("No"), Frame1);
-    OpDayNo->setObjectName(QStringLiteral("OpDayNo"));
-    row->addWidget(lblCease);
-    row->addStretch(1);
-    row->addWidget(OpDayYes);
-    row->addSpacing(24);
-    row->addWidget(OpDayNo);
-    row->addSpacing(60);
-    if (auto* v = qobject_cast<QVBoxLayout*>(page->layout())) v->insertWidget(0, Frame1);
+    if (ceaseQuestion) {
+        Frame1 = new QFrame(page);
+        Frame1->setObjectName(QStringLiteral("Frame1"));
+        auto* row = new QHBoxLayout(Frame1);
+        row->setContentsMargins(6, 2, 6, 2);
+        lblCease = new QLabel(QStringLiteral("Did the charter school cease operation during the current fiscal year?"),
+                              Frame1);
+        lblCease->setObjectName(QStringLiteral("lblFieldsH2"));
+        OpDayYes = new OptionButton(QStringLiteral("Yes"), Frame1);
+        OpDayYes->setObjectName(QStringLiteral("OpDayYes"));
+        OpDayNo = new OptionButton(QStringLiteral("No"), Frame1);
+        OpDayNo->setObjectName(QStringLiteral("OpDayNo"));
+        row->addWidget(lblCease);
+        row->addStretch(1);
+        row->addWidget(OpDayYes);
+        row->addSpacing(24);
+        row->addWidget(OpDayNo);
+        row->addSpacing(60);
+        if (auto* v = qobject_cast<QVBoxLayout*>(page->layout())) v->insertWidget(0, Frame1);
+    }
 
     // The first-year question: its options in the cell beside the question.
     auto* options = new QWidget;
@@ -98,34 +100,48 @@ CharterQuestions::CharterQuestions(EntryPage* page, int firstYearRow, int option
     page->addControl(options, firstYearRow, optionsColumn);
     page->addControl(Opt1);
     page->addControl(Opt2);
-    page->addControl(Frame1);
-    page->addControl(OpDayYes);
-    page->addControl(OpDayNo);
-
     pairOptions(Opt1, Opt2);
-    pairOptions(OpDayYes, OpDayNo);
+    if (Frame1) {
+        page->addControl(Frame1);
+        page->addControl(OpDayYes);
+        page->addControl(OpDayNo);
+        pairOptions(OpDayYes, OpDayNo);
+        connect(OpDayYes, &QAbstractButton::toggled, this, [this](bool on) {
+            if (on) emit OptionDayYesClicked();
+        });
+        connect(OpDayNo, &QAbstractButton::toggled, this, [this](bool on) {
+            if (on) emit OptionDayNoClicked();
+        });
+    }
     connect(Opt1, &QAbstractButton::toggled, this, [this](bool on) {
         if (!on) return;
-        if (txtDater) EnableControl(txtDater);
+        if (m_period && m_period() == 1) {
+            closeDater();
+        } else {
+            if (txtDater) EnableControl(txtDater);
+            emit DaterEnabled();
+        }
         emit OptionYesClicked();
     });
     connect(Opt2, &QAbstractButton::toggled, this, [this](bool on) {
         if (!on) return;
-        if (txtDater) {
-            DisableControl(txtDater);
-            txtDater->setShownText(QString());
-        }
+        closeDater();
         emit OptionNoClicked();
-    });
-    connect(OpDayYes, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on) emit OptionDayYesClicked();
-    });
-    connect(OpDayNo, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on) emit OptionDayNoClicked();
     });
 }
 
-QList<QWidget*> CharterQuestions::tabStops() const { return {OpDayYes, OpDayNo, Opt1, Opt2}; }
+void CharterQuestions::closeDater() {
+    if (txtDater) {
+        DisableControl(txtDater);
+        txtDater->setShownText(QString());
+    }
+    emit DaterDisabled();
+}
+
+QList<QWidget*> CharterQuestions::tabStops() const {
+    if (!Frame1) return {Opt1, Opt2};
+    return {OpDayYes, OpDayNo, Opt1, Opt2};
+}
 
 QString CharterQuestions::Dater() const { return txtDater ? txtDater->shownText() : QString(); }
 
@@ -142,20 +158,61 @@ bool CharterQuestions::OptionYes() const { return Opt1->isChecked(); }
 void CharterQuestions::setOptionYes(bool on) { setOption(Opt1, on); }
 bool CharterQuestions::OptionNo() const { return Opt2->isChecked(); }
 void CharterQuestions::setOptionNo(bool on) { setOption(Opt2, on); }
-bool CharterQuestions::OptionDayYes() const { return OpDayYes->isChecked(); }
-void CharterQuestions::setOptionDayYes(bool on) { setOption(OpDayYes, on); }
-bool CharterQuestions::OptionDayNo() const { return OpDayNo->isChecked(); }
-void CharterQuestions::setOptionDayNo(bool on) { setOption(OpDayNo, on); }
+bool CharterQuestions::OptionDayYes() const { return OpDayYes && OpDayYes->isChecked(); }
+void CharterQuestions::setOptionDayYes(bool on) {
+    if (OpDayYes) setOption(OpDayYes, on);
+}
+bool CharterQuestions::OptionDayNo() const { return OpDayNo && OpDayNo->isChecked(); }
+void CharterQuestions::setOptionDayNo(bool on) {
+    if (OpDayNo) setOption(OpDayNo, on);
+}
 
 void CharterQuestions::SetLEAType(const clsGlobalParam& ctx) {
     if (txtDater) {
         if (Opt1->isChecked()) EnableControl(txtDater);
         else if (Opt2->isChecked()) DisableControl(txtDater);
     }
-    if (ctx.ReportPeriod == 3) {
+    if (ctx.ReportPeriod == 3 && OpDayYes) {
         OpDayYes->setEnabled(false);
         OpDayNo->setEnabled(false);
     }
 }
+
+bool DaterHoldsDate(const QString& dater) {
+    QString cleaned;
+    return IsDaterValid(dater, &cleaned) && !cleaned.isEmpty();
+}
+
+QString PaddedDater(const QString& cleaned) {
+    const QStringList p = cleaned.split(u'/');
+    if (p.size() != 3) return cleaned;
+    return QStringLiteral("%1/%2/%3")
+        .arg(p[0].toInt(), 2, 10, QLatin1Char('0'))
+        .arg(p[1].toInt(), 2, 10, QLatin1Char('0'))
+        .arg(p[2].toInt(), 4, 10, QLatin1Char('0'));
+}
+
+namespace chartersave {
+
+QString selectTrack() { return QStringLiteral("Please select a track"); }
+QString daysMustBeReported() { return QStringLiteral("Days of Operation must be reported"); }
+QString answerFirstYear() {
+    return QStringLiteral("Please respond to the question  Is this Charter School in its First Year of Operation?");
+}
+QString invalidDate() { return QStringLiteral("Invalid date provided"); }
+QString dateRange() {
+    return QStringLiteral("Date Range should be between July 1st and June 30th of the current fiscal year.");
+}
+
+QString firstYearDateRefusal(CharterQuestions& q, EntryPage& page, int fiscalYear) {
+    if (!q.OptionYes()) return QString();
+    QString cleaned;
+    if (!IsDaterValid(q.Dater(), &cleaned)) return invalidDate();
+    if (!cleaned.isEmpty()) page.setQuietly([&] { q.setDater(PaddedDater(cleaned)); });
+    if (!IsDateInFiscalYearOf(q.Dater(), fiscalYear)) return dateRange();
+    return QString();
+}
+
+}  // namespace chartersave
 
 }  // namespace pd

@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -36,9 +37,16 @@ class CharterQuestions : public QObject {
     Q_OBJECT
 public:
     // Builds the controls on the page: the ceased-operation question in a
-    // frame above the scrolled area, the first-year options in the cell
-    // (row, column) of the page's grid. The page's box txtDater must exist.
-    CharterQuestions(EntryPage* page, int firstYearRow, int optionsColumn);
+    // frame above the scrolled area (unless ceaseQuestion is false: the form
+    // has none, and Frame1, OpDayYes and OpDayNo stay null), the first-year
+    // options in the cell (row, column) of the page's grid. The page's box
+    // txtDater must exist.
+    CharterQuestions(EntryPage* page, int firstYearRow, int optionsColumn, bool ceaseQuestion = true);
+
+    // The report period of the window that shows the page. When set, "Yes"
+    // chosen in P-1 (period 1) disables the date box and empties it, as "No"
+    // does; unset, "Yes" always enables it.
+    void setPeriodSource(std::function<int()> period) { m_period = std::move(period); }
 
     QString Dater() const;
     void setDater(const QString& text);
@@ -73,10 +81,16 @@ signals:
     void OptionNoClicked();
     void OptionDayYesClicked();
     void OptionDayNoClicked();
+    // The date box was opened by "Yes", or emptied and closed by "No" (or
+    // "Yes" in P-1).
+    void DaterEnabled();
+    void DaterDisabled();
 
 private:
     void setOption(OptionButton* b, bool on);
+    void closeDater();
     EntryPage* m_page;
+    std::function<int()> m_period;
 };
 
 // The empty date of the masked date box.
@@ -91,5 +105,43 @@ bool IsDaterValid(const QString& dater, QString* cleaned = nullptr);
 
 // True for a date text from July 1 of fiscalYear to June 30 of the next year.
 bool IsDateInFiscalYearOf(const QString& text, int fiscalYear);
+
+// True when the date box holds a real date (the first-year answer is Yes).
+bool DaterHoldsDate(const QString& dater);
+// A cleaned month/day/year text in the box's two-digit form ("9/3/2002" gives
+// "09/03/2002"); another text comes back as it is.
+QString PaddedDater(const QString& cleaned);
+
+// The refusals of a charter record's save, as the charter windows show them.
+namespace chartersave {
+QString selectTrack();
+QString daysMustBeReported();
+QString answerFirstYear();
+QString invalidDate();
+QString dateRange();
+// The first-year date check of a save on the answers' page: empty when it
+// passes (no Yes, or a real date of the fiscal year, which the box then shows
+// in its two-digit form), else the refusal.
+QString firstYearDateRefusal(CharterQuestions& q, EntryPage& page, int fiscalYear);
+}  // namespace chartersave
+
+// A page that carries the charter questions: its answers, by name.
+class CharterAnswers {
+public:
+    CharterQuestions* questions() const { return m_questions; }
+    QString Dater() const { return m_questions->Dater(); }
+    void setDater(const QString& text) { m_questions->setDater(text); }
+    bool OptionYes() const { return m_questions->OptionYes(); }
+    void setOptionYes(bool on) { m_questions->setOptionYes(on); }
+    bool OptionNo() const { return m_questions->OptionNo(); }
+    void setOptionNo(bool on) { m_questions->setOptionNo(on); }
+    bool OptionDayYes() const { return m_questions->OptionDayYes(); }
+    void setOptionDayYes(bool on) { m_questions->setOptionDayYes(on); }
+    bool OptionDayNo() const { return m_questions->OptionDayNo(); }
+    void setOptionDayNo(bool on) { m_questions->setOptionDayNo(on); }
+
+protected:
+    CharterQuestions* m_questions = nullptr;
+};
 
 }  // namespace pd

@@ -53,8 +53,10 @@ CharterDaysController::CharterDaysController(FormWindow* window, DaysOfOperation
 
 int CharterDaysController::period() const { return m_window->GParam.ReportPeriod; }
 
+bool CharterDaysController::storedRowShown() const { return m_window->hasRow() && !m_window->bNewRecord(); }
+
 void CharterDaysController::showTrack(const QString& letter) {
-    if (letter.isEmpty() || !m_window->hasRow()) return;
+    if (letter.isEmpty() || !storedRowShown()) return;
     const db::Recordset& row = *m_window->rows();
     for (const QString& f : DaysOfOperationPage::trackFields()) m_page->setValue(f, numberOf(row, letter + f));
 }
@@ -71,7 +73,7 @@ void CharterDaysController::zeroAll() {
 void CharterDaysController::clearPage() { zeroAll(); }
 
 void CharterDaysController::showRow(bool opening) {
-    if (!m_window->hasRow()) {
+    if (!storedRowShown()) {
         zeroAll();
         return;
     }
@@ -170,7 +172,7 @@ void CharterDaysController::multiTrackClicked() {
     }
     if (!m_page->MultiTrack()) return;
     m_page->setValue(QStringLiteral("NumberOfSchDayST"), 0);
-    if (!m_window->hasRow()) return;
+    if (!storedRowShown()) return;
     const QString letter = trackLetter(m_page->SelectedTrack());
     if (!letter.isEmpty()) {
         strCurrentTrack = m_page->SelectedTrack();
@@ -182,7 +184,7 @@ void CharterDaysController::multiTrackClicked() {
 void CharterDaysController::optionDayYesClicked() {
     if (!m_questions->OptionDayYes()) return;
     gOptionDayYes = true;
-    if (!m_window->hasRow() && period() != 3)
+    if (!storedRowShown() && period() != 3)
         ui::msgBox(daysReminderText(), ui::mb::Information | ui::mb::OKOnly);
     m_page->SetLEAType(m_window->GParam);
 }

@@ -75,6 +75,8 @@ private:
     void zeroMultiTrack();
     void zeroAll();
     int period() const;
+    // The pages show a stored row (not one added and not yet saved).
+    bool storedRowShown() const;
 
     FormWindow* m_window;
     DaysOfOperationPage* m_page;

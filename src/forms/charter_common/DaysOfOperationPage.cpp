@@ -53,7 +53,7 @@ const std::vector<DaysLine>& daysLines() {
     return lines;
 }
 
-EntryPageDecl declaration(const QString& name, const QString& moduleName) {
+EntryPageDecl declaration(const QString& name, const QString& moduleName, QChar section) {
     EntryPageDecl d;
     d.name = name;
     d.moduleName = moduleName;
@@ -63,6 +63,7 @@ EntryPageDecl declaration(const QString& name, const QString& moduleName) {
     for (const DaysLine& l : daysLines()) {
         EntryLineDecl line;
         line.lineNo = QString::fromLatin1(l.no);
+        if (line.lineNo.startsWith(u'C')) line.lineNo[0] = section;
         line.caption = QString::fromLatin1(l.caption);
         if (l.field) {
             EntryBoxDecl b(QString::fromLatin1(l.field), QString::fromLatin1(l.tag));
@@ -114,9 +115,10 @@ const QStringList& DaysOfOperationPage::trackFields() {
     return fields;
 }
 
-DaysOfOperationPage::DaysOfOperationPage(const QString& name, const QString& moduleName, QWidget* parent)
+DaysOfOperationPage::DaysOfOperationPage(const QString& name, const QString& moduleName, QWidget* parent,
+                                         QChar section)
     : EntryPage(parent) {
-    build(declaration(name, moduleName));
+    build(declaration(name, moduleName, section));
     setCopiedByName(false);
 
     Option1 = new OptionButton(QString());

@@ -38,8 +38,9 @@ class DaysOfOperationPage : public EntryPage {
     Q_OBJECT
 public:
     // name: the placed page's object name; moduleName: the source of its
-    // error reports.
-    DaysOfOperationPage(const QString& name, const QString& moduleName, QWidget* parent = nullptr);
+    // error reports; section: the letter of the page's line numbers ("C-1").
+    DaysOfOperationPage(const QString& name, const QString& moduleName, QWidget* parent = nullptr,
+                        QChar section = u'C');
 
     // The track names of the list, in order.
     static const QStringList& trackNames();

@@ -1,11 +1,8 @@
 #include "forms/charter_common/NpsLciPage.h"
 
 #include "entry_screen_services/PageCopy.h"
-#include "foundation/Utilities.h"
-#include "platform/ui/NumericBox.h"
+#include "forms/charter_common/PlaceholderBox.h"
 
-#include <QFont>
-#include <QLabel>
 
 namespace pd {
 
@@ -64,18 +61,10 @@ NpsLciPage::NpsLciPage(const NpsLciLayout& layout, QWidget* parent) : EntryPage(
     for (const NpsLciLine& l : layout.lines) {
         int column = kFirstBoxColumn;
         for (const NpsLciCell* c : {&l.elem, &l.high}) {
-            if (c->placeholder) {
-                auto* box = new ui::NumericBox(QString::fromLatin1(kFormat));
-                box->setObjectName(QString::fromLatin1(c->placeholder));
-                box->setMinimumWidth(110);
-                box->setValue(0.0);
-                box->setToolTip(tipOf(*c, l));
-                setControlTag(box, QString::fromLatin1(c->tag));
-                DisableControl(box);
-                box->setFocusPolicy(Qt::NoFocus);
-                addControl(box, row, column);
-                m_placeholders << box;
-            }
+            if (c->placeholder)
+                m_placeholders << addPlaceholderBox(*this, QString::fromLatin1(c->placeholder),
+                                                    QString::fromLatin1(c->tag), QString::fromLatin1(kFormat),
+                                                    tipOf(*c, l), row, column);
             ++column;
         }
         ++row;

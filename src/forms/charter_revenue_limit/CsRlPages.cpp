@@ -2,6 +2,9 @@
 
 #include "foundation/Utilities.h"
 
+#include <QFont>
+#include <QLabel>
+
 namespace pd::csrl {
 
 namespace {
@@ -39,6 +42,19 @@ EntryPageDecl pageDecl(const QString& name, const QString& moduleName, const std
         d.lines.push_back(std::move(line));
     }
     return d;
+}
+
+void addColumnHeadings(EntryPage& page, int row) {
+    const char* headings[] = {"Elementary", "High School"};
+    for (int c = 0; c < 2; ++c) {
+        auto* h = new QLabel(QString::fromLatin1(headings[c]));
+        h->setObjectName(c == 0 ? QStringLiteral("lblFieldsHE") : QStringLiteral("lblFieldsHH"));
+        h->setAlignment(Qt::AlignCenter);
+        QFont f = h->font();
+        f.setBold(true);
+        h->setFont(f);
+        page.addControl(h, row, 2 + c);
+    }
 }
 
 void applyCellStates(EntryPage& page, const std::vector<RlLine>& lines) {

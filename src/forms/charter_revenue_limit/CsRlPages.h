@@ -43,6 +43,11 @@ inline RlLine heading(const char* text) { return RlLine{"", text, {}, {}}; }
 EntryPageDecl pageDecl(const QString& name, const QString& moduleName, const std::vector<RlLine>& lines,
                        const QStringList& columnHeadings);
 
+// The bold, centred headings "Elementary" and "High School" (lblFieldsHE,
+// lblFieldsHH) once above the two box columns, in the given row of the page's
+// grid, for a page that places them itself.
+void addColumnHeadings(EntryPage& page, int row);
+
 // Gives every declared cell its design state (entry: enabled on the window
 // colour; grey: disabled on grey).
 void applyCellStates(EntryPage& page, const std::vector<RlLine>& lines);

@@ -3,8 +3,6 @@
 #include "forms/charter_revenue_limit/CsRlPages.h"
 #include "foundation/ErrHandler.h"
 
-#include <QFont>
-#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -149,16 +147,7 @@ ctlATT_CS_RL_1::ctlATT_CS_RL_1(QWidget* parent) : EntryPage(declaration(), paren
     applyCellStates(*this, lines());
     if (QWidget* date = box(QStringLiteral("Dater"))) date->setToolTip(QString());
     // The column headings, once, above both halves.
-    const char* headings[] = {"Elementary", "High School"};
-    for (int c = 0; c < 2; ++c) {
-        auto* h = new QLabel(QString::fromLatin1(headings[c]));
-        h->setObjectName(c == 0 ? QStringLiteral("lblFieldsHE") : QStringLiteral("lblFieldsHH"));
-        h->setAlignment(Qt::AlignCenter);
-        QFont f = h->font();
-        f.setBold(true);
-        h->setFont(f);
-        addControl(h, kHeadingsRow, 2 + c);
-    }
+    addColumnHeadings(*this, kHeadingsRow);
     m_questions = new CharterQuestions(this, kFirstYearRow, 3);
     setLeadingTabStops(m_questions->tabStops());
 }

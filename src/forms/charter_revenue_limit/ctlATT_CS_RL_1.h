@@ -13,25 +13,11 @@
 
 namespace pd {
 
-class ctlATT_CS_RL_1 : public EntryPage {
+class ctlATT_CS_RL_1 : public EntryPage, public CharterAnswers {
     Q_OBJECT
 public:
     explicit ctlATT_CS_RL_1(QWidget* parent = nullptr);
     static EntryPageDecl declaration();
-
-    CharterQuestions* questions() const { return m_questions; }
-
-    // The answers (CharterQuestions).
-    QString Dater() const { return m_questions->Dater(); }
-    void setDater(const QString& text) { m_questions->setDater(text); }
-    bool OptionYes() const { return m_questions->OptionYes(); }
-    void setOptionYes(bool on) { m_questions->setOptionYes(on); }
-    bool OptionNo() const { return m_questions->OptionNo(); }
-    void setOptionNo(bool on) { m_questions->setOptionNo(on); }
-    bool OptionDayYes() const { return m_questions->OptionDayYes(); }
-    void setOptionDayYes(bool on) { m_questions->setOptionDayYes(on); }
-    bool OptionDayNo() const { return m_questions->OptionDayNo(); }
-    void setOptionDayNo(bool on) { m_questions->setOptionDayNo(on); }
 
     // The date box follows the first-year answer; in the Annual period the
     // ceased-operation answers are closed. No box depends on the LEA.
@@ -41,9 +27,6 @@ protected:
     // High School A-9, the first open box of its column, brings the page back
     // to its top before the box is brought into view.
     void scrollIntoView(QWidget* w) override;
-
-private:
-    CharterQuestions* m_questions = nullptr;
 };
 
 }  // namespace pd

@@ -14,32 +14,6 @@
 
 namespace pd {
 
-namespace {
-
-const QString kSelectTrack = QStringLiteral("Please select a track");
-const QString kDaysMustBeReported = QStringLiteral("Days of Operation must be reported");
-const QString kAnswerFirstYear =
-    QStringLiteral("Please respond to the question  Is this Charter School in its First Year of Operation?");
-const QString kInvalidDate = QStringLiteral("Invalid date provided");
-const QString kDateRange =
-    QStringLiteral("Date Range should be between July 1st and June 30th of the current fiscal year.");
-
-// A month/day/year text of a real date, in the box's two-digit form.
-QString paddedDate(const QString& cleaned) {
-    const QStringList p = cleaned.split(u'/');
-    if (p.size() != 3) return cleaned;
-    return QStringLiteral("%1/%2/%3")
-        .arg(p[0].toInt(), 2, 10, QLatin1Char('0'))
-        .arg(p[1].toInt(), 2, 10, QLatin1Char('0'))
-        .arg(p[2].toInt(), 4, 10, QLatin1Char('0'));
-}
-
-bool holdsDate(const QString& dater) {
-    QString cleaned;
-    return IsDaterValid(dater, &cleaned) && !cleaned.isEmpty();
-}
-
-}  // namespace
 
 FormWindowDecl frmATT_CS_RL::declaration() {
     FormWindowDecl d;
@@ -63,7 +37,7 @@ frmATT_CS_RL::frmATT_CS_RL(QWidget* parent) : FormWindow(declaration(), parent) 
 }
 
 void frmATT_CS_RL::showFirstYearAnswer() {
-    if (holdsDate(ctlATT_CS_RL_11->Dater())) ctlATT_CS_RL_11->setOptionYes(true);
+    if (DaterHoldsDate(ctlATT_CS_RL_11->Dater())) ctlATT_CS_RL_11->setOptionYes(true);
     else ctlATT_CS_RL_11->setOptionNo(true);
 }
 
@@ -128,23 +102,17 @@ QString frmATT_CS_RL::saveRefusal() {
     ctlATT_CS_RL_3& p3 = *ctlATT_CS_RL_33;
     const bool annual = GParam.ReportPeriod == 3;
     const bool calendar = p3.SingleTrack() || p3.MultiTrack();
-    if (annual && !calendar) return kSelectTrack;
+    if (annual && !calendar) return chartersave::selectTrack();
     if (gOptionDayYes) {
-        if (!calendar) return kSelectTrack;
+        if (!calendar) return chartersave::selectTrack();
         if (p3.NumberOfSchDayST() == 0 && p3.value(QStringLiteral("NumberOfSchDayMT")) == 0)
-            return kDaysMustBeReported;
+            return chartersave::daysMustBeReported();
     }
-    if (!p1.OptionNo() && !p1.OptionYes()) return kAnswerFirstYear;
+    if (!p1.OptionNo() && !p1.OptionYes()) return chartersave::answerFirstYear();
     if (annual && p3.MultiTrack() &&
         annualprereq::secondPeriodDataMissing(gAdoUtil().Conn(), GParam, kFormNo))
         return annualprereq::saveRefusalText();
-    if (p1.OptionYes()) {
-        QString cleaned;
-        if (!IsDaterValid(p1.Dater(), &cleaned)) return kInvalidDate;
-        if (!cleaned.isEmpty()) p1.setDater(paddedDate(cleaned));
-        if (!IsDateInFiscalYearOf(p1.Dater(), GParam.ReportYear)) return kDateRange;
-    }
-    return QString();
+    return chartersave::firstYearDateRefusal(*p1.questions(), p1, GParam.ReportYear);
 }
 
 bool frmATT_CS_RL::saveAllowed(bool /*checkSave*/) {

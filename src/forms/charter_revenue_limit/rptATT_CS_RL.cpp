@@ -1,12 +1,9 @@
 #include "forms/charter_revenue_limit/rptATT_CS_RL.h"
 
-#include "forms/charter_common/DaysOfOperationPage.h"
-#include "forms/charter_revenue_limit/CsRlPages.h"
+#include "forms/charter_common/CharterPrint.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
-
-#include <cstring>
 
 namespace pd {
 
@@ -15,27 +12,14 @@ namespace {
 using report::Align;
 using report::Control;
 using report::Section;
-
-constexpr double pt(double twips) { return twips / 20.0; }
-
-constexpr double kStep = 315, kExtraLine = 170, kValueHeight = 290;
-constexpr double kElemLeft = 6170, kHighLeft = 8180, kCellWidth = 1895, kBlockWidth = 1875;
-constexpr double kTrackLeft = 4300, kTrackWidth = 1150;
-const QColor kDark(64, 0, 64);
-
-enum class Part { Resident, NonResident, Days };
-
-struct Line {
-    Part part;
-    const char* no;   // "" for a heading
-    const char* caption;
-    const char* elem;
-    const char* high;
-    bool whole;
-};
+using charterprint::Line;
+using charterprint::label;
+using charterprint::pt;
+using charterprint::styled;
 
 const std::vector<Line>& lines() {
-    constexpr Part R = Part::Resident, N = Part::NonResident, D = Part::Days;
+    // The resident lines, the non-resident lines, section B.
+    constexpr int R = 0, N = 1, D = 2;
     static const std::vector<Line> l = {
         {R, "", "Regular Elementary and High School - Resident", nullptr, nullptr, false},
         {R, "A-1", "Total Kindergarten", "ELEM_REGSCHL_KINDER", nullptr, false},
@@ -133,35 +117,24 @@ const std::vector<Line>& lines() {
     return l;
 }
 
-// Section C: the days rows and the ADA rows of the five tracks.
-struct TrackRow {
-    const char* no;
-    const char* caption;
-    const char* field;
-};
-
-const TrackRow kTrackRows[] = {
-    {"C-3", "Kindergarten", "KADA"},          {"C-4", "Classroom-based", "KClassADA"},
-    {"C-5", "Grades 1 - 3", "G1to3ADA"},      {"C-6", "Classroom-based", "G1to3ClassADA"},
-    {"C-7", "Grades 4 - 6", "G4to6ADA"},      {"C-8", "Classroom-based", "G4to6ClassADA"},
-    {"C-9", "Grades 7 - 8", "G7to8ADA"},      {"C-10", "Classroom-based", "G7to8ClassADA"},
-    {"C-11", "Grades 9 - 12", "G9to12ADA"},   {"C-12", "Classroom-based", "G9to12ClassADA"},
-};
-
-const char* const kSchoolDays = "Number of school days from July 1 through June 30";
-
-bool isWholeColumn(const QString& column) {
-    for (const Line& l : lines())
-        for (const char* c : {l.elem, l.high})
-            if (c && column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0) return l.whole;
-    return column.contains(QLatin1String("NumberOfSchDay"), Qt::CaseInsensitive) ||
-           column.compare(QLatin1String("CHECKSBEAppWa"), Qt::CaseInsensitive) == 0;
-}
-
-Control& styled(Control& c, bool bold = false, double size = 8.5) {
-    c.bold = bold;
-    c.fontSize = size;
-    return c;
+// Section C: the days of operation.
+const charterprint::DaysLayout& days() {
+    static const charterprint::DaysLayout d{
+        "C-1",
+        "C-2",
+        {{"C-3", "Kindergarten", "KADA"},
+         {"C-4", "Classroom-based", "KClassADA"},
+         {"C-5", "Grades 1 - 3", "G1to3ADA"},
+         {"C-6", "Classroom-based", "G1to3ClassADA"},
+         {"C-7", "Grades 4 - 6", "G4to6ADA"},
+         {"C-8", "Classroom-based", "G4to6ClassADA"},
+         {"C-9", "Grades 7 - 8", "G7to8ADA"},
+         {"C-10", "Classroom-based", "G7to8ClassADA"},
+         {"C-11", "Grades 9 - 12", "G9to12ADA"},
+         {"C-12", "Classroom-based", "G9to12ClassADA"}},
+        "SBE Approved waiver",
+    };
+    return d;
 }
 
 // The report catalog makes the layout for the form's name.
@@ -178,60 +151,11 @@ rptATT_CS_RL::rptATT_CS_RL() {
 }
 
 void rptATT_CS_RL::build() {
-    report::Report& r = m_layout;
-    r.title = QStringLiteral("Charter School Revenue Limit Attendance");
-    r.orientation = QPageLayout::Portrait;
-    r.margins = QMarginsF(36, 36, 36, 36);
-    r.fontFamily = QStringLiteral("Courier New");
-    r.reportHeader().name = QStringLiteral("Section2");
-    r.reportHeader().height = 0;
-    r.reportFooter().name = QStringLiteral("Sect65");
-    r.reportFooter().height = 0;
-
-    auto label = [](Section& s, const QString& name, double left, double top, double width, Align align,
-                    const QString& caption = QString(), bool bold = true) -> Control& {
-        return styled(s.addLabel(name, {pt(left), pt(top), pt(width), pt(240)}, caption, align), bold);
-    };
-    auto block = [](Section& s, const QString& name, double left, double top, double width, double height) {
-        s.addBox(name, {pt(left), pt(top), pt(width), pt(height)}, kDark);
-    };
-
-    // Page header and footer.
-    Section& ph = r.pageHeader();
-    ph.name = QStringLiteral("Section1");
-    ph.height = pt(1500);
-    // The title and, for a charter school, its funding line below it.
-    styled(label(ph, QStringLiteral("lblformname"), 144, 40, 9936, Align::Center), true, 10.5).canGrow = true;
-    block(ph, QStringLiteral("Shape1"), 144, 640, 9930, 45);
-    label(ph, QStringLiteral("lblCountyName"), 144, 720, 6912, Align::Left);
-    label(ph, QStringLiteral("lblFiscalYear"), 7200, 720, 2868, Align::Right);
-    label(ph, QStringLiteral("lblDistrictName"), 144, 960, 6912, Align::Left);
-    label(ph, QStringLiteral("lblperiod"), 7200, 960, 2868, Align::Right);
-    label(ph, QStringLiteral("Label9"), 144, 1200, 1440, Align::Left, QStringLiteral("CDS CODE"));
-    label(ph, QStringLiteral("lblCountyID"), 1584, 1200, 570, Align::Left);
-    label(ph, QStringLiteral("lblDistrictID"), 2160, 1200, 870, Align::Left);
-    label(ph, QStringLiteral("lblSchoolID"), 3024, 1200, 2400, Align::Left);
-    label(ph, QStringLiteral("lblCertKey"), 5904, 1200, 4170, Align::Right);
-    block(ph, QStringLiteral("Shape2"), 144, 1440, 9930, 30);
-
-    Section& pf = r.pageFooter();
-    pf.name = QStringLiteral("Sec45");
-    pf.height = pt(960);
-    block(pf, QStringLiteral("Shape3"), 144, 0, 9936, 45);
-    label(pf, QStringLiteral("Label3"), 144, 120, 5184, Align::Left, QStringLiteral("Ostrevane"));
-    label(pf, QStringLiteral("Label4"), 144, 400, 9000, Align::Left);
-    label(pf, QStringLiteral("lblVersion"), 144, 680, 1440, Align::Left);
-    label(pf, QStringLiteral("Label1"), 144, 680, 9924, Align::Center, QStringLiteral("Page %p of %P"));
-    label(pf, QStringLiteral("Label2"), 6912, 680, 3000, Align::Right, QStringLiteral("%d  %T"));
-
     // The detail: the resident part heads each row, the non-resident part
     // follows, section B and the days of operation close it.
-    Section& resident = r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
-    resident.name = QStringLiteral("Section3");
-    Section& nonResident = r.detail();
-    nonResident.name = QStringLiteral("Section3b");
-    Section& days = *r.groupFooter(QStringLiteral("Row"));
-    days.name = QStringLiteral("Section3c");
+    charterprint::Sections sections =
+        charterprint::frame(m_layout, QStringLiteral("Charter School Revenue Limit Attendance"));
+    Section& resident = *sections.parts[0];
 
     // The answers.
     double top = 60;
@@ -242,101 +166,10 @@ void rptATT_CS_RL::build() {
                                                  QStringLiteral("CEASE"), Align::Right))})
         c->visible = false;
     resident.addLine(QStringLiteral("Ln200"), pt(8180), pt(top + 260), pt(10075), pt(top + 260)).visible = false;
-    top += kStep;
-    label(resident, QStringLiteral("lblDater"), 180, top, 7600, Align::Left,
-          QStringLiteral("Enter Date (month, day, year) that instruction commenced"), false);
-    styled(resident.addField(QStringLiteral("txtDater"), {pt(8180), pt(top), pt(1895), pt(240)},
-                             QStringLiteral("Dater"), Align::Right));
-    resident.addLine(QStringLiteral("lnDater"), pt(8180), pt(top + 260), pt(10075), pt(top + 260));
-    top += kStep + 60;
-    label(resident, QStringLiteral("lblElementary"), kElemLeft, top, kCellWidth, Align::Right,
-          QStringLiteral("Elementary"));
-    label(resident, QStringLiteral("lblHighSchool"), kHighLeft, top, kCellWidth, Align::Right,
-          QStringLiteral("High School"));
-    top += kStep;
+    top = charterprint::addDateAndHeadings(resident, top + charterprint::kStep,
+                                           QStringLiteral("Enter Date (month, day, year) that instruction commenced"));
 
-    double partTop[3] = {top, 60, 60};
-    int n = 0;
-    for (const Line& l : lines()) {
-        const int part = static_cast<int>(l.part);
-        Section& s = part == 0 ? resident : (part == 1 ? nonResident : days);
-        double& y = partTop[part];
-        const QString no = QString::fromLatin1(l.no);
-        if (no.isEmpty()) {
-            y += 60;
-            label(s, QStringLiteral("lblHeading%1").arg(++n), 180, y, 9900, Align::Left, QString::fromLatin1(l.caption))
-                .canGrow = true;
-            y += kStep;
-            continue;
-        }
-        // A caption of the printed width takes about 50 characters a line.
-        const int captionLines = static_cast<int>((std::strlen(l.caption) + 49) / 50);
-        Control& cap = label(s, QStringLiteral("lblLine") + no, 180, y, 5200, Align::Left,
-                             QString::fromLatin1(l.caption), false);
-        cap.canGrow = true;
-        label(s, QStringLiteral("lblNo") + no, 5445, y, 505, Align::Center, no, false);
-        for (int col = 0; col < 2; ++col) {
-            const char* column = col == 0 ? l.elem : l.high;
-            const double left = col == 0 ? kElemLeft : kHighLeft;
-            const QString side = col == 0 ? QStringLiteral("E") : QStringLiteral("H");
-            if (column) {
-                styled(s.addField(QStringLiteral("txt") + QString::fromLatin1(column),
-                                  {pt(left), pt(y), pt(kCellWidth), pt(kValueHeight)}, QString::fromLatin1(column),
-                                  Align::Right));
-            } else {
-                block(s, QStringLiteral("blk") + no + side, left + 10, y, kBlockWidth, kValueHeight);
-            }
-            s.addLine(QStringLiteral("rule") + no + side, pt(left), pt(y + kValueHeight), pt(left + kCellWidth),
-                      pt(y + kValueHeight));
-        }
-        y += kStep + (captionLines - 1) * kExtraLine;
-    }
-
-    // Section C.
-    double& y = partTop[2];
-    y += 80;
-    days.addLine(QStringLiteral("lnDays"), pt(144), pt(y), pt(10075), pt(y));
-    y += 80;
-    label(days, QStringLiteral("lblDaysHeading"), 180, y, 9900, Align::Left, QStringLiteral("Days of Operation"));
-    y += kStep;
-    label(days, QStringLiteral("lblSingleTrack"), 180, y, 3000, Align::Left, QStringLiteral("Single Track"));
-    y += kStep;
-    label(days, QStringLiteral("lblC1"), 180, y, 3500, Align::Left, QString::fromLatin1(kSchoolDays), false)
-        .canGrow = true;
-    label(days, QStringLiteral("lblNoC-1"), 3750, y, 480, Align::Center, QStringLiteral("C-1"), false);
-    styled(days.addField(QStringLiteral("txtNumberOfSchDayST"), {pt(kTrackLeft), pt(y), pt(kTrackWidth - 50), pt(240)},
-                         QStringLiteral("NumberOfSchDayST"), Align::Right));
-    y += kStep + 200;
-    label(days, QStringLiteral("lblMultiTrack"), 180, y, 3000, Align::Left, QStringLiteral("Multi Track"));
-    label(days, QStringLiteral("lblSBEAppWa"), 5800, y, 3200, Align::Right, QStringLiteral("SBE Approved waiver"),
-          false);
-    styled(days.addField(QStringLiteral("txtCHECKSBEAppWa"), {pt(9100), pt(y), pt(900), pt(240)},
-                         QStringLiteral("CHECKSBEAppWa"), Align::Right));
-    y += kStep;
-    auto trackRow = [&](const QString& no, const QString& caption, const QString& field) {
-        label(days, QStringLiteral("lblC") + no, 180, y, 3500, Align::Left, caption, false).canGrow = true;
-        label(days, QStringLiteral("lblNo") + no, 3750, y, 480, Align::Center, no, false);
-        for (int t = 0; t < 5; ++t) {
-            const QString column = QString(QChar(u'A' + t)) + field;
-            styled(days.addField(QStringLiteral("txt") + column,
-                                 {pt(kTrackLeft + t * kTrackWidth), pt(y), pt(kTrackWidth - 50), pt(240)}, column,
-                                 Align::Right));
-        }
-        y += kStep;
-    };
-    trackRow(QStringLiteral("C-2"), QString::fromLatin1(kSchoolDays), QStringLiteral("NumberOfSchDayMT"));
-    y += 200;
-    label(days, QStringLiteral("lblP2"), 180, y, 3600, Align::Left, QStringLiteral("ADA Reported at P-2"));
-    for (int t = 0; t < 5; ++t)
-        label(days, QStringLiteral("lblTrack%1").arg(QChar(u'A' + t)), kTrackLeft + t * kTrackWidth, y,
-              kTrackWidth - 50, Align::Right, QStringLiteral("TRACK %1").arg(QChar(u'A' + t)));
-    y += kStep;
-    for (const TrackRow& row : kTrackRows)
-        trackRow(QString::fromLatin1(row.no), QString::fromLatin1(row.caption), QString::fromLatin1(row.field));
-
-    resident.height = pt(partTop[0]);
-    nonResident.height = pt(partTop[1]);
-    days.height = pt(y);
+    charterprint::addLines(sections, top, lines(), days());
 
     // P-1 and P-2 printouts carry the ceased-operation answer.
     if (hasGlobalParam() && gParam().ReportPeriod != 3)
@@ -345,22 +178,14 @@ void rptATT_CS_RL::build() {
 }
 
 QStringList rptATT_CS_RL::boundColumns() {
-    QStringList out{QStringLiteral("CEASE"), QStringLiteral("Dater")};
-    for (const Line& l : lines())
-        for (const char* c : {l.elem, l.high})
-            if (c) out << QString::fromLatin1(c);
-    out << QStringLiteral("NumberOfSchDayST") << QStringLiteral("CHECKSBEAppWa");
-    for (const QString& f : DaysOfOperationPage::trackFields())
-        for (const char* t : {"A", "B", "C", "D", "E"}) out << QString::fromLatin1(t) + f;
-    return out;
+    return QStringList{QStringLiteral("CEASE"), QStringLiteral("Dater")} + charterprint::boundColumns(lines());
 }
 
 QString rptATT_CS_RL::printedText(const QString& column, const Variant& value) {
-    if (value.isNull() || value.isEmpty()) return QString();
     if (column.compare(QLatin1String("Dater"), Qt::CaseInsensitive) == 0 ||
         column.compare(QLatin1String("CEASE"), Qt::CaseInsensitive) == 0)
-        return vb::strOrEmpty(value);
-    return vb::format(value, QString::fromLatin1(isWholeColumn(column) ? csrl::kCountFormat : csrl::kAdaFormat));
+        return value.isNull() || value.isEmpty() ? QString() : vb::strOrEmpty(value);
+    return charterprint::printedText(lines(), column, value);
 }
 
 void rptATT_CS_RL::bind(db::Recordset& rows) {
