@@ -20,6 +20,7 @@
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "forms/selpa/SelpaAllocation.h"
 #include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
@@ -113,6 +114,8 @@ void registerFormWindows() {
     registerWindow<frmATT_CS_BG_U>(QStringLiteral("ATT_CS_BG_U"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
+    registerWindow<frmSpEdTaxAlloc>(QStringLiteral("SPEDTAXALLOC"));
+    registerWindow<frmSelpaADAAlloc>(QStringLiteral("SELPAADAALLOC"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
