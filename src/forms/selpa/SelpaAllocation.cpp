@@ -419,13 +419,14 @@ PeriodCopySpec frmSelpaCopy::copySpec(const clsGlobalParam& ctx) {
 QList<ChooserItem> frmSelpaCopy::items(const clsGlobalParam& ctx) {
     QList<ChooserItem> out;
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT t.RES_SCHOOL_DISTRICT_ID AS DistrictId, t.SCHOOL_ID AS SchoolId, t.TaxPer, "
-                           "(SELECT d.SCHOOL_DISTRICT_NAME FROM OVM_LEAS d WHERE d.SCHOOL_DISTRICT_ID = "
-                           "t.RES_SCHOOL_DISTRICT_ID AND d.SCHOOL_ID = t.SCHOOL_ID AND d.STAT_TYPE = 'OPEN' AND "
-                           "d.LEA_TYPE = 5 ORDER BY CASE WHEN d.FISCAL_YEAR = t.FISCAL_YEAR THEN 0 ELSE 1 END "
-                           "LIMIT 1) AS Name "
-                           "FROM SpEdTaxAlloc t WHERE t.COUNTY_ID = ? AND t.SCHOOL_DISTRICT_ID = ? AND "
-                           "t.FISCAL_YEAR = ? AND t.PERIOD_ID = ? AND Name IS NOT NULL ORDER BY Name"),
+    // The county office's own rows of the previous period, each SELPA named
+    // by its open directory row of the same fiscal year.
+    rs.open(QStringLiteral("SELECT DISTINCT t.RES_SCHOOL_DISTRICT_ID AS DistrictId, t.SCHOOL_ID AS SchoolId, t.TaxPer, "
+                           "d.SCHOOL_DISTRICT_NAME AS Name FROM SpEdTaxAlloc t INNER JOIN OVM_LEAS d ON "
+                           "d.SCHOOL_DISTRICT_ID = t.RES_SCHOOL_DISTRICT_ID AND d.SCHOOL_ID = t.SCHOOL_ID AND "
+                           "d.FISCAL_YEAR = t.FISCAL_YEAR AND d.STAT_TYPE = 'OPEN' AND d.LEA_TYPE = 5 "
+                           "WHERE t.COUNTY_ID = ? AND t.SCHOOL_DISTRICT_ID = ? AND t.FISCAL_YEAR = ? AND "
+                           "t.PERIOD_ID = ? ORDER BY d.SCHOOL_DISTRICT_NAME"),
             gAdoUtil().Conn(),
             {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear), Variant(ctx.ReportPeriod - 1)});
     for (; !rs.EOF(); rs.moveNext()) {

@@ -1,0 +1,320 @@
+// The county office's two SELPA allocation windows on the demo county with the
+// build's server libraries, driven as a user drives them: rows added by SELPA,
+// amounts computed at every save, the percentage check, the copy from the
+// previous period, the drawn attendance, the stored rows, keys, status rows and
+// printed forms.
+#include "TestSupport.h"
+
+#include "edit_check/ServerClient.h"
+#include "edit_check/rptErrorLog.h"
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "entry_screen_services/PeriodCopyDialog.h"
+#include "entry_screen_services/frmNewRec.h"
+#include "forms/selpa/SelpaAllocation.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/components/ComponentLoader.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/NumericBox.h"
+#include "printing/PrintDriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace pd;
+
+namespace {
+
+void pump() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+const QString kSelpa = QStringLiteral("Demo County SELPA");
+const QString kNorth = QStringLiteral("North Demo SELPA");
+constexpr double kRatio = 0.112345;   // the demo county office's ratio
+
+class SelpaWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::MsgBoxScript::clear();
+        test::layOutProgramFolderFromCopy(dir.path());
+        createGlobalParam();
+        useForm(89, 1);
+        createGlobalAdoUtil();
+        gAdoUtil().OpenConn();
+        sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
+        ASSERT_TRUE(ComponentStatus(2002, 1));
+        report::setPrinterInstalledOverride(0);
+        rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
+        // A second SELPA of the county, and the county's tax rows of P-1 and
+        // P-2: County rows total 1,000,000 in P-1 (a District row never counts).
+        conn().executeScript(
+            "INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, COUNTY_NAME, "
+            "  SCHOOL_DISTRICT_NAME, SCHOOL_NAME, LEA_TYPE, STAT_TYPE) "
+            "  VALUES (2002, 99, 99302, 0, 'Demo County', 'North Demo SELPA', 'North Demo SELPA', 5, 'OPEN');"
+            "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+            "  RES_SCHOOL_DISTRICT_ID, TaxType, Total) VALUES "
+            "  (99, 10991, 2002, 1, 0, 99, 99201, 0, 600000), (99, 10991, 2002, 1, 0, 99, 99202, 0, 400000),"
+            "  (99, 10991, 2002, 1, 0, 99, 99203, 1, 777777), (99, 10991, 2002, 2, 0, 99, 99201, 0, 2000000);");
+    }
+
+    void TearDown() override {
+        window.reset();
+        frmNewRec::setHeadlessHook({});
+        PeriodCopyDialog::setHeadlessHook({});
+        rptErrorLog::setPreviewHook({});
+        setFormReportPreviewHook({});
+        report::setPrinterInstalledOverride(-1);
+        test::restoreLibraryDir();
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+        ui::MsgBoxScript::clear();
+    }
+
+    void useForm(int formNo, int period) {
+        clsGlobalParam& g = gParam();
+        g.BasePath = dir.path();
+        g.ReportYear = 2002;
+        g.ReportPeriod = period;
+        g.CountyID = 99;
+        g.DistrictID = 10991;
+        g.SchoolId = 0;
+        g.CountyName = "Demo County";
+        g.DistrictName = "Demo County Office of Education";
+        g.DistrictType = "UNIFIED";
+        g.UserGroup = g.LogonUserGroup = 2;
+        g.formname = formNo == 89 ? "SpEdTaxAlloc" : "SelpaADAAlloc";
+        g.FormNo = formNo;
+        g.FormDisplayName = formNo == 89 ? "Special Education Tax Allocation" : "SELPA ADA Allocation";
+        g.FormDisplayTitle = g.FormDisplayName;
+        g.FiscalYearText = "FY2002-03";
+        g.PeriodText = period == 1 ? "P-1" : period == 2 ? "P-2" : "Annual";
+    }
+
+    static db::Connection& conn() { return gAdoUtil().Conn(); }
+
+    template <class W>
+    W& open() {
+        auto w = std::make_unique<W>();
+        W& ref = *w;
+        window = std::move(w);
+        window->show();
+        pump();
+        return ref;
+    }
+
+    static ui::NumericBox* box(SelpaAllocationWindow& w, const QString& column) {
+        return qobject_cast<ui::NumericBox*>(w.page()->box(column));
+    }
+
+    void addNew(SelpaAllocationWindow& w, const QString& selpa) {
+        frmNewRec::setHeadlessHook([&](frmNewRec& d) {
+            d.dcoRES_SCHOOL_DISTRICT_ID->setText(selpa);
+            d.cmdAddNew_Click();
+        });
+        w.cmdAddNew->click();
+        frmNewRec::setHeadlessHook({});
+    }
+
+    Variant stored(const QString& table, const QString& column, int selpa, int period) {
+        return conn().scalar("SELECT " + column + " FROM " + table +
+                                 " WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND FISCAL_YEAR = 2002 AND "
+                                 "PERIOD_ID = ? AND RES_SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0",
+                             {Variant(period), Variant(selpa)});
+    }
+
+    // "records|errors|warnings|checked" of the status row; checked: "same"
+    // when the check date equals the last change, "older" when before it.
+    QString status(int formNo, int period) {
+        db::Recordset rs;
+        rs.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 "
+                "AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?",
+                conn(), {Variant(formNo), Variant(period)});
+        if (rs.recordCount() == 0) return "none";
+        const Variant checked = rs.value("LAST_EDIT_CHECK_DATE");
+        const Variant modified = rs.value("LAST_MODIFIED_DATE");
+        return QStringList{vb::strOrEmpty(rs.value("NUM_RECORD")), vb::strOrEmpty(rs.value("NUM_ERROR")),
+                           vb::strOrEmpty(rs.value("NUM_WARNING")),
+                           checked.isNull() ? "" : vb::compare(checked, modified) == vb::CmpResult::Equal ? "same" : "older"}
+            .join('|');
+    }
+
+    // Every stored key of the form's rows of a period equals the key computed afresh.
+    void expectKeysFresh(const QString& table, int period) {
+        db::Recordset rs;
+        rs.open("SELECT * FROM " + table + " WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = ?", conn(),
+                {Variant(period)});
+        rs.disconnect();
+        QStringList before, after;
+        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) before << vb::strOrEmpty(rs.value("CERT_KEY"));
+        certkey::setKeys(table, rs, false);
+        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) after << vb::strOrEmpty(rs.value("CERT_KEY"));
+        EXPECT_EQ(before, after) << table.toStdString();
+    }
+
+    static void snapshot(QWidget& w, const QString& name) {
+        const QString folder = qEnvironmentVariable("PD_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) w.grab().save(QDir(folder).filePath(name));
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<FormWindow> window;
+    int findingsShown = 0;
+};
+
+TEST_F(SelpaWindowsTest, TaxAllocationComputesEveryAmountAndChecksTheSum) {
+    auto& w = open<frmSpEdTaxAlloc>();
+    EXPECT_EQ(w.ctlTabCombo1->pageCount(), 1);
+    EXPECT_EQ(w.Text2->text(), " 0 of 0 ");
+    EXPECT_FALSE(w.mnuCopy->isEnabled());   // P-1 has no previous period
+
+    addNew(w, kSelpa);
+    ASSERT_TRUE(w.bNewRecord());
+    EXPECT_EQ(w.ctlSpEdTaxAlloc_11->header->lblCountyID->text(), "99301");
+    EXPECT_EQ(w.ctlSpEdTaxAlloc_11->header->lblCountyName->text(), kSelpa);
+    box(w, "TaxPer")->setValue(60);
+    snapshot(w, "frmSpEdTaxAlloc.png");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(findingsShown, 1);
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99301, 1).toDouble(), kRatio * (0.6 * 1000000.0));
+    EXPECT_EQ(stored("SpEdTaxAlloc", "ResSchoolDistName", 99301, 1).toString(), kSelpa);
+    EXPECT_EQ(status(89, 1), "1|1|0|same");
+
+    // A second SELPA at 40: the first row's amount follows the new tax total.
+    conn().execute("UPDATE Tax SET Total = 800000 WHERE PERIOD_ID = 1 AND RES_SCHOOL_DISTRICT_ID = 99202");
+    addNew(w, kNorth);
+    box(w, "TaxPer")->setValue(40);
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(findingsShown, 1);   // nothing to list
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99301, 1).toDouble(), kRatio * (0.6 * 1400000.0));
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99302, 1).toDouble(), kRatio * (0.4 * 1400000.0));
+    EXPECT_EQ(status(89, 1), "2|0|0|same");
+    expectKeysFresh("SpEdTaxAlloc", 1);
+
+    // A plain save keeps the counts of the last check, and its date.
+    box(w, "TaxPer")->setValue(30);
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(status(89, 1), "2|1|0|same");
+    box(w, "TaxPer")->setValue(35);
+    ASSERT_TRUE(w.Save());
+    EXPECT_EQ(status(89, 1).section('|', 0, 2), "2|1|0");
+
+    // Without the county office's ratio nothing is saved, and the window says why.
+    conn().execute("UPDATE Preload SET SpEdRatio = NULL WHERE SCHOOL_DISTRICT_ID = 10991");
+    box(w, "TaxPer")->setValue(40);
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(w.Save());
+    ASSERT_EQ(test::shownBoxTexts().size(), 1);
+    EXPECT_TRUE(test::shownBoxTexts().first().startsWith("The special education ratio of the county office"));
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxPer", 99302, 1).toDouble(), 35.0);
+    conn().execute("UPDATE Preload SET SpEdRatio = 0.112345 WHERE SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0 AND ROP = 0");
+    ASSERT_TRUE(w.Save());
+
+    // The printed form: both SELPAs, the header total and the unallocated rest.
+    QStringList drawn;
+    setFormReportPreviewHook([&](FormReport& r) {
+        EXPECT_GT(r.layout().renderToPdf(dir.file("tax.pdf")), 0);
+        drawn = r.layout().drawnTexts(1);
+    });
+    ui::MsgBoxScript::clear();
+    w.Print();
+    EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join('\n').toStdString();
+    for (const QString& text : {kSelpa, kNorth, QStringLiteral("Total County Special Education Taxes"),
+                                QStringLiteral("60.000000000"), QStringLiteral("40.000000000")})
+        EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
+}
+
+TEST_F(SelpaWindowsTest, CopyReplacesChosenSelpasAndRecomputesEveryAmount) {
+    // P-1: both SELPAs; P-2: a row of the first SELPA to be replaced.
+    conn().executeScript(
+        "INSERT INTO SpEdTaxAlloc (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, TaxPer, TaxAmount, ResSchoolDistName) VALUES "
+        "  (99, 10991, 2002, 1, 0, 99301, 70, 1, 'Demo County SELPA'),"
+        "  (99, 10991, 2002, 1, 0, 99302, 30, 2, 'North Demo SELPA'),"
+        "  (99, 10991, 2002, 2, 0, 99301, 10, 3, 'Demo County SELPA');");
+    useForm(89, 2);
+    auto& w = open<frmSpEdTaxAlloc>();
+    EXPECT_EQ(w.Text2->text(), "1 of 1");
+    ASSERT_TRUE(w.mnuCopy->isEnabled());
+    QStringList offered;
+    PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Copy Tax Allocation Percentages");
+        for (int i = 0; i < d.chooser->lstSchools->count(); ++i) offered << d.chooser->lstSchools->item(i)->text();
+        d.chooser->moveAllRight();
+        snapshot(d, "frmSelpaCopy.png");
+        d.cmdAddNew_Click();
+        d.cmdCancel_Click();
+    });
+    ui::MsgBoxScript::clear();
+    w.mnuCopy->trigger();
+    EXPECT_EQ(offered, (QStringList{"99301 0     Demo County SELPA     70.0000%", "99302 0     North Demo SELPA     30.0000%"}));
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Copy operation completed"});
+    EXPECT_EQ(w.Text2->text(), "1 of 2");   // read again
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxPer", 99301, 2).toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99301, 2).toDouble(), kRatio * (0.7 * 2000000.0));
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99302, 2).toDouble(), kRatio * (0.3 * 2000000.0));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM SpEdTaxAlloc WHERE PERIOD_ID = 2").toLong(), 2);
+    EXPECT_EQ(status(89, 2), "2|0|0|");
+    expectKeysFresh("SpEdTaxAlloc", 2);
+
+    // In the Annual period with no P-2 rows of its own: "Data does not exist".
+    conn().execute("DELETE FROM SpEdTaxAlloc WHERE PERIOD_ID = 2");
+    useForm(89, 3);
+    auto& annual = open<frmSpEdTaxAlloc>();
+    ui::MsgBoxScript::clear();
+    annual.mnuCopy->trigger();
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Data does not exist"});
+}
+
+TEST_F(SelpaWindowsTest, AdaAllocationDrawsAttendanceAtAddAndAtEverySave) {
+    useForm(88, 2);
+    const double coe = selpa::attendanceCoe(conn(), gParam());
+    const double operated = selpa::attendanceOperatedPrograms(conn(), gParam());
+    EXPECT_DOUBLE_EQ(operated, 18.25 + 12.75 + 24);   // the demo county office's two residences
+    auto& w = open<frmSelpaADAAlloc>();
+    EXPECT_FALSE(w.cmdEditCheck->isEnabled());
+    addNew(w, kSelpa);
+    EXPECT_DOUBLE_EQ(box(w, "AttCOE")->value(), coe);
+    EXPECT_DOUBLE_EQ(box(w, "AttCOEOP")->value(), operated);
+    EXPECT_FALSE(box(w, "AttCOE")->isEnabled());
+    EXPECT_FALSE(box(w, "Total")->isVisible());
+    box(w, "DistADA")->setValue(3.5);
+    box(w, "ADAAdjust")->setValue(1.25);
+    snapshot(w, "frmSelpaADAAlloc.png");
+    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(stored("SelpaADAAlloc", "Total", 99301, 2).toDouble(), 1.25 + coe + operated + 3.5);
+    EXPECT_EQ(status(88, 2), "1|0|0|same");
+
+    // The attendance form changes: the next save draws it again.
+    conn().execute("UPDATE AttCoeCcSe SET TotalADAHigh = TotalADAHigh + 10 WHERE PERIOD_ID = 2 AND "
+                   "RES_SCHOOL_DISTRICT_ID = 99203");
+    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(stored("SelpaADAAlloc", "AttCOEOP", 99301, 2).toDouble(), operated + 10);
+    expectKeysFresh("SelpaADAAlloc", 2);
+
+    QStringList drawn;
+    setFormReportPreviewHook([&](FormReport& r) {
+        EXPECT_GT(r.layout().renderToPdf(dir.file("ada.pdf")), 0);
+        drawn = r.layout().drawnTexts(1);
+    });
+    w.Print();
+    for (const QString& text : {kSelpa, QStringLiteral("Attendance COE allocated to this SELPA"), QStringLiteral("3.50")})
+        EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
+}
+
+}  // namespace
