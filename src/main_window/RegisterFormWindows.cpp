@@ -21,6 +21,7 @@
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
 #include "forms/selpa/SelpaAllocation.h"
+#include "forms/taxes/TaxForms.h"
 #include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
@@ -116,6 +117,7 @@ void registerFormWindows() {
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmSpEdTaxAlloc>(QStringLiteral("SPEDTAXALLOC"));
     registerWindow<frmSelpaADAAlloc>(QStringLiteral("SELPAADAALLOC"));
+    registerWindow<frmTaxMisc>(QStringLiteral("TAXMISC"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
