@@ -1,0 +1,244 @@
+// The property tax forms on the demo county with the build's server
+// libraries: the miscellaneous funds window driven as a user drives it, the
+// property tax page's open boxes, and the P-1 to P-2 tax copy; the rows, keys,
+// status rows and printed forms they leave.
+#include "TestSupport.h"
+
+#include "edit_check/ServerClient.h"
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/PeriodCopyDialog.h"
+#include "entry_screen_services/frmNewRec.h"
+#include "forms/taxes/TaxForms.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/components/ComponentLoader.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/NumericBox.h"
+#include "printing/PrintDriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace pd;
+
+namespace {
+
+void pump() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+const QString kMaple = QStringLiteral("Maple Run Elementary School District");
+const QString kRidge = QStringLiteral("Ridgecrest Union High School District");
+
+class TaxFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::MsgBoxScript::clear();
+        test::layOutProgramFolderFromCopy(dir.path());
+        createGlobalParam();
+        useForm(30, 1);
+        createGlobalAdoUtil();
+        gAdoUtil().OpenConn();
+        sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
+        ASSERT_TRUE(ComponentStatus(2002, 1));
+        report::setPrinterInstalledOverride(0);
+    }
+    void TearDown() override {
+        window.reset();
+        frmNewRec::setHeadlessHook({});
+        PeriodCopyDialog::setHeadlessHook({});
+        setFormReportPreviewHook({});
+        report::setPrinterInstalledOverride(-1);
+        test::restoreLibraryDir();
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+        ui::MsgBoxScript::clear();
+    }
+
+    void useForm(int formNo, int period) {
+        clsGlobalParam& g = gParam();
+        g.BasePath = dir.path();
+        g.ReportYear = 2002;
+        g.ReportPeriod = period;
+        g.CountyID = 99;
+        g.DistrictID = 10991;
+        g.SchoolId = 0;
+        g.CountyName = "Demo County";
+        g.DistrictName = "Demo County Office of Education";
+        g.DistrictType = "UNIFIED";
+        g.UserGroup = g.LogonUserGroup = 7;
+        g.formname = formNo == 29 ? "TAX" : "TAXMISC";
+        g.FormNo = formNo;
+        g.FormDisplayName = formNo == 29 ? "Property Taxes" : "Miscellaneous Funds";
+        g.FormDisplayTitle = g.FormDisplayName;
+        g.FiscalYearText = "FY2002-03";
+        g.PeriodText = period == 1 ? "P-1" : "P-2";
+    }
+
+    static db::Connection& conn() { return gAdoUtil().Conn(); }
+
+    static void snapshot(QWidget& w, const QString& name) {
+        const QString folder = qEnvironmentVariable("PD_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) w.grab().save(QDir(folder).filePath(name));
+    }
+
+    void addNew(FormWindow& w, const QString& district) {
+        frmNewRec::setHeadlessHook([&](frmNewRec& d) {
+            d.dcoRES_COUNTY_ID->setText("Demo County");
+            d.dcoRES_SCHOOL_DISTRICT_ID->setText(district);
+            d.cmdAddNew_Click();
+        });
+        w.cmdAddNew->click();
+        frmNewRec::setHeadlessHook({});
+    }
+
+    QString status(int formNo, int period) {
+        db::Recordset rs;
+        rs.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 "
+                "AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?",
+                conn(), {Variant(formNo), Variant(period)});
+        if (rs.recordCount() == 0) return "none";
+        const Variant checked = rs.value("LAST_EDIT_CHECK_DATE");
+        const Variant modified = rs.value("LAST_MODIFIED_DATE");
+        return QStringList{vb::strOrEmpty(rs.value("NUM_RECORD")), vb::strOrEmpty(rs.value("NUM_ERROR")),
+                           vb::strOrEmpty(rs.value("NUM_WARNING")),
+                           checked.isNull() ? "" : vb::compare(checked, modified) == vb::CmpResult::Equal ? "same" : "older"}
+            .join('|');
+    }
+
+    void expectKeysFresh(const QString& table, int period) {
+        db::Recordset rs;
+        rs.open("SELECT * FROM " + table + " WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = ?", conn(),
+                {Variant(period)});
+        rs.disconnect();
+        QStringList before, after;
+        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) before << vb::strOrEmpty(rs.value("CERT_KEY"));
+        certkey::setKeys(table, rs, false);
+        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) after << vb::strOrEmpty(rs.value("CERT_KEY"));
+        EXPECT_EQ(before, after) << table.toStdString();
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<FormWindow> window;
+};
+
+TEST_F(TaxFormsTest, MiscellaneousFundsTotalsEveryRowAndRecordsTheSaveAsChecked) {
+    auto owned = std::make_unique<frmTaxMisc>();
+    frmTaxMisc& w = *owned;
+    window = std::move(owned);
+    w.show();
+    pump();
+    EXPECT_EQ(w.ctlTabCombo1->pageCount(), 1);
+    EXPECT_FALSE(w.cmdEditCheck->isEnabled());
+    addNew(w, kMaple);
+    auto box = [&](const char* c) { return qobject_cast<ui::NumericBox*>(w.ctlTaxMisc_11->box(c)); };
+    EXPECT_FALSE(box("Total")->isEnabled());
+    box("RoyaltiesBonuses")->setValue(1200);
+    box("FederalStateCountyLieuofTaxe")->setValue(345);
+    snapshot(w, "frmTaxMisc.png");
+    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(box("Total")->value(), 1545);
+    addNew(w, kRidge);
+    box("RoyaltiesBonuses")->setValue(10);
+    ASSERT_TRUE(w.Save());
+    EXPECT_EQ(status(30, 1), "2|0|0|same");
+    expectKeysFresh("TaxMisc", 1);
+    db::Recordset rs;
+    rs.open("SELECT * FROM TaxMisc WHERE RES_SCHOOL_DISTRICT_ID = 99201", conn());
+    EXPECT_EQ(rs.value("ResSchoolDistName").toString(), kMaple);
+    EXPECT_EQ(rs.value("ResCountyName").toString(), "Demo County");
+    EXPECT_EQ(rs.value("ResDistrictType").toString(), "ELEMENTARY");
+    EXPECT_EQ(rs.value("SCHOOL_ID").toLong(), 0);
+
+    QStringList drawn;
+    setFormReportPreviewHook([&](FormReport& r) {
+        EXPECT_GT(r.layout().renderToPdf(dir.file("misc.pdf")), 0);
+        drawn = r.layout().drawnTexts(1);
+    });
+    ui::MsgBoxScript::clear();
+    w.Print();
+    EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join('\n').toStdString();
+    for (const QString& text : {kMaple, kRidge, QStringLiteral("1,545"), QStringLiteral("Royalties and Bonuses")})
+        EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
+}
+
+TEST_F(TaxFormsTest, TaxPageOpensBoxesByTypeCountyAndBasicAid) {
+    ctlTax_1 page;
+    page.residence->setFiscalYear(2002);
+    const clsGlobalParam& ctx = gParam();
+    // Willowbend (99203) is made basic aid; taxSlpExp decides A-8 for its District rows.
+    struct Case {
+        const char* what;
+        int type, county, district, basicAid, slp;
+        const char* open;
+    };
+    const Case cases[] = {
+        {"County rows, own county", 0, 99, 99201, 0, 0, "11111"},
+        {"County rows, another county", 0, 98, 99201, 0, 0, "00100"},
+        {"District rows, another county", 1, 98, 99201, 0, 0, "00000"},
+        {"District rows, own county", 1, 99, 99201, 0, 0, "11000"},
+        {"District rows, basic aid with taxSlpExp", 1, 99, 99203, -1, -1, "11000"},
+        {"District rows, basic aid without taxSlpExp", 1, 99, 99203, -1, 0, "01000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().execute("UPDATE OVM_LEAS SET IS_BASIC_AID = ?, taxSlpExp = ? WHERE SCHOOL_DISTRICT_ID = 99203",
+                       {Variant(c.basicAid), Variant(c.slp)});
+        page.residence->setResidence(c.county, c.district);
+        page.SetLEAType(ctx, static_cast<std::int16_t>(c.type));
+        QString open;
+        for (const char* col : {"SupplementalTax", "EducationalRevenueAugmentationFund", "PriorYearRestrictedMonie",
+                                "CollegeERAF", "EstExcessERAF"})
+            open += page.box(col)->isEnabled() ? '1' : '0';
+        EXPECT_EQ(open, c.open);
+        EXPECT_FALSE(page.box("Total")->isEnabled());
+        EXPECT_TRUE(page.box("Secured")->isEnabled());
+    }
+}
+
+TEST_F(TaxFormsTest, CopyReplacesEveryMatchOfTheChosenResidencesOnly) {
+    conn().executeScript(
+        "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, TaxType, Secured, Total, CERT_KEY) VALUES "
+        "  (99, 10991, 2002, 1, 0, 99, 99201, 0, 100, 100, 0), (99, 10991, 2002, 1, 0, 99, 99201, 1, 200, 200, 0),"
+        "  (99, 10991, 2002, 1, 0, 99, 99202, 0, 300, 300, 0),"
+        "  (99, 10991, 2002, 2, 0, 99, 99201, 0, 5, 5, 0), (99, 10991, 2002, 2, 0, 99, 99203, 1, 7, 7, 0);"
+        // Another LEA's P-1 row names a residence this LEA has none for.
+        "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, TaxType, Secured) VALUES (99, 99201, 2002, 1, 0, 99, 99203, 0, 9);");
+    useForm(29, 2);
+    frmTaxCopy d;
+    QStringList offered;
+    for (int i = 0; i < d.chooser->lstSchools->count(); ++i) offered << d.chooser->lstSchools->item(i)->text();
+    EXPECT_EQ(offered, (QStringList{"99201     " + kMaple, "99202     " + kRidge}));
+    d.chooser->lstSchools->item(0)->setSelected(true);
+    d.chooser->moveRight();
+    ui::MsgBoxScript::clear();
+    d.cmdAddNew_Click();
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Copy operation completed"});
+    EXPECT_TRUE(d.copied());
+    EXPECT_EQ(d.chooser->offeredCount(), 2);
+    EXPECT_EQ(d.chooser->chosenCount(), 0);
+    db::Recordset rs;
+    rs.open("SELECT RES_SCHOOL_DISTRICT_ID || '/' || TaxType || '/' || Secured FROM Tax WHERE SCHOOL_DISTRICT_ID = "
+            "10991 AND PERIOD_ID = 2 ORDER BY RES_SCHOOL_DISTRICT_ID, TaxType",
+            conn());
+    QStringList p2;
+    for (; !rs.EOF(); rs.moveNext()) p2 << vb::strOrEmpty(rs.cell(0));
+    EXPECT_EQ(p2, (QStringList{"99201/0/100.0", "99201/1/200.0", "99203/1/7.0"}));
+    EXPECT_EQ(status(29, 2), "3|0|0|same");
+    expectKeysFresh("Tax", 2);
+}
+
+}  // namespace
