@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <optional>
+
 namespace pd::batch {
 
 namespace {
@@ -26,7 +28,7 @@ const std::vector<BatchStep>& DistrictSteps() {
          7720, "65 %"},
         {"Processing [GATE Calculation]", "GateProcess", 56, "Gate", 7720, "75 %"},
         {"Processing [School District Community Day School Funding]", "CdsSd", 73, nullptr, 3500, "85 %"},
-        {"Processing [County Office Funds Transfer]", "FundsTr", 70, nullptr, 3600, "87%"},
+        {"Processing [County Office Funds Transfer]", "FundsTr", 70, nullptr, 3600, "87%", "BrlSdRlada"},
         {"Processing [School District Adult Education]", "AeSd", 35, nullptr, 3700, "89%"},
         {"Processing [Charter School Revenue Limit Adjustment Report]", "CharterRevenueAdj", 5, nullptr, 3800, "91%"},
     };
@@ -98,12 +100,66 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::DistrictProcess() { return runLeas
 
 RevenueLimitBatch::Outcome RevenueLimitBatch::CountyProcess() { return runLeas(2, QStringLiteral("County Revenue Limits")); }
 
+void RevenueLimitBatch::beginStoring() {
+    if (m_storing) return;
+    if (m_syncBefore < 0 && !m_conn.inTransaction()) {
+        // With a write-ahead log each commit stays whole without being flushed
+        // at once; the run's commits are flushed together when it ends.
+        if (m_conn.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"),
+                                                                                    Qt::CaseInsensitive) == 0) {
+            const long level = m_conn.scalar(QStringLiteral("PRAGMA synchronous")).toLong();
+            if (level > 1) {
+                m_conn.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+                m_syncBefore = static_cast<int>(level);
+            }
+        }
+    }
+    m_storing = std::make_unique<db::Transaction>(m_conn);
+}
+
+QString RevenueLimitBatch::commitStored(bool last) {
+    m_storedSinceCommit.clear();
+    QString failed;
+    if (m_storing) {
+        auto storing = std::move(m_storing);
+        try {
+            storing->commit();
+        } catch (const std::exception&) {
+            failed = QStringLiteral("The worksheets computed since the last save could not be stored.");
+        }
+    }
+    if (last && m_syncBefore >= 0 && !m_conn.inTransaction()) {
+        // The setting as it was, and the log flushed to the disk.
+        try {
+            m_conn.execute(QStringLiteral("PRAGMA synchronous = %1").arg(m_syncBefore));
+            m_conn.scalar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        } catch (const std::exception&) {
+        }
+        m_syncBefore = -1;
+    }
+    return failed;
+}
+
 RevenueLimitBatch::Outcome RevenueLimitBatch::runLeas(int leaType, const QString& title) {
+    try {
+        return runLeasStoring(leaType, title);
+    } catch (...) {
+        // What was stored before the failure is kept.
+        commitStored(true);
+        throw;
+    }
+}
+
+RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const QString& title) {
     m_log.clear();
     m_history.clear();
     // The server is looked for once: without it nothing is computed.
     if (!m_calc) return Outcome::NoServer;
     QString lines;
+    auto logCommit = [&](bool last) {
+        const QString failed = commitStored(last);
+        if (!failed.isEmpty()) lines += QStringLiteral("\t\t") + failed + kCrLf;
+    };
     const auto& steps = leaType == 3 ? DistrictSteps() : CountySteps();
     for (const auto& [id, name] : Leas(leaType)) {
         m_status = name;
@@ -113,15 +169,26 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeas(int leaType, const QString
         pump();
         for (const BatchStep& step : steps) {
             show(QString::fromLatin1(step.title), m_history.back().percent, m_history.back().barWidth);
+            // The server reads what is committed: a worksheet it reads is stored first.
+            if (step.reads && m_storedSinceCommit.contains(QLatin1String(step.reads), Qt::CaseInsensitive))
+                logCommit(false);
             if (!step.table) {
+                beginStoring();
                 lines += QStringLiteral("\t\t") + CostPoolClaims() + kCrLf;
             } else if (!step.presenceTable || hasPresenceRows(step.presenceTable, id)) {
                 const int group = QLatin1String(step.table) == QLatin1String("DistLoRev") ? m_ctx.userGroup : 0;
+                beginStoring();
                 if (Base_Revenue(QString::fromLatin1(step.table), id, step.formNo, group) == WorksheetResult::Failed)
                     lines += QStringLiteral("\t\t") + QString::fromLatin1(step.table) +
                              QStringLiteral(": the calculation failed; the stored worksheet was kept.") + kCrLf;
+                else
+                    m_storedSinceCommit << QString::fromLatin1(step.table);
             }
-            if (aborted()) return Outcome::Aborted;
+            if (aborted()) {
+                // What was computed before the abort is kept.
+                logCommit(true);
+                return Outcome::Aborted;
+            }
             show(QString::fromLatin1(step.title), QString::fromLatin1(step.percent), step.barWidth);
             pump();
         }
@@ -129,6 +196,7 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeas(int leaType, const QString
         show(QStringLiteral("Completed"), QStringLiteral("100 %"), 7750);
         pump();
     }
+    logCommit(true);
     if (aborted()) return Outcome::Aborted;
     m_log = LogHeading(title) + kCrLf + kCrLf + lines + kCrLf + kCrLf + QStringLiteral("Operation Completed.") + kCrLf;
     return Outcome::Completed;
@@ -207,9 +275,13 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
                 return WorksheetResult::Failed;
             }
         }
-        // The row (a new row included), its computed columns and its keys in one transaction.
+        // The row (a new row included), its computed columns and its keys in
+        // one transaction, or under a savepoint of the run's transaction.
+        std::optional<db::Savepoint> part;
+        if (m_conn.inTransaction()) part.emplace(m_conn);
         SetCertKeysInRs(MyTable, *rows, false);
         rows->updateBatch(&m_conn);
+        if (part) part->release();
         return WorksheetResult::Computed;
     } catch (const std::exception&) {
         return WorksheetResult::Failed;
@@ -231,8 +303,11 @@ QString RevenueLimitBatch::CostPoolClaims() {
     if (params == 0)
         return QStringLiteral("Cost pool: %1 claim(s) left unchanged, no state parameters for the year.").arg(count);
     for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) claims.setValue("ThreSmallSELPA", small);
+    std::optional<db::Savepoint> part;
+    if (m_conn.inTransaction()) part.emplace(m_conn);
     SetCertKeysInRs(QStringLiteral("SeCostPool"), claims, false);
     claims.updateBatch(&m_conn);
+    if (part) part->release();
     return QStringLiteral("Cost pool: threshold set on %1 claim(s).").arg(count);
 }
 

@@ -8,6 +8,14 @@
 // report year and period), so the session's context is never changed by a run.
 // The calculation server is checked once before a run; a worksheet whose
 // calculation fails keeps its stored row and the run log names it.
+//
+// A run stores its worksheets in few transactions: each worksheet is saved
+// under a savepoint of the open transaction (a failed save undoes only its
+// own row), and the transaction is committed when a step is about to read a
+// worksheet stored since the last commit (the calculation server reads what
+// is committed), when the run ends, and when it is aborted. With a
+// write-ahead log the commits of a run are flushed to the disk together when
+// it ends (each stays whole on its own).
 
 #include "server_interfaces/ServerInterfaces.h"
 
@@ -48,8 +56,9 @@ struct LocalRevenueBoxes {
 };
 
 // One step of a batch: the text shown, the worksheet table, its form number,
-// the form whose rows must exist for the step to run (empty: always), and the
-// progress after it.
+// the form whose rows must exist for the step to run (empty: always), the
+// progress after it, and a worksheet of the batch that its calculation reads
+// (none: null).
 struct BatchStep {
     const char* title;
     const char* table;
@@ -57,6 +66,7 @@ struct BatchStep {
     const char* presenceTable;
     int barWidth;
     const char* percent;
+    const char* reads = nullptr;
 };
 
 const std::vector<BatchStep>& DistrictSteps();
@@ -115,6 +125,7 @@ public:
 
 private:
     Outcome runLeas(int leaType, const QString& title);
+    Outcome runLeasStoring(int leaType, const QString& title);
     bool hasPresenceRows(const char* table, std::int32_t districtId) const;
     void show(const QString& batchName, const QString& percent, int barWidth);
     bool aborted() const { return abortRequested && abortRequested(); }
@@ -122,6 +133,11 @@ private:
         if (processEvents) processEvents();
     }
     std::unique_ptr<db::Recordset> worksheetRows(const QString& table, std::int32_t districtId);
+    // The run's open transaction: begun before the first save, committed by
+    // commitStored (which answers the log line of a failed commit, else "");
+    // the last commit of a run also flushes the run's commits to the disk.
+    void beginStoring();
+    QString commitStored(bool last);
     void storeLocalRevenue(db::Recordset& rows, std::int32_t districtId);
 
     db::Connection& m_conn;
@@ -132,6 +148,9 @@ private:
     QString m_log;
     QString m_status;
     std::vector<BatchProgress> m_history;
+    std::unique_ptr<db::Transaction> m_storing;
+    int m_syncBefore = -1;   // the connection's synchronous level while a run lowers it
+    QStringList m_storedSinceCommit;
 };
 
 }  // namespace pd::batch

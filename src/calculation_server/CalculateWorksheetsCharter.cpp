@@ -71,4 +71,69 @@ bool CalculateCatBlkFund(db::Recordset& CurrentValues, const ParamCollection*) {
         });
 }
 
+namespace {
+
+// The grade spans of the general purpose block grant: the Param amount per ADA,
+// the row's copy of it, and the resident and non-resident ADA and grants.
+struct GeneralPurposeSpan {
+    const char* param;
+    const char* rate;
+    const char* residentAda;
+    const char* residentGrant;
+    const char* nonResidentAda;
+    const char* nonResidentGrant;
+};
+const GeneralPurposeSpan kGeneralPurposeSpans[] = {
+    {"GKto3", "GKto3ADA", "GKto3R", "GKto3BGR", "GKto3NR", "GKto3BGNR"},
+    {"G4to6", "G4to6ADA", "G4to6R", "G4to6BGR", "G4to6NR", "G4to6BGNR"},
+    {"G7to8", "G7to8ADA", "G7to8R", "G7to8BGR", "G7to8NR", "G7to8BGNR"},
+    {"G9to12", "G9to12ADA", "G9to12R", "G9to12BGR", "G9to12NR", "G9to12BGNR"},
+};
+
+// Lines, the same on both worksheets.
+void residentBlockGrant(WorksheetFrame& f, db::Recordset& r) {
+    for (const auto& s : kGeneralPurposeSpans) set(r, s.rate, f.param().get(s.param));
+    Variant total;   // Empty counts as 0
+    for (const auto& s : kGeneralPurposeSpans) {
+        set(r, s.residentGrant, mul(col(r, s.rate), col(r, s.residentAda)));
+        total = add({total, col(r, s.residentGrant)});
+    }
+    set(r, "TotBGR", total);
+}
+
+}  // namespace
+
+bool CalculateWsCsBg(db::Recordset& CurrentValues, const ParamCollection*) {
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow, [](WorksheetFrame& f) { f.param(); },
+        [](WorksheetFrame& f, db::Recordset& r) {
+            residentBlockGrant(f, r);
+            Variant nonResident;   // Empty counts as 0
+            for (const auto& s : kGeneralPurposeSpans) {
+                set(r, s.nonResidentGrant, mul(col(r, s.rate), col(r, s.nonResidentAda)));
+                nonResident = add({nonResident, col(r, s.nonResidentGrant)});
+            }
+            set(r, "TotBGNR", nonResident);
+            set(r, "TotBG", add({col(r, "TotBGR"), col(r, "TotBGNR")}));
+            set(r, "TaxPerADA", f.param().get("TaxPerADA"));
+            // The eight ADA columns, resident spans first.
+            Variant ada;
+            for (const auto& s : kGeneralPurposeSpans) ada = add({ada, col(r, s.residentAda)});
+            for (const auto& s : kGeneralPurposeSpans) ada = add({ada, col(r, s.nonResidentAda)});
+            set(r, "TotTax", mul(col(r, "TaxPerADA"), ada));
+            set(r, "StAdiPortionBG", sub(col(r, "TotBG"), col(r, "TotTax")));
+            set(r, "SummSchlDFund", f.param().get("SummSchlDFund"));
+            set(r, "TotStAid", add({col(r, "StAdiPortionBG"), col(r, "SummSchlDFund")}));
+        });
+}
+
+bool CalculateWsCsBgCoe(db::Recordset& CurrentValues, const ParamCollection*) {
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow, [](WorksheetFrame& f) { f.param(); },
+        [](WorksheetFrame& f, db::Recordset& r) {
+            residentBlockGrant(f, r);
+            set(r, "TotStAid", sub(col(r, "TotBGR"), col(r, "TotTax")));
+        });
+}
+
 }  // namespace pd::srv::calculation

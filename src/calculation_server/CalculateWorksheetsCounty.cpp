@@ -6,6 +6,16 @@ namespace pd::srv::calculation {
 
 using namespace ws;
 
+namespace {
+
+// The reads before the loop: Param and the county office's Preload row.
+void readParamAndCountyPreload(WorksheetFrame& f) {
+    f.param();
+    f.preload(2);
+}
+
+}  // namespace
+
 bool CalculateCtyPersSfty(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow, [](WorksheetFrame& f) { f.param(); },
@@ -52,10 +62,7 @@ constexpr double kAdjustedRevenueLimit = 1250;
 bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
-        [](WorksheetFrame& f) {
-            f.param();
-            f.preload(2);
-        },
+        readParamAndCountyPreload,
         [](WorksheetFrame& f, db::Recordset& r) {
             const db::Params keys{col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID"),
                                   col(r, "School_District_ID")};
@@ -167,10 +174,7 @@ const char* const kCountyBtsAttendance[] = {
 bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
-        [](WorksheetFrame& f) {
-            f.param();
-            f.preload(2);
-        },
+        readParamAndCountyPreload,
         [](WorksheetFrame& f, db::Recordset& r) {
             const FirstRow& p = f.param();
             const FirstRow& pre = f.preload(2);
@@ -205,6 +209,200 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotRocpIncFund2", round(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")), 2));
             set(r, "TotBts2", add({col(r, "TotCtyIncFund2"), col(r, "TotRocpIncFund2")}));
             set(r, "TotBTS", add({col(r, "TotBts1"), col(r, "TotBts2")}));
+        });
+}
+
+namespace {
+
+const char* const kCountySuppInsFactors[] = {"SuppInsFactor1", "SuppInsFactor1a", "SuppInsFactor2", "SuppInsFactor3",
+                                             "SuppInsFactor4", "SuppInsFactor5", "SuppInsFactor6", "SuppInsFactor7",
+                                             "SuppInsFactor8", "SuppInsFactor8a"};
+
+// The small county office amounts of a program: the reduced hourly amount up
+// to SuppInsFactor8a hours, the minimum amount up to SuppInsFactor7 hours, the
+// regular hourly amount above. Each is 0 outside its range or for an office
+// that is not small (a Null enrollment, threshold or hours fails every test).
+void smallOfficeAmounts(db::Recordset& r, const char* enrollment, const char* hoursColumn, const char* first,
+                        const char* second, const char* third) {
+    const bool small = less(col(r, enrollment), col(r, "SuppInsFactor4"));
+    const Variant hours = col(r, hoursColumn);
+    set(r, first, small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6")) : Variant(0));
+    set(r, second, small && greater(hours, col(r, "SuppInsFactor8a")) && atMost(hours, col(r, "SuppInsFactor7"))
+                       ? col(r, "SuppInsFactor8")
+                       : Variant(0));
+    set(r, third, small && greater(hours, col(r, "SuppInsFactor7")) ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
+}
+
+// The lesser of two values; the second when the test fails (a Null side).
+Variant lesser(const Variant& a, const Variant& b) { return less(a, b) ? a : b; }
+
+}  // namespace
+
+bool CalculateCtySuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        readParamAndCountyPreload,
+        [](WorksheetFrame& f, db::Recordset& r) {
+            const FirstRow& pre = f.preload(2);
+            for (const char* c : kCountySuppInsFactors) set(r, c, f.param().get(c));
+            set(r, "PYCBEDSK1", pre.get("PYCBEDSK121"));
+            set(r, "PYCBEDSK2", pre.get("PYCBEDSK122"));
+            set(r, "PYCBEDSK4", pre.get("PYCBEDSK4"));
+            // Each row's hours from its own attendance row; 0 without one.
+            const FirstRow att = f.readForRow(r, "AttCoe", Clause::School);
+            set(r, "NumPupHrs", attPair(att, "GradesKto12CoreInstructionElementary", "GradesKto12CoreInstructionHigh"));
+            set(r, "NumPupHrsC", attPair(att, "ApprenticeHoursPursuantElementary", "ApprenticeHoursPursuantHigh"));
+            set(r, "NumPupHrsE1",
+                attPair(att, "Grades712RemedialInstructionElementary", "Grades712RemedialInstructionHigh"));
+
+            // The hour cap: a decimal product, at least 1500 hours.
+            Variant cap = round(decimalMul({toDecimal(col(r, "PYCBEDSK4")), col(r, "SuppInsFactor1a"),
+                                            toDecimal(col(r, "SuppInsFactor2"))}),
+                                0);
+            if (less(cap, Variant(1500))) cap = Variant(1500);
+            set(r, "MaxFundHrs", cap);
+
+            // Core program: the hours served are the greater of the cap and
+            // the minimum cap hours, and the fundable hours the lesser of
+            // those and the pupil hours.
+            set(r, "ActualHourCORE",
+                less(col(r, "MaxFundHrs"), col(r, "SuppInsFactor3")) ? col(r, "SuppInsFactor3") : col(r, "MaxFundHrs"));
+            set(r, "FundHrs", lesser(col(r, "ActualHourCORE"), col(r, "NumPupHrs")));
+            const bool coreNotSmall = atLeast(col(r, "PYCBEDSK1"), col(r, "SuppInsFactor4"));
+            set(r, "TotCoreFund", coreNotSmall ? mul(col(r, "FundHrs"), col(r, "SuppInsFactor5")) : Variant(0));
+            smallOfficeAmounts(r, "PYCBEDSK1", "FundHrs", "TotCoreFundAdj1", "TotCoreFundAdj2", "TotCoreFundAdj3");
+            Variant core(0);
+            if (coreNotSmall) {
+                core = col(r, "TotCoreFund");
+            } else {
+                for (const char* c : {"TotCoreFundAdj1", "TotCoreFundAdj2", "TotCoreFundAdj3"})
+                    if (greater(col(r, c), Variant(0))) core = col(r, c);
+            }
+            set(r, "TotCoreFundAdj", core);
+
+            // Intensive reading program: the greater of the cap and the
+            // minimum cap hours, the lesser of those and the pupil hours.
+            set(r, "ActualHourIntensiveReading",
+                less(col(r, "MaxFundHrs"), col(r, "SuppInsFactor3")) ? col(r, "SuppInsFactor3") : col(r, "MaxFundHrs"));
+            set(r, "MaxFundHrsC",
+                less(mul(mul(col(r, "PYCBEDSK4"), Variant(0.1)), col(r, "SuppInsFactor2")), col(r, "SuppInsFactor3"))
+                    ? col(r, "SuppInsFactor3")
+                    : Variant(0));
+            set(r, "FundHrsC", lesser(col(r, "ActualHourIntensiveReading"), col(r, "NumPupHrsC")));
+            set(r, "TotCoreFundC", atLeast(col(r, "PYCBEDSK2"), col(r, "SuppInsFactor4"))
+                                       ? decimalMul({toDecimal(col(r, "FundHrsC")), toDecimal(col(r, "SuppInsFactor5"))})
+                                       : Variant(0));
+            smallOfficeAmounts(r, "PYCBEDSK2", "FundHrsC", "TotCoreFundAdjC1", "TotCoreFundAdjC2", "TotCoreFundAdjC3");
+            // The greatest of the four amounts, a tie to the earlier one.
+            const Variant full = col(r, "TotCoreFundC"), a1 = col(r, "TotCoreFundAdjC1"),
+                          a2 = col(r, "TotCoreFundAdjC2"), a3 = col(r, "TotCoreFundAdjC3");
+            set(r, "TotCoreFundAdjC", atLeast(full, a1) && atLeast(full, a2) && atLeast(full, a3) ? full
+                                      : atLeast(a1, a2) && atLeast(a1, a3)                        ? a1
+                                      : atLeast(a2, a3)                                           ? a2
+                                                                                                  : a3);
+
+            set(r, "TotRetnFund", round(mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotSupp", add({col(r, "TotCoreFundAdj"), col(r, "TotCoreFundAdjC"), col(r, "TotRetnFund")}));
+        });
+}
+
+namespace {
+
+bool countyIn(db::Recordset& r, std::initializer_list<long> counties) {
+    const Variant id = col(r, "County_ID");
+    if (id.isNull()) return false;
+    for (long c : counties)
+        if (id.toLong() == c) return true;
+    return false;
+}
+
+// The homeless pupils' revenue limit per ADA.
+constexpr int kHomelessRevenueLimitPerAda = 11;
+
+}  // namespace
+
+bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
+    return RunWorksheet(
+        CurrentValues, KeyRowVariant::FirstRow,
+        readParamAndCountyPreload,
+        [](WorksheetFrame& f, db::Recordset& r) {
+            const FirstRow& p = f.param();
+            const FirstRow& pre = f.preload(2);
+            // Each row from its own forms; without a form row its lines are 0.
+            const FirstRow att = f.readForRow(r, "AttCoe", Clause::School);
+            const FirstRow formO = f.readForRow(r, "CountyRevenueLimitFormO", Clause::School);
+            const bool jail = countyIn(r, {7, 21, 33});
+            const bool handicapped = countyIn(r, {11, 14, 44});
+            auto one = [&](const char* c) { return att.found() ? att.get(c) : Variant(0); };
+
+            set(r, "JuvPYBaseRevLtADA", pre.get("JuvPYBaseRevLtADA"));
+            set(r, "JuvCola", p.get("COLA"));
+            set(r, "JuvBaseRevLtADA", mul(col(r, "JuvPYBaseRevLtADA"), col(r, "JuvCola")));
+            set(r, "JuvCourtSchlADA", attPair(att, "JuvenileHallsHomesCampsElementary", "JuvenileHallsHomesCampsHigh"));
+            set(r, "EstAnnADA", attPair(att, "CommunitySchoolsPupilsElementary1", "CommunitySchoolsPupilsHigh1"));
+            set(r, "CommAnnADA", attPair(att, "CommunitySchoolsPupilsElementary2", "CommunitySchoolsPupilsHigh2"));
+            set(r, "RevHomeless", attPair(att, "CommunitySchoolsPupilsElementary3", "CommunitySchoolsPupilsHigh3"));
+            set(r, "ElemADA", one("OpportunitySchoolsElementary"));                                     // B-4
+            set(r, "HighSchlADA", one("OpportunitySchoolsHigh"));                                       // B-8
+            set(r, "VocADA", attPair(att, "TechAGNationalResourceElementary", "TechAGNationalResourceHigh"));
+            set(r, "AdainProg", jail ? attPair(att, "AdultsCorrectionalFacilitiesElementary",
+                                               "AdultsCorrectionalFacilitiesHigh")
+                                     : Variant(0));                                                     // C-1
+            set(r, "JuvResult",
+                round(add({mul(col(r, "JuvBaseRevLtADA"), col(r, "JuvCourtSchlADA")), Variant(0.000001)}), 0));
+
+            set(r, "PYBaseRevLtADA12", pre.get("PYBaseRevLtADA12"));
+            set(r, "Cola", p.get("COLA"));
+            set(r, "BaseRevLt", mul(col(r, "PYBaseRevLtADA12"), col(r, "Cola")));
+            set(r, "EstStateAvg", p.get("JuvStateAvg"));
+            set(r, "ActAnnADA", Variant(0));
+            set(r, "ADADiff", sub(col(r, "EstAnnADA"), col(r, "ActAnnADA")));
+            set(r, "Result1", atMost(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
+                                  ? mul(col(r, "EstAnnADA"), col(r, "BaseRevLt"))
+                                  : Variant(0));
+            set(r, "Result2", greater(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
+                                  ? mul(col(r, "ActAnnADA"), col(r, "BaseRevLt"))
+                                  : Variant(0));
+            const Variant over = sub(col(r, "EstAnnADA"), col(r, "ActAnnADA"));
+            set(r, "Result3", greater(over, Variant(0)) ? mul(over, col(r, "EstStateAvg")) : Variant(0));
+            set(r, "SumPrev", add({col(r, "Result1"), col(r, "Result2"), col(r, "Result3")}));
+
+            set(r, "PYBaseRevLimitADA", pre.get("PYBaseRevLtADA3"));
+            set(r, "Cola2", p.get("COLA"));
+            set(r, "BaseRevLtADA2", mul(col(r, "PYBaseRevLimitADA"), col(r, "Cola2")));
+            set(r, "MultiplyBaserevLt", mul(col(r, "BaseRevLtADA2"), col(r, "CommAnnADA")));
+            set(r, "SumValue", add({col(r, "JuvResult"), col(r, "SumPrev"), col(r, "MultiplyBaserevLt")}));
+            set(r, "BaseRevLimit", Variant(kHomelessRevenueLimitPerAda));
+            set(r, "HomeLessBaseRevLimit", mul(col(r, "RevHomeless"), col(r, "BaseRevLimit")));
+
+            set(r, "ElemClass", formO.getOrZero("NumberOfElementaryClass"));                             // B-1
+            set(r, "CurrExp", jail ? formO.getOrZero("ActualCurrentExpenseEducatingAdultsCountyJail")
+                                   : Variant(0));                                                       // C-4
+            set(r, "FundRateperElem", p.get("FundRatePerElem"));                                        // B-2
+            set(r, "MultiplyFundRate", mul(col(r, "ElemClass"), col(r, "FundRateperElem")));             // B-3
+            set(r, "FundRatePerElemADA", p.get("FundRateperElemADA"));                                  // B-5
+            set(r, "MultFundRatePerElemADA", mul(col(r, "ElemADA"), col(r, "FundRatePerElemADA")));      // B-6
+            set(r, "DiffValue", greater(col(r, "MultiplyFundRate"), col(r, "MultFundRatePerElemADA"))
+                                    ? col(r, "MultiplyFundRate")
+                                    : col(r, "MultFundRatePerElemADA"));                                // B-7
+            set(r, "FundRateHigh", p.get("FundRateHigh"));                                              // B-9
+            set(r, "MUltiplyPrevTwo", mul(col(r, "HighSchlADA"), col(r, "FundRateHigh")));               // B-10
+            set(r, "OppSchlFund", add({col(r, "DiffValue"), col(r, "MUltiplyPrevTwo")}));                // B-11
+            set(r, "TotPrevSect", round(add({col(r, "SumValue"), col(r, "HomeLessBaseRevLimit"), col(r, "OppSchlFund"),
+                                             Variant(0.0000001)}),
+                                        0));                                                            // B-12
+
+            set(r, "PYBaseRevLtADA3", pre.get("PYBaseRevLtADA3"));                                       // B-13
+            set(r, "VocBaseRevLtADA", mul(col(r, "PYBaseRevLtADA3"), p.get("COLA")));                    // B-14
+            set(r, "VocMultiplyres", mul(col(r, "VocBaseRevLtADA"), col(r, "VocADA")));                  // B-16
+
+            set(r, "MultADaProgFac", jail ? mul(col(r, "AdainProg"), p.get("COLA")) : Variant(0));        // C-2
+            set(r, "RevLtJail", jail ? mul(col(r, "AdainProg"), col(r, "MultADaProgFac")) : Variant(0));  // C-3
+            // The lesser of the two lines above it: the jail revenue limit and the current expense.
+            set(r, "DiffPrevTwo", jail ? lesser(col(r, "RevLtJail"), col(r, "CurrExp")) : Variant(0));     // C-5
+            set(r, "AdCtyJail", jail ? col(r, "CurrExp") : Variant(0));                                  // C-6
+            set(r, "PYrevLt", handicapped ? pre.get("PYrevLt") : Variant(0));                            // C-7
+            set(r, "SumOfPreTwo", add({col(r, "AdCtyJail"), col(r, "PYrevLt")}));                        // C-8
         });
 }
 

@@ -13,5 +13,9 @@ bool CalculateCtyPersSfty(db::Recordset& CurrentValues, const ParamCollection* P
 bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection* Params);
+// Without an attendance row the pupil hours are 0.
+bool CalculateCtySuppIns(db::Recordset& CurrentValues, const ParamCollection* Params);
+// Without an attendance or revenue-limit form row their lines are 0.
+bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection* Params);
 
 }  // namespace pd::srv::calculation

@@ -151,10 +151,6 @@ const YouthSection kYouthSections[] = {
 // The smallest of the hours funding and the two caps; a tie keeps the earlier
 // one, a comparison with Null is not satisfied.
 Variant smallestFunding(const Variant& hours, const Variant& programCap, const Variant& grantCap) {
-    auto atMost = [](const Variant& a, const Variant& b) {
-        const vb::CmpResult c = vb::compare(a, b);
-        return c == vb::CmpResult::Less || c == vb::CmpResult::Equal;
-    };
     if (atMost(hours, programCap) && atMost(hours, grantCap)) return hours;
     if (atMost(programCap, grantCap)) return programCap;
     return grantCap;
@@ -628,15 +624,15 @@ const CappedHours kAlgebra = {CappedProgram::Algebra, "PYCBEDS78", "PYCBEDS78", 
                               "MaxFundHrsD", "ActualHourIntensiveAlgebra", "NumPupHrsD", "FundHrsD", "TotCoreFundD",
                               "TotCoreFundAdjD1", "TotCoreFundAdjD2", "TotCoreFundAdjD3", "TotCoreFundAdjD"};
 
-bool atMost(const Variant& a, const Variant& b) {
-    const vb::CmpResult c = vb::compare(a, b);
-    return c == vb::CmpResult::Less || c == vb::CmpResult::Equal;
-}
-
 // F1 and F2: the cap and the hours counted.
 void cappedHoursCap(db::Recordset& r, const CappedHours& m) {
-    Variant cap = mul(mul(col(r, m.capEnrollment), col(r, m.capFactor)), col(r, "SuppInsFactor2"));
-    if (m.program == CappedProgram::Core) cap = round(cap, 0);
+    // The core cap is a decimal product (a Null factor cannot be converted and fails).
+    const Variant cap =
+        m.program == CappedProgram::Core
+            ? round(decimalMul({toDecimal(col(r, m.capEnrollment)), toDecimal(col(r, m.capFactor)),
+                                toDecimal(col(r, "SuppInsFactor2"))}),
+                    0)
+            : mul(mul(col(r, m.capEnrollment), col(r, m.capFactor)), col(r, "SuppInsFactor2"));
     set(r, m.cap, cap);
     set(r, m.counted, greater(col(r, m.cap), col(r, "SuppInsFactor3")) ? col(r, m.cap) : col(r, "SuppInsFactor3"));
 }

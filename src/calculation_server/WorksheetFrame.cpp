@@ -3,6 +3,8 @@
 #include "calculation_server/modCalcRoutines.h"
 #include "platform/runtime/VbError.h"
 
+#include <charconv>
+
 namespace pd::srv::calculation {
 
 namespace {
@@ -11,45 +13,37 @@ const char* const kKeyColumns[] = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCH
 
 [[noreturn]] void fail(const QString& text) { throw VbError(5, text); }
 
+// The read-only connection of the worksheet calculations of this thread and
+// the reads prepared on it.
+struct KeptReads {
+    KeptReadOnlyConnection connection;
+    db::StatementCache statements;
+};
+
+KeptReads& kept() {
+    thread_local KeptReads reads;
+    return reads;
+}
+
 FirstRow readFirstRow(db::Connection& conn, const QString& table, const QString& sql, const db::Params& params) {
-    db::Recordset rs;
-    rs.open(sql, conn, params);
-    QHash<QString, Variant> values;
-    const bool found = !(rs.BOF() && rs.EOF());
-    if (found) {
-        rs.moveFirst();
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            values.insert(rs.fieldInfo(i).name.toUpper(), rs.value(rs.fieldInfo(i).name));
-    }
-    rs.close();
-    return FirstRow(table, std::move(values), found);
+    return FirstRow(table, kept().statements.firstRow(conn, sql, params));
 }
 
 }  // namespace
 
 Variant FirstRow::get(const char* column) const {
-    if (!m_found) fail(QStringLiteral("No current record in %1").arg(m_table));
-    const auto it = m_values.constFind(QString::fromLatin1(column).toUpper());
-    if (it == m_values.constEnd()) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
-    return it.value();
+    if (!m_row.found) fail(QStringLiteral("No current record in %1").arg(m_table));
+    const int index = m_row.columns ? m_row.columns->value(QString::fromLatin1(column).toUpper(), -1) : -1;
+    if (index < 0) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
+    return m_row.values[static_cast<size_t>(index)];
 }
 
-Variant FirstRow::getOrZero(const char* column) const { return m_found ? get(column) : Variant(0); }
-
-namespace {
-
-// The read-only connection of the worksheet calculations of this thread.
-KeptReadOnlyConnection& keptConnection() {
-    thread_local KeptReadOnlyConnection kept;
-    return kept;
-}
-
-}  // namespace
+Variant FirstRow::getOrZero(const char* column) const { return m_row.found ? get(column) : Variant(0); }
 
 WorksheetFrame::WorksheetFrame(db::Recordset& rows, KeyRowVariant variant) : m_rows(rows) {
     if (variant == KeyRowVariant::FirstRow) rows.moveFirst();
     for (const char* k : kKeyColumns) m_keys.insert(QLatin1String(k), rows.value(QLatin1String(k)));
-    m_conn = &keptConnection().get(ReadConnectionString());
+    m_conn = &kept().connection.get(ReadConnectionString());
 }
 
 WorksheetFrame::~WorksheetFrame() = default;
@@ -137,11 +131,14 @@ FirstRow WorksheetFrame::readWith(const QHash<QString, Variant>& keys, const cha
 Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
     db::Params params;
     const QString where = whereClause(m_keys, clause, params) + fixedCondition;
-    return m_conn->scalar(
-        QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where), params);
+    return kept().statements.scalar(
+        *m_conn, QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where),
+        params);
 }
 
-Variant WorksheetFrame::scalar(const QString& sql, const db::Params& params) { return m_conn->scalar(sql, params); }
+Variant WorksheetFrame::scalar(const QString& sql, const db::Params& params) {
+    return kept().statements.scalar(*m_conn, sql, params);
+}
 
 bool RunWorksheet(db::Recordset& CurrentValues, KeyRowVariant variant, const WorksheetSetup& setup,
                   const WorksheetRowFn& rowFn) {
@@ -171,6 +168,42 @@ Variant div(const Variant& a, const Variant& b) { return vb::div(a, b); }
 Variant round(const Variant& v, int places) {
     if (v.isNull()) return Variant::null();
     return Variant(vb::roundHalfEven(v.toDouble(), places));
+}
+
+namespace {
+
+double fifteenDigits(double v) {
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    double out = v;
+    std::from_chars(buf, res.ptr, out, std::chars_format::scientific);
+    return out;
+}
+
+}  // namespace
+
+Variant toDecimal(const Variant& v) {
+    if (v.isNull()) fail(QStringLiteral("Invalid use of Null"));
+    return Variant::decimal(fifteenDigits(v.toDouble()));
+}
+
+Variant decimalMul(std::initializer_list<Variant> factors) {
+    double product = 1;
+    for (const Variant& f : factors) {
+        if (f.isNull()) return Variant::null();
+        product *= f.toDouble();
+    }
+    return Variant::decimal(fifteenDigits(product));
+}
+
+bool atLeast(const Variant& a, const Variant& b) {
+    const vb::CmpResult c = vb::compare(a, b);
+    return c == vb::CmpResult::Greater || c == vb::CmpResult::Equal;
+}
+
+bool atMost(const Variant& a, const Variant& b) {
+    const vb::CmpResult c = vb::compare(a, b);
+    return c == vb::CmpResult::Less || c == vb::CmpResult::Equal;
 }
 
 bool greater(const Variant& a, const Variant& b) { return vb::compare(a, b) == vb::CmpResult::Greater; }

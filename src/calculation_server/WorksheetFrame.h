@@ -5,7 +5,8 @@
 // row of the LEA, and first-row reads of other tables. A worksheet procedure
 // gives its reads and its per-row formulas; RunWorksheet walks the rows, puts
 // the caller back on its row and answers true, or false after any failure.
-// The read-only connection is kept per thread for its connection string.
+// The read-only connection is kept per thread for its connection string, with
+// its prepared reads, so a batch of calls prepares each read once.
 //
 // Single-row reads are ordered by the table's keys, so the row that serves is
 // always the same one when a clause matches several rows (several periods or
@@ -15,6 +16,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementCache.h"
 #include "platform/runtime/Variant.h"
 
 #include <QHash>
@@ -29,9 +31,8 @@ namespace pd::srv::calculation {
 class FirstRow {
 public:
     FirstRow() = default;
-    FirstRow(QString table, QHash<QString, Variant> values, bool found)
-        : m_table(std::move(table)), m_values(std::move(values)), m_found(found) {}
-    bool found() const { return m_found; }
+    FirstRow(QString table, db::CachedRow row) : m_table(std::move(table)), m_row(std::move(row)) {}
+    bool found() const { return m_row.found; }
     // The column's value; raises when there was no row or no such column.
     Variant get(const char* column) const;
     // The column's value when there was a row, else 0.
@@ -39,8 +40,7 @@ public:
 
 private:
     QString m_table;
-    QHash<QString, Variant> m_values;
-    bool m_found = false;
+    db::CachedRow m_row;
 };
 
 enum class KeyRowVariant {
@@ -120,6 +120,16 @@ Variant mul(const Variant& a, const Variant& b);
 Variant div(const Variant& a, const Variant& b);   // Double; 0 divisor raises
 // Round half to even to the given places; Null stays Null.
 Variant round(const Variant& v, int places);
+// The value as a decimal number (15 significant digits, as a Double converts);
+// a Null raises.
+Variant toDecimal(const Variant& v);
+// The product in decimal arithmetic: the binary product carried to 15
+// significant digits, so that 41 x 0.05 is 2.05 and rounds as 2.05 does.
+// A Null factor gives Null.
+Variant decimalMul(std::initializer_list<Variant> factors);
+// a >= b, false when either side is Null.
+bool atLeast(const Variant& a, const Variant& b);
+bool atMost(const Variant& a, const Variant& b);
 // a > b, false when either side is Null.
 bool greater(const Variant& a, const Variant& b);
 bool less(const Variant& a, const Variant& b);

@@ -16,6 +16,7 @@ std::int16_t gNewRecMode = 0;
 std::int16_t gInfantTranType = 0;
 std::int16_t gInfantTrType = 0;
 
+bool bRevalidateMsgShown = false;
 std::int16_t gSmallSchoolType = 0;
 std::int32_t gChosenSchoolId = 0;
 std::int16_t gReminderShown = 0;

@@ -38,6 +38,10 @@ extern std::int16_t gSmallSchoolType;
 extern std::int32_t gChosenSchoolId;
 extern std::int16_t gReminderShown;
 
+// True once an entry screen has shown its revalidation reminder; closing that
+// window clears it, so the next one opened shows its reminder again.
+extern bool bRevalidateMsgShown;
+
 // County and district of residence that the residence pages keep.
 extern std::int32_t gResCountyId;
 extern std::int32_t gResDistrictId;

@@ -193,7 +193,8 @@ public:
     bool CheckSave(const QString& procedure = QStringLiteral("cmdEditCheck_Click"));
     bool Delete();
     void Cancel();
-    void Print();
+    // The form's printout; a family with a printout of its own replaces it.
+    virtual void Print();
     // Several rows: the moves, Add New, the navigator's state and the
     // activation notice of an empty window.
     enum class Move { First, Previous, Next, Last };
@@ -201,7 +202,9 @@ public:
     void AddNew();
     void RefreshNavigator();
     void EnableMoveButtons(bool enabled);
-    void Form_Activate();
+    // The window became active: the notice of an empty window (a family may
+    // show more first).
+    virtual void Form_Activate();
     void PrinterSetup();
     void Help();
     void Note();

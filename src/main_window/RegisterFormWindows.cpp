@@ -16,7 +16,10 @@
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
+#include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
+#include "forms/small_schools/SmallSchoolForms.h"
+#include "forms/small_schools/frmFEFHFundingModel.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
@@ -114,6 +117,10 @@ void registerFormWindows() {
     registerWindow<frmATT_CS_RL>(QStringLiteral("ATT_CS_RL"));
     registerWindow<frmATT_CS_BG_U>(QStringLiteral("ATT_CS_BG_U"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
+    registerWindow<frmBRL_SD_CSP_NEW>(QStringLiteral("BRL_SD_CSP_NEW"));
+    registerWindow<frmBRL_SD_NSES_ADA>(QStringLiteral("BRL_SD_NSES_ADA"));
+    registerWindow<frmBRL_SD_NSHS_ADA>(QStringLiteral("BRL_SD_NSHS_ADA"));
+    registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmSpEdTaxAlloc>(QStringLiteral("SPEDTAXALLOC"));
     registerWindow<frmSelpaADAAlloc>(QStringLiteral("SELPAADAALLOC"));
@@ -121,6 +128,7 @@ void registerFormWindows() {
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
+    registerDialog<frmFEFHFundingModel>(toolwin::FundingModel);
     registerDialog<frmPreload>(toolwin::Preload);
     registerDialog<frmLeaSelpaParams>(toolwin::LeaSelpaParams);
     logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };

@@ -92,9 +92,11 @@ struct Job {
 
 PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
     report::Report& layout = rpt.layout();
+    // The class size penalty form prints landscape on every path.
+    const bool wide = code == QLatin1String("BRL_SD_CSP_NEW");
     switch (job.target) {
     case PrintTarget::Pdf:
-        layout.orientation = QPageLayout::Portrait;
+        layout.orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
         job.pages = layout.renderToPdf(job.pdfPath);
         if (job.pages <= 0)
             throw VbError(err::PermissionDenied, QStringLiteral("The PDF file %1 could not be written.").arg(job.pdfPath));
@@ -109,8 +111,8 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
         }
         const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
         letEventsRun();
-        SetPrinterOrientation(&printer, 1);
-        layout.orientation = QPageLayout::Portrait;
+        SetPrinterOrientation(&printer, wide ? 2 : 1);
+        layout.orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
         job.pages = layout.render(printer);
         if (job.pages <= 0) {
             SetPrinterOrientation(&printer, before);
@@ -121,8 +123,9 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
         return PrintOutcome::Printed;
     }
     case PrintTarget::Preview: {
-        const bool landscape = code == QLatin1String("SENPSLCI") && job.summary;
-        if (landscape) setReportCaption(rpt, QStringLiteral("Section1"), QStringLiteral("lblFormName"),
+        const bool summaryLandscape = code == QLatin1String("SENPSLCI") && job.summary;
+        const bool landscape = summaryLandscape || wide;
+        if (summaryLandscape) setReportCaption(rpt, QStringLiteral("Section1"), QStringLiteral("lblFormName"),
                                         QStringLiteral("Summary NPS/LCI Data Entry Report"));
         layout.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
         if (previewHook()) {

@@ -62,9 +62,16 @@ PrintQueries buildPrintQueries(const QString& formName, const QString& table, co
     const QString& t = out.table;
 
     if (code == QLatin1String("BRL_SD_CSP_NEW")) {
+        // The form's one key row, with the LEA's directory row for the header.
         out.main.sql = QStringLiteral(
-            "SELECT DISTINCT SCHOOL_DISTRICT_ID, PERIOD_ID, FISCAL_YEAR, COUNTY_ID, SCHOOL_ID FROM BRL_SD_CSP_NEW "
-            "WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?");
+            "SELECT DISTINCT BRL_SD_CSP_NEW.SCHOOL_DISTRICT_ID, BRL_SD_CSP_NEW.PERIOD_ID, BRL_SD_CSP_NEW.FISCAL_YEAR, "
+            "BRL_SD_CSP_NEW.COUNTY_ID, BRL_SD_CSP_NEW.SCHOOL_ID, OVM_LEAS.COUNTY_ID, OVM_LEAS.SCHOOL_DISTRICT_ID, "
+            "OVM_LEAS.SCHOOL_ID, OVM_LEAS.COUNTY_NAME, OVM_LEAS.SCHOOL_DISTRICT_NAME, OVM_LEAS.SCHOOL_NAME, "
+            "OVM_LEAS.CharterFundingType FROM BRL_SD_CSP_NEW LEFT JOIN OVM_LEAS ON OVM_LEAS.FISCAL_YEAR = "
+            "BRL_SD_CSP_NEW.FISCAL_YEAR AND OVM_LEAS.COUNTY_ID = BRL_SD_CSP_NEW.COUNTY_ID AND "
+            "OVM_LEAS.SCHOOL_DISTRICT_ID = BRL_SD_CSP_NEW.SCHOOL_DISTRICT_ID AND OVM_LEAS.SCHOOL_ID = "
+            "BRL_SD_CSP_NEW.SCHOOL_ID WHERE BRL_SD_CSP_NEW.FISCAL_YEAR = ? AND BRL_SD_CSP_NEW.COUNTY_ID = ? AND "
+            "BRL_SD_CSP_NEW.PERIOD_ID = ? AND BRL_SD_CSP_NEW.SCHOOL_DISTRICT_ID = ? AND BRL_SD_CSP_NEW.SCHOOL_ID = ?");
         out.main.params = {Variant(k.fiscalYear), Variant(k.countyId), Variant(k.periodId), Variant(k.districtId),
                            Variant(k.schoolId)};
     } else if (code == QLatin1String("ROCPSCHOOL")) {

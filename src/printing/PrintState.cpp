@@ -7,6 +7,7 @@ bool BlockGrantPrintFromWindow = false;
 std::int16_t gTaxSummaryType = 0;
 bool ReportLoopActive = false;
 QString PrintLogText;
+QString PrintSource;
 
 namespace printing {
 

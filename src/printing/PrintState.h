@@ -19,6 +19,9 @@ extern std::int16_t gTaxSummaryType;
 extern bool BlockGrantPrintFromWindow;
 // True while the main window's report loop prints one form for one LEA.
 extern bool ReportLoopActive;
+// Who asked the small-school printouts for a print: "FORM" a form window
+// (preview), anything else the report loop (print and log).
+extern QString PrintSource;
 // The print log of the main window's print runs (lines end in CR LF).
 extern QString PrintLogText;
 

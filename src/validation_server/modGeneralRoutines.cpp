@@ -7,6 +7,7 @@
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateSpEdTaxAlloc.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateSmallSchools.h"
 
 #include <QHash>
 
@@ -48,9 +49,9 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
-        {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", nullptr},
-        {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", nullptr},
-        {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", nullptr},
+        {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", &ValidateBRL_SD_NSCHS_ADA},
+        {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
+        {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", &ValidateBRL_SD_NSHS_ADA},
         {"CS_BA", "ValidateCS_BA", nullptr},
         {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},

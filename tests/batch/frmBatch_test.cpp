@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -163,6 +164,48 @@ TEST_F(frmBatchTest, AbortAndCloseDuringARun) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(count("SELECT count(*) FROM DistLoRev"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM BrlSdRlada WHERE CERT_KEY IS NOT NULL"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(frmBatchTest, AbortPressedWithTheMouseStopsTheRunAfterItsStep) {
+    frmBatch w;
+    const QString cs = connectionStringFor(path);
+    int calls = 0;
+    QString shownWhileStopping;
+    w.setCalculator([&](const QString& t, db::Recordset& rows, const srv::ParamCollection* p) {
+        ++calls;
+        if (calls == 2) {
+            // The user clicks Abort; the click reaches the button when the run
+            // lets the window handle its events after this step.
+            ui::MsgBoxScript::push(ui::Answer::Yes);
+            QMetaObject::invokeMethod(
+                &w, [&w] { QTest::mouseClick(w.cmdAbort, Qt::LeftButton); }, Qt::QueuedConnection);
+        } else if (calls == 3) {
+            shownWhileStopping = w.lblBatchName->text();
+        }
+        srv::calculation::clsCalculate calc;
+        calc.setConnectionString(cs);
+        return calc.Calculate(t, rows, p);
+    });
+    w.show();
+    w.cboBatch->setCurrentIndex(1);
+    QTest::mouseClick(w.cmdStart, Qt::LeftButton);
+
+    // The step under way when the click came is finished, then the run stops.
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(shownWhileStopping, QStringLiteral("Stopping ...Please wait"));
+    EXPECT_EQ(lastBox(), QStringLiteral(" Are you sure you want abort this operation?"));
+    EXPECT_FALSE(w.running());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.cmdStart->isEnabled());
+    EXPECT_FALSE(w.cmdAbort->isEnabled());
+    // The worksheets computed before the abort are stored; nothing after them.
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE CERT_KEY IS NOT NULL"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM BrlSdRlada WHERE CERT_KEY IS NOT NULL"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM PersSfty"), 0);
 }
 
 }  // namespace

@@ -99,18 +99,23 @@ TEST_F(LoopTest, BlankRunPrintsLeaByLeaFromAnInMemoryRowAndWritesNoFormTable) {
 
     EXPECT_EQ(count("ATT_SD"), attSd);
     EXPECT_EQ(count("BRL_SD_CSP_NEW"), csp);
-    // LEA-major: both forms for the first LEA, then both for the second.
-    ASSERT_EQ(out.size(), 4u);
-    EXPECT_EQ(printedNames(), QStringList({"rptATT_SD", "rptJ7_1TO3_BLANK", "rptATT_SD", "rptJ7_1TO3_BLANK"}));
+    // LEA-major: the three forms for the first LEA, then the three for the second.
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(printedNames(), QStringList({"rptATT_SD", "rptJ7_1TO3_BLANK", "rptBRL_SD_NSES_ADA", "rptATT_SD",
+                                           "rptJ7_1TO3_BLANK", "rptBRL_SD_NSES_ADA"}));
     EXPECT_FALSE(out[0].landscape);
     EXPECT_TRUE(out[1].landscape);
+    EXPECT_FALSE(out[2].landscape);
     // Heading of the district; heading B of the school on the ordinary layout.
     EXPECT_TRUE(out[0].texts.contains("District: Maple Run Elementary School District"));
     EXPECT_TRUE(out[0].texts.contains("Fiscal Year:  2002-03"));
-    EXPECT_TRUE(out[2].texts.contains("9900011  "));   // no charter number in the directory
-    EXPECT_TRUE(out[2].texts.join('\n').contains("Willowbend Unified School District : Brightpath Charter Academy"));
-    EXPECT_TRUE(out[3].texts.contains("9900011"));
-    EXPECT_TRUE(out[3].texts.contains("District: Willowbend Unified School District"));
+    EXPECT_TRUE(out[3].texts.contains("9900011  "));   // no charter number in the directory
+    EXPECT_TRUE(out[3].texts.join('\n').contains("Willowbend Unified School District : Brightpath Charter Academy"));
+    EXPECT_TRUE(out[4].texts.contains("9900011"));
+    EXPECT_TRUE(out[4].texts.contains("District: Willowbend Unified School District"));
+    // The small school paper form: its column headings and its total line.
+    EXPECT_TRUE(out[2].texts.contains("Number of FTE Certificated Teachers"));
+    EXPECT_TRUE(out[2].texts.contains("ADA Total"));
     // Nothing stored prints: the demo row's figures are not on the blank form.
     for (const PrintedReport& p : out)
         for (const auto& d : p.drawn)
@@ -120,10 +125,7 @@ TEST_F(LoopTest, BlankRunPrintsLeaByLeaFromAnInMemoryRowAndWritesNoFormTable) {
     EXPECT_TRUE(text.startsWith("Blank Reports Printing.. Date & Time: Dec-16-2002 14:07:33\r\n\r\nSelected LEA(s) \r\n\r\n"
                                 "\t99201\r\n\t99203-9900011\r\n\r\nSelected Program(s)\r\n\r\n\tSchool District Attendance\r\n"
                                 "\tClass Size Penalties\r\n\tNecessary Small Elementary Schools\r\n\r\n"));
-    // The small school layout is not registered yet: logged, skipped, twice.
-    EXPECT_EQ(run.failures().size(), 2);
-    EXPECT_TRUE(text.contains("\tNecessary Small Elementary Schools (LEA 99201) - Not printed: the layout "
-                              "rptBRL_SD_NSES_ADA is not available yet"));
+    EXPECT_EQ(run.failures().size(), 0);
     EXPECT_TRUE(text.endsWith("Print Operation Completed."));
 }
 

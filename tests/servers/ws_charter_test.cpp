@@ -86,3 +86,83 @@ TEST_F(CatBlkFundTest, WithoutCountsTheGrantIsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+class GeneralPurposeTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param"}; }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"GKto3", Variant(10.0)}, {"G4to6", Variant(20.0)}, {"G7to8", Variant(30.0)},
+               {"G9to12", Variant(40.0)}, {"TaxPerADA", Variant(2.0)}, {"SummSchlDFund", Variant(100.0)}});
+    }
+    // One ADA in each resident span; the non-resident K-3 ADA given.
+    void inputs(const char* table, double nonResidentK3 = 0) {
+        worksheet(table);
+        for (const char* c : {"GKto3R", "G4to6R", "G7to8R", "G9to12R"}) rows->setValue(c, Variant(1.0));
+        if (QLatin1String(table) == QLatin1String("WsCsBg")) {
+            rows->setValue("GKto3NR", Variant(nonResidentK3));
+            for (const char* c : {"G4to6NR", "G7to8NR", "G9to12NR"}) rows->setValue(c, Variant(0.0));
+        }
+    }
+};
+
+TEST_F(GeneralPurposeTest, ResidentAndNonResidentGrantLessLocalRevenue) {
+    inputs("WsCsBg", 2);
+    ASSERT_TRUE(calculate("WsCsBg"));
+    EXPECT_DOUBLE_EQ(number("G9to12ADA"), 40.0);
+    EXPECT_DOUBLE_EQ(number("G7to8BGR"), 30.0);
+    EXPECT_DOUBLE_EQ(number("TotBGR"), 100.0);
+    EXPECT_DOUBLE_EQ(number("GKto3BGNR"), 20.0);
+    EXPECT_DOUBLE_EQ(number("TotBGNR"), 20.0);
+    EXPECT_DOUBLE_EQ(number("TotBG"), 120.0);
+    EXPECT_DOUBLE_EQ(number("TotTax"), 12.0);   // 2 x (4 resident + 2 non-resident ADA)
+    EXPECT_DOUBLE_EQ(number("StAdiPortionBG"), 108.0);
+    EXPECT_DOUBLE_EQ(number("TotStAid"), 208.0);
+
+    // Local revenue above the grant: negative state aid, nothing bounded.
+    conn.execute("UPDATE Param SET TaxPerADA = 100");
+    ASSERT_TRUE(calculate("WsCsBg"));
+    EXPECT_DOUBLE_EQ(number("StAdiPortionBG"), -480.0);
+    EXPECT_DOUBLE_EQ(number("TotStAid"), -380.0);
+
+    // No amount per ADA of tax: the state aid is unknown, the grant is not.
+    conn.execute("UPDATE Param SET TaxPerADA = NULL");
+    ASSERT_TRUE(calculate("WsCsBg"));
+    EXPECT_DOUBLE_EQ(number("TotBG"), 120.0);
+    for (const char* c : {"TotTax", "StAdiPortionBG", "TotStAid"}) EXPECT_TRUE(value(c).isNull()) << c;
+}
+
+TEST_F(GeneralPurposeTest, CountyOfficeFormTakesItsLocalRevenueAsInput) {
+    inputs("WsCsBgCoe");
+    rows->setValue("TotTax", Variant(30.0));
+    ASSERT_TRUE(calculate("WsCsBgCoe"));
+    EXPECT_DOUBLE_EQ(number("TotBGR"), 100.0);
+    EXPECT_DOUBLE_EQ(number("TotStAid"), 70.0);
+    rows->setValue("TotTax", Variant::null());
+    ASSERT_TRUE(calculate("WsCsBgCoe"));
+    EXPECT_DOUBLE_EQ(number("TotBGR"), 100.0);
+    EXPECT_TRUE(value("TotStAid").isNull());
+}
+
+TEST_F(GeneralPurposeTest, EveryRowTakesTheFirstRowsYearAndWithoutItFails) {
+    param({{"Fiscal_Year", Variant(kYear + 1)}, {"GKto3", Variant(1000.0)}, {"G4to6", Variant(0.0)},
+           {"G7to8", Variant(0.0)}, {"G9to12", Variant(0.0)}});
+    conn.execute("DELETE FROM WsCsBgCoe");
+    insert("WsCsBgCoe", {{"GKto3R", Variant(1.0)}, {"G4to6R", Variant(0.0)}, {"G7to8R", Variant(0.0)},
+                         {"G9to12R", Variant(0.0)}, {"TotTax", Variant(0.0)}});
+    insert("WsCsBgCoe", {{"Fiscal_Year", Variant(kYear + 1)}, {"GKto3R", Variant(2.0)}, {"G4to6R", Variant(0.0)},
+                         {"G7to8R", Variant(0.0)}, {"G9to12R", Variant(0.0)}, {"TotTax", Variant(0.0)}});
+    rows = std::make_unique<db::Recordset>();
+    rows->open("SELECT * FROM WsCsBgCoe ORDER BY Fiscal_Year", conn);
+    rows->moveLast();
+    ASSERT_TRUE(calculate("WsCsBgCoe"));
+    EXPECT_EQ(rows->absolutePosition(), 2);
+    EXPECT_DOUBLE_EQ(number("GKto3ADA"), 10.0);
+    EXPECT_DOUBLE_EQ(number("TotStAid"), 20.0);
+    conn.execute("DELETE FROM Param WHERE Fiscal_Year = ?", {Variant(kYear)});
+    EXPECT_FALSE(calculate("WsCsBgCoe"));
+}
+
+}  // namespace

@@ -166,3 +166,249 @@ TEST_F(CtyBtsTest, RoundingOfTheTwoHalvesAndMissingAttendance) {
 }
 
 }  // namespace
+
+namespace {
+
+class CtySuppInsTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "AttCoe"}; }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"SuppInsFactor1", Variant(0.1)}, {"SuppInsFactor1a", Variant(0.05)}, {"SuppInsFactor2", Variant(10.0)},
+               {"SuppInsFactor3", Variant(2000.0)}, {"SuppInsFactor4", Variant(500.0)},
+               {"SuppInsFactor5", Variant(10.0)}, {"SuppInsFactor6", Variant(5.0)}, {"SuppInsFactor7", Variant(1000.0)},
+               {"SuppInsFactor8", Variant(9000.0)}, {"SuppInsFactor8a", Variant(400.0)}});
+    }
+    // The county office's enrollments and its hours in the three programs.
+    void office(double k12Core, double k12Reading, const Variant& k4) {
+        conn.execute("DELETE FROM Preload");
+        insert("Preload", {{"PYCBEDSK121", Variant(k12Core)}, {"PYCBEDSK122", Variant(k12Reading)}, {"PYCBEDSK4", k4}});
+    }
+    void hours(const Variant& core, double reading, double remedial, int school = 0) {
+        insert("AttCoe", {{"School_ID", Variant(school)}, {"GradesKto12CoreInstructionElementary", core},
+                          {"GradesKto12CoreInstructionHigh", Variant(0.0)},
+                          {"ApprenticeHoursPursuantElementary", Variant(reading)},
+                          {"ApprenticeHoursPursuantHigh", Variant(0.0)},
+                          {"Grades712RemedialInstructionElementary", Variant(remedial)},
+                          {"Grades712RemedialInstructionHigh", Variant(0.0)}});
+    }
+};
+
+TEST_F(CtySuppInsTest, ThreeProgramsOfAnOfficeThatIsNotSmall) {
+    office(600, 600, Variant(100.0));
+    hours(Variant(1800.0), 1700, 0.25);
+    worksheet("CtySuppIns");
+    ASSERT_TRUE(calculate("CtySuppIns"));
+    EXPECT_DOUBLE_EQ(number("SuppInsFactor1"), 0.1);
+    EXPECT_DOUBLE_EQ(number("MaxFundHrs"), 1500.0);        // 50 hours raised to the floor
+    // The hours served are the greater of the cap and the minimum cap hours,
+    // and the fundable hours the lesser of those and the pupil hours.
+    EXPECT_DOUBLE_EQ(number("ActualHourCORE"), 2000.0);
+    EXPECT_DOUBLE_EQ(number("FundHrs"), 1800.0);
+    EXPECT_DOUBLE_EQ(number("TotCoreFund"), 18000.0);
+    EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), 18000.0);
+    EXPECT_DOUBLE_EQ(number("ActualHourIntensiveReading"), 2000.0);
+    EXPECT_DOUBLE_EQ(number("MaxFundHrsC"), 2000.0);       // 100 x 0.1 x 10 below the minimum
+    EXPECT_DOUBLE_EQ(number("FundHrsC"), 1700.0);
+    EXPECT_DOUBLE_EQ(number("TotCoreFundC"), 17000.0);
+    EXPECT_DOUBLE_EQ(number("TotCoreFundAdjC"), 17000.0);
+    EXPECT_DOUBLE_EQ(number("TotRetnFund"), 2.0);          // 2.5 to the even neighbour
+    EXPECT_DOUBLE_EQ(number("TotSupp"), 35002.0);
+    for (const char* c : {"TotCoreFundAdj1", "TotCoreFundAdj2", "TotCoreFundAdj3", "TotCoreFundAdjC1"})
+        EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
+}
+
+TEST_F(CtySuppInsTest, HourCapIsADecimalProductWithAFloor) {
+    // K-4 enrollment x 0.05 x 10: 15000.5 and 15001.5 in decimals (the binary
+    // products lie just above), 1999 and 2000 against the minimum of 2000.
+    struct Case {
+        double k4, cap, readingCap;
+    } cases[] = {{100, 1500, 2000}, {30001, 15000, 0}, {30003, 15002, 0}, {1999, 1500, 2000}, {2000, 1500, 0}};
+    for (const Case& c : cases) {
+        office(600, 600, Variant(c.k4));
+        worksheet("CtySuppIns");
+        ASSERT_TRUE(calculate("CtySuppIns"));
+        EXPECT_DOUBLE_EQ(number("MaxFundHrs"), c.cap) << c.k4;
+        EXPECT_DOUBLE_EQ(number("MaxFundHrsC"), c.readingCap) << c.k4;
+    }
+}
+
+TEST_F(CtySuppInsTest, SmallOfficeAmountsByFundableHours) {
+    struct Case {
+        double k12, hours, full, adj1, adj2, adj3, total;
+    } cases[] = {
+        {100, 400, 0, 2000, 0, 0, 2000},       // at SuppInsFactor8a: the reduced hourly amount
+        {100, 401, 0, 0, 9000, 0, 9000},       // above it: the minimum amount
+        {100, 1000, 0, 0, 9000, 0, 9000},      // at SuppInsFactor7: still the minimum amount
+        {100, 1001, 0, 0, 0, 10010, 10010},    // above it: the regular rate
+        {500, 400, 4000, 0, 0, 0, 4000},       // enrollment at the threshold: not small
+    };
+    office(0, 0, Variant(100.0));
+    for (const Case& c : cases) {
+        conn.execute("DELETE FROM AttCoe");
+        conn.execute("UPDATE Preload SET PYCBEDSK121 = ?, PYCBEDSK122 = ?", {Variant(c.k12), Variant(c.k12)});
+        hours(Variant(c.hours), c.hours, 0);
+        worksheet("CtySuppIns");
+        ASSERT_TRUE(calculate("CtySuppIns"));
+        EXPECT_DOUBLE_EQ(number("TotCoreFund"), c.full) << c.hours;
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdj1"), c.adj1) << c.hours;
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdj2"), c.adj2) << c.hours;
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdj3"), c.adj3) << c.hours;
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), c.total) << c.hours;
+        // The reading program pays the same hours by the greatest amount.
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdjC"), c.total) << c.hours;
+    }
+}
+
+TEST_F(CtySuppInsTest, MissingAndNullInputs) {
+    office(600, 100, Variant(100.0));
+    worksheet("CtySuppIns", 2);
+    hours(Variant(1200.0), 300, 1, 1);   // the second row's own attendance only
+    rows->moveLast();
+    ASSERT_TRUE(calculate("CtySuppIns"));
+    EXPECT_EQ(rows->absolutePosition(), 2);
+    EXPECT_DOUBLE_EQ(number("FundHrs"), 1200.0);
+    EXPECT_DOUBLE_EQ(number("TotSupp"), 12000.0 + 1500.0 + 10.0);
+    rows->moveFirst();   // no attendance row: no hours, no money
+    for (const char* c : {"NumPupHrs", "NumPupHrsC", "NumPupHrsE1", "FundHrs", "FundHrsC", "TotCoreFundAdj",
+                          "TotCoreFundAdjC", "TotRetnFund", "TotSupp"})
+        EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
+
+    // Null core hours: the fundable hours are Null, and so is the full amount.
+    conn.execute("DELETE FROM AttCoe");
+    hours(Variant::null(), 0, 0);
+    worksheet("CtySuppIns");
+    ASSERT_TRUE(calculate("CtySuppIns"));
+    EXPECT_TRUE(value("FundHrs").isNull());
+    EXPECT_TRUE(value("TotCoreFundAdj").isNull());
+    EXPECT_TRUE(value("TotSupp").isNull());
+
+    // A Null K-4 enrollment cannot be a decimal number; no Preload row at all fails too.
+    office(600, 600, Variant::null());
+    worksheet("CtySuppIns");
+    EXPECT_FALSE(calculate("CtySuppIns"));
+    conn.execute("DELETE FROM Preload");
+    worksheet("CtySuppIns");
+    EXPECT_FALSE(calculate("CtySuppIns"));
+}
+
+class CtySpClassTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "AttCoe", "CountyRevenueLimitFormO", "CtySpClass"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        param({{"COLA", Variant(1.5)}, {"JuvStateAvg", Variant(4000.0)}, {"FundRatePerElem", Variant(100.0)},
+               {"FundRateperElemADA", Variant(10.0)}, {"FundRateHigh", Variant(20.0)}});
+    }
+    // The county office of a county with its Preload, attendance and form rows.
+    void county(int id, bool forms = true) {
+        for (const char* t : {"Preload", "AttCoe", "CountyRevenueLimitFormO"})
+            conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const std::pair<const char*, Variant> c{"County_ID", Variant(id)};
+        insert("Preload", {c, {"JuvPYBaseRevLtADA", Variant(1000.0)}, {"PYBaseRevLtADA12", Variant(2000.0)},
+                           {"PYBaseRevLtADA3", Variant(3000.0)}, {"PYrevLt", Variant(777.0)}});
+        if (forms) {
+            insert("AttCoe", {c,
+                              {"JuvenileHallsHomesCampsElementary", Variant(10.0)},
+                              {"JuvenileHallsHomesCampsHigh", Variant(0.0)},
+                              {"CommunitySchoolsPupilsElementary1", Variant(5.0)},
+                              {"CommunitySchoolsPupilsHigh1", Variant(0.0)},
+                              {"CommunitySchoolsPupilsElementary2", Variant(2.0)},
+                              {"CommunitySchoolsPupilsHigh2", Variant(0.0)},
+                              {"CommunitySchoolsPupilsElementary3", Variant(3.0)},
+                              {"CommunitySchoolsPupilsHigh3", Variant(0.0)},
+                              {"OpportunitySchoolsElementary", Variant(4.0)},
+                              {"OpportunitySchoolsHigh", Variant(6.0)},
+                              {"TechAGNationalResourceElementary", Variant(1.0)},
+                              {"TechAGNationalResourceHigh", Variant(0.0)},
+                              {"AdultsCorrectionalFacilitiesElementary", Variant(2.0)},
+                              {"AdultsCorrectionalFacilitiesHigh", Variant(0.0)}});
+            insert("CountyRevenueLimitFormO", {c,
+                                               {"NumberOfElementaryClass", Variant(1.0)},
+                                               {"ActualCurrentExpenseEducatingAdultsCountyJail", Variant(5.0)}});
+        }
+        conn.execute("DELETE FROM CtySpClass");
+        insert("CtySpClass", {c});
+        rows = std::make_unique<db::Recordset>();
+        rows->open("SELECT * FROM CtySpClass", conn);
+        rows->moveFirst();
+    }
+};
+
+TEST_F(CtySpClassTest, SectionsOfAJailCounty) {
+    county(7);
+    ASSERT_TRUE(calculate("CtySpClass"));
+    struct Line {
+        const char* column;
+        double value;
+    } lines[] = {
+        {"JuvBaseRevLtADA", 1500}, {"JuvResult", 15000},   {"BaseRevLt", 3000},       {"ADADiff", 5},
+        {"Result1", 0},            {"Result2", 0},         {"Result3", 20000},        {"SumPrev", 20000},
+        {"BaseRevLtADA2", 4500},   {"MultiplyBaserevLt", 9000}, {"SumValue", 44000}, {"BaseRevLimit", 11},
+        {"HomeLessBaseRevLimit", 33}, {"MultiplyFundRate", 100}, {"MultFundRatePerElemADA", 40},
+        {"DiffValue", 100},        {"MUltiplyPrevTwo", 120}, {"OppSchlFund", 220},    {"TotPrevSect", 44253},
+        {"VocBaseRevLtADA", 4500}, {"VocMultiplyres", 4500}, {"AdainProg", 2},        {"MultADaProgFac", 3},
+        {"RevLtJail", 6},          {"CurrExp", 5},
+        {"DiffPrevTwo", 5},        // the lesser of the jail revenue limit and the current expense
+        {"AdCtyJail", 5},          {"PYrevLt", 0},          {"SumOfPreTwo", 5},
+    };
+    for (const Line& l : lines) EXPECT_DOUBLE_EQ(number(l.column), l.value) << l.column;
+}
+
+TEST_F(CtySpClassTest, CountySectionsByCountyCode) {
+    struct Case {
+        int county;
+        double adaInProgram, currentExpense, priorYear, sum;
+    } cases[] = {{21, 2, 5, 0, 5}, {33, 2, 5, 0, 5}, {11, 0, 0, 777, 777}, {44, 0, 0, 777, 777}, {99, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        county(c.county);
+        ASSERT_TRUE(calculate("CtySpClass"));
+        EXPECT_DOUBLE_EQ(number("AdainProg"), c.adaInProgram) << c.county;
+        EXPECT_DOUBLE_EQ(number("CurrExp"), c.currentExpense) << c.county;
+        EXPECT_DOUBLE_EQ(number("PYrevLt"), c.priorYear) << c.county;
+        EXPECT_DOUBLE_EQ(number("SumOfPreTwo"), c.sum) << c.county;
+        EXPECT_DOUBLE_EQ(number("TotPrevSect"), 44253.0) << c.county;   // sections A and B everywhere
+    }
+}
+
+TEST_F(CtySpClassTest, RoundingCarriesAHalfUpward) {
+    // Only the juvenile court line and, later, the high school opportunity line count.
+    county(99);
+    conn.execute("UPDATE Param SET COLA = 1, FundRateHigh = 0.5");
+    conn.execute("UPDATE Preload SET PYBaseRevLtADA12 = 0, PYBaseRevLtADA3 = 0");
+    conn.execute("UPDATE AttCoe SET JuvenileHallsHomesCampsElementary = 1, CommunitySchoolsPupilsElementary1 = 0, "
+                 "CommunitySchoolsPupilsElementary2 = 0, CommunitySchoolsPupilsElementary3 = 0, "
+                 "OpportunitySchoolsElementary = 0, OpportunitySchoolsHigh = 0");
+    conn.execute("UPDATE CountyRevenueLimitFormO SET NumberOfElementaryClass = 0");
+    struct Case {
+        double juvenileRate, juvResult;
+    } cases[] = {{2.5, 3}, {2.4999995, 3}, {2.4999, 2}, {3.5, 4}};
+    for (const Case& c : cases) {
+        conn.execute("UPDATE Preload SET JuvPYBaseRevLtADA = ?", {Variant(c.juvenileRate)});
+        ASSERT_TRUE(calculate("CtySpClass"));
+        EXPECT_DOUBLE_EQ(number("JuvResult"), c.juvResult) << c.juvenileRate;
+        EXPECT_DOUBLE_EQ(number("Result3"), 0.0);   // no community school ADA
+        EXPECT_DOUBLE_EQ(number("TotPrevSect"), c.juvResult) << c.juvenileRate;
+    }
+    // 1000 + 0.5 of opportunity funding: 1001.
+    conn.execute("UPDATE Preload SET JuvPYBaseRevLtADA = 1000");
+    conn.execute("UPDATE AttCoe SET OpportunitySchoolsHigh = 1");
+    ASSERT_TRUE(calculate("CtySpClass"));
+    EXPECT_DOUBLE_EQ(number("OppSchlFund"), 0.5);
+    EXPECT_DOUBLE_EQ(number("TotPrevSect"), 1001.0);
+}
+
+TEST_F(CtySpClassTest, WithoutFormRowsTheirLinesAreZeroAndWithoutPreloadItFails) {
+    county(7, false);
+    ASSERT_TRUE(calculate("CtySpClass"));
+    for (const char* c : {"JuvCourtSchlADA", "EstAnnADA", "CommAnnADA", "RevHomeless", "ElemADA", "HighSchlADA",
+                          "VocADA", "AdainProg", "JuvResult", "ElemClass", "CurrExp", "MultiplyFundRate",
+                          "DiffPrevTwo", "SumOfPreTwo", "TotPrevSect"})
+        EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
+    conn.execute("DELETE FROM Preload");
+    EXPECT_FALSE(calculate("CtySpClass"));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/StatementCache.h"
 #include "platform/db/Storage.h"
 
 #include <QFileInfo>
@@ -247,14 +248,22 @@ void Connection::open(const QString& connectionString) {
     m_path = info.absoluteFilePath();
     m_transDepth = 0;
     m_rollbackOnly = false;
+    m_savepoints.clear();
+}
+
+StatementCache& Connection::statements() {
+    if (!m_statements) m_statements = std::make_unique<StatementCache>();
+    return *m_statements;
 }
 
 void Connection::close() {
+    if (m_statements) m_statements->clear();
     if (!m_db) return;
     sqlite3_close_v2(m_db);  // an open transaction is rolled back
     m_db = nullptr;
     m_transDepth = 0;
     m_rollbackOnly = false;
+    m_savepoints.clear();
 }
 
 void Connection::fail(const QString& context) const {
@@ -372,12 +381,12 @@ void Connection::executeScript(const QString& sql) {
 
 Variant Connection::scalar(const QString& sql, const Params& params) {
     requireOpen(*this, sql);
-    Stmt s;
-    s.st = detail::prepareStatement(*this, sql, params);
-    const int rc = sqlite3_step(s.st);
+    const StatementCache::Use use = statements().use(*this, sql, params);
+    sqlite3_stmt* st = use.statement();
+    const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-        const char* decl = sqlite3_column_decltype(s.st, 0);
-        const Variant raw = detail::rawColumn(s.st, 0);
+        const char* decl = sqlite3_column_decltype(st, 0);
+        const Variant raw = detail::rawColumn(st, 0);
         if (!decl) return raw;
         return detail::fromStorage(raw, columnTypeFromDecl(QString::fromUtf8(decl)), true);
     }
@@ -428,6 +437,59 @@ void Connection::rollbackTrans() {
     if (!sqlite3_get_autocommit(m_db) &&
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(QStringLiteral("ROLLBACK"));
+}
+
+namespace {
+
+// Runs a statement of the connection's own (no parameters, no rows) on a kept
+// prepared statement; false when it fails (the message stays on the handle).
+bool runKept(Connection& c, const QByteArray& sql) {
+    const StatementCache::Use use = c.statements().use(c, QString::fromLatin1(sql), {});
+    const int rc = sqlite3_step(use.statement());
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+QByteArray savepointName(size_t level) { return "pd_savepoint_" + QByteArray::number(static_cast<qulonglong>(level)); }
+
+}  // namespace
+
+void Connection::beginSavepoint() {
+    requireOpen(*this, QStringLiteral("SAVEPOINT"));
+    if (m_transDepth == 0) raiseDb(QStringLiteral("No transaction is active"), QStringLiteral("SAVEPOINT"));
+    if (!runKept(*this, "SAVEPOINT " + savepointName(m_savepoints.size()))) fail(QStringLiteral("SAVEPOINT"));
+    m_savepoints.push_back({m_transDepth, m_rollbackOnly});
+    ++m_transDepth;
+    m_rollbackOnly = false;
+}
+
+void Connection::rollbackToSavepoint() {
+    requireOpen(*this, QStringLiteral("ROLLBACK TO SAVEPOINT"));
+    if (m_savepoints.empty()) raiseDb(QStringLiteral("No savepoint is active"), QStringLiteral("ROLLBACK TO"));
+    const SavepointMark mark = m_savepoints.back();
+    m_savepoints.pop_back();
+    m_transDepth = mark.depth;
+    m_rollbackOnly = mark.rollbackOnly;
+    const QByteArray name = savepointName(m_savepoints.size());
+    if (sqlite3_exec(m_db, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The savepoint's part cannot be undone alone: the whole transaction goes.
+        m_rollbackOnly = true;
+        fail(QStringLiteral("ROLLBACK TO SAVEPOINT"));
+    }
+}
+
+void Connection::releaseSavepoint() {
+    requireOpen(*this, QStringLiteral("RELEASE SAVEPOINT"));
+    if (m_savepoints.empty()) raiseDb(QStringLiteral("No savepoint is active"), QStringLiteral("RELEASE"));
+    if (m_rollbackOnly || m_transDepth != m_savepoints.back().depth + 1) {
+        rollbackToSavepoint();
+        raiseDb(QStringLiteral("The savepoint was rolled back by an inner rollback; its part was not saved"),
+                QStringLiteral("RELEASE"));
+    }
+    const SavepointMark mark = m_savepoints.back();
+    m_savepoints.pop_back();
+    m_transDepth = mark.depth;
+    m_rollbackOnly = mark.rollbackOnly;
+    if (!runKept(*this, "RELEASE " + savepointName(m_savepoints.size()))) fail(QStringLiteral("RELEASE SAVEPOINT"));
 }
 
 }  // namespace pd::db

@@ -14,6 +14,7 @@ struct sqlite3_stmt;
 
 namespace pd::db {
 
+class StatementCache;
 using Params = std::vector<Variant>;
 
 // The connection string of a database file, in the form the program shows and
@@ -63,7 +64,17 @@ public:
     void rollbackTrans();
     bool inTransaction() const { return m_transDepth > 0; }
 
+    // A savepoint in the open transaction: a part of it that can be undone
+    // alone. Transactions begun inside it nest in it, and an inner rollback
+    // undoes only the savepoint's part: its release then rolls that part back
+    // and raises, as a refused commit does; the rest of the transaction stays.
+    void beginSavepoint();
+    void releaseSavepoint();
+    void rollbackToSavepoint();
+
     sqlite3* handle() const { return m_db; }
+    // The statements kept prepared on this connection (emptied when it closes).
+    StatementCache& statements();
 
     // Binds a value to a prepared statement with the storage rules of the layer
     // (dates as "yyyy-MM-dd hh:mm:ss" text, Boolean as -1/0, Currency as real).
@@ -74,10 +85,16 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    std::unique_ptr<StatementCache> m_statements;
     QString m_connectionString;
     QString m_path;
     int m_transDepth = 0;
     bool m_rollbackOnly = false;
+    struct SavepointMark {
+        int depth;
+        bool rollbackOnly;
+    };
+    std::vector<SavepointMark> m_savepoints;
 };
 
 // Rolls back unless commit() was called.
@@ -88,6 +105,19 @@ public:
     void commit() { m_c.commitTrans(); m_done = true; }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
+private:
+    Connection& m_c;
+    bool m_done = false;
+};
+
+// Undoes its part of the transaction unless release() was called.
+class Savepoint {
+public:
+    explicit Savepoint(Connection& c) : m_c(c) { m_c.beginSavepoint(); }
+    ~Savepoint() { if (!m_done) { try { m_c.rollbackToSavepoint(); } catch (...) {} } }
+    void release() { m_done = true; m_c.releaseSavepoint(); }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
 private:
     Connection& m_c;
     bool m_done = false;

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Criteria.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/Storage.h"
 
 #include <QHash>
@@ -128,18 +129,25 @@ QString unbracket(const QString& name) {
     return n;
 }
 
-// Primary-key columns of a table, in key order.
+QStringList tableKeyRead(Connection& c, const QString& table);
+
+// Primary-key columns of a table, in key order (remembered while the schema
+// stays the same).
 QStringList tableKey(Connection& c, const QString& table) {
-    Stmt s;
-    if (sqlite3_prepare_v2(c.handle(), "SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk",
-                           -1, &s.st, nullptr) != SQLITE_OK)
-        c.fail(QStringLiteral("reading the key of %1").arg(table));
-    const QByteArray t = table.toUtf8();
-    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    if (const QStringList* known = c.statements().tableKey(c, table)) return *known;
+    QStringList out = tableKeyRead(c, table);
+    c.statements().rememberTableKey(table, out);
+    return out;
+}
+
+QStringList tableKeyRead(Connection& c, const QString& table) {
+    const StatementCache::Use use = c.statements().use(
+        c, QStringLiteral("SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"), {Variant(table)});
+    sqlite3_stmt* st = use.statement();
     QStringList out;
     int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     if (rc != SQLITE_DONE) c.fail(QStringLiteral("reading the key of %1").arg(table));
     return out;
 }
@@ -197,9 +205,15 @@ void indexNames(Store& store) {
 
 // Reads every row of a statement into a new store.
 std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& params) {
-    Stmt s;
-    s.st = detail::prepareStatement(conn, sql, params);
+    // Kept prepared on the connection: a statement opened again is not parsed again.
+    const StatementCache::Use use = conn.statements().use(conn, sql, params);
+    struct {
+        sqlite3_stmt* st;
+    } s{use.statement()};
     auto store = std::make_shared<Store>();
+    // The first step comes before the columns are read: a kept statement whose
+    // table has changed since it was prepared is prepared again by that step.
+    int rc = sqlite3_step(s.st);
     const int n = sqlite3_column_count(s.st);
     const bool metadata = sqlite3_compileoption_used("ENABLE_COLUMN_METADATA") != 0;
     QString fallbackTable;
@@ -242,8 +256,7 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
         store->maxChars.push_back(maxChars);
     }
 
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s.st)) {
         auto row = std::make_shared<Row>();
         row->id = store->nextId++;
         row->values.reserve(static_cast<size_t>(n));
@@ -1017,18 +1030,17 @@ void Recordset::updateBatch(Connection* conn) {
     // Statements of the batch, prepared once for each form (what is done, and
     // which columns) and run again with each row's values.
     enum { DeleteRow, UpdateRow, InsertRow, ReadBack };
+    // The statements themselves are kept on the connection between batches.
     struct Prepared {
         sqlite3_stmt* st = nullptr;
         QString sql;
+        std::unique_ptr<StatementCache::Use> use;
     };
-    struct StatementCache {
+    struct BatchStatements {
         std::map<std::pair<int, std::vector<int>>, Prepared> map;
         Prepared* last = nullptr;  // the statement run last, and its form
         int lastKind = -1;
         std::vector<int> lastColumns;
-        ~StatementCache() {
-            for (auto& e : map) sqlite3_finalize(e.second.st);
-        }
     } cache;
     auto statementFor = [&](int kind, const std::vector<int>& columns, const auto& buildSql,
                             const Params& params) -> Prepared& {
@@ -1039,7 +1051,8 @@ void Recordset::updateBatch(Connection* conn) {
             if (it == cache.map.end()) {
                 Prepared p;
                 p.sql = buildSql();
-                p.st = detail::prepareStatement(*c, p.sql, params);  // checks and binds
+                p.use = std::make_unique<StatementCache::Use>(c->statements().use(*c, p.sql, params));  // checks and binds
+                p.st = p.use->statement();
                 Prepared& added = cache.map.emplace(std::move(key), std::move(p)).first->second;
                 cache.last = &added;
                 cache.lastKind = kind;
@@ -1141,10 +1154,12 @@ void Recordset::updateBatch(Connection* conn) {
                 for (int f : cols) all << colName(f);
                 Prepared p;
                 p.sql = "SELECT " + all.join(", ") + " FROM " + qt + " WHERE rowid = ?";
-                const QByteArray text = p.sql.toUtf8();
-                if (sqlite3_prepare_v2(c->handle(), text.constData(), -1, &p.st, nullptr) != SQLITE_OK) {
-                    sqlite3_finalize(p.st);
-                    p.st = nullptr;
+                try {
+                    p.use = std::make_unique<StatementCache::Use>(
+                        c->statements().use(*c, p.sql, {Variant(static_cast<std::int64_t>(rowid))}));
+                    p.st = p.use->statement();
+                } catch (const VbError&) {
+                    p.st = nullptr;   // the row is not read back
                 }
                 reread = cache.map.emplace(std::make_pair(int(ReadBack), std::vector<int>()), std::move(p)).first;
             }

@@ -1,5 +1,6 @@
 #include "platform/db/TypeMap.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace pd::db {
@@ -23,7 +24,9 @@ ColumnType byAffinity(const QString& upper) {
 
 }  // namespace
 
-ColumnType columnTypeFromDecl(const QString& declared) {
+namespace {
+
+ColumnType typeOfDecl(const QString& declared) {
     const QString upper = declared.trimmed().toUpper();
     // The type name is the first word, optionally followed by "(n)" or "(p, s)";
     // constraints and collations after it do not change the type.
@@ -64,6 +67,18 @@ ColumnType columnTypeFromDecl(const QString& declared) {
         name == "GENERAL")
         return {adType::LongVarBinary, 0};
     return byAffinity(upper);
+}
+
+}  // namespace
+
+ColumnType columnTypeFromDecl(const QString& declared) {
+    // A schema declares few distinct types: each is worked out once per thread.
+    thread_local QHash<QString, ColumnType> known;
+    const auto it = known.constFind(declared);
+    if (it != known.constEnd()) return it.value();
+    const ColumnType type = typeOfDecl(declared);
+    if (known.size() < 1024) known.insert(declared, type);
+    return type;
 }
 
 QString typeKind(int t) {

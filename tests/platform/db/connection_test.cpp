@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementCache.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -190,6 +193,62 @@ TEST(DbConnection, TransactionsNestAndAnInnerRollbackUndoesEverything) {
         t.commit();
     }
     EXPECT_EQ(c.scalar("SELECT count(*) FROM T").toLong(), 3);
+}
+
+TEST(DbConnection, ASavepointUndoesOnlyItsOwnPart) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    c.executeScript("CREATE TABLE T (ID LONG PRIMARY KEY)");
+    EXPECT_THROW(c.beginSavepoint(), VbError);   // only inside a transaction
+
+    Transaction outer(c);
+    c.execute("INSERT INTO T VALUES (1)");
+    {
+        Savepoint kept(c);
+        c.execute("INSERT INTO T VALUES (2)");
+        kept.release();
+    }
+    {
+        Savepoint dropped(c);   // not released: undone
+        c.execute("INSERT INTO T VALUES (3)");
+    }
+    {
+        // An inner transaction's rollback undoes the savepoint's part, and its release says so.
+        Savepoint part(c);
+        c.beginTrans();
+        c.execute("INSERT INTO T VALUES (4)");
+        c.rollbackTrans();
+        EXPECT_THROW(part.release(), VbError);
+    }
+    EXPECT_TRUE(c.inTransaction());
+    outer.commit();
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.scalar("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)").toString(), QStringLiteral("1,2"));
+}
+
+TEST(DbConnection, KeptStatementsFollowTheSchemaAndServeNestedReads) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    c.executeScript("CREATE TABLE T (ID LONG PRIMARY KEY); INSERT INTO T VALUES (1)");
+    Recordset a;
+    a.open("SELECT * FROM T", c);
+    EXPECT_EQ(a.fieldCount(), 1);
+    // The same text again after a column was added: the new column is there.
+    c.execute("ALTER TABLE T ADD COLUMN Name TEXT(10)");
+    c.execute("UPDATE T SET Name = 'x'");
+    Recordset b;
+    b.open("SELECT * FROM T", c);
+    ASSERT_EQ(b.fieldCount(), 2);
+    EXPECT_EQ(b.value("Name").toString(), QStringLiteral("x"));
+    // A statement in use is not handed out twice.
+    const StatementCache::Use outer = c.statements().use(c, QStringLiteral("SELECT ID FROM T"), {});
+    ASSERT_EQ(sqlite3_step(outer.statement()), SQLITE_ROW);
+    EXPECT_EQ(c.scalar("SELECT ID FROM T").toLong(), 1);
+    EXPECT_EQ(sqlite3_column_int(outer.statement(), 0), 1);
+    // Closing the connection with a statement in use is safe.
+    c.close();
 }
 
 TEST(DbConnection, ASecondConnectionSeesOnlyCommittedRows) {

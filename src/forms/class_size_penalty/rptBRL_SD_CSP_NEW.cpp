@@ -1,0 +1,342 @@
+#include "forms/class_size_penalty/rptBRL_SD_CSP_NEW.h"
+
+#include "edit_check/clsEval.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Recordset.h"
+#include "printing/ReportCatalog.h"
+
+#include <QtMath>
+#include <cmath>
+#include <optional>
+
+namespace pd {
+
+using report::Align;
+using report::Control;
+using report::Section;
+
+namespace {
+
+double pt(double twips) { return twips / 20.0; }
+QRectF box(double l, double t, double w, double h) { return {pt(l), pt(t), pt(w), pt(h)}; }
+const QString kCrLf = QStringLiteral("\r\n");
+const QChar kNbsp(0xA0);
+
+Control& label(Section& s, const char* name, double l, double t, double w, double h, const QString& caption,
+               Align a = Align::Left, double size = 9, bool bold = true) {
+    Control& c = s.addLabel(QString::fromLatin1(name), box(l, t, w, h), caption, a);
+    c.bold = bold;
+    c.fontSize = size;
+    return c;
+}
+
+void rule(Section& s, const char* name, double l, double t, double w, double h) {
+    s.addBox(QString::fromLatin1(name), box(l, t, w, h), Qt::black);
+}
+
+QString fmt(double v, const char* mask = "#,##0") { return vb::format(Variant(v), QString::fromLatin1(mask)); }
+
+// The text right-aligned in w places; empty or too long: w blanks.
+QString rjust(const QString& t, int w) {
+    if (t.isEmpty() || t.size() > w) return QString(w, u' ');
+    return QString(w - t.size(), u' ') + t;
+}
+
+QString averageColumn(const QString& t) { return QString(t.size() == 2 ? 4 : 5, kNbsp) + t; }
+
+double myround(double v, int decimals) {
+    clsEval eval;
+    const Variant r = eval.EvalExpr(QStringLiteral(" myround( ") + QString::number(v, 'g', 15) +
+                                    QStringLiteral(", %1)").arg(decimals));
+    return r.isNull() || r.isEmpty() ? 0.0 : r.toDouble();
+}
+
+double roundHalfEven(double v) { return std::nearbyint(v); }
+
+// A number read back from a printed text ("1,234" gives 1234); none for marks.
+std::optional<double> numberIn(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(u',');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+struct Keys {
+    Variant year, period, county, district, school;
+    db::Params params() const { return {year, county, period, district, school}; }
+};
+const QString kWhere = QStringLiteral(
+    " FROM BRL_SD_CSP_NEW WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+    "SCHOOL_ID = ?");
+
+struct Block {
+    QString full, fullTotal, less, lessTotal, comp;
+};
+
+// One grade group: its two lists, their totals and lines 12 to 15.
+Block gradeBlock(const Keys& k, const char* grade, int limit, bool kinder) {
+    Block b;
+    db::Connection& conn = gAdoUtil().Conn();
+    auto rowsOf = [&](int fullPeriod) {
+        db::Params p = k.params();
+        p.insert(p.end(), {Variant(QString::fromLatin1(grade)), Variant(fullPeriod)});
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(QStringLiteral("SELECT AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION") + kWhere +
+                     QStringLiteral(" AND GRADE = ? AND FULL_PERIOD = ? ORDER BY AVG_CLASS_ENROLL_SIZE"),
+                 conn, p);
+        return rs;
+    };
+    auto num = [](db::Recordset& rs, const char* c) {
+        const Variant v = rs.value(QString::fromLatin1(c));
+        return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+    };
+    const QString stars7(7, u'*');
+    const QString classMark = kinder ? QStringLiteral("****") : QStringLiteral("******");
+
+    // Full second period.
+    double fullClasses = 0, fullEnroll = 0, fullApproved = 0, fullExcess = 0;
+    bool fullAny = false, fullOver = false;
+    auto full = rowsOf(0);
+    for (; !full->EOF(); full->moveNext()) {
+        const double avg = num(*full, "AVG_CLASS_ENROLL_SIZE"), classes = num(*full, "NO_CLASSES_SIZE");
+        const double total = avg * classes;
+        fullAny = true;
+        fullClasses += classes;
+        fullEnroll += total;
+        const bool over = avg > limit;
+        if (over) {
+            fullOver = true;
+            fullApproved += classes * limit;
+            fullExcess += total - classes * limit;
+        }
+        b.full += averageColumn(fmt(avg)) + rjust(fmt(classes), 9) + rjust(fmt(total), 10) +
+                  rjust(over ? fmt(classes * limit) : stars7, 10) + rjust(over ? fmt(total - classes * limit) : stars7, 10) +
+                  kCrLf;
+    }
+    const QString fullExcessText = fullOver ? fmt(fullExcess) : stars7;
+    b.fullTotal = QString(2, kNbsp) + QStringLiteral("Total") + QString(4, u' ') +
+                  rjust(fullAny ? fmt(fullClasses) : classMark, 9) + rjust(fullAny ? fmt(fullEnroll) : classMark, 10) +
+                  rjust(fullOver ? fmt(fullApproved) : stars7, 10) + rjust(fullExcessText, 10) + kCrLf;
+
+    // Less than the full second period.
+    double lessClasses = 0, lessPupils = 0, lessExcess = 0, lessFractions = 0, modifiedTotal = 0;
+    bool lessAny = false, lessOver = false;
+    auto less = rowsOf(1);
+    for (; !less->EOF(); less->moveNext()) {
+        const double avg = num(*less, "AVG_CLASS_ENROLL_SIZE"), classes = num(*less, "NO_CLASSES_SIZE");
+        const double fraction = num(*less, "FRACTION_IN_SESSION");
+        lessAny = true;
+        lessClasses += classes;
+        lessPupils += *numberIn(fmt(avg)) * *numberIn(fmt(classes));
+        const bool over = avg > limit;
+        QString line = averageColumn(fmt(avg)) + rjust(fmt(classes), 9);
+        if (!over) {
+            line += rjust(QStringLiteral("**"), 5) + rjust(stars7, 10) + rjust(stars7, 9) + rjust(stars7, 10);
+        } else {
+            lessOver = true;
+            const double excess = (avg - limit) * classes;
+            lessExcess += excess;
+            lessFractions += fraction;
+            const double v = *numberIn(fmt(excess * fraction, "#,##0.00"));
+            QString modified;
+            if (v > 0 && v < 1) modified = QStringLiteral("1");
+            else if (kinder) modified = fmt(myround(v, 1));
+            else modified = fmt(myround(roundHalfEven(v), 0));
+            const double whole = numberIn(modified).value_or(0);
+            if (whole > 0) modifiedTotal += whole;
+            line += rjust(QString::number(limit), 5) + rjust(fmt(excess), 10) + rjust(fmt(fraction, "0.00"), 9) +
+                    rjust(modified, 10);
+        }
+        b.less += line + kCrLf;
+    }
+    const QString lessClassMark = kinder ? QStringLiteral("******") : stars7;
+    const QString modifiedText = lessOver ? fmt(modifiedTotal) : stars7;
+    b.lessTotal = QString(2, kNbsp) + QStringLiteral("Total") + QString(4, u' ') +
+                  rjust(lessAny ? fmt(lessClasses) : lessClassMark, 9) + QString(5, u' ') +
+                  rjust(lessOver ? fmt(lessExcess) : stars7, 10) +
+                  rjust(lessOver ? fmt(lessFractions, "#,##0.00") : stars7, 9) + rjust(modifiedText, 10) + kCrLf;
+
+    // Lines 12 to 15.
+    const double classes = fullClasses + lessClasses;
+    const double enrolled = fullEnroll + lessPupils;
+    const QString average = classes == 0 ? QStringLiteral("0") : fmt(myround(enrolled / classes, 1), "#,##0.0");
+    const std::optional<double> a = numberIn(fullExcessText), c = numberIn(modifiedText);
+    const QString excess = (a || c) ? fmt(myround(a.value_or(0) + c.value_or(0), 1)) : QStringLiteral("0");
+    b.comp = kCrLf + fmt(classes) + kCrLf + fmt(enrolled) + kCrLf + average + kCrLf + excess + kCrLf;
+    return b;
+}
+
+QString leaderLines(const QStringList& lines, int width) {
+    QString s;
+    for (const QString& l : lines) {
+        QString t = l + QLatin1Char(' ');
+        while (t.size() < width) t += QLatin1Char('.');
+        s += t + kCrLf;
+    }
+    return s;
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    registerReportLayout(QStringLiteral("rptBRL_SD_CSP_NEW"), [] { return std::make_unique<rptBRL_SD_CSP_NEW>(); });
+    return true;
+}();
+
+}  // namespace
+
+rptBRL_SD_CSP_NEW::rptBRL_SD_CSP_NEW() {
+    Name = QStringLiteral("rptBRL_SD_CSP_NEW");
+    report::Report& r = m_layout;
+    r.fontFamily = QStringLiteral("Courier New");
+    r.orientation = QPageLayout::Landscape;
+    r.margins = QMarginsF(36, 36, 36, 36);
+
+    Section& h = r.pageHeader();
+    h.name = QStringLiteral("Section1");
+    h.height = pt(2985);
+    label(h, "lblformname", 0, 144, 14112, 240, QString(), Align::Center, 10.5);
+    rule(h, "Shape2", 0, 432, 14106, 45);
+    label(h, "lblCountyName", 0, 576, 7920, 240, QString());
+    label(h, "lblDistrictName", 0, 864, 7920, 240, QString());
+    label(h, "Label9", 0, 1152, 1440, 240, QStringLiteral("CDS CODE"));
+    label(h, "lblCountyID", 1440, 1152, 570, 240, QString());
+    label(h, "lblDistrictID", 2016, 1152, 870, 240, QString());
+    label(h, "lblSchoolID", 2880, 1152, 1440, 240, QString());
+    label(h, "lblFiscalYear", 10080, 576, 4020, 240, QString(), Align::Right);
+    label(h, "lblperiod", 10080, 864, 4020, 240, QString(), Align::Right);
+    label(h, "lblcertkey", 9936, 1152, 4170, 240, QString(), Align::Right);
+    rule(h, "Shape1", 0, 1440, 14112, 45);
+    struct Heading { const char* name; double left, width; const char* text; };
+    for (const Heading& c : {Heading{"Label22", 0, 1155, "1   Average Class Enrollment Size"},
+                             Heading{"Label23", 1296, 1152, "2        Number of Classes of this Size"},
+                             Heading{"Label24", 2736, 1152, "3        Total Pupils Per Class Size"},
+                             Heading{"Label25", 4032, 1152, "4        Approved limit of Enrollment"},
+                             Heading{"Label10", 5328, 1149, "5    Excess Enrollment"},
+                             Heading{"Label21", 6480, 1296, "6      Average Class Enrollment Size"},
+                             Heading{"Label20", 7776, 1152, "7       Number of Classes of this Size"},
+                             Heading{"Label19", 8928, 1152, "8     Approved limit of Enrollment"},
+                             Heading{"Label18", 10080, 1152, "9    Excess Enrollment"},
+                             Heading{"lee1", 11232, 1440, "10     Fraction of Period in Session"},
+                             Heading{"Label17", 12672, 1152, "11     Modified Excess Enrollment"}})
+        label(h, c.name, c.left, 1584, c.width, 1000, QString::fromLatin1(c.text), Align::Center).canGrow = true;
+    for (const Heading& c : {Heading{"Label11", 2736, 1152, "(1)*(2)"}, Heading{"Label14", 4032, 1152, "(2)*33"},
+                             Heading{"Label15", 5328, 1152, "(3)-(4)"}, Heading{"Label12", 9936, 1590, "[(6)-(8)]*(7) "},
+                             Heading{"Label26", 12672, 1152, "(9)*(10)"}})
+        label(h, c.name, c.left, 2592, c.width, 240, QString::fromLatin1(c.text), Align::Center);
+    rule(h, "Shape5", 0, 2880, 14106, 45);
+
+    Section& d = r.detail();
+    d.name = QStringLiteral("Section3");
+    d.height = pt(6336);
+    const QStringList comp = {QStringLiteral("12. Total Classes (2)+(7)"),
+                              QStringLiteral("13. Total Pupils Enrolled (3)+[(6)*(7)]"),
+                              QStringLiteral("14. Overall Average Class Enrollment Size (13)/(12)"),
+                              QStringLiteral("15. Total Excess Enrollment (5)+(11)")};
+    // The two grade groups, one under the other.
+    struct Group { double top; const char* full; const char* less; const char* fullList; const char* lessList;
+                   const char* fullTotal; const char* lessTotal; const char* calc; const char* calcLines;
+                   const char* calcValues; const char* h1; const char* h2; };
+    for (const Group& g : {Group{0, "Kindergarten Classes Maintained for the Full Second Period",
+                                 "Kindergarten Classes Maintained for Less than the Full Second Period", "lblKinderFull",
+                                 "lblKinderLess", "lblKinderFullTotal", "lblKinderLessTotal",
+                                 "Kindergarten Excess Enrollment Calculation", "Label28", "lblKinderComp", "lblHeader1",
+                                 "lblheader2"},
+                           Group{3024, "Grades 1-3 Classes Maintained for the Full Second Period",
+                                 "Grades 1-3 Classes Maintained for Less than the Full Second Period", "lblGradeFull",
+                                 "lblGradeLess", "lblGradeFullTotal", "lblGradeLessTotal",
+                                 "Grades 1-3 Excess Enrollment Calculation", "Label29", "lblGradeComp", "Label5",
+                                 "Label6"}}) {
+        label(d, g.h1, 0, g.top + 144, 6474, 240, QString::fromLatin1(g.full));
+        label(d, g.h2, 6624, g.top + 144, 7485, 240, QString::fromLatin1(g.less));
+        label(d, g.fullList, 0, g.top + 432, 6474, 270, QString(), Align::Left, 9, false).canGrow = true;
+        label(d, g.lessList, 6624, g.top + 432, 7485, 270, QString(), Align::Left, 9, false).canGrow = true;
+        rule(d, g.top == 0 ? "Shape7" : "Shape8", 0, g.top + 864, 14106, 20);
+        label(d, g.fullTotal, 0, g.top + 1008, 6474, 270, QString()).canGrow = true;
+        label(d, g.lessTotal, 6624, g.top + 1008, 7485, 270, QString()).canGrow = true;
+        rule(d, g.top == 0 ? "Shape10" : "Shape9", 0, g.top + 1440, 14100, 15);
+        label(d, g.top == 0 ? "lblHeader3" : "Label7", 0, g.top + 1584, 14112, 240, QString::fromLatin1(g.calc),
+              Align::Center);
+        label(d, g.calcLines, 0, g.top + 1872, 6630, 1011, kCrLf + leaderLines(comp, 58)).canGrow = true;
+        label(d, g.calcValues, 5904, g.top + 1872, 1440, 1020, QString(), Align::Right).canGrow = true;
+    }
+    // The grades 4-8 block and the excluded schools follow the grade groups,
+    // on the next page when the first is full.
+    Section& e = r.reportFooter();
+    e.name = QStringLiteral("Section66");
+    e.height = pt(3114);
+    rule(e, "Shape4", 0, 0, 14103, 20);
+    label(e, "Label8", 0, 288, 14103, 240, QStringLiteral("Grades 4-8 Average Enrollment Calculation"), Align::Center);
+    label(e, "Label30", 0, 576, 9072, 864,
+          kCrLf + leaderLines({QStringLiteral("1. Total Number of Pupils Enrolled"),
+                               QStringLiteral("2. Total Number of Full Time Equivalent Classroom Teachers"),
+                               QStringLiteral("3. Average Number of Pupils Enrolled Per Full Time Equivalent Classroom "
+                                              "Teacher")},
+                              80))
+        .canGrow = true;
+    label(e, "lblGrade48comp", 8496, 576, 1440, 864, QString(), Align::Right).canGrow = true;
+    label(e, "lblSmallSchool", 0, 1728, 14112, 1296, QString(), Align::Left, 9, false).canGrow = true;
+
+    Section& f = r.pageFooter();
+    f.name = QStringLiteral("Sec45");
+    f.height = pt(1248);
+    rule(f, "Shape6", 0, 144, 14112, 45);
+    label(f, "Label3", 0, 288, 5184, 240, QStringLiteral("Ostrevane"));
+    label(f, "Label4", 0, 576, 5184, 240, QString());
+    label(f, "lblVersion", 0, 864, 1440, 240, QString());
+    label(f, "Label1", 0, 864, 14100, 240, QStringLiteral("Page %p of %P"), Align::Center);
+    label(f, "Label2", 11088, 864, 3000, 240, QStringLiteral("%d  %T"), Align::Right);
+}
+
+void rptBRL_SD_CSP_NEW::bind(db::Recordset& rows) {
+    FormReport::bind(rows);
+    if (rows.recordCount() == 0) return;
+    rows.moveFirst();
+    const Keys k{rows.value(QStringLiteral("FISCAL_YEAR")), rows.value(QStringLiteral("PERIOD_ID")),
+                 rows.value(QStringLiteral("COUNTY_ID")), rows.value(QStringLiteral("SCHOOL_DISTRICT_ID")),
+                 rows.value(QStringLiteral("SCHOOL_ID"))};
+    auto set = [&](const char* name, const QString& text) {
+        if (Control* c = control(QString::fromLatin1(name))) c->caption = text;
+    };
+    const Block kinder = gradeBlock(k, "K", 33, true);
+    set("lblKinderFull", kinder.full);
+    set("lblKinderFullTotal", kinder.fullTotal);
+    set("lblKinderLess", kinder.less);
+    set("lblKinderLessTotal", kinder.lessTotal);
+    set("lblKinderComp", kinder.comp);
+    const Block grades = gradeBlock(k, "O", 30, false);
+    set("lblGradeFull", grades.full);
+    set("lblGradeFullTotal", grades.fullTotal);
+    set("lblGradeLess", grades.less);
+    set("lblGradeLessTotal", grades.lessTotal);
+    set("lblGradeComp", grades.comp);
+
+    // Grades 4-8.
+    db::Connection& conn = gAdoUtil().Conn();
+    db::Recordset f;
+    f.open(QStringLiteral("SELECT SUM(AVG_CLASS_ENROLL_SIZE) AS P, SUM(FRACTION_IN_SESSION) AS T") + kWhere +
+               QStringLiteral(" AND GRADE = 'F' AND FULL_PERIOD = 0"),
+           conn, k.params());
+    const double pupils = f.EOF() || f.value(QStringLiteral("P")).isNull() ? 0 : f.value(QStringLiteral("P")).toDouble();
+    const double teachers = f.EOF() || f.value(QStringLiteral("T")).isNull() ? 0 : f.value(QStringLiteral("T")).toDouble();
+    set("lblGrade48comp", kCrLf + fmt(pupils) + kCrLf + fmt(teachers, "#,##0.0") + kCrLf +
+                              (teachers == 0 ? QStringLiteral("0.0") : fmt(myround(pupils / teachers, 1), "0.0")) +
+                              kCrLf + kCrLf);
+
+    // The excluded small schools.
+    db::Recordset s;
+    s.open(QStringLiteral("SELECT c.SCHOOL_ID, l.SCHOOL_NAME FROM BRL_SD_CSP_NEW c JOIN OVM_LEAS l ON l.SCHOOL_ID = "
+                          "c.SCHOOL_ID AND l.SCHOOL_DISTRICT_ID = c.SCHOOL_DISTRICT_ID AND l.COUNTY_ID = c.COUNTY_ID AND "
+                          "l.FISCAL_YEAR = c.FISCAL_YEAR WHERE c.FISCAL_YEAR = ? AND c.COUNTY_ID = ? AND c.PERIOD_ID = ? "
+                          "AND c.SCHOOL_DISTRICT_ID = ? AND c.SCHOOL_ID <> 0"),
+           conn, {k.year, k.county, k.period, k.district});
+    if (!s.EOF()) {
+        QString text = QStringLiteral("Necessary Small Schools maintained by the district that are excluded from this "
+                                      "report:") + kCrLf + kCrLf;
+        for (; !s.EOF(); s.moveNext())
+            text += vb::format(s.value(QStringLiteral("SCHOOL_ID")), QStringLiteral("0000000")) + QLatin1Char(' ') +
+                    vb::strOrEmpty(s.value(QStringLiteral("SCHOOL_NAME"))) + kCrLf;
+        set("lblSmallSchool", text);
+    }
+}
+
+}  // namespace pd

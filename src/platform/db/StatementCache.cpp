@@ -1,0 +1,136 @@
+#include "platform/db/StatementCache.h"
+
+#include "platform/db/Storage.h"
+#include "platform/runtime/VbError.h"
+
+#include <sqlite3.h>
+
+namespace pd::db {
+
+namespace {
+
+// Past this many statements the cache starts again (texts are the program's
+// own, so a run holds few; the bound keeps a long session's memory in check).
+constexpr size_t kMostStatements = 256;
+
+}  // namespace
+
+struct StatementCache::Entry {
+    sqlite3_stmt* st = nullptr;
+    bool busy = false;
+    std::shared_ptr<QHash<QString, int>> columns;
+    std::vector<ColumnType> types;
+    std::vector<bool> typed;
+    ~Entry() { sqlite3_finalize(st); }
+};
+
+StatementCache::StatementCache() = default;
+StatementCache::~StatementCache() { clear(); }
+
+void StatementCache::clear() {
+    // A statement in use stays with its user and is finalized when its use ends.
+    m_entries.clear();
+    m_handle = nullptr;
+    m_tableKeys.clear();
+    m_tableKeysSchema = Variant();
+}
+
+const QStringList* StatementCache::tableKey(Connection& conn, const QString& table) {
+    const Variant schema = scalar(conn, QStringLiteral("PRAGMA schema_version"), {});
+    if (!schema.sameAs(m_tableKeysSchema)) {
+        m_tableKeys.clear();
+        m_tableKeysSchema = schema;
+    }
+    const auto it = m_tableKeys.constFind(table.toUpper());
+    return it == m_tableKeys.constEnd() ? nullptr : &it.value();
+}
+
+void StatementCache::rememberTableKey(const QString& table, const QStringList& key) {
+    m_tableKeys.insert(table.toUpper(), key);
+}
+
+sqlite3_stmt* StatementCache::Use::statement() const { return m_entry->st; }
+
+StatementCache::Use::~Use() {
+    if (!m_entry) return;
+    sqlite3_reset(m_entry->st);
+    sqlite3_clear_bindings(m_entry->st);
+    m_entry->busy = false;
+}
+
+void StatementCache::describe(Entry& e) {
+    auto columns = std::make_shared<QHash<QString, int>>();
+    e.types.clear();
+    e.typed.clear();
+    const int n = sqlite3_column_count(e.st);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(e.st, i)).toUpper();
+        if (!columns->contains(name)) columns->insert(name, i);
+        const char* decl = sqlite3_column_decltype(e.st, i);
+        e.types.push_back(columnTypeFromDecl(decl ? QString::fromUtf8(decl) : QString()));
+        e.typed.push_back(decl != nullptr);
+    }
+    e.columns = std::move(columns);
+}
+
+std::shared_ptr<StatementCache::Entry> StatementCache::prepare(Connection& conn, const QString& sql,
+                                                              const Params& params) {
+    auto e = std::make_shared<Entry>();
+    e->st = detail::prepareStatement(conn, sql, params);   // checks the text and the parameters
+    describe(*e);
+    return e;
+}
+
+StatementCache::Use StatementCache::use(Connection& conn, const QString& sql, const Params& params) {
+    // Statements belong to the connection they were prepared on.
+    if (m_handle != conn.handle()) {
+        clear();
+        m_handle = conn.handle();
+    }
+    std::shared_ptr<Entry> e;
+    auto it = m_entries.find(sql);
+    if (it != m_entries.end()) {
+        // A statement still in use (a nested read of the same text) gets a twin for this use.
+        e = it->second->busy ? prepare(conn, sql, params) : it->second;
+    } else {
+        if (m_entries.size() >= kMostStatements) m_entries.clear();
+        e = prepare(conn, sql, params);
+        m_entries.emplace(sql, e);
+    }
+    const int expected = sqlite3_bind_parameter_count(e->st);
+    if (expected != static_cast<int>(params.size()))
+        throw VbError(err::DatabaseError, QStringLiteral("The statement takes %1 parameter(s) but %2 were given (%3)")
+                                              .arg(expected)
+                                              .arg(params.size())
+                                              .arg(detail::statementContext(sql)));
+    for (int i = 0; i < expected; ++i) Connection::bind(e->st, i + 1, params[static_cast<size_t>(i)]);
+    e->busy = true;
+    return Use(std::move(e));
+}
+
+CachedRow StatementCache::firstRow(Connection& conn, const QString& sql, const Params& params) {
+    Use u = use(conn, sql, params);
+    Entry& e = *u.m_entry;
+    const int rc = sqlite3_step(e.st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.fail(detail::statementContext(sql));
+    // A statement prepared again after a change of the schema may have other columns.
+    if (sqlite3_column_count(e.st) != static_cast<int>(e.types.size())) describe(e);
+    CachedRow row;
+    row.columns = e.columns;
+    if (rc == SQLITE_ROW) {
+        row.found = true;
+        const size_t n = e.types.size();
+        row.values.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            row.values.push_back(detail::fromStorage(detail::rawColumn(e.st, static_cast<int>(i)), e.types[i], e.typed[i]));
+    }
+    return row;
+}
+
+Variant StatementCache::scalar(Connection& conn, const QString& sql, const Params& params) {
+    CachedRow row = firstRow(conn, sql, params);
+    if (!row.found || row.values.empty()) return Variant();
+    return row.values.front();
+}
+
+}  // namespace pd::db

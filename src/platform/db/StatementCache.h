@@ -1,0 +1,78 @@
+#pragma once
+// Prepared statements kept for one connection and run again with new
+// parameters, so that code running the same statements many times (a batch
+// over many LEAs) parses each once. Every connection keeps one
+// (Connection::statements()); a statement is prepared on its first use and
+// kept until the connection closes or the cache is full. A use resets its
+// statement when it ends, so no read stays open between uses.
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/Variant.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace pd::db {
+
+// The first row of a statement: its column names (upper case) and values.
+struct CachedRow {
+    std::shared_ptr<const QHash<QString, int>> columns;   // upper-case name -> index
+    std::vector<Variant> values;
+    bool found = false;
+};
+
+class StatementCache {
+public:
+    StatementCache();
+    ~StatementCache();
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // One use of a kept statement: prepared (or reset) and bound; the caller
+    // steps it. A statement in use is not handed out again until the use ends.
+    struct Entry;
+    class Use {
+    public:
+        Use(Use&&) noexcept = default;
+        ~Use();
+        sqlite3_stmt* statement() const;
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+        Use& operator=(Use&&) = delete;
+
+    private:
+        friend class StatementCache;
+        explicit Use(std::shared_ptr<Entry> e) : m_entry(std::move(e)) {}
+        std::shared_ptr<Entry> m_entry;
+    };
+    // Raises VbError as Connection's statements do (the text does not compile,
+    // holds more than one statement, or takes another number of parameters).
+    Use use(Connection& conn, const QString& sql, const Params& params);
+
+    // The first row of sql (the column names even when there is no row),
+    // values read by the columns' declared types as a row set reads them.
+    CachedRow firstRow(Connection& conn, const QString& sql, const Params& params);
+    // The first column of the first row; Empty when there is no row.
+    Variant scalar(Connection& conn, const QString& sql, const Params& params);
+    // The primary-key columns of a table, remembered while the database's
+    // schema version stays the same; null when not known yet.
+    const QStringList* tableKey(Connection& conn, const QString& table);
+    void rememberTableKey(const QString& table, const QStringList& key);
+    // Finalizes every statement.
+    void clear();
+
+private:
+    static std::shared_ptr<Entry> prepare(Connection& conn, const QString& sql, const Params& params);
+    static void describe(Entry& e);
+
+    sqlite3* m_handle = nullptr;
+    std::unordered_map<QString, std::shared_ptr<Entry>> m_entries;
+    QHash<QString, QStringList> m_tableKeys;
+    Variant m_tableKeysSchema;   // the schema version the keys were read under
+};
+
+}  // namespace pd::db

@@ -1,0 +1,295 @@
+// The class size penalty window on the demo unified district: the tabs the
+// grade span opens, K-3 rows (add, equal-row refusals, a save with no change,
+// negative entries, delete), the grades 4-8 row, the excluded small schools
+// (a refused save keeps the choice; a save books every key and the status row
+// in its transaction) and the search by average size.
+#include "TestSupport.h"
+
+#include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/NumericBox.h"
+#include "printing/PrintDriver.h"
+#include "platform/report/Report.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace pd;
+
+namespace {
+
+class ClassSizeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::MsgBoxScript::clear();
+        test::layOutProgramFolderFromCopy(dir.path());
+        createGlobalParam();
+        clsGlobalParam& g = gParam();
+        g.BasePath = dir.path();
+        g.ReportYear = 2002;
+        g.ReportPeriod = 2;
+        g.CountyID = 99;
+        g.DistrictID = 99203;
+        g.SchoolId = 0;
+        g.LogonUserGroup = 3;
+        g.UserGroup = 3;
+        g.formname = "BRL_SD_CSP_NEW";
+        g.FormNo = 24;
+        g.GradeEditLow = 0;
+        g.GradeEditHigh = 12;
+        createGlobalAdoUtil();
+        gAdoUtil().OpenConn();
+    }
+    void TearDown() override {
+        window.reset();
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+        ui::MsgBoxScript::clear();
+    }
+    static db::Connection& conn() { return gAdoUtil().Conn(); }
+    frmBRL_SD_CSP_NEW& open(int low = 0, int high = 12) {
+        gParam().GradeEditLow = low;
+        gParam().GradeEditHigh = high;
+        window = std::make_unique<frmBRL_SD_CSP_NEW>();
+        window->show();
+        return *window;
+    }
+    void choose(frmBRL_SD_CSP_NEW& w, int grade, int period) {
+        w.cboGrade->setCurrentIndex(grade);
+        w.cboGrade_Click();
+        w.cboFullPeriod->setCurrentIndex(period);
+        w.cboFullPeriod_Click();
+    }
+    // Add New, type the three values, Save.
+    void addRow(frmBRL_SD_CSP_NEW& w, double size, double classes, double fraction = -1) {
+        w.cmdAddNew_Click();
+        w.txtAVG_CLASS_ENROLL_SIZE->setValue(size);
+        w.txt_NO_CLASSES_SIZE->setValue(classes);
+        if (fraction >= 0) w.txt_FRACTION->setValue(fraction);
+        w.cmdSave_Click();
+    }
+    long count(const QString& where) {
+        return conn().scalar("SELECT COUNT(*) FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99203 AND " + where).toLong();
+    }
+    Variant status(const char* column) {
+        return conn().scalar(QStringLiteral("SELECT %1 FROM LEA_FORMS_STATUS WHERE FORM_NO = 24 AND SCHOOL_DISTRICT_ID = "
+                                            "99203 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2").arg(column));
+    }
+    test::TempDir dir;
+    std::unique_ptr<frmBRL_SD_CSP_NEW> window;
+};
+
+TEST_F(ClassSizeWindowTest, GradeLettersOpenTheTabs) {
+    struct Case { int low, high; const char* letters; bool k, o, f, s; };
+    const Case cases[] = {
+        {0, 12, "KLLLMMMMMHHHH", true, true, true, true},
+        {1, 6, "LLLMMM", false, true, true, true},
+        {6, 8, "MMM", false, false, true, true},
+        {1, 3, "LLL", false, true, false, true},
+        {5, 3, "", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frmBRL_SD_CSP_NEW::gradeLetters(c.low, c.high), QString::fromLatin1(c.letters));
+        ui::MsgBoxScript::clear();
+        frmBRL_SD_CSP_NEW& w = open(c.low, c.high);
+        w.cboFullPeriod->setCurrentIndex(0);
+        w.cboGrade->setCurrentIndex(0);
+        EXPECT_EQ(w.EnableGradeControls(), c.k) << c.letters;
+        w.cboGrade->setCurrentIndex(1);
+        EXPECT_EQ(w.EnableGradeControls(), c.o) << c.letters;
+        w.SSTabGrade->setCurrentIndex(1);
+        EXPECT_EQ(w.txt_NO_PUPILS_ENROLL->isEnabled(), c.f) << c.letters;
+        w.SSTabGrade->setCurrentIndex(2);
+        EXPECT_EQ(w.cmdSave3->isEnabled(), c.s) << c.letters;
+        window.reset();
+    }
+}
+
+TEST_F(ClassSizeWindowTest, ClassRowsAreStoredWithTheirKeysAndStatus) {
+    frmBRL_SD_CSP_NEW& w = open();
+    choose(w, 0, 0);   // kindergarten, full second period
+    EXPECT_EQ(w.Text2->text(), "0 of 0");
+    EXPECT_EQ(test::shownBoxTexts().last(), "Click Add New to add a new record");
+
+    addRow(w, 20, 3);
+    EXPECT_EQ(count("GRADE = 'K' AND FULL_PERIOD = 0 AND AVG_CLASS_ENROLL_SIZE = 20 AND FRACTION_IN_SESSION = 1"), 1);
+    EXPECT_EQ(count("CERT_KEY IS NULL"), 0);
+    EXPECT_EQ(status("NUM_RECORD").toLong(), 1);
+    EXPECT_EQ(status("NUM_ERROR").toLong(), 0);
+    EXPECT_EQ(vb::strOrEmpty(status("LAST_EDIT_CHECK_DATE")), vb::strOrEmpty(status("LAST_MODIFIED_DATE")));
+    addRow(w, 24, 2);
+    EXPECT_EQ(w.Text2->text(), "2 of 2");
+
+    // Refusals: an equal new row; an entry of 0; a negative entry.
+    struct Refusal { double size, classes; const char* message; };
+    for (const Refusal& r : {Refusal{20, 5, "Record already exists. Cannot save"},
+                             Refusal{0, 5, "Invalid data. Cannot save"},
+                             Refusal{-3, 5, "Invalid data. Cannot save"}}) {
+        ui::MsgBoxScript::clear();
+        addRow(w, r.size, r.classes);
+        EXPECT_EQ(test::shownBoxTexts(), QStringList{QString::fromLatin1(r.message)}) << r.size;
+        EXPECT_FALSE(w.bK3SaveOK);
+        w.cmdCancel_Click();
+    }
+    EXPECT_EQ(count("GRADE = 'K'"), 2);
+
+    // Changing the shown row (24) to the size of the other: refused; saving it
+    // unchanged: accepted with nothing written; changing its classes: stored.
+    w.cmdMoveLast_Click();
+    ui::MsgBoxScript::clear();
+    w.txtAVG_CLASS_ENROLL_SIZE->setValue(20);
+    w.cmdSave_Click();
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Record already exists. Cannot update"});
+    w.cmdCancel_Click();
+    ui::MsgBoxScript::clear();
+    w.cmdSave_Click();
+    EXPECT_TRUE(w.bK3SaveOK);
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{});
+    w.txt_NO_CLASSES_SIZE->setValue(7);
+    w.cmdSave_Click();
+    EXPECT_EQ(count("AVG_CLASS_ENROLL_SIZE = 24 AND NO_CLASSES_SIZE = 7"), 1);
+
+    // Less than full period: the fraction lies strictly between 0 and 1.
+    choose(w, 1, 1);
+    ui::MsgBoxScript::clear();
+    addRow(w, 18, 2, 1);
+    EXPECT_EQ(test::shownBoxTexts().last(), "Fraction of period in session for less than full second period should be "
+                                            "greater than 0 and less than 1");
+    w.cmdCancel_Click();
+    addRow(w, 18, 2, 0.5);
+    EXPECT_EQ(count("GRADE = 'O' AND FULL_PERIOD = 1 AND FRACTION_IN_SESSION = 0.5"), 1);
+
+    // Grades 4-8.
+    w.SSTabGrade->setCurrentIndex(1);
+    w.txt_NO_PUPILS_ENROLL->setValue(300);
+    w.txt_NO_FULLTIME_TEACHERS->setValue(12.5);
+    w.cmdSave2_Click();
+    EXPECT_FALSE(w.bGrade48SaveRefused);
+    EXPECT_EQ(count("GRADE = 'F' AND AVG_CLASS_ENROLL_SIZE = 300 AND FRACTION_IN_SESSION = 12.5"), 1);
+    EXPECT_EQ(status("NUM_RECORD").toLong(), 4);
+
+    // Delete the grades 4-8 row.
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    w.cmdDelete2_Click();
+    EXPECT_EQ(count("GRADE = 'F'"), 0);
+    EXPECT_EQ(status("NUM_RECORD").toLong(), 3);
+}
+
+TEST_F(ClassSizeWindowTest, SearchStepsThroughTheRowsOfASize) {
+    for (auto [size, fraction] : {std::pair{20, 0.5}, std::pair{22, 0.5}, std::pair{20, 0.25}})
+        conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) VALUES "
+                       "(2002, 2, 99, 99203, 0, 'O', 1, ?, 1, ?)",
+                       {Variant(size), Variant(fraction)});
+    frmBRL_SD_CSP_NEW& w = open();
+    choose(w, 1, 1);
+    ui::MsgBoxScript::clear();
+    w.txtFIND->setText("20");
+    QStringList positions;
+    for (int i = 0; i < 4; ++i) {
+        w.cmdFIND_Click();
+        positions << w.Text2->text();
+    }
+    EXPECT_EQ(positions, (QStringList{"1 of 3", "3 of 3", "3 of 3", "1 of 3"}));
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Average Class Enrollment Size search completed"});
+    // An empty or non-numeric search value finds nothing, and nothing fails.
+    w.cmdMoveFirst_Click();   // a move ends the run
+    ui::MsgBoxScript::clear();
+    w.txtFIND->setText("");
+    w.cmdFIND_Click();
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Average Class Enrollment Size was not found"});
+}
+
+TEST_F(ClassSizeWindowTest, ExcludedSchoolsAreSavedInOneTransactionOrKeptWhenRefused) {
+    frmBRL_SD_CSP_NEW& w = open();
+    w.SSTabGrade->setCurrentIndex(2);
+    ASSERT_EQ(w.lstAvailableSchools->count(), 2);   // the district's open elementary and middle schools
+    EXPECT_TRUE(w.lstAvailableSchools->item(0)->text().startsWith("9900031     Fernhill Elementary"));
+
+    // The district has no class row yet: refused, and the choice stays.
+    w.lstAvailableSchools->item(0)->setSelected(true);
+    w.MoveSchoolsRight();
+    EXPECT_FALSE(w.SaveSmallSchools());
+    EXPECT_EQ(w.lstSelectedSchools->count(), 1);
+    EXPECT_TRUE(w.bDataChanged);
+    EXPECT_EQ(count("GRADE = 'S'"), 0);
+
+    // With a class row the save stores the school, every key and the status row.
+    conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, "
+                   "FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) VALUES "
+                   "(2002, 2, 99, 99203, 0, 'K', 0, 20, 1, 1)");
+    ui::MsgBoxScript::clear();
+    EXPECT_TRUE(w.SaveSmallSchools());
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Record(s) saved"});
+    EXPECT_EQ(count("GRADE = 'S' AND SCHOOL_ID = 9900031"), 1);
+    EXPECT_EQ(count("CERT_KEY IS NULL"), 0);
+    EXPECT_EQ(status("NUM_RECORD").toLong(), 2);
+
+    // Deleting the last class row asks the stronger question and takes the
+    // excluded schools with it.
+    w.SSTabGrade->setCurrentIndex(0);
+    choose(w, 0, 0);
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    w.cmdDelete_Click();
+    EXPECT_EQ(test::shownBoxTexts().value(0),
+              "This will delete the excluded necessary schools.\rDo you really want to delete?");
+    EXPECT_EQ(count("1 = 1"), 0);
+}
+
+TEST_F(ClassSizeWindowTest, PrintedFormComputesTheExcessEnrollment) {
+    struct Row { const char* grade; int full; double size, classes, fraction; };
+    for (const Row& r : {Row{"K", 0, 34, 2, 1}, Row{"K", 0, 33, 1, 1}, Row{"K", 1, 34, 1, 0.4}, Row{"K", 1, 38, 1, 0.5},
+                         Row{"O", 1, 35, 1, 0.5}, Row{"F", 0, 300, 0, 12.5}})
+        conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) VALUES "
+                       "(2002, 2, 99, 99203, 0, ?, ?, ?, ?, ?)",
+                       {Variant(QString::fromLatin1(r.grade)), Variant(r.full), Variant(r.size), Variant(r.classes),
+                        Variant(r.fraction)});
+    conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE) "
+                   "VALUES (2002, 2, 99, 99203, 9900031, 'S')");
+    frmBRL_SD_CSP_NEW& w = open();
+    std::map<QString, QString> captions;
+    bool landscape = false;
+    setFormReportPreviewHook([&](FormReport& r) {
+        landscape = r.layout().orientation == QPageLayout::Landscape;
+        for (const char* name : {"lblKinderFull", "lblKinderLess", "lblKinderLessTotal", "lblKinderComp", "lblGradeLess",
+                                 "lblGradeFullTotal", "lblGrade48comp", "lblSmallSchool"})
+            captions[name] = r.control(name)->caption;
+    });
+    try {
+        w.mnuFile_Print_Click();
+    } catch (...) {
+        ADD_FAILURE() << test::shownBoxTexts().join("|").toStdString();
+    }
+    setFormReportPreviewHook({});
+    EXPECT_TRUE(landscape);
+    auto words = [&](const char* name) {
+        QString t = captions[name];
+        t.replace(QChar(0xA0), u' ');
+        return t.simplified().split(u' ', Qt::SkipEmptyParts);
+    };
+    // 33: marks under (4) and (5); 34 x 2: 68, 66 and 2.
+    EXPECT_EQ(words("lblKinderFull"), (QStringList{"33", "1", "33", "*******", "*******", "34", "2", "68", "66", "2"}));
+    // Modified excess 0.4 prints 1, 2.5 prints 3 for kindergarten and 2 for grades 1-3.
+    EXPECT_EQ(words("lblKinderLess"), (QStringList{"34", "1", "33", "1", "0.40", "1", "38", "1", "33", "5", "0.50", "3"}));
+    EXPECT_EQ(words("lblGradeLess"), (QStringList{"35", "1", "30", "5", "0.50", "2"}));
+    EXPECT_EQ(words("lblKinderLessTotal").last(), "4");
+    EXPECT_EQ(words("lblGradeFullTotal"), (QStringList{"Total", "******", "******", "*******", "*******"}));
+    // Lines 12 to 15: 5 classes, 67 + 72 = 173 pupils, 34.6, excess 2 + 4 = 6.
+    EXPECT_EQ(words("lblKinderComp"), (QStringList{"5", "173", "34.6", "6"}));
+    EXPECT_EQ(words("lblGrade48comp"), (QStringList{"300", "12.5", "24.0"}));
+    EXPECT_TRUE(captions["lblSmallSchool"].contains("9900031 Fernhill Elementary"));
+}
+
+}  // namespace
