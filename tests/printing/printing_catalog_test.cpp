@@ -72,10 +72,10 @@ TEST(ReportCatalog, EachCallMakesAFreshLayoutNamedAsTheEntry) {
     EXPECT_EQ(a->Name, "rptATT_SD");
     EXPECT_NE(dynamic_cast<rptATT_SD*>(a.get()), nullptr);
     // A layout a family registers later is found by its entry.
-    registerReportLayout("rptTaxMisc", [] { return std::make_unique<FormReport>(); });
-    auto tax = GetReport("taxmisc");
-    ASSERT_NE(tax, nullptr);
-    EXPECT_EQ(tax->Name, "rptTaxMisc");
-    EXPECT_EQ(GetReport("TAX"), nullptr);
-    registerReportLayout("rptTaxMisc", {});
+    registerReportLayout("rptHighRiskYouth", [] { return std::make_unique<FormReport>(); });
+    auto youth = GetReport("highriskyouth");
+    ASSERT_NE(youth, nullptr);
+    EXPECT_EQ(youth->Name, "rptHighRiskYouth");
+    EXPECT_EQ(GetReport("GATE"), nullptr);
+    registerReportLayout("rptHighRiskYouth", {});
 }
