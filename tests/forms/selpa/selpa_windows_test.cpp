@@ -63,6 +63,7 @@ protected:
         // A second SELPA of the county, and the county's tax rows of P-1 and
         // P-2: County rows total 1,000,000 in P-1 (a District row never counts).
         conn().executeScript(
+            "DELETE FROM Tax;"
             "INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, COUNTY_NAME, "
             "  SCHOOL_DISTRICT_NAME, SCHOOL_NAME, LEA_TYPE, STAT_TYPE) "
             "  VALUES (2002, 99, 99302, 0, 'Demo County', 'North Demo SELPA', 'North Demo SELPA', 5, 'OPEN');"

@@ -53,6 +53,8 @@ protected:
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 1));
         report::setPrinterInstalledOverride(0);
+        // The tests make their own rows.
+        conn().executeScript("DELETE FROM Tax; DELETE FROM TaxMisc;");
     }
     void TearDown() override {
         window.reset();
