@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -123,6 +124,7 @@ SelpaHeader::SelpaHeader(QWidget* parent) : QWidget(parent) {
     lblCountyName = new QLabel(this);
     lblCountyName->setObjectName(QStringLiteral("lblCountyName"));
     for (QLabel* l : {lblCountyID, lblCountyName}) l->setFont(bold);
+    lblCountyID->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("0000000")));
     grid->addWidget(caption, 0, 0);
     grid->addWidget(lblCountyID, 0, 1);
     grid->addWidget(lblCountyName, 0, 2);
@@ -340,10 +342,10 @@ void frmSpEdTaxAlloc::mnuCopy_Click() {
     bool copied = false;
     {
         frmSelpaCopy dialog(this);
-        setEnabled(false);
+        // Modal over this window (which stays enabled: disabling it would
+        // disable the dialog too).
         dialog.showModal();
         copied = dialog.copied();
-        setEnabled(true);
     }
     if (copied) Form_Load();
 }

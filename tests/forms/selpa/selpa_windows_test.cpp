@@ -255,6 +255,8 @@ TEST_F(SelpaWindowsTest, CopyReplacesChosenSelpasAndRecomputesEveryAmount) {
     QStringList offered;
     PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Copy Tax Allocation Percentages");
+        EXPECT_TRUE(d.isEnabled());   // usable over its window
+        EXPECT_TRUE(d.cmdAddNew->isEnabled());
         for (int i = 0; i < d.chooser->lstSchools->count(); ++i) offered << d.chooser->lstSchools->item(i)->text();
         d.chooser->moveAllRight();
         snapshot(d, "frmSelpaCopy.png");
