@@ -24,3 +24,9 @@ INSERT INTO TaxMisc (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHO
 VALUES
     (99, 10991, 2002, 2, 0, 99, 99201, 4200, 1850, 6050, 'Demo County', 'Maple Run Elementary School District',
      'ELEMENTARY', -277413668);
+
+-- The demo county is its own tax partner too: its county office's County rows
+-- and its districts' District rows name the demo county itself.
+INSERT INTO taxcoe (county_id, loc_county_id, county_name) VALUES (99, 99, 'Demo County');
+INSERT INTO taxcoe1 (county_id, loc_county_id, county_name) VALUES (99, 99, 'Demo County');
+INSERT INTO taxsd2 (county_id, loc_county_id, county_name) VALUES (99, 99, 'Demo County');

@@ -132,6 +132,7 @@ void registerFormWindows() {
     registerWindow<frmSpEdTaxAlloc>(QStringLiteral("SPEDTAXALLOC"));
     registerWindow<frmSelpaADAAlloc>(QStringLiteral("SELPAADAALLOC"));
     registerWindow<frmTaxMisc>(QStringLiteral("TAXMISC"));
+    registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);

@@ -1,10 +1,16 @@
 #include "forms/taxes/TaxForms.h"
 
+#include "entry_screen_services/AddRecordGlobals.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include "platform/ui/MsgBox.h"
 
 namespace pd {
 
@@ -193,6 +199,93 @@ frmTaxMisc::frmTaxMisc(QWidget* parent) : TaxFormWindow(formDeclaration(), paren
     residence = ctlTaxMisc_11->residence;
     addPage(ctlTaxMisc_11, QStringLiteral("Miscellaneous Funds"));
     Form_Load();
+}
+
+// ---- The property tax window ---------------------------------------------------
+
+FormWindowDecl frmTax::formDeclaration() {
+    FormWindowDecl d;
+    d.table = QStringLiteral("Tax");
+    d.moduleName = QStringLiteral("frmTax");
+    d.helpTopics = {179};
+    d.calculated = true;
+    d.validated = false;
+    d.checkedAtSave = true;
+    d.checkSaveGreyed = true;
+    d.severalRows = true;
+    d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID");
+    d.kindColumn = QStringLiteral("TaxType");
+    d.kindCaption = QStringLiteral("Select TAX Type");
+    d.kindComboName = QStringLiteral("cboTaxType");
+    d.kinds = {{QStringLiteral("County"), 0}, {QStringLiteral("District"), 1}};
+    return d;
+}
+
+frmTax::frmTax(QWidget* parent) : TaxFormWindow(formDeclaration(), parent) {
+    ctlTax_11 = new ctlTax_1;
+    residence = ctlTax_11->residence;
+    addPage(ctlTax_11, QStringLiteral("Taxes"));
+    auto* tools = new QMenu(QStringLiteral("&Tools"), menuBar);
+    tools->setObjectName(QStringLiteral("mnuTool"));
+    mnuCopy = tools->addAction(QStringLiteral("&Copy P-1 to P-2"));
+    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
+    const QList<QAction*> top = menuBar->actions();
+    menuBar->insertMenu(top.isEmpty() ? nullptr : top.last(), tools);
+    connect(mnuCopy, &QAction::triggered, this, &frmTax::mnuCopy_Click);
+    Form_Load();
+    enableCopy();
+}
+
+void frmTax::enableCopy() { mnuCopy->setEnabled(GParam.ReportPeriod == 2 && !bDirty()); }
+
+void frmTax::chooseTaxType(int taxType) {
+    for (int i = 0; i < static_cast<int>(declaration().kinds.size()); ++i)
+        if (declaration().kinds[static_cast<size_t>(i)].value == taxType) ChooseKind(i);
+}
+
+void frmTax::kindChosen() {
+    gNewRecMode = currentKind();
+    enableCopy();
+}
+
+bool frmTax::chooseNewRow() {
+    // The dialog lists the residences of the chosen tax type.
+    gNewRecMode = currentKind();
+    return TaxFormWindow::chooseNewRow();
+}
+
+void frmTax::rowShown() {
+    TaxFormWindow::rowShown();
+    // The open boxes follow the row shown, the window's own context and the type.
+    if (rows() || bNewRecord()) ctlTax_11->SetLEAType(GParam, currentKind());
+    enableCopy();
+}
+
+void frmTax::mnuCopy_Click() {
+    if (GParam.ReportPeriod != 2) return;
+    bool any = false;
+    guarded(declaration().moduleName, QStringLiteral("mnuCopy_Click"), [&] {
+        const Variant n = gAdoUtil().Conn().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM Tax WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? "
+                           "AND PERIOD_ID = 1 AND SCHOOL_ID = ?"),
+            {Variant(GParam.CountyID), Variant(GParam.DistrictID), Variant(GParam.ReportYear),
+             Variant(static_cast<std::int32_t>(GParam.SchoolId))});
+        any = n.toDouble() > 0;
+    });
+    if (!any) {
+        ui::msgBox(QStringLiteral("Data does not exist"), ui::mb::Information);
+        return;
+    }
+    bool copied = false;
+    {
+        frmTaxCopy dialog(this);
+        // Modal over this window (which stays enabled: disabling it would
+        // disable the dialog too).
+        dialog.showModal();
+        copied = dialog.copied();
+    }
+    // The rows shown are read again, so no save writes over the copied rows.
+    if (copied && cboKind && cboKind->currentIndex() >= 0) ChooseKind(cboKind->currentIndex());
 }
 
 // ---- The copy of P-1 tax rows into P-2 -----------------------------------------

@@ -84,6 +84,32 @@ public:
     ctlTaxMisc_1* ctlTaxMisc_11 = nullptr;
 };
 
+// ---- The property tax window ---------------------------------------------------
+
+class frmTax : public TaxFormWindow {
+    Q_OBJECT
+public:
+    explicit frmTax(QWidget* parent = nullptr);
+    static FormWindowDecl formDeclaration();
+    ctlTax_1* ctlTax_11 = nullptr;
+    QAction* mnuCopy = nullptr;
+
+    // Chooses "County" (0) or "District" (1), as a click in the list does.
+    void chooseTaxType(int taxType);
+    // Tools "&Copy P-1 to P-2" (P-2): without the LEA's P-1 rows "Data does
+    // not exist"; after a completed copy the rows of the chosen type are read
+    // again.
+    void mnuCopy_Click();
+
+protected:
+    bool chooseNewRow() override;
+    void rowShown() override;
+    void kindChosen() override;
+
+private:
+    void enableCopy();
+};
+
 // ---- The copy of P-1 tax rows into P-2 -----------------------------------------
 
 class frmTaxCopy : public PeriodCopyDialog {

@@ -18,7 +18,9 @@
 #include "platform/ui/NumericBox.h"
 #include "printing/PrintDriver.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,9 +97,9 @@ protected:
         if (!folder.isEmpty()) w.grab().save(QDir(folder).filePath(name));
     }
 
-    void addNew(FormWindow& w, const QString& district) {
+    void addNew(FormWindow& w, const QString& district, const QString& county = QStringLiteral("Demo County")) {
         frmNewRec::setHeadlessHook([&](frmNewRec& d) {
-            d.dcoRES_COUNTY_ID->setText("Demo County");
+            d.dcoRES_COUNTY_ID->setText(county);
             d.dcoRES_SCHOOL_DISTRICT_ID->setText(district);
             d.cmdAddNew_Click();
         });
@@ -241,6 +243,101 @@ TEST_F(TaxFormsTest, CopyReplacesEveryMatchOfTheChosenResidencesOnly) {
     EXPECT_EQ(p2, (QStringList{"99201/0/100.0", "99201/1/200.0", "99203/1/7.0"}));
     EXPECT_EQ(status(29, 2), "3|0|0|same");
     expectKeysFresh("Tax", 2);
+}
+
+// "A-8 A-9 A-10 A-12 A-13" open as "1"/"0".
+QString openTagged(ctlTax_1& page) {
+    QString open;
+    for (const char* col : {"SupplementalTax", "EducationalRevenueAugmentationFund", "PriorYearRestrictedMonie",
+                            "CollegeERAF", "EstExcessERAF"})
+        open += page.box(col)->isEnabled() ? '1' : '0';
+    return open;
+}
+
+TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
+    useForm(29, 1);
+    auto owned = std::make_unique<frmTax>();
+    frmTax& w = *owned;
+    window = std::move(owned);
+    w.show();
+    pump();
+    ASSERT_NE(w.cboKind, nullptr);
+    EXPECT_EQ(w.cboKind->objectName(), "cboTaxType");
+    EXPECT_EQ(w.cboKind->currentIndex(), -1);
+    EXPECT_FALSE(w.mnuCopy->isEnabled());   // P-1
+    EXPECT_FALSE(w.cmdEditCheck->isEnabled());
+    ui::MsgBoxScript::clear();
+    w.chooseTaxType(0);
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Click Add New to add a new record"});
+
+    // A County row of the county office itself: every tagged line open.
+    addNew(w, "Demo County Office of Education");
+    ASSERT_TRUE(w.bNewRecord());
+    ctlTax_1& p = *w.ctlTax_11;
+    EXPECT_EQ(openTagged(p), "11111");
+    auto box = [&](const char* c) { return qobject_cast<ui::NumericBox*>(p.box(c)); };
+    box("Secured")->setValue(1000);
+    box("HOX")->setValue(50);
+    box("CollegeERAF")->setValue(7);   // not part of the total
+    box("EducationalRevenueAugmentationFund")->setValue(20);
+    snapshot(w, "frmTax.png");
+    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(box("Total")->value(), 1070);
+
+    // District rows: Maple Run of the own county opens only.
+    w.chooseTaxType(1);
+    addNew(w, kMaple);
+    EXPECT_EQ(openTagged(p), "11000");
+    box("Secured")->setValue(500);
+    ASSERT_TRUE(w.Save());
+    EXPECT_EQ(w.Text2->text(), "1 of 1");
+    EXPECT_EQ(status(29, 1), "2|0|0|same");   // both kinds under one status
+    expectKeysFresh("Tax", 1);
+    db::Recordset rs;
+    rs.open("SELECT * FROM Tax WHERE PERIOD_ID = 1 AND TaxType = 1", conn());
+    EXPECT_EQ(rs.value("ResSchoolDistName").toString(), kMaple);
+    EXPECT_EQ(rs.value("ResDistrictType").toString(), "ELEMENTARY");
+
+    // Back to the County row: its boxes open as its own residence says.
+    w.chooseTaxType(0);
+    EXPECT_EQ(openTagged(p), "11111");
+
+    QStringList drawn;
+    setFormReportPreviewHook([&](FormReport& r) {
+        EXPECT_GT(r.layout().renderToPdf(dir.file("tax.pdf")), 0);
+        drawn = r.layout().drawnTexts(0);
+    });
+    ui::MsgBoxScript::clear();
+    w.Print();
+    EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join('\n').toStdString();
+    for (const QString& text : {QStringLiteral("County"), QStringLiteral("School District"), kMaple,
+                                QStringLiteral("1,070"), QStringLiteral("Report for the Educational Revenue "
+                                                                        "Augumentation Fund (ERAF)")})
+        EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
+    EXPECT_LT(drawn.indexOf("County"), drawn.indexOf("School District"));
+
+    // In P-2 the copy carries the P-1 rows of the chosen residences and the
+    // window shows the copied rows at once.
+    window.reset();
+    useForm(29, 2);
+    auto p2 = std::make_unique<frmTax>();
+    frmTax& w2 = *p2;
+    window = std::move(p2);
+    w2.show();
+    pump();
+    w2.chooseTaxType(1);
+    ASSERT_TRUE(w2.mnuCopy->isEnabled());
+    PeriodCopyDialog::setHeadlessHook([](PeriodCopyDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "District List");
+        d.chooser->moveAllRight();
+        d.cmdAddNew_Click();
+        d.cmdCancel_Click();
+    });
+    ui::MsgBoxScript::clear();
+    w2.mnuCopy->trigger();
+    EXPECT_EQ(w2.Text2->text(), "1 of 1");
+    EXPECT_DOUBLE_EQ(qobject_cast<ui::NumericBox*>(w2.ctlTax_11->box("Secured"))->value(), 500);
+    EXPECT_EQ(status(29, 2), "2|0|0|same");
 }
 
 }  // namespace
