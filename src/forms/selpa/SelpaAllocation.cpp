@@ -14,8 +14,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace pd {
 
@@ -40,6 +38,22 @@ const QStringList& attCoeColumns() {
         "TechAGNationalResourceHigh", "MandatoryExpelledPupilsElementary", "MandatoryExpelledPupilsHigh",
         "AllOtherPupilsElementary", "AllOtherPupilsHigh"};
     return c;
+}
+
+// The declaration both allocation windows share: several rows by SELPA, no
+// calculation server.
+FormWindowDecl selpaDecl(const QString& table, const QString& module, bool validated) {
+    FormWindowDecl d;
+    d.table = table;
+    d.moduleName = module;
+    d.helpTopics = {606};
+    d.calculated = false;
+    d.validated = validated;
+    d.checkedAtSave = !validated;
+    d.checkSaveGreyed = !validated;
+    d.severalRows = true;
+    d.rowOrder = QStringLiteral("RES_SCHOOL_DISTRICT_ID, SCHOOL_ID");
+    return d;
 }
 
 db::Params leaPeriod(const clsGlobalParam& ctx) {
@@ -280,26 +294,14 @@ void SelpaAllocationWindow::closeEvent(QCloseEvent* e) {
 // The special education tax allocation.
 
 FormWindowDecl frmSpEdTaxAlloc::formDeclaration() {
-    FormWindowDecl d;
-    d.table = kTaxTable;
-    d.moduleName = QStringLiteral("frmSpEdTaxAlloc");
-    d.helpTopics = {606};
-    d.calculated = false;   // the window computes the amounts itself
-    d.validated = true;
-    d.severalRows = true;
-    d.rowOrder = QStringLiteral("RES_SCHOOL_DISTRICT_ID, SCHOOL_ID");
-    return d;
+    // The window computes the amounts itself; Check/Save runs the validation.
+    return selpaDecl(kTaxTable, QStringLiteral("frmSpEdTaxAlloc"), true);
 }
 
 frmSpEdTaxAlloc::frmSpEdTaxAlloc(QWidget* parent)
     : SelpaAllocationWindow(formDeclaration(), new ctlSpEdTaxAlloc_1, QStringLiteral("Tax Allocation"), parent) {
     ctlSpEdTaxAlloc_11 = static_cast<ctlSpEdTaxAlloc_1*>(page());
-    auto* tools = new QMenu(QStringLiteral("&Tools"), menuBar);
-    tools->setObjectName(QStringLiteral("mnuTool"));
-    mnuCopy = tools->addAction(QStringLiteral("&Copy Data"));
-    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
-    const QList<QAction*> top = menuBar->actions();
-    menuBar->insertMenu(top.isEmpty() ? nullptr : top.last(), tools);
+    mnuCopy = addCopyMenu(menuBar, QStringLiteral("&Copy Data"));
     connect(mnuCopy, &QAction::triggered, this, &frmSpEdTaxAlloc::mnuCopy_Click);
     Form_Load();
     mnuCopy->setEnabled(GParam.ReportPeriod == 2 || GParam.ReportPeriod == 3);
@@ -326,44 +328,16 @@ void frmSpEdTaxAlloc::writeRowExtras(db::Recordset& row) {
 
 void frmSpEdTaxAlloc::mnuCopy_Click() {
     if (GParam.ReportPeriod != 2 && GParam.ReportPeriod != 3) return;
-    bool any = false;
-    guarded(declaration().moduleName, QStringLiteral("mnuCopy_Click"), [&] {
-        const Variant n = gAdoUtil().Conn().scalar(
-            QStringLiteral("SELECT COUNT(*) FROM SpEdTaxAlloc WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                           "FISCAL_YEAR = ? AND PERIOD_ID = ?"),
-            {Variant(GParam.CountyID), Variant(GParam.DistrictID), Variant(GParam.ReportYear),
-             Variant(GParam.ReportPeriod - 1)});
-        any = n.toDouble() > 0;
-    });
-    if (!any) {
-        ui::msgBox(QStringLiteral("Data does not exist"), ui::mb::Information);
-        return;
-    }
-    bool copied = false;
-    {
-        frmSelpaCopy dialog(this);
-        // Modal over this window (which stays enabled: disabling it would
-        // disable the dialog too).
-        dialog.showModal();
-        copied = dialog.copied();
-    }
-    if (copied) Form_Load();
+    if (openPeriodCopy(declaration().moduleName, frmSelpaCopy::copySpec(GParam),
+                       [this] { return std::make_unique<frmSelpaCopy>(this); }))
+        Form_Load();
 }
 
 // The SELPA ADA allocation.
 
 FormWindowDecl frmSelpaADAAlloc::formDeclaration() {
-    FormWindowDecl d;
-    d.table = kAdaTable;
-    d.moduleName = QStringLiteral("frmSelpaADAAlloc");
-    d.helpTopics = {606};
-    d.calculated = false;
-    d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
-    d.severalRows = true;
-    d.rowOrder = QStringLiteral("RES_SCHOOL_DISTRICT_ID, SCHOOL_ID");
-    return d;
+    // No check: a save is recorded as checked.
+    return selpaDecl(kAdaTable, QStringLiteral("frmSelpaADAAlloc"), false);
 }
 
 frmSelpaADAAlloc::frmSelpaADAAlloc(QWidget* parent)

@@ -8,8 +8,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include "platform/ui/MsgBox.h"
 
 namespace pd {
@@ -31,6 +29,22 @@ EntryLineDecl taxLine(const char* no, const QString& caption, const char* column
     l.boxes = {b};
     l.toolTip = tip;
     return l;
+}
+
+// The declaration both tax windows share: rows by residence, totals from the
+// calculation, no check (a save is recorded as checked).
+FormWindowDecl taxDecl(const QString& table, const QString& module, std::int32_t helpTopic) {
+    FormWindowDecl d;
+    d.table = table;
+    d.moduleName = module;
+    d.helpTopics = {helpTopic};
+    d.calculated = true;
+    d.validated = false;
+    d.checkedAtSave = true;
+    d.checkSaveGreyed = true;
+    d.severalRows = true;
+    d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID");
+    return d;
 }
 
 std::int32_t idOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<std::int32_t>(v.toDouble()); }
@@ -181,17 +195,7 @@ void TaxFormWindow::setNewRowKeys(db::Recordset& rs) const {
 }
 
 FormWindowDecl frmTaxMisc::formDeclaration() {
-    FormWindowDecl d;
-    d.table = QStringLiteral("TaxMisc");
-    d.moduleName = QStringLiteral("frmTaxMisc");
-    d.helpTopics = {66};
-    d.calculated = true;
-    d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
-    d.severalRows = true;
-    d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID");
-    return d;
+    return taxDecl(QStringLiteral("TaxMisc"), QStringLiteral("frmTaxMisc"), 66);
 }
 
 frmTaxMisc::frmTaxMisc(QWidget* parent) : TaxFormWindow(formDeclaration(), parent) {
@@ -204,16 +208,7 @@ frmTaxMisc::frmTaxMisc(QWidget* parent) : TaxFormWindow(formDeclaration(), paren
 // ---- The property tax window ---------------------------------------------------
 
 FormWindowDecl frmTax::formDeclaration() {
-    FormWindowDecl d;
-    d.table = QStringLiteral("Tax");
-    d.moduleName = QStringLiteral("frmTax");
-    d.helpTopics = {179};
-    d.calculated = true;
-    d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
-    d.severalRows = true;
-    d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID");
+    FormWindowDecl d = taxDecl(QStringLiteral("Tax"), QStringLiteral("frmTax"), 179);
     d.kindColumn = QStringLiteral("TaxType");
     d.kindCaption = QStringLiteral("Select TAX Type");
     d.kindComboName = QStringLiteral("cboTaxType");
@@ -225,12 +220,7 @@ frmTax::frmTax(QWidget* parent) : TaxFormWindow(formDeclaration(), parent) {
     ctlTax_11 = new ctlTax_1;
     residence = ctlTax_11->residence;
     addPage(ctlTax_11, QStringLiteral("Taxes"));
-    auto* tools = new QMenu(QStringLiteral("&Tools"), menuBar);
-    tools->setObjectName(QStringLiteral("mnuTool"));
-    mnuCopy = tools->addAction(QStringLiteral("&Copy P-1 to P-2"));
-    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
-    const QList<QAction*> top = menuBar->actions();
-    menuBar->insertMenu(top.isEmpty() ? nullptr : top.last(), tools);
+    mnuCopy = addCopyMenu(menuBar, QStringLiteral("&Copy P-1 to P-2"));
     connect(mnuCopy, &QAction::triggered, this, &frmTax::mnuCopy_Click);
     Form_Load();
     enableCopy();
@@ -263,29 +253,11 @@ void frmTax::rowShown() {
 
 void frmTax::mnuCopy_Click() {
     if (GParam.ReportPeriod != 2) return;
-    bool any = false;
-    guarded(declaration().moduleName, QStringLiteral("mnuCopy_Click"), [&] {
-        const Variant n = gAdoUtil().Conn().scalar(
-            QStringLiteral("SELECT COUNT(*) FROM Tax WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? "
-                           "AND PERIOD_ID = 1 AND SCHOOL_ID = ?"),
-            {Variant(GParam.CountyID), Variant(GParam.DistrictID), Variant(GParam.ReportYear),
-             Variant(static_cast<std::int32_t>(GParam.SchoolId))});
-        any = n.toDouble() > 0;
-    });
-    if (!any) {
-        ui::msgBox(QStringLiteral("Data does not exist"), ui::mb::Information);
-        return;
-    }
-    bool copied = false;
-    {
-        frmTaxCopy dialog(this);
-        // Modal over this window (which stays enabled: disabling it would
-        // disable the dialog too).
-        dialog.showModal();
-        copied = dialog.copied();
-    }
     // The rows shown are read again, so no save writes over the copied rows.
-    if (copied && cboKind && cboKind->currentIndex() >= 0) ChooseKind(cboKind->currentIndex());
+    if (openPeriodCopy(declaration().moduleName, frmTaxCopy::copySpec(GParam),
+                       [this] { return std::make_unique<frmTaxCopy>(this); }) &&
+        cboKind && cboKind->currentIndex() >= 0)
+        ChooseKind(cboKind->currentIndex());
 }
 
 // ---- The copy of P-1 tax rows into P-2 -----------------------------------------

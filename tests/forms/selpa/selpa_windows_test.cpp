@@ -3,62 +3,31 @@
 // amounts computed at every save, the percentage check, the copy from the
 // previous period, the drawn attendance, the stored rows, keys, status rows and
 // printed forms.
-#include "TestSupport.h"
+#include "../county_office_forms_fixture.h"
 
-#include "edit_check/ServerClient.h"
 #include "edit_check/rptErrorLog.h"
-#include "entry_screen_services/CertKeys.h"
-#include "entry_screen_services/KeyClauses.h"
-#include "entry_screen_services/PeriodCopyDialog.h"
-#include "entry_screen_services/frmNewRec.h"
 #include "forms/selpa/SelpaAllocation.h"
-#include "foundation/clsGlobalParam.h"
-#include "foundation/clsMyAdoUtils.h"
-#include "platform/components/ComponentLoader.h"
-#include "platform/db/Recordset.h"
-#include "platform/report/Report.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericBox.h"
-#include "printing/PrintDriver.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace pd;
+using pd::test::pump;
 
 namespace {
-
-void pump() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
 
 const QString kSelpa = QStringLiteral("Demo County SELPA");
 const QString kNorth = QStringLiteral("North Demo SELPA");
 constexpr double kRatio = 0.112345;   // the demo county office's ratio
 
-class SelpaWindowsTest : public ::testing::Test {
+class SelpaWindowsTest : public test::CountyOfficeFormsTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::CountyOfficeFormsTest::SetUp();
         useForm(89, 1);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-        sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
-        ASSERT_TRUE(ComponentStatus(2002, 1));
-        report::setPrinterInstalledOverride(0);
         rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
         // A second SELPA of the county, and the county's tax rows of P-1 and
         // P-2: County rows total 1,000,000 in P-1 (a District row never counts).
@@ -72,50 +41,15 @@ protected:
             "  (99, 10991, 2002, 1, 0, 99, 99201, 0, 600000), (99, 10991, 2002, 1, 0, 99, 99202, 0, 400000),"
             "  (99, 10991, 2002, 1, 0, 99, 99203, 1, 777777), (99, 10991, 2002, 2, 0, 99, 99201, 0, 2000000);");
     }
-
     void TearDown() override {
-        window.reset();
-        frmNewRec::setHeadlessHook({});
-        PeriodCopyDialog::setHeadlessHook({});
         rptErrorLog::setPreviewHook({});
-        setFormReportPreviewHook({});
-        report::setPrinterInstalledOverride(-1);
-        test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::CountyOfficeFormsTest::TearDown();
     }
 
     void useForm(int formNo, int period) {
-        clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
-        g.ReportYear = 2002;
-        g.ReportPeriod = period;
-        g.CountyID = 99;
-        g.DistrictID = 10991;
-        g.SchoolId = 0;
-        g.CountyName = "Demo County";
-        g.DistrictName = "Demo County Office of Education";
-        g.DistrictType = "UNIFIED";
-        g.UserGroup = g.LogonUserGroup = 2;
-        g.formname = formNo == 89 ? "SpEdTaxAlloc" : "SelpaADAAlloc";
-        g.FormNo = formNo;
-        g.FormDisplayName = formNo == 89 ? "Special Education Tax Allocation" : "SELPA ADA Allocation";
-        g.FormDisplayTitle = g.FormDisplayName;
-        g.FiscalYearText = "FY2002-03";
-        g.PeriodText = period == 1 ? "P-1" : period == 2 ? "P-2" : "Annual";
-    }
-
-    static db::Connection& conn() { return gAdoUtil().Conn(); }
-
-    template <class W>
-    W& open() {
-        auto w = std::make_unique<W>();
-        W& ref = *w;
-        window = std::move(w);
-        window->show();
-        pump();
-        return ref;
+        test::CountyOfficeFormsTest::useForm(
+            formNo, formNo == 89 ? "SpEdTaxAlloc" : "SelpaADAAlloc",
+            formNo == 89 ? "Special Education Tax Allocation" : "SELPA ADA Allocation", period);
     }
 
     static ui::NumericBox* box(SelpaAllocationWindow& w, const QString& column) {
@@ -138,42 +72,6 @@ protected:
                              {Variant(period), Variant(selpa)});
     }
 
-    // "records|errors|warnings|checked" of the status row; checked: "same"
-    // when the check date equals the last change, "older" when before it.
-    QString status(int formNo, int period) {
-        db::Recordset rs;
-        rs.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 "
-                "AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?",
-                conn(), {Variant(formNo), Variant(period)});
-        if (rs.recordCount() == 0) return "none";
-        const Variant checked = rs.value("LAST_EDIT_CHECK_DATE");
-        const Variant modified = rs.value("LAST_MODIFIED_DATE");
-        return QStringList{vb::strOrEmpty(rs.value("NUM_RECORD")), vb::strOrEmpty(rs.value("NUM_ERROR")),
-                           vb::strOrEmpty(rs.value("NUM_WARNING")),
-                           checked.isNull() ? "" : vb::compare(checked, modified) == vb::CmpResult::Equal ? "same" : "older"}
-            .join('|');
-    }
-
-    // Every stored key of the form's rows of a period equals the key computed afresh.
-    void expectKeysFresh(const QString& table, int period) {
-        db::Recordset rs;
-        rs.open("SELECT * FROM " + table + " WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = ?", conn(),
-                {Variant(period)});
-        rs.disconnect();
-        QStringList before, after;
-        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) before << vb::strOrEmpty(rs.value("CERT_KEY"));
-        certkey::setKeys(table, rs, false);
-        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) after << vb::strOrEmpty(rs.value("CERT_KEY"));
-        EXPECT_EQ(before, after) << table.toStdString();
-    }
-
-    static void snapshot(QWidget& w, const QString& name) {
-        const QString folder = qEnvironmentVariable("PD_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) w.grab().save(QDir(folder).filePath(name));
-    }
-
-    test::TempDir dir;
-    std::unique_ptr<FormWindow> window;
     int findingsShown = 0;
 };
 

@@ -1,100 +1,40 @@
 // The property tax forms on the demo county with the build's server
-// libraries: the miscellaneous funds window driven as a user drives it, the
-// property tax page's open boxes, and the P-1 to P-2 tax copy; the rows, keys,
-// status rows and printed forms they leave.
-#include "TestSupport.h"
+// libraries: the property tax and miscellaneous funds windows driven as a user
+// drives them, the property tax page's open boxes, and the P-1 to P-2 tax copy;
+// the rows, keys, status rows and printed forms they leave.
+#include "../county_office_forms_fixture.h"
 
-#include "edit_check/ServerClient.h"
-#include "entry_screen_services/CertKeys.h"
-#include "entry_screen_services/PeriodCopyDialog.h"
-#include "entry_screen_services/frmNewRec.h"
 #include "forms/taxes/TaxForms.h"
-#include "foundation/clsGlobalParam.h"
-#include "foundation/clsMyAdoUtils.h"
-#include "platform/components/ComponentLoader.h"
-#include "platform/db/Recordset.h"
-#include "platform/report/Report.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericBox.h"
-#include "printing/PrintDriver.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace pd;
+using pd::test::pump;
 
 namespace {
-
-void pump() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
 
 const QString kMaple = QStringLiteral("Maple Run Elementary School District");
 const QString kRidge = QStringLiteral("Ridgecrest Union High School District");
 
-class TaxFormsTest : public ::testing::Test {
+class TaxFormsTest : public test::CountyOfficeFormsTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::CountyOfficeFormsTest::SetUp();
         useForm(30, 1);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-        sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
-        ASSERT_TRUE(ComponentStatus(2002, 1));
-        report::setPrinterInstalledOverride(0);
         // The tests make their own rows.
         conn().executeScript("DELETE FROM Tax; DELETE FROM TaxMisc;");
     }
-    void TearDown() override {
-        window.reset();
-        frmNewRec::setHeadlessHook({});
-        PeriodCopyDialog::setHeadlessHook({});
-        setFormReportPreviewHook({});
-        report::setPrinterInstalledOverride(-1);
-        test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
-    }
 
+    // The county auditor's forms of the county office.
     void useForm(int formNo, int period) {
-        clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
-        g.ReportYear = 2002;
-        g.ReportPeriod = period;
-        g.CountyID = 99;
-        g.DistrictID = 10991;
-        g.SchoolId = 0;
-        g.CountyName = "Demo County";
-        g.DistrictName = "Demo County Office of Education";
-        g.DistrictType = "UNIFIED";
-        g.UserGroup = g.LogonUserGroup = 7;
-        g.formname = formNo == 29 ? "TAX" : "TAXMISC";
-        g.FormNo = formNo;
-        g.FormDisplayName = formNo == 29 ? "Property Taxes" : "Miscellaneous Funds";
-        g.FormDisplayTitle = g.FormDisplayName;
-        g.FiscalYearText = "FY2002-03";
-        g.PeriodText = period == 1 ? "P-1" : "P-2";
-    }
-
-    static db::Connection& conn() { return gAdoUtil().Conn(); }
-
-    static void snapshot(QWidget& w, const QString& name) {
-        const QString folder = qEnvironmentVariable("PD_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) w.grab().save(QDir(folder).filePath(name));
+        test::CountyOfficeFormsTest::useForm(formNo, formNo == 29 ? "TAX" : "TAXMISC",
+                                             formNo == 29 ? "Property Taxes" : "Miscellaneous Funds", period);
+        gParam().UserGroup = gParam().LogonUserGroup = 7;
     }
 
     void addNew(FormWindow& w, const QString& district, const QString& county = QStringLiteral("Demo County")) {
@@ -106,43 +46,10 @@ protected:
         w.cmdAddNew->click();
         frmNewRec::setHeadlessHook({});
     }
-
-    QString status(int formNo, int period) {
-        db::Recordset rs;
-        rs.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 "
-                "AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?",
-                conn(), {Variant(formNo), Variant(period)});
-        if (rs.recordCount() == 0) return "none";
-        const Variant checked = rs.value("LAST_EDIT_CHECK_DATE");
-        const Variant modified = rs.value("LAST_MODIFIED_DATE");
-        return QStringList{vb::strOrEmpty(rs.value("NUM_RECORD")), vb::strOrEmpty(rs.value("NUM_ERROR")),
-                           vb::strOrEmpty(rs.value("NUM_WARNING")),
-                           checked.isNull() ? "" : vb::compare(checked, modified) == vb::CmpResult::Equal ? "same" : "older"}
-            .join('|');
-    }
-
-    void expectKeysFresh(const QString& table, int period) {
-        db::Recordset rs;
-        rs.open("SELECT * FROM " + table + " WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = ?", conn(),
-                {Variant(period)});
-        rs.disconnect();
-        QStringList before, after;
-        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) before << vb::strOrEmpty(rs.value("CERT_KEY"));
-        certkey::setKeys(table, rs, false);
-        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) after << vb::strOrEmpty(rs.value("CERT_KEY"));
-        EXPECT_EQ(before, after) << table.toStdString();
-    }
-
-    test::TempDir dir;
-    std::unique_ptr<FormWindow> window;
 };
 
 TEST_F(TaxFormsTest, MiscellaneousFundsTotalsEveryRowAndRecordsTheSaveAsChecked) {
-    auto owned = std::make_unique<frmTaxMisc>();
-    frmTaxMisc& w = *owned;
-    window = std::move(owned);
-    w.show();
-    pump();
+    auto& w = open<frmTaxMisc>();
     EXPECT_EQ(w.ctlTabCombo1->pageCount(), 1);
     EXPECT_FALSE(w.cmdEditCheck->isEnabled());
     addNew(w, kMaple);
@@ -256,11 +163,7 @@ QString openTagged(ctlTax_1& page) {
 
 TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
     useForm(29, 1);
-    auto owned = std::make_unique<frmTax>();
-    frmTax& w = *owned;
-    window = std::move(owned);
-    w.show();
-    pump();
+    auto& w = open<frmTax>();
     ASSERT_NE(w.cboKind, nullptr);
     EXPECT_EQ(w.cboKind->objectName(), "cboTaxType");
     EXPECT_EQ(w.cboKind->currentIndex(), -1);
@@ -320,11 +223,7 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
     // window shows the copied rows at once.
     window.reset();
     useForm(29, 2);
-    auto p2 = std::make_unique<frmTax>();
-    frmTax& w2 = *p2;
-    window = std::move(p2);
-    w2.show();
-    pump();
+    auto& w2 = open<frmTax>();
     w2.chooseTaxType(1);
     ASSERT_TRUE(w2.mnuCopy->isEnabled());
     PeriodCopyDialog::setHeadlessHook([](PeriodCopyDialog& d) {
