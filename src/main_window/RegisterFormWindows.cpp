@@ -15,6 +15,10 @@
 #include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
+#include "forms/gate/Gate.h"
+#include "forms/high_risk_youth/HighRiskYouth.h"
+#include "forms/rocp/TagWordLeaType.h"
+#include "forms/rocp/frmRocpSchool.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
@@ -134,6 +138,10 @@ void registerFormWindows() {
     registerWindow<frmTaxMisc>(QStringLiteral("TAXMISC"));
     registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
+    registerWindow<frmRocpSchool>(QStringLiteral("ROCPSCHOOL"));
+    registerWindow<frmHighRiskYouth>(QStringLiteral("HIGHRISKYOUTH"));
+    registerWindow<frmGate>(QStringLiteral("GATE"));
+    tagword::yearTexts() = {&ReplaceFYTextCurrent, &ReplaceFYTextPrevious, &ReplaceFYTextPriorPrior};
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmFEFHFundingModel>(toolwin::FundingModel);
