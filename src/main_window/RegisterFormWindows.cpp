@@ -14,6 +14,7 @@
 #include "forms/charter_basic_aid/CharterBasicAid.h"
 #include "forms/county_charter_schools/frmSciCs.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
+#include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/infant_funding/frmInfantFunding.h"
@@ -31,6 +32,8 @@
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "forms/selpa/SelpaAllocation.h"
+#include "forms/taxes/TaxForms.h"
 #include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
@@ -128,11 +131,16 @@ void registerFormWindows() {
     registerWindow<frmCS_BA>(QStringLiteral("CS_BA"));
     registerWindow<frmEDS_CS>(QStringLiteral("EDS_CS"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
+    registerWindow<frmAttCsBgCoe>(QStringLiteral("ATTCSBGCOE"));
     registerWindow<frmBRL_SD_CSP_NEW>(QStringLiteral("BRL_SD_CSP_NEW"));
     registerWindow<frmBRL_SD_NSES_ADA>(QStringLiteral("BRL_SD_NSES_ADA"));
     registerWindow<frmBRL_SD_NSHS_ADA>(QStringLiteral("BRL_SD_NSHS_ADA"));
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
+    registerWindow<frmSpEdTaxAlloc>(QStringLiteral("SPEDTAXALLOC"));
+    registerWindow<frmSelpaADAAlloc>(QStringLiteral("SELPAADAALLOC"));
+    registerWindow<frmTaxMisc>(QStringLiteral("TAXMISC"));
+    registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerWindow<frmInfantFunding>(QStringLiteral("INFANTFUNDING"));
     registerWindow<frmRocpSchool>(QStringLiteral("ROCPSCHOOL"));

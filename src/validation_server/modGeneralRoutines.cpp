@@ -2,12 +2,14 @@
 
 #include "validation_server/ValidateATT_CS_BG_U.h"
 #include "validation_server/ValidateATT_CS_RL.h"
+#include "validation_server/ValidateAttCsBgCoe.h"
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateCS_BA.h"
 #include "validation_server/ValidateInfantFunding.h"
 #include "validation_server/ValidatePrograms.h"
+#include "validation_server/ValidateSpEdTaxAlloc.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 #include "validation_server/ValidateSciCs.h"
 #include "validation_server/ValidateRevenueLimits.h"
@@ -46,7 +48,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", &ValidateATT_SD_SUPP},
         {"ATT_CS_RL", "ValidateATT_CS_RL", &ValidateATT_CS_RL},
         {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", &ValidateATT_CS_BG_U},
-        {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
+        {"ATTCSBGCOE", "ValidateAttCsBgCoe", &ValidateAttCsBgCoe},
         {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
         {"SCICS", "ValidateSciCs", &ValidateSciCs},
@@ -62,7 +64,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ROCPSCHOOL", "ValidateRocpSchool", &ValidateRocpSchool},
         {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
         {"INFANTFUNDING", "ValidateInfantFunding", &ValidateInfantFunding},
-        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},
+        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", &ValidateSpEdTaxAlloc},
     };
     return table;
 }
