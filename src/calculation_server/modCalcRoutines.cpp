@@ -4,6 +4,8 @@
 #include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
+#include "calculation_server/CalculatePrograms.h"
+#include "calculation_server/CalculateSciCs.h"
 #include "calculation_server/CalculateSmallSchools.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
@@ -44,16 +46,16 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
-        {"GATE_ALL", "CalculateGATE_ALL", nullptr},
+        {"GATE_ALL", "CalculateGATE_ALL", CalculateGATE_ALL},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
-        {"SCICS", "CalculateSciCs", nullptr},
+        {"SCICS", "CalculateSciCs", CalculateSciCs},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
         {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
         {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
-        {"ROCPALL", "CalculateRocpAll", nullptr},
-        {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
-        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
+        {"ROCPALL", "CalculateRocpAll", CalculateRocpAll},
+        {"ROCPALLSMALL", "CalculateRocpAllSmall", CalculateRocpAllSmall},
+        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", CalculateRocpAllSmallSchl},
         {"AESD", "CalculateAeSd", CalculateAeSd},
         {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
