@@ -2,6 +2,7 @@
 
 #include "calculation_server/CalculateATT_CS_BG_U.h"
 #include "calculation_server/CalculateATT_CS_RL.h"
+#include "calculation_server/CalculateAttCsBgCoe.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
 #include "calculation_server/CalculatePrograms.h"
@@ -43,7 +44,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", CalculateATT_SD_SUPP},
         {"ATT_CS_RL", "CalculateATT_CS_RL", CalculateATT_CS_RL},
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", CalculateATT_CS_BG_U},
-        {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
+        {"ATTCSBGCOE", "CalculateAttCsBgCoe", CalculateAttCsBgCoe},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
         {"GATE_ALL", "CalculateGATE_ALL", CalculateGATE_ALL},

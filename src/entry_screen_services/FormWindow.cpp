@@ -324,7 +324,7 @@ void FormWindow::releaseRows() {
 void FormWindow::Form_Load() {
     Busy busy(this);
     guarded(m_decl.moduleName, QStringLiteral("Form_Load"), [&] {
-        if (hasGlobalParam()) {
+        if (hasGlobalParam() && !keepOwnContext) {
             GParam = clsGlobalParam();
             gParam().CopyTo(GParam);
         }

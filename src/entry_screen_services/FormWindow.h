@@ -302,6 +302,10 @@ protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;   // Escape closes the window as Close does
 
+    // Set before Form_Load by a window that its caller hands a context: the
+    // load keeps GParam as it stands instead of copying the global context.
+    bool keepOwnContext = false;
+
     // Stores the form's row with only what change sets into it (not the
     // pages), with its certificate keys, the status row and the dependent
     // forms' reset, in the one transaction of Save. Edits on the pages stay

@@ -14,6 +14,7 @@
 #include "forms/charter_basic_aid/CharterBasicAid.h"
 #include "forms/county_charter_schools/frmSciCs.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
+#include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/gate/Gate.h"
@@ -127,6 +128,7 @@ void registerFormWindows() {
     registerWindow<frmCS_BA>(QStringLiteral("CS_BA"));
     registerWindow<frmEDS_CS>(QStringLiteral("EDS_CS"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
+    registerWindow<frmAttCsBgCoe>(QStringLiteral("ATTCSBGCOE"));
     registerWindow<frmBRL_SD_CSP_NEW>(QStringLiteral("BRL_SD_CSP_NEW"));
     registerWindow<frmBRL_SD_NSES_ADA>(QStringLiteral("BRL_SD_NSES_ADA"));
     registerWindow<frmBRL_SD_NSHS_ADA>(QStringLiteral("BRL_SD_NSHS_ADA"));

@@ -2,6 +2,7 @@
 
 #include "validation_server/ValidateATT_CS_BG_U.h"
 #include "validation_server/ValidateATT_CS_RL.h"
+#include "validation_server/ValidateAttCsBgCoe.h"
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
@@ -45,7 +46,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", &ValidateATT_SD_SUPP},
         {"ATT_CS_RL", "ValidateATT_CS_RL", &ValidateATT_CS_RL},
         {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", &ValidateATT_CS_BG_U},
-        {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
+        {"ATTCSBGCOE", "ValidateAttCsBgCoe", &ValidateAttCsBgCoe},
         {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
         {"SCICS", "ValidateSciCs", &ValidateSciCs},
