@@ -105,6 +105,8 @@ TEST_F(PrintoutLayoutWalkTest, DemoRowsPrintWithoutCutOrOverlappingTexts) {
         {4, 99201, 9900013, "Harbor Lights Charter School", 2, "ATT_CS_BG_U"},
         {4, 99203, 9900011, "Brightpath Charter Academy", 1, "CS_BA"},
         {4, 99203, 9900011, "Brightpath Charter Academy", 1, "EDS_CS"},
+        {2, 10991, 0, "", 2, "ATTCOECCSE"},
+        {4, 10991, 9900021, "Demo County Community Charter", 1, "ATTCOECHCCSE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " of " + std::to_string(c.school));

@@ -1,5 +1,6 @@
 #include "forms/charter_basic_aid/rptCharterBasicAid.h"
 
+#include "printing/ReportCaptions.h"
 #include "printing/ReportCatalog.h"
 
 namespace pd {
@@ -157,15 +158,7 @@ rptEDS_CS::rptEDS_CS() {
     report::Report& r = m_layout;
     buildPage(r, QStringLiteral("Charter School Meals and English Learners"), {7200, 6624, 3444, 5904, 4170, 1545},
               1245, 9936, 6192, 5760, 4020);
-    // The title wraps onto a second line (the funding line of a charter
-    // school); what stands below it moves down a line to make room.
-    Section& ph = r.pageHeader();
-    Control* title = ph.control(QStringLiteral("lblformname"));
-    title->canGrow = true;
-    constexpr double kTitleLine = 264;
-    for (Control& c : ph.controls)
-        if (c.rect.top() > title->rect.top()) c.rect.translate(0, pt(kTitleLine));
-    ph.height += pt(kTitleLine);
+    makeRoomForTitleLine(r);
     r.pageFooter().control(QStringLiteral("Label4"))->rect.setWidth(pt(5904));
     r.pageFooter().control(QStringLiteral("Label1"))->rect.setWidth(pt(9648));
 
