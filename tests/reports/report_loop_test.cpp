@@ -113,6 +113,8 @@ TEST_F(LoopTest, BlankRunPrintsLeaByLeaFromAnInMemoryRowAndWritesNoFormTable) {
     EXPECT_TRUE(out[3].texts.join('\n').contains("Willowbend Unified School District : Brightpath Charter Academy"));
     EXPECT_TRUE(out[4].texts.contains("9900011"));
     EXPECT_TRUE(out[4].texts.contains("District: Willowbend Unified School District"));
+    // The class size paper form prints its grade names whole.
+    EXPECT_TRUE(out[1].layoutFaults.isEmpty()) << out[1].layoutFaults.join('\n').toStdString();
     // The small school paper form: its column headings and its total line.
     EXPECT_TRUE(out[2].texts.contains("Number of FTE Certificated Teachers"));
     EXPECT_TRUE(out[2].texts.contains("ADA Total"));
