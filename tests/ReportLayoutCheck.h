@@ -35,7 +35,9 @@ inline QStringList printoutLayoutFaults(report::Report& r) {
                                                        : Qt::AlignHCenter;
         QRectF extent;
         if (c->canGrow) {
-            extent = fm.boundingRect(QRectF(t.rect.left(), t.rect.top(), t.rect.width(), 1e5),
+            // Some slack: a line that just fills its box wraps here sooner
+            // than on the printer, whose glyphs are not hinted to 72 dpi.
+            extent = fm.boundingRect(QRectF(t.rect.left(), t.rect.top(), t.rect.width() * 1.04, 1e5),
                                      flags | Qt::AlignTop | Qt::TextWordWrap, t.text);
         } else {
             // A single-line text prints a line break as a blank.
