@@ -1,8 +1,8 @@
 #pragma once
 // Checks of a rendered printout as a reader sees it: a one-line text wider
 // than its box is cut off, and two texts whose printed extents cross each
-// other cannot be read. Both are measured with the report's own fonts on a
-// 72 dpi surface, so that a pixel is a point.
+// other cannot be read. Both are measured with the report's own fonts at the
+// resolution the PDF is written with (300 dpi) and brought back to points.
 
 #include "platform/report/Report.h"
 
@@ -14,9 +14,10 @@ namespace pd::test {
 
 // Every cut-off or overlapping text of the last render, one line each.
 inline QStringList printoutLayoutFaults(report::Report& r) {
+    constexpr double kDpi = 300, k = kDpi / 72;
     QImage surface(1, 1, QImage::Format_RGB32);
-    surface.setDotsPerMeterX(qRound(72 / 0.0254));
-    surface.setDotsPerMeterY(qRound(72 / 0.0254));
+    surface.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    surface.setDotsPerMeterY(qRound(kDpi / 0.0254));
     struct Printed {
         const report::DrawnText* text;
         QRectF extent;
@@ -35,22 +36,24 @@ inline QStringList printoutLayoutFaults(report::Report& r) {
                                                        : Qt::AlignHCenter;
         QRectF extent;
         if (c->canGrow) {
-            // Some slack: a line that just fills its box wraps here sooner
-            // than on the printer, whose glyphs are not hinted to 72 dpi.
-            extent = fm.boundingRect(QRectF(t.rect.left(), t.rect.top(), t.rect.width() * 1.04, 1e5),
-                                     flags | Qt::AlignTop | Qt::TextWordWrap, t.text);
+            // Trailing line breaks print nothing.
+            QString text = t.text;
+            while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+            const QRectF px = fm.boundingRect(QRectF(t.rect.left() * k, t.rect.top() * k, t.rect.width() * k, 1e6),
+                                              flags | Qt::AlignTop | Qt::TextWordWrap, text);
+            extent = QRectF(px.left() / k, px.top() / k, px.width() / k, px.height() / k);
         } else {
             // A single-line text prints a line break as a blank.
             QString line = t.text;
             line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            const double width = fm.horizontalAdvance(line);
+            const double width = fm.horizontalAdvance(line) / k;
             if (width > t.rect.width() + 0.5)
                 faults << QStringLiteral("page %1: %2 cut off: \"%3\"").arg(t.page).arg(t.control, t.text);
             const double left = flags == Qt::AlignLeft    ? t.rect.left()
                                 : flags == Qt::AlignRight ? t.rect.right() - width
                                                           : t.rect.center().x() - width / 2;
             extent = QRectF(std::max(left, t.rect.left()), t.rect.top(), std::min(width, t.rect.width()),
-                            std::min(fm.height(), t.rect.height()));
+                            std::min(fm.height() / k, t.rect.height()));
         }
         for (const Printed& p : printed)
             if (p.text->page == t.page && p.extent.intersected(extent).height() > 1 &&
