@@ -2,9 +2,13 @@
 
 #include "calculation_server/CalculateATT_CS_BG_U.h"
 #include "calculation_server/CalculateATT_CS_RL.h"
+#include "calculation_server/CalculateAttCsBgCoe.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
+#include "calculation_server/CalculatePrograms.h"
+#include "calculation_server/CalculateSciCs.h"
 #include "calculation_server/CalculateSmallSchools.h"
+#include "calculation_server/CalculateTax.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
@@ -41,19 +45,19 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", CalculateATT_SD_SUPP},
         {"ATT_CS_RL", "CalculateATT_CS_RL", CalculateATT_CS_RL},
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", CalculateATT_CS_BG_U},
-        {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
+        {"ATTCSBGCOE", "CalculateAttCsBgCoe", CalculateAttCsBgCoe},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
-        {"GATE_ALL", "CalculateGATE_ALL", nullptr},
+        {"GATE_ALL", "CalculateGATE_ALL", CalculateGATE_ALL},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
-        {"SCICS", "CalculateSciCs", nullptr},
+        {"SCICS", "CalculateSciCs", CalculateSciCs},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
         {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
         {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
-        {"ROCPALL", "CalculateRocpAll", nullptr},
-        {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
-        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
+        {"ROCPALL", "CalculateRocpAll", CalculateRocpAll},
+        {"ROCPALLSMALL", "CalculateRocpAllSmall", CalculateRocpAllSmall},
+        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", CalculateRocpAllSmallSchl},
         {"AESD", "CalculateAeSd", CalculateAeSd},
         {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
@@ -72,8 +76,8 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"CTYREVLMT", "CalculateCtyRevLmt", CalculateCtyRevLmt},
         {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
-        {"TAX", "CalculateTax", nullptr},
-        {"TAXMISC", "CalculateTaxMisc", nullptr},
+        {"TAX", "CalculateTax", CalculateTax},
+        {"TAXMISC", "CalculateTaxMisc", CalculateTaxMisc},
         {"CTYPERSSFTY", "CalculateCtyPersSfty", CalculateCtyPersSfty},
         {"CTYLOCREV", "CalculateCtyLocRev", CalculateCtyLocRev},
         {"CTYCDS", "CalculateCtyCds", CalculateCtyCds},

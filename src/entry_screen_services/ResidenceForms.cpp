@@ -30,8 +30,8 @@ std::optional<ResidenceNames> residenceDirectoryNames(std::int32_t fiscalYear, s
                                                       std::int32_t districtId) {
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT COUNTY_NAME, SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = ? AND "
-                           "STAT_TYPE = 'OPEN' AND LEA_TYPE = 3 AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                           "ORDER BY SCHOOL_ID"),
+                           "STAT_TYPE = 'OPEN' AND LEA_TYPE IN (3, 2) AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                           "ORDER BY LEA_TYPE DESC, SCHOOL_ID"),
             gAdoUtil().Conn(), {Variant(fiscalYear), Variant(countyId), Variant(districtId)});
     if (rs.EOF()) return std::nullopt;
     return ResidenceNames{textOf(rs.value(QStringLiteral("COUNTY_NAME"))),
@@ -131,15 +131,7 @@ void ResidenceFormWindow::setNewRowKeys(db::Recordset& rs) const {
 }
 
 bool ResidenceFormWindow::chooseNewRow() {
-    gNewResCountyId = 0;
-    gNewResDistrictId = 0;
-    gCurrentTable = declaration().table;
-    {
-        frmNewRec dialog(this);
-        dialog.GParam = GParam;
-        dialog.showModal();
-    }
-    gCurrentTable.clear();
+    AskNewRecord(declaration().table, GParam, this);
     if (gNewResCountyId <= 0 || gNewResDistrictId <= 0) return false;
     m_newCounty = gNewResCountyId;
     m_newDistrict = gNewResDistrictId;

@@ -12,9 +12,15 @@
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/charter_basic_aid/CharterBasicAid.h"
+#include "forms/county_charter_schools/frmSciCs.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
+#include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
+#include "forms/gate/Gate.h"
+#include "forms/high_risk_youth/HighRiskYouth.h"
+#include "forms/rocp/TagWordLeaType.h"
+#include "forms/rocp/frmRocpSchool.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
@@ -25,6 +31,9 @@
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "forms/selpa/SelpaAllocation.h"
+#include "forms/taxes/TaxForms.h"
+#include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
 #include "revenue_reports/frmRevReport.h"
@@ -121,16 +130,27 @@ void registerFormWindows() {
     registerWindow<frmCS_BA>(QStringLiteral("CS_BA"));
     registerWindow<frmEDS_CS>(QStringLiteral("EDS_CS"));
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
+    registerWindow<frmAttCsBgCoe>(QStringLiteral("ATTCSBGCOE"));
     registerWindow<frmBRL_SD_CSP_NEW>(QStringLiteral("BRL_SD_CSP_NEW"));
     registerWindow<frmBRL_SD_NSES_ADA>(QStringLiteral("BRL_SD_NSES_ADA"));
     registerWindow<frmBRL_SD_NSHS_ADA>(QStringLiteral("BRL_SD_NSHS_ADA"));
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
+    registerWindow<frmSpEdTaxAlloc>(QStringLiteral("SPEDTAXALLOC"));
+    registerWindow<frmSelpaADAAlloc>(QStringLiteral("SELPAADAALLOC"));
+    registerWindow<frmTaxMisc>(QStringLiteral("TAXMISC"));
+    registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
+    registerWindow<frmRocpSchool>(QStringLiteral("ROCPSCHOOL"));
+    registerWindow<frmHighRiskYouth>(QStringLiteral("HIGHRISKYOUTH"));
+    registerWindow<frmGate>(QStringLiteral("GATE"));
+    tagword::yearTexts() = {&ReplaceFYTextCurrent, &ReplaceFYTextPrevious, &ReplaceFYTextPriorPrior};
+    registerWindow<frmSciCs>(QStringLiteral("SCICS"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmFEFHFundingModel>(toolwin::FundingModel);
     registerDialog<frmPreload>(toolwin::Preload);
+    registerDialog<frmLeaSelpaParams>(toolwin::LeaSelpaParams);
     logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);

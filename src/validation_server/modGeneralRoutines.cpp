@@ -2,11 +2,15 @@
 
 #include "validation_server/ValidateATT_CS_BG_U.h"
 #include "validation_server/ValidateATT_CS_RL.h"
+#include "validation_server/ValidateAttCsBgCoe.h"
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateCS_BA.h"
+#include "validation_server/ValidatePrograms.h"
+#include "validation_server/ValidateSpEdTaxAlloc.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateSciCs.h"
 #include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
 
@@ -43,12 +47,12 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", &ValidateATT_SD_SUPP},
         {"ATT_CS_RL", "ValidateATT_CS_RL", &ValidateATT_CS_RL},
         {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", &ValidateATT_CS_BG_U},
-        {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
+        {"ATTCSBGCOE", "ValidateAttCsBgCoe", &ValidateAttCsBgCoe},
         {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
-        {"SCICS", "ValidateSciCs", nullptr},
+        {"SCICS", "ValidateSciCs", &ValidateSciCs},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
-        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
+        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", &ValidateHighRiskYouth},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", &ValidateBRL_SD_NSCHS_ADA},
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
@@ -56,10 +60,10 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"CS_BA", "ValidateCS_BA", &ValidateCS_BA},
         {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", &ValidateCharterRevenueLimitK12},
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", &ValidateDistSchlLimitK12},
-        {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
+        {"ROCPSCHOOL", "ValidateRocpSchool", &ValidateRocpSchool},
         {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
-        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},
+        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", &ValidateSpEdTaxAlloc},
     };
     return table;
 }
