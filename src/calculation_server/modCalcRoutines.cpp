@@ -4,6 +4,7 @@
 #include "calculation_server/CalculateATT_CS_RL.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
+#include "calculation_server/CalculateSE_SDCOE_ROCPH.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
@@ -42,7 +43,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", CalculateATT_CS_BG_U},
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
-        {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
+        {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", CalculateSE_SDCOE_ROCPH},
         {"GATE_ALL", "CalculateGATE_ALL", nullptr},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
         {"SCICS", "CalculateSciCs", nullptr},

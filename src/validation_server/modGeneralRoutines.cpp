@@ -7,6 +7,7 @@
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 #include "validation_server/ValidateSmallSchools.h"
+#include "validation_server/ValidateSpecialEducation.h"
 
 #include <QHash>
 
@@ -47,7 +48,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"SCICS", "ValidateSciCs", nullptr},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
-        {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
+        {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", &ValidateSE_SDCOE_ROCPH},
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", &ValidateBRL_SD_NSCHS_ADA},
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
         {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", &ValidateBRL_SD_NSHS_ADA},
@@ -55,7 +56,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
         {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
-        {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
+        {"SECOSTPOOL", "ValidateSeCostPool", &ValidateSeCostPool},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
         {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},
     };
