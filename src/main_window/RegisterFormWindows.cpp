@@ -15,6 +15,7 @@
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
+#include "forms/rocp_handicapped/RocpHandicapped.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
@@ -120,6 +121,7 @@ void registerFormWindows() {
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
+    registerWindow<frmSE_SDCOE_ROCPH>(QStringLiteral("SE_SDCOE_ROCPH"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmFEFHFundingModel>(toolwin::FundingModel);

@@ -33,7 +33,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             conn.executeScript(QString::fromUtf8(f.readAll()));
         }
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (93, 'SE_SDCOE_ROCPH');"
+        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (23, 'SE_SDCOE_ROCPH');"
                            "INSERT INTO QTV_TRUV_FORMS VALUES (100, 'SECOSTPOOL');");
         validation->setConnectionString(test::connectionStringFor(path));
         calculation->setConnectionString(test::connectionStringFor(path));
@@ -110,7 +110,7 @@ TEST_F(SpecialEducationServersTest, RocpHandicappedLinesPairAdaWithExpendituresI
         if (errors && !(errors->BOF() && errors->EOF())) {
             errors->moveFirst();
             EXPECT_EQ(errors->value("Error_Type").toString(), "E");
-            EXPECT_EQ(errors->value("Form_No").toLong(), 93);
+            EXPECT_EQ(errors->value("Form_No").toLong(), 23);
             EXPECT_EQ(errors->value("SchoolDistrictID").toLong(), 61234);
             EXPECT_EQ(errors->value("Line_Name2").toString().left(4), "A-00");
         }
