@@ -60,6 +60,7 @@ bool CalculateFormCells(const clsGlobalParam& ctx, db::Recordset& rows) {
     engine->ecCurrRS = &rows;
     std::unique_ptr<db::Recordset> cells = engine->getCTFormulas(ctx);
     if (!cells) return false;
+    if (cells->BOF() && cells->EOF()) return true;   // a form without computed cells
     for (cells->moveFirst(); !cells->EOF(); cells->moveNext()) {
         const Variant field = cells->value(QStringLiteral("Field_Name"));
         if (isBlank(field)) continue;

@@ -503,7 +503,11 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             if (m_rs->EOF()) m_rs->moveFirst();
         }
         showCurrentRow();
-        if (!checkRefused.isEmpty()) ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
+        if (!checkRefused.isEmpty()) {
+            ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
+            return true;
+        }
+        if (kind == SaveKind::CheckSave && m_decl.tableDriven) return engineCheck(procedure);
         return true;
     }
     if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
