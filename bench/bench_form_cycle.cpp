@@ -88,7 +88,8 @@ struct Steps {
     double total() const { return open + fill + save + check + close; }
 };
 
-Steps formCycle(int n) {
+// Not inlined, so that a profiler can collect this function alone.
+[[gnu::noinline]] Steps formCycle(int n) {
     Steps s;
     auto t = Clock::now();
     auto w = std::make_unique<pd::frmATT_SD>();

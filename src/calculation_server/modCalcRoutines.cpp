@@ -5,6 +5,7 @@
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
 #include "calculation_server/CalculateSE_SDCOE_ROCPH.h"
+#include "calculation_server/CalculateSmallSchools.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
@@ -58,9 +59,9 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},
         {"SUPPINS", "CalculateSuppIns", CalculateSuppIns},
-        {"BRLSDNSCHS", "CalculateBrlSdNschs", nullptr},
-        {"BRLSDNSES", "CalculateBrlSdNses", nullptr},
-        {"BRLSDNSHS", "CalculateBrlSdNshs", nullptr},
+        {"BRLSDNSCHS", "CalculateBrlSdNschs", &CalculateBrlSdNschs},
+        {"BRLSDNSES", "CalculateBrlSdNses", &CalculateBrlSdNses},
+        {"BRLSDNSHS", "CalculateBrlSdNshs", &CalculateBrlSdNshs},
         {"DISTMEALS", "CalculateDistMeals", CalculateDistMeals},
         {"PERSSFTY", "CalculatePersSfty", CalculatePersSfty},
         {"DISTBTS", "CalculateDistBts", CalculateDistBts},

@@ -60,7 +60,7 @@ bool CalculateFormCells(const clsGlobalParam& ctx, db::Recordset& rows) {
     engine->ecCurrRS = &rows;
     std::unique_ptr<db::Recordset> cells = engine->getCTFormulas(ctx);
     if (!cells) return false;
-    if (cells->BOF() && cells->EOF()) return true;   // a form without computed cells
+    if (cells->recordCount() <= 0) return true;   // a form without calculated cells
     for (cells->moveFirst(); !cells->EOF(); cells->moveNext()) {
         const Variant field = cells->value(QStringLiteral("Field_Name"));
         if (isBlank(field)) continue;

@@ -4,6 +4,7 @@
 #include "entry_screen_services/PageCopy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
+#include "platform/ui/CaptionLabel.h"
 #include "platform/ui/MaskedDateBox.h"
 
 #include <algorithm>
@@ -153,7 +154,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
     int row = decl.topRows;
     if (!decl.columnHeadings.isEmpty()) {
         for (int c = 0; c < decl.columnHeadings.size(); ++c) {
-            auto* h = new QLabel(decl.columnHeadings.at(c));
+            auto* h = new ui::CaptionLabel(decl.columnHeadings.at(c));
             h->setObjectName(QStringLiteral("lblHeading%1").arg(c + 1));
             h->setAlignment(Qt::AlignCenter);
             QFont f = h->font();
@@ -175,7 +176,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
     for (size_t i = 0; i < decl.lines.size(); ++i, ++row) {
         const EntryLineDecl& line = decl.lines[i];
         const bool heading = line.lineNo.isEmpty();
-        auto* cap = new QLabel(line.caption);
+        auto* cap = new ui::CaptionLabel(line.caption);
         cap->setObjectName(QStringLiteral("lblCaption%1").arg(i + 1));
         const QString capTip = !line.captionToolTip.isEmpty() ? line.captionToolTip : line.toolTip;
         if (!capTip.isEmpty()) cap->setToolTip(capTip);
@@ -194,7 +195,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             m_grid->addWidget(cap, row, 0, 1, -1);
             m_controls << cap;
         } else {
-            auto* no = new QLabel(line.lineNo);
+            auto* no = new ui::CaptionLabel(line.lineNo);
             no->setObjectName(QStringLiteral("lblLine%1").arg(i + 1));
             if (decl.lineNoAfterCaption) {
                 QFont f = no->font();
@@ -210,7 +211,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             }
             addControl(cap, row, captionColumn);
             if (!line.unit.isEmpty()) {
-                auto* unit = new QLabel(line.unit);
+                auto* unit = new ui::CaptionLabel(line.unit);
                 unit->setObjectName(QStringLiteral("lblUnit%1").arg(i + 1));
                 QFont f = unit->font();
                 f.setBold(true);
@@ -315,15 +316,24 @@ QWidget* EntryPage::firstOpenBox() const {
 }
 
 bool EntryPage::gradeTagOpens(const QString& tag, int low, int high, bool* hasCodes) {
-    bool any = false, open = false;
-    for (const QString& part : tag.split(u';')) {
-        const int g = gradeOfCode(part.trimmed());
-        if (g < 0) continue;
-        any = true;
-        if (g >= low && g <= high) open = true;
+    // The grades a tag names, as bits 0..12; the few tags of the pages are
+    // read once each.
+    static QHash<QString, quint32> gradesOfTag;
+    auto it = gradesOfTag.constFind(tag);
+    if (it == gradesOfTag.constEnd()) {
+        quint32 grades = 0;
+        for (const QString& part : tag.split(u';')) {
+            const int g = gradeOfCode(part.trimmed());
+            if (g >= 0) grades |= 1u << g;
+        }
+        if (gradesOfTag.size() >= 1024) gradesOfTag.clear();
+        it = gradesOfTag.insert(tag, grades);
     }
-    if (hasCodes) *hasCodes = any;
-    return open;
+    const quint32 grades = *it;
+    if (hasCodes) *hasCodes = grades != 0;
+    for (int g = std::max(low, 0); g <= std::min(high, 12); ++g)
+        if (grades & (1u << g)) return true;
+    return false;
 }
 
 void EntryPage::SetLEAType(clsGlobalParam& ctx) {

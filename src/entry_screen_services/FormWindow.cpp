@@ -14,11 +14,15 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "printing/PrintQueries.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -50,25 +54,9 @@ std::int16_t rowCount(const db::Recordset& rs) {
     return static_cast<std::int16_t>(std::max(0L, n));
 }
 
-// While an action runs the window is disabled and the pointer is the hourglass.
-class Busy {
-public:
-    // A window not on screen yet (the load inside the constructor) takes no
-    // input: disabling it would only walk every control twice.
-    explicit Busy(QWidget* w) : m_w(w), m_disable(w->isVisible()) {
-        ScreenMouseEnabled(false);
-        if (m_disable) m_w->setEnabled(false);
-    }
-    ~Busy() {
-        if (m_disable) m_w->setEnabled(true);
-        ScreenMouseEnabled(true);
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-private:
-    QWidget* m_w;
-    bool m_disable;
-};
+// While an action runs the window takes no input and the pointer is the
+// hourglass.
+using Busy = ui::InputBlock;
 
 const QString kNotSaved = QStringLiteral("The data has not been saved.");
 
@@ -122,6 +110,7 @@ FormWindow::FormWindow(FormWindowDecl decl, QWidget* parent) : EntryScreen(paren
         buildNavigator();
         connect(this, &EntryScreen::DataChanged, this, &FormWindow::pageChanged);
     }
+    if (hasKinds()) buildKindChooser();
 }
 
 FormWindow::~FormWindow() = default;
@@ -249,7 +238,12 @@ bool FormWindow::readRows(const QString& procedure) {
     return guarded(m_decl.moduleName, procedure, [&] {
         requirePlainTableName(m_decl.table);
         db::Params params;
-        const QString where = keyWhere(params);
+        QString where = keyWhere(params);
+        if (hasKinds()) {
+            requirePlainTableName(m_decl.kindColumn);
+            where += QStringLiteral(" AND ") + m_decl.kindColumn + QStringLiteral(" = ?");
+            params.push_back(Variant(m_kind));
+        }
         auto rs = gAdoUtil().getNewRecordSet();
         rs->cursorType = db::CursorType::Static;
         rs->lockType = db::LockType::BatchOptimistic;
@@ -288,6 +282,14 @@ void FormWindow::revertRows() {
 }
 
 void FormWindow::setCertificate(clsGlobalParam& ctx) {
+    if (!m_decl.certKey && hasKinds()) {
+        const db::RecordsetPtr all = rowsOfAllKinds();
+        QString order = GetSortOrder(ctx, m_decl.table);
+        order += (order.isEmpty() ? QStringLiteral(" Order by ") : QStringLiteral(", ")) + m_decl.kindColumn;
+        ctx.CertKey = certkey::groupKey(*all, order);
+        ctx.NumRecord = rowCount(*all);
+        return;
+    }
     if (!m_decl.certKey) {
         ctx.CertKey = certkey::groupKey(*m_rs, GetSortOrder(ctx, m_decl.table));
         ctx.NumRecord = rowCount(*m_rs);
@@ -331,8 +333,15 @@ void FormWindow::Form_Load() {
                                    GParam.CountyName, GParam.DistrictName}
                            .join(QStringLiteral(" \\ ")));
     });
-    readRows(QStringLiteral("Form_Load"));
+    // A form of several kinds reads no row before a kind is chosen.
+    if (hasKinds()) releaseRows();
+    else readRows(QStringLiteral("Form_Load"));
     if (formWindowServices().closeWaitMessage) formWindowServices().closeWaitMessage();
+    if (hasKinds()) {
+        m_strMode.clear();
+        showCurrentRow();
+        return;
+    }
     if (m_decl.severalRows) {
         m_strMode = hasRow() ? QString() : QStringLiteral("AddNew");
         showCurrentRow();
@@ -379,6 +388,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         if (several ? m_bNewRecord : !hasRow()) {
             m_rs->addNew();
             setNewRowKeys(*m_rs);
+            if (hasKinds()) m_rs->setValue(m_decl.kindColumn, Variant(m_kind));
         } else if (!hasRow()) {
             throw VbError(err::NoCurrentRecord, QStringLiteral("There is no record to save."));
         }
@@ -421,6 +431,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             m_rs->setAbsolutePosition(at);
             for (const QString& c : sortColumns(GetSortOrder(GParam, m_decl.table)).split(u',', Qt::SkipEmptyParts))
                 savedKeys.append({c.trimmed(), m_rs->value(c.trimmed())});
+            if (hasKinds()) savedKeys.append({m_decl.kindColumn, m_rs->value(m_decl.kindColumn)});
         } else {
             certkey::setKeys(m_decl.table, *m_rs, true);
         }
@@ -588,7 +599,7 @@ bool FormWindow::Delete() {
         clsGlobalParam status = GParam;
         db::Connection& conn = gAdoUtil().Conn();
         db::Transaction t(conn);
-        const long left = m_rs->recordCount();
+        const long left = hasKinds() ? rowsOfAllKinds()->recordCount() : m_rs->recordCount();
         if (left > 0 || m_decl.partOfAnotherForm) {
             setCertificate(status);
             status.LastModifiedDate = nowToTheSecond();
@@ -798,7 +809,9 @@ void FormWindow::showCurrentRow() {
 }
 
 void FormWindow::pageChanged() {
-    if (!m_decl.severalRows || m_decl.movesWhileChanged) return;
+    if (!m_decl.severalRows) return;
+    if (cboKind) cboKind->setEnabled(false);
+    if (m_decl.movesWhileChanged) return;
     EnableMoveButtons(false);
     cmdAddNew->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -823,6 +836,14 @@ void FormWindow::RefreshNavigator() {
             if (QAction* a = action(QString::fromLatin1(item))) a->setEnabled(on);
         greyCheckSave();
     };
+    if (cboKind) cboKind->setEnabled(true);
+    if (hasKinds() && !m_rs) {
+        // No kind chosen yet: only the chooser and Close.
+        EnableMoveButtons(false);
+        cmdAddNew->setEnabled(false);
+        commands(false);
+        return;
+    }
     cmdAddNew->setEnabled(true);
     if (!hasRow()) {
         Text2->setText(QStringLiteral(" 0 of 0 "));
@@ -927,6 +948,80 @@ void FormWindow::showEvent(QShowEvent* e) {
         // Once the window is up: the notice of an empty window.
         QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
     }
+}
+
+}  // namespace pd
+
+// ---- Several kinds ----------------------------------------------------------------
+
+namespace pd {
+
+void FormWindow::buildKindChooser() {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    lblKind = new QLabel(m_decl.kindCaption, this);
+    lblKind->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = lblKind->font();
+    bold.setBold(true);
+    lblKind->setFont(bold);
+    cboKind = new QComboBox(this);
+    cboKind->setObjectName(m_decl.kindComboName.isEmpty() ? QStringLiteral("cboKind") : m_decl.kindComboName);
+    for (const FormWindowDecl::RowKind& k : m_decl.kinds) cboKind->addItem(k.text, QVariant(int(k.value)));
+    cboKind->setCurrentIndex(-1);   // no kind at load
+    cboKind->setMinimumWidth(153);  // 2295 twips
+    row->addStretch(1);
+    row->addWidget(lblKind);
+    row->addWidget(cboKind);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(0, row);
+    connect(cboKind, &QComboBox::activated, this, &FormWindow::ChooseKind);
+}
+
+void FormWindow::ChooseKind(int index) {
+    if (!hasKinds() || index < 0 || index >= static_cast<int>(m_decl.kinds.size())) return;
+    if (cboKind && cboKind->currentIndex() != index) cboKind->setCurrentIndex(index);
+    {
+        Busy busy(this);
+        // A row chosen with Add New for the kind shown before is dropped.
+        m_bNewRecord = false;
+        m_kind = m_decl.kinds[static_cast<size_t>(index)].value;
+        readRows(QStringLiteral("cboKind_Click"));
+        guarded(m_decl.moduleName, QStringLiteral("cboKind_Click"), [&] { showCurrentRow(); });
+    }
+    if (!hasRow())
+        ui::msgBox(QStringLiteral("Click Add New to add a new record"), ui::mb::Information | ui::mb::OKOnly);
+    guarded(m_decl.moduleName, QStringLiteral("cboKind_Click"), [&] { kindChosen(); });
+}
+
+db::RecordsetPtr FormWindow::rowsOfAllKinds() {
+    requirePlainTableName(m_decl.table);
+    requirePlainTableName(m_decl.kindColumn);
+    db::Params params;
+    const QString where = keyWhere(params);
+    params.push_back(Variant(m_kind));
+    db::Recordset others;
+    others.open(QStringLiteral("SELECT * FROM ") + m_decl.table + QStringLiteral(" WHERE ") + where +
+                    QStringLiteral(" AND ") + m_decl.kindColumn + QStringLiteral(" <> ?"),
+                gAdoUtil().Conn(), params);
+    others.disconnect();
+    std::vector<db::FieldInfo> fields;
+    for (int i = 0; i < others.fieldCount(); ++i) fields.push_back(others.fieldInfo(i));
+    db::RecordsetPtr all = db::Recordset::fabricate(fields);
+    auto copy = [&](const db::Recordset& from) {
+        if (from.recordCount() <= 0) return;
+        std::unique_ptr<db::Recordset> walk = from.clone();
+        for (walk->moveFirst(); !walk->EOF(); walk->moveNext()) {
+            std::vector<Variant> values;
+            for (const db::FieldInfo& f : fields) values.push_back(walk->value(f.name));
+            all->appendRow(values);
+        }
+    };
+    copy(others);
+    if (m_rs && m_rs->isOpen()) copy(*m_rs);
+    // Every row keyed from its columns, as a save keys the rows it shows (a
+    // row of another kind may come without its key).
+    if (all->hasField(QStringLiteral("CERT_KEY"))) certkey::setKeys(m_decl.table, *all, false);
+    return all;
 }
 
 }  // namespace pd

@@ -47,6 +47,8 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -144,6 +146,20 @@ struct FormWindowDecl {
     // (the context's form number): deleting the last of them recomputes that
     // status instead of emptying it.
     bool partOfAnotherForm = false;
+    // Several rows of several kinds, one kind shown at a time (schools by
+    // school type): a drop-down above the tabs chooses the kind, and no row is
+    // read until one is chosen. The rows read, moved through, added and
+    // deleted are those of the chosen kind (kindColumn holds its value); the
+    // certificate number and record count cover the rows of every kind, in
+    // the table's key order and then by kindColumn. Empty: no chooser.
+    struct RowKind {
+        QString text;
+        std::int16_t value = 0;
+    };
+    QString kindColumn;
+    QString kindCaption;     // the label left of the drop-down
+    QString kindComboName;   // the drop-down's object name
+    std::vector<RowKind> kinds;
 };
 
 class FormWindow : public EntryScreen {
@@ -182,6 +198,11 @@ public:
     QPushButton* cmdAddNew = nullptr;
     QMenuBar* menuBar = nullptr;
     QAction* action(const QString& objectName) const;   // a menu item by name, or null
+    // The kind chooser (null without kinds) and the kind chosen (0: none yet).
+    QLabel* lblKind = nullptr;
+    QComboBox* cboKind = nullptr;
+    std::int16_t currentKind() const { return m_kind; }
+    bool hasKinds() const { return !m_decl.kindColumn.isEmpty(); }
 
     // Shows the window modal and returns once it has closed. Without a display
     // it shows the window and returns at once.
@@ -202,6 +223,9 @@ public:
     void AddNew();
     void RefreshNavigator();
     void EnableMoveButtons(bool enabled);
+    // Chooses the kind shown by its item (0-based; what a click on the
+    // drop-down does): a pending new row is dropped and the kind's rows read.
+    void ChooseKind(int index);
     // The window became active: the notice of an empty window (a family may
     // show more first).
     virtual void Form_Activate();
@@ -265,6 +289,8 @@ protected:
     // shows what identifies it and sets the context and the pages' open boxes
     // for it. The default lays the pages out for the context.
     virtual void rowShown() { layoutPages(); }
+    // A kind was chosen and its rows are shown.
+    virtual void kindChosen() {}
 
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -288,6 +314,10 @@ private:
     void buildMenus();
     void buildButtons();
     void buildNavigator();
+    void buildKindChooser();
+    // The form's rows of every kind: the chosen kind's from the window's set
+    // (with its unsaved changes), the others' as stored.
+    db::RecordsetPtr rowsOfAllKinds();
     bool checkSaveGreyed() const;
     void greyCheckSave();
     void showCurrentRow();
@@ -311,6 +341,7 @@ private:
     bool m_closing = false;
     bool m_bNewRecord = false;
     bool m_shownOnce = false;
+    std::int16_t m_kind = 0;
     QString m_strMode;
 };
 

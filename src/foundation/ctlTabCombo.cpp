@@ -204,8 +204,11 @@ void ctlTabCombo::focusPage(QWidget* page) {
 void ctlTabCombo::VisibleCtl(const QString& selector) {
     QWidget* chosen = nullptr;
     const bool done = guarded(kSource, QStringLiteral("VisibleCtl"), [&] {
-        for (int i = 0; i < m_pageCount; ++i) pageControl(m_pages[static_cast<size_t>(i)])->hide();
         const int pos = selector == QLatin1String("Tab1") ? tabCtl->currentIndex() : cboCtl->currentIndex();
+        // The chosen page is not hidden on the way: hiding it would walk all its
+        // controls and take the focus out of it only to show it again.
+        for (int i = 0; i < m_pageCount; ++i)
+            if (i != pos) pageControl(m_pages[static_cast<size_t>(i)])->hide();
         if (pos < 0) return;   // nothing chosen yet
         m_currentIndex = static_cast<std::int16_t>(pos + 1);
         if (pos >= m_pageCount)

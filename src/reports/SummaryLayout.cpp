@@ -135,8 +135,9 @@ std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutDecl& decl) {
         hdr.height = grp.headerFields.empty() && !grp.headerSums ? 0 : 14;
         for (const SummaryField& f : grp.headerFields) addField(hdr, f);
         if (grp.headerSums) addColumnSums(hdr, decl, 2, QStringLiteral("Aggregate"));
-        if (!grp.footerCaption.isEmpty() || grp.footerSums) {
+        if (!grp.footerCaption.isEmpty() || grp.footerSums || !grp.footerFields.empty()) {
             ftr->height = 16;
+            for (const SummaryField& f : grp.footerFields) addField(*ftr, f);
             if (!grp.footerCaption.isEmpty()) {
                 Control& c = ftr->addLabel(QStringLiteral("lblFooter"), QRectF(0, 2, kColumnsLeft - 4, kLineH),
                                            grp.footerCaption);

@@ -41,6 +41,7 @@ struct SummaryGroup {
     QString key;              // the column the group breaks on
     std::vector<SummaryField> headerFields;
     QString footerCaption;    // "Sub Total", "Total ADA and Classroom based ADA", ...
+    std::vector<SummaryField> footerFields;   // fields of the group's rows shown in its footer line
     bool footerSums = false;  // the column sums of the group under the caption
     bool headerSums = false;  // the column sums of the group in the header line
 };

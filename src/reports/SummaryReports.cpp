@@ -311,7 +311,9 @@ std::vector<SummaryLayoutDecl> buildLayouts() {
         rc.footerSums = true;
         SummaryGroup rd = group("Section10", "Section11", "G4");
         rd.footerSums = true;
-        rd.footerCaption = QStringLiteral(" ");
+        // The footer line names the district of residence its sums cover.
+        rd.footerFields = {fld("txtResDistrictId", "RES_SCHOOL_DISTRICT_ID", 30, 40),
+                           fld("txtResDistrictName", "RES_SCHOOL_DISTRICT_NAME", 72, 150)};
         s.groups = {c, d, rc, rd};
         s.detailFields = {};
         out.push_back(std::move(s));

@@ -5,7 +5,9 @@
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
+#include "validation_server/ValidateCS_BA.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
 #include "validation_server/ValidateSpecialEducation.h"
 
@@ -52,9 +54,9 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", &ValidateBRL_SD_NSCHS_ADA},
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
         {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", &ValidateBRL_SD_NSHS_ADA},
-        {"CS_BA", "ValidateCS_BA", nullptr},
-        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", nullptr},
-        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", nullptr},
+        {"CS_BA", "ValidateCS_BA", &ValidateCS_BA},
+        {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", &ValidateCharterRevenueLimitK12},
+        {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", &ValidateDistSchlLimitK12},
         {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
         {"SECOSTPOOL", "ValidateSeCostPool", &ValidateSeCostPool},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},

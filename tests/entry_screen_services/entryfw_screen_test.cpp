@@ -155,3 +155,28 @@ TEST_F(EntryScreenTest, ProgramWritesThroughTheValuePropertyRaiseNoChange) {
 }
 
 }  // namespace
+
+TEST(GradeTags, OpenForAGradeOfTheSpanAndTellWhetherTheyNameGrades) {
+    struct Case {
+        const char* tag;
+        int low, high;
+        bool opens, hasCodes;
+    };
+    const Case cases[] = {
+        {"K;O;T;3;4;5;6;7;8", 0, 12, true, true},  {"K;O;T;3;4;5;6;7;8", 9, 12, false, true},
+        {"9;A;B;C", 9, 12, true, true},            {"9;A;B;C", 0, 8, false, true},
+        {"C", 12, 12, true, true},                 {"K", 1, 12, false, true},
+        {"K", 0, 0, true, true},                   {"3; 4", 4, 4, true, true},
+        {"disabled", 0, 12, false, false},         {"elem;9", 0, 8, false, true},
+        {"", 0, 12, false, false},                 {"chk", 0, 12, false, false},
+        {"A", 12, 10, false, true},   // an empty span opens nothing
+        {"12", 0, 12, false, false},  // grades past 9 are letters
+    };
+    for (int pass = 0; pass < 2; ++pass)   // a tag read once answers alike the second time
+        for (const Case& c : cases) {
+            bool hasCodes = !c.hasCodes;
+            EXPECT_EQ(EntryPage::gradeTagOpens(c.tag, c.low, c.high, &hasCodes), c.opens)
+                << c.tag << " " << c.low << ".." << c.high;
+            EXPECT_EQ(hasCodes, c.hasCodes) << c.tag;
+        }
+}

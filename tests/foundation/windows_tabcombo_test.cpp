@@ -198,6 +198,26 @@ TEST_F(TabSwitcher, FocusOnTheSwitcherReturnsToTabViewAndShowsTheSelectedTabsPag
     EXPECT_EQ(sw().CurrentIndex(), 2);
 }
 
+TEST_F(TabSwitcher, ThePageShownAgainIsNeverHiddenOnTheWay) {
+    // Counts the hide events of the first page.
+    struct HideCount : QObject {
+        int hides = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide) ++hides;
+            return false;
+        }
+    } count;
+    screen.pageWidgets[0]->installEventFilter(&count);
+    screen.pageWidgets[0]->findChild<QLineEdit*>("txtBox1_1")->setFocus();
+    sw().setFocus();   // the switcher shows the chosen page (the first) and focuses it
+    EXPECT_EQ(screen.visiblePage(), 1);
+    EXPECT_TRUE(screen.focusIn(1));
+    EXPECT_EQ(count.hides, 0);
+    sw().tabCtl->setCurrentIndex(1);
+    EXPECT_EQ(screen.visiblePage(), 2);
+    EXPECT_EQ(count.hides, 1);   // a page left for another one is hidden
+}
+
 TEST_F(TabSwitcher, EnableCtlAndTheSwitchersOwnEnabling) {
     sw().EnableCtl(false);
     for (QWidget* p : screen.pageWidgets) EXPECT_FALSE(p->isEnabled());

@@ -129,6 +129,24 @@ TEST_F(LoopTest, BlankRunPrintsLeaByLeaFromAnInMemoryRowAndWritesNoFormTable) {
     EXPECT_TRUE(text.endsWith("Print Operation Completed."));
 }
 
+TEST_F(LoopTest, BlankRunPrintsTheCharterBasicAidAndCountsFormsEmpty) {
+    reports::BlankRun run(reportContext(), conn());
+    const QString text =
+        run.run({lea("Yes", 99203, 9900011, "UNIFIED")},
+                {form("Yes", "CS_BA", "Charter School Basic Aid", "Charter School Basic Aid Supplement"),
+                 form("Yes", "EDS_CS", "Charter School Meals and English Learners",
+                      "Charter School Economically Disadvantaged and English Learner Counts")});
+    EXPECT_EQ(printedNames(), QStringList({"rptCS_BA_Blank", "rptEDS_CS"})) << text.toStdString();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[0].texts.contains("Classroom based ADA included in Total ADA"));
+    EXPECT_TRUE(out[1].texts.contains("A-2"));
+    // The demo rows' figures are not on the blank forms.
+    for (const PrintedReport& p : out)
+        for (const char* stored : {"12.50", "10.25", "142", "37"})
+            EXPECT_FALSE(p.texts.contains(QString::fromLatin1(stored))) << stored;
+    EXPECT_TRUE(run.failures().empty());
+}
+
 TEST_F(LoopTest, BlankRunWithoutLeasPrintsOnceWithTheEmptyHeading) {
     reports::BlankRun run(reportContext(), conn());
     run.noLea = true;

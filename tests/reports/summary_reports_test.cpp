@@ -209,3 +209,66 @@ TEST_F(SummaryTest, TitleLineCarriesModeAndCorrections) {
 
 }  // namespace
 }  // namespace pd::test
+
+namespace pd::test {
+namespace {
+
+// The charter basic aid summaries with bound rows: each level's sums cover its
+// own rows only.
+class BasicAidSummaryTest : public ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        conn().execute("DELETE FROM CS_BA");
+    }
+    void add(int school, int resCounty, int resDistrict, double ada, double classroom) {
+        conn().execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ADA_TOT, "
+                       "ClassADA) VALUES (2002, 1, 99, 99203, ?, ?, ?, ?, ?, ?, ?)",
+                       {school, resCounty, resDistrict, QString("County %1").arg(resCounty),
+                        QString("Residence %1").arg(resDistrict), ada, classroom});
+    }
+    QStringList printed(int group) {
+        gParam().LogonUserGroup = group;
+        gParam().DistrictID = 99203;
+        gParam().SchoolId = group == 4 ? 9900011 : 0;
+        gParam().SchoolName = group == 4 ? "Brightpath Charter Academy" : "";
+        reports::SummaryRun run(reportContext(), conn());
+        run.printProgram({"CS_BA", "Charter School Basic Aid Supplement", "Charter School Basic Aid"});
+        return out.empty() ? QStringList() : out.back().texts;
+    }
+};
+
+TEST_F(BasicAidSummaryTest, EachLevelSumsItsOwnRows) {
+    // Two schools share one district of residence; a second residence county.
+    add(9900011, 99, 99201, 10, 4);
+    add(9900015, 99, 99201, 5.5, 1);
+    add(9900011, 98, 98100, 7, -2.5);
+
+    // Charter school: one group per county of residence, each with its total.
+    const QStringList charter = printed(4);
+    ASSERT_EQ(printedNames(), QStringList({"rptCS_BACHARTERSUMMARY_11"}));
+    EXPECT_EQ(charter.count("Total ADA and Classroom based ADA"), 2);
+    for (const char* text : {"98", "County 98", "Residence 98100", "7.00", "(2.50)", "10.00", "4.00", "A-1", "A-2"})
+        EXPECT_TRUE(charter.contains(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(charter.contains("5.50"));   // another school's row
+
+    // District: the residence district's sum over both schools, the district's and the county's totals.
+    out.clear();
+    const QStringList district = printed(3);
+    ASSERT_EQ(printedNames(), QStringList({"rptCS_BASUMMARY_11"}));
+    for (const char* text : {"Residence 99201", "99201", "15.50", "5.00", "22.50", "2.50"})
+        EXPECT_TRUE(district.contains(QString::fromLatin1(text))) << text;
+
+    // County office: one line per district of residence with its sums, a total per district, no grand total.
+    out.clear();
+    const QStringList county = printed(2);
+    ASSERT_EQ(printedNames(), QStringList({"rptCSBACOUNTYSUMMARY_11"}));
+    for (const char* text : {"Residence 99201", "15.50", "5.00", "Total ADA and Classroom based ADA", "22.50"})
+        EXPECT_TRUE(county.contains(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(county.contains("Grand Total"));
+    EXPECT_EQ(county.count("Total ADA and Classroom based ADA"), 1);
+}
+
+}  // namespace
+}  // namespace pd::test

@@ -1,6 +1,7 @@
 #pragma once
 // Resets the program-wide state that start-up and the main window touch.
 
+#include "edit_check/clsECheck.h"
 #include "foundation/Globals.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -16,6 +17,8 @@
 namespace pd::test {
 
 inline void resetProgramState() {
+    // The session's engines work on the utility object destroyed below.
+    destroySessionEngines();
     destroyGlobalAdoUtil();
     destroyGlobalParam();
     EndApp();

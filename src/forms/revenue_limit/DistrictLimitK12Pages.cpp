@@ -6,8 +6,7 @@ using namespace revlimit;
 
 namespace {
 
-constexpr const char* kExcludedFederal =
-    "Positions supported totally by federal funds subject to supplanting restrictions";
+using text::kExcludedFederal;
 constexpr const char* kExcludedMandated =
     "Positions supported by funds received pursuant to [E.C. 54203 (a)(1)] (Court or Federal Mandated Costs)";
 constexpr const char* kExcludedEmployer =
@@ -103,16 +102,12 @@ EntryPageDecl ctlDistrictLimitK12_2::declaration() {
     RlLine b7 = dollars("B-7", "Apprenticeship Program Cap Hours", "AppPgmCapHrs", Tip::Caption, Tip::Colon, "");
     b7.maxDigits = 7;
     return pageDecl(QStringLiteral("ctlDistrictLimitK12_22"), QStringLiteral("ctlDistrictLimitK12_2"), {
-        dollars("B-1",
-                "Revenue Limit Adjustment pursuant to [E.C. 46200 (b) and 46202] (Longer day/year penalty)",
-                "RevenueLimitAdjustmentpursuantLongerDay", Tip::Colon, Tip::Colon),
-        dollars("B-2", "Revenue Limit Adjustment pursuant to [E.C. 52321] (Excess ROC/P Reserves)",
-                "RevenueLimitAdjustmentpursuantExcessRocp", Tip::Colon, Tip::Colon),
-        dollars("B-3", "Community Redevelopment Funds [E.C. 42238 (h)(7)]", "CommunityRedevelopmentFund", Tip::Colon,
-                Tip::Colon),
+        dollars("B-1", text::kLongerDay, "RevenueLimitAdjustmentpursuantLongerDay", Tip::Colon, Tip::Colon),
+        dollars("B-2", text::kExcessRocp, "RevenueLimitAdjustmentpursuantExcessRocp", Tip::Colon, Tip::Colon),
+        dollars("B-3", text::kRedevelopment, "CommunityRedevelopmentFund", Tip::Colon, Tip::Colon),
         b4,
         b5,
-        dollars("B-6", "Other Revenue Limit Adjustments", "OtherRevenueLimitAdjustment", Tip::Colon, Tip::Colon),
+        dollars("B-6", text::kOtherAdjustments, "OtherRevenueLimitAdjustment", Tip::Colon, Tip::Colon),
         b7,
     });
 }
@@ -133,8 +128,7 @@ EntryPageDecl ctlDistrictLimitK12_3::declaration() {
     c10.maxDigits = 1;
     c10.boxTip = Tip::Caption;
     c10.captionTip = Tip::Colon;
-    RlLine c1 = dollars("C-1", "Pupil Participation for Meals for Needy", "PupilParticipationMealsForNeedy", Tip::Colon,
-                        Tip::Colon, "");
+    RlLine c1 = dollars("C-1", text::kMeals, "PupilParticipationMealsForNeedy", Tip::Colon, Tip::Colon, "");
     return pageDecl(QStringLiteral("ctlDistrictLimitK12_33"), QStringLiteral("ctlDistrictLimitK12_3"), {
         heading("Meals"),
         c1,
@@ -154,7 +148,7 @@ EntryPageDecl ctlDistrictLimitK12_3::declaration() {
         dollars("C-9", kExcludedEmployer, "PositionsSupportedExtenOfEmployer1", Tip::Caption, Tip::Caption),
         c10,
         heading("Unemployment Insurance"),
-        dollars("C-11", "Unemployment Insurance Expenditures", "UnemploymentInsurance", Tip::Colon, Tip::Colon),
+        dollars("C-11", text::kUnemployment, "UnemploymentInsurance", Tip::Colon, Tip::Colon),
     });
 }
 

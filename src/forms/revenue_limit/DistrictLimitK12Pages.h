@@ -11,6 +11,20 @@
 
 namespace pd {
 
+// Line texts the district form's pages share with other pages of the form's
+// lines.
+namespace revlimit::text {
+inline constexpr const char* kLongerDay =
+    "Revenue Limit Adjustment pursuant to [E.C. 46200 (b) and 46202] (Longer day/year penalty)";
+inline constexpr const char* kExcessRocp = "Revenue Limit Adjustment pursuant to [E.C. 52321] (Excess ROC/P Reserves)";
+inline constexpr const char* kRedevelopment = "Community Redevelopment Funds [E.C. 42238 (h)(7)]";
+inline constexpr const char* kOtherAdjustments = "Other Revenue Limit Adjustments";
+inline constexpr const char* kMeals = "Pupil Participation for Meals for Needy";
+inline constexpr const char* kExcludedFederal =
+    "Positions supported totally by federal funds subject to supplanting restrictions";
+inline constexpr const char* kUnemployment = "Unemployment Insurance Expenditures";
+}  // namespace revlimit::text
+
 class ctlDistrictLimitK12_1 : public EntryPage {
     Q_OBJECT
 public:

@@ -25,6 +25,20 @@ RlLine heading(const char* text) {
     return l;
 }
 
+RlLine line(const char* no, const char* caption, const char* column, const char* format, const char* unit,
+            bool negative, Tip tip) {
+    RlLine l;
+    l.no = no;
+    l.caption = caption;
+    l.column = column;
+    l.format = format;
+    l.unit = unit;
+    l.negative = negative;
+    l.boxTip = tip;
+    l.captionTip = tip;
+    return l;
+}
+
 EntryPageDecl pageDecl(const QString& name, const QString& module, std::initializer_list<RlLine> lines) {
     EntryPageDecl d;
     d.name = name;

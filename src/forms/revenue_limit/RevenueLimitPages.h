@@ -37,6 +37,9 @@ struct RlLine {
 };
 
 RlLine heading(const char* text);
+// A numbered line with its box (the caption and the box's tooltip: tip).
+RlLine line(const char* no, const char* caption, const char* column, const char* format = kWholeFormat,
+            const char* unit = "", bool negative = false, Tip tip = Tip::Colon);
 
 // The declaration of one page: the placed name, the module name and its lines.
 EntryPageDecl pageDecl(const QString& name, const QString& module, std::initializer_list<RlLine> lines);

@@ -49,8 +49,9 @@ double heightOf(const QString& caption) {
 
 }  // namespace
 
-rptRevenueLimit::rptRevenueLimit(const QString& name, const QString& title, std::vector<EntryPageDecl> pages)
-    : m_pages(std::move(pages)) {
+rptRevenueLimit::rptRevenueLimit(const QString& name, const QString& title, std::vector<EntryPageDecl> pages,
+                                 std::vector<RowHeading> headings, QString rowOrder)
+    : m_pages(std::move(pages)), m_headings(std::move(headings)), m_rowOrder(std::move(rowOrder)) {
     Name = name;
     build(title);
 }
@@ -87,7 +88,7 @@ void rptRevenueLimit::build(const QString& title) {
     // Measure the lines first: a form longer than a page gets a first section
     // that is a header of each row (ROW_NO is unique), so every row starts on
     // a new page and the rest of its lines follow on the next.
-    double total = 0;
+    double total = kLineHeight * double(m_headings.size());
     for (const EntryPageDecl& page : m_pages)
         for (const EntryLineDecl& line : page.lines) total += heightOf(line.caption) + 80;
     Section* first = &r.detail();
@@ -105,6 +106,20 @@ void rptRevenueLimit::build(const QString& title) {
     Section* s = first;
     double top = 60;
     int n = 0;
+    for (size_t i = 0; i < m_headings.size(); ++i) {
+        text(s->addLabel(QStringLiteral("lblRowHeading%1").arg(i + 1),
+                         {pt(kCaptionLeft), pt(top), pt(2400), pt(kLineHeight)}, m_headings[i].caption),
+             true);
+        text(s->addField(QStringLiteral("txtRowHeading%1").arg(i + 1),
+                         {pt(kCaptionLeft + 2500), pt(top), pt(7200), pt(kLineHeight)},
+                         QStringLiteral("ROW_HEADING%1").arg(i + 1)),
+             true);
+        top += kLineHeight + 40;
+    }
+    if (!m_headings.empty()) {
+        s->addLine(QStringLiteral("ruleHeading"), pt(kCaptionLeft), pt(top), pt(kValueLeft + kValueWidth), pt(top));
+        top += 80;
+    }
     for (const EntryPageDecl& page : m_pages) {
         for (const EntryLineDecl& line : page.lines) {
             const double height = heightOf(line.caption);
@@ -173,6 +188,12 @@ void rptRevenueLimit::bind(db::Recordset& rows) {
     rowNo.name = QStringLiteral("ROW_NO");
     rowNo.type = 3;   // long
     fields.push_back(rowNo);
+    for (size_t i = 0; i < m_headings.size(); ++i) {
+        db::FieldInfo f;
+        f.name = QStringLiteral("ROW_HEADING%1").arg(i + 1);
+        f.type = 202;   // text
+        fields.push_back(f);
+    }
     for (const QString& c : columns) {
         db::FieldInfo f;
         f.name = c;
@@ -182,9 +203,11 @@ void rptRevenueLimit::bind(db::Recordset& rows) {
     m_data = db::Recordset::fabricate(std::move(fields));
     if (rows.recordCount() > 0) {
         auto all = rows.clone();
+        if (!m_rowOrder.isEmpty()) all->setSort(m_rowOrder);
         long row = 0;
         for (all->moveFirst(); !all->EOF(); all->moveNext()) {
             std::vector<Variant> values{Variant(static_cast<std::int32_t>(++row))};
+            for (const RowHeading& h : m_headings) values.push_back(Variant(h.text ? h.text(*all) : QString()));
             for (const QString& c : columns)
                 values.push_back(Variant(all->hasField(c) ? printedText(c, all->value(c)) : QString()));
             m_data->appendRow(values);

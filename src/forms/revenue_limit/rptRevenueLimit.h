@@ -18,13 +18,23 @@
 #include "printing/FormReport.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace pd {
 
 class rptRevenueLimit : public FormReport {
 public:
-    rptRevenueLimit(const QString& name, const QString& title, std::vector<EntryPageDecl> pages);
+    // A line printed above the lines of each row of a form kept in several
+    // rows (the school or the district of residence the row is about): its
+    // bold caption and a text made from the row.
+    struct RowHeading {
+        QString caption;
+        std::function<QString(db::Recordset& row)> text;
+    };
+
+    rptRevenueLimit(const QString& name, const QString& title, std::vector<EntryPageDecl> pages,
+                    std::vector<RowHeading> headings = {}, QString rowOrder = QString());
 
     static std::unique_ptr<FormReport> districtLimitK12();
     static std::unique_ptr<FormReport> countyRevenueLimitFormO();
@@ -38,6 +48,8 @@ public:
 private:
     void build(const QString& title);
     std::vector<EntryPageDecl> m_pages;
+    std::vector<RowHeading> m_headings;
+    QString m_rowOrder;   // the rows' print order (columns of the bound rows), "" as given
     db::RecordsetPtr m_data;
 };
 

@@ -190,16 +190,13 @@ bool isTextType(int t) {
 void indexNames(Store& store) {
     for (size_t i = 0; i < store.fields.size(); ++i) {
         const QString& name = store.fields[i].name;
-        int first = static_cast<int>(i);
-        for (size_t j = 0; j < i; ++j)
-            if (store.fields[j].name.compare(name, Qt::CaseInsensitive) == 0) {
-                first = static_cast<int>(j);
-                break;
-            }
+        // The first field of the same name, whatever its case.
+        const QString folded = name.toCaseFolded();
+        const auto same = store.byFoldedName.constFind(folded);
+        const int first = same == store.byFoldedName.constEnd() ? static_cast<int>(i) : *same;
         // A name that unbracket would change is looked up the long way.
         if (unbracket(name) == name && !store.byName.contains(name)) store.byName.insert(name, first);
-        const QString folded = name.toCaseFolded();
-        if (!store.byFoldedName.contains(folded)) store.byFoldedName.insert(folded, first);
+        if (same == store.byFoldedName.constEnd()) store.byFoldedName.insert(folded, first);
     }
 }
 

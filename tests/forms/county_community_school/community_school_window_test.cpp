@@ -18,6 +18,7 @@
 #include "platform/components/ComponentLoader.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericBox.h"
 #include "printing/PrintDriver.h"
@@ -61,7 +62,7 @@ protected:
         report::setPrinterInstalledOverride(0);
         rptErrorLog::setPreviewHook([this](rptErrorLog&) {
             ++findingsShown;
-            enabledWhileChecking = window && window->isEnabled();
+            inputWhileChecking = window && !ui::InputBlock::blocks(window.get());
         });
     }
 
@@ -206,7 +207,7 @@ protected:
     test::TempDir dir;
     std::unique_ptr<CommunitySchoolWindow> window;
     int findingsShown = 0;
-    bool enabledWhileChecking = true;
+    bool inputWhileChecking = true;
 };
 
 // ---------------------------------------------------------------------------
@@ -419,10 +420,10 @@ TEST_F(CommunitySchoolWindowTest, CharterSchoolChecksItsClassroomBasedLines) {
     EXPECT_DOUBLE_EQ(box(w, "ClassTotalADAHigh")->value(), 1.5);
     EXPECT_EQ(status(), QString::number(groupKey()) + "|3|0|0||modified");
 
-    // Check/Save: the window stays closed while it runs; the finding names its residence.
+    // Check/Save: the window takes no input while it runs; the finding names its residence.
     ASSERT_TRUE(w.CheckSave());
     EXPECT_EQ(findingsShown, 1);
-    EXPECT_FALSE(enabledWhileChecking);
+    EXPECT_FALSE(inputWhileChecking);
     EXPECT_TRUE(w.isEnabled());
     db::Recordset log;
     log.open("SELECT Field_Name, Line_Name, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Error_Msg FROM Error_LOG "

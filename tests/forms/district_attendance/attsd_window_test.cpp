@@ -422,6 +422,22 @@ TEST_F(AttSdWindowTest, CancelRestoresTheLoadedRowWithoutReadingTheDatabase) {
     EXPECT_FALSE(w.bDirty());
 }
 
+TEST_F(AttSdWindowTest, SaveLeavesTheFocusInTheBoxTheUserWasIn) {
+    frmATT_SD& w = open();
+    QApplication::setActiveWindow(&w);
+    ui::NumericBox* kinder = box(w, "ELEM_REGSCHL_KINDER");
+    kinder->setFocus();
+    kinder->selectAll();
+    QTest::keyClicks(kinder, "12.5");
+    ASSERT_TRUE(w.Save());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), kinder);
+    EXPECT_EQ(kinder->text(), "12.5");   // still being edited: the plain number
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(QApplication::focusWidget(), kinder);
+    EXPECT_DOUBLE_EQ(stored("ELEM_REGSCHL_KINDER").toDouble(), 12.5);
+}
+
 // ---------------------------------------------------------------------------
 // The printed form.
 

@@ -299,3 +299,29 @@ TEST(DbConnection, JetFunctionsAreAvailableInStatements) {
     EXPECT_TRUE(c.scalar("SELECT Format(N, '0') FROM T").isNull());
     EXPECT_TRUE(c.scalar("SELECT UCase(N) FROM T").isNull());
 }
+
+TEST(DbConnection, ABatchFindsItsRowByTheTablesPresentKey) {
+    DbFile f;
+    Connection a;
+    a.open(f.cs());
+    a.executeScript("CREATE TABLE T (A LONG, B LONG, V TEXT, PRIMARY KEY (A)); INSERT INTO T VALUES (1, 1, 'x')");
+    auto write = [&](const char* where, const char* v) {
+        Recordset rs;
+        rs.cursorType = CursorType::Static;
+        rs.lockType = LockType::BatchOptimistic;
+        rs.open(QStringLiteral("SELECT * FROM T WHERE ") + where, a);
+        rs.setValue("V", Variant(v));
+        rs.updateBatch(&a);
+    };
+    write("A = 1", "w");   // the key of T as it is now: A
+    EXPECT_EQ(a.scalar("SELECT V FROM T").toString(), "w");
+
+    // Another connection gives the table another key: a batch written through
+    // the first connection finds its row by the new key, not by the old one.
+    Connection b;
+    b.open(f.cs());
+    b.executeScript("DROP TABLE T; CREATE TABLE T (A LONG, B LONG, V TEXT, PRIMARY KEY (B, A));"
+                    "INSERT INTO T VALUES (1, 1, 'x'); INSERT INTO T VALUES (1, 2, 'y')");
+    write("B = 2", "z");
+    EXPECT_EQ(a.scalar("SELECT group_concat(V, '') FROM (SELECT V FROM T ORDER BY B)").toString(), "xz");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The allowance worksheets of a district's necessary small schools, one row
+// per school (its five keys name it; the school is also on the ADA form of its
+// kind for the same year and period):
+//
+// - BrlSdNses (elementary) and BrlSdNshs (high school): a fixed allowance
+//   looked up from the FTE certificated staff and the ADA used for funding,
+//   plus the prior year's add-on per ADA raised by the COLA. Whether the ADA
+//   used for funding is the current or the prior year's is asked once per
+//   call ("Current year Data?", Yes: current), through the program's message
+//   boxes, so a batch or a test answers it; an empty ADA shows empty.
+// - BrlSdNschs (new continuation high school): a foundation program amount
+//   looked up from the FTE certificated employees and the ADA, times the ADA,
+//   the continuation funding factor and the cumulative COLA.
+//
+// Param, Preload and the ADA form are read once per call with the first row's
+// keys, so every row takes their first rows; the elementary and high school
+// worksheets read each row's school name (an open school that is no charter
+// school) and fail without it. The amount tables are data (below): the staff
+// count selects exactly one band, whose ADA range (bounds inclusive) must
+// hold the ADA; anything else, a Null included, gives 0.
+
+#include "server_interfaces/ServerInterfaces.h"
+
+#include "platform/db/Recordset.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pd::srv::calculation {
+
+struct StaffBand {
+    double staffFrom, staffTo;   // whole counts, inclusive
+    double adaFrom, adaTo;       // inclusive
+    std::int32_t amount;
+};
+
+const std::vector<StaffBand>& SmallElementaryAllowances();
+const std::vector<StaffBand>& SmallHighAllowances();
+const std::vector<StaffBand>& ContinuationFoundationAmounts();
+// The amount of the band the staff count selects, when the ADA lies in its
+// range; 0 otherwise (a fractional count, a Null, no band).
+Variant lookUpBand(const std::vector<StaffBand>& bands, const Variant& staff, const Variant& ada);
+
+bool CalculateBrlSdNses(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateBrlSdNshs(db::Recordset& CurrentValues, const ParamCollection* Params);
+bool CalculateBrlSdNschs(db::Recordset& CurrentValues, const ParamCollection* Params);
+
+}  // namespace pd::srv::calculation

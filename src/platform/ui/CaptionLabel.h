@@ -1,0 +1,40 @@
+#pragma once
+// A label of plain text whose size hints are measured once per process: the
+// entry pages show the same captions (many of them wrapped at a fixed width)
+// every time a window opens, and measuring wrapped text is the costliest part
+// of laying a page out. Everything the measurement depends on (text, font,
+// resolution, alignment, wrapping, margins, indent, frame, widths) is part of
+// the key, so a label measures alike whether the answer is kept or not. Rich
+// text, pictures, selectable text and buddies are measured by QLabel as
+// usual.
+
+#include <QLabel>
+
+namespace pd::ui {
+
+class CaptionLabel : public QLabel {
+public:
+    explicit CaptionLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {}
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+    // The number of measurements kept (for tests).
+    static int keptSizes();
+
+    struct SizeKey;
+
+private:
+    // The key of the label's present state; false when its sizes are not kept.
+    bool sizeKey(SizeKey& key, int width) const;
+    // The size hint or the minimum size hint, kept or measured and kept.
+    QSize keptHint(bool minimum) const;
+
+    // Whether the text last looked at is plain (asked again when it changes).
+    mutable QString m_checkedText;
+    mutable bool m_checked = false;
+    mutable bool m_plain = false;
+};
+
+}  // namespace pd::ui

@@ -1,0 +1,241 @@
+// The rules of the charter school and necessary small school revenue-limit
+// forms, run through the validation library as the program runs it, and the
+// necessary small school allowance worksheets of the calculation library, on
+// tables built from the schema.
+
+#include "servers_fixture.h"
+#include "ws_fixture.h"
+
+#include "calculation_server/CalculateSmallSchools.h"
+#include "platform/components/ComponentLoader.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace pd;
+
+namespace {
+
+class RevenueLimitRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
+        QString error;
+        server = sys::ComponentLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+        ASSERT_NE(server, nullptr) << error.toStdString();
+        const QString path = tmp.file("rl.db");
+        test::buildCatalogDb(path);
+        conn.open(test::connectionStringFor(path));
+        for (const char* script : {"/db/schema/320_brl_sd_small_school_ada.sql", "/db/schema/420_revenue_limit.sql"}) {
+            QFile f(test::sourceDir() + script);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            conn.executeScript(QString::fromUtf8(f.readAll()));
+        }
+        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (93, 'DISTSCHLLIMITK12');"
+                           "INSERT INTO QTV_TRUV_FORMS VALUES (96, 'CHARTERREVENUELIMITK12');");
+        server->setConnectionString(test::connectionStringFor(path));
+    }
+    void TearDown() override { test::restoreLibraryDir(); }
+
+    std::unique_ptr<db::Recordset> rows(const QString& table) {
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open("SELECT * FROM " + table + " ORDER BY SCHOOL_ID", conn);
+        rs->disconnect();
+        return rs;
+    }
+    // "line|column|field|school|message" of every error row.
+    QStringList check(const QString& table) {
+        auto form = rows(table);
+        auto errors = server->Validate(table, *form, nullptr);
+        QStringList out;
+        if (!errors || (errors->BOF() && errors->EOF())) return out;
+        for (errors->moveFirst(); !errors->EOF(); errors->moveNext())
+            out << QStringList{errors->value("Line_Name").toString(), errors->value("Column_No").toString(),
+                               errors->value("FieldName").toString(), vb::strOrEmpty(errors->value("School_ID")),
+                               errors->value("Error_Msg").toString()}
+                       .join('|');
+        return out;
+    }
+    void charter(int school, const Variant& total, const Variant& classroom) {
+        conn.execute("INSERT INTO CharterRevenueLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                     "SCHOOL_ID, TotalNonResidentADA, NonResidentClassrommBasedADA) VALUES (2002, 2, 99, 99203, ?, ?, ?)",
+                     {Variant(school), total, classroom});
+    }
+    void school(const char* table, int id, int type = 0) {
+        const bool limit = QLatin1String(table) == QLatin1String("DistSchlLimitK12");
+        conn.execute(QString("INSERT INTO %1 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID%2) "
+                             "VALUES (2002, 2, 99, 99203, ?%3)")
+                         .arg(table, limit ? ", TYPE" : "", limit ? ", ?" : ""),
+                     limit ? db::Params{Variant(id), Variant(std::int16_t(type))} : db::Params{Variant(id)});
+    }
+
+    test::TempDir tmp;
+    db::Connection conn;
+    std::unique_ptr<srv::_clsValidate> server;
+};
+
+TEST_F(RevenueLimitRulesTest, CharterClassroomBasedAdaAtMostTheTotalOnEveryRow) {
+    const QString a2 = "|A|NonResidentClassrommBasedADA|%1|Line A-2 must be less than or equal to line A-1";
+    struct Case {
+        const char* what;
+        Variant total, classroom;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"equal passes", Variant(12.5), Variant(12.5), false},
+        {"above by a hundredth fails", Variant(12.5), Variant(12.51), true},
+        {"0.1 + 0.2 against 0.3 passes", Variant(0.3), Variant(0.1 + 0.2), false},
+        {"an empty total passes", Variant::null(), Variant(5.0), false},
+        {"an empty classroom line passes", Variant(5.0), Variant::null(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn.execute("DELETE FROM CharterRevenueLimitK12");
+        charter(9900011, c.total, c.classroom);
+        EXPECT_EQ(check("CharterRevenueLimitK12"), c.fails ? QStringList{"A-2" + a2.arg(9900011)} : QStringList{});
+    }
+    // Every row is examined, not only the first.
+    conn.execute("DELETE FROM CharterRevenueLimitK12");
+    charter(9900011, Variant(10.0), Variant(4.0));
+    charter(9900015, Variant(3.0), Variant(4.0));
+    EXPECT_EQ(check("CharterRevenueLimitK12"), QStringList{"A-2" + a2.arg(9900015)});
+}
+
+TEST_F(RevenueLimitRulesTest, SmallSchoolListAndCountAgainstTheAdaForms) {
+    const QString list = "A-1|A|Type|%1|School list should not be different";
+    const QString count = "A-1|A|Type|%1|Same number of schools should be added again";
+    EXPECT_EQ(check("DistSchlLimitK12"), QStringList{});   // no row: nothing
+
+    // Two elementary and one high school, each once on the form: passes.
+    for (int s : {1, 2}) school("BRL_SD_NSES_ADA", s);
+    school("BRL_SD_NSHS_ADA", 3);
+    school("DistSchlLimitK12", 1, 1);
+    school("DistSchlLimitK12", 2, 1);
+    school("DistSchlLimitK12", 3, 2);
+    EXPECT_EQ(check("DistSchlLimitK12"), QStringList{});
+
+    // A fourth row of a school no ADA form lists: both rules, the list first.
+    school("DistSchlLimitK12", 9, 3);
+    EXPECT_EQ(check("DistSchlLimitK12"), (QStringList{list.arg(9), count.arg(1)}));
+
+    // A listed school without a row: the list rule (with the first row's keys)
+    // and the count.
+    conn.execute("DELETE FROM DistSchlLimitK12 WHERE SCHOOL_ID IN (2, 9)");
+    EXPECT_EQ(check("DistSchlLimitK12"), (QStringList{list.arg(1), count.arg(1)}));
+    // As many rows as ADA rows but one school exchanged (the school of a row
+    // other than the first is looked at too): the list rule alone, in both
+    // directions.
+    school("DistSchlLimitK12", 9, 1);
+    EXPECT_EQ(check("DistSchlLimitK12"), (QStringList{list.arg(9), list.arg(1)}));
+}
+
+// ---- The allowance worksheets ------------------------------------------------------
+
+TEST(SmallSchoolBands, TheStaffCountSelectsOneBandWhoseAdaRangeMustHold) {
+    using namespace srv::calculation;
+    struct Case {
+        const std::vector<StaffBand>& (*bands)();
+        Variant staff, ada;
+        std::int32_t amount;
+    };
+    const Case cases[] = {
+        {&SmallElementaryAllowances, Variant(1), Variant(24.0), 102400},
+        {&SmallElementaryAllowances, Variant(1), Variant(24.5), 0},
+        {&SmallElementaryAllowances, Variant(1), Variant(30.0), 0},   // not the two-teacher amount
+        {&SmallElementaryAllowances, Variant(2.5), Variant(30.0), 0},
+        {&SmallElementaryAllowances, Variant::null(), Variant(10.0), 0},
+        {&SmallHighAllowances, Variant(2), Variant(10.0), 83140},
+        {&SmallHighAllowances, Variant(0), Variant(10.0), 83140},
+        {&SmallHighAllowances, Variant(3), Variant(10.0), 369720},
+        {&SmallHighAllowances, Variant(4), Variant(10.0), 0},
+        {&SmallHighAllowances, Variant(15), Variant(286.0), 1367400},
+        {&ContinuationFoundationAmounts, Variant(1), Variant(19.0), 22240},
+        {&ContinuationFoundationAmounts, Variant(2), Variant(19.0), 44480},
+        {&ContinuationFoundationAmounts, Variant(3), Variant(19.0), 112020},
+        {&ContinuationFoundationAmounts, Variant(4), Variant(10.0), 0},
+        {&ContinuationFoundationAmounts, Variant(1), Variant(20.0), 0},
+        {&ContinuationFoundationAmounts, Variant(8), Variant(90.0), 0},
+        {&ContinuationFoundationAmounts, Variant(1.5), Variant(10.0), 0},
+        {&ContinuationFoundationAmounts, Variant(3), Variant(0.5), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lookUpBand(c.bands(), c.staff, c.ada).toLong(), c.amount)
+            << vb::strOrEmpty(c.staff).toStdString() << " / " << vb::strOrEmpty(c.ada).toStdString();
+}
+
+class SmallSchoolWorksheetTest : public test::WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "OVM_LEAS"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        ui::MsgBoxScript::clear();
+        for (int school : {0, 1})
+            conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
+                         "LEA_TYPE, STAT_TYPE, CHARTER_ID) VALUES (2002, 99, 99201, ?, ?, 4, 'OPEN', 'N')",
+                         {Variant(school), Variant(QString("Small School %1").arg(school))});
+    }
+    void TearDown() override {
+        ui::MsgBoxScript::clear();
+        WorksheetCalcTest::TearDown();
+    }
+};
+
+TEST_F(SmallSchoolWorksheetTest, ElementaryAsksOncePerCallAndTakesTheChosenAda) {
+    param({{"COLA", Variant(1.05)}});
+    insert("Preload", {{"PYAnnSsADA", Variant(30.0)}, {"PYAnnCerTech", Variant(1)}, {"PYSsAnnADA", Variant(100.0)}});
+    insert("BRL_SD_NSES_ADA", {{"ELEM_ADA_GRADEK8", Variant(20.0)}, {"NumberOfTeacher", Variant(1)}});
+    // No: the prior year's 30 with one teacher gives no allowance.
+    worksheet("BrlSdNses", 2);
+    ui::MsgBoxScript::pushMany({ui::Answer::No});
+    ASSERT_TRUE(calculate("BrlSdNses"));
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].title, "Current year Data?");
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].text,
+              "Small School 0\rCurrent Year ADA = 20  Prior Year ADA = 30\rPress Yes for Current Year and No for "
+              "Prior year ADA Data");
+    for (rows->moveFirst(); !rows->EOF(); rows->moveNext()) {
+        EXPECT_EQ(number("ADAforFunding"), 30.0);
+        EXPECT_EQ(number("SsAllow"), 0.0);
+        EXPECT_DOUBLE_EQ(number("AddOnProration"), 105.0);
+        EXPECT_DOUBLE_EQ(number("SsElemAllow"), 3150.0);
+    }
+    // Yes: the current year's 20 gives 102400 plus the add-on.
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::pushMany({ui::Answer::Yes});
+    ASSERT_TRUE(calculate("BrlSdNses"));
+    rows->moveFirst();
+    EXPECT_EQ(number("SsAllow"), 102400.0);
+    EXPECT_DOUBLE_EQ(number("SsElemAllow"), 102400.0 + 20 * 105.0);
+}
+
+TEST_F(SmallSchoolWorksheetTest, AnEmptyAdaShowsEmptyAndANullColaLeavesTheAddOnNull) {
+    param({});
+    insert("Preload", {{"PYAnnCerTech", Variant(1)}});
+    insert("BRL_SD_NSES_ADA", {{"ELEM_ADA_GRADEK8", Variant(10.0)}, {"NumberOfTeacher", Variant(1)}});
+    worksheet("BrlSdNses");
+    ui::MsgBoxScript::pushMany({ui::Answer::Yes});
+    ASSERT_TRUE(calculate("BrlSdNses"));
+    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains("Prior Year ADA = \r"));
+    EXPECT_EQ(number("SsAllow"), 102400.0);
+    EXPECT_TRUE(value("SsElemAllow").isNull());
+}
+
+TEST_F(SmallSchoolWorksheetTest, ContinuationRevenueAndItsMissingSources) {
+    worksheet("BrlSdNschs");
+    EXPECT_FALSE(calculate("BrlSdNschs"));   // no Param row
+    param({{"FoundFactor", Variant(0.5)}, {"CumCOLA", Variant(1.1)}});
+    EXPECT_FALSE(calculate("BrlSdNschs"));   // no form row
+    insert("BRL_SD_NSCHS_ADA", {{"HIGH_ADA", Variant(19.0)}, {"NumberOfTeacher", Variant(2)}});
+    ASSERT_TRUE(calculate("BrlSdNschs"));
+    EXPECT_EQ(number("ContFoundPgmAmt"), 44480.0);
+    EXPECT_DOUBLE_EQ(number("ContFound"), 9.5);
+    EXPECT_DOUBLE_EQ(number("TotNSCHSRev"), 9.5 * 44480 * 1.1);
+}
+
+}  // namespace
