@@ -16,6 +16,7 @@
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/cost_pool/CostPool.h"
 #include "forms/district_attendance/frmATT_SD.h"
+#include "forms/nps_lci/NpsLciForm.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/rocp_handicapped/RocpHandicapped.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
@@ -131,6 +132,7 @@ void registerFormWindows() {
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerWindow<frmSE_SDCOE_ROCPH>(QStringLiteral("SE_SDCOE_ROCPH"));
     registerWindow<frmSeCostPool>(QStringLiteral("SECOSTPOOL"));
+    registerWindow<frmSeNpsLci>(QStringLiteral("SENPSLCI"));
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmFEFHFundingModel>(toolwin::FundingModel);
