@@ -75,7 +75,9 @@ FormWindowDecl frmSE_SDCOE_ROCPH::declaration() {
     d.table = QStringLiteral("SE_SDCOE_ROCPH");
     d.moduleName = QStringLiteral("frmSE_SDCOE_ROCPH");
     d.sizePx = QSize(740, 520);
-    d.helpTopics = {gParam().UserGroup == 2 ? 136 : 92};
+    // A county office's users get topic 136, every other user topic 92.
+    const std::int32_t topic = gParam().UserGroup == 2 ? 136 : 92;
+    d.helpTopics = {topic};
     d.calculated = true;
     d.validated = true;
     return d;
