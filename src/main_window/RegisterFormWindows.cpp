@@ -17,6 +17,7 @@
 #include "forms/cost_pool/CostPool.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/nps_lci/NpsLciForm.h"
+#include "forms/nps_lci/frmNpsLciEstimate.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/rocp_handicapped/RocpHandicapped.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
@@ -143,6 +144,7 @@ void registerFormWindows() {
     registerDialog<frmImport>(toolwin::Import);
     registerDialog<frmBatch>(toolwin::Batch);
     registerDialog<frmAB602>(toolwin::AB602);
+    registerDialog<frmNpsLciEstimate>(toolwin::NpsLciEstimate);
     registerDialog<frmRevReport>(toolwin::RevReport);
     frmImport::setCorrectionsCheck(correctionPeriod);
 }
