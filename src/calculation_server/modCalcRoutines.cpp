@@ -5,6 +5,7 @@
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
 #include "calculation_server/CalculateSE_SDCOE_ROCPH.h"
+#include "calculation_server/CalculatePrograms.h"
 #include "calculation_server/CalculateSmallSchools.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
@@ -45,16 +46,16 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", CalculateSE_SDCOE_ROCPH},
-        {"GATE_ALL", "CalculateGATE_ALL", nullptr},
+        {"GATE_ALL", "CalculateGATE_ALL", CalculateGATE_ALL},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
         {"SCICS", "CalculateSciCs", nullptr},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
         {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},
         {"CHARTERREVENUEADJ", "CalculateCharterRevenueAdj", CalculateCharterRevenueAdj},
-        {"ROCPALL", "CalculateRocpAll", nullptr},
-        {"ROCPALLSMALL", "CalculateRocpAllSmall", nullptr},
-        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", nullptr},
+        {"ROCPALL", "CalculateRocpAll", CalculateRocpAll},
+        {"ROCPALLSMALL", "CalculateRocpAllSmall", CalculateRocpAllSmall},
+        {"ROCPALLSMALLSCHL", "CalculateRocpAllSmallSchl", CalculateRocpAllSmallSchl},
         {"AESD", "CalculateAeSd", CalculateAeSd},
         {"DISTREVLT", "CalculateDistRevLt", CalculateDistRevLt},
         {"BRLSDRLADA", "CalculateBrlSdRlAda", CalculateBrlSdRlAda},

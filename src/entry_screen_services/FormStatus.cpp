@@ -52,11 +52,6 @@ void updateOneRow(db::Connection& conn, const QString& sets, db::Params params, 
 }
 
 // The current date and time at the whole second the status row stores.
-DateValue nowToTheSecond() {
-    QDateTime t = vb::now().dateTime();
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return DateValue::fromDateTime(t);
-}
 
 std::int16_t countOf(long n) {
     if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
@@ -186,7 +181,7 @@ bool SaveFormRows(clsGlobalParam& ctx, db::Recordset& rs, const QString& table, 
         certkey::setKeys(table, rs, bCurrentRowOnly);
         ctx.CertKey = certkey::groupKey(rs, GetSortOrder(ctx, table));
         ctx.NumRecord = countOf(rs.recordCount());
-        ctx.LastModifiedDate = nowToTheSecond();
+        ctx.LastModifiedDate = formstatus::nowToTheSecond();
 
         db::Connection& conn = gAdoUtil().Conn();
         db::Transaction t(conn);
@@ -213,7 +208,7 @@ bool DeleteFormRow(clsGlobalParam& ctx, db::Recordset& rs, const QString& table)
         if (left > 0) {
             ctx.CertKey = certkey::groupKey(rs, GetSortOrder(ctx, table));
             ctx.NumRecord = countOf(left);
-            ctx.LastModifiedDate = nowToTheSecond();
+            ctx.LastModifiedDate = formstatus::nowToTheSecond();
             formstatus::writeSetStatus(conn, ctx, false);
         } else {
             ctx.CertKey = 0;
@@ -229,5 +224,13 @@ bool DeleteFormRow(clsGlobalParam& ctx, db::Recordset& rs, const QString& table)
     }
     return ok;
 }
+
+namespace formstatus {
+DateValue nowToTheSecond() {
+    QDateTime t = vb::now().dateTime();
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return DateValue::fromDateTime(t);
+}
+}  // namespace formstatus
 
 }  // namespace pd

@@ -73,6 +73,8 @@ void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRec
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx);
 // The bound form of a context date: Null for the zero date-time.
 Variant dateParam(const DateValue& d);
+// The current date and time, whole seconds.
+DateValue nowToTheSecond();
 }  // namespace formstatus
 
 }  // namespace pd

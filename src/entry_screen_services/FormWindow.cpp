@@ -614,6 +614,7 @@ bool FormWindow::Delete() {
             const QString where = keyWhere(params);
             conn.execute(QStringLiteral("DELETE FROM ") + m_decl.childTable + QStringLiteral(" WHERE ") + where, params);
         }
+        deleteStatements(conn);
         m_rs->updateBatch(&conn);
         t.commit();
         if (left > 0 || m_decl.partOfAnotherForm) GParam = status;

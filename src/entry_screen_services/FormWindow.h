@@ -276,6 +276,8 @@ protected:
     virtual QString checkRefusal(db::Connection& /*conn*/) { return QString(); }
     // Further statements of the save's transaction, after the status row.
     virtual void saveStatements(db::Connection& /*conn*/) {}
+    // Further statements of Delete's transaction, before the rows are written.
+    virtual void deleteStatements(db::Connection& /*conn*/) {}
 
     // The load query's WHERE part and its values: the context's county,
     // district, fiscal year, period and school.

@@ -131,15 +131,7 @@ void ResidenceFormWindow::setNewRowKeys(db::Recordset& rs) const {
 }
 
 bool ResidenceFormWindow::chooseNewRow() {
-    gNewResCountyId = 0;
-    gNewResDistrictId = 0;
-    gCurrentTable = declaration().table;
-    {
-        frmNewRec dialog(this);
-        dialog.GParam = GParam;
-        dialog.showModal();
-    }
-    gCurrentTable.clear();
+    AskNewRecord(declaration().table, GParam, this);
     if (gNewResCountyId <= 0 || gNewResDistrictId <= 0) return false;
     m_newCounty = gNewResCountyId;
     m_newDistrict = gNewResDistrictId;

@@ -607,4 +607,17 @@ void frmNewRec::cmdCancel_Click() {
     });
 }
 
+void AskNewRecord(const QString& table, const clsGlobalParam& ctx, QWidget* parent) {
+    gNewResCountyId = 0;
+    gNewResDistrictId = 0;
+    gNewSchoolId = 0;
+    gCurrentTable = table;
+    {
+        frmNewRec dialog(parent);
+        dialog.GParam = ctx;
+        dialog.showModal();
+    }
+    gCurrentTable.clear();
+}
+
 }  // namespace pd

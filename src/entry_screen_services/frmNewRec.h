@@ -119,4 +119,10 @@ private:
     bool m_unloaded = false;
 };
 
+// Opens the add-record dialog for a window's table and context: the choices of
+// an earlier opening (gNewResCountyId, gNewResDistrictId, gNewSchoolId) are
+// emptied first, gCurrentTable names the table while the dialog is open, and
+// the choice (if any) is left in those values.
+void AskNewRecord(const QString& table, const clsGlobalParam& ctx, QWidget* parent);
+
 }  // namespace pd

@@ -18,6 +18,10 @@
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/nps_lci/NpsLciForm.h"
 #include "forms/nps_lci/frmNpsLciEstimate.h"
+#include "forms/gate/Gate.h"
+#include "forms/high_risk_youth/HighRiskYouth.h"
+#include "forms/rocp/TagWordLeaType.h"
+#include "forms/rocp/frmRocpSchool.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
 #include "forms/rocp_handicapped/RocpHandicapped.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
@@ -29,6 +33,7 @@
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
 #include "revenue_reports/frmRevReport.h"
@@ -134,10 +139,15 @@ void registerFormWindows() {
     registerWindow<frmSE_SDCOE_ROCPH>(QStringLiteral("SE_SDCOE_ROCPH"));
     registerWindow<frmSeCostPool>(QStringLiteral("SECOSTPOOL"));
     registerWindow<frmSeNpsLci>(QStringLiteral("SENPSLCI"));
+    registerWindow<frmRocpSchool>(QStringLiteral("ROCPSCHOOL"));
+    registerWindow<frmHighRiskYouth>(QStringLiteral("HIGHRISKYOUTH"));
+    registerWindow<frmGate>(QStringLiteral("GATE"));
+    tagword::yearTexts() = {&ReplaceFYTextCurrent, &ReplaceFYTextPrevious, &ReplaceFYTextPriorPrior};
     registerDialog<frmImportAscii>(QStringLiteral("frmImportAscii"));
     registerDialog<frmParam>(toolwin::Param);
     registerDialog<frmFEFHFundingModel>(toolwin::FundingModel);
     registerDialog<frmPreload>(toolwin::Preload);
+    registerDialog<frmLeaSelpaParams>(toolwin::LeaSelpaParams);
     logonWindowHooks().makeReferenceUpdateWindow = [] { return static_cast<QWidget*>(new frmUpdateCDS); };
     registerDialog<frmTransfer>(toolwin::Transfer);
     registerDialog<frmReconciliation>(toolwin::Reconciliation);

@@ -11,6 +11,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/ModeDatabases.h"
 #include "main_window/ToolWindowRegistry.h"
+#include "parameters/SelpaParamsScope.h"
 #include "parameters/PreloadScope.h"
 #include "platform/ui/MsgBox.h"
 #include "session/modMain.h"
@@ -63,26 +64,6 @@ QString periodLabel(const QString& itemName, const QString& periodText) {
 
 // The existence queries of the two parameter windows for the logon group; the
 // values are bound. An empty text for a group that has no query.
-QString selpaParamsQuery(const clsGlobalParam& p, db::Params& params) {
-    const QString order = QStringLiteral(" order by Selpa_DistrictRegion");
-    switch (p.LogonUserGroup) {
-    case 2:
-        params = {Variant(p.CountyID), Variant(p.ReportYear)};
-        return QStringLiteral("Select * from leaselpaparams  where ") + QStringLiteral(" AU_county = ?") +
-               QStringLiteral(" and fiscal_year=?") + order;
-    case 3:
-        params = {Variant(p.CountyID), Variant(p.DistrictID), Variant(p.ReportYear)};
-        return QStringLiteral("Select * from leaselpaparams where ") + QStringLiteral(" AU_county = ?") +
-               QStringLiteral(" and school_district_id = ?") + QStringLiteral(" and fiscal_year=?") + order;
-    case 5:
-        params = {Variant(p.CountyID), Variant(p.AURegion), Variant(p.ReportYear)};
-        return QStringLiteral("Select * from leaselpaparams where ") + QStringLiteral(" AU_county = ?") +
-               QStringLiteral(" and SELPA_AURegion = ?") + QStringLiteral(" and fiscal_year=?") + order;
-    default:
-        params.clear();
-        return QString();
-    }
-}
 
 }  // namespace
 
@@ -460,7 +441,7 @@ void frmMain::openParameterWindow(const QString& windowName, bool preload) {
     bool shown = false;
     guarded(kSource, proc, [&] {
         db::Params params;
-        const QString sql = preload ? params::preloadScopeQuery(QStringLiteral("Preload"), GParam.LogonUserGroup, GParam, params) : selpaParamsQuery(GParam, params);
+        const QString sql = preload ? params::preloadScopeQuery(QStringLiteral("Preload"), GParam.LogonUserGroup, GParam, params) : params::selpaParamsQuery(QStringLiteral("LeaSelpaParams"), GParam.LogonUserGroup, GParam, params);
         bool found = false;
         if (!sql.isEmpty()) {
             clsMyAdoUtils& utility = gAdoUtil();

@@ -294,6 +294,7 @@ bool ValuePairWindow::Save(const QString& procedure) {
         }
         missing = copyNewValues(*m_page, *m_work);
         if (!missing.isEmpty()) return;
+        beforeRowWrite(*m_work);
         m_work->update();
         db::Connection& conn = gAdoUtil().Conn();
         db::Transaction t(conn);
@@ -308,6 +309,7 @@ bool ValuePairWindow::Save(const QString& procedure) {
         setDataChanged(true);
         return false;
     }
+    rowSaved();
     setDataChanged(false);
     RefreshNavigator();
     return true;

@@ -116,6 +116,11 @@ protected:
     virtual bool restoreWithoutCopy() const { return true; }
     // After a move, a load or a restore: the current row is shown.
     virtual void currentRowShown() {}
+    // Save: the new values are in the working row, not yet written; the
+    // window may compute columns of its own here (raising stops the save).
+    virtual void beforeRowWrite(db::Recordset& work) { (void)work; }
+    // Save: the row is stored.
+    virtual void rowSaved() {}
     // The caption, set when the window loads.
     virtual QString windowCaption() { return m_decl.caption; }
 

@@ -6,6 +6,7 @@
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateCS_BA.h"
+#include "validation_server/ValidatePrograms.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 #include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
@@ -49,7 +50,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
         {"SCICS", "ValidateSciCs", nullptr},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
-        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", nullptr},
+        {"HIGHRISKYOUTH", "ValidateHighRiskYouth", &ValidateHighRiskYouth},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", &ValidateSE_SDCOE_ROCPH},
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", &ValidateBRL_SD_NSCHS_ADA},
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
@@ -57,7 +58,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"CS_BA", "ValidateCS_BA", &ValidateCS_BA},
         {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", &ValidateCharterRevenueLimitK12},
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", &ValidateDistSchlLimitK12},
-        {"ROCPSCHOOL", "ValidateRocpSchool", nullptr},
+        {"ROCPSCHOOL", "ValidateRocpSchool", &ValidateRocpSchool},
         {"SECOSTPOOL", "ValidateSeCostPool", &ValidateSeCostPool},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
         {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},

@@ -7,6 +7,7 @@
 
 #include "foundation/HelpAccess.h"
 #include "main_window/RegisterFormWindows.h"
+#include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
 
@@ -224,4 +225,69 @@ TEST_F(ParamsWalkTest, ForecastingSessionEditsStateParametersAndPreloadValues) {
                      "SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, ROP_DISTRICT) WHERE p.PyAmtMeal <> a.PyAmtMeal"),
               0);
     for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) EXPECT_NE(b.title, "Exception") << b.text.toStdString();
+}
+
+TEST_F(ParamsWalkTest, ForecastingSessionEditsSavesAndRestoresSelpaParameters) {
+    {
+        PeriodsTestMain w;
+        w.show();
+        w.mnuFY0_Click();
+    }
+    ASSERT_EQ(gParam().ForecastingMode, -1);
+    ui::MsgBoxScript::clear();
+    PeriodsTestMain w;
+    w.show();
+    pump();
+    // The copy holds a row the working table lacks, ahead of the others by
+    // region: each original row is found by its keys, not by its position.
+    conn().execute("INSERT INTO LeaSelpaParamsActual (AU_county, school_district_id, school_id, fiscal_year, "
+                   "SELPA_DistrictRegion, InAllocSDC1) VALUES (99, 99999, 0, 2002, '00000', 77)");
+
+    int opened = 0;
+    params::ValuePairWindow::setOpenHook([&](params::ValuePairWindow& win) {
+        ++opened;
+        auto& f = dynamic_cast<frmLeaSelpaParams&>(win);
+        activate(f);
+        ctlLeaSelpaParams_1& p = *f.ctlLeaSelpaParams_11;
+        EXPECT_EQ(f.windowTitle(), "SELPA Parameters");
+        EXPECT_EQ(f.Text2->text(), "1 of 4");
+        EXPECT_EQ(p.lblCtyId->text(), "99");
+        EXPECT_EQ(p.lblCtyName->text(), "Demo County");
+        EXPECT_EQ(p.lblDistId->text(), "10991");
+        EXPECT_EQ(p.lblSelpaCode->text(), "99010");
+        auto box = [&](const char* name) { return qobject_cast<ui::NumericBox*>(p.box(name)); };
+        EXPECT_EQ(box("InAllocSDC1Actual")->formattedText(), "1.50");
+        EXPECT_EQ(box("SSR")->formattedText(), "0.8500");
+        EXPECT_FALSE(box("InAllocTotal")->isEnabled());
+        EXPECT_FALSE(box("InAllocTotalActual")->isEnabled());
+        const QStringList walked = tabWalk(f);
+        EXPECT_EQ(walked, (QStringList{"txtInAllocSDC1", "txtInAllocSDC2", "txtInAllocRs", "txtInAllocDIS", "txtSSR",
+                                       "txtNSSSR", "txtSSSR", "txtSDCrate", "txtRSPrate", "txtDISrate",
+                                       "txtAiderate"}));
+        snapshot(f, "frmLeaSelpaParams.png");
+
+        QTest::mouseClick(f.cmdMoveNext, Qt::LeftButton);   // Maple Run
+        EXPECT_EQ(p.lblDistId->text(), "99201");
+        EXPECT_EQ(box("InAllocSDC1Actual")->formattedText(), "2.50");
+        type(box("InAllocSDC1"), "4");
+        EXPECT_FALSE(f.cmdMoveNext->isEnabled());
+        QTest::mouseClick(f.cmdRecalculate, Qt::LeftButton);
+        EXPECT_FALSE(f.dataChanged());
+        EXPECT_TRUE(f.cmdMoveNext->isEnabled());
+        EXPECT_EQ(box("InAllocTotal")->formattedText(), "9.50");   // 4 + 2 + 0.5 + 3
+        EXPECT_EQ(box("InAllocTotalActual")->formattedText(), "8.00");
+
+        ui::MsgBoxScript::push(ui::Answer::Yes);
+        QTest::mouseClick(f.cmdRestore, Qt::LeftButton);
+        EXPECT_EQ(f.Text2->text(), "1 of 5");   // the copy's extra row, first by region
+        EXPECT_EQ(p.lblDistId->text(), "99999");
+        EXPECT_EQ(box("InAllocSDC1Actual")->formattedText(), "77.00");
+        QTest::mouseClick(f.cmdClose, Qt::LeftButton);
+    });
+    w.mnuSelpaParams_Click();
+    EXPECT_EQ(opened, 1);
+    for (const auto& b : ui::MsgBoxScript::shown()) EXPECT_NE(b.title, "Exception") << b.text.toStdString();
+    // Restore brought every row of the scope back, the copy's extra row with it.
+    EXPECT_DOUBLE_EQ(stored("SELECT InAllocTotal FROM LeaSelpaParams WHERE school_district_id = 99201"), 8.0);
+    EXPECT_DOUBLE_EQ(stored("SELECT InAllocSDC1 FROM LeaSelpaParams WHERE school_district_id = 99999"), 77.0);
 }

@@ -109,7 +109,7 @@ TEST_F(CalculationServerTest, TablesItDoesNotComputeAnswerTrueAndChangeNothing) 
     rows->setAbsolutePosition(2);
     const auto before = adaColumn(*rows);
     // Without an entry, and with an entry whose procedure this build lacks.
-    for (const char* name : {"HighRiskYouth", "SECOSTPOOL", "", "TAX ", "gate_all"}) {
+    for (const char* name : {"HighRiskYouth", "SECOSTPOOL", "", "TAX ", "scics"}) {
         EXPECT_TRUE(server.Calculate(QString::fromLatin1(name), *rows, nullptr)) << name;
         EXPECT_EQ(adaColumn(*rows), before) << name;
         EXPECT_EQ(rows->absolutePosition(), 2) << name;

@@ -1,0 +1,117 @@
+#include "entry_screen_services/PeriodCopy.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "foundation/ErrHandler.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/runtime/VbError.h"
+
+
+namespace pd {
+
+namespace {
+
+QString whereOf(const QStringList& columns, const QString& prefix = QString()) {
+    QStringList terms;
+    for (const QString& c : columns) terms << prefix + c + QStringLiteral(" IS ?");
+    return terms.join(QStringLiteral(" AND "));
+}
+
+db::Params joined(db::Params a, const db::Params& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+db::Params paramsOf(const QVariantList& values) {
+    db::Params p;
+    for (const QVariant& v : values) {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::Short: case QMetaType::LongLong: p.push_back(Variant(v.toInt())); break;
+        case QMetaType::Double: p.push_back(Variant(v.toDouble())); break;
+        default:
+            if (v.isNull()) p.push_back(Variant::null());
+            else p.push_back(Variant(v.toString()));
+        }
+    }
+    return p;
+}
+
+
+}  // namespace
+
+int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopySpec& spec,
+                   const QList<QVariantList>& picks) {
+    const QString& t = spec.table;
+    const QStringList columns = certkey::columnsOf(t);
+    if (columns.isEmpty() || spec.leaColumns.size() != static_cast<int>(spec.leaValues.size()))
+        throw VbError(err::InvalidProcedureCall, QStringLiteral("The copy of table %1 is not set up").arg(t));
+
+    QStringList selected;
+    for (const QString& c : columns)
+        selected << (c.compare(QLatin1String("PERIOD_ID"), Qt::CaseInsensitive) == 0 ? QStringLiteral("?") : c);
+    const QString lea = whereOf(spec.leaColumns);
+    const QString period = QStringLiteral(" AND PERIOD_ID = ?");
+    const QString pick = whereOf(spec.pickColumns);
+
+    db::Transaction tr(conn);
+    int copied = 0;
+    for (const QVariantList& item : picks) {
+        if (item.size() != spec.pickColumns.size())
+            throw VbError(err::InvalidProcedureCall, QStringLiteral("A chosen item does not fit its key columns"));
+        const db::Params pickValues = paramsOf(item);
+        // The target rows every source row replaces.
+        db::Recordset src;
+        src.open(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 AND %5")
+                     .arg(spec.matchColumns.isEmpty() ? QStringLiteral("1") : spec.matchColumns.join(','), t, lea,
+                          period, pick),
+                 conn, joined(joined(spec.leaValues, {Variant(spec.fromPeriod)}), pickValues));
+        for (; !src.EOF(); src.moveNext()) {
+            db::Params match;
+            for (int i = 0; i < spec.matchColumns.size(); ++i) match.push_back(src.cell(i));
+            conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2%3%4%5")
+                             .arg(t, lea, period, spec.matchColumns.isEmpty() ? QString() : QStringLiteral(" AND "),
+                                  whereOf(spec.matchColumns)),
+                         joined(joined(spec.leaValues, {Variant(spec.toPeriod)}), match));
+        }
+        copied += conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4%5 AND %6")
+                                   .arg(t, columns.join(','), selected.join(','), lea, period, pick),
+                               joined(joined(joined({Variant(spec.toPeriod)}, spec.leaValues),
+                                             {Variant(spec.fromPeriod)}),
+                                      pickValues));
+    }
+
+    // Every target row of the LEA: recomputed, keyed, counted.
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM %1 WHERE %2%3").arg(t, lea, period), conn,
+            joined(spec.leaValues, {Variant(spec.toPeriod)}));
+    if (spec.recompute && rs.recordCount() > 0) {
+        spec.recompute(rs);
+        if (rs.editMode() != db::EditMode::None) rs.update();
+    }
+    if (rs.recordCount() > 0) certkey::setKeys(t, rs, false);
+    const long n = rs.recordCount();
+    if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
+    clsGlobalParam after = ctx;
+    after.CertKey = certkey::groupKey(rs, GetSortOrder(after, t));
+    after.NumRecord = static_cast<std::int16_t>(n);
+    after.NumError = 0;
+    after.NumWarning = 0;
+    after.LastModifiedDate = formstatus::nowToTheSecond();
+    if (spec.withCheckDate) after.EditCheckDate = after.LastModifiedDate;
+    rs.updateBatch(&conn);
+    formstatus::writeCOEStatus(conn, after, spec.withCheckDate);
+    tr.commit();
+    ctx = after;
+    return copied;
+}
+
+std::optional<int> CopyPeriodRows(clsGlobalParam& ctx, const PeriodCopySpec& spec,
+                                  const QList<QVariantList>& picks, const QString& source) {
+    std::optional<int> result;
+    guarded(source, QStringLiteral("cmdAddNew_Click"),
+            [&] { result = copyPeriodRows(gAdoUtil().Conn(), ctx, spec, picks); });
+    return result;
+}
+
+}  // namespace pd

@@ -1,0 +1,88 @@
+#pragma once
+// The modal dialog that copies a form's rows of chosen items from the previous
+// period into the current one: a two-list chooser, "copy" and "&Close".
+//
+// The dialog keeps its own copy of the session context (made when it loads).
+// Copy with nothing chosen says "No data selected. Cannot copy" and clears the
+// changed flag; otherwise it runs the copy of PeriodCopy.h in one transaction,
+// says "Copy operation completed", clears the changed flag, sets copied() and
+// loads the lists again. A failed copy is reported and leaves the database and
+// the lists as they were. "&Close" asks closeQuestion (title "Save Data?",
+// Yes/No) while the changed flag is set and something is chosen; Yes copies
+// first. The close box closes without a question.
+
+#include "entry_screen_services/PeriodCopy.h"
+#include "entry_screen_services/TwoListChooser.h"
+#include "foundation/clsGlobalParam.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QPushButton;
+
+namespace pd {
+
+struct ChooserItem {
+    QString text;
+    QVariantList key;   // values of the copy's pick columns
+};
+
+struct PeriodCopyTexts {
+    QString caption;
+    QString leftCaption;
+    QString rightCaption;
+    QString copyCaption;
+    QString closeQuestion;
+    QString module;               // source of error reports
+    bool disableWhenEmpty = false;   // nothing offered at load: only "&Close" acts
+    bool askWhenNoneChosen = false;  // "&Close" asks after moves even with nothing chosen
+};
+
+class PeriodCopyDialog : public QDialog {
+    Q_OBJECT
+public:
+    // spec is made from the context copy when the dialog loads; loader gives
+    // the offered items for that context.
+    using SpecMaker = std::function<PeriodCopySpec(const clsGlobalParam&)>;
+    using Loader = std::function<QList<ChooserItem>(const clsGlobalParam&)>;
+
+    PeriodCopyDialog(const PeriodCopyTexts& texts, SpecMaker spec, Loader loader, QWidget* parent = nullptr);
+
+    clsGlobalParam GParam;   // the dialog's own context
+    TwoListChooser* chooser = nullptr;
+    QPushButton* cmdAddNew = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // True once a copy ran to its end.
+    bool copied() const { return m_copied; }
+    bool isUnloaded() const { return m_unloaded; }
+
+    // Shows the dialog modal and returns when it has closed; headless it hands
+    // the dialog to the hook (when set) and returns.
+    void showModal();
+    static void setHeadlessHook(std::function<void(PeriodCopyDialog&)> hook);
+
+    void Form_Load();
+    void LoadLists();
+
+public slots:
+    void cmdAddNew_Click();
+    void cmdCancel_Click();
+
+protected:
+    void reject() override;
+
+private:
+    bool runCopy();
+
+    PeriodCopyTexts m_texts;
+    SpecMaker m_spec;
+    Loader m_loader;
+    bool m_copied = false;
+    bool m_unloaded = false;
+};
+
+}  // namespace pd

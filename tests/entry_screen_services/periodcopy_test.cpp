@@ -1,0 +1,164 @@
+// The two-list chooser and the copy of rows from the previous period.
+
+#include "esdialogs_fixture.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/PeriodCopy.h"
+#include "entry_screen_services/PeriodCopyDialog.h"
+#include "entry_screen_services/TwoListChooser.h"
+
+#include <QWidget>
+
+using namespace pd;
+using ui::Answer;
+using ui::MsgBoxScript;
+
+namespace {
+
+QStringList texts(const QListWidget* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+}
+
+TEST(TwoListChooserTest, MovesKeepKeysAndFollowTheListOrder) {
+    QWidget host;
+    TwoListChooser c(&host, "left", "right");
+    for (const char* t : {"A", "B", "C", "D"}) c.addItem(t, QVariantList{QString(t).toLower()});
+
+    c.moveRight();   // nothing selected: nothing moves, the flag stays clear
+    EXPECT_FALSE(c.changed());
+    EXPECT_EQ(c.chosenCount(), 0);
+
+    for (int i : {0, 1, 2}) c.lstSchools->item(i)->setSelected(true);
+    c.moveRight();
+    EXPECT_TRUE(c.changed());
+    EXPECT_EQ(texts(c.lstSelected), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(texts(c.lstSchools), (QStringList{"D"}));
+    ASSERT_EQ(c.chosenKeys().size(), 3);
+    EXPECT_EQ(c.chosenKeys().first().toList().first().toString(), "c");
+
+    c.lstSelected->item(1)->setSelected(true);   // B goes back to the end
+    c.moveLeft();
+    EXPECT_EQ(texts(c.lstSchools), (QStringList{"D", "B"}));
+    c.moveAllRight();
+    EXPECT_EQ(texts(c.lstSelected), (QStringList{"C", "A", "D", "B"}));
+    c.moveAllLeft();
+    EXPECT_EQ(c.chosenCount(), 0);
+    EXPECT_EQ(c.offeredCount(), 4);
+}
+
+class PeriodCopyTest : public esd::DemoDbTest {
+protected:
+    void SetUp() override {
+        esd::DemoDbTest::SetUp();
+        MsgBoxScript::setHeadless(true);
+        exec("DELETE FROM Tax;");
+        // P-1 rows of the LEA (county 99, district 10991): residence 99201 as
+        // County and District rows, 99202 as a District row; another LEA's row.
+        addTax(10991, 1, 99201, 0, 100);
+        addTax(10991, 1, 99201, 1, 200);
+        addTax(10991, 1, 99202, 1, 300);
+        addTax(10992, 1, 99201, 0, 999);
+        // P-2: one row the copy replaces, one it leaves (another residence county),
+        // one of a district not chosen.
+        addTax(10991, 2, 99201, 0, 5);
+        addTax(10991, 2, 99201, 0, 6, 98);
+        addTax(10991, 2, 99203, 1, 7);
+        ctx = gParam();
+        ctx.CountyID = 99;
+        ctx.DistrictID = 10991;
+        ctx.SchoolId = 0;
+        ctx.ReportPeriod = 2;
+        ctx.FormNo = 29;
+        ctx.formname = "TAX";
+    }
+    void addTax(int district, int period, int res, int type, double secured, int resCounty = 99) {
+        conn().execute("INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
+                       "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TaxType, Secured, CERT_KEY) "
+                       "VALUES (99, ?, 2002, ?, 0, ?, ?, ?, ?, 1)",
+                       {Variant(district), Variant(period), Variant(resCounty), Variant(res), Variant(type),
+                        Variant(secured)});
+    }
+    PeriodCopySpec spec() const {
+        PeriodCopySpec s;
+        s.table = "Tax";
+        s.leaColumns = {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "FISCAL_YEAR", "SCHOOL_ID"};
+        s.leaValues = {Variant(99), Variant(10991), Variant(2002), Variant(0)};
+        s.pickColumns = {"RES_SCHOOL_DISTRICT_ID"};
+        s.matchColumns = {"RES_COUNTY_ID", "RES_SCHOOL_DISTRICT_ID", "TaxType"};
+        s.fromPeriod = 1;
+        s.toPeriod = 2;
+        s.withCheckDate = true;
+        return s;
+    }
+    QStringList p2() {
+        db::Recordset rs;
+        rs.open("SELECT * FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 "
+                "ORDER BY RES_SCHOOL_DISTRICT_ID, RES_COUNTY_ID, TaxType", conn());
+        return rows(&rs, {"RES_COUNTY_ID", "RES_SCHOOL_DISTRICT_ID", "TaxType", "Secured"});
+    }
+    clsGlobalParam ctx;
+};
+
+TEST_F(PeriodCopyTest, ReplacesMatchesAddsRowsKeysEveryRowAndWritesTheStatus) {
+    const int n = copyPeriodRows(conn(), ctx, spec(), {QVariantList{99201}});
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(p2(), (QStringList{"98|99201|0|6", "99|99201|0|100", "99|99201|1|200", "99|99203|1|7"}));
+    // Every P-2 row of the LEA keyed, none left at the placeholder.
+    db::Recordset rs;
+    rs.open("SELECT * FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2", conn());
+    for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) {
+        EXPECT_NE(rs.value("CERT_KEY").toLong(), 1);
+    }
+    db::Recordset st;
+    st.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 29 AND SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2",
+            conn());
+    ASSERT_EQ(st.recordCount(), 1);
+    EXPECT_EQ(st.value("NUM_RECORD").toLong(), 4);
+    EXPECT_EQ(st.value("NUM_ERROR").toLong(), 0);
+    EXPECT_EQ(st.value("CERTIFICATE_NUMBER").toLong(), ctx.CertKey);
+    EXPECT_EQ(vb::strOrEmpty(st.value("LAST_EDIT_CHECK_DATE")), vb::strOrEmpty(st.value("LAST_MODIFIED_DATE")));
+}
+
+TEST_F(PeriodCopyTest, AFailingStepLeavesEverythingAsItWas) {
+    const QStringList before = p2();
+    PeriodCopySpec s = spec();
+    s.recompute = [](db::Recordset&) { throw VbError(err::Overflow, "Overflow"); };
+    EXPECT_THROW(copyPeriodRows(conn(), ctx, s, {QVariantList{99201}, QVariantList{99202}}), VbError);
+    EXPECT_EQ(p2(), before);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 29 AND SCHOOL_DISTRICT_ID = 10991 "
+                    "AND PERIOD_ID = 2 AND NUM_RECORD IS NOT NULL"),
+              0);
+}
+
+TEST_F(PeriodCopyTest, DialogCopiesTheChosenItemsAndAsksOnClose) {
+    gParam().CountyID = 99;
+    gParam().DistrictID = 10991;
+    gParam().ReportPeriod = 2;
+    gParam().FormNo = 29;
+    gParam().formname = "TAX";
+    PeriodCopyTexts t{"District List", "left", "right", "&Copy", "Do you want to copy the data?", "frmTest"};
+    auto loader = [](const clsGlobalParam&) {
+        return QList<ChooserItem>{{"99201     Maple", {99201}}, {"99202     Ridge", {99202}}};
+    };
+    PeriodCopyDialog d(t, [this](const clsGlobalParam&) { return spec(); }, loader);
+
+    d.cmdAddNew_Click();
+    EXPECT_EQ(shownTexts(), QStringList{"No data selected. Cannot copy"});
+    EXPECT_FALSE(d.copied());
+
+    MsgBoxScript::clear();
+    d.chooser->lstSchools->item(1)->setSelected(true);
+    d.chooser->moveRight();
+    MsgBoxScript::push(Answer::Yes);
+    d.cmdCancel_Click();
+    EXPECT_EQ(shownTexts(), (QStringList{"Do you want to copy the data?", "Copy operation completed"}));
+    EXPECT_TRUE(d.copied());
+    EXPECT_TRUE(d.isUnloaded());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 "
+                    "AND RES_SCHOOL_DISTRICT_ID = 99202"),
+              1);
+}
+
+}  // namespace
