@@ -163,7 +163,7 @@ TEST_F(NpsLciWindowTest, SchoolsAndAgenciesAddedSavedAndPrinted) {
     ASSERT_TRUE(w.Save());
     EXPECT_EQ(w.Text2->text(), "2 of 2");
     EXPECT_EQ(rows(0), 2);
-    EXPECT_EQ(conn().scalar("SELECT SelpaLocation FROM SeNpsLci WHERE Code = '990000104'").toLong(), 99);
+    EXPECT_EQ(conn().scalar("SELECT SelpaLocation FROM SeNpsLci WHERE Code = '990000104' AND PERIOD_ID = 2").toLong(), 99);
 
     // The same combination again is refused; no LCI at all is refused.
     EXPECT_EQ(addNew([](frmNewRecNpsNpaLci& d) { pickBoth(d, "Bayside Day School", "Hillside Children's Residence"); }),
@@ -195,7 +195,7 @@ TEST_F(NpsLciWindowTest, SchoolsAndAgenciesAddedSavedAndPrinted) {
     ASSERT_TRUE(w.Save());
     EXPECT_EQ(rows(1), 1);
     EXPECT_EQ(conn().scalar("SELECT UserAdded FROM OvmNpa WHERE NpaName = 'Bright Path Therapy'").toLong(), -1);
-    EXPECT_EQ(conn().scalar("SELECT UserAddedNpsNpa FROM SeNpsLci WHERE NpsNpaTypeID = 1").toLong(), -1);
+    EXPECT_EQ(conn().scalar("SELECT UserAddedNpsNpa FROM SeNpsLci WHERE NpsNpaTypeID = 1 AND PERIOD_ID = 2").toLong(), -1);
     // Saved is checked; the number and count cover both types.
     EXPECT_EQ(status(), QString::number(groupKey()) + "|3|0|0|checked");
 
