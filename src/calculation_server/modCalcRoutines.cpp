@@ -2,10 +2,12 @@
 
 #include "calculation_server/CalculateATT_CS_BG_U.h"
 #include "calculation_server/CalculateATT_CS_RL.h"
+#include "calculation_server/CalculateAttCsBgCoe.h"
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
 #include "calculation_server/CalculateSE_SDCOE_ROCPH.h"
 #include "calculation_server/CalculatePrograms.h"
+#include "calculation_server/CalculateSciCs.h"
 #include "calculation_server/CalculateSmallSchools.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
@@ -43,12 +45,12 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATT_SD_SUPP", "CalculateATT_SD_SUPP", CalculateATT_SD_SUPP},
         {"ATT_CS_RL", "CalculateATT_CS_RL", CalculateATT_CS_RL},
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", CalculateATT_CS_BG_U},
-        {"ATTCSBGCOE", "CalculateAttCsBgCoe", nullptr},
+        {"ATTCSBGCOE", "CalculateAttCsBgCoe", CalculateAttCsBgCoe},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
         {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", CalculateSE_SDCOE_ROCPH},
         {"GATE_ALL", "CalculateGATE_ALL", CalculateGATE_ALL},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
-        {"SCICS", "CalculateSciCs", nullptr},
+        {"SCICS", "CalculateSciCs", CalculateSciCs},
         {"GATEPROCESS", "CalculateGateProcess", CalculateGateProcess},
         {"CATBLKFUND", "CalculateCatBlkFund", CalculateCatBlkFund},
         {"BLKFUND", "CalculateBlkFund", CalculateBlkFund},

@@ -4,6 +4,7 @@
 #include "entry_screen_services/FormOpenClose.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
+#include "entry_screen_services/SplitAndUpdateTable.h"
 #include "entry_screen_services/frmFormNote.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
@@ -323,7 +324,7 @@ void FormWindow::releaseRows() {
 void FormWindow::Form_Load() {
     Busy busy(this);
     guarded(m_decl.moduleName, QStringLiteral("Form_Load"), [&] {
-        if (hasGlobalParam()) {
+        if (hasGlobalParam() && !keepOwnContext) {
             GParam = clsGlobalParam();
             gParam().CopyTo(GParam);
         }
@@ -476,11 +477,21 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         formstatus::writeCOEStatus(conn, GParam, checked);
         saveStatements(conn);
         try {
-            m_rs->updateBatch(&conn);
+            if (m_decl.wholeRowWrite && !several) {
+                rowsWritten = true;
+                SplitAndUpdateTable(conn, m_decl.table, *m_rs, GParam);
+            } else {
+                m_rs->updateBatch(&conn);
+            }
         } catch (const VbError& e) {
             throw VbError(e.number(), QStringLiteral("The form's data could not be written: ") + e.description());
         }
         t.commit();
+        // The set mirrors the stored row again.
+        if (m_decl.wholeRowWrite && !several) {
+            rowsWritten = false;
+            readRows(procedure);
+        }
         stored = true;
     });
 

@@ -146,6 +146,10 @@ struct FormWindowDecl {
     // (the context's form number): deleting the last of them recomputes that
     // status instead of emptying it.
     bool partOfAnotherForm = false;
+    // A form of one wide row: Save writes the row whole through
+    // SplitAndUpdateTable (every column, in one statement of the save's
+    // transaction) and reads it back once stored. Forms of one row only.
+    bool wholeRowWrite = false;
     // Several rows of several kinds, one kind shown at a time (schools by
     // school type): a drop-down above the tabs chooses the kind, and no row is
     // read until one is chosen. The rows read, moved through, added and
@@ -301,6 +305,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void reject() override;   // Escape closes the window as Close does
+
+    // Set before Form_Load by a window that its caller hands a context: the
+    // load keeps GParam as it stands instead of copying the global context.
+    bool keepOwnContext = false;
 
     // Stores the form's row with only what change sets into it (not the
     // pages), with its certificate keys, the status row and the dependent

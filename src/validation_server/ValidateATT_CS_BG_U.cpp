@@ -13,12 +13,10 @@ namespace pd::srv::validation {
 namespace {
 
 const QString kHoursWhere = QStringLiteral("Supplemental Hours and Days of Operation");
-const QString kDaysCaption = QStringLiteral("Number of school days from July 1 through June 30");
-const QString kDaysMessage =
-    QStringLiteral("Number of school days cannot equal zero nor exceed the number of days in a year");
-const QString kTrackDaysMessage = kDaysMessage + QStringLiteral(
-    " (For each individual Track if any ADA Reported at P-2 > 0), Can be Zero if no P-2 ADA Reported");
-const QString kSecondPeriodSuffix = QStringLiteral(" reported for the second period");
+const QString& kDaysCaption = kCsRlDaysCaption;
+const QString& kDaysMessage = kCsRlDaysMessage;
+const QString& kTrackDaysMessage = kCsRlTrackDaysMessage;
+const QString& kSecondPeriodSuffix = kCsRlSecondPeriodSuffix;
 const QString kEnrollmentCaption =
     QStringLiteral("Grade 1-12 Cumulative Enrollment Related to the ADA Reported in section A");
 

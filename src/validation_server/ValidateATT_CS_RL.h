@@ -84,6 +84,14 @@ inline constexpr const char* kCsRlTracks[] = {"A", "B", "C", "D", "E"};
 // The ADA lines of a track whose values oblige the track to report its days.
 inline constexpr const char* kCsRlTrackAdaFields[] = {"KADA", "G1to3ADA", "G4to6ADA", "G7to8ADA", "G9to12ADA"};
 
+// The texts of the day-count rules and of the track sums of the charter forms.
+inline const QString kCsRlDaysCaption = QStringLiteral("Number of school days from July 1 through June 30");
+inline const QString kCsRlDaysMessage =
+    QStringLiteral("Number of school days cannot equal zero nor exceed the number of days in a year");
+inline const QString kCsRlTrackDaysMessage = kCsRlDaysMessage + QStringLiteral(
+    " (For each individual Track if any ADA Reported at P-2 > 0), Can be Zero if no P-2 ADA Reported");
+inline const QString kCsRlSecondPeriodSuffix = QStringLiteral(" reported for the second period");
+
 // The field name of the row that reports a failure inside the rules.
 inline constexpr const char* kAttCsRlProcedureField = "ATT_CS_RL";
 

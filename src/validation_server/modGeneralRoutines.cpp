@@ -2,12 +2,14 @@
 
 #include "validation_server/ValidateATT_CS_BG_U.h"
 #include "validation_server/ValidateATT_CS_RL.h"
+#include "validation_server/ValidateAttCsBgCoe.h"
 #include "validation_server/ValidateATT_SD.h"
 #include "validation_server/ValidateAttCoe.h"
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateCS_BA.h"
 #include "validation_server/ValidatePrograms.h"
 #include "validation_server/ValidateResidenceAttendance.h"
+#include "validation_server/ValidateSciCs.h"
 #include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
 #include "validation_server/ValidateSpecialEducation.h"
@@ -45,10 +47,10 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ATT_SD_SUPP", "ValidateATT_SD_SUPP", &ValidateATT_SD_SUPP},
         {"ATT_CS_RL", "ValidateATT_CS_RL", &ValidateATT_CS_RL},
         {"ATT_CS_BG_U", "ValidateATT_CS_BG_U", &ValidateATT_CS_BG_U},
-        {"ATTCSBGCOE", "ValidateAttCsBgCoe", nullptr},
+        {"ATTCSBGCOE", "ValidateAttCsBgCoe", &ValidateAttCsBgCoe},
         {"ATTCOE", "ValidateAttCoe", &ValidateAttCoe},
         {"AECOE", "ValidateAeCoe", &ValidateAeCoe},
-        {"SCICS", "ValidateSciCs", nullptr},
+        {"SCICS", "ValidateSciCs", &ValidateSciCs},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", &ValidateHighRiskYouth},
         {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", &ValidateSE_SDCOE_ROCPH},

@@ -65,7 +65,7 @@ TEST_F(AsciiGroupImport, FurtherRowsAreReplacedByTheirOwnKeys) {
                                     [](const QString&, const QString&) { return 1; });
     ASSERT_TRUE(r.saved) << r.message.toStdString();
     EXPECT_EQ(r.overwritten, 4);
-    EXPECT_EQ(rowsOf(QStringLiteral("SELECT SCHOOL_ID, KindergartenElementary FROM AttCsBgCoeAda ORDER BY SCHOOL_ID")),
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT SCHOOL_ID, KindergartenElementary FROM AttCsBgCoeAda WHERE PERIOD_ID = 1 ORDER BY SCHOOL_ID")),
               (QStringList{"9900011|7", "9900012|4"}));
 }
 

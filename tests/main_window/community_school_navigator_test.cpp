@@ -23,6 +23,8 @@ TEST_F(NavLeaTest, TheDemoLeasOpenTheirCommunitySchoolForms) {
     const Case cases[] = {
         {2, 10991, 0, "", "ATTCOECCSE", "ATTCOECCSE"},
         {4, 10991, 9900021, "Demo County Community Charter", "ATTCOECHCCSE", "ATTCOECHCCSE"},
+        // The school's own attendance form opens the same way.
+        {4, 10991, 9900021, "Demo County Community Charter", "SCICS", "SCICS"},
     };
     registerFormWindows();
     for (const Case& c : cases) {

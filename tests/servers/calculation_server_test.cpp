@@ -108,8 +108,8 @@ TEST_F(CalculationServerTest, TablesItDoesNotComputeAnswerTrueAndChangeNothing) 
     auto rows = test::formRows(3);
     rows->setAbsolutePosition(2);
     const auto before = adaColumn(*rows);
-    // Without an entry, and with an entry whose procedure this build lacks.
-    for (const char* name : {"HighRiskYouth", "SECOSTPOOL", "", "TAX ", "scics"}) {
+    // Tables without an entry, a blank name and a name with a trailing blank.
+    for (const char* name : {"HighRiskYouth", "SECOSTPOOL", "", "TAX "}) {
         EXPECT_TRUE(server.Calculate(QString::fromLatin1(name), *rows, nullptr)) << name;
         EXPECT_EQ(adaColumn(*rows), before) << name;
         EXPECT_EQ(rows->absolutePosition(), 2) << name;

@@ -1,6 +1,7 @@
 #include "forms/charter_common/CharterPrint.h"
 
 #include "forms/charter_common/DaysOfOperationPage.h"
+#include "foundation/clsGlobalParam.h"
 
 #include <cstring>
 
@@ -148,6 +149,19 @@ double addDateAndHeadings(Section& s, double top, const QString& dateCaption) {
     label(s, QStringLiteral("lblElementary"), kElemLeft, top, kCellWidth, Align::Right, QStringLiteral("Elementary"));
     label(s, QStringLiteral("lblHighSchool"), kHighLeft, top, kCellWidth, Align::Right, QStringLiteral("High School"));
     return top + kStep;
+}
+
+double addCeaseAnswerAndDate(Section& s, double top, const QString& dateCaption) {
+    // P-1 and P-2 printouts carry the answer; Annual ones do not.
+    const bool shown = hasGlobalParam() && gParam().ReportPeriod != 3;
+    for (Control* c : {&label(s, QStringLiteral("Lbl200"), 180, top, 7600, Align::Left,
+                              QStringLiteral("Did the charter school cease operation during the current fiscal year?"),
+                              false),
+                       &styled(s.addField(QStringLiteral("Txt200"), {pt(kHighLeft), pt(top), pt(kCellWidth), pt(240)},
+                                          QStringLiteral("CEASE"), Align::Right))})
+        c->visible = shown;
+    s.addLine(QStringLiteral("Ln200"), pt(kHighLeft), pt(top + 260), pt(10075), pt(top + 260)).visible = shown;
+    return addDateAndHeadings(s, top + kStep, dateCaption);
 }
 
 void addLines(Sections& sections, double firstTop, const std::vector<Line>& lines, const DaysLayout& days) {

@@ -67,6 +67,12 @@ void pageFrame(report::Report& r, const QString& title);
 // headings "Elementary" and "High School"; answers the top of the first line.
 double addDateAndHeadings(report::Section& s, double top, const QString& dateCaption);
 
+// The ceased-operation answer (bound to CEASE; "Lbl200", "Txt200", "Ln200",
+// shown outside the Annual period of the session's context) at top, then the
+// date and the column headings as addDateAndHeadings; answers the top of the
+// first line.
+double addCeaseAnswerAndDate(report::Section& s, double top, const QString& dateCaption);
+
 // Lays the lines out, each part from its top on (parts 1 and 2 from 60 twips),
 // and the days in part 2 after its lines; sets the sections' heights.
 void addLines(Sections& s, double firstTop, const std::vector<Line>& lines, const DaysLayout& days);

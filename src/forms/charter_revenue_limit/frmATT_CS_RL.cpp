@@ -9,7 +9,6 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QCloseEvent>
 #include <QDate>
 
 namespace pd {
@@ -24,14 +23,14 @@ FormWindowDecl frmATT_CS_RL::declaration() {
     return d;
 }
 
-frmATT_CS_RL::frmATT_CS_RL(QWidget* parent) : FormWindow(declaration(), parent) {
+frmATT_CS_RL::frmATT_CS_RL(QWidget* parent) : CharterFormWindow(declaration(), kFormNo, parent) {
     ctlATT_CS_RL_11 = new ctlATT_CS_RL_1(this);
     ctlATT_CS_RL_22 = new ctlATT_CS_RL_2(this);
     ctlATT_CS_RL_33 = new ctlATT_CS_RL_3(this);
     addPage(ctlATT_CS_RL_11, QStringLiteral("Elementary and High School"));
     addPage(ctlATT_CS_RL_22, QStringLiteral("Supplemental Instructional Hours"));
     addPage(ctlATT_CS_RL_33, QStringLiteral("Days of Operation"));
-    m_days = new CharterDaysController(this, ctlATT_CS_RL_33, ctlATT_CS_RL_11->questions());
+    setCharterPages(ctlATT_CS_RL_11->questions(), ctlATT_CS_RL_33);
     Form_Load();
     if (!GParam.SchoolName.isEmpty()) setWindowTitle(windowTitle() + QStringLiteral(" \\ ") + GParam.SchoolName);
 }
@@ -56,7 +55,7 @@ void frmATT_CS_RL::rowsShown(FillReason reason) {
     case FillReason::Load:
         if (!hasRow()) {
             p1.setDater(kNoDate);
-            m_days->clearPage();
+            days()->clearPage();
             defaultCeaseAnswer();
         } else {
             showFirstYearAnswer();
@@ -69,28 +68,28 @@ void frmATT_CS_RL::rowsShown(FillReason reason) {
                 p1.setOptionDayYes(true);
             }
             setDataChanged(false);
-            m_days->showRow(true);
+            days()->showRow(true);
         }
         break;
     case FillReason::Cancel:
         if (!hasRow()) {
             p1.setOptionNo(true);
             p1.setDater(kNoDate);
-            m_days->clearPage();
+            days()->clearPage();
         } else {
             p1.setOptionNo(false);
             showFirstYearAnswer();
-            m_days->showRow(false);
+            days()->showRow(false);
         }
         break;
     case FillReason::Delete:
         p1.setOptionNo(true);
         p1.setDater(kNoDate);
-        m_days->clearPage();
+        days()->clearPage();
         defaultCeaseAnswer();
         break;
     case FillReason::Save:
-        m_days->refreshAfterSave();
+        days()->refreshAfterSave();
         break;
     }
     layoutPages();
@@ -100,55 +99,12 @@ void frmATT_CS_RL::rowsShown(FillReason reason) {
 QString frmATT_CS_RL::saveRefusal() {
     ctlATT_CS_RL_1& p1 = *ctlATT_CS_RL_11;
     ctlATT_CS_RL_3& p3 = *ctlATT_CS_RL_33;
-    const bool annual = GParam.ReportPeriod == 3;
-    const bool calendar = p3.SingleTrack() || p3.MultiTrack();
-    if (annual && !calendar) return chartersave::selectTrack();
-    if (gOptionDayYes) {
-        if (!calendar) return chartersave::selectTrack();
-        if (p3.NumberOfSchDayST() == 0 && p3.value(QStringLiteral("NumberOfSchDayMT")) == 0)
-            return chartersave::daysMustBeReported();
-    }
-    if (!p1.OptionNo() && !p1.OptionYes()) return chartersave::answerFirstYear();
-    if (annual && p3.MultiTrack() &&
-        annualprereq::secondPeriodDataMissing(gAdoUtil().Conn(), GParam, kFormNo))
-        return annualprereq::saveRefusalText();
-    return chartersave::firstYearDateRefusal(*p1.questions(), p1, GParam.ReportYear);
-}
-
-bool frmATT_CS_RL::saveAllowed(bool /*checkSave*/) {
-    const QString refusal = saveRefusal();
-    if (refusal.isEmpty()) return true;
-    ui::msgBox(refusal, ui::mb::Information | ui::mb::OKOnly);
-    return false;
-}
-
-void frmATT_CS_RL::writeRowExtras(db::Recordset& row) {
-    m_days->storeIntoRow(row);
-    row.setValue(QStringLiteral("OptionDay"), Variant(std::int16_t(gOptionDayYes ? 1 : 0)));
-}
-
-const srv::ParamCollection* frmATT_CS_RL::validationParams() {
-    m_params.clear();
-    m_params.insert(QStringLiteral("SingleTrack"), Variant(ctlATT_CS_RL_33->SingleTrack()));
-    return &m_params;
-}
-
-QString frmATT_CS_RL::checkRefusal(db::Connection& conn) {
-    return annualprereq::annualCheckRefusal(conn, GParam, kFormNo, ctlATT_CS_RL_33->MultiTrack());
-}
-
-void frmATT_CS_RL::saveStatements(db::Connection& conn) { annualprereq::withdrawAnnualCheck(conn, GParam, kFormNo); }
-
-void frmATT_CS_RL::pageEntered(EntryPage* page) {
-    if (page == ctlATT_CS_RL_33 &&
-        !(GParam.ReportPeriod == 3 && hasRow() && (ctlATT_CS_RL_33->MultiTrack() || ctlATT_CS_RL_33->SingleTrack())))
-        return;
-    FormWindow::pageEntered(page);
-}
-
-void frmATT_CS_RL::closeEvent(QCloseEvent* e) {
-    FormWindow::closeEvent(e);
-    if (e->isAccepted()) gTrackSwitchRefused = false;
+    if (GParam.ReportPeriod == 3 && !p3.SingleTrack() && !p3.MultiTrack()) return chartersave::selectTrack();
+    QString refusal = daysRefusal();
+    if (refusal.isEmpty() && !p1.OptionNo() && !p1.OptionYes()) refusal = chartersave::answerFirstYear();
+    if (refusal.isEmpty()) refusal = secondPeriodRefusal();
+    if (refusal.isEmpty()) refusal = chartersave::firstYearDateRefusal(*p1.questions(), p1, GParam.ReportYear);
+    return refusal;
 }
 
 }  // namespace pd

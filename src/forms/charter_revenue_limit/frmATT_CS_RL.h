@@ -18,16 +18,14 @@
 //    only when the P-2 form has passed its check, and a P-2 save withdraws
 //    the Annual form's check.
 
-#include "entry_screen_services/FormWindow.h"
+#include "forms/charter_common/CharterFormWindow.h"
 
 namespace pd {
 
 class ctlATT_CS_RL_1;
 class ctlATT_CS_RL_2;
 class ctlATT_CS_RL_3;
-class CharterDaysController;
-
-class frmATT_CS_RL : public FormWindow {
+class frmATT_CS_RL : public CharterFormWindow {
     Q_OBJECT
 public:
     explicit frmATT_CS_RL(QWidget* parent = nullptr);
@@ -40,26 +38,14 @@ public:
     ctlATT_CS_RL_3* ctlATT_CS_RL_33 = nullptr;   // Days of Operation
 
     db::Recordset* rsFormRow() const { return rows(); }
-    CharterDaysController* days() const { return m_days; }
 
-    // The save's checks, in order; empty when the save may go on, else the
-    // message that refuses it.
-    QString saveRefusal();
+    QString saveRefusal() override;
 
 protected:
     void rowsShown(FillReason reason) override;
-    bool saveAllowed(bool checkSave) override;
-    void writeRowExtras(db::Recordset& row) override;
-    const srv::ParamCollection* validationParams() override;
-    QString checkRefusal(db::Connection& conn) override;
-    void saveStatements(db::Connection& conn) override;
-    void pageEntered(EntryPage* page) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void showFirstYearAnswer();
-    CharterDaysController* m_days = nullptr;
-    srv::ParamCollection m_params;
 };
 
 }  // namespace pd

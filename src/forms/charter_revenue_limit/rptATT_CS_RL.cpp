@@ -157,24 +157,9 @@ void rptATT_CS_RL::build() {
         charterprint::frame(m_layout, QStringLiteral("Charter School Revenue Limit Attendance"));
     Section& resident = *sections.parts[0];
 
-    // The answers.
-    double top = 60;
-    for (Control* c : {&label(resident, QStringLiteral("Lbl200"), 180, top, 7600, Align::Left,
-                              QStringLiteral("Did the charter school cease operation during the current fiscal year?"),
-                              false),
-                       &styled(resident.addField(QStringLiteral("Txt200"), {pt(8180), pt(top), pt(1895), pt(240)},
-                                                 QStringLiteral("CEASE"), Align::Right))})
-        c->visible = false;
-    resident.addLine(QStringLiteral("Ln200"), pt(8180), pt(top + 260), pt(10075), pt(top + 260)).visible = false;
-    top = charterprint::addDateAndHeadings(resident, top + charterprint::kStep,
-                                           QStringLiteral("Enter Date (month, day, year) that instruction commenced"));
-
+    const double top = charterprint::addCeaseAnswerAndDate(
+        resident, 60, QStringLiteral("Enter Date (month, day, year) that instruction commenced"));
     charterprint::addLines(sections, top, lines(), days());
-
-    // P-1 and P-2 printouts carry the ceased-operation answer.
-    if (hasGlobalParam() && gParam().ReportPeriod != 3)
-        for (const char* name : {"Txt200", "Ln200", "Lbl200"})
-            if (Control* c = resident.control(QString::fromLatin1(name))) c->visible = true;
 }
 
 QStringList rptATT_CS_RL::boundColumns() {

@@ -48,6 +48,21 @@ EntryPageDecl pageDecl(const char* name, const char* moduleName, const std::vect
     return d;
 }
 
+void disableByDistrictType(EntryPage& page, clsGlobalParam& ctx) {
+    // The blocked column, compared exactly: "Elem" closes the High School
+    // column, "high" the Elementary column, anything else neither.
+    const QString blocked = ctx.DistrictType == QLatin1String("Elem")   ? QStringLiteral("high")
+                            : ctx.DistrictType == QLatin1String("high") ? QStringLiteral("elem")
+                                                                        : QString();
+    guarded(page.moduleName(), QStringLiteral("SetLEAType"), [&] {
+        for (QWidget* w : page.Controls()) {
+            const QString tag = controlTag(w);
+            if (tag.contains(QLatin1String("disabled")) || (!blocked.isEmpty() && tag.contains(blocked)))
+                DisableControl(w);
+        }
+    });
+}
+
 }  // namespace attcoe
 
 using namespace attcoe;
@@ -112,20 +127,7 @@ EntryPageDecl ctlAttCoe_1::declaration() {
 
 ctlAttCoe_1::ctlAttCoe_1(QWidget* parent) : EntryPage(parent) { build(declaration()); }
 
-void ctlAttCoe_1::SetLEAType(clsGlobalParam& ctx) {
-    // The blocked column, compared exactly: "Elem" closes the High School
-    // column, "high" the Elementary column, anything else neither.
-    const QString blocked = ctx.DistrictType == QLatin1String("Elem")   ? QStringLiteral("high")
-                            : ctx.DistrictType == QLatin1String("high") ? QStringLiteral("elem")
-                                                                        : QString();
-    guarded(moduleName(), QStringLiteral("SetLEAType"), [&] {
-        for (QWidget* w : Controls()) {
-            const QString tag = controlTag(w);
-            if (tag.contains(QLatin1String("disabled")) || (!blocked.isEmpty() && tag.contains(blocked)))
-                DisableControl(w);
-        }
-    });
-}
+void ctlAttCoe_1::SetLEAType(clsGlobalParam& ctx) { disableByDistrictType(*this, ctx); }
 
 // ---- Page B -------------------------------------------------------------------
 

@@ -43,6 +43,12 @@ CoeLine heading(const char* text);
 EntryPageDecl pageDecl(const char* name, const char* moduleName, std::initializer_list<CoeLine> lines);
 EntryPageDecl pageDecl(const char* name, const char* moduleName, const std::vector<CoeLine>& lines);
 
+// Closes the page's boxes by their Tags, never opening one: a Tag containing
+// "disabled" always; then by the context's district type, compared exactly,
+// "Elem" the boxes tagged "high" and "high" those tagged "elem"; any other
+// type nothing more.
+void disableByDistrictType(EntryPage& page, clsGlobalParam& ctx);
+
 }  // namespace attcoe
 
 // Page A: lines. Its own SetLEAType closes a column by the
