@@ -9,6 +9,7 @@
 #include "calculation_server/CalculatePrograms.h"
 #include "calculation_server/CalculateSciCs.h"
 #include "calculation_server/CalculateSmallSchools.h"
+#include "calculation_server/CalculateTax.h"
 #include "calculation_server/CalculateWorksheetsCharter.h"
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
@@ -76,8 +77,8 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"CTYREVLMT", "CalculateCtyRevLmt", CalculateCtyRevLmt},
         {"HIGHRISKYOUTHBP", "CalculateHighRiskYouthBP", CalculateHighRiskYouthBP},
         {"INFANTFUNDING", "CalculateInfantFunding", nullptr},
-        {"TAX", "CalculateTax", nullptr},
-        {"TAXMISC", "CalculateTaxMisc", nullptr},
+        {"TAX", "CalculateTax", CalculateTax},
+        {"TAXMISC", "CalculateTaxMisc", CalculateTaxMisc},
         {"CTYPERSSFTY", "CalculateCtyPersSfty", CalculateCtyPersSfty},
         {"CTYLOCREV", "CalculateCtyLocRev", CalculateCtyLocRev},
         {"CTYCDS", "CalculateCtyCds", CalculateCtyCds},

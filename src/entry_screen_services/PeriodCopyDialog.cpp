@@ -4,6 +4,11 @@
 #include "foundation/ErrHandler.h"
 #include "platform/ui/MsgBox.h"
 
+#include "foundation/clsMyAdoUtils.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace pd {
@@ -111,6 +116,42 @@ void PeriodCopyDialog::reject() {
 
 void PeriodCopyDialog::showModal() {
     dlg::runModal<PeriodCopyDialog>(*this, hookRef());
+}
+
+QAction* addCopyMenu(QMenuBar* bar, const QString& caption) {
+    auto* tools = new QMenu(QStringLiteral("&Tools"), bar);
+    tools->setObjectName(QStringLiteral("mnuTool"));
+    QAction* item = tools->addAction(caption);
+    item->setObjectName(QStringLiteral("mnuCopy"));
+    const QList<QAction*> top = bar->actions();
+    bar->insertMenu(top.isEmpty() ? nullptr : top.last(), tools);
+    return item;
+}
+
+bool openPeriodCopy(const QString& module, const PeriodCopySpec& spec,
+                    const std::function<std::unique_ptr<PeriodCopyDialog>()>& make) {
+    bool any = false;
+    const bool read = guarded(module, QStringLiteral("mnuCopy_Click"), [&] {
+        QStringList terms;
+        for (const QString& c : spec.leaColumns) terms << c + QStringLiteral(" = ?");
+        db::Params params = spec.leaValues;
+        params.push_back(Variant(spec.fromPeriod));
+        const Variant n = gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + spec.table +
+                                                       QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
+                                                       QStringLiteral(" AND PERIOD_ID = ?"),
+                                                   params);
+        any = n.toDouble() > 0;
+    });
+    if (!read) return false;
+    if (!any) {
+        ui::msgBox(QStringLiteral("Data does not exist"), ui::mb::Information);
+        return false;
+    }
+    // Modal over the window, which stays enabled: disabling it would disable
+    // the dialog too.
+    std::unique_ptr<PeriodCopyDialog> dialog = make();
+    dialog->showModal();
+    return dialog->copied();
 }
 
 }  // namespace pd

@@ -20,7 +20,10 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
+class QAction;
+class QMenuBar;
 class QPushButton;
 
 namespace pd {
@@ -84,5 +87,15 @@ private:
     bool m_copied = false;
     bool m_unloaded = false;
 };
+
+// A form window's copy command: a "&Tools" menu placed before the bar's last
+// menu (Help), holding one item "mnuCopy" with the caption.
+QAction* addCopyMenu(QMenuBar* bar, const QString& caption);
+
+// The copy command's run: when the LEA has no rows in the source period,
+// "Data does not exist"; otherwise the dialog made by make is shown modal.
+// True when a copy ran to its end.
+bool openPeriodCopy(const QString& module, const PeriodCopySpec& spec,
+                    const std::function<std::unique_ptr<PeriodCopyDialog>()>& make);
 
 }  // namespace pd

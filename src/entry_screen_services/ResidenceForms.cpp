@@ -30,8 +30,8 @@ std::optional<ResidenceNames> residenceDirectoryNames(std::int32_t fiscalYear, s
                                                       std::int32_t districtId) {
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT COUNTY_NAME, SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = ? AND "
-                           "STAT_TYPE = 'OPEN' AND LEA_TYPE = 3 AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                           "ORDER BY SCHOOL_ID"),
+                           "STAT_TYPE = 'OPEN' AND LEA_TYPE IN (3, 2) AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                           "ORDER BY LEA_TYPE DESC, SCHOOL_ID"),
             gAdoUtil().Conn(), {Variant(fiscalYear), Variant(countyId), Variant(districtId)});
     if (rs.EOF()) return std::nullopt;
     return ResidenceNames{textOf(rs.value(QStringLiteral("COUNTY_NAME"))),

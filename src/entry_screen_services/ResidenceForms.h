@@ -23,7 +23,8 @@ class QLabel;
 namespace pd {
 
 // The names of a county and district of residence in the directory of a
-// fiscal year (the open district row, LEA type 3); nothing when there is none.
+// fiscal year (the open district row, LEA type 3, else the open county office
+// row, LEA type 2); nothing when there is none.
 struct ResidenceNames {
     QString county;
     QString district;

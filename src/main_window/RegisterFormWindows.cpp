@@ -35,6 +35,8 @@
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "main_window/frmMain.h"
+#include "forms/selpa/SelpaAllocation.h"
+#include "forms/taxes/TaxForms.h"
 #include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
@@ -138,6 +140,10 @@ void registerFormWindows() {
     registerWindow<frmBRL_SD_NSHS_ADA>(QStringLiteral("BRL_SD_NSHS_ADA"));
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
     registerWindow<frmAttCoeCcSe>(QStringLiteral("ATTCOECCSE"));
+    registerWindow<frmSpEdTaxAlloc>(QStringLiteral("SPEDTAXALLOC"));
+    registerWindow<frmSelpaADAAlloc>(QStringLiteral("SELPAADAALLOC"));
+    registerWindow<frmTaxMisc>(QStringLiteral("TAXMISC"));
+    registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerWindow<frmSE_SDCOE_ROCPH>(QStringLiteral("SE_SDCOE_ROCPH"));
     registerWindow<frmSeCostPool>(QStringLiteral("SECOSTPOOL"));

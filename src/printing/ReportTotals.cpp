@@ -49,11 +49,13 @@ SpEdTaxTotals spEdTaxTotals(const TotalsKeys& k) {
     if (taxTotal.isNull() || taxTotal.isEmpty()) {
         out.taxTotalText = QStringLiteral("0");
     } else {
-        // The SELPA's own preload row: not an ROP's, not a school's.
+        // The county office's own preload row (not an ROP's, not a school's):
+        // the period's row first, then the lowest period, as the window reads it.
         db::RecordsetPtr preload = openRows(
             QStringLiteral("SELECT spedratio FROM preload WHERE county_id = ? AND rop = 0 AND school_id = 0 AND "
-                           "school_district_id = ? AND fiscal_year = ?"),
-            {Variant(s.CountyID), Variant(s.DistrictID), Variant(s.ReportYear)});
+                           "school_district_id = ? AND fiscal_year = ? "
+                           "ORDER BY CASE WHEN period_id = ? THEN 0 ELSE 1 END, period_id"),
+            {Variant(s.CountyID), Variant(s.DistrictID), Variant(s.ReportYear), Variant(s.ReportPeriod)});
         if (preload->recordCount() <= 0)
             throw VbError(err::DatabaseError,
                           QStringLiteral("The special education tax total cannot be computed: the Preload row of "

@@ -8,6 +8,7 @@
 #include "validation_server/ValidateAttCoeCHCcSe.h"
 #include "validation_server/ValidateCS_BA.h"
 #include "validation_server/ValidatePrograms.h"
+#include "validation_server/ValidateSpEdTaxAlloc.h"
 #include "validation_server/ValidateResidenceAttendance.h"
 #include "validation_server/ValidateSciCs.h"
 #include "validation_server/ValidateRevenueLimits.h"
@@ -63,7 +64,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"ROCPSCHOOL", "ValidateRocpSchool", &ValidateRocpSchool},
         {"SECOSTPOOL", "ValidateSeCostPool", &ValidateSeCostPool},
         {"INFANTFUNDING", "ValidateInfantFunding", nullptr},
-        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", nullptr},
+        {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", &ValidateSpEdTaxAlloc},
     };
     return table;
 }

@@ -71,11 +71,17 @@ TEST(ReportCatalog, EachCallMakesAFreshLayoutNamedAsTheEntry) {
     EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(a->Name, "rptATT_SD");
     EXPECT_NE(dynamic_cast<rptATT_SD*>(a.get()), nullptr);
-    // A layout a family registers later is found by its entry.
-    registerReportLayout("rptTaxMisc", [] { return std::make_unique<FormReport>(); });
-    auto tax = GetReport("taxmisc");
-    ASSERT_NE(tax, nullptr);
-    EXPECT_EQ(tax->Name, "rptTaxMisc");
-    EXPECT_EQ(GetReport("TAX"), nullptr);
-    registerReportLayout("rptTaxMisc", {});
+    // A layout a family registers later is found by its entry; an entry whose
+    // layout no family has registered gives none. Two entries without layouts
+    // in this build stand for them.
+    std::vector<const ReportCatalogEntry*> open;
+    for (const ReportCatalogEntry& e : reportCatalog())
+        if (!reportLayoutRegistered(e.layout)) open.push_back(&e);
+    ASSERT_GE(open.size(), 2u);
+    registerReportLayout(open[0]->layout, [] { return std::make_unique<FormReport>(); });
+    auto late = GetReport(open[0]->name.toLower());
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->Name, open[0]->layout);
+    EXPECT_EQ(GetReport(open[1]->name), nullptr);
+    registerReportLayout(open[0]->layout, {});
 }

@@ -119,6 +119,7 @@ TEST_F(SummaryTest, CountyLogonListsEveryDistrictWithBlocksAndTotals) {
 }
 
 TEST_F(SummaryTest, PropertyTaxesPrintTheChosenTypeInTwoLayouts) {
+    conn().executeScript("DELETE FROM Tax;");   // the demo rows
     addTax(99, 1, 99201, "Elementary", 1000, 1500);
     addTax(99, 1, 99202, "High", 2000, 2500);
     addTax(99, 0, 99203, "Unified", 3000, 3500);
@@ -148,6 +149,7 @@ TEST_F(SummaryTest, PropertyTaxesPrintTheChosenTypeInTwoLayouts) {
 }
 
 TEST_F(SummaryTest, EmptyTablesAndLogonsWithoutScopeSaySo) {
+    conn().executeScript("DELETE FROM TaxMisc;");   // the demo rows
     SummaryRun run(reportContext(), conn());
     run.printProgram({"TAXMISC", "Misc", "Miscellaneous Funds"});
     gParam().LogonUserGroup = 5;

@@ -1,0 +1,221 @@
+// The county office's two SELPA allocation windows on the demo county with the
+// build's server libraries, driven as a user drives them: rows added by SELPA,
+// amounts computed at every save, the percentage check, the copy from the
+// previous period, the drawn attendance, the stored rows, keys, status rows and
+// printed forms.
+#include "../county_office_forms_fixture.h"
+
+#include "edit_check/rptErrorLog.h"
+#include "forms/selpa/SelpaAllocation.h"
+#include "platform/ui/NumericBox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace pd;
+using pd::test::pump;
+
+namespace {
+
+const QString kSelpa = QStringLiteral("Demo County SELPA");
+const QString kNorth = QStringLiteral("North Demo SELPA");
+constexpr double kRatio = 0.112345;   // the demo county office's ratio
+
+class SelpaWindowsTest : public test::CountyOfficeFormsTest {
+protected:
+    void SetUp() override {
+        test::CountyOfficeFormsTest::SetUp();
+        useForm(89, 1);
+        rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
+        // A second SELPA of the county, and the county's tax rows of P-1 and
+        // P-2: County rows total 1,000,000 in P-1 (a District row never counts).
+        conn().executeScript(
+            "DELETE FROM Tax;"
+            "INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, COUNTY_NAME, "
+            "  SCHOOL_DISTRICT_NAME, SCHOOL_NAME, LEA_TYPE, STAT_TYPE) "
+            "  VALUES (2002, 99, 99302, 0, 'Demo County', 'North Demo SELPA', 'North Demo SELPA', 5, 'OPEN');"
+            "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+            "  RES_SCHOOL_DISTRICT_ID, TaxType, Total) VALUES "
+            "  (99, 10991, 2002, 1, 0, 99, 99201, 0, 600000), (99, 10991, 2002, 1, 0, 99, 99202, 0, 400000),"
+            "  (99, 10991, 2002, 1, 0, 99, 99203, 1, 777777), (99, 10991, 2002, 2, 0, 99, 99201, 0, 2000000);");
+    }
+    void TearDown() override {
+        rptErrorLog::setPreviewHook({});
+        test::CountyOfficeFormsTest::TearDown();
+    }
+
+    void useForm(int formNo, int period) {
+        test::CountyOfficeFormsTest::useForm(
+            formNo, formNo == 89 ? "SpEdTaxAlloc" : "SelpaADAAlloc",
+            formNo == 89 ? "Special Education Tax Allocation" : "SELPA ADA Allocation", period);
+    }
+
+    static ui::NumericBox* box(SelpaAllocationWindow& w, const QString& column) {
+        return qobject_cast<ui::NumericBox*>(w.page()->box(column));
+    }
+
+    void addNew(SelpaAllocationWindow& w, const QString& selpa) {
+        frmNewRec::setHeadlessHook([&](frmNewRec& d) {
+            d.dcoRES_SCHOOL_DISTRICT_ID->setText(selpa);
+            d.cmdAddNew_Click();
+        });
+        w.cmdAddNew->click();
+        frmNewRec::setHeadlessHook({});
+    }
+
+    Variant stored(const QString& table, const QString& column, int selpa, int period) {
+        return conn().scalar("SELECT " + column + " FROM " + table +
+                                 " WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND FISCAL_YEAR = 2002 AND "
+                                 "PERIOD_ID = ? AND RES_SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0",
+                             {Variant(period), Variant(selpa)});
+    }
+
+    int findingsShown = 0;
+};
+
+TEST_F(SelpaWindowsTest, TaxAllocationComputesEveryAmountAndChecksTheSum) {
+    auto& w = open<frmSpEdTaxAlloc>();
+    EXPECT_EQ(w.ctlTabCombo1->pageCount(), 1);
+    EXPECT_EQ(w.Text2->text(), " 0 of 0 ");
+    EXPECT_FALSE(w.mnuCopy->isEnabled());   // P-1 has no previous period
+
+    addNew(w, kSelpa);
+    ASSERT_TRUE(w.bNewRecord());
+    EXPECT_EQ(w.ctlSpEdTaxAlloc_11->header->lblCountyID->text(), "99301");
+    EXPECT_EQ(w.ctlSpEdTaxAlloc_11->header->lblCountyName->text(), kSelpa);
+    box(w, "TaxPer")->setValue(60);
+    snapshot(w, "frmSpEdTaxAlloc.png");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(findingsShown, 1);
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99301, 1).toDouble(), kRatio * (0.6 * 1000000.0));
+    EXPECT_EQ(stored("SpEdTaxAlloc", "ResSchoolDistName", 99301, 1).toString(), kSelpa);
+    EXPECT_EQ(status(89, 1), "1|1|0|same");
+
+    // A second SELPA at 40: the first row's amount follows the new tax total.
+    conn().execute("UPDATE Tax SET Total = 800000 WHERE PERIOD_ID = 1 AND RES_SCHOOL_DISTRICT_ID = 99202");
+    addNew(w, kNorth);
+    box(w, "TaxPer")->setValue(40);
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(findingsShown, 1);   // nothing to list
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99301, 1).toDouble(), kRatio * (0.6 * 1400000.0));
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99302, 1).toDouble(), kRatio * (0.4 * 1400000.0));
+    EXPECT_EQ(status(89, 1), "2|0|0|same");
+    expectKeysFresh("SpEdTaxAlloc", 1);
+
+    // A plain save keeps the counts of the last check, and its date.
+    box(w, "TaxPer")->setValue(30);
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(status(89, 1), "2|1|0|same");
+    box(w, "TaxPer")->setValue(35);
+    ASSERT_TRUE(w.Save());
+    EXPECT_EQ(status(89, 1).section('|', 0, 2), "2|1|0");
+
+    // Without the county office's ratio nothing is saved, and the window says why.
+    conn().execute("UPDATE Preload SET SpEdRatio = NULL WHERE SCHOOL_DISTRICT_ID = 10991");
+    box(w, "TaxPer")->setValue(40);
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(w.Save());
+    ASSERT_EQ(test::shownBoxTexts().size(), 1);
+    EXPECT_TRUE(test::shownBoxTexts().first().startsWith("The special education ratio of the county office"));
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxPer", 99302, 1).toDouble(), 35.0);
+    conn().execute("UPDATE Preload SET SpEdRatio = 0.112345 WHERE SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0 AND ROP = 0");
+    ASSERT_TRUE(w.Save());
+
+    // The printed form: both SELPAs, the header total and the unallocated rest.
+    QStringList drawn;
+    setFormReportPreviewHook([&](FormReport& r) {
+        EXPECT_GT(r.layout().renderToPdf(dir.file("tax.pdf")), 0);
+        drawn = r.layout().drawnTexts(1);
+    });
+    ui::MsgBoxScript::clear();
+    w.Print();
+    EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join('\n').toStdString();
+    for (const QString& text : {kSelpa, kNorth, QStringLiteral("Total County Special Education Taxes"),
+                                QStringLiteral("60.000000000"), QStringLiteral("40.000000000")})
+        EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
+}
+
+TEST_F(SelpaWindowsTest, CopyReplacesChosenSelpasAndRecomputesEveryAmount) {
+    // P-1: both SELPAs; P-2: a row of the first SELPA to be replaced.
+    conn().executeScript(
+        "INSERT INTO SpEdTaxAlloc (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, TaxPer, TaxAmount, ResSchoolDistName) VALUES "
+        "  (99, 10991, 2002, 1, 0, 99301, 70, 1, 'Demo County SELPA'),"
+        "  (99, 10991, 2002, 1, 0, 99302, 30, 2, 'North Demo SELPA'),"
+        "  (99, 10991, 2002, 2, 0, 99301, 10, 3, 'Demo County SELPA');");
+    useForm(89, 2);
+    auto& w = open<frmSpEdTaxAlloc>();
+    EXPECT_EQ(w.Text2->text(), "1 of 1");
+    ASSERT_TRUE(w.mnuCopy->isEnabled());
+    QStringList offered;
+    PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Copy Tax Allocation Percentages");
+        EXPECT_TRUE(d.isEnabled());   // usable over its window
+        EXPECT_TRUE(d.cmdAddNew->isEnabled());
+        for (int i = 0; i < d.chooser->lstSchools->count(); ++i) offered << d.chooser->lstSchools->item(i)->text();
+        d.chooser->moveAllRight();
+        snapshot(d, "frmSelpaCopy.png");
+        d.cmdAddNew_Click();
+        d.cmdCancel_Click();
+    });
+    ui::MsgBoxScript::clear();
+    w.mnuCopy->trigger();
+    EXPECT_EQ(offered, (QStringList{"99301 0     Demo County SELPA     70.0000%", "99302 0     North Demo SELPA     30.0000%"}));
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Copy operation completed"});
+    EXPECT_EQ(w.Text2->text(), "1 of 2");   // read again
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxPer", 99301, 2).toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99301, 2).toDouble(), kRatio * (0.7 * 2000000.0));
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99302, 2).toDouble(), kRatio * (0.3 * 2000000.0));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM SpEdTaxAlloc WHERE PERIOD_ID = 2").toLong(), 2);
+    EXPECT_EQ(status(89, 2), "2|0|0|");
+    expectKeysFresh("SpEdTaxAlloc", 2);
+
+    // In the Annual period with no P-2 rows of its own: "Data does not exist".
+    conn().execute("DELETE FROM SpEdTaxAlloc WHERE PERIOD_ID = 2");
+    useForm(89, 3);
+    auto& annual = open<frmSpEdTaxAlloc>();
+    ui::MsgBoxScript::clear();
+    annual.mnuCopy->trigger();
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Data does not exist"});
+}
+
+TEST_F(SelpaWindowsTest, AdaAllocationDrawsAttendanceAtAddAndAtEverySave) {
+    useForm(88, 2);
+    const double coe = selpa::attendanceCoe(conn(), gParam());
+    const double operated = selpa::attendanceOperatedPrograms(conn(), gParam());
+    EXPECT_DOUBLE_EQ(operated, 18.25 + 12.75 + 24);   // the demo county office's two residences
+    auto& w = open<frmSelpaADAAlloc>();
+    EXPECT_FALSE(w.cmdEditCheck->isEnabled());
+    addNew(w, kSelpa);
+    EXPECT_DOUBLE_EQ(box(w, "AttCOE")->value(), coe);
+    EXPECT_DOUBLE_EQ(box(w, "AttCOEOP")->value(), operated);
+    EXPECT_FALSE(box(w, "AttCOE")->isEnabled());
+    EXPECT_FALSE(box(w, "Total")->isVisible());
+    box(w, "DistADA")->setValue(3.5);
+    box(w, "ADAAdjust")->setValue(1.25);
+    snapshot(w, "frmSelpaADAAlloc.png");
+    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(stored("SelpaADAAlloc", "Total", 99301, 2).toDouble(), 1.25 + coe + operated + 3.5);
+    EXPECT_EQ(status(88, 2), "1|0|0|same");
+
+    // The attendance form changes: the next save draws it again.
+    conn().execute("UPDATE AttCoeCcSe SET TotalADAHigh = TotalADAHigh + 10 WHERE PERIOD_ID = 2 AND "
+                   "RES_SCHOOL_DISTRICT_ID = 99203");
+    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(stored("SelpaADAAlloc", "AttCOEOP", 99301, 2).toDouble(), operated + 10);
+    expectKeysFresh("SelpaADAAlloc", 2);
+
+    QStringList drawn;
+    setFormReportPreviewHook([&](FormReport& r) {
+        EXPECT_GT(r.layout().renderToPdf(dir.file("ada.pdf")), 0);
+        drawn = r.layout().drawnTexts(1);
+    });
+    w.Print();
+    for (const QString& text : {kSelpa, QStringLiteral("Attendance COE allocated to this SELPA"), QStringLiteral("3.50")})
+        EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
+}
+
+}  // namespace
