@@ -2,6 +2,7 @@
 
 #include "forms/nps_lci/frmNewRecNpsNpaLci.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -152,8 +153,67 @@ frmSeNpsLci::frmSeNpsLci(QWidget* parent) : FormWindow(declaration(), parent) {
         print->setShortcut(QKeySequence());
         print->setMenu(menu);
     }
+    mnu_Copy = addCopyMenu(menuBar, QStringLiteral("Copy Data"));
+    mnu_Copy->setObjectName(QStringLiteral("mnu_Copy"));
+    mnu_Copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    connect(mnu_Copy, &QAction::triggered, this, &frmSeNpsLci::mnu_Copy_Click);
     Form_Load();
+    mnu_Copy->setEnabled(GParam.ReportPeriod != 1);
 }
+
+void frmSeNpsLci::mnu_Copy_Click() {
+    if (GParam.ReportPeriod == 1) return;
+    if (openPeriodCopy(declaration().moduleName, frmSeNPSLCICopy::copySpec(GParam),
+                       [this] { return std::make_unique<frmSeNPSLCICopy>(this); }) &&
+        cboKind && cboKind->currentIndex() >= 0)
+        ui::msgBox(QStringLiteral("Please refresh your screen by selecting Type again"),
+                   ui::mb::Information | ui::mb::OKOnly);
+}
+
+PeriodCopySpec frmSeNPSLCICopy::copySpec(const clsGlobalParam& ctx) {
+    PeriodCopySpec s;
+    s.table = QStringLiteral("SeNpsLci");
+    s.leaColumns = {QStringLiteral("COUNTY_ID"), QStringLiteral("SCHOOL_DISTRICT_ID"), QStringLiteral("FISCAL_YEAR"),
+                    QStringLiteral("SCHOOL_ID")};
+    s.leaValues = {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear), Variant(ctx.SchoolId)};
+    s.pickColumns = {QStringLiteral("NpsNpaTypeID"), QStringLiteral("Code"), QStringLiteral("LCILicenseNumber")};
+    s.matchColumns = s.pickColumns;
+    s.fromPeriod = ctx.ReportPeriod - 1;
+    s.toPeriod = ctx.ReportPeriod;
+    s.withCheckDate = true;   // the form is checked at every save
+    return s;
+}
+
+QList<ChooserItem> frmSeNPSLCICopy::items(const clsGlobalParam& ctx) {
+    QList<ChooserItem> out;
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT NpsNpaTypeID, Name, Code, LCIName, LCILicenseNumber FROM SeNpsLci WHERE "
+                           "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND SCHOOL_ID = ? AND "
+                           "PERIOD_ID = ? ORDER BY NpsNpaTypeID"),
+            gAdoUtil().Conn(),
+            {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear), Variant(ctx.SchoolId),
+             Variant(ctx.ReportPeriod - 1)});
+    for (; !rs.EOF(); rs.moveNext()) {
+        const int type = rs.value(QStringLiteral("NpsNpaTypeID")).toLong() == 0 ? 0 : 1;
+        const QString code = textOf(rs.value(QStringLiteral("Code")));
+        const QString license = textOf(rs.value(QStringLiteral("LCILicenseNumber")));
+        const QString text = QStringList{type == 0 ? QStringLiteral("NPS") : QStringLiteral("NPA"),
+                                         textOf(rs.value(QStringLiteral("Name"))), code,
+                                         textOf(rs.value(QStringLiteral("LCIName"))), license}
+                                 .join(QLatin1Char(','));
+        out.push_back({text, QVariantList{type, code, license}});
+    }
+    return out;
+}
+
+frmSeNPSLCICopy::frmSeNPSLCICopy(QWidget* parent)
+    : PeriodCopyDialog(PeriodCopyTexts{QStringLiteral("Copy NPS/LCI Data"),
+                                       QStringLiteral("NPS/LCI Data Captured from Prior Period"),
+                                       QStringLiteral("NPS/LCI Data to Copy to Current Period"),
+                                       QStringLiteral("&Copy NPS/LCI Data"),
+                                       QStringLiteral("Do you want to save the data?"), QStringLiteral("frmSeNPSLCICopy"),
+                                       true, false},
+                       &frmSeNPSLCICopy::copySpec, &frmSeNPSLCICopy::items, parent) {}
 
 void frmSeNpsLci::kindChosen() {
     ctlSeNpsLci_11->SetCaptions(currentKind());

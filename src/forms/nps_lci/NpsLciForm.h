@@ -16,6 +16,7 @@
 
 #include "entry_screen_services/EntryPage.h"
 #include "entry_screen_services/FormWindow.h"
+#include "entry_screen_services/PeriodCopyDialog.h"
 #include "forms/nps_lci/NpsDirectory.h"
 
 class QLabel;
@@ -53,6 +54,8 @@ public:
     ctlSeNpsLci_1* ctlSeNpsLci_11 = nullptr;
     QAction* mnu_Report = nullptr;
     QAction* mnu_Summary = nullptr;
+    QAction* mnu_Copy = nullptr;   // Tools > Copy Data (P-2 and Annual)
+    void mnu_Copy_Click();
 
     void mnu_Report_Click() { PrintForm(false, QStringLiteral("mnu_Report_Click")); }
     void mnu_Summary_Click() { PrintForm(true, QStringLiteral("mnu_Summary_Click")); }
@@ -66,6 +69,16 @@ protected:
 
 private:
     nps::Choice m_choice;
+};
+
+// "Copy NPS/LCI Data": the previous period's rows of the LEA (its own school)
+// into the current one, chosen by type, code and license number.
+class frmSeNPSLCICopy : public PeriodCopyDialog {
+    Q_OBJECT
+public:
+    explicit frmSeNPSLCICopy(QWidget* parent = nullptr);
+    static PeriodCopySpec copySpec(const clsGlobalParam& ctx);
+    static QList<ChooserItem> items(const clsGlobalParam& ctx);
 };
 
 }  // namespace pd

@@ -7,6 +7,7 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/KeyClauses.h"
+#include "entry_screen_services/TwoListChooser.h"
 #include "forms/nps_lci/NpsLciForm.h"
 #include "forms/nps_lci/frmNewRecNpsNpaLci.h"
 #include "foundation/clsGlobalParam.h"
@@ -214,6 +215,29 @@ TEST_F(NpsLciWindowTest, SchoolsAndAgenciesAddedSavedAndPrinted) {
     for (const QString& t : {QStringLiteral("Summary NPS/LCI Data Entry Report"), QStringLiteral("TOTALS"),
                              QStringLiteral("42,000.00"), QStringLiteral("1,500"), QStringLiteral("NPA")})
         EXPECT_TRUE(drawn.contains(t)) << t.toStdString();
+}
+
+TEST_F(NpsLciWindowTest, CopyDataBringsTheChosenRowsOfP1IntoP2) {
+    frmSeNpsLci& w = open();
+    ASSERT_TRUE(w.mnu_Copy->isEnabled());
+    w.ChooseKind(0);
+    QStringList offered;
+    PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
+        for (int i = 0; i < d.chooser->lstSchools->count(); ++i) offered << d.chooser->lstSchools->item(i)->text();
+        d.chooser->moveAllRight();
+        ui::MsgBoxScript::clear();
+        d.cmdAddNew_Click();
+    });
+    w.mnu_Copy->trigger();
+    PeriodCopyDialog::setHeadlessHook({});
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_EQ(offered.front(), "NPS,Lakeshore Learning Center,990000101,Willow Creek Group Home,990000301");
+    EXPECT_TRUE(offered.back().startsWith("NPA,Summit Behavioral Associates,"));
+    EXPECT_EQ(rows(0), 2);
+    EXPECT_EQ(rows(1), 1);
+    EXPECT_EQ(conn().scalar("SELECT TuitionCosts FROM SeNpsLci WHERE PERIOD_ID = 2 AND Code = '990000101'").toDouble(),
+              48750);
+    EXPECT_EQ(status(), QString::number(groupKey()) + "|3|0|0|checked");
 }
 
 }  // namespace
