@@ -197,7 +197,7 @@ TEST_F(ValidationServerTest, NamesWithoutRulesGiveNoErrorSet) {
     auto rows = test::formRows(2);
     // Not in the dispatch table (a trailing blank, a form without server rules,
     // nothing at all), or in it with no rule procedure in this build.
-    for (const char* name : {"ATTCOE ", "AttCoeCcSe", "", "NoSuchTable", "SeCostPool"}) {
+    for (const char* name : {"ATTCOE ", "AttCoeCcSe", "", "NoSuchTable", "InfantFunding"}) {
         EXPECT_EQ(server.Validate(QString::fromLatin1(name), *rows, nullptr), nullptr) << name;
     }
     // A catalog form without rules still sets the state of the call.
