@@ -101,6 +101,15 @@ void restoreLibraryDir() {
     sys::ComponentLoader::setProgramDir(builtLibraryDir());
 }
 
+void removeSmallSchoolDemoRows(db::Connection& conn) {
+    for (const char* table : {"BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "BRL_SD_NSCHS_ADA", "BRL_SD_CSP_NEW"})
+        conn.execute(QStringLiteral("DELETE FROM %1 WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 2 AND COUNTY_ID = 99 AND "
+                                    "SCHOOL_DISTRICT_ID = 99203")
+                         .arg(QLatin1String(table)));
+    conn.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (24, 110, 111, 112) AND FISCAL_YEAR = 2002 "
+                                "AND PERIOD_ID = 2 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99203"));
+}
+
 QStringList shownBoxTexts() {
     QStringList out;
     for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) out << b.text;

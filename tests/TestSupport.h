@@ -56,4 +56,9 @@ void restoreLibraryDir();
 // The texts of the message boxes shown since MsgBoxScript was last cleared.
 QStringList shownBoxTexts();
 
+// Removes the unified district's (99203) P-2 demo rows of the three small-school
+// forms and the class size penalty form, and their status rows, for fixtures
+// that build these forms of that district and period themselves.
+void removeSmallSchoolDemoRows(db::Connection& conn);
+
 }  // namespace pd::test

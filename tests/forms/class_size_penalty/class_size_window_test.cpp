@@ -49,6 +49,8 @@ protected:
         g.GradeEditHigh = 12;
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // Each case builds its own rows of the district's P-2 form.
+        test::removeSmallSchoolDemoRows(conn());
     }
     void TearDown() override {
         window.reset();

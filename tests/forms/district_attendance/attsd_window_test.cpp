@@ -82,6 +82,8 @@ protected:
         g.GradeEditHigh = 12;
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // The status rows of the small-school forms are the cases' own.
+        test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
 
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2)) << test::builtLibraryDir().toStdString();

@@ -44,6 +44,8 @@ protected:
         gParam().BasePath = dir.path();
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // The cases build the small schools' P-2 rows themselves.
+        test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2));
         report::setPrinterInstalledOverride(0);

@@ -37,6 +37,8 @@ protected:
         g.formname = "ATT_SD";
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // The cases build the schools' P-2 rows themselves.
+        test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
         // (table, school, model): 9900031 carries 0 as elementary and 1 as high school.
         for (auto [table, school, model] : {std::tuple{"BRL_SD_NSES_ADA", 9900031, 0}, std::tuple{"BRL_SD_NSES_ADA", 9900032, 1},
                                             std::tuple{"BRL_SD_NSHS_ADA", 9900033, 0}, std::tuple{"BRL_SD_NSHS_ADA", 9900031, 1}})

@@ -103,6 +103,8 @@ protected:
         g.DistrictID = 99203;
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // The cases build the schools' P-2 rows themselves.
+        test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
         // Two elementary schools on form 111 (one without a directory row),
         // none on form 112.
         for (int school : {9900031, 9900099})

@@ -65,6 +65,8 @@ protected:
         g.PeriodText = "P-2";
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // Each case starts from the district without small-school rows in P-2.
+        test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2));
         rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
