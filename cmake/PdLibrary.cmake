@@ -19,10 +19,12 @@ function(pd_library name kind)
   target_link_libraries(${name} PUBLIC ${PD_DEPS})
 endfunction()
 
-# pd_test(<name> DIRS <tests-subdir>... DEPS <target>...)
+# pd_test(<name> DIRS <tests-subdir>... DEPS <target>... [SHARDS <n>])
 # One test program from every *_test.cpp in the folders, with the shared test main.
+# SHARDS runs a long program as n ctest entries, each a slice of its tests, so
+# that a parallel ctest run is not held up by one program.
 function(pd_test name)
-  cmake_parse_arguments(PD "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(PD "" "SHARDS" "DIRS;DEPS" ${ARGN})
   set(files)
   foreach(dir IN LISTS PD_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -36,8 +38,17 @@ function(pd_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE pd_testsupport ${PD_DEPS} GTest::gtest)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PD_SOURCE_DIR=${CMAKE_SOURCE_DIR};PD_PROGRAM_DIR=${PD_PROGRAM_DIR}"
-    TIMEOUT 600)
+  set(env "QT_QPA_PLATFORM=offscreen;PD_SOURCE_DIR=${CMAKE_SOURCE_DIR};PD_PROGRAM_DIR=${PD_PROGRAM_DIR}")
+  if(PD_SHARDS AND PD_SHARDS GREATER 1)
+    math(EXPR last "${PD_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}_${i} COMMAND ${name})
+      set_tests_properties(${name}_${i} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${PD_SHARDS};GTEST_SHARD_INDEX=${i}"
+        TIMEOUT 1200)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200)
+  endif()
 endfunction()

@@ -13,11 +13,28 @@ const char* const kKeyColumns[] = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCH
 
 [[noreturn]] void fail(const QString& text) { throw VbError(5, text); }
 
-// The read-only connection of the worksheet calculations of this thread and
-// the reads prepared on it.
+// The read-only connection of the worksheet calculations of this thread, the
+// reads prepared on it, and the Param and Preload rows read on it. The kept
+// rows serve only while nothing was committed to the database since they were
+// read (the connection's data version is unchanged), so a batch reads Param
+// and an LEA's Preload once between its commits, and any change committed by
+// another connection is seen by the next calculation.
 struct KeptReads {
     KeptReadOnlyConnection connection;
     db::StatementCache statements;
+    sqlite3* rowsHandle = nullptr;
+    double rowsVersion = -1;
+    QHash<QString, std::shared_ptr<const FirstRow>> rows;   // by table, clause and keys
+
+    // Forgets the kept rows when the connection or the committed data changed.
+    void checkRows(db::Connection& conn) {
+        const double version = statements.scalar(conn, QStringLiteral("PRAGMA data_version"), {}).toDouble();
+        if (rowsHandle != conn.handle() || version != rowsVersion) {
+            rows.clear();
+            rowsHandle = conn.handle();
+            rowsVersion = version;
+        }
+    }
 };
 
 KeptReads& kept() {
@@ -44,6 +61,7 @@ WorksheetFrame::WorksheetFrame(db::Recordset& rows, KeyRowVariant variant) : m_r
     if (variant == KeyRowVariant::FirstRow) rows.moveFirst();
     for (const char* k : kKeyColumns) m_keys.insert(QLatin1String(k), rows.value(QLatin1String(k)));
     m_conn = &kept().connection.get(ReadConnectionString());
+    kept().checkRows(*m_conn);
 }
 
 WorksheetFrame::~WorksheetFrame() = default;
@@ -57,10 +75,14 @@ Variant WorksheetFrame::key(const char* column) const {
 db::Connection& WorksheetFrame::connection() { return *m_conn; }
 
 const FirstRow& WorksheetFrame::param() {
-    if (!m_param)
-        m_param = std::make_unique<FirstRow>(readFirstRow(*m_conn, QStringLiteral("Param"),
-                                                          QStringLiteral("SELECT * FROM Param WHERE Fiscal_Year = ?"),
-                                                          {key("Fiscal_Year")}));
+    if (!m_param) {
+        const Variant year = key("Fiscal_Year");
+        auto& kept_ = kept().rows[QStringLiteral("Param/") + year.toString()];
+        if (!kept_)
+            kept_ = std::make_shared<const FirstRow>(readFirstRow(
+                *m_conn, QStringLiteral("Param"), QStringLiteral("SELECT * FROM Param WHERE Fiscal_Year = ?"), {year}));
+        m_param = kept_;
+    }
     return *m_param;
 }
 
@@ -68,9 +90,14 @@ const FirstRow& WorksheetFrame::preload(int level) {
     if (!m_preload || m_preloadLevel != level) {
         // An LEA's own rows only (a ROC/P's rows carry its id in ROP); at the
         // county level the county office's own row first.
-        m_preload = std::make_unique<FirstRow>(
-            read("Preload", level == 2 ? Clause::County : level == 4 ? Clause::LeaSchool : Clause::CountyLea,
-                 QStringLiteral(" AND ROP = 0"), level == 2));
+        const Clause clause = level == 2 ? Clause::County : level == 4 ? Clause::LeaSchool : Clause::CountyLea;
+        db::Params params;
+        const QString name = QStringLiteral("Preload/%1").arg(level) + whereClause(m_keys, clause, params);
+        QString id = name;
+        for (const Variant& p : params) id += QLatin1Char('/') + p.toString();
+        auto& kept_ = kept().rows[id];
+        if (!kept_) kept_ = std::make_shared<const FirstRow>(read("Preload", clause, QStringLiteral(" AND ROP = 0"), level == 2));
+        m_preload = kept_;
         m_preloadLevel = level;
     }
     return *m_preload;

@@ -2,7 +2,8 @@
 // The frame shared by the worksheet calculations: the key row (the caller's
 // current row, or the first row), the clauses built from it, one read-only
 // connection per call, the Param row of the key row's fiscal year, the Preload
-// row of the LEA, and first-row reads of other tables. A worksheet procedure
+// row of the LEA (both kept between calls until something is committed), and
+// first-row reads of other tables. A worksheet procedure
 // gives its reads and its per-row formulas; RunWorksheet walks the rows, puts
 // the caller back on its row and answers true, or false after any failure.
 // The read-only connection is kept per thread for its connection string, with
@@ -64,11 +65,13 @@ public:
 
     // A key of the key row (raises when it is Null).
     Variant key(const char* column) const;
-    // The Param row of the key row's fiscal year (read once; raises when absent
-    // as soon as a column is read).
+    // The Param row of the key row's fiscal year (read once, and kept for the
+    // next calculations until something is committed to the database; raises
+    // when absent as soon as a column is read).
     const FirstRow& param();
     // The LEA's Preload row: the level-2 clause (fiscal year and county) for a
     // county office, the level-3 clause (with the district) for a district.
+    // Kept as the Param row is.
     const FirstRow& preload(int level);
     // "SELECT * FROM <table>" with the clause, first row by the table's keys.
     // The table name comes only from the calling procedure's own text.
@@ -95,8 +98,8 @@ private:
     db::Recordset& m_rows;
     QHash<QString, Variant> m_keys;
     db::Connection* m_conn = nullptr;   // the thread's kept read-only connection
-    std::unique_ptr<FirstRow> m_param;
-    std::unique_ptr<FirstRow> m_preload;
+    std::shared_ptr<const FirstRow> m_param;
+    std::shared_ptr<const FirstRow> m_preload;
     int m_preloadLevel = 0;
 };
 

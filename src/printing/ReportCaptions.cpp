@@ -179,4 +179,16 @@ HeaderResult setHeaderCaptions(FormReport& rpt, db::Recordset& rows, const Heade
     return result;
 }
 
+void makeRoomForTitleLine(report::Report& layout) {
+    constexpr double kLine = 264.0 / 20.0;   // points
+    report::Section& header = layout.pageHeader();
+    report::Control* title = header.control(QStringLiteral("lblFormName"));
+    if (!title) return;
+    title->canGrow = true;
+    const double below = title->rect.top();
+    for (report::Control& c : header.controls)
+        if (c.rect.top() > below) c.rect.translate(0, kLine);
+    header.height += kLine;
+}
+
 }  // namespace pd

@@ -17,6 +17,9 @@ namespace pd {
 
 class FormReport;
 class clsGlobalParam;
+namespace report {
+class Report;
+}
 
 // The texts the driver builds from its context at the start of a print.
 struct HeaderTexts {
@@ -54,5 +57,10 @@ HeaderResult setHeaderCaptions(FormReport& rpt, db::Recordset& rows, const Heade
 
 // A caption by section and control name; raises when either is missing.
 void setReportCaption(FormReport& rpt, const QString& section, const QString& control, const QString& caption);
+
+// Lets the page header's form title (lblFormName) wrap onto a second line, as
+// the funding line of a charter school puts it there, and moves what stands
+// below the title down one line to make room.
+void makeRoomForTitleLine(report::Report& layout);
 
 }  // namespace pd

@@ -177,7 +177,8 @@ std::unique_ptr<FormReport> makeClassSizeBlankLayout() {
             const char* heads[] = {"Line", "Grade", "Classes maintained full second period",
                                    "Classes maintained less than full second period", "Average enrollment",
                                    "Excess enrollment"};
-            const double xs[] = {0, 40, 100, 280, 460, 590, 720};
+            // The grade column holds "K-3 combination" on one line.
+            const double xs[] = {0, 40, 120, 290, 460, 590, 720};
             for (int i = 0; i < 6; ++i) {
                 Control& h = d.addLabel(QStringLiteral("lblHead%1").arg(i), QRectF(xs[i] + 2, 2, xs[i + 1] - xs[i] - 4, 22),
                                         QLatin1String(heads[i]), Align::Center);
@@ -191,7 +192,7 @@ std::unique_ptr<FormReport> makeClassSizeBlankLayout() {
                 d.addLabel(QStringLiteral("lblLine%1").arg(line), QRectF(2, y + 3, 36, 11), QString::number(line),
                            Align::Center);
                 if (line <= 6)
-                    d.addLabel(QStringLiteral("lblGrade%1").arg(line), QRectF(42, y + 3, 56, 11),
+                    d.addLabel(QStringLiteral("lblGrade%1").arg(line), QRectF(xs[1] + 2, y + 3, xs[2] - xs[1] - 4, 11),
                                QLatin1String(grades[line - 1]));
             }
             d.addLine(QStringLiteral("lnBottom"), 0, y, 720, y);

@@ -66,7 +66,10 @@ void ReportLoop::printOne(const LoopLea& lea, const QString& formNo, clsGlobalPa
     ctx.ReportYear = dir.value("fiscal_year").toLong();
     ctx.CountyName = dir.value("county_name").toString();
     ctx.DistrictName = dir.value("school_district_name").toString();
-    if (form == 41 || form == 43 || form == 45 || form == 48 || form == 49 || form == 50) {
+    // The forms a charter school keeps under its own school id (42: the meal
+    // and English learner counts; 47: the charter community school form).
+    if (form == 41 || form == 42 || form == 43 || form == 45 || form == 47 || form == 48 || form == 49 ||
+        form == 50) {
         ctx.SchoolId = dir.value("SCHOOL_ID").toLong();
         ctx.SchoolName = dir.value("school_name").toString();
     } else if (infant) {

@@ -74,6 +74,27 @@ TEST_F(LoopTest, ReportLoopPrintsFormByFormAndPutsTheSessionBack) {
     EXPECT_FALSE(ReportLoopActive);
 }
 
+// The forms a charter school keeps under its own school id print its rows.
+TEST_F(LoopTest, CharterSchoolFormsPrintTheSchoolsOwnRows) {
+    gParam().ReportPeriod = 1;
+    gParam().PeriodText = "P-1";
+    struct Case {
+        LoopLea lea;
+        const char* form;
+    };
+    const Case cases[] = {{{"99203", "9900011", "99", "4"}, "42"},
+                          {{"99203", "9900011", "99", "4"}, "50"},
+                          {{"10991", "9900021", "99", "4"}, "47"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        reports::ReportLoop loop(reportContext(), conn());
+        const QString text = loop.run({c.lea}, {c.form});
+        EXPECT_TRUE(text.contains("\tLEA: " + c.lea.districtId + "-" + c.lea.schoolId +
+                                  "\t- Number of Record(s) Printed = "))
+            << text.toStdString();
+    }
+}
+
 TEST_F(LoopTest, BlockGrantChoiceIsAskedOnTheCountyOfficeBlockGrantRoad) {
     int asked = 0;
     printServices().blockGrantChoice = [&](bool) {
@@ -113,6 +134,8 @@ TEST_F(LoopTest, BlankRunPrintsLeaByLeaFromAnInMemoryRowAndWritesNoFormTable) {
     EXPECT_TRUE(out[3].texts.join('\n').contains("Willowbend Unified School District : Brightpath Charter Academy"));
     EXPECT_TRUE(out[4].texts.contains("9900011"));
     EXPECT_TRUE(out[4].texts.contains("District: Willowbend Unified School District"));
+    // The class size paper form prints its grade names whole.
+    EXPECT_TRUE(out[1].layoutFaults.isEmpty()) << out[1].layoutFaults.join('\n').toStdString();
     // The small school paper form: its column headings and its total line.
     EXPECT_TRUE(out[2].texts.contains("Number of FTE Certificated Teachers"));
     EXPECT_TRUE(out[2].texts.contains("ADA Total"));

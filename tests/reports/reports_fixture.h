@@ -3,6 +3,7 @@
 // county 99, P-1 of 2002-03): the printing fixture's session and program
 // printer, and an output that renders every printed or previewed layout to a
 // PDF of its own and keeps what it drew.
+#include "ReportLayoutCheck.h"
 #include "printing/printing_fixture.h"
 
 #include "reports/ReportRun.h"
@@ -18,6 +19,7 @@ struct PrintedReport {
     QStringList texts;
     std::vector<report::DrawnText> drawn;
     int pages = 0;
+    QStringList layoutFaults;   // texts printed cut off or over one another
     // The texts one control drew, in order.
     QStringList of(const QString& control) const {
         QStringList t;
@@ -46,6 +48,7 @@ protected:
             p.texts = r.layout().drawnTexts();
             p.drawn = r.layout().lastRender();
             p.pages = r.layout().pageCount();
+            p.layoutFaults = printoutLayoutFaults(r.layout());
             (preview ? previewed : out).push_back(p);
         };
         reports::setReportOutput({[keep](FormReport& r) { keep(r, false); },

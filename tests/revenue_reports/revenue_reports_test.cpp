@@ -5,6 +5,7 @@
 // header and footer texts, and the per-report adjustments. The window's lists,
 // checks, run order and log are driven through the window itself.
 
+#include "ReportLayoutCheck.h"
 #include "TestSupport.h"
 
 #include "batch/AB602Batch.h"
@@ -52,6 +53,7 @@ struct Printed {
     int pages = 0;
     QStringList texts;
     std::vector<report::DrawnText> drawn;
+    QStringList layoutFaults;   // texts printed cut off or over one another
     QString text(const QString& control) const {
         for (const report::DrawnText& d : drawn)
             if (d.control.compare(control, Qt::CaseInsensitive) == 0) return d.text;
@@ -205,6 +207,7 @@ protected:
             p.pages = rpt.layout().renderToPdf(s_dir->file(QStringLiteral("%1.pdf").arg(printed.size())));
             p.texts = rpt.layout().drawnTexts();
             p.drawn = rpt.layout().lastRender();
+            p.layoutFaults = printoutLayoutFaults(rpt.layout());
             printed.push_back(p);
         });
         gRevReportShown = false;
@@ -264,6 +267,7 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
         EXPECT_FALSE(p.preview);
         EXPECT_GE(p.pages, 1);
         EXPECT_GT(QFileInfo(s_dir->file(QStringLiteral("%1.pdf").arg(before))).size(), 1000);
+        EXPECT_TRUE(p.layoutFaults.isEmpty()) << p.layoutFaults.join('\n').toStdString();
         std::unique_ptr<db::Recordset> row = firstRow(t);
         const bool haveRow = row->isOpen() && row->recordCount() > 0;
         if (haveRow) row->moveFirst();

@@ -1,5 +1,6 @@
 #include "forms/charter_basic_aid/rptCharterBasicAid.h"
 
+#include "printing/ReportCaptions.h"
 #include "printing/ReportCatalog.h"
 
 namespace pd {
@@ -43,7 +44,7 @@ void bar(Section& s, const QString& name, double left, double top, double width,
 // fiscal year and period on their right, and the CDS code line with the
 // certificate number.
 struct HeaderPlaces {
-    double nameWidth;        // lblCountyName, lblDistrictName
+    double nameWidth;        // lblCountyName
     double yearLeft, yearWidth;
     double certLeft, certWidth;
     double height;
@@ -71,7 +72,9 @@ void buildPage(report::Report& r, const QString& title, const HeaderPlaces& p, d
     label(ph, QStringLiteral("lblCountyName"), 144, 576, p.nameWidth, QString());
     label(ph, QStringLiteral("lblFiscalYear"), p.yearLeft, 576, p.yearWidth, QStringLiteral("lblFiscalYear"),
           Align::Right);
-    label(ph, QStringLiteral("lblDistrictName"), 144, 864, p.nameWidth, QString());
+    // The district line holds a school's name after its district's; it runs on
+    // below the period, which is printed flush right and short.
+    label(ph, QStringLiteral("lblDistrictName"), 144, 864, 9000, QString());
     label(ph, QStringLiteral("lblperiod"), p.yearLeft, 864, p.yearWidth, QStringLiteral("lblperiod"), Align::Right);
     label(ph, QStringLiteral("Label9"), 144, 1152, 1440, QStringLiteral("CDS CODE"));
     label(ph, QStringLiteral("lblCountyID"), 1584, 1152, 570, QString());
@@ -125,7 +128,9 @@ rptCS_BA::rptCS_BA(bool blank) {
         field(d, QStringLiteral("RES_COUNTY_ID"), 144, 0, 420, Align::Right, QStringLiteral("00"), true);
         field(d, QStringLiteral("RES_COUNTY_NAME"), 720, 0, 1584, Align::Left, QString(), true);
         field(d, QStringLiteral("RES_SCHOOL_DISTRICT_ID"), 2448, 0, 1008, Align::Right, QStringLiteral("0;(0)"), true);
-        field(d, QStringLiteral("RES_SCHOOL_DISTRICT_NAME"), 3600, 0, 3018, Align::Left, QString(), true);
+        // A long district name wraps onto a second line.
+        field(d, QStringLiteral("RES_SCHOOL_DISTRICT_NAME"), 3600, 0, 3018, Align::Left, QString(), true).canGrow =
+            true;
     }
     field(d, QStringLiteral("ADA_TOT"), 6768, 0, 1170, Align::Right, kAdaFormat, false);
     field(d, QStringLiteral("classADA"), 8640, 0, 1152, Align::Right, kAdaFormat, false);
@@ -153,8 +158,7 @@ rptEDS_CS::rptEDS_CS() {
     report::Report& r = m_layout;
     buildPage(r, QStringLiteral("Charter School Meals and English Learners"), {7200, 6624, 3444, 5904, 4170, 1545},
               1245, 9936, 6192, 5760, 4020);
-    // The title grows downwards to hold a second line.
-    r.pageHeader().control(QStringLiteral("lblformname"))->canGrow = true;
+    makeRoomForTitleLine(r);
     r.pageFooter().control(QStringLiteral("Label4"))->rect.setWidth(pt(5904));
     r.pageFooter().control(QStringLiteral("Label1"))->rect.setWidth(pt(9648));
 

@@ -108,7 +108,9 @@ void pageFrame(report::Report& r, const QString& title) {
     block(ph, QStringLiteral("Shape1"), 144, 640, 9930, 45);
     label(ph, QStringLiteral("lblCountyName"), 144, 720, 6912, Align::Left);
     label(ph, QStringLiteral("lblFiscalYear"), 7200, 720, 2868, Align::Right);
-    label(ph, QStringLiteral("lblDistrictName"), 144, 960, 6912, Align::Left);
+    // The district line holds a school's name after its district's; it runs on
+    // below the period, which is printed flush right and short.
+    label(ph, QStringLiteral("lblDistrictName"), 144, 960, 9000, Align::Left);
     label(ph, QStringLiteral("lblperiod"), 7200, 960, 2868, Align::Right);
     label(ph, QStringLiteral("Label9"), 144, 1200, 1440, Align::Left, QStringLiteral("CDS CODE"));
     label(ph, QStringLiteral("lblCountyID"), 1584, 1200, 570, Align::Left);

@@ -2,6 +2,7 @@
 
 #include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_office_attendance/rptAttCoe.h"
+#include "printing/ReportCaptions.h"
 #include "printing/ReportCatalog.h"
 
 namespace pd {
@@ -42,6 +43,11 @@ rptCommunitySchool::rptCommunitySchool(const CommunitySchoolForm& form) : m_form
     Name = QString::fromLatin1(form.reportName);
     report::Report& r = m_layout;
     attcoe::buildReportPage(r, QString::fromLatin1(form.title));
+    // The charter variant's long title wraps onto a second line with its
+    // funding line, and the district line holds the school's name after its
+    // district's (running on below the period, printed flush right and short).
+    makeRoomForTitleLine(r);
+    r.pageHeader().control(QStringLiteral("lblDistrictName"))->rect.setWidth(pt(9000));
 
     // One district of residence per block.
     Section& d = r.detail();

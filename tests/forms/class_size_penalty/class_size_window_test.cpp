@@ -3,6 +3,7 @@
 // negative entries, delete), the grades 4-8 row, the excluded small schools
 // (a refused save keeps the choice; a save books every key and the status row
 // in its transaction) and the search by average size.
+#include "ReportLayoutCheck.h"
 #include "TestSupport.h"
 
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
@@ -263,8 +264,11 @@ TEST_F(ClassSizeWindowTest, PrintedFormComputesTheExcessEnrollment) {
     frmBRL_SD_CSP_NEW& w = open();
     std::map<QString, QString> captions;
     bool landscape = false;
+    QStringList layoutFaults;
     setFormReportPreviewHook([&](FormReport& r) {
         landscape = r.layout().orientation == QPageLayout::Landscape;
+        r.layout().renderToPdf(dir.path() + QStringLiteral("/printout.pdf"));
+        layoutFaults = test::printoutLayoutFaults(r.layout());
         for (const char* name : {"lblKinderFull", "lblKinderLess", "lblKinderLessTotal", "lblKinderComp", "lblGradeLess",
                                  "lblGradeFullTotal", "lblGrade48comp", "lblSmallSchool"})
             captions[name] = r.control(name)->caption;
@@ -276,6 +280,7 @@ TEST_F(ClassSizeWindowTest, PrintedFormComputesTheExcessEnrollment) {
     }
     setFormReportPreviewHook({});
     EXPECT_TRUE(landscape);
+    EXPECT_TRUE(layoutFaults.isEmpty()) << layoutFaults.join('\n').toStdString();
     auto words = [&](const char* name) {
         QString t = captions[name];
         t.replace(QChar(0xA0), u' ');

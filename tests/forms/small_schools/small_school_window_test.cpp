@@ -3,6 +3,7 @@
 // warnings and their exact bounds, the approval date test, Check/Save behind
 // the district attendance prerequisites, the validation library's finding,
 // the printed summary, and Delete of the last school.
+#include "ReportLayoutCheck.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -199,9 +200,11 @@ TEST_F(SmallSchoolWindowTest, ElementarySchoolFromAddNewToDelete) {
 
     // The printed summary.
     QStringList drawn;
+    QStringList layoutFaults;
     setSmallSchoolPreviewHook([&](FormReport& r) {
         r.layout().renderToPdf(dir.file("summary.pdf"));
         drawn = r.layout().drawnTexts();
+        layoutFaults = test::printoutLayoutFaults(r.layout());
     });
     w.Print();
     EXPECT_TRUE(drawn.contains("Necessary Small Elementary School ADA"));
@@ -209,6 +212,7 @@ TEST_F(SmallSchoolWindowTest, ElementarySchoolFromAddNewToDelete) {
     EXPECT_TRUE(drawn.contains("Fiscal Year:  2002-03"));
     EXPECT_EQ(drawn.count("60.00"), 3);   // the school, the ADA total and the county total
     EXPECT_TRUE(drawn.contains("County Total"));
+    EXPECT_TRUE(layoutFaults.isEmpty()) << layoutFaults.join('\n').toStdString();
 
     // Delete the only school: the status row is emptied, Print says so.
     ui::MsgBoxScript::clear();
