@@ -6,6 +6,7 @@
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/CalculateAttCoeCcSe.h"
 #include "calculation_server/CalculateInfantFunding.h"
+#include "calculation_server/CalculateSE_SDCOE_ROCPH.h"
 #include "calculation_server/CalculatePrograms.h"
 #include "calculation_server/CalculateSciCs.h"
 #include "calculation_server/CalculateSmallSchools.h"
@@ -48,7 +49,7 @@ const std::vector<CalculationDispatchEntry>& CalculationDispatchTable() {
         {"ATT_CS_BG_U", "CalculateATT_CS_BG_U", CalculateATT_CS_BG_U},
         {"ATTCSBGCOE", "CalculateAttCsBgCoe", CalculateAttCsBgCoe},
         {"ATTCOECCSE", "CalculateAttCoeCcSe", CalculateAttCoeCcSe},
-        {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", nullptr},
+        {"SE_SDCOE_ROCPH", "CalculateSE_SDCOE_ROCPH", CalculateSE_SDCOE_ROCPH},
         {"GATE_ALL", "CalculateGATE_ALL", CalculateGATE_ALL},
         {"ATTCOECHCCSE", "CalculateAttCoeCHCcSe", CalculateAttCoeCHCcSe},
         {"SCICS", "CalculateSciCs", CalculateSciCs},

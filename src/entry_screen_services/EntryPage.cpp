@@ -161,6 +161,11 @@ void EntryPage::build(const EntryPageDecl& decl) {
             QFont f = h->font();
             f.setBold(true);
             h->setFont(f);
+            if (decl.columnHeadingWidth > 0) {
+                h->setWordWrap(true);
+                h->setFixedWidth(decl.columnHeadingWidth);
+                h->setMinimumHeight(h->heightForWidth(decl.columnHeadingWidth));
+            }
             addControl(h, row, boxBase + c);
         }
         ++row;

@@ -86,6 +86,9 @@ struct EntryPageDecl {
     int captionWidth = 0;
     // Headings wrapped at this many pixels (0: one line at their natural width).
     int headingWidth = 0;
+    // Column headings wrapped at this many pixels (0: one line at their
+    // natural width).
+    int columnHeadingWidth = 0;
     // Rows of the content grid left free above the headings, for controls a
     // page places there itself (addControl).
     int topRows = 0;

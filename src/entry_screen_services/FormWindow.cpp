@@ -673,9 +673,11 @@ void FormWindow::Cancel() {
     setDataChanged(false);
 }
 
-void FormWindow::Print() {
+void FormWindow::Print() { PrintForm(false, QStringLiteral("mnuFile_Print_Click")); }
+
+void FormWindow::PrintForm(bool summary, const QString& procedure) {
     if (printing::printRunning()) return;   // the command is disabled meanwhile
-    guarded(m_decl.moduleName, QStringLiteral("mnuFile_Print_Click"), [&] {
+    guarded(m_decl.moduleName, procedure, [&] {
         if (dataChanged() || m_bNewRecord) {
             ui::msgBox(QStringLiteral("Current record not saved and cannot be printed"),
                        ui::mb::Information | ui::mb::OKOnly);
@@ -692,7 +694,7 @@ void FormWindow::Print() {
             return;
         }
         QString table = m_decl.table;
-        mPrintForm(GParam, table, false);
+        mPrintForm(GParam, table, summary);
     });
 }
 

@@ -223,6 +223,10 @@ public:
     void Cancel();
     // The form's printout; a family with a printout of its own replaces it.
     virtual void Print();
+    // The printout through the printing engine, unless the shown row has
+    // unsaved changes or the form was never saved; summary: the form's
+    // summary layout.
+    void PrintForm(bool summary, const QString& procedure);
     // Several rows: the moves, Add New, the navigator's state and the
     // activation notice of an empty window.
     enum class Move { First, Previous, Next, Last };

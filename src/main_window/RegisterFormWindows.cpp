@@ -16,13 +16,17 @@
 #include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
+#include "forms/cost_pool/CostPool.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/infant_funding/frmInfantFunding.h"
+#include "forms/nps_lci/NpsLciForm.h"
+#include "forms/nps_lci/frmNpsLciEstimate.h"
 #include "forms/gate/Gate.h"
 #include "forms/high_risk_youth/HighRiskYouth.h"
 #include "forms/rocp/TagWordLeaType.h"
 #include "forms/rocp/frmRocpSchool.h"
 #include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
+#include "forms/rocp_handicapped/RocpHandicapped.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 #include "forms/revenue_limits/RevenueLimitForms.h"
@@ -143,6 +147,9 @@ void registerFormWindows() {
     registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerWindow<frmInfantFunding>(QStringLiteral("INFANTFUNDING"));
+    registerWindow<frmSE_SDCOE_ROCPH>(QStringLiteral("SE_SDCOE_ROCPH"));
+    registerWindow<frmSeCostPool>(QStringLiteral("SECOSTPOOL"));
+    registerWindow<frmSeNpsLci>(QStringLiteral("SENPSLCI"));
     registerWindow<frmRocpSchool>(QStringLiteral("ROCPSCHOOL"));
     registerWindow<frmHighRiskYouth>(QStringLiteral("HIGHRISKYOUTH"));
     registerWindow<frmGate>(QStringLiteral("GATE"));
@@ -159,6 +166,7 @@ void registerFormWindows() {
     registerDialog<frmImport>(toolwin::Import);
     registerDialog<frmBatch>(toolwin::Batch);
     registerDialog<frmAB602>(toolwin::AB602);
+    registerDialog<frmNpsLciEstimate>(toolwin::NpsLciEstimate);
     registerDialog<frmRevReport>(toolwin::RevReport);
     frmImport::setCorrectionsCheck(correctionPeriod);
 }

@@ -14,6 +14,7 @@
 #include "validation_server/ValidateSciCs.h"
 #include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
+#include "validation_server/ValidateSpecialEducation.h"
 
 #include <QHash>
 
@@ -54,7 +55,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"SCICS", "ValidateSciCs", &ValidateSciCs},
         {"ATTCOECHCCSE", "ValidateAttCoeCHCcSe", &ValidateAttCoeCHCcSe},
         {"HIGHRISKYOUTH", "ValidateHighRiskYouth", &ValidateHighRiskYouth},
-        {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", nullptr},
+        {"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", &ValidateSE_SDCOE_ROCPH},
         {"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", &ValidateBRL_SD_NSCHS_ADA},
         {"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", &ValidateBRL_SD_NSES_ADA},
         {"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", &ValidateBRL_SD_NSHS_ADA},
@@ -62,7 +63,7 @@ const std::vector<RuleDispatchEntry>& RuleDispatchTable() {
         {"CHARTERREVENUELIMITK12", "ValidateCharterRevenueLimitK12", &ValidateCharterRevenueLimitK12},
         {"DISTSCHLLIMITK12", "ValidateDistSchlLimitK12", &ValidateDistSchlLimitK12},
         {"ROCPSCHOOL", "ValidateRocpSchool", &ValidateRocpSchool},
-        {"SECOSTPOOL", "ValidateSeCostPool", nullptr},
+        {"SECOSTPOOL", "ValidateSeCostPool", &ValidateSeCostPool},
         {"INFANTFUNDING", "ValidateInfantFunding", &ValidateInfantFunding},
         {"SPEDTAXALLOC", "ValidateSpEdTaxAlloc", &ValidateSpEdTaxAlloc},
     };

@@ -195,9 +195,9 @@ TEST_F(ValidationServerTest, DispatchSelectsTheProcedureOfEachNameInAnyCase) {
 
 TEST_F(ValidationServerTest, NamesWithoutRulesGiveNoErrorSet) {
     auto rows = test::formRows(2);
-    // Not in the dispatch table (a trailing blank, a form without server rules,
-    // nothing at all), or in it with no rule procedure in this build.
-    for (const char* name : {"ATTCOE ", "AttCoeCcSe", "", "NoSuchTable", "SeCostPool"}) {
+    // Not in the dispatch table: a trailing blank, a form without server rules,
+    // nothing at all, an unknown name.
+    for (const char* name : {"ATTCOE ", "AttCoeCcSe", "", "NoSuchTable"}) {
         EXPECT_EQ(server.Validate(QString::fromLatin1(name), *rows, nullptr), nullptr) << name;
     }
     // A catalog form without rules still sets the state of the call.

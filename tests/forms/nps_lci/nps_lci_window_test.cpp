@@ -1,0 +1,243 @@
+// The NPS/LCI window on the demo SELPA, driven as a user drives it: the type
+// chosen, schools and agencies with their institutions added through the
+// add-record dialog (picked, typed, refused twice), the boxes closed for an
+// agency, Save recorded as checked over the rows of both types, the two
+// printouts; the rows, keys, status row and directories they leave.
+#include "TestSupport.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "entry_screen_services/TwoListChooser.h"
+#include "forms/nps_lci/NpsLciForm.h"
+#include "forms/nps_lci/frmNewRecNpsNpaLci.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/NumericBox.h"
+#include "printing/PrintDriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace pd;
+
+namespace {
+
+void pump() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+class NpsLciWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::MsgBoxScript::clear();
+        test::layOutProgramFolderFromCopy(dir.path());
+        createGlobalParam();
+        clsGlobalParam& g = gParam();
+        g.BasePath = dir.path();
+        g.ReportYear = 2002;
+        g.ReportPeriod = 2;
+        g.CountyID = 99;
+        g.DistrictID = 99301;
+        g.SchoolId = 0;
+        g.UserGroup = 5;
+        g.CountyName = "Demo County";
+        g.DistrictName = "Demo County SELPA";
+        g.formname = "SENPSLCI";
+        g.FormNo = 101;
+        g.FormDisplayName = "NPS/LCI";
+        g.FormDisplayTitle = "Nonpublic Schools and Licensed Children's Institutions";
+        g.FiscalYearText = "FY2002-03";
+        g.PeriodText = "P-2";
+        createGlobalAdoUtil();
+        gAdoUtil().OpenConn();
+        report::setPrinterInstalledOverride(0);
+    }
+    void TearDown() override {
+        window.reset();
+        frmNewRecNpsNpaLci::setHeadlessHook({});
+        setFormReportPreviewHook({});
+        report::setPrinterInstalledOverride(-1);
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+        ui::MsgBoxScript::clear();
+    }
+
+    frmSeNpsLci& open() {
+        window = std::make_unique<frmSeNpsLci>();
+        window->show();
+        pump();
+        return *window;
+    }
+    static db::Connection& conn() { return gAdoUtil().Conn(); }
+    long rows(int type) {
+        return conn()
+            .scalar("SELECT COUNT(*) FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 2 AND "
+                    "NpsNpaTypeID = ?",
+                    {Variant(type)})
+            .toLong();
+    }
+    QStringList addNew(const std::function<void(frmNewRecNpsNpaLci&)>& play) {
+        QStringList said;
+        frmNewRecNpsNpaLci::setHeadlessHook([&](frmNewRecNpsNpaLci& d) {
+            ui::MsgBoxScript::clear();
+            play(d);
+            said = test::shownBoxTexts();
+        });
+        window->cmdAddNew->click();
+        frmNewRecNpsNpaLci::setHeadlessHook({});
+        return said;
+    }
+    static void pickBoth(frmNewRecNpsNpaLci& d, const QString& school, const QString& lci) {
+        ASSERT_TRUE(d.pick(d.dcoNPSNPAName, school));
+        ASSERT_TRUE(d.pick(d.dcoLCIName, lci));
+        d.cmdAddNew_Click();
+    }
+    ui::NumericBox* box(const char* column) {
+        return qobject_cast<ui::NumericBox*>(window->ctlSeNpsLci_11->box(column));
+    }
+    QString status() {
+        db::Recordset rs;
+        rs.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 101 AND SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 2",
+                conn());
+        if (rs.recordCount() == 0) return "none";
+        QStringList parts;
+        for (const char* c : {"CERTIFICATE_NUMBER", "NUM_RECORD", "NUM_ERROR", "NUM_WARNING"})
+            parts << vb::strOrEmpty(rs.value(c));
+        parts << (rs.value("LAST_EDIT_CHECK_DATE").isNull() ? "" : "checked");
+        return parts.join('|');
+    }
+    std::int32_t groupKey() {
+        db::Recordset rs;
+        rs.open("SELECT * FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 2" +
+                    GetSortOrder(gParam(), "SeNpsLci"),
+                conn());
+        rs.disconnect();
+        QString keys;
+        for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) keys += vb::strOrEmpty(rs.value("CERT_KEY"));
+        return certkey::crc(keys);
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<frmSeNpsLci> window;
+};
+
+TEST_F(NpsLciWindowTest, SchoolsAndAgenciesAddedSavedAndPrinted) {
+    frmSeNpsLci& w = open();
+    EXPECT_EQ(w.windowTitle(), "NPS/LCI \\ FY2002-03 \\ P-2 \\ Demo County \\ Demo County SELPA");
+    EXPECT_FALSE(w.cmdAddNew->isEnabled());   // no type chosen yet
+    EXPECT_FALSE(w.cmdEditCheck->isEnabled());
+
+    ui::MsgBoxScript::clear();
+    w.ChooseKind(0);
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Click Add New to add a new record"});
+    EXPECT_TRUE(w.cmdAddNew->isEnabled());
+
+    // Two schools with their institutions picked; the home state's schools only.
+    addNew([](frmNewRecNpsNpaLci& d) {
+        EXPECT_TRUE(d.picLCI->isVisibleTo(&d));
+        EXPECT_EQ(d.dcoNPSNPAName->findText("High Desert Therapeutic School"), -1);   // another state
+        EXPECT_NE(d.dcoNPSNPAName->findText("Bayside Day School"), -1);               // no state
+        pickBoth(d, "Lakeshore Learning Center", "Willow Creek Group Home");
+    });
+    ASSERT_TRUE(w.bNewRecord());
+    EXPECT_EQ(w.ctlSeNpsLci_11->text("LCIAddress"), "310 Creek Lane");
+    box("ADA")->setValue(2.5);
+    box("TuitionCosts")->setValue(42000);
+    ASSERT_TRUE(w.Save());
+    addNew([](frmNewRecNpsNpaLci& d) { pickBoth(d, "Bayside Day School", "Hillside Children's Residence"); });
+    box("PupilCount")->setValue(3);
+    ASSERT_TRUE(w.Save());
+    EXPECT_EQ(w.Text2->text(), "2 of 2");
+    EXPECT_EQ(rows(0), 2);
+    EXPECT_EQ(conn().scalar("SELECT SelpaLocation FROM SeNpsLci WHERE Code = '990000104' AND PERIOD_ID = 2").toLong(), 99);
+
+    // The same combination again is refused; no LCI at all is refused.
+    EXPECT_EQ(addNew([](frmNewRecNpsNpaLci& d) { pickBoth(d, "Bayside Day School", "Hillside Children's Residence"); }),
+              QStringList{"Record already exists for this NPS & LCI combination"});
+    EXPECT_EQ(addNew([](frmNewRecNpsNpaLci& d) {
+                  d.pick(d.dcoNPSNPAName, "Bayside Day School");
+                  d.cmdAddNew_Click();
+              }),
+              QStringList{"LCI Name cannot be blank"});
+
+    // An agency typed as not listed: proper case, no address; ADA and tuition closed.
+    w.ChooseKind(1);
+    EXPECT_EQ(w.Text2->text(), " 0 of 0 ");
+    addNew([](frmNewRecNpsNpaLci& d) {
+        d.Check1->click();
+        EXPECT_FALSE(d.txtAddress1->isEnabled());
+        d.txtName1->setText("bright path therapy");
+        d.txtCode1->setText("990000888");
+        ASSERT_TRUE(d.pick(d.dcoLCIName, "Cedar House Foster Family Agency"));
+        d.cmdAddNew_Click();
+    });
+    ASSERT_TRUE(w.bNewRecord());
+    EXPECT_EQ(w.ctlSeNpsLci_11->text("Name"), "Bright Path Therapy");
+    EXPECT_FALSE(box("ADA")->isEnabled());
+    EXPECT_FALSE(box("TuitionCosts")->isEnabled());
+    EXPECT_TRUE(box("RelatedCosts")->isEnabled());
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM OvmNpa WHERE NpaName = 'Bright Path Therapy'").toLong(), 0);
+    box("RelatedCosts")->setValue(1500);
+    ASSERT_TRUE(w.Save());
+    EXPECT_EQ(rows(1), 1);
+    EXPECT_EQ(conn().scalar("SELECT UserAdded FROM OvmNpa WHERE NpaName = 'Bright Path Therapy'").toLong(), -1);
+    EXPECT_EQ(conn().scalar("SELECT UserAddedNpsNpa FROM SeNpsLci WHERE NpsNpaTypeID = 1 AND PERIOD_ID = 2").toLong(), -1);
+    // Saved is checked; the number and count cover both types.
+    EXPECT_EQ(status(), QString::number(groupKey()) + "|3|0|0|checked");
+
+    // Printouts: Report is not there; Summary lists all three rows with totals.
+    ui::MsgBoxScript::clear();
+    w.mnu_Report->trigger();
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Not yet implemented"});
+    QStringList drawn;
+    int pages = 0;
+    setFormReportPreviewHook([&](FormReport& r) {
+        pages = r.layout().renderToPdf(dir.file("summary.pdf"));
+        drawn = r.layout().drawnTexts(1);
+    });
+    w.mnu_Summary->trigger();
+    EXPECT_EQ(pages, 1);
+    for (const QString& t : {QStringLiteral("Summary NPS/LCI Data Entry Report"), QStringLiteral("TOTALS"),
+                             QStringLiteral("42,000.00"), QStringLiteral("1,500"), QStringLiteral("NPA")})
+        EXPECT_TRUE(drawn.contains(t)) << t.toStdString();
+}
+
+TEST_F(NpsLciWindowTest, CopyDataBringsTheChosenRowsOfP1IntoP2) {
+    frmSeNpsLci& w = open();
+    ASSERT_TRUE(w.mnu_Copy->isEnabled());
+    w.ChooseKind(0);
+    QStringList offered;
+    PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
+        for (int i = 0; i < d.chooser->lstSchools->count(); ++i) offered << d.chooser->lstSchools->item(i)->text();
+        d.chooser->moveAllRight();
+        ui::MsgBoxScript::clear();
+        d.cmdAddNew_Click();
+    });
+    w.mnu_Copy->trigger();
+    PeriodCopyDialog::setHeadlessHook({});
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_EQ(offered.front(), "NPS,Lakeshore Learning Center,990000101,Willow Creek Group Home,990000301");
+    EXPECT_TRUE(offered.back().startsWith("NPA,Summit Behavioral Associates,"));
+    EXPECT_EQ(rows(0), 2);
+    EXPECT_EQ(rows(1), 1);
+    EXPECT_EQ(conn().scalar("SELECT TuitionCosts FROM SeNpsLci WHERE PERIOD_ID = 2 AND Code = '990000101'").toDouble(),
+              48750);
+    EXPECT_EQ(status(), QString::number(groupKey()) + "|3|0|0|checked");
+}
+
+}  // namespace
