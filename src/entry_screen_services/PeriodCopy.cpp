@@ -40,53 +40,53 @@ db::Params paramsOf(const QVariantList& values) {
 
 }  // namespace
 
-int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopySpec& spec,
+int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopyPlan& plan,
                    const QList<QVariantList>& picks) {
-    const QString& t = spec.table;
+    const QString& t = plan.table;
     const QStringList columns = certkey::columnsOf(t);
-    if (columns.isEmpty() || spec.leaColumns.size() != static_cast<int>(spec.leaValues.size()))
+    if (columns.isEmpty() || plan.leaColumns.size() != static_cast<int>(plan.leaValues.size()))
         throw VbError(err::InvalidProcedureCall, QStringLiteral("The copy of table %1 is not set up").arg(t));
 
     QStringList selected;
     for (const QString& c : columns)
         selected << (c.compare(QLatin1String("PERIOD_ID"), Qt::CaseInsensitive) == 0 ? QStringLiteral("?") : c);
-    const QString lea = whereOf(spec.leaColumns);
+    const QString lea = whereOf(plan.leaColumns);
     const QString period = QStringLiteral(" AND PERIOD_ID = ?");
-    const QString pick = whereOf(spec.pickColumns);
+    const QString pick = whereOf(plan.pickColumns);
 
     db::Transaction tr(conn);
     int copied = 0;
     for (const QVariantList& item : picks) {
-        if (item.size() != spec.pickColumns.size())
+        if (item.size() != plan.pickColumns.size())
             throw VbError(err::InvalidProcedureCall, QStringLiteral("A chosen item does not fit its key columns"));
         const db::Params pickValues = paramsOf(item);
         // The target rows every source row replaces.
         db::Recordset src;
         src.open(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 AND %5")
-                     .arg(spec.matchColumns.isEmpty() ? QStringLiteral("1") : spec.matchColumns.join(','), t, lea,
+                     .arg(plan.matchColumns.isEmpty() ? QStringLiteral("1") : plan.matchColumns.join(','), t, lea,
                           period, pick),
-                 conn, joined(joined(spec.leaValues, {Variant(spec.fromPeriod)}), pickValues));
+                 conn, joined(joined(plan.leaValues, {Variant(plan.fromPeriod)}), pickValues));
         for (; !src.EOF(); src.moveNext()) {
             db::Params match;
-            for (int i = 0; i < spec.matchColumns.size(); ++i) match.push_back(src.cell(i));
+            for (int i = 0; i < plan.matchColumns.size(); ++i) match.push_back(src.cell(i));
             conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2%3%4%5")
-                             .arg(t, lea, period, spec.matchColumns.isEmpty() ? QString() : QStringLiteral(" AND "),
-                                  whereOf(spec.matchColumns)),
-                         joined(joined(spec.leaValues, {Variant(spec.toPeriod)}), match));
+                             .arg(t, lea, period, plan.matchColumns.isEmpty() ? QString() : QStringLiteral(" AND "),
+                                  whereOf(plan.matchColumns)),
+                         joined(joined(plan.leaValues, {Variant(plan.toPeriod)}), match));
         }
         copied += conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4%5 AND %6")
                                    .arg(t, columns.join(','), selected.join(','), lea, period, pick),
-                               joined(joined(joined({Variant(spec.toPeriod)}, spec.leaValues),
-                                             {Variant(spec.fromPeriod)}),
+                               joined(joined(joined({Variant(plan.toPeriod)}, plan.leaValues),
+                                             {Variant(plan.fromPeriod)}),
                                       pickValues));
     }
 
     // Every target row of the LEA: recomputed, keyed, counted.
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT * FROM %1 WHERE %2%3").arg(t, lea, period), conn,
-            joined(spec.leaValues, {Variant(spec.toPeriod)}));
-    if (spec.recompute && rs.recordCount() > 0) {
-        spec.recompute(rs);
+            joined(plan.leaValues, {Variant(plan.toPeriod)}));
+    if (plan.recompute && rs.recordCount() > 0) {
+        plan.recompute(rs);
         if (rs.editMode() != db::EditMode::None) rs.update();
     }
     if (rs.recordCount() > 0) certkey::setKeys(t, rs, false);
@@ -98,19 +98,19 @@ int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopySp
     after.NumError = 0;
     after.NumWarning = 0;
     after.LastModifiedDate = formstatus::nowToTheSecond();
-    if (spec.withCheckDate) after.EditCheckDate = after.LastModifiedDate;
+    if (plan.withCheckDate) after.EditCheckDate = after.LastModifiedDate;
     rs.updateBatch(&conn);
-    formstatus::writeCOEStatus(conn, after, spec.withCheckDate);
+    formstatus::writeCOEStatus(conn, after, plan.withCheckDate);
     tr.commit();
     ctx = after;
     return copied;
 }
 
-std::optional<int> CopyPeriodRows(clsGlobalParam& ctx, const PeriodCopySpec& spec,
+std::optional<int> CopyPeriodRows(clsGlobalParam& ctx, const PeriodCopyPlan& plan,
                                   const QList<QVariantList>& picks, const QString& source) {
     std::optional<int> result;
     guarded(source, QStringLiteral("cmdAddNew_Click"),
-            [&] { result = copyPeriodRows(gAdoUtil().Conn(), ctx, spec, picks); });
+            [&] { result = copyPeriodRows(gAdoUtil().Conn(), ctx, plan, picks); });
     return result;
 }
 

@@ -27,7 +27,7 @@
 
 namespace pd {
 
-struct PeriodCopySpec {
+struct PeriodCopyPlan {
     QString table;                 // one of the program's form tables
     QStringList leaColumns;        // the LEA's key columns (PERIOD_ID not among them)
     db::Params leaValues;          // their values, in the same order
@@ -45,12 +45,12 @@ struct PeriodCopySpec {
 // ctx is the status row's context: its CertKey, NumRecord, NumError,
 // NumWarning, LastModifiedDate and EditCheckDate are set. Returns the number
 // of rows copied.
-int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopySpec& spec,
+int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopyPlan& plan,
                    const QList<QVariantList>& picks);
 
 // The same on the shared connection under the error-report convention
 // (source given); nothing when it failed or was abandoned.
-std::optional<int> CopyPeriodRows(clsGlobalParam& ctx, const PeriodCopySpec& spec,
+std::optional<int> CopyPeriodRows(clsGlobalParam& ctx, const PeriodCopyPlan& plan,
                                   const QList<QVariantList>& picks, const QString& source);
 
 }  // namespace pd

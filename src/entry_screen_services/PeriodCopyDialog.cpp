@@ -24,8 +24,8 @@ void PeriodCopyDialog::setHeadlessHook(std::function<void(PeriodCopyDialog&)> ho
     hookRef() = std::move(hook);
 }
 
-PeriodCopyDialog::PeriodCopyDialog(const PeriodCopyTexts& texts, SpecMaker spec, Loader loader, QWidget* parent)
-    : QDialog(parent), m_texts(texts), m_spec(std::move(spec)), m_loader(std::move(loader)) {
+PeriodCopyDialog::PeriodCopyDialog(const PeriodCopyTexts& texts, PlanMaker plan, Loader loader, QWidget* parent)
+    : QDialog(parent), m_texts(texts), m_plan(std::move(plan)), m_loader(std::move(loader)) {
     setObjectName(texts.module);
     setModal(true);
     setFixedSize(dlg::px(9345), dlg::px(3540));
@@ -81,7 +81,7 @@ bool PeriodCopyDialog::runCopy() {
     std::optional<int> done;
     {
         ui::HourglassGuard wait;
-        done = CopyPeriodRows(GParam, m_spec(GParam), picks, m_texts.module);
+        done = CopyPeriodRows(GParam, m_plan(GParam), picks, m_texts.module);
     }
     setEnabled(true);
     if (!done) return false;
@@ -128,15 +128,15 @@ QAction* addCopyMenu(QMenuBar* bar, const QString& caption) {
     return item;
 }
 
-bool openPeriodCopy(const QString& module, const PeriodCopySpec& spec,
+bool openPeriodCopy(const QString& module, const PeriodCopyPlan& plan,
                     const std::function<std::unique_ptr<PeriodCopyDialog>()>& make) {
     bool any = false;
     const bool read = guarded(module, QStringLiteral("mnuCopy_Click"), [&] {
         QStringList terms;
-        for (const QString& c : spec.leaColumns) terms << c + QStringLiteral(" = ?");
-        db::Params params = spec.leaValues;
-        params.push_back(Variant(spec.fromPeriod));
-        const Variant n = gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + spec.table +
+        for (const QString& c : plan.leaColumns) terms << c + QStringLiteral(" = ?");
+        db::Params params = plan.leaValues;
+        params.push_back(Variant(plan.fromPeriod));
+        const Variant n = gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + plan.table +
                                                        QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
                                                        QStringLiteral(" AND PERIOD_ID = ?"),
                                                    params);

@@ -47,12 +47,12 @@ struct PeriodCopyTexts {
 class PeriodCopyDialog : public QDialog {
     Q_OBJECT
 public:
-    // spec is made from the context copy when the dialog loads; loader gives
+    // plan is made from the context copy when the dialog loads; loader gives
     // the offered items for that context.
-    using SpecMaker = std::function<PeriodCopySpec(const clsGlobalParam&)>;
+    using PlanMaker = std::function<PeriodCopyPlan(const clsGlobalParam&)>;
     using Loader = std::function<QList<ChooserItem>(const clsGlobalParam&)>;
 
-    PeriodCopyDialog(const PeriodCopyTexts& texts, SpecMaker spec, Loader loader, QWidget* parent = nullptr);
+    PeriodCopyDialog(const PeriodCopyTexts& texts, PlanMaker plan, Loader loader, QWidget* parent = nullptr);
 
     clsGlobalParam GParam;   // the dialog's own context
     TwoListChooser* chooser = nullptr;
@@ -82,7 +82,7 @@ private:
     bool runCopy();
 
     PeriodCopyTexts m_texts;
-    SpecMaker m_spec;
+    PlanMaker m_plan;
     Loader m_loader;
     bool m_copied = false;
     bool m_unloaded = false;
@@ -95,7 +95,7 @@ QAction* addCopyMenu(QMenuBar* bar, const QString& caption);
 // The copy command's run: when the LEA has no rows in the source period,
 // "Data does not exist"; otherwise the dialog made by make is shown modal.
 // True when a copy ran to its end.
-bool openPeriodCopy(const QString& module, const PeriodCopySpec& spec,
+bool openPeriodCopy(const QString& module, const PeriodCopyPlan& plan,
                     const std::function<std::unique_ptr<PeriodCopyDialog>()>& make);
 
 }  // namespace pd

@@ -14,7 +14,7 @@
 #include "validation_server/ValidateSciCs.h"
 #include "validation_server/ValidateRevenueLimits.h"
 #include "validation_server/ValidateSmallSchools.h"
-#include "validation_server/ValidateSpecialEducation.h"
+#include "validation_server/ValidateRocpHandicappedCostPool.h"
 
 #include <QHash>
 

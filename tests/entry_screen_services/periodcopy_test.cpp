@@ -80,8 +80,8 @@ protected:
                        {Variant(district), Variant(period), Variant(resCounty), Variant(res), Variant(type),
                         Variant(secured)});
     }
-    PeriodCopySpec spec() const {
-        PeriodCopySpec s;
+    PeriodCopyPlan plan() const {
+        PeriodCopyPlan s;
         s.table = "Tax";
         s.leaColumns = {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "FISCAL_YEAR", "SCHOOL_ID"};
         s.leaValues = {Variant(99), Variant(10991), Variant(2002), Variant(0)};
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(PeriodCopyTest, ReplacesMatchesAddsRowsKeysEveryRowAndWritesTheStatus) {
-    const int n = copyPeriodRows(conn(), ctx, spec(), {QVariantList{99201}});
+    const int n = copyPeriodRows(conn(), ctx, plan(), {QVariantList{99201}});
     EXPECT_EQ(n, 2);
     EXPECT_EQ(p2(), (QStringList{"98|99201|0|6", "99|99201|0|100", "99|99201|1|200", "99|99203|1|7"}));
     // Every P-2 row of the LEA keyed, none left at the placeholder.
@@ -123,7 +123,7 @@ TEST_F(PeriodCopyTest, ReplacesMatchesAddsRowsKeysEveryRowAndWritesTheStatus) {
 
 TEST_F(PeriodCopyTest, AFailingStepLeavesEverythingAsItWas) {
     const QStringList before = p2();
-    PeriodCopySpec s = spec();
+    PeriodCopyPlan s = plan();
     s.recompute = [](db::Recordset&) { throw VbError(err::Overflow, "Overflow"); };
     EXPECT_THROW(copyPeriodRows(conn(), ctx, s, {QVariantList{99201}, QVariantList{99202}}), VbError);
     EXPECT_EQ(p2(), before);
@@ -142,7 +142,7 @@ TEST_F(PeriodCopyTest, DialogCopiesTheChosenItemsAndAsksOnClose) {
     auto loader = [](const clsGlobalParam&) {
         return QList<ChooserItem>{{"99201     Maple", {99201}}, {"99202     Ridge", {99202}}};
     };
-    PeriodCopyDialog d(t, [this](const clsGlobalParam&) { return spec(); }, loader);
+    PeriodCopyDialog d(t, [this](const clsGlobalParam&) { return plan(); }, loader);
 
     d.cmdAddNew_Click();
     EXPECT_EQ(shownTexts(), QStringList{"No data selected. Cannot copy"});

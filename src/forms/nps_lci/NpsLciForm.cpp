@@ -163,15 +163,15 @@ frmSeNpsLci::frmSeNpsLci(QWidget* parent) : FormWindow(declaration(), parent) {
 
 void frmSeNpsLci::mnu_Copy_Click() {
     if (GParam.ReportPeriod == 1) return;
-    if (openPeriodCopy(declaration().moduleName, frmSeNPSLCICopy::copySpec(GParam),
+    if (openPeriodCopy(declaration().moduleName, frmSeNPSLCICopy::copyPlan(GParam),
                        [this] { return std::make_unique<frmSeNPSLCICopy>(this); }) &&
         cboKind && cboKind->currentIndex() >= 0)
         ui::msgBox(QStringLiteral("Please refresh your screen by selecting Type again"),
                    ui::mb::Information | ui::mb::OKOnly);
 }
 
-PeriodCopySpec frmSeNPSLCICopy::copySpec(const clsGlobalParam& ctx) {
-    PeriodCopySpec s;
+PeriodCopyPlan frmSeNPSLCICopy::copyPlan(const clsGlobalParam& ctx) {
+    PeriodCopyPlan s;
     s.table = QStringLiteral("SeNpsLci");
     s.leaColumns = {QStringLiteral("COUNTY_ID"), QStringLiteral("SCHOOL_DISTRICT_ID"), QStringLiteral("FISCAL_YEAR"),
                     QStringLiteral("SCHOOL_ID")};
@@ -213,7 +213,7 @@ frmSeNPSLCICopy::frmSeNPSLCICopy(QWidget* parent)
                                        QStringLiteral("&Copy NPS/LCI Data"),
                                        QStringLiteral("Do you want to save the data?"), QStringLiteral("frmSeNPSLCICopy"),
                                        true, false},
-                       &frmSeNPSLCICopy::copySpec, &frmSeNPSLCICopy::items, parent) {}
+                       &frmSeNPSLCICopy::copyPlan, &frmSeNPSLCICopy::items, parent) {}
 
 void frmSeNpsLci::kindChosen() {
     ctlSeNpsLci_11->SetCaptions(currentKind());

@@ -77,7 +77,7 @@ class frmSeNPSLCICopy : public PeriodCopyDialog {
     Q_OBJECT
 public:
     explicit frmSeNPSLCICopy(QWidget* parent = nullptr);
-    static PeriodCopySpec copySpec(const clsGlobalParam& ctx);
+    static PeriodCopyPlan copyPlan(const clsGlobalParam& ctx);
     static QList<ChooserItem> items(const clsGlobalParam& ctx);
 };
 

@@ -328,7 +328,7 @@ void frmSpEdTaxAlloc::writeRowExtras(db::Recordset& row) {
 
 void frmSpEdTaxAlloc::mnuCopy_Click() {
     if (GParam.ReportPeriod != 2 && GParam.ReportPeriod != 3) return;
-    if (openPeriodCopy(declaration().moduleName, frmSelpaCopy::copySpec(GParam),
+    if (openPeriodCopy(declaration().moduleName, frmSelpaCopy::copyPlan(GParam),
                        [this] { return std::make_unique<frmSelpaCopy>(this); }))
         Form_Load();
 }
@@ -371,8 +371,8 @@ void frmSelpaADAAlloc::writeRowExtras(db::Recordset& row) {
 
 // ---- The copy from the previous period -------------------------------------------------
 
-PeriodCopySpec frmSelpaCopy::copySpec(const clsGlobalParam& ctx) {
-    PeriodCopySpec s;
+PeriodCopyPlan frmSelpaCopy::copyPlan(const clsGlobalParam& ctx) {
+    PeriodCopyPlan s;
     s.table = kTaxTable;
     s.leaColumns = {QStringLiteral("COUNTY_ID"), QStringLiteral("SCHOOL_DISTRICT_ID"), QStringLiteral("FISCAL_YEAR")};
     s.leaValues = {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear)};
@@ -425,6 +425,6 @@ frmSelpaCopy::frmSelpaCopy(QWidget* parent)
                           QStringLiteral("Tax Allocation Data to Copy to Current Period"),
                           QStringLiteral("&Copy Tax Allocation Data"), QStringLiteral("Do you want to save the data?"),
                           QStringLiteral("frmSelpaCopy"), true, true},
-          &frmSelpaCopy::copySpec, &frmSelpaCopy::items, parent) {}
+          &frmSelpaCopy::copyPlan, &frmSelpaCopy::items, parent) {}
 
 }  // namespace pd

@@ -164,7 +164,7 @@ class frmSelpaCopy : public PeriodCopyDialog {
     Q_OBJECT
 public:
     explicit frmSelpaCopy(QWidget* parent = nullptr);
-    static PeriodCopySpec copySpec(const clsGlobalParam& ctx);
+    static PeriodCopyPlan copyPlan(const clsGlobalParam& ctx);
     static QList<ChooserItem> items(const clsGlobalParam& ctx);
 };
 

@@ -254,7 +254,7 @@ void frmTax::rowShown() {
 void frmTax::mnuCopy_Click() {
     if (GParam.ReportPeriod != 2) return;
     // The rows shown are read again, so no save writes over the copied rows.
-    if (openPeriodCopy(declaration().moduleName, frmTaxCopy::copySpec(GParam),
+    if (openPeriodCopy(declaration().moduleName, frmTaxCopy::copyPlan(GParam),
                        [this] { return std::make_unique<frmTaxCopy>(this); }) &&
         cboKind && cboKind->currentIndex() >= 0)
         ChooseKind(cboKind->currentIndex());
@@ -262,8 +262,8 @@ void frmTax::mnuCopy_Click() {
 
 // ---- The copy of P-1 tax rows into P-2 -----------------------------------------
 
-PeriodCopySpec frmTaxCopy::copySpec(const clsGlobalParam& ctx) {
-    PeriodCopySpec s;
+PeriodCopyPlan frmTaxCopy::copyPlan(const clsGlobalParam& ctx) {
+    PeriodCopyPlan s;
     s.table = QStringLiteral("Tax");
     s.leaColumns = {QStringLiteral("COUNTY_ID"), QStringLiteral("SCHOOL_DISTRICT_ID"), QStringLiteral("FISCAL_YEAR"),
                     QStringLiteral("SCHOOL_ID")};
@@ -302,6 +302,6 @@ frmTaxCopy::frmTaxCopy(QWidget* parent)
                                        QStringLiteral("P-1 Tax Data to Copy to P-2"), QStringLiteral("&Copy Tax Data"),
                                        QStringLiteral("Do you want to copy the data?"), QStringLiteral("frmTaxCopy"),
                                        false, false},
-                       &frmTaxCopy::copySpec, &frmTaxCopy::items, parent) {}
+                       &frmTaxCopy::copyPlan, &frmTaxCopy::items, parent) {}
 
 }  // namespace pd

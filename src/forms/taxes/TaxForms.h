@@ -116,7 +116,7 @@ class frmTaxCopy : public PeriodCopyDialog {
     Q_OBJECT
 public:
     explicit frmTaxCopy(QWidget* parent = nullptr);
-    static PeriodCopySpec copySpec(const clsGlobalParam& ctx);
+    static PeriodCopyPlan copyPlan(const clsGlobalParam& ctx);
     // The open county offices and districts that are the residence of the
     // LEA's own P-1 rows, by name; each keyed by its district id.
     static QList<ChooserItem> items(const clsGlobalParam& ctx);

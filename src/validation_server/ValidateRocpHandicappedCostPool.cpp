@@ -1,4 +1,4 @@
-#include "validation_server/ValidateSpecialEducation.h"
+#include "validation_server/ValidateRocpHandicappedCostPool.h"
 
 #include "platform/runtime/Amounts.h"
 #include "server_interfaces/RowPosition.h"

@@ -16,7 +16,7 @@ namespace {
 
 using Values = std::vector<std::pair<const char*, Variant>>;
 
-class SpecialEducationServersTest : public ::testing::Test {
+class RocpHandicappedCostPoolServersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sys::ComponentLoader::setProgramDir(test::serverProgramDir());
@@ -70,7 +70,7 @@ protected:
     std::unique_ptr<srv::_clsCalculate> calculation;
 };
 
-TEST_F(SpecialEducationServersTest, RocpHandicappedLinesPairAdaWithExpendituresInAnnualOnly) {
+TEST_F(RocpHandicappedCostPoolServersTest, RocpHandicappedLinesPairAdaWithExpendituresInAnnualOnly) {
     const QString a1 = "Line A-1 Expenditures must be greater than 0 if line A-1 ADA is greater than 0 ";
     const QString a2 = "Line A-2 Expenditures must be greater than 0 if line A-2 ADA is greater than 0 ";
     const QString a3 = "Line A-3 Expenditures must be greater than 0 if line A-3 ADA is greater than 0 ";
@@ -117,7 +117,7 @@ TEST_F(SpecialEducationServersTest, RocpHandicappedLinesPairAdaWithExpendituresI
     }
 }
 
-TEST_F(SpecialEducationServersTest, RocpHandicappedTotalsInEveryPeriodAnEmptyLineEmptyingItsTotal) {
+TEST_F(RocpHandicappedCostPoolServersTest, RocpHandicappedTotalsInEveryPeriodAnEmptyLineEmptyingItsTotal) {
     auto rows = rocph(2, {{"ADA_HADICAPPED_PERSONS", 1.25}, {"ADA_DEAF_PERSONS", 2}, {"ADA_ORTHO_HANDICAP", 0.5},
                           {"EXP_HADICAPPED_PERSONS", 100}, {"EXP_DEAF_PERSONS", 50}});
     ASSERT_TRUE(calculation->Calculate("SE_SDCOE_ROCPH", *rows, nullptr));
@@ -128,7 +128,7 @@ TEST_F(SpecialEducationServersTest, RocpHandicappedTotalsInEveryPeriodAnEmptyLin
     EXPECT_DOUBLE_EQ(rows->value("EXP_TOT").toDouble(), 175);
 }
 
-TEST_F(SpecialEducationServersTest, CostPoolClaimsNeedACostAboveZeroAndTheFilterComesBack) {
+TEST_F(RocpHandicappedCostPoolServersTest, CostPoolClaimsNeedACostAboveZeroAndTheFilterComesBack) {
     struct Claim {
         const char* license;
         Variant cost;
