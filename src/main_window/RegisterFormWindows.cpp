@@ -18,6 +18,7 @@
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/cost_pool/CostPool.h"
 #include "forms/district_attendance/frmATT_SD.h"
+#include "forms/infant_funding/InfantFundingPrint.h"
 #include "forms/infant_funding/frmInfantFunding.h"
 #include "forms/nps_lci/NpsLciForm.h"
 #include "forms/nps_lci/frmNpsLciEstimate.h"
@@ -147,6 +148,7 @@ void registerFormWindows() {
     registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerWindow<frmInfantFunding>(QStringLiteral("INFANTFUNDING"));
+    reports::setInfantFundingPrinter(&printInfantFundingReport);
     registerWindow<frmSE_SDCOE_ROCPH>(QStringLiteral("SE_SDCOE_ROCPH"));
     registerWindow<frmSeCostPool>(QStringLiteral("SECOSTPOOL"));
     registerWindow<frmSeNpsLci>(QStringLiteral("SENPSLCI"));

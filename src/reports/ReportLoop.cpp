@@ -26,6 +26,9 @@ struct SessionGuard {
 }  // namespace
 
 void setLoopPrinters(LoopPrinters printers) { printersStore() = std::move(printers); }
+void setInfantFundingPrinter(std::function<void(const InfantFundingArgs&)> printer) {
+    printersStore().infantFunding = std::move(printer);
+}
 const LoopPrinters& loopPrinters() { return printersStore(); }
 
 const std::vector<InfantReport>& infantReports() {

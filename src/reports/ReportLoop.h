@@ -43,6 +43,8 @@ struct LoopPrinters {
     std::function<void(const InfantFundingArgs&)> infantFunding;
 };
 void setLoopPrinters(LoopPrinters printers);
+// Sets the infant funding printer alone, keeping the other members.
+void setInfantFundingPrinter(std::function<void(const InfantFundingArgs&)> printer);
 const LoopPrinters& loopPrinters();
 
 // The four infant funding printouts with their log headings.

@@ -8,6 +8,7 @@
 #include "entry_screen_services/PageCopy.h"
 #include "entry_screen_services/frmNewRec.h"
 #include "forms/infant_funding/InfantFundingPages.h"
+#include "forms/infant_funding/frmInfantFundingPrintChoice.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/ctlTabCombo.h"
@@ -656,6 +657,27 @@ void frmInfantFunding::closeEvent(QCloseEvent* e) {
         return;
     }
     FormWindow::closeEvent(e);
+}
+
+// ---- print --------------------------------------------------------------------------------------
+
+void frmInfantFunding::Print() {
+    if (dataChanged() || m_childDirty) {
+        ui::msgBox(QStringLiteral("Current record not saved and cannot be printed"), ui::mb::Information | ui::mb::OKOnly);
+        return;
+    }
+    frmInfantFundingPrintChoice dialog(this);
+    dialog.setmDistId(GParam.DistrictID);
+    dialog.setmCountID(GParam.CountyID);
+    dialog.setmrptYEAR(GParam.ReportYear);
+    dialog.setmrptPERIOD(GParam.ReportPeriod);
+    dialog.setmFiscalYearText(QStringLiteral("Fiscal Year: ") + GParam.FiscalYearText.mid(2));
+    dialog.setmPeriodText(GParam.PeriodText);
+    dialog.setmCountyName(QStringLiteral("County : ") + GParam.CountyName);
+    dialog.setmDistrictName(QStringLiteral("District : ") + GParam.DistrictName);
+    dialog.setmschlid(GParam.SchoolId);
+    dialog.setmFormNumber(static_cast<std::int16_t>(GParam.FormNo));
+    dialog.showModal();
 }
 
 }  // namespace pd

@@ -94,6 +94,9 @@ public:
     void CancelChild();
     // Delete on the main bar: on tab 4 the justification, else the whole form.
     bool DeleteMain();
+    // File > Print: the print choice of the four printouts, for the window's
+    // SELPA, fiscal year and period; refused while a change is unsaved.
+    void Print() override;
 
 protected:
     bool saveAllowed(bool checkSave) override;
