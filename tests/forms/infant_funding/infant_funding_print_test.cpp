@@ -9,7 +9,9 @@
 #include "ReportLayoutCheck.h"
 #include "TestSupport.h"
 
+#include "forms/infant_funding/InfantFundingPages.h"
 #include "forms/infant_funding/InfantFundingPrint.h"
+#include "forms/infant_funding/frmInfantFunding.h"
 #include "forms/infant_funding/frmInfantFundingPrintChoice.h"
 #include "forms/infant_funding/rptInfantFunding.h"
 #include "foundation/ErrHandler.h"
@@ -27,7 +29,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QAction>
 #include <QHash>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -194,7 +198,6 @@ protected:
         o.title = r.layout().title;
         const QString pdf = dir.path() + QStringLiteral("/out%1.pdf").arg(out.size());
         o.pages = r.layout().renderToPdf(pdf);
-        if (qEnvironmentVariableIsSet("H33P_PDF")) QFile::copy(pdf, QStringLiteral("/tmp/h33p_pdf/%1_%2_%3.pdf").arg(::testing::UnitTest::GetInstance()->current_test_info()->name()).arg(out.size()).arg(r.Name));
         o.texts = r.layout().drawnTexts();
         o.faults = test::printoutLayoutFaults(r.layout());
         for (const char* name : {"lblFormName", "LBLFISCALYEAR", "LBLPERIOD", "lblCountyName", "lblDistrictName",
@@ -526,6 +529,58 @@ TEST_F(InfantFundingPrintTest, PrintChoiceViewsTheChosenPrintoutWithItsValues) {
     EXPECT_EQ(out.size(), 4u);
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(PrintLogText.isEmpty());
+}
+
+TEST_F(InfantFundingPrintTest, WindowPrintOffersTheChoiceForItsSelpaUnlessAChangeIsUnsaved) {
+    clsGlobalParam& g = gParam();
+    g.CountyID = kCounty;
+    g.DistrictID = kSelpa;
+    g.SchoolId = 0;
+    g.ReportPeriod = kPeriod;
+    g.UserGroup = 5;
+    g.CountyName = QStringLiteral("Test County");
+    g.DistrictName = QStringLiteral("Test SELPA");
+    g.DistrictType = QStringLiteral("SELPA");
+    g.formname = QStringLiteral("INFANTFUNDING");
+    g.FormNo = 102;
+    g.FormDisplayName = QStringLiteral("Infant Funding");
+    g.FiscalYearText = QStringLiteral("FY 2009-10");
+    g.PeriodText = QStringLiteral("P-2");
+    int dialogs = 0;
+    frmInfantFundingPrintChoice::setHeadlessHook([&](frmInfantFundingPrintChoice& d) {
+        ++dialogs;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Infant Funding Report selection"));
+        d.optAllocation->click();
+        d.cmdView->click();
+        d.cmdClose->click();
+    });
+    frmInfantFunding w;
+    w.show();
+    QApplication::processEvents();
+    MsgBoxScript::clear();
+    QAction* print = w.action(QStringLiteral("mnuFile_Print"));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(out.size(), 1u) << boxes().join('|').toStdString();
+    EXPECT_EQ(out[0].layout, QStringLiteral("rptInfantFundingAllocation"));
+    EXPECT_EQ(out[0].title, QStringLiteral("Infant Funding \\ Fiscal Year:  2009-10 \\ P-2 \\ County : Test County \\ "
+                                           "District : Test SELPA"));
+    EXPECT_EQ(out[0].caption["lblcertkey"], QStringLiteral("Certificate Number: 00001A2B"));
+
+    // An unsaved change: no dialog.
+    auto* box = qobject_cast<QLineEdit*>(w.ctlInfantFunding_11->box(QStringLiteral("InDTSCert")));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("3"));
+    ASSERT_TRUE(w.bDirty());
+    MsgBoxScript::clear();
+    print->trigger();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Current record not saved and cannot be printed")});
+    MsgBoxScript::push(Answer::No);   // leave without saving
+    w.close();
 }
 
 }  // namespace
