@@ -36,9 +36,9 @@ inline QStringList printoutLayoutFaults(report::Report& r) {
                                                        : Qt::AlignHCenter;
         QRectF extent;
         if (c->canGrow) {
-            // Trailing line breaks print nothing.
+            // Trailing line breaks ("\n" or "\r\n") print nothing.
             QString text = t.text;
-            while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+            while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
             const QRectF px = fm.boundingRect(QRectF(t.rect.left() * k, t.rect.top() * k, t.rect.width() * k, 1e6),
                                               flags | Qt::AlignTop | Qt::TextWordWrap, text);
             extent = QRectF(px.left() / k, px.top() / k, px.width() / k, px.height() / k);

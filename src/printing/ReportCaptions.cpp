@@ -36,8 +36,29 @@ Variant column(const db::Recordset& rows, const QString& name) {
     return rows.value(name);
 }
 
-// Steps 11, 13 and 14 of the header: the LEA lines, the same in both passes.
-void setLeaLines(FormReport& rpt, const db::Recordset& rows, const QString& formname, bool districtIdFromRows) {
+// The district id on a charter basic aid printout: the county office's when a
+// district of the county fills in a charter school's basic aid form (its rows
+// are kept under that id), else the session's. Raises when the county has no
+// county office in the LEA directory.
+QString charterBasicAidDistrictId() {
+    const clsGlobalParam& session = gParam();
+    db::Connection& conn = gAdoUtil().Conn();
+    const Variant filled = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM OVM_LEAS WHERE COUNTY_ID = ? AND LEA_TYPE = 4 "
+                                                      "AND CS_BA_CHARTER_FILL_BY_DIST = -1"),
+                                       {Variant(session.CountyID)});
+    if (filled.isNull() || filled.isEmpty() || filled.toLong() == 0) return QString::number(session.DistrictID);
+    const Variant office = conn.scalar(
+        QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND LEA_TYPE = 2"),
+        {Variant(session.CountyID)});
+    if (office.isNull() || office.isEmpty())
+        throw VbError(err::NoCurrentRecord,
+                      QStringLiteral("The LEA directory has no county office row for county %1").arg(session.CountyID));
+    return vb::strOrEmpty(office);
+}
+
+// The LEA lines of the header. The first pass gives a charter basic aid
+// printout the district id above; the fallback pass takes the rows' own.
+void setLeaLines(FormReport& rpt, const db::Recordset& rows, const QString& formname, bool firstPass) {
     const clsGlobalParam& session = gParam();
     const bool fromSession = sessionLeaForm(formname);
     if (fromSession) {
@@ -52,7 +73,10 @@ void setLeaLines(FormReport& rpt, const db::Recordset& rows, const QString& form
                          vb::format(column(rows, QStringLiteral("ovm_leas.county_id")), QStringLiteral("00")));
         setReportCaption(rpt, kHeader, QStringLiteral("lblCountyName"),
                          QStringLiteral("County: ") + vb::strOrEmpty(column(rows, QStringLiteral("county_name"))));
-        if (districtIdFromRows)
+        // The name compared as stored, letter case included.
+        if (firstPass && formname == QLatin1String("CS_BA"))
+            setReportCaption(rpt, kHeader, QStringLiteral("lblDistrictID"), charterBasicAidDistrictId());
+        else
             setReportCaption(rpt, kHeader, QStringLiteral("lblDistrictID"),
                              vb::strOrEmpty(column(rows, QStringLiteral("ovm_leas.school_district_id"))));
     }
@@ -174,7 +198,7 @@ HeaderResult setHeaderCaptions(FormReport& rpt, db::Recordset& rows, const Heade
             setCertificate(rpt, *status, result);
         } catch (const VbError&) {
         }
-        setLeaLines(rpt, rows, t.formname, true);
+        setLeaLines(rpt, rows, t.formname, false);
     }
     return result;
 }

@@ -34,7 +34,9 @@ void addWorksheetPageHeader(report::Report& r, const QString& designedTitle) {
     block(ph, QStringLiteral("Shape1"), 144, 432, 9930, 45);
     label(ph, "lblCountyName", 144, 576, 6912, Align::Left);
     label(ph, "lblFiscalYear", 7200, 576, 2868, Align::Right);
-    label(ph, "lblDistrictName", 144, 864, 6912, Align::Left);
+    // The district line names a charter school too: it runs up to the period,
+    // which stands at the right end of its box.
+    label(ph, "lblDistrictName", 144, 864, 9000, Align::Left);
     label(ph, "lblperiod", 7200, 864, 2868, Align::Right);
     label(ph, "Label9", 144, 1152, 1440, Align::Left, QStringLiteral("CDS CODE"));
     label(ph, "lblCountyID", 1584, 1152, 570, Align::Left);

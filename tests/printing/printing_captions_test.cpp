@@ -1,7 +1,7 @@
 // The header and footer captions: the footer's title line with the mode
 // marks, the certificate number, the direct funding line, the school's CDS
 // part and name, the LEA lines of the SELPA and ROC/P forms from the session,
-// the charter basic-aid form's own district id, and the fallback to the rows
+// the charter basic-aid form's district id, and the fallback to the rows
 // when the status row cannot be read.
 #include "printing_fixture.h"
 
@@ -72,13 +72,32 @@ TEST_F(PrintingTest, ASchoolShowsItsIdAndNameADistrictNeither) {
               "District: Willowbend Unified School District : Brightpath Charter Academy");
 }
 
-TEST_F(PrintingTest, TheCharterBasicAidFormShowsTheLeasOwnDistrictId) {
-    // A charter school of the county whose district fills its charter basic-aid form.
-    conn().execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1 WHERE SCHOOL_ID = 9900011");
-    clsGlobalParam ctx = context();
-    ctx.formname = "CS_BA";
-    auto rpt = printed(ctx, dir.file("c.pdf"));
-    EXPECT_EQ(caption(*rpt, "lblDistrictID"), "99203");   // not the county office's 99101
+TEST_F(PrintingTest, TheCharterBasicAidFormShowsTheCountyOfficesIdWhereADistrictFillsIt) {
+    struct Case {
+        const char* formname;
+        bool filledByDistrict;   // a charter school of the county whose district fills its form
+        bool countyOffice;       // the directory has the county office
+        const char* districtId;
+    };
+    const Case cases[] = {
+        {"CS_BA", false, true, "99203"},
+        {"CS_BA", true, true, "10991"},
+        {"cs_ba", true, true, "99203"},   // another name: the rows' own id
+        {"CS_BA", true, false, "99203"},  // no county office: the rows' own id, without a message
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formname) + (c.filledByDistrict ? " filled" : "") + (c.countyOffice ? "" : " no office"));
+        conn().execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = CASE WHEN SCHOOL_ID = 9900013 THEN ? ELSE 0 END",
+                       {c.filledByDistrict ? -1 : 0});
+        conn().execute("UPDATE OVM_LEAS SET LEA_TYPE = ? WHERE SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0",
+                       {c.countyOffice ? 2 : 3});
+        ui::MsgBoxScript::clear();
+        clsGlobalParam ctx = context();
+        ctx.formname = c.formname;
+        auto rpt = printed(ctx, dir.file("c.pdf"));
+        EXPECT_EQ(caption(*rpt, "lblDistrictID"), c.districtId);
+        EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    }
 }
 
 TEST_F(PrintingTest, TheSelpaAndRocpFormsTakeTheirLeaLinesFromTheSession) {

@@ -58,7 +58,7 @@ const Layout& basicAidLayout() {
     static const Layout l{
         "Basic Aid Choice Attendance", 1380, 11580, 960, 288, {288, 1296}, {432, 720, 1008}, 2840, 807, 816, 6064, 8084,
         {720, 7850},
-        {{6078, "Extended Year ADA (Divisor 175)", 300}, {8469, "Classes for Adults ADA (Divisor 85/135/175)", 306}},
+        {{6030, "Extended Year ADA (Divisor 175)", 300}, {8420, "Classes for Adults ADA (Divisor 85/135/175)", 306}},
         {
             {"A-1", "Kindergarten", 1182, 0, 300, "REGSCHL_KINDER", High},
             {"A-2", "Grades 1 - 3", 1542, 0, 300, "REGSCHL_GRADE1TO3", High},
@@ -80,7 +80,7 @@ const Layout& basicAidLayout() {
              "EXT_YEAR_NONPUB_56366", None},
             {"A-15", "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16]", 7329, 0, 450,
              "EXT_YEAR_NONPUB_56836", None},
-            {"B-1", "Regional Occupational Centers/Progs ADA (Divisor 85/135/175)", 8127, 7983, 450, "REG_OCCU_ADA",
+            {"B-1", "Regional Occupational Centers/Progs ADA (Divisor 85/135/175)", 8127, 7920, 450, "REG_OCCU_ADA",
              Elem},
             {"B-2", "Concurrently Enrolled Secondary Students", 8700, 0, 300, "ADULT_EDU_CONCURR", Elem},
             {"B-3", "Adults Enrolled, State Apportioned", 9060, 0, 300, "ADULT_EDU_NOT_CONCURR", Elem},
@@ -102,7 +102,7 @@ const Layout& supplementalLayout() {
     static const Layout l{
         "Supplemental Attendance", 1590, 11808, 960, 285, {330, 1440}, {576, 864, 1152}, 2835, 951, 960, 5920, 7940,
         {864, 8000},
-        {{6222, "Extended Year (ADA)  (Divisor 175)", 300}, {8613, "Classes for Adults (ADA) (Divisor 85/135/175)", 450}},
+        {{6170, "Extended Year (ADA)  (Divisor 175)", 300}, {8570, "Classes for Adults (ADA) (Divisor 85/135/175)", 450}},
         {
             {"A-1", "Kindergarten", 1326, 0, 300, "REGSCHL_KINDER", High},
             {"A-2", "Grades 1 - 3", 1686, 0, 300, "REGSCHL_GRADE1TO3", High},
@@ -124,7 +124,7 @@ const Layout& supplementalLayout() {
              "EXT_YEAR_NONPUB_56366", None},
             {"A-15", "Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56836.16]", 7473, 0, 450,
              "EXT_YEAR_NONPUB_56836", None},
-            {"B-1", "Regional Occupational Centers & Programs (Divisor 85/135/175)", 8271, 8127, 450, "REG_OCCU_ADA",
+            {"B-1", "Regional Occupational Centers & Programs (Divisor 85/135/175)", 8271, 8070, 450, "REG_OCCU_ADA",
              Elem},
             {"B-2", "Concurrently Enrolled Secondary Students", 8844, 0, 300, "ADULT_EDU_CONCURR", Elem},
             {"B-3", "Adults Enrolled, State Apportioned", 9204, 0, 300, "ADULT_EDU_NOT_CONCURR", Elem},
@@ -237,8 +237,10 @@ rptResidenceAttendance::rptResidenceAttendance(const ResidenceAttendanceForm& fo
                     QStringLiteral("RES_SCHOOL_DISTRICT_NAME"), Align::Left),
          true);
     int n = 0;
-    for (double bar : L.detailBars)
-        addBlock(d, QStringLiteral("Bar%1").arg(++n), 144, bar, n == 1 ? 9930 : 9936, 45);
+    for (double bar : L.detailBars) {
+        ++n;
+        addBlock(d, QStringLiteral("Bar%1").arg(n), 144, bar, n == 1 ? 9930 : 9936, 45);
+    }
     label(d, QStringLiteral("lblHeading0"), 180, L.headingsTop, 5000, Align::Left,
           QString::fromLatin1(m_supplemental ? "Regular Elementary and High School (ADA)"
                                              : "Regular Elementary and High School ADA"),

@@ -143,7 +143,9 @@ Sections frame(report::Report& r, const QString& title) {
 }
 
 double addDateAndHeadings(Section& s, double top, const QString& dateCaption) {
-    label(s, QStringLiteral("lblDater"), 180, top, 7600, Align::Left, dateCaption, false);
+    // The date stands at the right end of its box: the caption may run on
+    // above the start of its rule.
+    label(s, QStringLiteral("lblDater"), 180, top, 8600, Align::Left, dateCaption, false);
     styled(s.addField(QStringLiteral("txtDater"), {pt(kHighLeft), pt(top), pt(kCellWidth), pt(240)},
                       QStringLiteral("Dater"), Align::Right));
     s.addLine(QStringLiteral("lnDater"), pt(kHighLeft), pt(top + 260), pt(kHighLeft + kCellWidth), pt(top + 260));

@@ -3,6 +3,8 @@
 #include "forms/county_office_attendance/AttCoePages.h"
 #include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
+#include "printing/WorksheetPageFrame.h"
+
 
 namespace pd {
 
@@ -14,8 +16,12 @@ using report::Section;
 
 constexpr double pt(double twips) { return twips / 20.0; }
 
-constexpr double kLineStep = 250;
-constexpr double kValueHeight = 220;
+// The page holds all 44 lines and the adult education list: a line takes
+// 220 twips, a caption too long for its box wraps onto a second line of 190.
+constexpr double kLineStep = 220;
+constexpr double kSecondLine = 190;
+constexpr double kValueHeight = 200;
+constexpr double kCaptionLeft = 180, kCaptionWidth = 5295, kCaptionSize = 7.5;
 constexpr double kElemLeft = 6170, kHighLeft = 8180, kCellWidth = 1895, kBlockWidth = 1875;
 
 enum class Cell { Value, Covered };
@@ -104,9 +110,17 @@ Control& text(Control& c, bool bold = false, double size = 7.5) {
     return c;
 }
 
-constexpr double kFirstLine = 360;
+constexpr double kFirstLine = 300;
 
-double listTop() { return kFirstLine + kLineStep * static_cast<double>(lines().size()) + 120; }
+bool wraps(const char* caption) { return attcoe::wrapsIn(QString::fromUtf8(caption), kCaptionWidth, kCaptionSize); }
+
+double heightOf(const Line& l) { return l.no && wraps(l.description) ? kLineStep + kSecondLine : kLineStep; }
+
+double listTop() {
+    double top = kFirstLine;
+    for (const Line& l : lines()) top += heightOf(l);
+    return top + 80;
+}
 
 // The report catalog makes the layout for the form's name.
 [[maybe_unused]] const bool kRegistered = [] {
@@ -116,6 +130,14 @@ double listTop() { return kFirstLine + kLineStep * static_cast<double>(lines().s
 }();
 
 }  // namespace
+
+// Courier New's characters are 0.6 of the font size wide; its stand-ins on
+// other systems run up to 1 % wider.
+constexpr double kPitch = 0.605;
+
+bool attcoe::wrapsIn(const QString& text, double widthTwips, double fontSize) {
+    return static_cast<double>(text.size()) * kPitch * fontSize > pt(widthTwips);
+}
 
 void attcoe::buildReportPage(report::Report& r, const QString& title) {
     r.title = title;
@@ -127,36 +149,10 @@ void attcoe::buildReportPage(report::Report& r, const QString& title) {
     r.reportFooter().name = QStringLiteral("Sect65");
     r.reportFooter().height = 0;
 
-    auto label = [](Section& s, const char* name, double left, double top, double width, Align align,
-                    const QString& caption = QString()) -> Control& {
-        return text(s.addLabel(QString::fromLatin1(name), {pt(left), pt(top), pt(width), pt(240)}, caption, align),
-                    true, 9);
-    };
-    Section& ph = r.pageHeader();
-    ph.name = QStringLiteral("Section1");
-    ph.height = pt(1485);
-    text(label(ph, "lblformname", 144, 144, 9936, Align::Center), true, 10.5);
-    addBlock(ph, QStringLiteral("Shape1"), 144, 432, 9930, 45);
-    label(ph, "lblCountyName", 144, 576, 6912, Align::Left);
-    label(ph, "lblFiscalYear", 7200, 576, 2868, Align::Right);
-    label(ph, "lblDistrictName", 144, 864, 6912, Align::Left);
-    label(ph, "lblperiod", 7200, 864, 2868, Align::Right);
-    label(ph, "Label9", 144, 1152, 1440, Align::Left, QStringLiteral("CDS CODE"));
-    label(ph, "lblCountyID", 1584, 1152, 570, Align::Left);
-    label(ph, "lblDistrictID", 2160, 1152, 870, Align::Left);
-    label(ph, "lblSchoolID", 3024, 1152, 1440, Align::Left);
-    label(ph, "lblcertkey", 5904, 1152, 4170, Align::Right);
-    addBlock(ph, QStringLiteral("Shape2"), 144, 1440, 9930, 45);
-
-    Section& pf = r.pageFooter();
-    pf.name = QStringLiteral("Sec45");
-    pf.height = pt(1017);
-    addBlock(pf, QStringLiteral("Shape3"), 144, 0, 9936, 45);
-    label(pf, "Label3", 144, 144, 5184, Align::Left, QStringLiteral("Ostrevane"));
-    label(pf, "Label4", 144, 432, 5184, Align::Left);
-    label(pf, "lblVersion", 144, 720, 1440, Align::Left);
-    label(pf, "Label1", 144, 720, 9924, Align::Center, QStringLiteral("Page %p of %P"));
-    label(pf, "Label2", 6912, 720, 3000, Align::Right, QStringLiteral("%d  %T"));
+    addWorksheetPageHeader(r);
+    addWorksheetPageFooter(r);
+    // The driver writes the title line.
+    r.pageFooter().control(QStringLiteral("Label4"))->caption.clear();
 }
 
 rptAttCoe::rptAttCoe() {
@@ -171,7 +167,7 @@ void rptAttCoe::build() {
     // The detail: one county office row per page (ROW_NO is unique).
     Section& d = r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
     d.name = QStringLiteral("Section3");
-    d.height = pt(listTop() + 840);
+    d.height = pt(listTop() + 480);
     r.detail().height = 0;
     if (Section* footer = r.groupFooter(QStringLiteral("Row"))) footer->height = 0;
 
@@ -185,15 +181,18 @@ void rptAttCoe::build() {
     int n = 0;
     for (const Line& l : lines()) {
         if (!l.no) {
-            text(d.addLabel(QStringLiteral("lblHeading%1").arg(++n), {pt(180), pt(top), pt(9900), pt(240)},
+            text(d.addLabel(QStringLiteral("lblHeading%1").arg(++n), {pt(kCaptionLeft), pt(top), pt(9900), pt(kLineStep)},
                             QString::fromUtf8(l.description)),
                  true);
             top += kLineStep;
             continue;
         }
         const QString no = QString::fromLatin1(l.no);
-        text(d.addLabel(QStringLiteral("lblLine") + no, {pt(180), pt(top), pt(5295), pt(kValueHeight)},
-                        QString::fromUtf8(l.description)));
+        Control& caption = text(d.addLabel(QStringLiteral("lblLine") + no,
+                                           {pt(kCaptionLeft), pt(top), pt(kCaptionWidth), pt(kValueHeight)},
+                                           QString::fromUtf8(l.description)),
+                                false, kCaptionSize);
+        caption.canGrow = wraps(l.description);
         text(d.addLabel(QStringLiteral("lblNo") + no, {pt(5445), pt(top), pt(505), pt(kValueHeight)}, no,
                         Align::Center));
         for (int col = 0; col < 2; ++col) {
@@ -209,7 +208,7 @@ void rptAttCoe::build() {
             d.addLine(QStringLiteral("rule") + no + side, pt(left), pt(top + kValueHeight), pt(left + kCellWidth),
                       pt(top + kValueHeight));
         }
-        top += kLineStep;
+        top += heightOf(l);
     }
 
     // The adult education allocation by district of residence (the print
@@ -217,7 +216,7 @@ void rptAttCoe::build() {
     text(d.addLabel(QStringLiteral("lblAdultEdADAHdng"), {pt(180), pt(listTop()), pt(9900), pt(240)},
                     QStringLiteral("Adult Education ADA by District of Residence")),
          true);
-    Control& list = text(d.addLabel(QStringLiteral("lblAdultEdADA"), {pt(180), pt(listTop() + 240), pt(9900), pt(600)},
+    Control& list = text(d.addLabel(QStringLiteral("lblAdultEdADA"), {pt(180), pt(listTop() + 240), pt(9900), pt(240)},
                                     QString()));
     list.canGrow = true;
 }

@@ -22,6 +22,10 @@ namespace attcoe {
 // The page header and footer of the county office's printed forms, with the
 // names the print driver fills, and the report's title, page and font.
 void buildReportPage(report::Report& r, const QString& title);
+// True when a one-line text of these pages (Courier New, a font of fixed
+// pitch) is wider than a box of widthTwips: its box then wraps it on a second
+// line.
+bool wrapsIn(const QString& text, double widthTwips, double fontSize);
 }  // namespace attcoe
 
 class rptAttCoe : public FormReport {

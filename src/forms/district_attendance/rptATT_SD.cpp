@@ -3,6 +3,7 @@
 #include "forms/district_attendance/AttSdPages.h"
 #include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
+#include "printing/WorksheetPageFrame.h"
 
 namespace pd {
 
@@ -69,7 +70,7 @@ const std::vector<Line>& lines() {
         {"A-15", 6645, "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
          "ELEM_EXT_YEAR_NONPUB_56836", V, "HIGH_EXT_YEAR_NONPUB_56836", V, false},
         {"B-1", 7551, "Regional Occupational Centers/Progs ADA (Divisor 85/135/175)", "ELEM_REG_OCCU_ADA", C,
-         "HIGH_REG_OCCU_ADA", V, false},
+         "HIGH_REG_OCCU_ADA", V, false, 90},
         {"B-2", 8268, "Concurrently Enrolled Secondary Students", "ELEM_ADULT_EDU_CONCURR", C,
          "HIGH_ADULT_EDU_CONCURR", V, false},
         {"B-3", 8628, "Adults Enrolled, State Apportioned", "ELEM_ADULT_EDU_NOT_CONCURR", C,
@@ -77,7 +78,7 @@ const std::vector<Line>& lines() {
         {"B-4", 9138,
          "Students 21 Years or Older and Students 19 or Older Not continuously Enrolled Since Their 18th Birthday, "
          "Participating in Full-Time Independent Study",
-         "ELEM_ADULT_STU_18TH_FULL_STUDY", C, "HIGH_ADULT_STU_18TH_FULL_STUDY", V, false, 66},
+         "ELEM_ADULT_STU_18TH_FULL_STUDY", C, "HIGH_ADULT_STU_18TH_FULL_STUDY", V, false, 140},
         {"B-5", 9960, "Adults in Correctional Facilities ADA", "ELEM_ADULT_EDU_CORRECTIONAL", C,
          "HIGH_ADULT_EDU_CORRECTIONAL", V, false},
         {"B-6", 10326, "ADA Totals (Sum of A-1 through B-5)", "ELEM_ADA_TOT", V, "HIGH_ADA_TOT", V, false},
@@ -90,28 +91,28 @@ const std::vector<Line>& lines() {
         {"C-4", 12555,
          "Grades 2 - 6 Pupils at Risk of Retention (Report only hours served prior to January 1, 2003)",
          "ELEM_SUMMERSCHL_RISK_2TO6", V, nullptr, E, true},
-        {"C-5", 13323,
+        {"C-5", 13093,
          "Grades 2 - 6 Pupils at Risk of Retention (Report only hours served from January 1, 2003 through June 30, "
          "2003)",
          "ELEM_SUMMERSCHL_RISK_2TO6_1", V, nullptr, E, true},
-        {"C-6", 14103, "Grades 2 - 6 Low STAR Score (Report only hours served prior to January 1, 2003)",
+        {"C-6", 13873, "Grades 2 - 6 Low STAR Score (Report only hours served prior to January 1, 2003)",
          "ELEM_SUMMERSCHL_STAR_2TO6", V, nullptr, E, true},
-        {"C-7", 14691,
+        {"C-7", 14461,
          "Grades 2 - 6 Low STAR Score (Report only hours served from January 1, 2003 through June 30, 2003)",
          "ELEM_SUMMERSCHL_STAR_2TO6_1", V, nullptr, E, true},
-        {"C-8", 15471, "Grades K - 4 Elementary Intensive Reading Program", "ELEM_SUMMERSCHL_INT_K4", V, nullptr, E,
+        {"C-8", 15241, "Grades K - 4 Elementary Intensive Reading Program", "ELEM_SUMMERSCHL_INT_K4", V, nullptr, E,
          true},
-        {"C-9", 15981, "Grades 7 - 8 Intensive Algebra Instruction Academies Program", "ELEM_SUMMERSCHL_GRADE7TO8_INT",
+        {"C-9", 15751, "Grades 7 - 8 Intensive Algebra Instruction Academies Program", "ELEM_SUMMERSCHL_GRADE7TO8_INT",
          V, nullptr, E, true},
-        {"C-10", 16491, "Total Supplemental Hours (Sum of C-1 through C-9)", "ELEM_SUMMERSCHL_HR_TOT", V,
+        {"C-10", 16261, "Total Supplemental Hours (Sum of C-1 through C-9)", "ELEM_SUMMERSCHL_HR_TOT", V,
          "HIGH_SUMMERSCHL_HR_TOT", V, true},
-        {"D-1", 17157,
+        {"D-1", 16927,
          "ADA For Students on Full-time Independent Study Included in Section A (A-1 through A-7,A-9,A-13)",
          "ELEM_ADA_IND_STUDY", V, "HIGH_ADA_IND_STUDY", V, false},
-        {"D-2", 17811,
+        {"D-2", 17581,
          "ADA for Students Participating in the CALWORKS Program Pursuant to E.C. 33117.5 Included in B-1", nullptr,
          E, "HIGH_ADA_CALWORK1", V, false, 144},
-        {"D-3", 18336,
+        {"D-3", 18216,
          "ADA for Students Participating in the CALWORKS Program Pursuant to E.C. 33117.5 Included in B-3 and B-4",
          nullptr, E, "HIGH_ADA_CALWORK2", V, false, 144},
         {"D-4", 18876, "Apprentice Hours Pursuant to Section 3074 of the Labor Code", nullptr, E, "HIGH_APPRENTICE_HR",
@@ -137,15 +138,15 @@ struct Heading {
 const Heading kHeadings[] = {
     {87, "Regular Elementary and High School ADA"},
     {5250, "Extended Year ADA (Divisor 175)"},
-    {8037, "Classes for Adults ADA (Divisor 85/135/175)"},
-    {10800, "Supplemental Instructional Hours - Summer School / Before School/ After School/Saturday/Intersession"},
+    {7990, "Classes for Adults ADA (Divisor 85/135/175)"},
+    {10740, "Supplemental Instructional Hours - Summer School / Before School/ After School/Saturday/Intersession"},
     {19941, "Community Day School - Additional Funds (Divisor 70/135/180)"},
     {20226, "Mandatory Expelled Pupils- [E.C. 48915(d)]"},
     {21306, "All Other Community Day School Pupils"},
     {22377, "After-School Supervised Attendance"},
 };
 
-const double kDetailBars[] = {7344, 10656, 16992};
+const double kDetailBars[] = {7344, 10656, 16762};
 
 // The dark fill of the form's bars and of the blocks over cells that do not apply.
 const QColor kDark(64, 0, 64);
@@ -186,38 +187,11 @@ void rptATT_SD::build() {
     r.reportFooter().name = QStringLiteral("Sect65");
     r.reportFooter().height = 0;
 
-    // Page header.
-    Section& ph = r.pageHeader();
-    ph.name = QStringLiteral("Section1");
-    ph.height = pt(1485);
-    auto label = [](Section& s, const char* name, double left, double top, double width, Align align,
-                    const QString& caption = QString()) -> Control& {
-        return text(s.addLabel(QString::fromLatin1(name), {pt(left), pt(top), pt(width), pt(240)}, caption, align),
-                    true);
-    };
-    text(label(ph, "lblformname", 144, 144, 9936, Align::Center), true, 10.5);
-    addBlock(ph, QStringLiteral("Shape1"), 144, 432, 9930, 45);
-    label(ph, "lblCountyName", 144, 576, 6912, Align::Left);
-    label(ph, "lblFiscalYear", 7200, 576, 2868, Align::Right);
-    label(ph, "lblDistrictName", 144, 864, 6912, Align::Left);
-    label(ph, "lblperiod", 7200, 864, 2868, Align::Right);
-    label(ph, "Label9", 144, 1152, 1440, Align::Left, QStringLiteral("CDS CODE"));
-    label(ph, "lblCountyID", 1584, 1152, 570, Align::Left);
-    label(ph, "lblDistrictID", 2160, 1152, 870, Align::Left);
-    label(ph, "lblSchoolID", 3024, 1152, 1440, Align::Left);
-    label(ph, "lblcertkey", 5904, 1152, 4170, Align::Right);
-    addBlock(ph, QStringLiteral("Shape2"), 144, 1440, 9930, 45);
-
-    // Page footer.
-    Section& pf = r.pageFooter();
-    pf.name = QStringLiteral("Sec45");
-    pf.height = pt(1017);
-    addBlock(pf, QStringLiteral("Shape3"), 144, 0, 9936, 45);
-    label(pf, "Label3", 144, 144, 5184, Align::Left, QStringLiteral("Ostrevane"));
-    label(pf, "Label4", 144, 432, 5184, Align::Left);
-    label(pf, "lblVersion", 144, 720, 1440, Align::Left);
-    label(pf, "Label1", 144, 720, 9924, Align::Center, QStringLiteral("Page %p of %P"));
-    label(pf, "Label2", 6912, 720, 3000, Align::Right, QStringLiteral("%d  %T"));
+    // The page header and footer of the printed forms; the driver writes the
+    // footer's title line.
+    addWorksheetPageHeader(r);
+    addWorksheetPageFooter(r);
+    r.pageFooter().control(QStringLiteral("Label4"))->caption.clear();
 
     // The detail in two halves: the first is a header of each row (ROW_NO is
     // unique), so every row starts on a new page and its second half follows

@@ -142,7 +142,8 @@ rptHighRiskYouth::rptHighRiskYouth() {
         for (const Line& l : kLines) {
             const QString no = QStringLiteral("%1-%2").arg(QLatin1Char(section)).arg(++n);
             const QString column = QString::fromLatin1(l.column) + QString::fromLatin1(suffix);
-            label(QStringLiteral("lbl") + column, QString::fromLatin1(l.caption), 180, 6200, false).canGrow = true;
+            const QString caption = QString::fromLatin1(l.caption);
+            label(QStringLiteral("lbl") + column, caption, 180, 6200, false).canGrow = true;
             label(QStringLiteral("lblNo") + column, no, 6500, 600, false, report::Align::Center);
             report::Control& f =
                 d.addField(QStringLiteral("txt") + column, {pt(7300), pt(top), pt(1700), pt(240)}, column,
@@ -150,7 +151,7 @@ rptHighRiskYouth::rptHighRiskYouth() {
             f.format = QStringLiteral("#,##0;(#,##0)");
             f.fontSize = 9;
             d.addLine(QStringLiteral("rule") + column, pt(7300), pt(top + 240), pt(9000), pt(top + 240));
-            top += 400;
+            top += attcoe::wrapsIn(caption, 6200, 9) ? 640 : 400;   // room for a second line
         }
         top += 240;
     }

@@ -115,7 +115,7 @@ rptSelpaADAAlloc::rptSelpaADAAlloc() {
     };
     double top = 543;
     for (const Line& l : lines) {
-        label(d, QString::fromLatin1(l.captionName), 180, top, 5864, QString::fromLatin1(l.caption), Align::Left, false);
+        label(d, QString::fromLatin1(l.captionName), 180, top, 6000, QString::fromLatin1(l.caption), Align::Left, false);
         label(d, QString::fromLatin1(l.noName), 6164, top, 500, QString::fromLatin1(l.no), Align::Center, false);
         field(d, QString::fromLatin1(l.valueName), 7024, top, 1900, QString::fromLatin1(l.column), Align::Right, false,
               QStringLiteral("#,##0.00;(#,##0.00)"));

@@ -63,8 +63,11 @@ void identification(Section& s, double top, double width, double rightLeft) {
     styled(s.addLabel(QStringLiteral("lblCountyName"), box(144, top + 432, 5400, 240), QString()), true);
     styled(s.addLabel(QStringLiteral("LBLFISCALYEAR"), box(rightLeft, top + 432, 10788 - rightLeft - 144 * (width < 10000), 240),
                       QStringLiteral("lblFiscalYear"), Align::Right), true);
-    styled(s.addLabel(QStringLiteral("lblDistrictName"), box(144, top + 720, 5400, 240), QString()), true);
-    styled(s.addLabel(QStringLiteral("LBLPERIOD"), box(rightLeft, top + 720, 10788 - rightLeft - 144 * (width < 10000), 240),
+    // The district line names the school too: it runs up to the period, which
+    // stands at the right end of its box.
+    const double right = 10788 - 144 * (width < 10000);
+    styled(s.addLabel(QStringLiteral("lblDistrictName"), box(144, top + 720, right - 1000 - 144, 240), QString()), true);
+    styled(s.addLabel(QStringLiteral("LBLPERIOD"), box(rightLeft, top + 720, right - rightLeft, 240),
                       QStringLiteral("lblperiod"), Align::Right), true);
     styled(s.addLabel(QStringLiteral("Label2"), box(144, top + 1008, 1440, 240), QStringLiteral("CDS CODE")), true);
     styled(s.addLabel(QStringLiteral("lblCountyID"), box(1584, top + 1008, 570, 240), QString()), true);

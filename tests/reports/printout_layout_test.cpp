@@ -1,0 +1,201 @@
+// Every form printout read as its reader sees it: each entry screen's report
+// printed through the report loop from the demo rows, and each blank form of
+// the blank-forms run, for a district, a county office and a charter school,
+// with no text cut off by its box or printed over another.
+// PD_KEEP_REPORTS=<folder> keeps the PDFs for a look.
+#include "reports_fixture.h"
+
+#include "forms/small_schools/SmallSchoolPrint.h"
+#include "reports/BlankForms.h"
+#include "reports/ReportLoop.h"
+
+#include <QFile>
+
+namespace pd::test {
+namespace {
+
+using reports::BlankForm;
+using reports::BlankLea;
+using reports::LoopLea;
+
+class PrintoutLayoutTest : public ReportsTest {
+protected:
+    // Keeps the PDFs of the last prints when asked to, and starts afresh.
+    void nextCase() {
+        if (!qEnvironmentVariableIsEmpty("PD_KEEP_REPORTS"))
+            for (const PrintedReport& p : out)
+                QFile::copy(p.pdf, qEnvironmentVariable("PD_KEEP_REPORTS") +
+                                       QStringLiteral("/%1_%2.pdf").arg(kept++, 3, 10, QLatin1Char('0')).arg(p.name));
+        out.clear();
+    }
+
+    void setPeriod(int period) {
+        gParam().ReportPeriod = period;
+        gParam().PeriodText = period == 3 ? QStringLiteral("Annual") : QStringLiteral("P-%1").arg(period);
+    }
+
+    // The faults of every printed layout, each line led by the layout's name.
+    QStringList faults() const {
+        QStringList all;
+        for (const PrintedReport& p : out)
+            for (const QString& f : p.layoutFaults) all << p.name + QStringLiteral(": ") + f;
+        return all;
+    }
+
+    // The session of the form and the LEA, as the main window sets it.
+    void openForm(const char* form, int district, int school) {
+        clsGlobalParam& g = gParam();
+        db::Recordset cat;
+        cat.open(QStringLiteral("SELECT * FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?"), conn(), {QString::fromLatin1(form)});
+        if (cat.EOF()) {   // a second layout of another form's table
+            g.formname = QString::fromLatin1(form);
+            g.FormDisplayTitle = g.FormDisplayName = g.formname;
+        } else {
+            g.FormNo = cat.value("FORM_NO").toLong();
+            g.formname = cat.value("FORM_NAME").toString();
+            g.FormDisplayName = cat.value("FORM_DISPLAY_NAME").toString();
+            g.FormDisplayTitle = cat.value("FORM_TITLE1").toString();
+        }
+        db::Recordset lea;
+        lea.open(QStringLiteral("SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = ? AND COUNTY_ID = 99 AND "
+                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+                 conn(), {g.ReportYear, district, school});
+        ASSERT_FALSE(lea.EOF());
+        g.DistrictID = district;
+        g.SchoolId = school;
+        g.DistrictName = lea.value("SCHOOL_DISTRICT_NAME").toString();
+        g.SchoolName = lea.value("SCHOOL_NAME").toString();
+    }
+
+    void keep(FormReport& r) {
+        PrintedReport p;
+        p.name = r.Name;
+        p.pdf = dir.file(QStringLiteral("filled%1.pdf").arg(kept));
+        r.layout().renderToPdf(p.pdf);
+        p.layoutFaults = printoutLayoutFaults(r.layout());
+        out.push_back(p);
+    }
+
+    inline static int kept = 0;
+};
+
+TEST_F(PrintoutLayoutTest, FilledFormsPrintEveryTextWhole) {
+    // The driver's preview keeps what it would show.
+    setFormReportPreviewHook([this](FormReport& r) { keep(r); });
+    struct Case {
+        const char* form;
+        int period;
+        int district;
+        int school;
+        int blockGrantChoice = 0;   // the county office charter block grant: 1 the form, 2 the ADA allocation
+    };
+    const Case cases[] = {
+        {"ATT_SD", 1, 99203, 0},
+        {"ATT_SD_BS", 1, 99202, 0},
+        {"BRL_SD_CSP_NEW", 2, 99203, 0},
+        {"ATT_SD_SUPP", 1, 99202, 0},
+        {"ATTCOE", 1, 10991, 0},
+        {"AECOE", 1, 10991, 0},
+        {"GATE", 1, 10991, 9900022},
+        {"HIGHRISKYOUTH", 2, 10991, 0},
+        {"TAX", 2, 10991, 0},
+        {"TAXMISC", 2, 10991, 0},
+        {"ATT_CS_RL", 2, 99203, 9900015},
+        {"EDS_CS", 1, 99203, 9900011},
+        {"ATT_CS_BG_EHS", 2, 99201, 9900013},
+        {"SCICS", 2, 10991, 9900021},
+        {"ATT_CS_BG_U", 2, 99203, 9900011},
+        {"ATT_CS_BG_U", 2, 99201, 9900013},
+        {"ATTCOECCSE", 2, 10991, 0},
+        {"ATTCOECHCCSE", 1, 10991, 9900021},
+        {"ATTCSBGCOE", 2, 10991, 9900022, 1},
+        {"ATTCSBGCOE", 2, 10991, 9900022, 2},
+        {"CS_BA", 1, 99203, 9900011},
+        {"COUNTYREVENUELIMITFORMO", 1, 10991, 0},
+        {"BASICAID", 1, 99202, 0},
+        {"DISTRICTLIMITK12", 1, 99203, 0},
+        {"DISTSCHLLIMITK12", 1, 99203, 0},
+        {"ROCPDISTRICT", 1, 10991, 0},
+        {"ROCPSCHOOL", 2, 99202, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " of " + std::to_string(c.district) + "-" + std::to_string(c.school));
+        nextCase();
+        setPeriod(c.period);
+        openForm(c.form, c.district, c.school);
+        printServices().blockGrantChoice = [&](bool) { BlockGrantPrintChoice = c.blockGrantChoice; };
+        QString table = gParam().formname;
+        EXPECT_EQ(mPrintForm(gParam(), table), PrintOutcome::Previewed) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(out.size(), 1u);
+        EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+    }
+    nextCase();
+
+    // The small school forms print their own summary of the district's schools.
+    setSmallSchoolPreviewHook([this](FormReport& r) { keep(r); });
+    PrintSource = "FORM";
+    setPeriod(2);
+    for (auto print : {&PrintSmallContinuationADA, &PrintSmallElementaryADA, &PrintSmallHighADA}) {
+        openForm("ATT_SD", 99203, 0);
+        print(99203);
+        ASSERT_EQ(out.size(), 1u);
+        SCOPED_TRACE(out[0].name.toStdString());
+        EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+        nextCase();
+    }
+    setSmallSchoolPreviewHook({});
+    PrintSource.clear();
+}
+
+TEST_F(PrintoutLayoutTest, BlankFormsPrintEveryTextWhole) {
+    auto lea = [](int district, int school, const char* type, const char* selpaLocation = "") {
+        BlankLea l;
+        l.selected = "Yes";
+        l.districtId = district;
+        l.schoolId = school;
+        l.countyId = 99;
+        l.countyName = "Demo County";
+        l.districtType = type;
+        l.selpaLocation = QString::fromLatin1(selpaLocation);
+        return l;
+    };
+    struct Case {
+        std::vector<BlankLea> leas;
+        const char* category;   // the forms that the kind of LEA keeps
+    };
+    const Case cases[] = {
+        {{lea(99203, 0, "UNIFIED")}, "SCHD"},
+        {{lea(10991, 0, "UNIFIED")}, "COE"},
+        {{lea(99203, 9900011, "UNIFIED"), lea(99201, 9900013, "ELEMENTARY")}, "CHARTER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT FORM_NAME, FORM_DISPLAY_NAME, FORM_TITLE1 FROM QTV_TRUV_FORMS WHERE %1 = 'Y' "
+                               "AND FORM_NAME <> 'INFANTFUNDING' ORDER BY FORM_NO")
+                    .arg(QLatin1String(c.category)),
+                conn());
+        std::vector<BlankForm> forms;
+        for (; !rs.EOF(); rs.moveNext())
+            forms.push_back({"Yes", rs.value("FORM_NAME").toString(), rs.value("FORM_DISPLAY_NAME").toString(),
+                             rs.value("FORM_TITLE1").toString()});
+        ASSERT_FALSE(forms.empty());
+        for (bool noLea : {false, true}) {
+            nextCase();
+            reports::BlankRun run(reportContext(), conn());
+            run.noLea = noLea;
+            const QString text = run.run(c.leas, forms);
+            // Not checked: the blank unified charter block grant form, whose
+            // layout (rptATT_CS_BG_U) the tree does not have yet; the run says so.
+            QStringList failures = run.failures();
+            failures.removeIf([](const QString& f) { return f.contains(QLatin1String("layout rptATT_CS_BG_U is not")); });
+            EXPECT_TRUE(failures.isEmpty()) << text.toStdString();
+            EXPECT_FALSE(out.empty()) << text.toStdString();
+            EXPECT_TRUE(faults().isEmpty()) << (noLea ? "without LEA\n" : "") << faults().join('\n').toStdString();
+        }
+    }
+    nextCase();
+}
+
+}  // namespace
+}  // namespace pd::test
