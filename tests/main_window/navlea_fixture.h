@@ -9,6 +9,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
 #include "foundation/frmWait.h"
+#include "main_window/EntryScreenRegistry.h"
 #include "main_window/RecordsetModel.h"
 #include "main_window/frmMain.h"
 #include "platform/db/Connection.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -27,6 +29,25 @@ namespace pd::test {
 class LeaTestMain : public frmMain {
 protected:
     void endProgram(int) override {}
+};
+
+// Stands for the modal loop of an opened window: the user's actions run on
+// the real window while it is open and end by closing it.
+template <class Window>
+class UserAtWindow : public EntryWindow {
+public:
+    explicit UserAtWindow(const std::function<void(Window&)>& user) : m_user(user) {}
+    void showModal() override {
+        Window w;
+        w.showModal();   // shown; offscreen it does not block
+        QApplication::processEvents();
+        m_user(w);
+        if (w.isVisible()) w.close();
+        QApplication::processEvents();
+    }
+
+private:
+    const std::function<void(Window&)>& m_user;
 };
 
 class NavLeaTest : public StartupTest {

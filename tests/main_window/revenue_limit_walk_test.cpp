@@ -25,25 +25,6 @@ using namespace pd::test;
 
 namespace {
 
-// Stands for the modal loop of an opened window: the user's actions run on
-// the real window while it is open and end by closing it.
-template <class Window>
-class UserAtWindow : public EntryWindow {
-public:
-    explicit UserAtWindow(const std::function<void(Window&)>& user) : m_user(user) {}
-    void showModal() override {
-        Window w;
-        w.showModal();   // shown; offscreen it does not block
-        QApplication::processEvents();
-        m_user(w);
-        if (w.isVisible()) w.close();
-        QApplication::processEvents();
-    }
-
-private:
-    const std::function<void(Window&)>& m_user;
-};
-
 class RevenueLimitWalkTest : public NavLeaTest {
 protected:
     void SetUp() override {
