@@ -55,24 +55,8 @@ protected:
         LeaTestMain w;
         w.show();
         QApplication::processEvents();
-        RecordsetModel* leas = w.dgLEAModel;
-        int leaRow = -1;
-        for (int r = 0; r < leas->rowCount(); ++r)
-            if (leas->text(r, QStringLiteral("DISTRICT_ID")).toLong() == 99301) leaRow = r;
-        ASSERT_GE(leaRow, 0);
-        w.dgLEA->selectRow(leaRow);
-        QApplication::processEvents();
-        RecordsetModel* forms = w.formsModel();
-        int row = -1;
-        for (int r = 0; forms && r < forms->rowCount(); ++r)
-            if (forms->text(r, QStringLiteral("FORM_NAME")) == QLatin1String("INFANTFUNDING")) row = r;
-        ASSERT_GE(row, 0);
         ui::MsgBoxScript::clear();
-        forms->setCurrentRow(row);
-        w.dgFormsRowValue = static_cast<std::int16_t>(row);
-        w.dgFormsColValue = -1;
-        w.dgForms_Click();
-        QApplication::processEvents();
+        open(w, 99301, "INFANTFUNDING");
     }
 
     static void type(EntryPage* page, const char* column, const QString& text) {
