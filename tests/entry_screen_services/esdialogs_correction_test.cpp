@@ -64,7 +64,8 @@ TEST_F(CorrectionTest, ListsReasonsInCodeOrderAndStoresTheChosenCode) {
     // The chosen entry's own code, the note as typed; no other row changes.
     EXPECT_EQ(statusRows(), (QStringList{"12|99201|2|Yes|5|  recounted ADA ", "12|99201|3|No|0|",
                                          "12|99202|2|No|0|", "13|99201|2|No|0|", "24|99203|2|No|0|",
-                                         "110|99203|2|No|0|", "111|99203|2|No|0|", "112|99203|2|No|0|"}));
+                                         "102|99301|2|No|0|", "110|99203|2|No|0|", "111|99203|2|No|0|",
+                                         "112|99203|2|No|0|"}));
 }
 
 TEST_F(CorrectionTest, OpensInTheCorrectedStateFromTheHandedValues) {

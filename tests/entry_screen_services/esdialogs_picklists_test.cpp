@@ -151,7 +151,7 @@ TEST_F(PickListTest, SelpaListsCarryHashedKeys) {
          "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, SELPA_AU_REGION) VALUES "
          "(2001, 98, 98301, 0, 'Northern SELPA', 5, 'OPEN', '9801')");
     EXPECT_EQ(rows(getRS_SELPAAus("9901").get(), {"SELPA_AU_NAME", "HashedValue"}),
-              QStringList{"Northern SELPA| 98301: 0"});
+              (QStringList{"Lakeside SELPA| 98301: 0", "Northern SELPA| 98301: 0"}));
     gParam().FormNo = 88;
     EXPECT_EQ(rows(getRS_SELPAAus("9901").get(), {"SELPA_DISTRICT_ID", "SELPA_AU_NAME", "HashedValue"}),
               QStringList{"99301|Demo County SELPA| 99301: 0"});

@@ -81,6 +81,8 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         gParam().DistrictID = 99301;
+        // The cases store their own rows in place of the demo form.
+        exec("DELETE FROM INFANTFUNDING");
     }
     // Stores a row: allocated and operated units of the four lines.
     void putRow(int period, std::initializer_list<Variant> units) {

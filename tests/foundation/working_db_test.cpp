@@ -90,10 +90,12 @@ TEST_F(WorkingDb, ColumnTypesMapToTheTypesTheProgramExpects) {
 }
 
 TEST_F(WorkingDb, DemoCountyIsCoherent) {
-    // Exactly one open county office per county that has LEAs.
+    // Exactly one open county office per county that has districts or
+    // schools; the neighbouring county shows only the SELPA AU of another
+    // region that the demo SELPA's transfers go to and come from.
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT COUNTY_ID FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 "
                     "GROUP BY COUNTY_ID HAVING SUM(CASE WHEN LEA_TYPE = 2 AND STAT_TYPE = 'OPEN' "
-                    "THEN 1 ELSE 0 END) <> 1)"),
+                    "THEN 1 ELSE 0 END) <> 1 AND SUM(CASE WHEN LEA_TYPE <> 5 THEN 1 ELSE 0 END) > 0)"),
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 2 AND SCHOOL_ID <> 0"), 0);
 
@@ -117,7 +119,10 @@ TEST_F(WorkingDb, DemoCountyIsCoherent) {
               0);
     // The SELPA's region ties the county office and the open districts to it.
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 5 AND STAT_TYPE = 'OPEN' "
-                    "AND SELPA_AU_REGION = SELPA_DISTRICTREGION"),
+                    "AND SELPA_AU_REGION = SELPA_DISTRICTREGION AND COUNTY_ID = 99"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE LEA_TYPE = 5 AND STAT_TYPE = 'OPEN' "
+                    "AND SELPA_AU_REGION = SELPA_DISTRICTREGION AND COUNTY_ID <> 99"),
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS l JOIN OVM_LEAS s ON s.LEA_TYPE = 5 AND "
                     "s.SELPA_AU_REGION = l.SELPA_AU_REGION WHERE l.LEA_TYPE IN (2, 3) "

@@ -9,6 +9,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
 #include "foundation/frmWait.h"
+#include "main_window/EntryScreenRegistry.h"
 #include "main_window/RecordsetModel.h"
 #include "main_window/frmMain.h"
 #include "platform/db/Connection.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -27,6 +29,25 @@ namespace pd::test {
 class LeaTestMain : public frmMain {
 protected:
     void endProgram(int) override {}
+};
+
+// Stands for the modal loop of an opened window: the user's actions run on
+// the real window while it is open and end by closing it.
+template <class Window>
+class UserAtWindow : public EntryWindow {
+public:
+    explicit UserAtWindow(const std::function<void(Window&)>& user) : m_user(user) {}
+    void showModal() override {
+        Window w;
+        w.showModal();   // shown; offscreen it does not block
+        QApplication::processEvents();
+        m_user(w);
+        if (w.isVisible()) w.close();
+        QApplication::processEvents();
+    }
+
+private:
+    const std::function<void(Window&)>& m_user;
 };
 
 class NavLeaTest : public StartupTest {
@@ -118,6 +139,31 @@ protected:
             QTest::mouseClick(w.dgLEA->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         }
         QApplication::processEvents();
+    }
+
+    // The district's row of the LEA grid and the form's row of the forms grid,
+    // clicked on its record selector.
+    static void open(frmMain& w, int district, const char* form) {
+        RecordsetModel* leas = w.dgLEAModel;
+        int leaRow = -1;
+        for (int r = 0; r < leas->rowCount(); ++r)
+            if (leas->text(r, QStringLiteral("DISTRICT_ID")).toLong() == district) leaRow = r;
+        ASSERT_GE(leaRow, 0) << district;
+        w.dgLEA->selectRow(leaRow);
+        QApplication::processEvents();
+        const int row = formRow(w, form);
+        ASSERT_GE(row, 0) << form;
+        w.formsModel()->setCurrentRow(row);
+        w.dgFormsRowValue = static_cast<std::int16_t>(row);
+        w.dgFormsColValue = -1;
+        w.dgForms_Click();
+        QApplication::processEvents();
+    }
+    static int formRow(frmMain& w, const char* form) {
+        RecordsetModel* m = w.formsModel();
+        for (int r = 0; m && r < m->rowCount(); ++r)
+            if (m->text(r, QStringLiteral("FORM_NAME")).compare(QLatin1String(form), Qt::CaseInsensitive) == 0) return r;
+        return -1;
     }
 
     TempDir dir;

@@ -250,12 +250,20 @@ TEST_F(ParamsWalkTest, ForecastingSessionEditsSavesAndRestoresSelpaParameters) {
         activate(f);
         ctlLeaSelpaParams_1& p = *f.ctlLeaSelpaParams_11;
         EXPECT_EQ(f.windowTitle(), "SELPA Parameters");
-        EXPECT_EQ(f.Text2->text(), "1 of 4");
+        EXPECT_EQ(f.Text2->text(), "1 of 5");
         EXPECT_EQ(p.lblCtyId->text(), "99");
         EXPECT_EQ(p.lblCtyName->text(), "Demo County");
+        // The SELPA's own units first (its region sorts ahead of its members').
+        EXPECT_EQ(p.lblDistId->text(), "99301");
+        EXPECT_EQ(p.lblSelpaCode->text(), "9901");
+        auto box = [&](const char* name) { return qobject_cast<ui::NumericBox*>(p.box(name)); };
+        EXPECT_EQ(box("InAllocSDC1Actual")->formattedText(), "8.50");
+        EXPECT_EQ(box("InAllocTotalActual")->formattedText(), "25.50");
+
+        QTest::mouseClick(f.cmdMoveNext, Qt::LeftButton);   // the county office
+        EXPECT_EQ(f.Text2->text(), "2 of 5");
         EXPECT_EQ(p.lblDistId->text(), "10991");
         EXPECT_EQ(p.lblSelpaCode->text(), "99010");
-        auto box = [&](const char* name) { return qobject_cast<ui::NumericBox*>(p.box(name)); };
         EXPECT_EQ(box("InAllocSDC1Actual")->formattedText(), "1.50");
         EXPECT_EQ(box("SSR")->formattedText(), "0.8500");
         EXPECT_FALSE(box("InAllocTotal")->isEnabled());
@@ -279,7 +287,7 @@ TEST_F(ParamsWalkTest, ForecastingSessionEditsSavesAndRestoresSelpaParameters) {
 
         ui::MsgBoxScript::push(ui::Answer::Yes);
         QTest::mouseClick(f.cmdRestore, Qt::LeftButton);
-        EXPECT_EQ(f.Text2->text(), "1 of 5");   // the copy's extra row, first by region
+        EXPECT_EQ(f.Text2->text(), "1 of 6");   // the copy's extra row, first by region
         EXPECT_EQ(p.lblDistId->text(), "99999");
         EXPECT_EQ(box("InAllocSDC1Actual")->formattedText(), "77.00");
         QTest::mouseClick(f.cmdClose, Qt::LeftButton);

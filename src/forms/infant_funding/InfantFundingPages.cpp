@@ -74,6 +74,9 @@ EntryPageDecl ctlInfantFunding_1::declaration() {
                         QStringLiteral("Non Severe")};
     d.columnMajor = false;
     d.captionWidth = 260;
+    // The staff heading wraps within the captions, so the four columns fit
+    // the window.
+    d.headingWidth = 260;
     d.lines = {
         line("A-1", "Special Day Class (1 Aide)",
              {unitBox("InAllocSDC1", false, {}), unitBox("InOpSDC1", false, {}), unitBox("InSeSDC1", true, {}),
@@ -154,6 +157,7 @@ EntryPageDecl ctlInfantFunding_2::declaration() {
                         QStringLiteral("P2 Allocated Units"), QStringLiteral("P2 Operated Units")};
     d.columnMajor = false;
     d.captionWidth = 260;
+    d.headingWidth = 260;
     d.topRows = 1;
     struct L {
         const char* no;
@@ -253,6 +257,14 @@ ctlInfantFunding_3::ctlInfantFunding_3(QWidget* parent) : InfantHeaderPage(decla
             if (l->text() == QLatin1String("Transfer In Units")) lblFieldsHE = l;
     }
     if (lblFieldsHE) lblFieldsHE->setObjectName(QStringLiteral("lblFieldsHE"));
+    // The units keep the width of a unit column; what the header needs beyond
+    // the lines goes to an empty column on their right.
+    for (const QString& column : columns()) box(column)->setFixedWidth(130);
+    if (lblFieldsHE) lblFieldsHE->setFixedWidth(130);
+    auto* filler = new QWidget;
+    filler->setObjectName(QStringLiteral("picFiller"));
+    filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addControl(filler, 2, 3);
 }
 
 QString ctlInfantFunding_3::AU_ID() const { return lblAUID->text(); }

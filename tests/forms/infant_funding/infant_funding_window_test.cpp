@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,10 +56,6 @@ protected:
         setPeriod(1);
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
-        // The SELPA's own units, which a new row starts from.
-        conn().execute("INSERT INTO LeaSelpaParams (AU_county, county_id, school_district_id, school_id, fiscal_year, "
-                       "SchoolDistrictName, InAllocSDC1, InAllocSDC2, InAllocRs, InAllocDIS, InAllocTotal) "
-                       "VALUES (99, 99, 99301, 0, 2002, 'Demo County SELPA', 8.5, 6.0, 2.0, 9.0, 25.5)");
         EngineSnapshot::resetShared();
         installCustCalc();
         report::setPrinterInstalledOverride(0);
@@ -146,7 +143,9 @@ protected:
     }
     static Variant stored(const QString& sql) { return conn().scalar(sql); }
     static long count(const QString& table) {
-        return conn().scalar("SELECT COUNT(*) FROM " + table + " WHERE SCHOOL_DISTRICT_ID = 99301").toLong();
+        return conn()
+            .scalar("SELECT COUNT(*) FROM " + table + " WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 1")
+            .toLong();
     }
     // "records|errors|warnings|checked" of the form's status row of a period.
     static QString status(int period) {
@@ -172,11 +171,59 @@ protected:
         return out;
     }
     // The certificate number recomputed from the stored rows.
-    static std::int32_t expectedCertKey() {
+    static std::int32_t expectedCertKey(int period = 1) {
         clsGlobalParam ctx = gParam();
+        ctx.ReportPeriod = period;
         db::Recordset main;
-        main.open("SELECT * FROM InfantFunding WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 1", conn());
+        main.open("SELECT * FROM InfantFunding WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = ?", conn(),
+                  {Variant(period)});
         return getInfantFundingGroupCertKey(ctx, main);
+    }
+    static constexpr const char* kTables[] = {"InfantFunding", "InfantFundingAllocation", "InfantFundingTransfer"};
+    // Every stored row of the form's three tables and its status rows, as text.
+    static QString storedForm() {
+        QStringList out;
+        for (const char* t : {"InfantFunding", "InfantFundingAllocation", "InfantFundingTransfer", "LEA_FORMS_STATUS"}) {
+            db::Recordset rs;
+            rs.open(QString("SELECT * FROM %1 WHERE SCHOOL_DISTRICT_ID = 99301%2 ORDER BY 1, 2, 3, 4, 5, 6, 7")
+                        .arg(t, QString(t) == "LEA_FORMS_STATUS" ? " AND FORM_NO = 102" : ""),
+                    conn());
+            for (; !rs.EOF(); rs.moveNext()) {
+                QStringList row{t};
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    row << rs.fieldInfo(i).name + "=" + vb::strOrEmpty(rs.value(rs.fieldInfo(i).name));
+                out << row.join(' ');
+            }
+        }
+        return out.join('\n');
+    }
+    // Each stored row of a period whose CERT_KEY is not its record text's.
+    static QStringList wronglyKeyedRows(int period) {
+        QStringList wrong;
+        for (const char* t : kTables) {
+            db::Recordset rs;
+            rs.open(QString("SELECT * FROM %1 WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = ?").arg(t), conn(),
+                    {Variant(period)});
+            const QStringList columns = certkey::columnsOf(t);
+            for (; !rs.EOF(); rs.moveNext()) {
+                const std::int32_t key = certkey::crc(certkey::recordText(t, rs, columns));
+                if (rs.value("CERT_KEY").toLong() != key)
+                    wrong << QString("%1 row %2: CERT_KEY %3, a save gives %4")
+                                 .arg(t)
+                                 .arg(rs.absolutePosition())
+                                 .arg(rs.value("CERT_KEY").toLong())
+                                 .arg(key);
+            }
+        }
+        return wrong;
+    }
+
+    // The window's picture for a person to look at, when asked for.
+    static void snapshot(QWidget& w, const QString& name) {
+        const QString folder = qEnvironmentVariable("PD_SCREENSHOT_DIR");
+        if (folder.isEmpty()) return;
+        pump();
+        w.grab().save(QDir(folder).filePath(name));
     }
 
     test::TempDir dir;
@@ -209,16 +256,69 @@ TEST_F(InfantFundingWindowTest, ANewRowStartsFromTheParametersAndNeedsARecipient
     MsgBoxScript::clear();
     saveMain();
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(" / ").toStdString();
-    EXPECT_EQ(stored("SELECT InPmtType FROM InfantFunding").toString(), "Districts");
-    EXPECT_DOUBLE_EQ(stored("SELECT InOpSDC1 FROM InfantFunding").toDouble(), 8.5);
-    EXPECT_DOUBLE_EQ(stored("SELECT InOpSDC2 FROM InfantFunding").toDouble(), 6);
-    EXPECT_DOUBLE_EQ(stored("SELECT InOpTotal FROM InfantFunding").toDouble(), 25.5);
-    EXPECT_DOUBLE_EQ(stored("SELECT InAllocTotal FROM InfantFunding").toDouble(), 25.5);
+    EXPECT_EQ(stored("SELECT InPmtType FROM InfantFunding WHERE PERIOD_ID = 1").toString(), "Districts");
+    EXPECT_DOUBLE_EQ(stored("SELECT InOpSDC1 FROM InfantFunding WHERE PERIOD_ID = 1").toDouble(), 8.5);
+    EXPECT_DOUBLE_EQ(stored("SELECT InOpSDC2 FROM InfantFunding WHERE PERIOD_ID = 1").toDouble(), 6);
+    EXPECT_DOUBLE_EQ(stored("SELECT InOpTotal FROM InfantFunding WHERE PERIOD_ID = 1").toDouble(), 25.5);
+    EXPECT_DOUBLE_EQ(stored("SELECT InAllocTotal FROM InfantFunding WHERE PERIOD_ID = 1").toDouble(), 25.5);
     EXPECT_DOUBLE_EQ(p1->value("InOpTotal"), 25.5);
     EXPECT_EQ(status(1), "1|0|0|null");
     EXPECT_EQ(stored("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = 102 AND PERIOD_ID = 1").toLong(),
               expectedCertKey());
     EXPECT_FALSE(w.bJustificationRequired());
+}
+
+TEST_F(InfantFundingWindowTest, TheDemoFormIsStoredAsItsSaveAndCheckLeaveIt) {
+    setPeriod(2);
+    EXPECT_EQ(wronglyKeyedRows(2), QStringList{});
+    EXPECT_EQ(stored("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = 102 AND PERIOD_ID = 2").toLong(),
+              expectedCertKey(2));
+    EXPECT_EQ(status(2).section('|', 0, 2), "6|0|0");
+    const QString before = storedForm();
+
+    // Shown as stored, each tab with its rows; closing asks nothing and
+    // changes nothing.
+    frmInfantFunding& w = open();
+    auto* p1 = w.ctlInfantFunding_11;
+    EXPECT_EQ(p1->InPmtType(), "SelpaAU");
+    EXPECT_DOUBLE_EQ(p1->value("InOpTotal"), 26);
+    EXPECT_TRUE(w.bJustificationRequired());   // no P-1 form to compare with
+    snapshot(w, "frmInfantFunding-1.png");
+    MsgBoxScript::clear();
+    w.ChooseTab(1);
+    EXPECT_EQ(w.txtRecPosition->text(), "1 of 3");
+    EXPECT_EQ(w.ctlInfantFunding_22->lblDistrictName->text(), "Demo County Office of Education");
+    snapshot(w, "frmInfantFunding-2.png");
+    w.ChooseTab(2);
+    w.ChooseTranType(0);
+    EXPECT_EQ(w.txtRecPosition->text(), "1 of 1");
+    EXPECT_EQ(w.ctlInfantFunding_33->lblAUName->text(), "Lakeside SELPA");
+    EXPECT_EQ(w.ctlInfantFunding_33->lblDistrictName->text(), "Maple Run Elementary School District");
+    snapshot(w, "frmInfantFunding-3-in.png");
+    w.ChooseTranType(1);
+    EXPECT_EQ(w.txtRecPosition->text(), "1 of 1");
+    EXPECT_EQ(w.ctlInfantFunding_33->lblDistrictName->text(), "Willowbend Unified School District");
+    snapshot(w, "frmInfantFunding-3-out.png");
+    w.ChooseTab(3);
+    EXPECT_TRUE(w.ctlInfantFunding_44->isEnabled());
+    EXPECT_FALSE(w.ctlInfantFunding_44->Justification().isEmpty());
+    snapshot(w, "frmInfantFunding-4.png");
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(boxTexts(), QStringList{});
+    EXPECT_EQ(storedForm(), before);
+
+    // Its Check/Save finds nothing and keys the rows as they are.
+    conn().execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, LAST_EDIT_CHECK_DATE = NULL "
+                   "WHERE FORM_NO = 102 AND PERIOD_ID = 2");
+    frmInfantFunding& again = open();
+    findings = -1;
+    again.cmdEditCheck->click();
+    EXPECT_LE(findings, 0);
+    EXPECT_EQ(status(2).section('|', 0, 2), "6|0|0");
+    EXPECT_NE(status(2).section('|', 3, 3), "null");
+    EXPECT_EQ(wronglyKeyedRows(2), QStringList{});
+    EXPECT_EQ(stored("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = 102 AND PERIOD_ID = 2").toLong(),
+              expectedCertKey(2));
 }
 
 TEST_F(InfantFundingWindowTest, AllocationAndTransferRowsCountInTheCertificate) {
@@ -245,11 +345,8 @@ TEST_F(InfantFundingWindowTest, AllocationAndTransferRowsCountInTheCertificate) 
     EXPECT_EQ(count("InfantFundingAllocation"), 3);
     EXPECT_EQ(status(1).section('|', 0, 0), "4");
 
-    // Transfers, with a SELPA AU of another region: the direction words the
-    // page and selects the rows.
-    conn().execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, COUNTY_NAME, "
-                   "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, SELPA_AU_REGION, SELPA_DISTRICTREGION) "
-                   "VALUES (2002, 98, 98301, 0, 'Other County', 'Lakeside SELPA', 5, 'OPEN', '9801', '9801')");
+    // Transfers, with the demo SELPA AU of another region: the direction
+    // words the page and selects the rows.
     w.ChooseTab(2);
     ASSERT_EQ(w.currentPageIndex(), 2);
     MsgBoxScript::clear();
@@ -279,9 +376,9 @@ TEST_F(InfantFundingWindowTest, AllocationAndTransferRowsCountInTheCertificate) 
     ASSERT_TRUE(w.SaveChild());
     frmNewRec::setHeadlessHook({});
     delete dialogAu;
-    EXPECT_EQ(stored("SELECT COUNT(*) FROM InfantFundingTransfer WHERE TrType = 1").toLong(), 1);
-    EXPECT_EQ(stored("SELECT COUNT(*) FROM InfantFundingTransfer WHERE TrType = 2").toLong(), 1);
-    EXPECT_FALSE(stored("SELECT SelpaDistrictName FROM InfantFundingTransfer WHERE TrType = 2").toString().isEmpty());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM InfantFundingTransfer WHERE PERIOD_ID = 1 AND TrType = 1").toLong(), 1);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM InfantFundingTransfer WHERE PERIOD_ID = 1 AND TrType = 2").toLong(), 1);
+    EXPECT_FALSE(stored("SELECT SelpaDistrictName FROM InfantFundingTransfer WHERE PERIOD_ID = 1 AND TrType = 2").toString().isEmpty());
     EXPECT_EQ(status(1).section('|', 0, 0), "6");
     EXPECT_EQ(stored("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = 102 AND PERIOD_ID = 1").toLong(),
               expectedCertKey());
@@ -329,11 +426,13 @@ TEST_F(InfantFundingWindowTest, ADeleteThatFailsRemovesNothing) {
 }
 
 TEST_F(InfantFundingWindowTest, SavesEmptyTheLaterPeriodsChecks) {
-    setStatus(2, "3, 2, 1, '10/1/2002'");
+    // P-2 holds the demo form as its Check/Save left it.
+    ASSERT_EQ(status(2).section('|', 0, 2), "6|0|0");
+    ASSERT_NE(status(2).section('|', 3, 3), "null");
     setStatus(3, "NULL, 4, 4, '10/2/2002'");
     open();
     saveMain();
-    EXPECT_EQ(status(2), "3|null|null|null");
+    EXPECT_EQ(status(2), "6|null|null|null");
     EXPECT_EQ(status(3), "null|4|4|10/2/2002");
 
     // A P-2 save resets Annual only; a P-1 row is left alone.
@@ -360,12 +459,12 @@ TEST_F(InfantFundingWindowTest, RedistributedUnitsAskForTheJustification) {
     MsgBoxScript::clear();
     w.cmdRecalculate->click();
     EXPECT_TRUE(boxTexts().isEmpty());
-    EXPECT_EQ(stored("SELECT Justification FROM InfantFunding").toString(), "Moved one unit to SDC 1");
+    EXPECT_EQ(stored("SELECT Justification FROM InfantFunding WHERE PERIOD_ID = 1").toString(), "Moved one unit to SDC 1");
 
     // Delete on tab 4 takes the justification only.
     MsgBoxScript::push(Answer::Yes);
     ASSERT_TRUE(w.DeleteMain());
-    EXPECT_EQ(stored("SELECT Justification FROM InfantFunding").toString(), "");
+    EXPECT_EQ(stored("SELECT Justification FROM InfantFunding WHERE PERIOD_ID = 1").toString(), "");
     EXPECT_EQ(count("InfantFunding"), 1);
     MsgBoxScript::clear();
     EXPECT_FALSE(w.DeleteMain());
