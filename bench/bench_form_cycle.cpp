@@ -10,11 +10,12 @@
 //   close    the window closes and lets go of its rows.
 // The raw side reads the row, writes it whole with its key and the status
 // rows in one transaction, twice, and empties and fills the error log as the
-// check does. Each side runs a few warm-up cycles, then kCycles timed cycles;
+// check does. Each side runs a few warm-up cycles, then the timed cycles;
 // the best and the median count. Prints the times and the ratio against the
 // goal of a whole cycle under 20 ms.
 //
-// Usage: pd_bench_form [program folder]   (default: the build's bin folder)
+// Usage: pd_bench_form [program folder [cycles]]   (default: the build's bin
+// folder, 40 timed cycles; a profiler run takes a few)
 
 #include "edit_check/ServerClient.h"
 #include "edit_check/rptErrorLog.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,7 +50,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmUp = 5;
-constexpr int kCycles = 40;
+constexpr int kDefaultCycles = 40;
 constexpr double kGoalMs = 20.0;
 
 double msSince(Clock::time_point t0) {
@@ -245,8 +247,9 @@ int main(int argc, char** argv) {
         pd::sys::ComponentLoader::setProgramDir(built);
         if (!pd::ComponentStatus(2002, 2)) throw std::runtime_error("the server libraries cannot be loaded");
 
+        const int cycles = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultCycles;
         std::vector<Steps> form;
-        for (int n = 0; n < kWarmUp + kCycles; ++n) {
+        for (int n = 0; n < kWarmUp + cycles; ++n) {
             const Steps s = formCycle(n);
             pd::ui::MsgBoxScript::clear();
             if (n >= kWarmUp) form.push_back(s);
@@ -255,7 +258,7 @@ int main(int argc, char** argv) {
 
         Raw raw = openRaw(db);
         std::vector<double> rawTimes;
-        for (int n = 0; n < kWarmUp + kCycles; ++n) {
+        for (int n = 0; n < kWarmUp + cycles; ++n) {
             const double ms = rawCycle(raw, n);
             if (n >= kWarmUp) rawTimes.push_back(ms);
         }
@@ -273,7 +276,7 @@ int main(int argc, char** argv) {
         const double rawMed = median(rawTimes);
         std::printf("district attendance form cycle, %d cycles (median ms): open %.2f  fill %.2f  save %.2f  "
                     "check %.2f  close %.2f\n",
-                    kCycles, pick(&Steps::open), pick(&Steps::fill), pick(&Steps::save), pick(&Steps::check),
+                    cycles, pick(&Steps::open), pick(&Steps::fill), pick(&Steps::save), pick(&Steps::check),
                     pick(&Steps::close));
         std::printf("whole cycle: median %.2f ms, best %.2f ms; raw SQLite %.3f ms; ratio %.1fx; goal < %.0f ms: %s\n",
                     med, best, rawMed, med / rawMed, kGoalMs, med < kGoalMs ? "met" : "NOT met");

@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringTokenizer>
 #include <QVBoxLayout>
 
 namespace pd {
@@ -133,7 +134,11 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
     w->setObjectName(QStringLiteral("txt") + d.column);
     setControlTag(w, d.tag);
     if (!d.toolTip.isEmpty()) w->setToolTip(d.toolTip);
-    if (d.tag.split(u';').contains(QStringLiteral("disabled"))) DisableControl(w);
+    for (QStringView part : qTokenize(d.tag, u';'))
+        if (part == QLatin1String("disabled")) {
+            DisableControl(w);
+            break;
+        }
     if (d.enabledRule) m_rules.insert(w, d.enabledRule);
     if (d.closedWhen) m_closeRules.insert(w, d.closedWhen);
     return w;

@@ -347,10 +347,11 @@ sqlite3_stmt* prepareStatement(const Connection& c, const QString& sql, const Pa
 
 int Connection::execute(const QString& sql, const Params& params) {
     requireOpen(*this, sql);
-    Stmt s;
-    s.st = detail::prepareStatement(*this, sql, params);
+    // The program runs the same statements again and again (every save resets
+    // the same status rows): each text is prepared once.
+    const StatementCache::Use use = statements().use(*this, sql, params);
     int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {}
+    while ((rc = sqlite3_step(use.statement())) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) fail(contextOf(sql));
     return sqlite3_changes(m_db);
 }

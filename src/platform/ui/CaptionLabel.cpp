@@ -3,6 +3,11 @@
 #include <QFont>
 #include <QHash>
 #include <QHashFunctions>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <iterator>
@@ -121,5 +126,116 @@ int CaptionLabel::heightForWidth(int width) const {
 }
 
 int CaptionLabel::keptSizes() { return int(hints().size() + heights().size()); }
+
+namespace {
+
+// What a kept picture of a label depends on beyond its measuring key.
+struct PictureKey {
+    CaptionLabel::SizeKey size;
+    int height = 0;
+    int group = 0;
+    quint64 beneath = 0;
+    quint64 colours[QPalette::NColorRoles] = {};
+
+    bool operator==(const PictureKey& o) const {
+        return height == o.height && group == o.group && beneath == o.beneath &&
+               std::equal(std::begin(colours), std::end(colours), std::begin(o.colours)) && size == o.size;
+    }
+};
+
+size_t qHash(const PictureKey& k, size_t seed = 0) {
+    seed = qHashRange(std::begin(k.colours), std::end(k.colours), seed);
+    return qHashMulti(seed, k.size, k.height, k.group, k.beneath);
+}
+
+// The pictures of a few windows' captions; the store starts again past this.
+constexpr qsizetype kMostPictureBytes = 16 * 1024 * 1024;
+
+struct Pictures {
+    QHash<PictureKey, QImage> images;
+    qsizetype bytes = 0;
+};
+
+Pictures& pictures() {
+    static Pictures kept;
+    return kept;
+}
+
+}  // namespace
+
+int CaptionLabel::keptPictures() { return int(pictures().images.size()); }
+
+void CaptionLabel::paintEvent(QPaintEvent* e) {
+    if (!paintKept()) QLabel::paintEvent(e);
+}
+
+void CaptionLabel::paintText(QImage& image) const {
+    // What QLabel paints for plain text without a frame, an indent or a buddy.
+    QPainter p(&image);
+    p.setFont(font());
+    p.setLayoutDirection(layoutDirection());
+    QStyleOption opt;
+    opt.initFrom(this);
+    const QString shown = text();
+    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int m = margin();
+    const QRect area = contentsRect().adjusted(m, m, -m, -m);
+    Qt::Alignment align = alignment();
+    if (wordWrap()) align |= Qt::Alignment(Qt::TextWordWrap);
+    const int flags = int(QStyle::visualAlignment(direction, align)) |
+                      (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&p, area, flags, opt.palette, isEnabled(), shown, foregroundRole());
+}
+
+bool CaptionLabel::paintKept() {
+    // The pixels beneath the label are known only on a plain parent that
+    // fills itself with one colour and draws nothing else.
+    const QWidget* under = parentWidget();
+    if (!under || under->metaObject() != &QWidget::staticMetaObject || !under->autoFillBackground() ||
+        under->testAttribute(Qt::WA_StyledBackground))
+        return false;
+    if (autoFillBackground() || frameShape() != QFrame::NoFrame || indent() > 0 || graphicsEffect() ||
+        testAttribute(Qt::WA_TranslucentBackground) || testAttribute(Qt::WA_StyleSheet) ||
+        devicePixelRatio() != 1.0)
+        return false;
+    if (!under->rect().contains(geometry())) return false;
+    const QBrush beneath = under->palette().brush(under->backgroundRole());
+    if (beneath.style() != Qt::SolidPattern) return false;
+
+    PictureKey key;
+    if (!sizeKey(key.size, width())) return false;
+    key.height = height();
+    // palette() sets the group the label paints with (disabled, inactive).
+    const QPalette& pal = palette();
+    const QPalette::ColorGroup group = pal.currentColorGroup();
+    key.group = int(group);
+    key.beneath = beneath.color().rgba64();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const QBrush& b = pal.brush(group, QPalette::ColorRole(role));
+        if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush) return false;
+        key.colours[role] = b.color().rgba64();
+    }
+
+    Pictures& store = pictures();
+    auto it = store.images.constFind(key);
+    if (it == store.images.constEnd()) {
+        QImage image(size(), QImage::Format_RGB32);
+        // The picture's fonts are sized for the screen the label shows on.
+        image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+        image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+        if (image.logicalDpiX() != logicalDpiX() || image.logicalDpiY() != logicalDpiY()) return false;
+        image.fill(beneath.color());
+        paintText(image);
+        if (store.bytes + image.sizeInBytes() > kMostPictureBytes) {
+            store.images.clear();
+            store.bytes = 0;
+        }
+        store.bytes += image.sizeInBytes();
+        it = store.images.insert(key, image);
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, *it);
+    return true;
+}
 
 }  // namespace pd::ui

@@ -1,8 +1,10 @@
 #include "platform/ui/NumericBox.h"
 
 #include "platform/runtime/Variant.h"
+#include "platform/ui/PanelCacheStyle.h"
 
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QTimer>
 #include <bit>
@@ -41,10 +43,43 @@ QValidator::State NumericValidator::validate(QString& input, int& /*pos*/) const
 
 NumericBox::NumericBox(QWidget* parent) : NumericBox(QString::fromLatin1(kDefaultFormat), parent) {}
 
+namespace {
+
+// 0 in a format, or an empty text when the format cannot show it. Pages make
+// many boxes of few formats.
+QString zeroText(const QString& mask) {
+    static QHash<QString, QString> shown;
+    auto it = shown.constFind(mask);
+    if (it != shown.constEnd()) return *it;
+    QString text;
+    try {
+        text = vb::format(Variant(0.0), mask);
+    } catch (const VbError&) {
+    }
+    if (shown.size() >= 256) shown.clear();
+    shown.insert(mask, text);
+    return text;
+}
+
+}  // namespace
+
 NumericBox::NumericBox(const QString& mask, QWidget* parent)
     : QLineEdit(parent), m_validator(new NumericValidator(this)) {
+    // The style goes in while the editor is still empty: a change of style
+    // lays the text out again.
+    if (PanelCacheStyle* s = panelCacheStyle()) setStyle(s);
     setValidator(m_validator);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!mask.isEmpty()) {
+        // The text of 0 in the format is the one formattedText() would make.
+        const QString zero = zeroText(mask);
+        if (!zero.isEmpty()) {
+            m_formattedText = zero;
+            m_formattedValue = 0.0;
+            m_formattedMask = mask;
+            m_formattedValid = true;
+        }
+    }
     setFormat(mask);
     connect(this, &QLineEdit::textEdited, this, &NumericBox::onEdited);
 }

@@ -2,8 +2,11 @@
 // or made anew, and any change of what the size depends on is measured again.
 #include "platform/ui/CaptionLabel.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,4 +85,58 @@ TEST(CaptionLabel, KeepsOneMeasurementForLabelsAlike) {
     EXPECT_EQ(CaptionLabel::keptSizes(), kept);
 }
 
+// A caption label paints the pixels a plain label paints at the same place,
+// whether its picture is made, copied again or not kept at all.
+TEST(CaptionLabel, PaintsAsAPlainLabel) {
+    struct Case {
+        const char* what;
+        QString text;
+        std::function<void(QLabel&)> setUp;
+        QColor beneath;
+        bool parentFills;
+    };
+    const Case cases[] = {
+        {"one line", "Kindergarten", [](QLabel&) {}, QColor(0xEF, 0xEF, 0xEF), true},
+        {"bold, centred", "A-10",
+         [](QLabel& l) {
+             QFont f = l.font();
+             f.setBold(true);
+             l.setFont(f);
+             l.setAlignment(Qt::AlignCenter);
+         },
+         QColor(0xEF, 0xEF, 0xEF), true},
+        {"wrapped", kLong,
+         [](QLabel& l) {
+             l.setWordWrap(true);
+             l.setFixedWidth(390);
+         },
+         QColor(0xEF, 0xEF, 0xEF), true},
+        {"closed", "Grades 9 - 12", [](QLabel& l) { l.setEnabled(false); }, QColor(0xEF, 0xEF, 0xEF), true},
+        {"another colour beneath", "Kindergarten", [](QLabel&) {}, QColor(0x20, 0x60, 0xA0), true},
+        {"a parent that paints nothing", "Kindergarten", [](QLabel&) {}, QColor(0x20, 0x60, 0xA0), false},
+    };
+    for (const Case& c : cases) {
+        QWidget parent;
+        parent.setAutoFillBackground(c.parentFills);
+        QPalette pal = parent.palette();
+        pal.setColor(QPalette::Window, c.beneath);
+        parent.setPalette(pal);
+        parent.resize(420, 160);
+        QLabel plain(c.text, &parent);
+        CaptionLabel first(c.text, &parent), second(c.text, &parent);
+        int y = 0;
+        for (QLabel* l : {&plain, static_cast<QLabel*>(&first), static_cast<QLabel*>(&second)}) {
+            c.setUp(*l);
+            l->adjustSize();
+            l->move(0, y);
+            y += l->height();
+        }
+        const QImage whole = parent.grab().toImage();
+        const QImage want = whole.copy(plain.geometry());
+        EXPECT_TRUE(whole.copy(first.geometry()) == want) << c.what;
+        EXPECT_TRUE(whole.copy(second.geometry()) == want) << c.what;
+    }
+}
+
 }  // namespace
+

@@ -1,0 +1,128 @@
+#include "platform/ui/PanelCacheStyle.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QHash>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QStyleOption>
+
+#include <cmath>
+
+namespace pd::ui {
+
+namespace {
+
+// Boxes come in few sizes and looks; the store starts again past this.
+constexpr int kMostPanels = 128;
+
+QHash<QByteArray, QImage>& panels() {
+    static QHash<QByteArray, QImage> kept;
+    return kept;
+}
+
+template <typename T>
+void put(QByteArray& key, T value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The key of a panel's pixels; false when the panel is not kept.
+bool panelKey(const QStyleOptionFrame& frame, const QPainter& painter, QByteArray& key) {
+    const QPalette& pal = frame.palette;
+    const QPalette::ColorGroup group = pal.currentColorGroup();
+    key.reserve(64 + QPalette::NColorRoles * int(sizeof(quint64)));
+    put(key, frame.rect.width());
+    put(key, frame.rect.height());
+    put(key, int(frame.state));
+    put(key, frame.lineWidth);
+    put(key, frame.midLineWidth);
+    put(key, int(frame.features));
+    put(key, int(frame.frameShape));
+    put(key, int(frame.direction));
+    put(key, int(group));
+    put(key, int(painter.renderHints()));
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const QBrush& b = pal.brush(group, QPalette::ColorRole(role));
+        if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush) return false;
+        put(key, int(b.style()));
+        put(key, b.color().rgba64().operator quint64());
+    }
+    return true;
+}
+
+// Whether a picture copied through the painter lands on the same pixels as
+// the painter's own drawing: whole-pixel moves only, full opacity, plain
+// blending, one device pixel per pixel.
+bool copiesExactly(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devicePixelRatio() != 1.0) return false;
+    if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) return false;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate) return false;
+    return t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+}  // namespace
+
+PanelCacheStyle::PanelCacheStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
+
+int PanelCacheStyle::keptPanels() const { return int(panels().size()); }
+
+void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const {
+    if (element == PE_PanelLineEdit && drawKept(option, painter, widget)) return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+bool PanelCacheStyle::drawKept(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (!frame || !painter || frame->rect.isEmpty()) return false;
+    // The panel of an editor inside a combo box or spin box is theirs to draw.
+    if (widget && (qobject_cast<const QComboBox*>(widget->parentWidget()) ||
+                   qobject_cast<const QAbstractSpinBox*>(widget->parentWidget())))
+        return false;
+    if (!copiesExactly(*painter)) return false;
+    QByteArray key;
+    if (!panelKey(*frame, *painter, key)) return false;
+
+    auto& store = panels();
+    auto it = store.constFind(key);
+    if (it == store.constEnd()) {
+        QImage image(frame->rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHints(painter->renderHints());
+            p.setFont(painter->font());
+            QStyleOptionFrame at(*frame);
+            at.rect.moveTo(0, 0);
+            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &at, &p, widget);
+        }
+        if (store.size() >= kMostPanels) store.clear();
+        it = store.insert(key, image);
+    }
+    painter->drawImage(frame->rect.topLeft(), *it);
+    return true;
+}
+
+PanelCacheStyle* panelCacheStyle() {
+    static QPointer<PanelCacheStyle> style;
+    static QString styleName;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QStyle* appStyle = app ? QApplication::style() : nullptr;
+    if (!appStyle || qobject_cast<QProxyStyle*>(appStyle)) return nullptr;
+    const QString name = appStyle->name();
+    if (name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return nullptr;
+    if (!style || styleName != name) {
+        style = new PanelCacheStyle(name);
+        style->setParent(app);
+        styleName = name;
+    }
+    return style;
+}
+
+}  // namespace pd::ui
