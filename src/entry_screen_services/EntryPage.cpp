@@ -6,6 +6,7 @@
 #include "foundation/Utilities.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/MaskedDateBox.h"
+#include "platform/ui/PanelCacheStyle.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -87,6 +88,10 @@ void EntryPage::makeFrame() {
     picParent->setWidgetResizable(false);
     picParent->horizontalScrollBar()->setObjectName(QStringLiteral("HScroll1"));
     picParent->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
+    if (ui::PanelCacheStyle* style = ui::panelCacheStyle()) {
+        picParent->horizontalScrollBar()->setStyle(style);
+        picParent->verticalScrollBar()->setStyle(style);
+    }
     picChild = new QWidget;
     picChild->setObjectName(QStringLiteral("picChild"));
     m_grid = new QGridLayout(picChild);

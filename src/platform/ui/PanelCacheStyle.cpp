@@ -30,11 +30,24 @@ void put(QByteArray& key, T value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// Every colour of the palette group in use; false when a brush is no plain
+// colour.
+bool putColours(const QPalette& pal, QByteArray& key) {
+    const QPalette::ColorGroup group = pal.currentColorGroup();
+    put(key, int(group));
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const QBrush& b = pal.brush(group, QPalette::ColorRole(role));
+        if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush) return false;
+        put(key, int(b.style()));
+        put(key, b.color().rgba64().operator quint64());
+    }
+    return true;
+}
+
 // The key of a panel's pixels; false when the panel is not kept.
 bool panelKey(const QStyleOptionFrame& frame, const QPainter& painter, QByteArray& key) {
-    const QPalette& pal = frame.palette;
-    const QPalette::ColorGroup group = pal.currentColorGroup();
     key.reserve(64 + QPalette::NColorRoles * int(sizeof(quint64)));
+    put(key, 'P');
     put(key, frame.rect.width());
     put(key, frame.rect.height());
     put(key, int(frame.state));
@@ -43,15 +56,30 @@ bool panelKey(const QStyleOptionFrame& frame, const QPainter& painter, QByteArra
     put(key, int(frame.features));
     put(key, int(frame.frameShape));
     put(key, int(frame.direction));
-    put(key, int(group));
     put(key, int(painter.renderHints()));
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const QBrush& b = pal.brush(group, QPalette::ColorRole(role));
-        if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush) return false;
-        put(key, int(b.style()));
-        put(key, b.color().rgba64().operator quint64());
-    }
-    return true;
+    return putColours(frame.palette, key);
+}
+
+// The key of a scroll bar's pixels: its size, state, range and position.
+bool scrollBarKey(const QStyleOptionSlider& bar, const QPainter& painter, QByteArray& key) {
+    key.reserve(96 + QPalette::NColorRoles * int(sizeof(quint64)));
+    put(key, 'S');
+    put(key, bar.rect.width());
+    put(key, bar.rect.height());
+    put(key, int(bar.state));
+    put(key, int(bar.subControls));
+    put(key, int(bar.activeSubControls));
+    put(key, int(bar.orientation));
+    put(key, bar.minimum);
+    put(key, bar.maximum);
+    put(key, bar.sliderPosition);
+    put(key, bar.sliderValue);
+    put(key, bar.singleStep);
+    put(key, bar.pageStep);
+    put(key, bar.upsideDown);
+    put(key, int(bar.direction));
+    put(key, int(painter.renderHints()));
+    return putColours(bar.palette, key);
 }
 
 // Whether a picture copied through the painter lands on the same pixels as
@@ -76,6 +104,42 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
                                     const QWidget* widget) const {
     if (element == PE_PanelLineEdit && drawKept(option, painter, widget)) return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void PanelCacheStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                         const QWidget* widget) const {
+    if (control == CC_ScrollBar && drawKeptScrollBar(option, painter, widget)) return;
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+// A scroll bar's groove and handle are drawn with gradients, line by line;
+// a bar at rest looks the same every time it is painted.
+bool PanelCacheStyle::drawKeptScrollBar(const QStyleOptionComplex* option, QPainter* painter,
+                                        const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (!bar || !painter || bar->rect.isEmpty()) return false;
+    if (!copiesExactly(*painter)) return false;
+    QByteArray key;
+    if (!scrollBarKey(*bar, *painter, key)) return false;
+
+    auto& store = panels();
+    auto it = store.constFind(key);
+    if (it == store.constEnd()) {
+        QImage image(bar->rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHints(painter->renderHints());
+            p.setFont(painter->font());
+            QStyleOptionSlider at(*bar);
+            at.rect.moveTo(0, 0);
+            QProxyStyle::drawComplexControl(CC_ScrollBar, &at, &p, widget);
+        }
+        if (store.size() >= kMostPanels) store.clear();
+        it = store.insert(key, image);
+    }
+    painter->drawImage(bar->rect.topLeft(), *it);
+    return true;
 }
 
 bool PanelCacheStyle::drawKept(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {

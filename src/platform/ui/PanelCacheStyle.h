@@ -1,8 +1,10 @@
 #pragma once
-// The application's style for the numeric boxes, with the box's panel (its
-// background and frame) drawn once per look and then copied: an entry page
-// shows dozens of boxes of one size, and the style draws each panel as
-// anti-aliased rounded rectangles, the costliest part of painting a box.
+// The application's style for the numeric boxes and the entry pages' scroll
+// bars, with the box's panel (its background and frame) and the scroll bar
+// drawn once per look and then copied: an entry page shows dozens of boxes of
+// one size, and the style draws each panel as anti-aliased rounded rectangles,
+// the costliest part of painting a box; a scroll bar is drawn with gradients
+// line by line, which the painter hands to worker threads.
 //
 // Everything the panel's pixels depend on is part of the kept panel's key:
 // size, state, frame width and every colour of the palette group in use. A
@@ -23,6 +25,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 
     // The number of panels kept (for tests).
     int keptPanels() const;
@@ -31,6 +35,7 @@ public:
 
 private:
     bool drawKept(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    bool drawKeptScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
 };
 
 // The style for a numeric box: the application's style with its panels kept,

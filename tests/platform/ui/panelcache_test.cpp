@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -103,3 +104,38 @@ TEST(PanelCacheStyle, BoxesOfOneLookShareTheirPanel) {
 }
 
 }  // namespace
+
+// The scroll bar of an entry page: painted through the kept style at rest, moved
+// and disabled, it shows the very pixels of the application's style.
+TEST(PanelCacheStyle, ScrollBarsPaintAsTheApplicationStyleDoes) {
+    pd::ui::PanelCacheStyle* kept = pd::ui::panelCacheStyle();
+    if (!kept) GTEST_SKIP() << "the application's style keeps no panels";
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QScrollBar(Qt::Vertical);
+    bar->setRange(0, 45);
+    bar->setPageStep(400);
+    layout->addWidget(bar);
+    window.resize(40, 420);
+    window.show();
+    QApplication::processEvents();
+
+    struct Case {
+        const char* what;
+        int value;
+        bool enabled;
+    };
+    const Case cases[] = {{"at rest", 0, true}, {"moved", 30, true}, {"closed", 0, false}};
+    for (const Case& c : cases) {
+        bar->setValue(c.value);
+        bar->setEnabled(c.enabled);
+        bar->setStyle(kept);
+        const QImage first = paint(*bar);
+        const QImage again = paint(*bar);   // copied
+        bar->setStyle(QApplication::style());
+        const QImage plain = paint(*bar);
+        EXPECT_TRUE(first == plain) << c.what;
+        EXPECT_TRUE(again == plain) << c.what;
+    }
+}
