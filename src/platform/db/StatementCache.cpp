@@ -21,6 +21,8 @@ struct StatementCache::Entry {
     std::shared_ptr<QHash<QString, int>> columns;
     std::vector<ColumnType> types;
     std::vector<bool> typed;
+    std::shared_ptr<const RowSetLayout> layout;   // see Use::layout
+    int layoutPrepares = 0;   // the statement's prepare count when the layout was set
     ~Entry() { sqlite3_finalize(st); }
 };
 
@@ -50,6 +52,20 @@ void StatementCache::rememberTableKey(const QString& table, const QStringList& k
 }
 
 sqlite3_stmt* StatementCache::Use::statement() const { return m_entry->st; }
+
+std::shared_ptr<const RowSetLayout> StatementCache::Use::layout() const {
+    if (!m_entry->layout) return nullptr;
+    if (sqlite3_stmt_status(m_entry->st, SQLITE_STMTSTATUS_REPREPARE, 0) != m_entry->layoutPrepares) {
+        m_entry->layout.reset();
+        return nullptr;
+    }
+    return m_entry->layout;
+}
+
+void StatementCache::Use::setLayout(std::shared_ptr<const RowSetLayout> layout) const {
+    m_entry->layout = std::move(layout);
+    m_entry->layoutPrepares = sqlite3_stmt_status(m_entry->st, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
 
 StatementCache::Use::~Use() {
     if (!m_entry) return;

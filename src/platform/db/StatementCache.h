@@ -18,6 +18,9 @@
 
 namespace pd::db {
 
+// A row set's description of a statement's columns (defined with the row set).
+struct RowSetLayout;
+
 // The first row of a statement: its column names (upper case) and values.
 struct CachedRow {
     std::shared_ptr<const QHash<QString, int>> columns;   // upper-case name -> index
@@ -40,6 +43,12 @@ public:
         Use(Use&&) noexcept = default;
         ~Use();
         sqlite3_stmt* statement() const;
+        // The description of the statement's columns that a row set made,
+        // kept with the statement for its next use.
+        // It is dropped when the statement is prepared again (the schema
+        // changed): call it after the first step, which prepares again.
+        std::shared_ptr<const RowSetLayout> layout() const;
+        void setLayout(std::shared_ptr<const RowSetLayout> layout) const;
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
         Use& operator=(Use&&) = delete;
