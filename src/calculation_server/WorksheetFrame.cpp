@@ -79,7 +79,7 @@ KeptReads& kept() {
 
 Variant FirstRow::get(const char* column) const {
     if (!found()) fail(QStringLiteral("No current record in %1").arg(m_table));
-    const int index = m_row->columns ? m_row->columns->value(QString::fromLatin1(column).toUpper(), -1) : -1;
+    const int index = m_row->columns ? m_row->columns->find(QLatin1String(column)) : -1;
     if (index < 0) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
     return m_row->values[static_cast<size_t>(index)];
 }

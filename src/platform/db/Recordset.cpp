@@ -109,6 +109,8 @@ struct RowSetLayout {
     // name, each to the first field that matches it regardless of case.
     QHash<QString, int> byName;
     QHash<QString, int> byFoldedName;
+    // byName for the names a Latin-1 text can spell, by that text.
+    QHash<QByteArray, int> byLatin1Name;
     std::shared_ptr<WriteTexts> writes;
 };
 
@@ -227,6 +229,11 @@ void indexNames(RowSetLayout& store) {
         // A name that unbracket would change is looked up the long way.
         if (unbracket(name) == name && !store.byName.contains(name)) store.byName.insert(name, first);
         if (same == store.byFoldedName.constEnd()) store.byFoldedName.insert(folded, first);
+    }
+    for (auto it = store.byName.constBegin(); it != store.byName.constEnd(); ++it) {
+        const QString& name = it.key();
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 256; }))
+            store.byLatin1Name.insert(name.toLatin1(), it.value());
     }
 }
 
@@ -587,6 +594,28 @@ Variant Recordset::value(const QString& name) const {
 }
 
 void Recordset::setValue(const QString& name, const Variant& v) { field(name).setValue(v); }
+
+namespace {
+
+// The field a Latin-1 name spells exactly; -1 when it spells none so.
+int exactLatin1Field(const Store& store, QLatin1String name) {
+    return store.byLatin1Name.value(QByteArray::fromRawData(name.data(), name.size()), -1);
+}
+
+}  // namespace
+
+Variant Recordset::value(QLatin1String name) const {
+    if (!m_open) closedSet();
+    const int i = exactLatin1Field(*d->store, name);
+    return i >= 0 ? cell(i) : value(QString(name));
+}
+
+void Recordset::setValue(QLatin1String name, const Variant& v) {
+    if (!m_open) closedSet();
+    const int i = exactLatin1Field(*d->store, name);
+    if (i >= 0) setCell(i, v);
+    else setValue(QString(name), v);
+}
 
 Variant Recordset::cell(int f) const {
     fieldInfo(f);
