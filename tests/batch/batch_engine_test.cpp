@@ -69,6 +69,9 @@ TEST_F(BatchEngineTest, CountyUserComputesEveryOpenDistrictInNameOrder) {
     EXPECT_TRUE(log.startsWith("District Revenue Limits - Batch Process.. Date & Time:  "));
     EXPECT_TRUE(log.contains("\tLEA - Maple Run Elementary School District\r\n"));
     EXPECT_TRUE(log.endsWith("Operation Completed.\r\n"));
+    // The connection's log settings are its own again.
+    EXPECT_EQ(db().scalar("PRAGMA synchronous").toLong(), 2);
+    EXPECT_EQ(db().scalar("PRAGMA wal_autocheckpoint").toLong(), 1000);
     // The percents of one LEA, in order.
     QStringList percents;
     for (const BatchProgress& p : batch.progressHistory())

@@ -36,16 +36,14 @@ void ColumnIndex::add(const QString& name, int index) {
         m_ascii.insert(upper.toLatin1(), index);
 }
 
-int ColumnIndex::find(const QString& name) const { return m_upper.value(name.toUpper(), -1); }
-
 int ColumnIndex::find(QLatin1String name) const {
     // An ASCII name is put in upper case here, without making a text.
     char upper[64];
     const qsizetype n = name.size();
-    if (n > qsizetype(sizeof upper)) return find(QString(name));
+    if (n > qsizetype(sizeof upper)) return m_upper.value(QString(name).toUpper(), -1);
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(name.data()[i]);
-        if (c >= 128) return find(QString(name));
+        if (c >= 128) return m_upper.value(QString(name).toUpper(), -1);
         upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
     }
     return m_ascii.value(QByteArray::fromRawData(upper, n), -1);

@@ -26,7 +26,6 @@ class ColumnIndex {
 public:
     void add(const QString& name, int index);   // the first of a name stays
     // The column's index; -1 when there is none of that name.
-    int find(const QString& name) const;
     int find(QLatin1String name) const;
 
 private:
