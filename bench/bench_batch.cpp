@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 
 using namespace pd;
@@ -104,17 +105,22 @@ int main(int argc, char** argv) {
         calc.setConnectionString(cs);
         return calc.Calculate(t, rows, p);
     });
+    // Processor time beside the wall clock: on a shared machine the wall
+    // clock also counts the time other programs held the processor.
+    const std::clock_t cpuStart = std::clock();
     auto start = Clock::now();
     run.DistrictProcess();
     const double district = secondsSince(start);
     start = Clock::now();
     run.CountyProcess();
     const double county = secondsSince(start);
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double plain = plainReadsAndWrites(c, districts);
     std::printf("LEAs: %d (%d districts, 1 county office), worksheets: %d\n", districts + 1, districts,
                 districts * 12 + 8);
-    std::printf("district batch: %.3f s\ncounty batch:   %.3f s\nbatches total:  %.3f s (goal: under 1 s)\n",
-                district, county, district + county);
+    std::printf("district batch: %.3f s\ncounty batch:   %.3f s\nbatches total:  %.3f s (goal: under 1 s), "
+                "processor time %.3f s\n",
+                district, county, district + county, cpu);
     std::printf("plain SQLite reads and writes of the same rows: %.3f s\n", plain);
     destroyGlobalAdoUtil();
     destroyGlobalParam();

@@ -14,6 +14,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The pages the write-ahead log may grow to during a run before it is copied
+// into the database file (a county of 500 LEAs stays below it).
+constexpr int kRunCheckpointPages = 40000;
+
 }  // namespace
 
 const std::vector<BatchStep>& DistrictSteps() {
@@ -111,6 +115,13 @@ void RevenueLimitBatch::beginStoring() {
             if (level > 1) {
                 m_conn.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
                 m_syncBefore = static_cast<int>(level);
+                // Nor is the log copied into the file (and both flushed) every
+                // few LEAs: the log of a whole county is copied once at the end.
+                m_autoCheckpointBefore = static_cast<int>(m_conn.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLong());
+                if (m_autoCheckpointBefore > 0 && m_autoCheckpointBefore < kRunCheckpointPages)
+                    m_conn.scalar(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kRunCheckpointPages));
+                else
+                    m_autoCheckpointBefore = -1;
             }
         }
     }
@@ -132,10 +143,13 @@ QString RevenueLimitBatch::commitStored(bool last) {
         // The setting as it was, and the log flushed to the disk.
         try {
             m_conn.execute(QStringLiteral("PRAGMA synchronous = %1").arg(m_syncBefore));
+            if (m_autoCheckpointBefore > 0)
+                m_conn.scalar(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(m_autoCheckpointBefore));
             m_conn.scalar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
         } catch (const std::exception&) {
         }
         m_syncBefore = -1;
+        m_autoCheckpointBefore = -1;
     }
     return failed;
 }

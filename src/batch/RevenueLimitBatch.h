@@ -14,8 +14,9 @@
 // own row), and the transaction is committed when a step is about to read a
 // worksheet stored since the last commit (the calculation server reads what
 // is committed), when the run ends, and when it is aborted. With a
-// write-ahead log the commits of a run are flushed to the disk together when
-// it ends (each stays whole on its own).
+// write-ahead log the commits of a run are flushed to the disk, and the log
+// copied into the database file, together when it ends (each commit stays
+// whole on its own).
 
 #include "server_interfaces/ServerInterfaces.h"
 
@@ -150,6 +151,7 @@ private:
     std::vector<BatchProgress> m_history;
     std::unique_ptr<db::Transaction> m_storing;
     int m_syncBefore = -1;   // the connection's synchronous level while a run lowers it
+    int m_autoCheckpointBefore = -1;   // its log's checkpoint size while a run raises it
     QStringList m_storedSinceCommit;
 };
 

@@ -3,7 +3,13 @@
 #include "calculation_server/modCalcRoutines.h"
 #include "platform/runtime/VbError.h"
 
+#include <QHash>
+
 #include <charconv>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
 
 namespace pd::srv::calculation {
 
@@ -14,17 +20,19 @@ const char* const kKeyColumns[] = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCH
 [[noreturn]] void fail(const QString& text) { throw VbError(5, text); }
 
 // The read-only connection of the worksheet calculations of this thread, the
-// reads prepared on it, and the Param and Preload rows read on it. The kept
-// rows serve only while nothing was committed to the database since they were
-// read (the connection's data version is unchanged), so a batch reads Param
-// and an LEA's Preload once between its commits, and any change committed by
-// another connection is seen by the next calculation.
+// reads prepared on it, and the rows read on it. The kept rows serve only
+// while nothing was committed to the database since they were read (the
+// connection's data version is unchanged): the connection only reads, so a
+// statement run again with the same parameters would give the same row.
 struct KeptReads {
     KeptReadOnlyConnection connection;
     db::StatementCache statements;
     sqlite3* rowsHandle = nullptr;
     double rowsVersion = -1;
-    QHash<QString, std::shared_ptr<const FirstRow>> rows;   // by table, clause and keys
+    // First rows by statement and parameters.
+    QHash<QString, std::shared_ptr<const db::CachedRow>> rows;
+    // The text of a table read, by table, clause, condition and order.
+    std::map<std::tuple<std::string, int, QString, bool>, QString> readTexts;
 
     // Forgets the kept rows when the connection or the committed data changed.
     void checkRows(db::Connection& conn) {
@@ -35,6 +43,31 @@ struct KeptReads {
             rowsVersion = version;
         }
     }
+
+    // The first row of a statement, read once while the data stays the same.
+    std::shared_ptr<const db::CachedRow> firstRow(db::Connection& conn, const QString& sql, const db::Params& params) {
+        QString id = sql;
+        for (const Variant& p : params) {
+            // The value's type and value (a number by its bits), as it is bound.
+            id += QChar(0);
+            id += QChar(static_cast<char16_t>(p.type()));
+            if (p.isString()) {
+                id += QString::number(p.rawString().size()) + QLatin1Char(':') + p.rawString();
+            } else if (p.isNumeric() || p.type() == VarType::Date) {
+                const double d = p.rawNumber();
+                char16_t bits[sizeof d / sizeof(char16_t)];
+                std::memcpy(bits, &d, sizeof d);
+                id += QStringView(bits, std::size(bits));
+            }
+        }
+        auto it = rows.constFind(id);
+        if (it != rows.constEnd()) return it.value();
+        auto row = std::make_shared<const db::CachedRow>(statements.firstRow(conn, sql, params));
+        // A bound on what one stretch between commits keeps.
+        if (rows.size() >= 4096) rows.clear();
+        rows.insert(id, row);
+        return row;
+    }
 };
 
 KeptReads& kept() {
@@ -42,24 +75,26 @@ KeptReads& kept() {
     return reads;
 }
 
-FirstRow readFirstRow(db::Connection& conn, const QString& table, const QString& sql, const db::Params& params) {
-    return FirstRow(table, kept().statements.firstRow(conn, sql, params));
-}
-
 }  // namespace
 
 Variant FirstRow::get(const char* column) const {
-    if (!m_row.found) fail(QStringLiteral("No current record in %1").arg(m_table));
-    const int index = m_row.columns ? m_row.columns->value(QString::fromLatin1(column).toUpper(), -1) : -1;
+    if (!found()) fail(QStringLiteral("No current record in %1").arg(m_table));
+    const int index = m_row->columns ? m_row->columns->find(QLatin1String(column)) : -1;
     if (index < 0) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
-    return m_row.values[static_cast<size_t>(index)];
+    return m_row->values[static_cast<size_t>(index)];
 }
 
-Variant FirstRow::getOrZero(const char* column) const { return m_row.found ? get(column) : Variant(0); }
+Variant FirstRow::getOrZero(const char* column) const { return found() ? get(column) : Variant(0); }
+
+WorksheetFrame::Keys WorksheetFrame::keysOf(db::Recordset& row) {
+    Keys keys;
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = row.value(QLatin1String(kKeyColumns[i]));
+    return keys;
+}
 
 WorksheetFrame::WorksheetFrame(db::Recordset& rows, KeyRowVariant variant) : m_rows(rows) {
     if (variant == KeyRowVariant::FirstRow) rows.moveFirst();
-    for (const char* k : kKeyColumns) m_keys.insert(QLatin1String(k), rows.value(QLatin1String(k)));
+    m_keys = keysOf(rows);
     m_conn = &kept().connection.get(ReadConnectionString());
     kept().checkRows(*m_conn);
 }
@@ -67,7 +102,9 @@ WorksheetFrame::WorksheetFrame(db::Recordset& rows, KeyRowVariant variant) : m_r
 WorksheetFrame::~WorksheetFrame() = default;
 
 Variant WorksheetFrame::key(const char* column) const {
-    const Variant v = m_keys.value(QString::fromLatin1(column).toUpper());
+    Variant v;
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        if (qstricmp(column, kKeyColumns[i]) == 0) v = m_keys[i];
     if (v.isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(column)));
     return v;
 }
@@ -76,12 +113,8 @@ db::Connection& WorksheetFrame::connection() { return *m_conn; }
 
 const FirstRow& WorksheetFrame::param() {
     if (!m_param) {
-        const Variant year = key("Fiscal_Year");
-        auto& kept_ = kept().rows[QStringLiteral("Param/") + year.toString()];
-        if (!kept_)
-            kept_ = std::make_shared<const FirstRow>(readFirstRow(
-                *m_conn, QStringLiteral("Param"), QStringLiteral("SELECT * FROM Param WHERE Fiscal_Year = ?"), {year}));
-        m_param = kept_;
+        const QString sql = QStringLiteral("SELECT * FROM Param WHERE Fiscal_Year = ?");
+        m_param = FirstRow(QStringLiteral("Param"), kept().firstRow(*m_conn, sql, {key("Fiscal_Year")}));
     }
     return *m_param;
 }
@@ -91,13 +124,7 @@ const FirstRow& WorksheetFrame::preload(int level) {
         // An LEA's own rows only (a ROC/P's rows carry its id in ROP); at the
         // county level the county office's own row first.
         const Clause clause = level == 2 ? Clause::County : level == 4 ? Clause::LeaSchool : Clause::CountyLea;
-        db::Params params;
-        const QString name = QStringLiteral("Preload/%1").arg(level) + whereClause(m_keys, clause, params);
-        QString id = name;
-        for (const Variant& p : params) id += QLatin1Char('/') + p.toString();
-        auto& kept_ = kept().rows[id];
-        if (!kept_) kept_ = std::make_shared<const FirstRow>(read("Preload", clause, QStringLiteral(" AND ROP = 0"), level == 2));
-        m_preload = kept_;
+        m_preload = read("Preload", clause, QStringLiteral(" AND ROP = 0"), level == 2);
         m_preloadLevel = level;
     }
     return *m_preload;
@@ -109,62 +136,73 @@ FirstRow WorksheetFrame::read(const char* table, Clause clause, const QString& f
 
 FirstRow WorksheetFrame::readForRow(db::Recordset& row, const char* table, Clause clause,
                                     const QString& fixedCondition, bool leaFirst) {
-    QHash<QString, Variant> keys;
-    for (const char* k : kKeyColumns) keys.insert(QLatin1String(k), row.value(QLatin1String(k)));
-    return readWith(keys, table, clause, fixedCondition, leaFirst);
+    return readWith(keysOf(row), table, clause, fixedCondition, leaFirst);
 }
 
-QString WorksheetFrame::whereClause(const QHash<QString, Variant>& keys, Clause clause, db::Params& params) const {
-    auto keyOf = [&](const char* column) {
-        const Variant v = keys.value(QLatin1String(column));
-        if (v.isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(column)));
-        return v;
+namespace {
+
+enum KeyIndex { kYear, kPeriod, kCounty, kDistrict, kSchool };
+
+bool withPeriod(Clause clause) { return clause == Clause::School || clause == Clause::District; }
+bool withDistrict(Clause clause) { return clause != Clause::County; }
+bool withSchool(Clause clause) { return clause == Clause::School || clause == Clause::LeaSchool; }
+
+}  // namespace
+
+void WorksheetFrame::whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const {
+    auto keyOf = [&](KeyIndex k) {
+        const Variant& v = keys[k];
+        if (v.isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(kKeyColumns[k])));
+        params.push_back(v);
     };
-    QString where = QStringLiteral(" WHERE Fiscal_Year = ?");
-    params.push_back(keyOf("FISCAL_YEAR"));
-    if (clause == Clause::School || clause == Clause::District) {
-        where += QStringLiteral(" AND Period_ID = ?");
-        params.push_back(keyOf("PERIOD_ID"));
-    }
-    where += QStringLiteral(" AND County_ID = ?");
-    params.push_back(keyOf("COUNTY_ID"));
-    if (clause != Clause::County) {
-        where += QStringLiteral(" AND School_District_ID = ?");
-        params.push_back(keyOf("SCHOOL_DISTRICT_ID"));
-    }
-    if (clause == Clause::School || clause == Clause::LeaSchool) {
-        where += QStringLiteral(" AND School_ID = ?");
-        params.push_back(keyOf("SCHOOL_ID"));
-    }
-    return where;
+    keyOf(kYear);
+    if (withPeriod(clause)) keyOf(kPeriod);
+    keyOf(kCounty);
+    if (withDistrict(clause)) keyOf(kDistrict);
+    if (withSchool(clause)) keyOf(kSchool);
+    if (!where) return;
+    *where = QStringLiteral(" WHERE Fiscal_Year = ?");
+    if (withPeriod(clause)) *where += QStringLiteral(" AND Period_ID = ?");
+    *where += QStringLiteral(" AND County_ID = ?");
+    if (withDistrict(clause)) *where += QStringLiteral(" AND School_District_ID = ?");
+    if (withSchool(clause)) *where += QStringLiteral(" AND School_ID = ?");
 }
 
-FirstRow WorksheetFrame::readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
-                                  const QString& fixedCondition, bool leaFirst) {
+FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
+                                  bool leaFirst) {
     db::Params params;
-    const QString where = whereClause(keys, clause, params) + fixedCondition;
-    // A fixed order: the same row serves whenever the clause matches several,
-    // the LEA's own rows first when asked.
-    QString order = QStringLiteral(" ORDER BY ");
-    if (leaFirst) {
-        order += QStringLiteral("(School_District_ID <> ?), ");
-        params.push_back(keys.value(QStringLiteral("SCHOOL_DISTRICT_ID")));
+    QString& sql = kept().readTexts[{std::string(table), static_cast<int>(clause), fixedCondition, leaFirst}];
+    QString where;
+    whereClause(keys, clause, sql.isEmpty() ? &where : nullptr, params);
+    if (leaFirst) params.push_back(keys[kDistrict]);
+    if (sql.isEmpty()) {
+        // A fixed order: the same row serves whenever the clause matches several,
+        // the LEA's own rows first when asked. A clause without the period
+        // matches the table's key only in part: its terms are sorted as
+        // expressions, so that the table is searched by the clause's columns
+        // rather than walked in the order of its key.
+        QString order = QStringLiteral(" ORDER BY ");
+        if (leaFirst) order += QStringLiteral("(School_District_ID <> ?), ");
+        order += withPeriod(clause) ? QStringLiteral("Period_ID, School_District_ID, School_ID")
+                                    : QStringLiteral("+Period_ID, +School_District_ID, +School_ID");
+        sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)) + where + fixedCondition + order;
     }
-    order += QStringLiteral("Period_ID, School_District_ID, School_ID");
-    const QString sql = QStringLiteral("SELECT * FROM %1%2%3").arg(QLatin1String(table), where, order);
-    return readFirstRow(*m_conn, QLatin1String(table), sql, params);
+    return FirstRow(QLatin1String(table), kept().firstRow(*m_conn, sql, params));
 }
 
 Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
     db::Params params;
-    const QString where = whereClause(m_keys, clause, params) + fixedCondition;
-    return kept().statements.scalar(
-        *m_conn, QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where),
+    QString where;
+    whereClause(m_keys, clause, &where, params);
+    const auto row = kept().firstRow(
+        *m_conn, QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where + fixedCondition),
         params);
+    return row->found && !row->values.empty() ? row->values.front() : Variant();
 }
 
 Variant WorksheetFrame::scalar(const QString& sql, const db::Params& params) {
-    return kept().statements.scalar(*m_conn, sql, params);
+    const auto row = kept().firstRow(*m_conn, sql, params);
+    return row->found && !row->values.empty() ? row->values.front() : Variant();
 }
 
 bool RunWorksheet(db::Recordset& CurrentValues, KeyRowVariant variant, const WorksheetSetup& setup,

@@ -2,12 +2,16 @@
 // The frame shared by the worksheet calculations: the key row (the caller's
 // current row, or the first row), the clauses built from it, one read-only
 // connection per call, the Param row of the key row's fiscal year, the Preload
-// row of the LEA (both kept between calls until something is committed), and
-// first-row reads of other tables. A worksheet procedure
+// row of the LEA, and first-row reads of other tables. A worksheet procedure
 // gives its reads and its per-row formulas; RunWorksheet walks the rows, puts
 // the caller back on its row and answers true, or false after any failure.
 // The read-only connection is kept per thread for its connection string, with
 // its prepared reads, so a batch of calls prepares each read once.
+//
+// Reads are kept between calls until something is committed to the database
+// (the connection's data version changes): a batch reads each row once
+// between its commits, and any change committed by another connection is seen
+// by the next calculation.
 //
 // Single-row reads are ordered by the table's keys, so the row that serves is
 // always the same one when a clause matches several rows (several periods or
@@ -20,10 +24,11 @@
 #include "platform/db/StatementCache.h"
 #include "platform/runtime/Variant.h"
 
-#include <QHash>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pd::srv::calculation {
 
@@ -32,8 +37,9 @@ namespace pd::srv::calculation {
 class FirstRow {
 public:
     FirstRow() = default;
-    FirstRow(QString table, db::CachedRow row) : m_table(std::move(table)), m_row(std::move(row)) {}
-    bool found() const { return m_row.found; }
+    FirstRow(QString table, std::shared_ptr<const db::CachedRow> row)
+        : m_table(std::move(table)), m_row(std::move(row)) {}
+    bool found() const { return m_row && m_row->found; }
     // The column's value; raises when there was no row or no such column.
     Variant get(const char* column) const;
     // The column's value when there was a row, else 0.
@@ -41,7 +47,7 @@ public:
 
 private:
     QString m_table;
-    db::CachedRow m_row;
+    std::shared_ptr<const db::CachedRow> m_row;
 };
 
 enum class KeyRowVariant {
@@ -65,13 +71,11 @@ public:
 
     // A key of the key row (raises when it is Null).
     Variant key(const char* column) const;
-    // The Param row of the key row's fiscal year (read once, and kept for the
-    // next calculations until something is committed to the database; raises
-    // when absent as soon as a column is read).
+    // The Param row of the key row's fiscal year (raises when absent as soon
+    // as a column is read).
     const FirstRow& param();
     // The LEA's Preload row: the level-2 clause (fiscal year and county) for a
     // county office, the level-3 clause (with the district) for a district.
-    // Kept as the Param row is.
     const FirstRow& preload(int level);
     // "SELECT * FROM <table>" with the clause, first row by the table's keys.
     // The table name comes only from the calling procedure's own text.
@@ -90,16 +94,20 @@ public:
     Variant scalar(const QString& sql, const db::Params& params);
     db::Connection& connection();
 
+    // The key columns of a row, in the order of kKeyColumns.
+    using Keys = std::array<Variant, 5>;
+
 private:
-    QString whereClause(const QHash<QString, Variant>& keys, Clause clause, db::Params& params) const;
-    FirstRow readWith(const QHash<QString, Variant>& keys, const char* table, Clause clause,
-                      const QString& fixedCondition, bool leaFirst);
+    static Keys keysOf(db::Recordset& row);
+    void whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const;
+    FirstRow readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
+                      bool leaFirst);
 
     db::Recordset& m_rows;
-    QHash<QString, Variant> m_keys;
+    Keys m_keys;
     db::Connection* m_conn = nullptr;   // the thread's kept read-only connection
-    std::shared_ptr<const FirstRow> m_param;
-    std::shared_ptr<const FirstRow> m_preload;
+    std::optional<FirstRow> m_param;
+    std::optional<FirstRow> m_preload;
     int m_preloadLevel = 0;
 };
 

@@ -69,6 +69,9 @@ TEST_F(BatchEngineTest, CountyUserComputesEveryOpenDistrictInNameOrder) {
     EXPECT_TRUE(log.startsWith("District Revenue Limits - Batch Process.. Date & Time:  "));
     EXPECT_TRUE(log.contains("\tLEA - Maple Run Elementary School District\r\n"));
     EXPECT_TRUE(log.endsWith("Operation Completed.\r\n"));
+    // The connection's log settings are its own again.
+    EXPECT_EQ(db().scalar("PRAGMA synchronous").toLong(), 2);
+    EXPECT_EQ(db().scalar("PRAGMA wal_autocheckpoint").toLong(), 1000);
     // The percents of one LEA, in order.
     QStringList percents;
     for (const BatchProgress& p : batch.progressHistory())
@@ -80,8 +83,9 @@ TEST_F(BatchEngineTest, CountyUserComputesEveryOpenDistrictInNameOrder) {
                                      "87%", "89%", "91%", "100 %"}));
 }
 
-// The Param and Preload rows the worksheets share are read once for many
-// worksheets; a change committed between two runs is seen by the second.
+// The rows the worksheets read (Param, Preload, the district's forms) are read
+// once for many worksheets; a change committed between two runs is seen by the
+// second.
 TEST_F(BatchEngineTest, SecondRunSeesParamAndPreloadChangedAfterTheFirst) {
     const char* meals = "SELECT %1 FROM DistMeals WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND SCHOOL_DISTRICT_ID = 99202";
     auto value = [&](const char* column) { return db().scalar(QString::fromLatin1(meals).arg(QLatin1String(column))).toDouble(); };
@@ -93,11 +97,14 @@ TEST_F(BatchEngineTest, SecondRunSeesParamAndPreloadChangedAfterTheFirst) {
 
     db().execute("UPDATE Param SET MealsFactor = MealsFactor + 1 WHERE FISCAL_YEAR = 2002");
     db().execute("UPDATE Preload SET PyAmtMeal = 123.25 WHERE FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = 99202");
+    db().execute("UPDATE DistrictLimitK12 SET PupilParticipationMealsForNeedy = 321 WHERE FISCAL_YEAR = 2002 "
+                 "AND SCHOOL_DISTRICT_ID = 99202");
     RevenueLimitBatch second(db(), county());
     second.setCalculator(server());
     ASSERT_EQ(second.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
     EXPECT_DOUBLE_EQ(value("MealsFactor"), factor + 1);
     EXPECT_DOUBLE_EQ(value("PyAmtMeal"), 123.25);
+    EXPECT_DOUBLE_EQ(value("PupilPart"), 321);
     // Another district's Preload row is not taken for the changed one.
     EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE PyAmtMeal = 123.25"), 1);
 }

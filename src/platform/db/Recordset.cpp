@@ -5,6 +5,8 @@
 #include "platform/db/Storage.h"
 
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdint>
@@ -76,21 +78,51 @@ struct Row {
 };
 using RowPtr = std::shared_ptr<Row>;
 
-// The rows and fields, shared by a set and its clones.
-struct Store {
+}  // namespace
+
+// The statements updateBatch writes a set's rows with, made once for each
+// form (what is done, and which columns) and kept for the next batches of
+// sets read by the same statement.
+struct WriteTexts {
+    QMutex lock;
+    // The table and its writable columns (the first field of each base
+    // column), found once.
+    bool planned = false;
+    QString table;
+    std::vector<int> cols;
+    QStringList quoted;               // quoted base column name, by field
+    // The table key the texts were made for, and its fields.
+    QStringList key;
+    std::vector<int> keyFields;
+    std::map<std::pair<int, std::vector<int>>, QString> texts;
+};
+
+// The fields of a statement's result as a row set describes them: made when
+// the statement is first read and kept with the prepared statement, so a
+// statement read again copies them instead of describing its columns again.
+struct RowSetLayout {
     std::vector<FieldInfo> fields;
     std::vector<ColumnType> types;
     std::vector<char> typed;        // the column has a declared type
     std::vector<int> maxChars;      // declared text size, 0 when none was written
+    // Field lookups: a name exactly as a field spells it, and the case-folded
+    // name, each to the first field that matches it regardless of case.
+    QHash<QString, int> byName;
+    QHash<QString, int> byFoldedName;
+    // byName for the names a Latin-1 text can spell, by that text.
+    QHash<QByteArray, int> byLatin1Name;
+    std::shared_ptr<WriteTexts> writes;
+};
+
+namespace {
+
+// The rows and fields, shared by a set and its clones.
+struct Store : RowSetLayout {
     std::vector<RowPtr> rows;       // read order, new rows at the end
     Bookmark nextId = 1;
     // Counts the times a row was deleted or dropped. A view that has seen the
     // current count holds no hidden row, so it need not be purged.
     std::uint64_t hideCount = 0;
-    // Field lookups: a name exactly as a field spells it, and the case-folded
-    // name, each to the first field that matches it regardless of case.
-    QHash<QString, int> byName;
-    QHash<QString, int> byFoldedName;
 };
 
 struct SortKey {
@@ -187,7 +219,7 @@ bool isTextType(int t) {
     return t == adType::VarWChar || t == adType::WChar || t == adType::Char || t == adType::VarChar;
 }
 
-void indexNames(Store& store) {
+void indexNames(RowSetLayout& store) {
     for (size_t i = 0; i < store.fields.size(); ++i) {
         const QString& name = store.fields[i].name;
         // The first field of the same name, whatever its case.
@@ -198,20 +230,18 @@ void indexNames(Store& store) {
         if (unbracket(name) == name && !store.byName.contains(name)) store.byName.insert(name, first);
         if (same == store.byFoldedName.constEnd()) store.byFoldedName.insert(folded, first);
     }
+    for (auto it = store.byName.constBegin(); it != store.byName.constEnd(); ++it) {
+        const QString& name = it.key();
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 256; }))
+            store.byLatin1Name.insert(name.toLatin1(), it.value());
+    }
 }
 
-// Reads every row of a statement into a new store.
-std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& params) {
-    // Kept prepared on the connection: a statement opened again is not parsed again.
-    const StatementCache::Use use = conn.statements().use(conn, sql, params);
-    struct {
-        sqlite3_stmt* st;
-    } s{use.statement()};
-    auto store = std::make_shared<Store>();
-    // The first step comes before the columns are read: a kept statement whose
-    // table has changed since it was prepared is prepared again by that step.
-    int rc = sqlite3_step(s.st);
-    const int n = sqlite3_column_count(s.st);
+// The fields of a statement that has been stepped once, with the key columns
+// of their base tables.
+std::shared_ptr<RowSetLayout> describeColumns(Connection& conn, sqlite3_stmt* st, const QString& sql) {
+    auto layout = std::make_shared<RowSetLayout>();
+    const int n = sqlite3_column_count(st);
     const bool metadata = sqlite3_compileoption_used("ENABLE_COLUMN_METADATA") != 0;
     QString fallbackTable;
     QStringList fallbackColumns;
@@ -222,13 +252,13 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
     static const QRegularExpression sized(R"(\(\s*(\d+))");
     for (int i = 0; i < n; ++i) {
         FieldInfo f;
-        f.name = QString::fromUtf8(sqlite3_column_name(s.st, i));
-        const char* decl = sqlite3_column_decltype(s.st, i);
+        f.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* decl = sqlite3_column_decltype(st, i);
         const QString declText = decl ? QString::fromUtf8(decl) : QString();
         const ColumnType ct = columnTypeFromDecl(declText);
         if (metadata) {
-            const char* table = sqlite3_column_table_name(s.st, i);
-            const char* origin = sqlite3_column_origin_name(s.st, i);
+            const char* table = sqlite3_column_table_name(st, i);
+            const char* origin = sqlite3_column_origin_name(st, i);
             if (table && origin) {
                 f.baseTable = QString::fromUtf8(table);
                 f.baseColumn = QString::fromUtf8(origin);
@@ -242,16 +272,51 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
         }
         f.type = ct.adoType;
         f.definedSize = ct.definedSize;
-        store->fields.push_back(f);
-        store->types.push_back(ct);
-        store->typed.push_back(decl != nullptr);
+        layout->fields.push_back(f);
+        layout->types.push_back(ct);
+        layout->typed.push_back(decl != nullptr);
         int maxChars = 0;
         if (decl && isTextType(ct.adoType)) {
             const auto m = sized.match(declText);
             if (m.hasMatch()) maxChars = m.captured(1).toInt();
         }
-        store->maxChars.push_back(maxChars);
+        layout->maxChars.push_back(maxChars);
     }
+    indexNames(*layout);
+
+    // Key columns of the base tables.
+    QHash<QString, QStringList> keys;
+    for (FieldInfo& f : layout->fields) {
+        if (f.baseTable.isEmpty()) continue;
+        auto it = keys.find(f.baseTable);
+        if (it == keys.end()) it = keys.insert(f.baseTable, tableKey(conn, f.baseTable));
+        f.key = it->contains(f.baseColumn, Qt::CaseInsensitive);
+    }
+    layout->writes = std::make_shared<WriteTexts>();
+    return layout;
+}
+
+// Reads every row of a statement into a new store.
+std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& params) {
+    // Kept prepared on the connection: a statement opened again is not parsed
+    // again, and its fields are described once.
+    const StatementCache::Use use = conn.statements().use(conn, sql, params);
+    struct {
+        sqlite3_stmt* st;
+    } s{use.statement()};
+    auto store = std::make_shared<Store>();
+    // The first step comes before the columns are read: a kept statement whose
+    // table has changed since it was prepared is prepared again by that step
+    // (and its kept description is dropped).
+    int rc = sqlite3_step(s.st);
+    const int n = sqlite3_column_count(s.st);
+    std::shared_ptr<const RowSetLayout> layout = use.layout();
+    if (!layout || static_cast<int>(layout->fields.size()) != n) {
+        auto made = describeColumns(conn, s.st, sql);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) use.setLayout(made);
+        layout = std::move(made);
+    }
+    static_cast<RowSetLayout&>(*store) = *layout;
 
     for (; rc == SQLITE_ROW; rc = sqlite3_step(s.st)) {
         auto row = std::make_shared<Row>();
@@ -315,16 +380,6 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
         store->types[static_cast<size_t>(i)] = ColumnType{f.type, f.definedSize};
     }
 
-    indexNames(*store);
-
-    // Key columns of the base tables.
-    QHash<QString, QStringList> keys;
-    for (FieldInfo& f : store->fields) {
-        if (f.baseTable.isEmpty()) continue;
-        auto it = keys.find(f.baseTable);
-        if (it == keys.end()) it = keys.insert(f.baseTable, tableKey(conn, f.baseTable));
-        f.key = it->contains(f.baseColumn, Qt::CaseInsensitive);
-    }
     return store;
 }
 
@@ -539,6 +594,28 @@ Variant Recordset::value(const QString& name) const {
 }
 
 void Recordset::setValue(const QString& name, const Variant& v) { field(name).setValue(v); }
+
+namespace {
+
+// The field a Latin-1 name spells exactly; -1 when it spells none so.
+int exactLatin1Field(const Store& store, QLatin1String name) {
+    return store.byLatin1Name.value(QByteArray::fromRawData(name.data(), name.size()), -1);
+}
+
+}  // namespace
+
+Variant Recordset::value(QLatin1String name) const {
+    if (!m_open) closedSet();
+    const int i = exactLatin1Field(*d->store, name);
+    return i >= 0 ? cell(i) : value(QString(name));
+}
+
+void Recordset::setValue(QLatin1String name, const Variant& v) {
+    if (!m_open) closedSet();
+    const int i = exactLatin1Field(*d->store, name);
+    if (i >= 0) setCell(i, v);
+    else setValue(QString(name), v);
+}
 
 Variant Recordset::cell(int f) const {
     fieldInfo(f);
@@ -959,42 +1036,76 @@ void Recordset::updateBatch(Connection* conn) {
     Store& st = *d->store;
     if (!hasPendingChanges()) return;
 
-    // The one table the columns come from; expression columns are not written.
-    QString table;
-    for (const FieldInfo& f : st.fields) {
-        if (f.baseTable.isEmpty()) continue;
-        if (table.isEmpty()) table = f.baseTable;
-        else if (f.baseTable.compare(table, Qt::CaseInsensitive) != 0)
-            dbError(QStringLiteral("The changes cannot be written: the row set's columns come from "
-                                   "more than one table (%1, %2).")
-                        .arg(table, f.baseTable));
+    // The table, its writable columns and key fields: found once for the
+    // statement the set was read by, while the table's key stays the same.
+    if (!st.writes) st.writes = std::make_shared<WriteTexts>();
+    WriteTexts& writes = *st.writes;
+    QMutexLocker writesLock(&writes.lock);
+    if (!writes.planned) {
+        // The one table the columns come from; expression columns are not written.
+        QString table;
+        for (const FieldInfo& f : st.fields) {
+            if (f.baseTable.isEmpty()) continue;
+            if (table.isEmpty()) table = f.baseTable;
+            else if (f.baseTable.compare(table, Qt::CaseInsensitive) != 0)
+                dbError(QStringLiteral("The changes cannot be written: the row set's columns come from "
+                                       "more than one table (%1, %2).")
+                            .arg(table, f.baseTable));
+        }
+        if (table.isEmpty())
+            dbError(QStringLiteral("The changes cannot be written: no column of the row set comes from a table."));
+        // Writable columns (the first field of each base column).
+        std::vector<int> cols;
+        QSet<QString> seen;
+        QStringList quoted;
+        for (size_t i = 0; i < st.fields.size(); ++i) {
+            const FieldInfo& f = st.fields[i];
+            quoted << (f.baseTable.isEmpty() ? QString() : quoteIdent(f.baseColumn));
+            if (f.baseTable.isEmpty()) continue;
+            const QString folded = f.baseColumn.toCaseFolded();
+            if (seen.contains(folded)) continue;
+            seen.insert(folded);
+            cols.push_back(static_cast<int>(i));
+        }
+        writes.table = table;
+        writes.cols = std::move(cols);
+        writes.quoted = std::move(quoted);
+        writes.key.clear();
+        writes.keyFields.clear();
+        writes.texts.clear();
+        writes.planned = true;
     }
-    if (table.isEmpty())
-        dbError(QStringLiteral("The changes cannot be written: no column of the row set comes from a table."));
-
-    // Writable columns (the first field of each base column).
-    std::vector<int> cols;
-    QStringList colNames;
-    for (size_t i = 0; i < st.fields.size(); ++i) {
-        const FieldInfo& f = st.fields[i];
-        if (f.baseTable.isEmpty() || colNames.contains(f.baseColumn, Qt::CaseInsensitive)) continue;
-        cols.push_back(static_cast<int>(i));
-        colNames << f.baseColumn;
-    }
+    const QString& table = writes.table;
+    const std::vector<int>& cols = writes.cols;
     const QStringList key = tableKey(*c, table);
-    std::vector<int> keyFields;
-    for (const QString& k : key) {
-        int idx = -1;
-        for (int j = 0; j < colNames.size() && idx < 0; ++j)
-            if (colNames[j].compare(k, Qt::CaseInsensitive) == 0) idx = j;
-        if (idx < 0)
-            dbError(QStringLiteral("Insufficient key column information for updating: the row set "
-                                   "lacks the key column %1 of %2.")
-                        .arg(k, table));
-        keyFields.push_back(cols[static_cast<size_t>(idx)]);
+    if (key != writes.key) {
+        std::vector<int> keyFields;
+        for (const QString& k : key) {
+            int idx = -1;
+            for (int f : cols)
+                if (st.fields[static_cast<size_t>(f)].baseColumn.compare(k, Qt::CaseInsensitive) == 0) {
+                    idx = f;
+                    break;
+                }
+            if (idx < 0)
+                dbError(QStringLiteral("Insufficient key column information for updating: the row set "
+                                       "lacks the key column %1 of %2.")
+                            .arg(k, table));
+            keyFields.push_back(idx);
+        }
+        writes.key = key;
+        writes.keyFields = std::move(keyFields);
+        writes.texts.clear();
     }
+    const std::vector<int>& keyFields = writes.keyFields;
     const QString qt = quoteIdent(table);
-    auto colName = [&](int field) { return quoteIdent(st.fields[static_cast<size_t>(field)].baseColumn); };
+    auto colName = [&](int field) { return writes.quoted[field]; };
+    // A statement's text, made once for each form.
+    auto textFor = [&](int kind, const std::vector<int>& columns, const auto& buildSql) -> const QString& {
+        auto it = writes.texts.find({kind, columns});
+        if (it == writes.texts.end()) it = writes.texts.emplace(std::make_pair(kind, columns), buildSql()).first;
+        return it->second;
+    };
 
     // Where clause finding a row by its stored values, and its parameters.
     auto locateWhere = [&](const std::vector<int>& extra) {
@@ -1047,7 +1158,7 @@ void Recordset::updateBatch(Connection* conn) {
             auto it = cache.map.find(key);
             if (it == cache.map.end()) {
                 Prepared p;
-                p.sql = buildSql();
+                p.sql = textFor(kind, columns, buildSql);
                 p.use = std::make_unique<StatementCache::Use>(c->statements().use(*c, p.sql, params));  // checks and binds
                 p.st = p.use->statement();
                 Prepared& added = cache.map.emplace(std::move(key), std::move(p)).first->second;
@@ -1147,10 +1258,12 @@ void Recordset::updateBatch(Connection* conn) {
             const sqlite3_int64 rowid = sqlite3_last_insert_rowid(c->handle());
             auto reread = cache.map.find({ReadBack, {}});
             if (reread == cache.map.end()) {
-                QStringList all;
-                for (int f : cols) all << colName(f);
                 Prepared p;
-                p.sql = "SELECT " + all.join(", ") + " FROM " + qt + " WHERE rowid = ?";
+                p.sql = textFor(ReadBack, {}, [&] {
+                    QStringList all;
+                    for (int f : cols) all << colName(f);
+                    return "SELECT " + all.join(", ") + " FROM " + qt + " WHERE rowid = ?";
+                });
                 try {
                     p.use = std::make_unique<StatementCache::Use>(
                         c->statements().use(*c, p.sql, {Variant(static_cast<std::int64_t>(rowid))}));

@@ -105,6 +105,10 @@ public:
     Field operator[](int index) { return field(index); }
     Variant value(const QString& name) const;    // current row's value
     void setValue(const QString& name, const Variant& v);
+    // The same for a name the program spells (found without making a text
+    // when it matches a field exactly).
+    Variant value(QLatin1String name) const;
+    void setValue(QLatin1String name, const Variant& v);
 
     // Position among the visible rows (filter applied, sort order).
     bool BOF() const;

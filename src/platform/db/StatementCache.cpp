@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace pd::db {
 
 namespace {
@@ -18,17 +20,41 @@ constexpr size_t kMostStatements = 256;
 struct StatementCache::Entry {
     sqlite3_stmt* st = nullptr;
     bool busy = false;
-    std::shared_ptr<QHash<QString, int>> columns;
+    std::shared_ptr<ColumnIndex> columns;
     std::vector<ColumnType> types;
     std::vector<bool> typed;
+    std::shared_ptr<const RowSetLayout> layout;   // see Use::layout
+    int layoutPrepares = 0;   // the statement's prepare count when the layout was set
     ~Entry() { sqlite3_finalize(st); }
 };
+
+void ColumnIndex::add(const QString& name, int index) {
+    const QString upper = name.toUpper();
+    if (m_upper.contains(upper)) return;
+    m_upper.insert(upper, index);
+    if (std::all_of(upper.begin(), upper.end(), [](QChar c) { return c.unicode() < 128; }))
+        m_ascii.insert(upper.toLatin1(), index);
+}
+
+int ColumnIndex::find(QLatin1String name) const {
+    // An ASCII name is put in upper case here, without making a text.
+    char upper[64];
+    const qsizetype n = name.size();
+    if (n > qsizetype(sizeof upper)) return m_upper.value(QString(name).toUpper(), -1);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name.data()[i]);
+        if (c >= 128) return m_upper.value(QString(name).toUpper(), -1);
+        upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    return m_ascii.value(QByteArray::fromRawData(upper, n), -1);
+}
 
 StatementCache::StatementCache() = default;
 StatementCache::~StatementCache() { clear(); }
 
 void StatementCache::clear() {
     // A statement in use stays with its user and is finalized when its use ends.
+    m_byHeldText.clear();
     m_entries.clear();
     m_handle = nullptr;
     m_tableKeys.clear();
@@ -51,6 +77,20 @@ void StatementCache::rememberTableKey(const QString& table, const QStringList& k
 
 sqlite3_stmt* StatementCache::Use::statement() const { return m_entry->st; }
 
+std::shared_ptr<const RowSetLayout> StatementCache::Use::layout() const {
+    if (!m_entry->layout) return nullptr;
+    if (sqlite3_stmt_status(m_entry->st, SQLITE_STMTSTATUS_REPREPARE, 0) != m_entry->layoutPrepares) {
+        m_entry->layout.reset();
+        return nullptr;
+    }
+    return m_entry->layout;
+}
+
+void StatementCache::Use::setLayout(std::shared_ptr<const RowSetLayout> layout) const {
+    m_entry->layout = std::move(layout);
+    m_entry->layoutPrepares = sqlite3_stmt_status(m_entry->st, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
 StatementCache::Use::~Use() {
     if (!m_entry) return;
     sqlite3_reset(m_entry->st);
@@ -59,13 +99,12 @@ StatementCache::Use::~Use() {
 }
 
 void StatementCache::describe(Entry& e) {
-    auto columns = std::make_shared<QHash<QString, int>>();
+    auto columns = std::make_shared<ColumnIndex>();
     e.types.clear();
     e.typed.clear();
     const int n = sqlite3_column_count(e.st);
     for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(e.st, i)).toUpper();
-        if (!columns->contains(name)) columns->insert(name, i);
+        columns->add(QString::fromUtf8(sqlite3_column_name(e.st, i)), i);
         const char* decl = sqlite3_column_decltype(e.st, i);
         e.types.push_back(columnTypeFromDecl(decl ? QString::fromUtf8(decl) : QString()));
         e.typed.push_back(decl != nullptr);
@@ -88,14 +127,27 @@ StatementCache::Use StatementCache::use(Connection& conn, const QString& sql, co
         m_handle = conn.handle();
     }
     std::shared_ptr<Entry> e;
-    auto it = m_entries.find(sql);
-    if (it != m_entries.end()) {
-        // A statement still in use (a nested read of the same text) gets a twin for this use.
-        e = it->second->busy ? prepare(conn, sql, params) : it->second;
+    // A text the caller keeps is found by where it is held, without reading
+    // it: the kept key holds the same text, so while it is kept no other
+    // text is held there (static texts never change).
+    const auto held = m_byHeldText.constFind(sql.constData());
+    if (held != m_byHeldText.constEnd() && held.value()->first.size() == sql.size()) {
+        const std::shared_ptr<Entry>& kept = held.value()->second;
+        e = kept->busy ? prepare(conn, sql, params) : kept;
     } else {
-        if (m_entries.size() >= kMostStatements) m_entries.clear();
-        e = prepare(conn, sql, params);
-        m_entries.emplace(sql, e);
+        auto it = m_entries.find(sql);
+        if (it != m_entries.end()) {
+            // A statement still in use (a nested read of the same text) gets a twin for this use.
+            e = it->second->busy ? prepare(conn, sql, params) : it->second;
+        } else {
+            if (m_entries.size() >= kMostStatements) {
+                m_byHeldText.clear();
+                m_entries.clear();
+            }
+            e = prepare(conn, sql, params);
+            it = m_entries.emplace(sql, e).first;
+        }
+        if (it->first.constData() == sql.constData()) m_byHeldText.insert(sql.constData(), &*it);
     }
     const int expected = sqlite3_bind_parameter_count(e->st);
     if (expected != static_cast<int>(params.size()))

@@ -18,9 +18,24 @@
 
 namespace pd::db {
 
-// The first row of a statement: its column names (upper case) and values.
+// A row set's description of a statement's columns (defined with the row set).
+struct RowSetLayout;
+
+// The columns of a statement's result by name, in any case.
+class ColumnIndex {
+public:
+    void add(const QString& name, int index);   // the first of a name stays
+    // The column's index; -1 when there is none of that name.
+    int find(QLatin1String name) const;
+
+private:
+    QHash<QString, int> m_upper;      // upper-case name -> index
+    QHash<QByteArray, int> m_ascii;   // the same, for upper-case names in ASCII
+};
+
+// The first row of a statement: its column names and values.
 struct CachedRow {
-    std::shared_ptr<const QHash<QString, int>> columns;   // upper-case name -> index
+    std::shared_ptr<const ColumnIndex> columns;
     std::vector<Variant> values;
     bool found = false;
 };
@@ -40,6 +55,12 @@ public:
         Use(Use&&) noexcept = default;
         ~Use();
         sqlite3_stmt* statement() const;
+        // The description of the statement's columns that a row set made,
+        // kept with the statement for its next use.
+        // It is dropped when the statement is prepared again (the schema
+        // changed): call it after the first step, which prepares again.
+        std::shared_ptr<const RowSetLayout> layout() const;
+        void setLayout(std::shared_ptr<const RowSetLayout> layout) const;
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
         Use& operator=(Use&&) = delete;
@@ -71,6 +92,8 @@ private:
 
     sqlite3* m_handle = nullptr;
     std::unordered_map<QString, std::shared_ptr<Entry>> m_entries;
+    // Entries by where their kept text is held (see use).
+    QHash<const QChar*, const std::pair<const QString, std::shared_ptr<Entry>>*> m_byHeldText;
     QHash<QString, QStringList> m_tableKeys;
     Variant m_tableKeysSchema;   // the schema version the keys were read under
 };

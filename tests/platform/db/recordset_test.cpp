@@ -440,6 +440,40 @@ TEST_F(RsDb, NewRowsTakeDefaultsAndCountersFromTheDatabase) {
     EXPECT_EQ(rs.status(), RecordStatus::Unmodified);
 }
 
+// The same statement opened again is described once; when its table changes
+// (another connection gives it a wider key and a longer text column) the next
+// set has the new fields and writes by the new key.
+TEST_F(RsDb, AStatementReadAgainFollowsItsTableWhenItChanges) {
+    conn.executeScript("CREATE TABLE WS (Y LONG, D LONG, S LONG, AMT DOUBLE, NOTE TEXT(5), PRIMARY KEY (Y, D));"
+                       "INSERT INTO WS VALUES (2002, 1, 0, 1.5, ''); INSERT INTO WS VALUES (2002, 2, 0, 2.5, '');");
+    // The first row of an LEA's rows, changed and written.
+    auto write = [&](int d, double amt) {
+        Recordset rs;
+        rs.open("SELECT * FROM WS WHERE Y = ? AND D = ? ORDER BY AMT", conn, {Variant(2002), Variant(d)});
+        rs.setValue("AMT", Variant(amt));
+        rs.updateBatch();
+        return rs.fieldCount();
+    };
+    EXPECT_EQ(write(1, 10), 5);
+    EXPECT_EQ(write(2, 20), 5);
+    {
+        Connection other;
+        other.open(conn.connectionString());
+        other.executeScript("ALTER TABLE WS RENAME TO WS_OLD;"
+                            "CREATE TABLE WS (Y LONG, D LONG, S LONG, AMT DOUBLE, NOTE TEXT(9), "
+                            "  PRIMARY KEY (Y, D, S));"
+                            "INSERT INTO WS SELECT * FROM WS_OLD;"
+                            "INSERT INTO WS (Y, D, S, AMT) VALUES (2002, 1, 1, 99);"
+                            "DROP TABLE WS_OLD;");
+    }
+    EXPECT_EQ(write(1, 11), 5);   // the school-0 row only
+    EXPECT_EQ(conn.scalar("SELECT group_concat(AMT, ',') FROM (SELECT AMT FROM WS WHERE D = 1 ORDER BY S)").toString(),
+              "11.0,99.0");
+    Recordset rs;
+    rs.open("SELECT * FROM WS WHERE Y = ? AND D = ? ORDER BY AMT", conn, {Variant(2002), Variant(2)});
+    EXPECT_EQ(rs.fieldInfo(4).definedSize, 9);
+}
+
 TEST_F(RsDb, CloneSharesRowsButNotPositionFilterOrSort) {
     auto rs = openLeas();
     rs->setFilter("ADA = 200");
