@@ -12,6 +12,7 @@
 #include <QStyleOption>
 
 #include <cmath>
+#include <functional>
 
 namespace pd::ui {
 
@@ -94,6 +95,28 @@ bool copiesExactly(const QPainter& painter) {
     return t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
+// Copies the picture kept under the key to the rectangle, drawing it first
+// (at the origin of a transparent picture of the rectangle's size) when none
+// is kept yet.
+void drawThroughStore(const QByteArray& key, const QRect& rect, QPainter& painter,
+                      const std::function<void(QPainter&)>& draw) {
+    auto& store = panels();
+    auto it = store.constFind(key);
+    if (it == store.constEnd()) {
+        QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHints(painter.renderHints());
+            p.setFont(painter.font());
+            draw(p);
+        }
+        if (store.size() >= kMostPanels) store.clear();
+        it = store.insert(key, image);
+    }
+    painter.drawImage(rect.topLeft(), *it);
+}
+
 }  // namespace
 
 PanelCacheStyle::PanelCacheStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
@@ -121,24 +144,11 @@ bool PanelCacheStyle::drawKeptScrollBar(const QStyleOptionComplex* option, QPain
     if (!copiesExactly(*painter)) return false;
     QByteArray key;
     if (!scrollBarKey(*bar, *painter, key)) return false;
-
-    auto& store = panels();
-    auto it = store.constFind(key);
-    if (it == store.constEnd()) {
-        QImage image(bar->rect.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            p.setRenderHints(painter->renderHints());
-            p.setFont(painter->font());
-            QStyleOptionSlider at(*bar);
-            at.rect.moveTo(0, 0);
-            QProxyStyle::drawComplexControl(CC_ScrollBar, &at, &p, widget);
-        }
-        if (store.size() >= kMostPanels) store.clear();
-        it = store.insert(key, image);
-    }
-    painter->drawImage(bar->rect.topLeft(), *it);
+    drawThroughStore(key, bar->rect, *painter, [&](QPainter& p) {
+        QStyleOptionSlider at(*bar);
+        at.rect.moveTo(0, 0);
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &at, &p, widget);
+    });
     return true;
 }
 
@@ -152,24 +162,11 @@ bool PanelCacheStyle::drawKept(const QStyleOption* option, QPainter* painter, co
     if (!copiesExactly(*painter)) return false;
     QByteArray key;
     if (!panelKey(*frame, *painter, key)) return false;
-
-    auto& store = panels();
-    auto it = store.constFind(key);
-    if (it == store.constEnd()) {
-        QImage image(frame->rect.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            p.setRenderHints(painter->renderHints());
-            p.setFont(painter->font());
-            QStyleOptionFrame at(*frame);
-            at.rect.moveTo(0, 0);
-            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &at, &p, widget);
-        }
-        if (store.size() >= kMostPanels) store.clear();
-        it = store.insert(key, image);
-    }
-    painter->drawImage(frame->rect.topLeft(), *it);
+    drawThroughStore(key, frame->rect, *painter, [&](QPainter& p) {
+        QStyleOptionFrame at(*frame);
+        at.rect.moveTo(0, 0);
+        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &at, &p, widget);
+    });
     return true;
 }
 
