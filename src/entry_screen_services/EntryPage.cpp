@@ -48,20 +48,12 @@ bool isCopyTag(const QString& tag) {
            tag == QLatin1String("I") || tag == QLatin1String("D");
 }
 
-// A focus trap: takes the focus like any box but shows nothing.
-QLineEdit* makeTrap(QWidget* parent, const QString& name) {
-    auto* trap = new QLineEdit(parent);
+// A focus trap: takes the focus like any box but shows nothing. A bare
+// widget: it paints nothing of its own, and costs a fraction of an editor.
+QWidget* makeTrap(QWidget* parent, const QString& name) {
+    auto* trap = new QWidget(parent);
     trap->setObjectName(name);
-    trap->setReadOnly(true);
-    trap->setFrame(false);
     trap->setFixedSize(1, 1);
-    // Transparent through its palette: a style sheet would cost every window
-    // a style sheet parse and polish per trap.
-    QPalette clear = trap->palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Text, QPalette::Highlight,
-                                     QPalette::HighlightedText})
-        clear.setColor(role, Qt::transparent);
-    trap->setPalette(clear);
     trap->setFocusPolicy(Qt::StrongFocus);
     trap->move(0, 0);
     return trap;
@@ -110,22 +102,22 @@ void EntryPage::makeFrame() {
     txtDUMMYOnReachEnd->installEventFilter(this);
 }
 
-QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
+QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
     QWidget* w = nullptr;
     if (d.tag == QLatin1String("chk")) {
-        w = new QCheckBox;
+        w = new QCheckBox(parent);
     } else if (d.tag == QLatin1String("cbo")) {
-        auto* c = new QComboBox;
+        auto* c = new QComboBox(parent);
         c->addItems(d.items);
         c->setCurrentIndex(-1);
         w = c;
     } else if (d.tag == QLatin1String("Z")) {
         if (d.column.toUpper().contains(QLatin1String("DATE")))
-            w = new ui::MaskedDateBox;
+            w = new ui::MaskedDateBox(parent);
         else
-            w = new QLineEdit;
+            w = new QLineEdit(parent);
     } else {
-        auto* box = new ui::NumericBox(d.format);
+        auto* box = new ui::NumericBox(d.format, parent);
         box->setMaxDigits(d.maxDigits);
         box->setAllowNegative(d.allowNegative);
         box->setMinimumWidth(110);
@@ -432,7 +424,7 @@ bool EntryPage::eventFilter(QObject* watched, QEvent* e) {
             // Answered after the focus change has settled: the window's answer
             // shows another page or moves the focus on.
             const bool leading = watched == txtDUMMYOnReachEndFocus;
-            QPointer<QLineEdit> trap = static_cast<QLineEdit*>(watched);
+            QPointer<QWidget> trap = static_cast<QWidget*>(watched);
             QMetaObject::invokeMethod(
                 this,
                 [this, trap, leading] {
