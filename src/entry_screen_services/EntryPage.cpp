@@ -157,7 +157,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
     int row = decl.topRows;
     if (!decl.columnHeadings.isEmpty()) {
         for (int c = 0; c < decl.columnHeadings.size(); ++c) {
-            auto* h = new ui::CaptionLabel(decl.columnHeadings.at(c));
+            auto* h = new ui::CaptionLabel(decl.columnHeadings.at(c), picChild);
             h->setObjectName(QStringLiteral("lblHeading%1").arg(c + 1));
             h->setAlignment(Qt::AlignCenter);
             QFont f = h->font();
@@ -179,7 +179,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
     for (size_t i = 0; i < decl.lines.size(); ++i, ++row) {
         const EntryLineDecl& line = decl.lines[i];
         const bool heading = line.lineNo.isEmpty();
-        auto* cap = new ui::CaptionLabel(line.caption);
+        auto* cap = new ui::CaptionLabel(line.caption, picChild);
         cap->setObjectName(QStringLiteral("lblCaption%1").arg(i + 1));
         const QString capTip = !line.captionToolTip.isEmpty() ? line.captionToolTip : line.toolTip;
         if (!capTip.isEmpty()) cap->setToolTip(capTip);
@@ -198,7 +198,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             m_grid->addWidget(cap, row, 0, 1, -1);
             m_controls << cap;
         } else {
-            auto* no = new ui::CaptionLabel(line.lineNo);
+            auto* no = new ui::CaptionLabel(line.lineNo, picChild);
             no->setObjectName(QStringLiteral("lblLine%1").arg(i + 1));
             if (decl.lineNoAfterCaption) {
                 QFont f = no->font();
@@ -214,7 +214,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             }
             addControl(cap, row, captionColumn);
             if (!line.unit.isEmpty()) {
-                auto* unit = new ui::CaptionLabel(line.unit);
+                auto* unit = new ui::CaptionLabel(line.unit, picChild);
                 unit->setObjectName(QStringLiteral("lblUnit%1").arg(i + 1));
                 QFont f = unit->font();
                 f.setBold(true);
@@ -226,7 +226,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
         for (size_t c = 0; c < line.boxes.size(); ++c) {
             const EntryBoxDecl& d = line.boxes[c];
             if (d.column.isEmpty()) continue;
-            QWidget* w = makeBox(d);
+            QWidget* w = makeBox(d, picChild);
             if (w->toolTip().isEmpty()) {
                 if (!line.toolTip.isEmpty()) w->setToolTip(line.toolTip);
                 else if (!line.caption.isEmpty()) w->setToolTip(line.caption);
