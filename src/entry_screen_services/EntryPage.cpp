@@ -48,20 +48,12 @@ bool isCopyTag(const QString& tag) {
            tag == QLatin1String("I") || tag == QLatin1String("D");
 }
 
-// A focus trap: takes the focus like any box but shows nothing.
-QLineEdit* makeTrap(QWidget* parent, const QString& name) {
-    auto* trap = new QLineEdit(parent);
+// A focus trap: takes the focus like any box but shows nothing. A bare
+// widget: it paints nothing of its own, and costs a fraction of an editor.
+QWidget* makeTrap(QWidget* parent, const QString& name) {
+    auto* trap = new QWidget(parent);
     trap->setObjectName(name);
-    trap->setReadOnly(true);
-    trap->setFrame(false);
     trap->setFixedSize(1, 1);
-    // Transparent through its palette: a style sheet would cost every window
-    // a style sheet parse and polish per trap.
-    QPalette clear = trap->palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Text, QPalette::Highlight,
-                                     QPalette::HighlightedText})
-        clear.setColor(role, Qt::transparent);
-    trap->setPalette(clear);
     trap->setFocusPolicy(Qt::StrongFocus);
     trap->move(0, 0);
     return trap;
@@ -110,22 +102,22 @@ void EntryPage::makeFrame() {
     txtDUMMYOnReachEnd->installEventFilter(this);
 }
 
-QWidget* EntryPage::makeBox(const EntryBoxDecl& d) {
+QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
     QWidget* w = nullptr;
     if (d.tag == QLatin1String("chk")) {
-        w = new QCheckBox;
+        w = new QCheckBox(parent);
     } else if (d.tag == QLatin1String("cbo")) {
-        auto* c = new QComboBox;
+        auto* c = new QComboBox(parent);
         c->addItems(d.items);
         c->setCurrentIndex(-1);
         w = c;
     } else if (d.tag == QLatin1String("Z")) {
         if (d.column.toUpper().contains(QLatin1String("DATE")))
-            w = new ui::MaskedDateBox;
+            w = new ui::MaskedDateBox(parent);
         else
-            w = new QLineEdit;
+            w = new QLineEdit(parent);
     } else {
-        auto* box = new ui::NumericBox(d.format);
+        auto* box = new ui::NumericBox(d.format, parent);
         box->setMaxDigits(d.maxDigits);
         box->setAllowNegative(d.allowNegative);
         box->setMinimumWidth(110);
@@ -165,7 +157,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
     int row = decl.topRows;
     if (!decl.columnHeadings.isEmpty()) {
         for (int c = 0; c < decl.columnHeadings.size(); ++c) {
-            auto* h = new ui::CaptionLabel(decl.columnHeadings.at(c));
+            auto* h = new ui::CaptionLabel(decl.columnHeadings.at(c), picChild);
             h->setObjectName(QStringLiteral("lblHeading%1").arg(c + 1));
             h->setAlignment(Qt::AlignCenter);
             QFont f = h->font();
@@ -187,7 +179,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
     for (size_t i = 0; i < decl.lines.size(); ++i, ++row) {
         const EntryLineDecl& line = decl.lines[i];
         const bool heading = line.lineNo.isEmpty();
-        auto* cap = new ui::CaptionLabel(line.caption);
+        auto* cap = new ui::CaptionLabel(line.caption, picChild);
         cap->setObjectName(QStringLiteral("lblCaption%1").arg(i + 1));
         const QString capTip = !line.captionToolTip.isEmpty() ? line.captionToolTip : line.toolTip;
         if (!capTip.isEmpty()) cap->setToolTip(capTip);
@@ -206,7 +198,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             m_grid->addWidget(cap, row, 0, 1, -1);
             m_controls << cap;
         } else {
-            auto* no = new ui::CaptionLabel(line.lineNo);
+            auto* no = new ui::CaptionLabel(line.lineNo, picChild);
             no->setObjectName(QStringLiteral("lblLine%1").arg(i + 1));
             if (decl.lineNoAfterCaption) {
                 QFont f = no->font();
@@ -222,7 +214,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             }
             addControl(cap, row, captionColumn);
             if (!line.unit.isEmpty()) {
-                auto* unit = new ui::CaptionLabel(line.unit);
+                auto* unit = new ui::CaptionLabel(line.unit, picChild);
                 unit->setObjectName(QStringLiteral("lblUnit%1").arg(i + 1));
                 QFont f = unit->font();
                 f.setBold(true);
@@ -234,7 +226,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
         for (size_t c = 0; c < line.boxes.size(); ++c) {
             const EntryBoxDecl& d = line.boxes[c];
             if (d.column.isEmpty()) continue;
-            QWidget* w = makeBox(d);
+            QWidget* w = makeBox(d, picChild);
             if (w->toolTip().isEmpty()) {
                 if (!line.toolTip.isEmpty()) w->setToolTip(line.toolTip);
                 else if (!line.caption.isEmpty()) w->setToolTip(line.caption);
@@ -432,7 +424,7 @@ bool EntryPage::eventFilter(QObject* watched, QEvent* e) {
             // Answered after the focus change has settled: the window's answer
             // shows another page or moves the focus on.
             const bool leading = watched == txtDUMMYOnReachEndFocus;
-            QPointer<QLineEdit> trap = static_cast<QLineEdit*>(watched);
+            QPointer<QWidget> trap = static_cast<QWidget*>(watched);
             QMetaObject::invokeMethod(
                 this,
                 [this, trap, leading] {

@@ -143,8 +143,9 @@ public:
     // and to Controls(); a "txt" control also joins the boxes and the tab
     // sequence. Returns the control.
     QWidget* addControl(QWidget* w, int row = -1, int column = 0, int columnSpan = 1);
-    // Makes a box for a declaration (not yet placed).
-    QWidget* makeBox(const EntryBoxDecl& decl);
+    // Makes a box for a declaration (not yet placed), a child of parent when
+    // one is given (made in place, it is not moved between parents later).
+    QWidget* makeBox(const EntryBoxDecl& decl, QWidget* parent = nullptr);
     // Chains the tab sequence: leading trap, the leading stops, boxes,
     // trailing trap.
     void updateTabOrder();
@@ -165,8 +166,9 @@ public:
     // Frame.
     QScrollArea* picParent = nullptr;
     QWidget* picChild = nullptr;
-    QLineEdit* txtDUMMYOnReachEndFocus = nullptr;
-    QLineEdit* txtDUMMYOnReachEnd = nullptr;
+    // The focus traps before the first box and after the last.
+    QWidget* txtDUMMYOnReachEndFocus = nullptr;
+    QWidget* txtDUMMYOnReachEnd = nullptr;
 
 signals:
     void Change();
