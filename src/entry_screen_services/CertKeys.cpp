@@ -7,6 +7,7 @@
 #include "foundation/clsTableCols.h"
 #include "foundation/clsGlobalParam.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -64,6 +65,46 @@ QString sortedCopyKeys(const db::Recordset& rs, const QString& sortText, long* c
     return text;
 }
 
+// The program's database file as an absolute path, worked out again only
+// when its name changes (a relative name each time: it hangs on the folder).
+const QString& programFilePath() {
+    static QString name;
+    static QString absolute;
+    const QString mdb = gParam().MDBFile();
+    if (mdb != name || absolute.isEmpty() || !QDir::isAbsolutePath(mdb)) {
+        absolute = QFileInfo(mdb).absoluteFilePath();
+        name = mdb;
+    }
+    return absolute;
+}
+
+// The columns of a record text with the set's field of each, found once for
+// all the rows of a set.
+struct RecordColumns {
+    RecordColumns(const QString& table, const db::Recordset& rs, const QStringList& columns) {
+        const bool csBa = table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) == 0;
+        for (const QString& col : columns) {
+            if (col == kCertKey) continue;
+            if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) csBaDistrict = int(names.size());
+            names << col;
+            fields.push_back(rs.fieldIndex(col));
+        }
+    }
+    QStringList names;
+    std::vector<int> fields;   // -1 where the set has no such field
+    int csBaDistrict = -1;     // the CS_BA district id's place in names
+};
+
+QString textOf(const RecordColumns& cols, db::Recordset& rs) {
+    QString text;
+    for (int i = 0; i < int(cols.fields.size()); ++i) {
+        if (i == cols.csBaDistrict) text += csBaDistrictText(rs);
+        else if (cols.fields[size_t(i)] < 0) text += certkey::valueText(rs.value(cols.names[i]));  // raises
+        else text += certkey::valueText(rs.cell(cols.fields[size_t(i)]));
+    }
+    return text;
+}
+
 }  // namespace
 
 namespace certkey {
@@ -80,17 +121,22 @@ QStringList columnsOf(const QString& table) {
     // connection of its own (clsTableCols) would read the whole schema first.
     if (hasGlobalAdoUtil()) {
         db::Connection& conn = gAdoUtil().Conn();
-        const QString file = QFileInfo(gParam().MDBFile()).absoluteFilePath();
+        const QString& file = programFilePath();
         if (conn.isOpen() && !file.isEmpty() && conn.filePath() == file) {
-            // Kept per file and table while the schema stays the same (its
-            // version number changes with every change of any table).
+            // Kept for the file and per table while the schema stays the same
+            // (its version number changes with every change of any table).
             struct Known {
                 qint64 schemaVersion = -1;
                 QStringList columns;
             };
+            static QString knownFile;
             static QHash<QString, Known> known;
+            if (knownFile != file) {
+                known.clear();
+                knownFile = file;
+            }
             const qint64 version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toDouble();
-            Known& k = known[file + QLatin1Char('|') + table.toUpper()];
+            Known& k = known[table.toUpper()];
             if (k.schemaVersion != version || k.columns.isEmpty()) {
                 k.columns = clsTableCols::columnsOn(conn, table);
                 k.schemaVersion = version;
@@ -102,25 +148,18 @@ QStringList columnsOf(const QString& table) {
 }
 
 QString recordText(const QString& table, db::Recordset& rs, const QStringList& columns) {
-    const bool csBa = table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) == 0;
-    QString text;
-    for (const QString& col : columns) {
-        if (col == kCertKey) continue;
-        if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) text += csBaDistrictText(rs);
-        else text += valueText(rs.value(col));
-    }
-    return text;
+    return textOf(RecordColumns(table, rs, columns), rs);
 }
 
 void setKeys(const QString& table, db::Recordset& rs, bool currentRowOnly) {
-    const QStringList cols = columnsOf(table);
+    const RecordColumns cols(table, rs, columnsOf(table));
     if (currentRowOnly) {
-        rs.setValue(kCertKey, Variant(crc(recordText(table, rs, cols))));
+        rs.setValue(kCertKey, Variant(crc(textOf(cols, rs))));
         return;
     }
     if (rs.recordCount() <= 0) return;
     for (rs.moveFirst(); !rs.EOF(); rs.moveNext())
-        rs.setValue(kCertKey, Variant(crc(recordText(table, rs, cols))));
+        rs.setValue(kCertKey, Variant(crc(textOf(cols, rs))));
 }
 
 std::int32_t groupKey(const db::Recordset& rs, const QString& sortText) {
