@@ -78,29 +78,40 @@ const QString& programFilePath() {
     return absolute;
 }
 
-// The columns of a record text with the set's field of each, found once for
-// all the rows of a set.
+// The set's field of each column of a record text, found once for all the
+// rows of a set.
 struct RecordColumns {
-    RecordColumns(const QString& table, const db::Recordset& rs, const QStringList& columns) {
+    RecordColumns(const QString& table, const db::Recordset& rs, const QStringList& columns)
+        : names(columns) {
         const bool csBa = table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) == 0;
-        for (const QString& col : columns) {
-            if (col == kCertKey) continue;
-            if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) csBaDistrict = int(names.size());
-            names << col;
-            fields.push_back(rs.fieldIndex(col));
+        // A set read with "SELECT *" has the table's columns in the same order:
+        // then each field stands where its column does. (Column names of a
+        // table differ even in case, so the field found by name is that one.)
+        const int n = int(columns.size());
+        bool inOrder = rs.fieldCount() == n;
+        for (int i = 0; inOrder && i < n; ++i) inOrder = rs.fieldInfo(i).name == columns[i];
+        fields.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const QString& col = columns[i];
+            if (col == kCertKey) fields.push_back(kLeftOut);
+            else fields.push_back(inOrder ? i : rs.fieldIndex(col));
+            if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) csBaDistrict = i;
         }
     }
-    QStringList names;
-    std::vector<int> fields;   // -1 where the set has no such field
+    static constexpr int kLeftOut = -2;
+    const QStringList& names;
+    std::vector<int> fields;   // the field of each name; -1 where the set has none
     int csBaDistrict = -1;     // the CS_BA district id's place in names
 };
 
 QString textOf(const RecordColumns& cols, db::Recordset& rs) {
     QString text;
     for (int i = 0; i < int(cols.fields.size()); ++i) {
+        const int field = cols.fields[size_t(i)];
+        if (field == RecordColumns::kLeftOut) continue;
         if (i == cols.csBaDistrict) text += csBaDistrictText(rs);
-        else if (cols.fields[size_t(i)] < 0) text += certkey::valueText(rs.value(cols.names[i]));  // raises
-        else text += certkey::valueText(rs.cell(cols.fields[size_t(i)]));
+        else if (field < 0) text += certkey::valueText(rs.value(cols.names[i]));  // raises
+        else text += certkey::valueText(rs.cell(field));
     }
     return text;
 }
@@ -152,7 +163,8 @@ QString recordText(const QString& table, db::Recordset& rs, const QStringList& c
 }
 
 void setKeys(const QString& table, db::Recordset& rs, bool currentRowOnly) {
-    const RecordColumns cols(table, rs, columnsOf(table));
+    const QStringList columns = columnsOf(table);
+    const RecordColumns cols(table, rs, columns);
     if (currentRowOnly) {
         rs.setValue(kCertKey, Variant(crc(textOf(cols, rs))));
         return;
