@@ -4,6 +4,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 
 #include <optional>
@@ -217,19 +218,24 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
 }
 
 std::unique_ptr<db::Recordset> RevenueLimitBatch::worksheetRows(const QString& table, std::int32_t districtId) {
+    // The same text for a table each time: the connection finds its kept
+    // statement by the text it is handed without reading it again.
+    static QHash<QString, QString> readTexts;
+    auto text = readTexts.constFind(table);
+    if (text == readTexts.constEnd())
+        text = readTexts.insert(table, QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                                                      "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 AND COUNTY_ID = ?")
+                                           .arg(table));
     auto rs = std::make_unique<db::Recordset>();
-    rs->open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                            "AND SCHOOL_ID = 0 AND COUNTY_ID = ?")
-                 .arg(table),
-             m_conn,
+    rs->open(text.value(), m_conn,
              {Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod), Variant(districtId), Variant(m_ctx.countyId)});
     if (rs->BOF() && rs->EOF()) {
         rs->addNew();
-        rs->setValue("FISCAL_YEAR", Variant(m_ctx.reportYear));
-        rs->setValue("PERIOD_ID", Variant(m_ctx.reportPeriod));
-        rs->setValue("SCHOOL_DISTRICT_ID", Variant(districtId));
-        rs->setValue("SCHOOL_ID", Variant(0));
-        rs->setValue("COUNTY_ID", Variant(m_ctx.countyId));
+        rs->setValue(QLatin1String("FISCAL_YEAR"), Variant(m_ctx.reportYear));
+        rs->setValue(QLatin1String("PERIOD_ID"), Variant(m_ctx.reportPeriod));
+        rs->setValue(QLatin1String("SCHOOL_DISTRICT_ID"), Variant(districtId));
+        rs->setValue(QLatin1String("SCHOOL_ID"), Variant(0));
+        rs->setValue(QLatin1String("COUNTY_ID"), Variant(m_ctx.countyId));
         rs->update();
     }
     rs->moveFirst();

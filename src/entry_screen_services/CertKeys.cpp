@@ -7,6 +7,7 @@
 #include "foundation/clsTableCols.h"
 #include "foundation/clsGlobalParam.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -64,6 +65,57 @@ QString sortedCopyKeys(const db::Recordset& rs, const QString& sortText, long* c
     return text;
 }
 
+// The program's database file as an absolute path, worked out again only
+// when its name changes (a relative name each time: it hangs on the folder).
+const QString& programFilePath() {
+    static QString name;
+    static QString absolute;
+    const QString mdb = gParam().MDBFile();
+    if (mdb != name || absolute.isEmpty() || !QDir::isAbsolutePath(mdb)) {
+        absolute = QFileInfo(mdb).absoluteFilePath();
+        name = mdb;
+    }
+    return absolute;
+}
+
+// The set's field of each column of a record text, found once for all the
+// rows of a set.
+struct RecordColumns {
+    RecordColumns(const QString& table, const db::Recordset& rs, const QStringList& columns)
+        : names(columns) {
+        const bool csBa = table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) == 0;
+        // A set read with "SELECT *" has the table's columns in the same order:
+        // then each field stands where its column does. (Column names of a
+        // table differ even in case, so the field found by name is that one.)
+        const int n = int(columns.size());
+        bool inOrder = rs.fieldCount() == n;
+        for (int i = 0; inOrder && i < n; ++i) inOrder = rs.fieldInfo(i).name == columns[i];
+        fields.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const QString& col = columns[i];
+            if (col == kCertKey) fields.push_back(kLeftOut);
+            else fields.push_back(inOrder ? i : rs.fieldIndex(col));
+            if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) csBaDistrict = i;
+        }
+    }
+    static constexpr int kLeftOut = -2;
+    const QStringList& names;
+    std::vector<int> fields;   // the field of each name; -1 where the set has none
+    int csBaDistrict = -1;     // the CS_BA district id's place in names
+};
+
+QString textOf(const RecordColumns& cols, db::Recordset& rs) {
+    QString text;
+    for (int i = 0; i < int(cols.fields.size()); ++i) {
+        const int field = cols.fields[size_t(i)];
+        if (field == RecordColumns::kLeftOut) continue;
+        if (i == cols.csBaDistrict) text += csBaDistrictText(rs);
+        else if (field < 0) text += certkey::valueText(rs.value(cols.names[i]));  // raises
+        else text += certkey::valueText(rs.cell(field));
+    }
+    return text;
+}
+
 }  // namespace
 
 namespace certkey {
@@ -80,17 +132,22 @@ QStringList columnsOf(const QString& table) {
     // connection of its own (clsTableCols) would read the whole schema first.
     if (hasGlobalAdoUtil()) {
         db::Connection& conn = gAdoUtil().Conn();
-        const QString file = QFileInfo(gParam().MDBFile()).absoluteFilePath();
+        const QString& file = programFilePath();
         if (conn.isOpen() && !file.isEmpty() && conn.filePath() == file) {
-            // Kept per file and table while the schema stays the same (its
-            // version number changes with every change of any table).
+            // Kept for the file and per table while the schema stays the same
+            // (its version number changes with every change of any table).
             struct Known {
                 qint64 schemaVersion = -1;
                 QStringList columns;
             };
+            static QString knownFile;
             static QHash<QString, Known> known;
+            if (knownFile != file) {
+                known.clear();
+                knownFile = file;
+            }
             const qint64 version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toDouble();
-            Known& k = known[file + QLatin1Char('|') + table.toUpper()];
+            Known& k = known[table.toUpper()];
             if (k.schemaVersion != version || k.columns.isEmpty()) {
                 k.columns = clsTableCols::columnsOn(conn, table);
                 k.schemaVersion = version;
@@ -102,25 +159,19 @@ QStringList columnsOf(const QString& table) {
 }
 
 QString recordText(const QString& table, db::Recordset& rs, const QStringList& columns) {
-    const bool csBa = table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) == 0;
-    QString text;
-    for (const QString& col : columns) {
-        if (col == kCertKey) continue;
-        if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) text += csBaDistrictText(rs);
-        else text += valueText(rs.value(col));
-    }
-    return text;
+    return textOf(RecordColumns(table, rs, columns), rs);
 }
 
 void setKeys(const QString& table, db::Recordset& rs, bool currentRowOnly) {
-    const QStringList cols = columnsOf(table);
+    const QStringList columns = columnsOf(table);
+    const RecordColumns cols(table, rs, columns);
     if (currentRowOnly) {
-        rs.setValue(kCertKey, Variant(crc(recordText(table, rs, cols))));
+        rs.setValue(kCertKey, Variant(crc(textOf(cols, rs))));
         return;
     }
     if (rs.recordCount() <= 0) return;
     for (rs.moveFirst(); !rs.EOF(); rs.moveNext())
-        rs.setValue(kCertKey, Variant(crc(recordText(table, rs, cols))));
+        rs.setValue(kCertKey, Variant(crc(textOf(cols, rs))));
 }
 
 std::int32_t groupKey(const db::Recordset& rs, const QString& sortText) {

@@ -21,7 +21,10 @@ inline std::unique_ptr<db::Connection> OpenReadOnlyConnection(const QString& con
     auto conn = std::make_unique<db::Connection>();
     conn->open(connectionString);
     char* message = nullptr;
-    if (sqlite3_exec(conn->handle(), "PRAGMA query_only = ON", nullptr, nullptr, &message) != SQLITE_OK) {
+    // Mapping the file lets reads after another connection's commit take the
+    // pages from memory instead of reading them into the page cache again.
+    if (sqlite3_exec(conn->handle(), "PRAGMA query_only = ON; PRAGMA mmap_size = 1073741824", nullptr, nullptr,
+                     &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : "cannot make the connection read-only");
         sqlite3_free(message);
         throw VbError(err::DatabaseError, text);

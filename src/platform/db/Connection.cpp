@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace pd::db {
@@ -226,7 +227,14 @@ void Connection::open(const QString& connectionString) {
 
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // SQLite's count of the memory it holds, which nothing here reads, takes a
+    // lock shared by all connections on every allocation. It can only be
+    // turned off before the library starts (refused, harmlessly, after).
+    static std::once_flag noMemoryCount;
+    std::call_once(noMemoryCount, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    // A connection serves one thread at a time (the servers keep one per
+    // thread), so SQLite need not lock it on every call.
+    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);

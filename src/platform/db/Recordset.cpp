@@ -89,6 +89,7 @@ struct WriteTexts {
     // column), found once.
     bool planned = false;
     QString table;
+    QString quotedTable;
     std::vector<int> cols;
     QStringList quoted;               // quoted base column name, by field
     // The table key the texts were made for, and its fields.
@@ -1068,6 +1069,7 @@ void Recordset::updateBatch(Connection* conn) {
             cols.push_back(static_cast<int>(i));
         }
         writes.table = table;
+        writes.quotedTable = quoteIdent(table);
         writes.cols = std::move(cols);
         writes.quoted = std::move(quoted);
         writes.key.clear();
@@ -1098,7 +1100,7 @@ void Recordset::updateBatch(Connection* conn) {
         writes.texts.clear();
     }
     const std::vector<int>& keyFields = writes.keyFields;
-    const QString qt = quoteIdent(table);
+    const QString& qt = writes.quotedTable;
     auto colName = [&](int field) { return writes.quoted[field]; };
     // A statement's text, made once for each form.
     auto textFor = [&](int kind, const std::vector<int>& columns, const auto& buildSql) -> const QString& {
@@ -1223,6 +1225,7 @@ void Recordset::updateBatch(Connection* conn) {
                 continue;
             }
             Params params;
+            params.reserve(setCols.size() + (keyFields.empty() ? cols.size() : keyFields.size() + setCols.size()));
             for (int f : setCols) params.push_back(r->values[static_cast<size_t>(f)]);
             locateParams(*r, setCols, &params);
             const auto sql = [&] {
@@ -1237,6 +1240,8 @@ void Recordset::updateBatch(Connection* conn) {
             if (r->status != RecordStatus::New) continue;
             std::vector<int> assigned;
             Params params;
+            assigned.reserve(cols.size());
+            params.reserve(cols.size());
             for (int f : cols)
                 if (r->isChanged(static_cast<size_t>(f))) {
                     assigned.push_back(f);
@@ -1276,8 +1281,10 @@ void Recordset::updateBatch(Connection* conn) {
             if (sqlite3_stmt* s = reread->second.st) {
                 sqlite3_reset(s);
                 sqlite3_bind_int64(s, 1, rowid);
-                if (sqlite3_step(s) == SQLITE_ROW)
+                if (sqlite3_step(s) == SQLITE_ROW) {
+                    w.raw.reserve(cols.size());
                     for (int i = 0; i < static_cast<int>(cols.size()); ++i) w.raw.push_back(detail::rawColumn(s, i));
+                }
                 sqlite3_reset(s);
             }
             done.push_back(std::move(w));
