@@ -59,6 +59,28 @@ ui::NumericBox* numberBox(const QString& name, const QString& format, int digits
     return b;
 }
 
+struct EntryLine {
+    const char* no;
+    const char* caption;
+    ui::NumericBox* box;
+};
+
+// Entry lines from row r on: caption, bold line number, box (watched by the
+// window); returns the row after the last.
+int addEntryLines(QGridLayout* grid, int r, std::initializer_list<EntryLine> lines, const QFont& bold,
+                  QObject* watcher) {
+    for (const EntryLine& line : lines) {
+        grid->addWidget(new QLabel(QString::fromLatin1(line.caption)), r, 0);
+        auto* l = new QLabel(QString::fromLatin1(line.no));
+        l->setFont(bold);
+        grid->addWidget(l, r, 1);
+        grid->addWidget(line.box, r, 2);
+        line.box->installEventFilter(watcher);
+        ++r;
+    }
+    return r;
+}
+
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QHBoxLayout* row) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -180,20 +202,13 @@ void frmBRL_SD_CSP_NEW::buildK3(QWidget* tab) {
     txtAVG_CLASS_ENROLL_SIZE = numberBox(QStringLiteral("txtAVG_CLASS_ENROLL_SIZE"), QStringLiteral("#,##0"), 2, 0);
     txt_NO_CLASSES_SIZE = numberBox(QStringLiteral("txt_NO_CLASSES_SIZE"), QStringLiteral("#,##0"), 4, 0);
     txt_FRACTION = numberBox(QStringLiteral("txt_FRACTION"), QStringLiteral("#,##0.00"), 1, 2);
-    int r = 2;
     QFont bold = font();
     bold.setBold(true);
-    for (auto [no, caption, box] : {std::tuple{"A-1", "Average Class Enrollment Size", txtAVG_CLASS_ENROLL_SIZE},
-                                    std::tuple{"A-2", "Number of Classes of this Size", txt_NO_CLASSES_SIZE},
-                                    std::tuple{"A-3", "Fraction of period in session", txt_FRACTION}}) {
-        grid->addWidget(new QLabel(QString::fromLatin1(caption)), r, 0);
-        auto* l = new QLabel(QString::fromLatin1(no));
-        l->setFont(bold);
-        grid->addWidget(l, r, 1);
-        grid->addWidget(box, r, 2);
-        box->installEventFilter(this);
-        ++r;
-    }
+    const int r = addEntryLines(grid, 2,
+                                {{"A-1", "Average Class Enrollment Size", txtAVG_CLASS_ENROLL_SIZE},
+                                 {"A-2", "Number of Classes of this Size", txt_NO_CLASSES_SIZE},
+                                 {"A-3", "Fraction of period in session", txt_FRACTION}},
+                                bold, this);
     grid->setRowStretch(r, 1);
     grid->setColumnStretch(3, 1);
     connect(cboGrade, &QComboBox::activated, this, &frmBRL_SD_CSP_NEW::cboGrade_Click);
@@ -258,18 +273,11 @@ void frmBRL_SD_CSP_NEW::build48(QWidget* tab) {
     txt_NO_PUPILS_ENROLL = numberBox(QStringLiteral("txt_NO_PUPILS_ENROLL"), QStringLiteral("#,##0"), 7, 0);
     txt_NO_FULLTIME_TEACHERS =
         numberBox(QStringLiteral("txt_NO_FULLTIME_TEACHERS"), QStringLiteral("#,##0.0;(#,##0.0)"), 7, 1);
-    int r = 1;
-    for (auto [no, caption, box] :
-         {std::tuple{"B-1", "Total number of pupils enrolled", txt_NO_PUPILS_ENROLL},
-          std::tuple{"B-2", "Total number of full-time equivalent classroom teachers", txt_NO_FULLTIME_TEACHERS}}) {
-        grid->addWidget(new QLabel(QString::fromLatin1(caption)), r, 0);
-        auto* l = new QLabel(QString::fromLatin1(no));
-        l->setFont(bold);
-        grid->addWidget(l, r, 1);
-        grid->addWidget(box, r, 2);
-        box->installEventFilter(this);
-        ++r;
-    }
+    const int r = addEntryLines(
+        grid, 1,
+        {{"B-1", "Total number of pupils enrolled", txt_NO_PUPILS_ENROLL},
+         {"B-2", "Total number of full-time equivalent classroom teachers", txt_NO_FULLTIME_TEACHERS}},
+        bold, this);
     grid->setRowStretch(r, 1);
     grid->setColumnStretch(3, 1);
     picGrade4to8 = new QWidget(this);
