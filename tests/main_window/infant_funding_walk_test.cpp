@@ -64,7 +64,8 @@ protected:
         ASSERT_NE(b, nullptr) << column;
         ASSERT_TRUE(b->isEnabled()) << column;
         b->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(b)) e->selectAll();
+        if (auto* n = qobject_cast<pd::ui::NumericBox*>(b)) n->selectAll();
+        else if (auto* e = qobject_cast<QLineEdit*>(b)) e->selectAll();
         QTest::keyClicks(b, text);
     }
     static void clickTab(frmInfantFunding& w, int index) {

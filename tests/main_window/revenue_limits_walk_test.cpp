@@ -124,7 +124,8 @@ protected:
     static void type(QWidget* box, const QString& text) {
         ASSERT_NE(box, nullptr);
         box->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
+        if (auto* n = qobject_cast<pd::ui::NumericBox*>(box)) n->selectAll();
+        else if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
         QTest::keyClicks(box, text);
     }
     static QStringList shown() {

@@ -3,9 +3,15 @@
 #include "platform/runtime/Variant.h"
 #include "platform/ui/PanelCacheStyle.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <bit>
 #include <cmath>
@@ -63,13 +69,62 @@ QString zeroText(const QString& mask) {
 
 }  // namespace
 
+// The line editor inside a box's frame. It never takes the focus itself: the
+// box hands it its keys, input method and focus changes.
+class NumericEditor : public QLineEdit {
+public:
+    explicit NumericEditor(const QString& text, QWidget* box) : QLineEdit(text, box) {
+        setFrame(false);
+        setFocusPolicy(Qt::NoFocus);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    void key(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
+    void inputMethod(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }
+    void focusIn(QFocusEvent* e) { QLineEdit::focusInEvent(e); }
+    void focusOut(QFocusEvent* e) { QLineEdit::focusOutEvent(e); }
+    void mouse(QMouseEvent* e) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: QLineEdit::mousePressEvent(e); break;
+        case QEvent::MouseMove: QLineEdit::mouseMoveEvent(e); break;
+        case QEvent::MouseButtonRelease: QLineEdit::mouseReleaseEvent(e); break;
+        case QEvent::MouseButtonDblClick: QLineEdit::mouseDoubleClickEvent(e); break;
+        default: break;
+        }
+    }
+    void contextMenu(QContextMenuEvent* e) { QLineEdit::contextMenuEvent(e); }
+};
+
+namespace {
+
+NumericEditor* asEditor(QLineEdit* e) { return static_cast<NumericEditor*>(e); }
+
+// The frame option a line edit paints its panel with.
+QStyleOptionFrame frameOption(const QWidget* w, bool readOnly) {
+    QStyleOptionFrame opt;
+    opt.initFrom(w);
+    opt.rect = w->contentsRect();
+    opt.lineWidth = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, w);
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    if (readOnly) opt.state |= QStyle::State_ReadOnly;
+    opt.features = QStyleOptionFrame::None;
+    return opt;
+}
+
+// A line edit's margins around its text line.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+}  // namespace
+
 NumericBox::NumericBox(const QString& mask, QWidget* parent)
-    : QLineEdit(parent), m_validator(new NumericValidator(this)) {
-    // The style goes in while the editor is still empty: a change of style
-    // lays the text out again.
+    : QWidget(parent), m_validator(new NumericValidator(this)) {
     if (PanelCacheStyle* s = panelCacheStyle()) setStyle(s);
-    setValidator(m_validator);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setCursor(Qt::IBeamCursor);
+    setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+    setBackgroundRole(QPalette::Base);
     if (!mask.isEmpty()) {
         // The text of 0 in the format is the one formattedText() would make.
         const QString zero = zeroText(mask);
@@ -81,7 +136,119 @@ NumericBox::NumericBox(const QString& mask, QWidget* parent)
         }
     }
     setFormat(mask);
-    connect(this, &QLineEdit::textEdited, this, &NumericBox::onEdited);
+}
+
+QString NumericBox::text() const { return m_editor ? m_editor->text() : m_shown; }
+
+QString NumericBox::selectedText() const { return m_editor ? m_editor->selectedText() : QString(); }
+
+void NumericBox::selectAll() { ensureEditor()->selectAll(); }
+
+void NumericBox::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    if (m_editor) m_editor->setReadOnly(readOnly);
+    update();
+}
+
+QRect NumericBox::editorRect() const {
+    const QStyleOptionFrame opt = frameOption(this, m_readOnly);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+}
+
+QLineEdit* NumericBox::ensureEditor() {
+    if (m_editor) return m_editor;
+    auto* e = new NumericEditor(m_shown, this);
+    e->setValidator(m_validator);
+    e->setReadOnly(m_readOnly);
+    e->setGeometry(editorRect());
+    connect(e, &QLineEdit::textEdited, this, &NumericBox::onEdited);
+    m_editor = e;
+    e->show();
+    return e;
+}
+
+QSize NumericBox::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics fm(font());
+    const int h = std::max(fm.height(), 14) + 2 * kVerticalMargin;
+    const int w = fm.horizontalAdvance(u'x') * 17 + 2 * kHorizontalMargin;
+    const QStyleOptionFrame opt = frameOption(this, m_readOnly);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, h), this);
+}
+
+QSize NumericBox::minimumSizeHint() const {
+    ensurePolished();
+    const QFontMetrics fm(font());
+    const int h = fm.height() + std::max(2 * kVerticalMargin, fm.leading());
+    const int w = fm.maxWidth() + 2 * kHorizontalMargin;
+    const QStyleOptionFrame opt = frameOption(this, m_readOnly);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, h), this);
+}
+
+void NumericBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QStyleOptionFrame opt = frameOption(this, m_readOnly);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    if (m_editor || m_shown.isEmpty()) return;
+    // The text where a line edit puts it: right-aligned on a line of the
+    // font's height, centred in the frame.
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    const QFontMetrics fm = fontMetrics();
+    const QRect line(r.x() + kHorizontalMargin, r.y() + (r.height() - fm.height() + 1) / 2,
+                     r.width() - 2 * kHorizontalMargin - 1, fm.height());
+    p.setClipRect(r);
+    p.setPen(opt.palette.color(QPalette::Text));
+    p.drawText(line, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, m_shown);
+}
+
+void NumericBox::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (m_editor) m_editor->setGeometry(editorRect());
+}
+
+bool NumericBox::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+        // The editor claims the keys it edits with (Delete, Home, Ctrl+C...).
+        ensureEditor();
+        return static_cast<QObject*>(m_editor)->event(e);
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+        if (m_editor) m_editor->setGeometry(editorRect());
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+QVariant NumericBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (!m_editor) return QWidget::inputMethodQuery(query);
+    const QVariant v = m_editor->inputMethodQuery(query);
+    if (v.typeId() == QMetaType::QRectF) return v.toRectF().translated(m_editor->pos());
+    if (v.typeId() == QMetaType::QRect) return v.toRect().translated(m_editor->pos());
+    return v;
+}
+
+void NumericBox::inputMethodEvent(QInputMethodEvent* e) { asEditor(ensureEditor())->inputMethod(e); }
+
+void NumericBox::forwardMouse(QMouseEvent* e) {
+    QLineEdit* ed = ensureEditor();
+    QMouseEvent moved(e->type(), e->position() - QPointF(ed->pos()), e->scenePosition(), e->globalPosition(),
+                      e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+    asEditor(ed)->mouse(&moved);
+    e->setAccepted(moved.isAccepted());
+}
+
+void NumericBox::mousePressEvent(QMouseEvent* e) { forwardMouse(e); }
+void NumericBox::mouseMoveEvent(QMouseEvent* e) { forwardMouse(e); }
+void NumericBox::mouseReleaseEvent(QMouseEvent* e) { forwardMouse(e); }
+void NumericBox::mouseDoubleClickEvent(QMouseEvent* e) { forwardMouse(e); }
+
+void NumericBox::contextMenuEvent(QContextMenuEvent* e) {
+    QLineEdit* ed = ensureEditor();
+    QContextMenuEvent moved(e->reason(), e->pos() - ed->pos(), e->globalPos(), e->modifiers());
+    asEditor(ed)->contextMenu(&moved);
 }
 
 int NumericBox::decimalsOf(const QString& mask) {
@@ -147,7 +314,12 @@ void NumericBox::showText() {
     // Switching between the edited and the formatted form is no change of the value.
     // The same text is not set again: setting it lays the text out anew.
     const QString shown = hasFocus() ? editText() : formattedText();
-    if (shown != QLineEdit::text()) QLineEdit::setText(shown);
+    if (m_editor) {
+        if (shown != m_editor->text()) m_editor->setText(shown);
+    } else if (shown != m_shown) {
+        m_shown = shown;
+        update();
+    }
 }
 
 void NumericBox::setValue(double v) {
@@ -173,22 +345,26 @@ void NumericBox::keyPressEvent(QKeyEvent* e) {
         focusNextChild();
         return;
     }
-    QLineEdit::keyPressEvent(e);
+    asEditor(ensureEditor())->key(e);
 }
 
 void NumericBox::focusInEvent(QFocusEvent* e) {
-    QLineEdit::setText(editText());
-    QLineEdit::focusInEvent(e);
-    selectAll();
+    QLineEdit* ed = ensureEditor();
+    ed->setText(editText());
+    asEditor(ed)->focusIn(e);
+    ed->selectAll();
+    update();   // the frame shows the focus
     // A mouse click places the cursor after the focus arrived; select again then.
     QTimer::singleShot(0, this, [this] {
-        if (hasFocus()) selectAll();
+        if (hasFocus() && m_editor) m_editor->selectAll();
     });
 }
 
 void NumericBox::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    QLineEdit::setText(formattedText());
+    QLineEdit* ed = ensureEditor();
+    asEditor(ed)->focusOut(e);
+    ed->setText(formattedText());
+    update();
 }
 
 }  // namespace pd::ui

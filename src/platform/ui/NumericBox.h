@@ -10,6 +10,13 @@
 // focus on as Tab does. Change() is raised once for every change of the value:
 // each edit typed by the user and each setValue, whether or not the value
 // differs.
+//
+// A page shows dozens of boxes and edits one at a time, so a box is a light
+// widget that paints its frame and text itself; the line editor that takes
+// the typing is made when the box first gets the focus (or a key) and stays
+// inside its frame from then on. The box keeps the focus: keys, input method
+// and shortcut checks go on to the editor, so focus order and the focused
+// widget are the box's own.
 
 #include <QLineEdit>
 #include <QString>
@@ -28,7 +35,7 @@ public:
     State validate(QString& input, int& pos) const override;
 };
 
-class NumericBox : public QLineEdit {
+class NumericBox : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kDefaultFormat = "#,##0.00;(#,##0.00)";
@@ -60,19 +67,48 @@ public:
     // Decimal places of a format's first section ("#,##0.00" gives 2, "0" 0).
     static int decimalsOf(const QString& mask);
 
+    // The text shown (the edited form while the box has the focus).
+    QString text() const;
+    QString selectedText() const;
+    void selectAll();
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+
+    // The line editor, once the box has been edited (null before).
+    QLineEdit* editor() const { return m_editor; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 signals:
     void Change();
 
 protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void showText();
     void onEdited(const QString& text);
+    QLineEdit* ensureEditor();
+    QRect editorRect() const;
+    void forwardMouse(QMouseEvent* e);
 
     NumericValidator* m_validator;
+    QLineEdit* m_editor = nullptr;
+    QString m_shown;   // what the box paints while it has no editor
+    bool m_readOnly = false;
     QString m_format;
     double m_value = 0.0;
     // The last text formattedText() made, for the value and format it was made

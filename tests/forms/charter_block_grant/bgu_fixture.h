@@ -125,7 +125,8 @@ protected:
         ASSERT_NE(b, nullptr) << column.toStdString();
         ASSERT_TRUE(b->isEnabled()) << column.toStdString();
         b->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(b)) e->selectAll();
+        if (auto* n = qobject_cast<pd::ui::NumericBox*>(b)) n->selectAll();
+        else if (auto* e = qobject_cast<QLineEdit*>(b)) e->selectAll();
         QTest::keyClicks(b, text);
     }
     // Add New through the dialog: the record type's text and the residence

@@ -5,6 +5,7 @@
 // refused switch, the Annual prerequisite on the P-2 status row, Cancel,
 // Delete and the printed form.
 
+#include "platform/ui/NumericBox.h"
 #include "csrl_fixture.h"
 
 #include "entry_screen_services/PageCopy.h"
@@ -33,7 +34,8 @@ void CsRlWindowTest::type(const QString& column, const QString& text) {
     ASSERT_NE(b, nullptr) << column.toStdString();
     ASSERT_TRUE(b->isEnabled()) << column.toStdString();
     b->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(b)) e->selectAll();
+    if (auto* n = qobject_cast<pd::ui::NumericBox*>(b)) n->selectAll();
+    else if (auto* e = qobject_cast<QLineEdit*>(b)) e->selectAll();
     QTest::keyClicks(b, text);
 }
 

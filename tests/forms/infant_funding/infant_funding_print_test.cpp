@@ -569,7 +569,7 @@ TEST_F(InfantFundingPrintTest, WindowPrintOffersTheChoiceForItsSelpaUnlessAChang
     EXPECT_EQ(out[0].caption["lblcertkey"], QStringLiteral("Certificate Number: 00001A2B"));
 
     // An unsaved change: no dialog.
-    auto* box = qobject_cast<QLineEdit*>(w.ctlInfantFunding_11->box(QStringLiteral("InDTSCert")));
+    auto* box = qobject_cast<ui::NumericBox*>(w.ctlInfantFunding_11->box(QStringLiteral("InDTSCert")));
     ASSERT_NE(box, nullptr);
     box->setFocus();
     box->selectAll();

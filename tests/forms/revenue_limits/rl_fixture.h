@@ -129,7 +129,8 @@ protected:
     static void type(QWidget* w, const QString& text) {
         ASSERT_NE(w, nullptr);
         w->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        if (auto* n = qobject_cast<pd::ui::NumericBox*>(w)) n->selectAll();
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
         QTest::keyClicks(w, text);
     }
 
