@@ -1,8 +1,9 @@
 // The numeric entry box: what its mask lets through, value against shown text,
-// Enter as Tab and the change notice.
+// Enter as Tab, the change notice, and the editor it makes when first edited.
 #include "platform/ui/NumericBox.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -135,6 +136,49 @@ TEST_F(NumericBoxTest, EnterMovesOnAsTabAndEveryChangeIsAnnounced) {
     EXPECT_TRUE(second->hasFocus());
     EXPECT_EQ(changes.count(), 3);   // leaving is no change
     EXPECT_DOUBLE_EQ(first->value(), 5.0);
+}
+
+TEST_F(NumericBoxTest, TheEditorComesWithTheFirstFocusAndTheBoxKeepsTheFocus) {
+    // The window gave its first box the focus; the second has not had it.
+    second->setValue(12.5);
+    EXPECT_EQ(second->editor(), nullptr);
+    EXPECT_TRUE(second->findChildren<QLineEdit*>().isEmpty());   // shown, not edited
+    EXPECT_EQ(second->text(), "12.50");
+
+    second->setFocus();
+    QApplication::processEvents();
+    ASSERT_NE(second->editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), second);   // the box, not its editor
+    EXPECT_TRUE(second->rect().contains(second->editor()->geometry()));
+    QTest::keyClick(second, Qt::Key_Backspace);   // the selection goes
+    QTest::keyClicks(second, "3");
+    EXPECT_DOUBLE_EQ(second->value(), 3.0);
+
+    QTest::keyClick(second, Qt::Key_Backtab);   // the focus order is the boxes'
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(second->text(), "3.00");
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+TEST_F(NumericBoxTest, AClickFocusesTheBoxAndReadOnlyBoxesTakeNoTyping) {
+    second->setValue(4);
+    second->setReadOnly(true);   // before the editor exists
+    first->setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    ASSERT_NE(second->editor(), nullptr);
+    EXPECT_TRUE(second->editor()->isReadOnly());
+    second->selectAll();
+    QTest::keyClicks(second, "9");
+    EXPECT_DOUBLE_EQ(second->value(), 4.0);
+
+    second->setReadOnly(false);
+    second->selectAll();
+    QTest::keyClicks(second, "9");
+    EXPECT_DOUBLE_EQ(second->value(), 9.0);
 }
 
 }  // namespace
