@@ -122,9 +122,13 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
         box->setAllowNegative(d.allowNegative);
         box->setMinimumWidth(110);
         // A closed box still shows its value: its text keeps the normal
-        // colour on the grey background.
+        // colour on the grey background. The open box's background goes in
+        // with it, as EnableControl gives it: one palette change, not two.
         QPalette pal = box->palette();
         pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::ButtonText));
+        const QColor open = pal.color(QPalette::Active, QPalette::Base);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(g, QPalette::Base, open);
         box->setPalette(pal);
         w = box;
     }

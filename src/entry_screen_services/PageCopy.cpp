@@ -19,7 +19,7 @@ namespace {
 
 const QString kSource = QStringLiteral("modCOE");
 
-bool isDateColumn(const QString& column) { return column.toUpper().contains(QLatin1String("DATE")); }
+bool isDateColumn(const QString& column) { return column.contains(QLatin1String("DATE"), Qt::CaseInsensitive); }
 
 QLineEdit* maskedBox(QWidget* w) {
     auto* e = qobject_cast<QLineEdit*>(w);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -115,6 +116,23 @@ QStyleOptionFrame frameOption(const QWidget* w, bool readOnly) {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
+// The laid-out glyphs of the texts boxes show, by font and text: a page
+// shows "0.00" and a few other values in many boxes, and laying a text out
+// costs far more than drawing it.
+const QStaticText& laidOut(const QFont& font, const QString& text) {
+    static QHash<QString, QStaticText> kept;
+    const QString key = font.key() + QChar(u'\x1f') + text;
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        if (kept.size() >= 1024) kept.clear();
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), font);
+        it = kept.insert(key, st);
+    }
+    return *it;
+}
+
 }  // namespace
 
 NumericBox::NumericBox(const QString& mask, QWidget* parent)
@@ -198,7 +216,8 @@ void NumericBox::paintEvent(QPaintEvent*) {
                      r.width() - 2 * kHorizontalMargin - 1, fm.height());
     p.setClipRect(r);
     p.setPen(opt.palette.color(QPalette::Text));
-    p.drawText(line, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, m_shown);
+    const QStaticText& st = laidOut(p.font(), m_shown);
+    p.drawStaticText(QPointF(line.x() + line.width() - st.size().width(), line.y()), st);
 }
 
 void NumericBox::resizeEvent(QResizeEvent* e) {
