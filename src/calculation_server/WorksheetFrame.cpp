@@ -4,6 +4,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cstring>
@@ -19,6 +20,48 @@ const char* const kKeyColumns[] = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCH
 
 [[noreturn]] void fail(const QString& text) { throw VbError(5, text); }
 
+// A statement and its parameters, as the kept rows are found by: the text
+// is shared with its holder (never copied) and hashed once by whoever keeps it;
+// each parameter by its type and value (a number by its bits), as it is bound.
+struct RowKey {
+    QString sql;
+    size_t sqlHash = 0;
+    QVarLengthArray<quint64, 12> params;   // type, then the number's bits or the text's place in texts
+    QString texts;                          // the text parameters, each after its length
+
+    RowKey(const QString& text, size_t hash, const db::Params& values) : sql(text), sqlHash(hash) {
+        for (const Variant& p : values) {
+            params.append(static_cast<quint64>(p.type()));
+            if (p.isString()) {
+                params.append(static_cast<quint64>(texts.size()));
+                texts += QString::number(p.rawString().size()) + QLatin1Char(':') + p.rawString();
+            } else if (p.isNumeric() || p.type() == VarType::Date) {
+                const double d = p.rawNumber();
+                quint64 bits = 0;
+                std::memcpy(&bits, &d, sizeof d);
+                params.append(bits);
+            } else {
+                params.append(0);
+            }
+        }
+    }
+
+    bool operator==(const RowKey& o) const {
+        return sqlHash == o.sqlHash && params == o.params && texts == o.texts &&
+               ((sql.constData() == o.sql.constData() && sql.size() == o.sql.size()) || sql == o.sql);
+    }
+};
+
+size_t qHash(const RowKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.sqlHash, qHashRange(k.params.begin(), k.params.end()), k.texts);
+}
+
+// A statement text kept for reading again, with its hash.
+struct ReadText {
+    QString sql;
+    size_t hash = 0;
+};
+
 // The read-only connection of the worksheet calculations of this thread, the
 // reads prepared on it, and the rows read on it. The kept rows serve only
 // while nothing was committed to the database since they were read (the
@@ -30,9 +73,11 @@ struct KeptReads {
     sqlite3* rowsHandle = nullptr;
     double rowsVersion = -1;
     // First rows by statement and parameters.
-    QHash<QString, std::shared_ptr<const db::CachedRow>> rows;
+    QHash<RowKey, std::shared_ptr<const db::CachedRow>> rows;
     // The text of a table read, by table, clause, condition and order.
-    std::map<std::tuple<std::string, int, QString, bool>, QString> readTexts;
+    std::map<std::tuple<std::string, int, QString, bool>, ReadText> readTexts;
+    // The text of a sum, by table, expression, clause and condition.
+    std::map<std::tuple<std::string, std::string, int, QString>, ReadText> sumTexts;
 
     // Forgets the kept rows when the connection or the committed data changed.
     void checkRows(db::Connection& conn) {
@@ -45,28 +90,19 @@ struct KeptReads {
     }
 
     // The first row of a statement, read once while the data stays the same.
-    std::shared_ptr<const db::CachedRow> firstRow(db::Connection& conn, const QString& sql, const db::Params& params) {
-        QString id = sql;
-        for (const Variant& p : params) {
-            // The value's type and value (a number by its bits), as it is bound.
-            id += QChar(0);
-            id += QChar(static_cast<char16_t>(p.type()));
-            if (p.isString()) {
-                id += QString::number(p.rawString().size()) + QLatin1Char(':') + p.rawString();
-            } else if (p.isNumeric() || p.type() == VarType::Date) {
-                const double d = p.rawNumber();
-                char16_t bits[sizeof d / sizeof(char16_t)];
-                std::memcpy(bits, &d, sizeof d);
-                id += QStringView(bits, std::size(bits));
-            }
-        }
+    std::shared_ptr<const db::CachedRow> firstRow(db::Connection& conn, const QString& sql, size_t sqlHash,
+                                                  const db::Params& params) {
+        RowKey id(sql, sqlHash, params);
         auto it = rows.constFind(id);
         if (it != rows.constEnd()) return it.value();
         auto row = std::make_shared<const db::CachedRow>(statements.firstRow(conn, sql, params));
         // A bound on what one stretch between commits keeps.
         if (rows.size() >= 4096) rows.clear();
-        rows.insert(id, row);
+        rows.insert(std::move(id), row);
         return row;
+    }
+    std::shared_ptr<const db::CachedRow> firstRow(db::Connection& conn, const QString& sql, const db::Params& params) {
+        return firstRow(conn, sql, qHash(sql), params);
     }
 };
 
@@ -114,7 +150,8 @@ db::Connection& WorksheetFrame::connection() { return *m_conn; }
 const FirstRow& WorksheetFrame::param() {
     if (!m_param) {
         const QString sql = QStringLiteral("SELECT * FROM Param WHERE Fiscal_Year = ?");
-        m_param = FirstRow(QStringLiteral("Param"), kept().firstRow(*m_conn, sql, {key("Fiscal_Year")}));
+        static const size_t hash = qHash(sql);
+        m_param = FirstRow(QStringLiteral("Param"), kept().firstRow(*m_conn, sql, hash, {key("Fiscal_Year")}));
     }
     return *m_param;
 }
@@ -171,11 +208,11 @@ void WorksheetFrame::whereClause(const Keys& keys, Clause clause, QString* where
 FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
                                   bool leaFirst) {
     db::Params params;
-    QString& sql = kept().readTexts[{std::string(table), static_cast<int>(clause), fixedCondition, leaFirst}];
+    ReadText& text = kept().readTexts[{std::string(table), static_cast<int>(clause), fixedCondition, leaFirst}];
     QString where;
-    whereClause(keys, clause, sql.isEmpty() ? &where : nullptr, params);
+    whereClause(keys, clause, text.sql.isEmpty() ? &where : nullptr, params);
     if (leaFirst) params.push_back(keys[kDistrict]);
-    if (sql.isEmpty()) {
+    if (text.sql.isEmpty()) {
         // A fixed order: the same row serves whenever the clause matches several,
         // the LEA's own rows first when asked. A clause without the period
         // matches the table's key only in part: its terms are sorted as
@@ -185,18 +222,22 @@ FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause cl
         if (leaFirst) order += QStringLiteral("(School_District_ID <> ?), ");
         order += withPeriod(clause) ? QStringLiteral("Period_ID, School_District_ID, School_ID")
                                     : QStringLiteral("+Period_ID, +School_District_ID, +School_ID");
-        sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)) + where + fixedCondition + order;
+        text.sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)) + where + fixedCondition + order;
+        text.hash = qHash(text.sql);
     }
-    return FirstRow(QLatin1String(table), kept().firstRow(*m_conn, sql, params));
+    return FirstRow(QLatin1String(table), kept().firstRow(*m_conn, text.sql, text.hash, params));
 }
 
 Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
     db::Params params;
+    ReadText& text = kept().sumTexts[{std::string(table), std::string(expression), static_cast<int>(clause), fixedCondition}];
     QString where;
-    whereClause(m_keys, clause, &where, params);
-    const auto row = kept().firstRow(
-        *m_conn, QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where + fixedCondition),
-        params);
+    whereClause(m_keys, clause, text.sql.isEmpty() ? &where : nullptr, params);
+    if (text.sql.isEmpty()) {
+        text.sql = QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where + fixedCondition);
+        text.hash = qHash(text.sql);
+    }
+    const auto row = kept().firstRow(*m_conn, text.sql, text.hash, params);
     return row->found && !row->values.empty() ? row->values.front() : Variant();
 }
 

@@ -112,6 +112,8 @@ struct RowSetLayout {
     QHash<QString, int> byFoldedName;
     // byName for the names a Latin-1 text can spell, by that text.
     QHash<QByteArray, int> byLatin1Name;
+    // byFoldedName for the names in ASCII, by the folded (lower-case) text.
+    QHash<QByteArray, int> byFoldedAscii;
     std::shared_ptr<WriteTexts> writes;
 };
 
@@ -235,6 +237,11 @@ void indexNames(RowSetLayout& store) {
         const QString& name = it.key();
         if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 256; }))
             store.byLatin1Name.insert(name.toLatin1(), it.value());
+    }
+    for (auto it = store.byFoldedName.constBegin(); it != store.byFoldedName.constEnd(); ++it) {
+        const QString& folded = it.key();
+        if (std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 128; }))
+            store.byFoldedAscii.insert(folded.toLatin1(), it.value());
     }
 }
 
@@ -598,22 +605,35 @@ void Recordset::setValue(const QString& name, const Variant& v) { field(name).se
 
 namespace {
 
-// The field a Latin-1 name spells exactly; -1 when it spells none so.
-int exactLatin1Field(const Store& store, QLatin1String name) {
-    return store.byLatin1Name.value(QByteArray::fromRawData(name.data(), name.size()), -1);
+// The field a Latin-1 name spells exactly, else the field an ASCII name
+// spells in another case (as the name lookup finds it); -1 when neither
+// finds one (the name lookup then decides).
+int latin1Field(const Store& store, QLatin1String name) {
+    const int exact = store.byLatin1Name.value(QByteArray::fromRawData(name.data(), name.size()), -1);
+    if (exact >= 0) return exact;
+    // Only a plain name: no brackets, quotes, table prefix or spaces.
+    char folded[64];
+    const qsizetype n = name.size();
+    if (n == 0 || n > qsizetype(sizeof folded)) return -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name.data()[i]);
+        if (c >= 128 || c <= ' ' || c == '[' || c == ']' || c == '"' || c == '.') return -1;
+        folded[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return store.byFoldedAscii.value(QByteArray::fromRawData(folded, n), -1);
 }
 
 }  // namespace
 
 Variant Recordset::value(QLatin1String name) const {
     if (!m_open) closedSet();
-    const int i = exactLatin1Field(*d->store, name);
+    const int i = latin1Field(*d->store, name);
     return i >= 0 ? cell(i) : value(QString(name));
 }
 
 void Recordset::setValue(QLatin1String name, const Variant& v) {
     if (!m_open) closedSet();
-    const int i = exactLatin1Field(*d->store, name);
+    const int i = latin1Field(*d->store, name);
     if (i >= 0) setCell(i, v);
     else setValue(QString(name), v);
 }

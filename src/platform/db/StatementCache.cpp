@@ -180,9 +180,14 @@ CachedRow StatementCache::firstRow(Connection& conn, const QString& sql, const P
 }
 
 Variant StatementCache::scalar(Connection& conn, const QString& sql, const Params& params) {
-    CachedRow row = firstRow(conn, sql, params);
-    if (!row.found || row.values.empty()) return Variant();
-    return row.values.front();
+    // The first row's first value alone, read as firstRow reads it.
+    Use u = use(conn, sql, params);
+    Entry& e = *u.m_entry;
+    const int rc = sqlite3_step(e.st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.fail(detail::statementContext(sql));
+    if (sqlite3_column_count(e.st) != static_cast<int>(e.types.size())) describe(e);
+    if (rc != SQLITE_ROW || e.types.empty()) return Variant();
+    return detail::fromStorage(detail::rawColumn(e.st, 0), e.types.front(), e.typed.front());
 }
 
 }  // namespace pd::db

@@ -452,11 +452,15 @@ QString dateText(double serial)
 QString doubleText(double v, int significantDigits)
 {
     if (v == 0.0) return QStringLiteral("0");   // also -0
+    // A whole number of fewer digits than the significant ones prints as an integer.
+    double wholeLimit = 1;
+    for (int i = 0; i < significantDigits && i < 18; ++i) wholeLimit *= 10;
+    if (std::fabs(v) < wholeLimit && v == std::trunc(v)) return QString::number(static_cast<qint64>(v));
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, significantDigits);
-    QString s = QString::fromLatin1(buf, int(res.ptr - buf));
-    s.replace(u'e', u'E');
-    return s;
+    for (char* c = buf; c != res.ptr; ++c)
+        if (*c == 'e') *c = 'E';
+    return QString::fromLatin1(buf, int(res.ptr - buf));
 }
 
 void checkDateSerial(double serial)

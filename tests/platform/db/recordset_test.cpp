@@ -606,3 +606,33 @@ TEST_F(RsDb, AJoinOffersAColumnOfBothTablesUnderItsQualifiedName) {
     EXPECT_EQ(rs->fieldIndex("LEAS.MISSING"), -1);
     EXPECT_EQ(rs->fieldIndex("OTHER.NAME"), -1);
 }
+
+namespace {
+
+// A name spelt in another case, with brackets or with its table finds the same
+// field whether it is handed over as Latin-1 or as a text.
+TEST_F(RsDb, FieldNamesInAnyCaseFindTheSameFieldByEitherLookup) {
+    auto rs = openLeas("SELECT ID, NAME, ADA, ID * 2 AS Twice, NAME AS name2, ADA AS ada FROM LEAS WHERE ID = 2");
+    struct Case {
+        const char* name;
+        Variant expected;
+    };
+    const Case cases[] = {
+        {"NAME", Variant("Berryessa")}, {"name", Variant("Berryessa")}, {"Name", Variant("Berryessa")},
+        {"[name]", Variant("Berryessa")}, {"TWICE", Variant(4)}, {"twice", Variant(4)},
+        {"NAME2", Variant("Berryessa")}, {"leas.id", Variant(2)},
+        // Two fields of the same name in other cases: the first one serves.
+        {"ADA", Variant(200)}, {"Ada", Variant(200)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(rs->value(QLatin1String(c.name)).sameAs(rs->value(QString::fromLatin1(c.name)))) << c.name;
+        EXPECT_EQ(rs->value(QLatin1String(c.name)).toString(), c.expected.toString()) << c.name;
+    }
+    rs->setValue(QLatin1String("ada"), Variant(7.5));
+    EXPECT_EQ(rs->fieldIndex("ADA"), 2);
+    EXPECT_EQ(rs->value(QLatin1String("ADA")).toDouble(), 7.5);
+    EXPECT_EQ(rs->value(QLatin1String("ada")).toDouble(), 7.5);
+    EXPECT_THROW(rs->value(QLatin1String("nosuch")), VbError);
+}
+
+}  // namespace
