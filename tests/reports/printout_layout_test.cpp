@@ -185,11 +185,7 @@ TEST_F(PrintoutLayoutTest, BlankFormsPrintEveryTextWhole) {
             reports::BlankRun run(reportContext(), conn());
             run.noLea = noLea;
             const QString text = run.run(c.leas, forms);
-            // Not checked: the blank unified charter block grant form, whose
-            // layout (rptATT_CS_BG_U) the tree does not have yet; the run says so.
-            QStringList failures = run.failures();
-            failures.removeIf([](const QString& f) { return f.contains(QLatin1String("layout rptATT_CS_BG_U is not")); });
-            EXPECT_TRUE(failures.isEmpty()) << text.toStdString();
+            EXPECT_TRUE(run.failures().isEmpty()) << text.toStdString();
             EXPECT_FALSE(out.empty()) << text.toStdString();
             EXPECT_TRUE(faults().isEmpty()) << (noLea ? "without LEA\n" : "") << faults().join('\n').toStdString();
         }

@@ -1,10 +1,14 @@
 #include "forms/charter_block_grant/rptATT_CS_BG_U.h"
 
+#include "forms/charter_block_grant/BgUPages.h"
+#include "forms/charter_block_grant/ctlAttCsBgU4.h"
 #include "forms/charter_common/CharterPrint.h"
 #include "forms/charter_common/DaysOfOperationPage.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
+
+#include <QHash>
 
 namespace pd {
 
@@ -162,6 +166,21 @@ const TrackLine kTrackLines[] = {
 
 const char* const kSchoolDays = "Number of school days from July 1 through June 30";
 
+// The captions of the numbered lines as the window's pages word them, by line
+// number (blanks run together).
+const QHash<QString, QString>& windowCaptions() {
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> out;
+        for (const EntryPageDecl& page :
+             {ctlATT_CS_BG_U_1::declaration(), NpsLciPage::declaration(ctlAttCsBgU4::layout()),
+              ctlATT_CS_BG_U_2::declaration(), DaysOfOperationPage::declaration(QString(), QString(), u'D')})
+            for (const EntryLineDecl& l : page.lines)
+                if (l.lineNo.contains(u'-')) out.insert(l.lineNo, l.caption.simplified());
+        return out;
+    }();
+    return captions;
+}
+
 // The printed lines of a caption of a width (twips): each "\n" starts one,
 // and a run longer than the width wraps, at words, about 115 twips a letter.
 int captionLines(const QString& caption, double width = kCaptionWidth) {
@@ -220,7 +239,8 @@ QString ceaseOf(db::Recordset& rows) {
     const std::pair<const char*, K> layouts[] = {{"rptATT_CS_BG_U_11", K::Resident},
                                                  {"rptATT_CS_BG_U_22", K::NonResident},
                                                  {"rptATT_CS_BG_U_33", K::Supplemental},
-                                                 {"rptATT_CS_BG_E", K::Blank}};
+                                                 {"rptATT_CS_BG_E", K::Blank},
+                                                 {"rptATT_CS_BG_U", K::UnifiedBlank}};
     for (const auto& [name, kind] : layouts) {
         const K k = kind;
         registerReportLayout(QString::fromLatin1(name), [k] { return std::make_unique<rptATT_CS_BG_U>(k); });
@@ -236,6 +256,7 @@ rptATT_CS_BG_U::rptATT_CS_BG_U(Kind kind) : m_kind(kind) {
     case Kind::NonResident: Name = QStringLiteral("rptATT_CS_BG_U_22"); break;
     case Kind::Supplemental: Name = QStringLiteral("rptATT_CS_BG_U_33"); break;
     case Kind::Blank: Name = QStringLiteral("rptATT_CS_BG_E"); break;
+    case Kind::UnifiedBlank: Name = QStringLiteral("rptATT_CS_BG_U"); break;
     }
     build();
     Init();
@@ -283,6 +304,17 @@ void rptATT_CS_BG_U::build() {
     report::Report& r = m_layout;
     charterprint::pageFrame(r, QStringLiteral("Charter School Block Grant Attendance"));
 
+    // The unified blank form words its lines as the window does.
+    const bool windowWords = m_kind == Kind::UnifiedBlank;
+    auto caption = [&](const QString& no, const QString& printed) {
+        return windowWords ? windowCaptions().value(no, printed) : printed;
+    };
+    auto worded = [&](const std::vector<Line>& lines) {
+        std::vector<Line> out = lines;
+        for (Line& l : out) l.caption = caption(l.no, l.caption);
+        return out;
+    };
+
     // One group per printed row; its parts are the child sections whose rows
     // carry the same row number.
     Section& rowHeader = r.addGroup(QStringLiteral("Row"), QStringLiteral("ROW_NO"));
@@ -305,7 +337,7 @@ void rptATT_CS_BG_U::build() {
                          QStringLiteral("High School"));
     for (int n = 1; n <= 3; ++n) {
         y = addHeading(a, QStringLiteral("lblBlock%1").arg(n), blockHeading(n), y + 40);
-        for (const Line& l : blockLines(n)) y = addLine(a, l, y);
+        for (const Line& l : worded(blockLines(n))) y = addLine(a, l, y);
     }
     a.height = pt(y + 60);
 
@@ -313,15 +345,15 @@ void rptATT_CS_BG_U::build() {
     Section& b = r.addChildRows(QStringLiteral("Row"), QStringLiteral("Section3b"), nullptr,
                                 QStringLiteral("ROW_NO"), QStringLiteral("ROW_NO"));
     y = addHeading(b, QStringLiteral("lblBlock4"), blockHeading(4), 60);
-    for (const Line& l : blockLines(4)) y = addLine(b, l, y);
+    for (const Line& l : worded(blockLines(4))) y = addLine(b, l, y);
     y += 60;
-    for (const Line& l : totalLines()) y = addLine(b, l, y);
+    for (const Line& l : worded(totalLines())) y = addLine(b, l, y);
     block(b, QStringLiteral("ShapeB"), 144, y, 9930, 45);
     y = addHeading(b, QStringLiteral("lblSectionB"),
                    QStringLiteral("Special Ed-Nonpublic, Nonsectarian Schools/Licensed Children's Institutions ADA "
                                   "per E.C.\n56836.16 reported in Section A"),
                    y + 120, 6444 + 2000);
-    for (const Line& l : sectionBLines()) y = addLine(b, l, y);
+    for (const Line& l : worded(sectionBLines())) y = addLine(b, l, y);
     block(b, QStringLiteral("ShapeBEnd"), 144, y + 20, 9930, 45);
     b.height = pt(y + 100);
 
@@ -348,7 +380,7 @@ void rptATT_CS_BG_U::build() {
                          QStringLiteral("Elementary"));
     charterprint::label(c, QStringLiteral("lblHighSchoolC"), 7940 + 240, y - kStep, kCellWidth, Align::Right,
                          QStringLiteral("High School"));
-    for (const Line& l : sectionCLines()) y = addLine(c, l, y);
+    for (const Line& l : worded(sectionCLines())) y = addLine(c, l, y);
     block(c, QStringLiteral("ShapeC"), 144, y + 20, 9930, 45);
     c.height = pt(y + 100);
 
@@ -390,7 +422,7 @@ void rptATT_CS_BG_U::build() {
     for (const TrackLine& tl : kTrackLines) {
         const QString no = QString::fromLatin1(tl.no);
         charterprint::label(d, QStringLiteral("lblD") + no, 162, y, 2193, Align::Center,
-                             QString::fromLatin1(tl.caption), false);
+                             caption(no, QString::fromLatin1(tl.caption)), false);
         charterprint::label(d, QStringLiteral("lblNo") + no, 2466, y, 465, Align::Center, no, false);
         for (int t = 0; t < 5; ++t) {
             const QString column = QString(QChar(u'A' + t)) + QString::fromLatin1(tl.stem);
@@ -403,16 +435,17 @@ void rptATT_CS_BG_U::build() {
     block(d, QStringLiteral("ShapeD"), 144, y + 20, 9930, 45);
     d.height = pt(y + 100);
 
-    // The blank form asks the question in every period, with no answer.
-    if (m_kind == Kind::Blank) {
-        c.newPageBefore = false;
+    // A blank form asks the question in every period, with no answer; the
+    // elementary and high school one runs its parts on without a page break.
+    if (m_kind == Kind::Blank) c.newPageBefore = false;
+    if (m_kind == Kind::Blank || m_kind == Kind::UnifiedBlank) {
         for (const char* name : {"txt200", "ln200"})
             if (Control* x = c.control(QString::fromLatin1(name))) x->visible = false;
     }
 }
 
 void rptATT_CS_BG_U::Init() {
-    if (m_kind == Kind::Blank) return;
+    if (m_kind == Kind::Blank || m_kind == Kind::UnifiedBlank) return;
     const bool shown = !hasGlobalParam() || gParam().ReportPeriod != 3;
     for (const char* name : {"lbl200", "txt200", "ln200"})
         if (Control* c = control(QStringLiteral("Section3c"), QString::fromLatin1(name))) c->visible = shown;
@@ -467,6 +500,11 @@ void rptATT_CS_BG_U::rebind() {
     case Kind::NonResident: append(m_main, true, false, kNonResidentTitle); break;
     case Kind::Supplemental: append(m_main, false, true, QString()); break;
     case Kind::Blank: append(m_main, true, true, kBlankTitle); break;
+    case Kind::UnifiedBlank:
+        append(m_main, true, false, kResidentTitle);
+        append(m_main, true, false, kNonResidentTitle);
+        append(m_main, false, true, QString());
+        break;
     }
     for (db::Recordset* set : {m_pages.get(), m_ada.get(), m_hours.get()})
         if (set->recordCount() > 0) set->moveFirst();

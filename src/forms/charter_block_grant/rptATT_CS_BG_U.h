@@ -10,14 +10,18 @@
 //    in the Annual period), the date instruction commenced, section C and the
 //    days of operation with the five tracks side by side.
 //
-// Four layouts (Kind): rptATT_CS_BG_U_11 prints the resident rows it is bound
+// Five layouts (Kind): rptATT_CS_BG_U_11 prints the resident rows it is bound
 // to and then the non-resident and the hours-and-days rows it is handed
 // (bindFurther), all in one report, so that preview, PDF and printer show the
 // whole form with every footer filled; rptATT_CS_BG_U_22 and
 // rptATT_CS_BG_U_33 print one kind each; rptATT_CS_BG_E is the blank form of
 // an elementary or high school district: both parts for every row bound, its
 // value boxes (named "txt" + column) there to be hidden, the question always
-// shown. The title line ("lblTitle") is bound to the row's kind of page.
+// shown. rptATT_CS_BG_U is the blank form of a unified district: for every
+// row bound, the resident, the non-resident and the hours-and-days parts
+// under the filled printouts' titles and headings, its numbered lines worded
+// as the window's pages word them, the question always shown. The title
+// line ("lblTitle") is bound to the row's kind of page.
 //
 // Bands: "Section3" (title and blocks 1 to 3) and "Section3b" (block 4, the
 // totals and section B) of an ADA row, "Section3c" (the answers and section
@@ -33,7 +37,7 @@ namespace pd {
 
 class rptATT_CS_BG_U : public FormReport {
 public:
-    enum class Kind { Resident, NonResident, Supplemental, Blank };
+    enum class Kind { Resident, NonResident, Supplemental, Blank, UnifiedBlank };
     explicit rptATT_CS_BG_U(Kind kind = Kind::Resident);
 
     Kind kind() const { return m_kind; }

@@ -53,7 +53,28 @@ const std::vector<DaysLine>& daysLines() {
     return lines;
 }
 
-EntryPageDecl declaration(const QString& name, const QString& moduleName, QChar section) {
+// An option or check box with its text in a label beside it.
+QWidget* labelled(QWidget* control, const QString& text, const QString& labelName) {
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(control);
+    auto* label = new QLabel(text);
+    label->setObjectName(labelName);
+    label->setBuddy(control);
+    row->addWidget(label);
+    row->addStretch(1);
+    return holder;
+}
+
+bool hasCalendarTag(const QWidget* w) {
+    const QString tag = w->property("Tag").toString();
+    return tag.contains(u'A') || tag.contains(u'B');
+}
+
+}  // namespace
+
+EntryPageDecl DaysOfOperationPage::declaration(const QString& name, const QString& moduleName, QChar section) {
     EntryPageDecl d;
     d.name = name;
     d.moduleName = moduleName;
@@ -77,27 +98,6 @@ EntryPageDecl declaration(const QString& name, const QString& moduleName, QChar 
     }
     return d;
 }
-
-// An option or check box with its text in a label beside it.
-QWidget* labelled(QWidget* control, const QString& text, const QString& labelName) {
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(control);
-    auto* label = new QLabel(text);
-    label->setObjectName(labelName);
-    label->setBuddy(control);
-    row->addWidget(label);
-    row->addStretch(1);
-    return holder;
-}
-
-bool hasCalendarTag(const QWidget* w) {
-    const QString tag = w->property("Tag").toString();
-    return tag.contains(u'A') || tag.contains(u'B');
-}
-
-}  // namespace
 
 const QStringList& DaysOfOperationPage::trackNames() {
     static const QStringList names = {QStringLiteral("Track A"), QStringLiteral("Track B"),

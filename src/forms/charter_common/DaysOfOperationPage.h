@@ -42,6 +42,10 @@ public:
     DaysOfOperationPage(const QString& name, const QString& moduleName, QWidget* parent = nullptr,
                         QChar section = u'C');
 
+    // The page's lines: the calendar rows, the school days and the ADA rows,
+    // numbered with the section letter.
+    static EntryPageDecl declaration(const QString& name, const QString& moduleName, QChar section = u'C');
+
     // The track names of the list, in order.
     static const QStringList& trackNames();
     // The eleven multi-track fields of a track, in the order every reader and

@@ -368,23 +368,66 @@ TEST_F(BgUWindowTest, ACeasedSchoolsTrackGoesIntoItsColumnsAndNoClearsOnlyThePag
     EXPECT_DOUBLE_EQ(stored("BNumberOfSchDayMT", 99203, 2).toDouble(), 0);
 }
 
-TEST_F(BgUWindowTest, TheBlankFormHoldsBothPartsAndItsValueBoxesCanBeHidden) {
-    auto blank = GetReport("ATT_CS_BG_E");
-    ASSERT_NE(blank, nullptr);
-    EXPECT_EQ(blank->Name, "rptATT_CS_BG_E");
-    db::Recordset row;
-    row.open("SELECT * FROM ATT_CS_BG_U WHERE SCHOOL_ID = ? AND TYPE = 1", conn(), {Variant(school.school)});
-    row.disconnect();
-    blank->bind(row);
-    // The blank-forms run hides every value box of the detail (names beginning with "T").
-    for (const char* section : {"Section3", "Section3b", "Section3c", "Section3d"})
-        for (report::Control& c : blank->layout().section(section)->controls)
-            if (c.name.startsWith('t', Qt::CaseInsensitive)) c.visible = false;
-    const QString pdf = dir.file("blank.pdf");
-    ASSERT_GT(blank->layout().renderToPdf(pdf), 0);
-    const QStringList texts = blank->layout().drawnTexts();
-    EXPECT_TRUE(texts.contains("Elementary and High School / NPS/LCI ADA"));
-    EXPECT_TRUE(texts.contains("Did the charter school cease operation during the current fiscal year?"));
-    EXPECT_TRUE(texts.contains("D-12"));
-    EXPECT_FALSE(texts.contains("20.50"));   // the row's kindergarten ADA
+TEST_F(BgUWindowTest, TheBlankFormsHoldEveryPartAndTheirValueBoxesCanBeHidden) {
+    // Page 0: any page of the printout.
+    struct Seen {
+        int page;
+        const char* text;
+    };
+    struct Case {
+        const char* layout;
+        int pages;
+        std::vector<Seen> shown;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        // Elementary and high school: one title, the printouts' wording.
+        {"rptATT_CS_BG_E",
+         4,
+         {{1, "Elementary and High School / NPS/LCI ADA"},
+          {1, "Classroom-based ADA reported in line A-3"},
+          {0, "Did the charter school cease operation during the current fiscal year?"},
+          {0, "D-12"}},
+         {"Elementary and High School / NPS/LCI ADA - Resident"}},
+        // Unified: the resident, non-resident and hours parts under the filled
+        // printouts' titles and headings, the lines in the window's words.
+        {"rptATT_CS_BG_U",
+         6,
+         {{1, "Elementary and High School / NPS/LCI ADA - Resident"},
+          {1, "Regular Elementary and High School"},
+          {1, "Classroom-based ADA included in line A-3"},
+          {1, "Total Grades 7 - 8"},
+          {2, "ADA Totals"},
+          {2, "Grade 1-12 Cumulative Enrollment Related to the ADA Reported in Section A"},
+          {2, "Classroom-based ADA included in line B-1"},
+          {3, "Elementary and High School / NPS/LCI ADA - Non Resident"},
+          {5, "Supplemental and Days of Operation"},
+          {5, "Did the charter school cease operation during the current fiscal year?"},
+          {6, "Grades 1 - 3"},
+          {6, "D-12"}},
+         {"Classroom-based ADA reported in line A-3", "Total Grades 7 and 8", "Grades 1-3"}},
+    };
+    // In the Annual period too the blank forms ask the question.
+    use(kUnified, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        auto blank = makeReportLayout(QString::fromLatin1(c.layout));
+        ASSERT_NE(blank, nullptr);
+        EXPECT_EQ(blank->Name, c.layout);
+        db::Recordset row;
+        row.open("SELECT * FROM ATT_CS_BG_U WHERE SCHOOL_ID = ? AND TYPE = 1", conn(), {Variant(school.school)});
+        row.disconnect();
+        blank->bind(row);
+        // The blank-forms run hides every value box of the detail (names beginning with "T").
+        for (const char* section : {"Section3", "Section3b", "Section3c", "Section3d"})
+            for (report::Control& ctl : blank->layout().section(section)->controls)
+                if (ctl.name.startsWith('t', Qt::CaseInsensitive)) ctl.visible = false;
+        const QString pdf = dir.file(QString::fromLatin1(c.layout) + ".pdf");
+        EXPECT_EQ(blank->layout().renderToPdf(pdf), c.pages);
+        for (const Seen& seen : c.shown)
+            EXPECT_TRUE(blank->layout().drawnTexts(seen.page).contains(seen.text)) << seen.page << " " << seen.text;
+        const QStringList texts = blank->layout().drawnTexts();
+        for (const char* text : c.absent) EXPECT_FALSE(texts.contains(text)) << text;
+        EXPECT_FALSE(texts.contains("20.50"));   // the row's kindergarten ADA
+    }
 }
