@@ -519,8 +519,10 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
                 const double textTop = g.control->rect.top();
                 const int first = i == 0 ? 0 : g.lines.firstEndingBelow(slice.lo - textTop);
                 const int end = last ? g.lines.lines() : g.lines.firstEndingBelow(slice.hi - textTop);
+                // (A line that a forced cut crossed starts the next slice.)
                 if (first < end)
-                    slice.pieces.push_back({g.control, g.lines.text(first, end), textTop + g.lines.height(first)});
+                    slice.pieces.push_back({g.control, g.lines.text(first, end),
+                                            std::max(textTop + g.lines.height(first), slice.from)});
             }
             slices.push_back(std::move(slice));
         }
