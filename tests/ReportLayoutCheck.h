@@ -8,13 +8,19 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageLayout>
 #include <QStringList>
 
 namespace pd::test {
 
-// Every cut-off or overlapping text of the last render, one line each.
+// Every cut-off or overlapping text of the last render, and every text of
+// the body printed into the page header or footer, one line each.
 inline QStringList printoutLayoutFaults(report::Report& r) {
     constexpr double kDpi = 300, k = kDpi / 72;
+    const double pageHeight =
+        QPageLayout(r.pageSize, r.orientation, r.margins, QPageLayout::Point).paintRect(QPageLayout::Point).height();
+    const double bodyTop = r.pageHeader().visible ? r.pageHeader().height : 0;
+    const double bodyBottom = pageHeight - (r.pageFooter().visible ? r.pageFooter().height : 0);
     QImage surface(1, 1, QImage::Format_RGB32);
     surface.setDotsPerMeterX(qRound(kDpi / 0.0254));
     surface.setDotsPerMeterY(qRound(kDpi / 0.0254));
@@ -55,6 +61,13 @@ inline QStringList printoutLayoutFaults(report::Report& r) {
             extent = QRectF(std::max(left, t.rect.left()), t.rect.top(), std::min(width, t.rect.width()),
                             std::min(fm.height() / k, t.rect.height()));
         }
+        const bool inBody = t.section.compare(r.pageHeader().name, Qt::CaseInsensitive) != 0 &&
+                            t.section.compare(r.pageFooter().name, Qt::CaseInsensitive) != 0;
+        if (inBody && (extent.bottom() > bodyBottom + 0.5 || extent.top() < bodyTop - 0.5))
+            faults << QStringLiteral("page %1: %2 \"%3\" runs into the page %4")
+                          .arg(t.page)
+                          .arg(t.control, t.text,
+                               extent.bottom() > bodyBottom + 0.5 ? QStringLiteral("footer") : QStringLiteral("header"));
         for (const Printed& p : printed)
             if (p.text->page == t.page && p.extent.intersected(extent).height() > 1 &&
                 p.extent.intersected(extent).width() > 1)

@@ -71,7 +71,8 @@ protected:
         PrintedReport p;
         p.name = r.Name;
         p.pdf = dir.file(QStringLiteral("filled%1.pdf").arg(kept));
-        r.layout().renderToPdf(p.pdf);
+        p.pages = r.layout().renderToPdf(p.pdf);
+        p.drawn = r.layout().lastRender();
         p.layoutFaults = printoutLayoutFaults(r.layout());
         out.push_back(p);
     }
@@ -145,6 +146,38 @@ TEST_F(PrintoutLayoutTest, FilledFormsPrintEveryTextWhole) {
     }
     setSmallSchoolPreviewHook({});
     PrintSource.clear();
+}
+
+TEST_F(PrintoutLayoutTest, ALongAdultEducationListOfTheCountyOfficeStaysClearOfThePageFooter) {
+    setFormReportPreviewHook([this](FormReport& r) { keep(r); });
+    setPeriod(1);
+    // The demo's two districts of residence and more: 6 fill the page, 14 go on over the next.
+    int districts = 2;
+    for (int total : {6, 14}) {
+        SCOPED_TRACE(total);
+        for (; districts < total; ++districts)
+            conn().execute(QStringLiteral("INSERT INTO AeCoe (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, "
+                                          "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ResCountyName, "
+                                          "ResSchoolDistName, ADA) VALUES (99, 10991, 2002, 1, 0, 99, ?, 'Demo County', ?, ?)"),
+                           {99300 + districts, QStringLiteral("Residence District %1").arg(districts + 1), 10.5 * districts});
+        nextCase();
+        openForm("ATTCOE", 10991, 0);
+        QString table = gParam().formname;
+        ASSERT_EQ(mPrintForm(gParam(), table), PrintOutcome::Previewed) << boxTexts().join('\n').toStdString();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].pages, total == 6 ? 1 : 2);
+        // Every district printed once, and nothing runs into the page footer.
+        QString list;
+        for (const report::DrawnText& t : out[0].drawn)
+            if (t.control == QLatin1String("lblAdultEdADA")) list += t.text;
+        EXPECT_EQ(list.count(QStringLiteral("Demo County")), total) << list.toStdString();
+        for (const QString& name : {QStringLiteral("Maple Run Elementary School District"),
+                                    QStringLiteral("Willowbend Unified School District"),
+                                    QStringLiteral("Residence District %1 ").arg(total)})
+            EXPECT_EQ(list.count(name), 1) << name.toStdString() << "\n" << list.toStdString();
+        EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+    }
+    nextCase();
 }
 
 TEST_F(PrintoutLayoutTest, BlankFormsPrintEveryTextWhole) {

@@ -16,8 +16,9 @@ using report::Section;
 
 constexpr double pt(double twips) { return twips / 20.0; }
 
-// The page holds all 44 lines and the adult education list: a line takes
-// 220 twips, a caption too long for its box wraps onto a second line of 190.
+// The page holds all 44 lines and the start of the adult education list (a
+// longer list goes on over the next page): a line takes 220 twips, a caption
+// too long for its box wraps onto a second line of 190.
 constexpr double kLineStep = 220;
 constexpr double kSecondLine = 190;
 constexpr double kValueHeight = 200;

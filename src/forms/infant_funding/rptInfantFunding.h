@@ -23,8 +23,8 @@
 //                                  lblDistrictCaption that a blank form shows.
 //  rptInfantFundingJustification   one page per justification text.
 //
-// A detail band taller than a page cannot be split, so the entitlement's
-// lines stand in three bands of one page each.
+// The entitlement's lines stand in three bands of one page each. A summary
+// list or a justification longer than a page goes on over the next pages.
 
 #include "printing/FormReport.h"
 

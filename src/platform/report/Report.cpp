@@ -24,7 +24,9 @@
 #include <QTime>
 #include <QToolBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <algorithm>
+#include <limits>
 
 namespace pd::report {
 
@@ -93,6 +95,18 @@ struct Report::Band {
     double height = 0;                              // points
     int page = 0;                                   // 1-based
     double top = 0;                                 // points from the printable area's top
+
+    // A band taller than a page prints in slices, one on each page: the part
+    // of the section from `from` down; the controls whose top lies in
+    // [lo, hi), and of each growing text the lines in `pieces`.
+    bool sliced = false;
+    double from = 0, lo = 0, hi = 0;
+    struct Piece {
+        const Control* control;
+        QString text;    // the slice's lines
+        double top;      // where they start, in the section
+    };
+    std::vector<Piece> pieces;
 };
 
 Report::Report()
@@ -196,6 +210,81 @@ QString fillPlaceholders(QString text, int page, int pages) {
 bool isText(const Control& c) {
     return c.kind == Control::Kind::Label || c.kind == Control::Kind::Field;
 }
+
+bool isGrowingText(const Control& c) { return c.canGrow && isText(c); }
+
+// A growing text as it wraps in its box: where each of its lines starts, and
+// the height of its first n lines measured as the whole text is measured.
+class WrappedText {
+public:
+    WrappedText(QString text, const QFont& font, const Control& c, QPaintDevice* device, double k)
+        : m_text(std::move(text)), m_fm(font, device), m_box(0, 0, c.rect.width() * k, 1e6), m_flags(alignFlags(c)),
+          m_k(k) {
+        // The painter breaks lines at "\n" and prints "\r" as a blank.
+        QString laidOut = m_text;
+        for (QChar& ch : laidOut)
+            if (ch == QLatin1Char('\r')) ch = QLatin1Char(' ');
+            else if (ch == QLatin1Char('\n')) ch = QChar::LineSeparator;
+        QTextLayout layout(laidOut, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(m_box.width());
+            m_starts.push_back(line.textStart());
+        }
+        layout.endLayout();
+        if (m_starts.empty()) m_starts.push_back(0);
+        m_heights.assign(m_starts.size() + 1, -1);
+        m_heights[0] = 0;
+    }
+
+    int lines() const { return static_cast<int>(m_starts.size()); }
+
+    // Points.
+    double height(int n) {
+        double& h = m_heights[static_cast<size_t>(n)];
+        if (h < 0) {
+            // The first n lines without the break that ends the last of them
+            // (a text ending in a break has an empty line after it).
+            QString part = m_text.left(start(n));
+            if (n < lines() && part.endsWith(QLatin1Char('\n'))) {
+                part.chop(1);
+                if (part.endsWith(QLatin1Char('\r'))) part.chop(1);
+            }
+            h = m_fm.boundingRect(m_box, m_flags, part).height() / m_k;
+        }
+        return h;
+    }
+
+    // The first line that ends below y (lines() when none does); y is
+    // measured from the text's top.
+    int firstEndingBelow(double y) {
+        int lo = 0, hi = lines();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (height(mid + 1) > y + kCutTolerance) hi = mid;
+            else lo = mid + 1;
+        }
+        return lo;
+    }
+
+    QString text(int first, int end) const { return m_text.mid(start(first), start(end) - start(first)); }
+
+    static constexpr double kCutTolerance = 0.01;   // points
+
+private:
+    int start(int line) const { return line < lines() ? m_starts[static_cast<size_t>(line)] : m_text.size(); }
+
+    QString m_text;
+    QFontMetricsF m_fm;
+    QRectF m_box;
+    int m_flags;
+    double m_k;
+    std::vector<int> m_starts;
+    std::vector<double> m_heights;
+};
 
 }  // namespace
 
@@ -359,28 +448,123 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
             add(*m_groupFooters[g], withSums(*m_groupFooters[g], rows.back(), groupStart[g], rows.size()));
     add(*m_reportFooter, withSums(*m_reportFooter, rows.empty() ? noRow : rows.back(), 0, rows.size()));
 
+    // A band taller than the room of a whole page is cut into slices, each
+    // at most a page's room tall and ending where it cuts no line of a
+    // growing text and no control (a control or line taller than the room is
+    // cut where it must be). None when what the band prints fits the room.
+    constexpr double eps = WrappedText::kCutTolerance;
+    auto slicesOf = [&](const Band& b, double room) {
+        struct Growing {
+            const Control* control;
+            WrappedText lines;
+        };
+        std::vector<Growing> growing;
+        double contentBottom = 0;
+        for (const Control& c : b.section->controls) {
+            if (!c.visible) continue;
+            if (isGrowingText(c)) {
+                const QString text = c.kind == Control::Kind::Field ? fieldText(c, b.row) : c.caption;
+                growing.push_back({&c, WrappedText(text, fontFor(c, fontFamily), c, &device, k)});
+                WrappedText& w = growing.back().lines;
+                contentBottom = std::max(contentBottom, c.rect.top() + std::max(c.rect.height(), w.height(w.lines())));
+            } else {
+                contentBottom = std::max(contentBottom, c.rect.normalized().bottom());
+            }
+        }
+        std::vector<Band> slices;
+        if (contentBottom <= room + eps) return slices;
+
+        // The top of the highest line or control a cut at y would cross; y when none.
+        auto crossedTop = [&](double y) {
+            double top = y;
+            for (const Control& c : b.section->controls) {
+                const QRectF r = c.rect.normalized();
+                if (c.visible && !isGrowingText(c) && r.height() <= room && r.top() < y - eps && r.bottom() > y + eps)
+                    top = std::min(top, r.top());
+            }
+            for (Growing& g : growing) {
+                const double textTop = g.control->rect.top();
+                const int line = g.lines.firstEndingBelow(y - textTop);
+                if (line >= g.lines.lines()) continue;
+                const double lineTop = textTop + g.lines.height(line);
+                if (lineTop < y - eps && g.lines.height(line + 1) - g.lines.height(line) <= room)
+                    top = std::min(top, lineTop);
+            }
+            return top;
+        };
+        std::vector<double> cuts{0};
+        while (contentBottom - cuts.back() > room + eps) {
+            const double from = cuts.back();
+            double y = from + room;
+            for (double top = crossedTop(y); top < y; top = crossedTop(y)) {
+                if (top <= from + eps) {   // nothing whole fits: cut at the room's end
+                    y = from + room;
+                    break;
+                }
+                y = top;
+            }
+            cuts.push_back(y);
+        }
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            const bool last = i + 1 == cuts.size();
+            Band slice = b;
+            slice.sliced = true;
+            slice.from = cuts[i];
+            slice.lo = i == 0 ? -inf : cuts[i];
+            slice.hi = last ? inf : cuts[i + 1];
+            slice.height = last ? std::min(b.height - cuts[i], room) : cuts[i + 1] - cuts[i];
+            // Each growing text's lines that end in the slice.
+            for (Growing& g : growing) {
+                const double textTop = g.control->rect.top();
+                const int first = i == 0 ? 0 : g.lines.firstEndingBelow(slice.lo - textTop);
+                const int end = last ? g.lines.lines() : g.lines.firstEndingBelow(slice.hi - textTop);
+                // (A line that a forced cut crossed starts the next slice.)
+                if (first < end)
+                    slice.pieces.push_back({g.control, g.lines.text(first, end),
+                                            std::max(textTop + g.lines.height(first), slice.from)});
+            }
+            slices.push_back(std::move(slice));
+        }
+        return slices;
+    };
+
     // Pages: the page header at the top of every page, the page footer at the
-    // bottom; a band that does not fit starts a new page (a band taller than a
-    // whole page is placed alone on its page).
+    // bottom; a band that does not fit starts a new page, and one taller than
+    // a whole page goes on over as many pages as it needs.
     const double headerH = m_pageHeader->visible ? m_pageHeader->height : 0;
     const double footerH = m_pageFooter->visible ? m_pageFooter->height : 0;
     const double bottom = pageHeight - footerH;
+    const double room = bottom - headerH;
     int page = 1;
     double y = headerH;
     bool pageEmpty = true;
     bool breakNext = false;
+    std::vector<Band> placed;
     for (Band& b : bands) {
         if (!pageEmpty && (breakNext || b.section->newPageBefore || y + b.height > bottom)) {
             ++page;
             y = headerH;
         }
-        b.page = page;
-        b.top = y;
-        y += b.height;
-        if (b.height > 0) pageEmpty = false;   // an empty band (a bare report header) fills nothing
-        // A pending break passes over an empty band.
-        breakNext = b.height > 0 ? b.section->newPageAfter : (breakNext || b.section->newPageAfter);
+        std::vector<Band> slices;
+        if (b.height > room + eps && room > 1) slices = slicesOf(b, room);
+        if (slices.empty()) slices.push_back(std::move(b));
+        for (size_t i = 0; i < slices.size(); ++i) {
+            if (i > 0) {
+                ++page;
+                y = headerH;
+            }
+            Band& s = slices[i];
+            s.page = page;
+            s.top = y;
+            y += s.height;
+            if (s.height > 0) pageEmpty = false;   // an empty band (a bare report header) fills nothing
+            // A pending break passes over an empty band.
+            breakNext = s.height > 0 ? s.section->newPageAfter : (breakNext || s.section->newPageAfter);
+            placed.push_back(std::move(s));
+        }
     }
+    bands = std::move(placed);
     m_pageCount = page;
     return bands;
 }
@@ -398,10 +582,21 @@ int Report::render(QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device)) return 0;
 
-    auto drawSection = [&](Section& s, const Row& row, int page,
-                           double top) {
+    // A slice of a band draws the controls whose top lies in it and the
+    // lines of its growing texts that it holds, the section moved up by the
+    // slice's start.
+    auto drawSection = [&](Section& s, const Row& row, int page, double top, const Band* slice = nullptr) {
         for (const Control& c : s.controls) {
             if (!c.visible) continue;
+            const Band::Piece* piece = nullptr;
+            if (slice && isGrowingText(c)) {
+                for (const Band::Piece& p : slice->pieces)
+                    if (p.control == &c) piece = &p;
+                if (!piece) continue;
+            } else if (slice) {
+                const double t = c.rect.normalized().top();
+                if (t < slice->lo || t >= slice->hi) continue;
+            }
             if (c.kind == Control::Kind::Line) {
                 QPen pen(Qt::black);
                 pen.setWidthF(c.lineWidth * k);
@@ -425,17 +620,17 @@ int Report::render(QPagedPaintDevice& device) {
                 }
                 continue;
             }
-            QString text = c.kind == Control::Kind::Field ? fieldText(c, row) : c.caption;
+            QString text = piece ? piece->text : c.kind == Control::Kind::Field ? fieldText(c, row) : c.caption;
             if (c.kind == Control::Kind::Label) text = fillPlaceholders(text, page, pages);
             if (text.isEmpty()) continue;
             const QFont font = fontFor(c, fontFamily);
             painter.setFont(font);
             painter.setPen(Qt::black);
-            QRectF r(c.rect.left() * k, (top + c.rect.top()) * k, c.rect.width() * k, c.rect.height() * k);
+            const double textTop = top + (piece ? piece->top : c.rect.top());
+            QRectF r(c.rect.left() * k, textTop * k, c.rect.width() * k, c.rect.height() * k);
             if (c.canGrow) r.setHeight(1e6);   // wraps downward; the band was sized to hold it
             painter.drawText(r, alignFlags(c), text);
-            m_drawn.push_back({page, s.name, c.name, text,
-                               QRectF(c.rect.left(), top + c.rect.top(), c.rect.width(), c.rect.height())});
+            m_drawn.push_back({page, s.name, c.name, text, QRectF(c.rect.left(), textTop, c.rect.width(), c.rect.height())});
         }
     };
 
@@ -446,7 +641,9 @@ int Report::render(QPagedPaintDevice& device) {
         if (page > 1) device.newPage();
         if (m_pageHeader->visible) drawSection(*m_pageHeader, noRow, page, 0);
         while (next < bands.size() && bands[next].page == page) {
-            drawSection(*bands[next].section, bands[next].row, page, bands[next].top);
+            const Band& b = bands[next];
+            if (b.sliced) drawSection(*b.section, b.row, page, b.top - b.from, &b);
+            else drawSection(*b.section, b.row, page, b.top);
             ++next;
         }
         if (m_pageFooter->visible) drawSection(*m_pageFooter, noRow, page, footerTop);

@@ -17,7 +17,10 @@
 // the runtime's Format applies to its value, and may show the sum of its
 // column over the rows of its group (in a group header or footer) or of the
 // whole report (in the report header or footer). A section may start a new
-// page before it or end its page after it. A group may list child rows of a
+// page before it or end its page after it. A section that does not fit on what
+// is left of a page starts the next one; one taller than a whole page goes on
+// over the next pages, under their page headers, cut only between the lines
+// of its growing texts and between its controls. A group may list child rows of a
 // second row set under its header: the child rows whose link column holds the
 // group row's value of the parent column.
 

@@ -58,6 +58,8 @@ struct Output {
     QString title;
     int pages = 0;
     QStringList texts;
+    std::vector<report::DrawnText> drawn;
+    QString pdf;
     QStringList faults;
     QHash<QString, QString> caption;
     QHash<QString, bool> visible;
@@ -199,6 +201,11 @@ protected:
         const QString pdf = dir.path() + QStringLiteral("/out%1.pdf").arg(out.size());
         o.pages = r.layout().renderToPdf(pdf);
         o.texts = r.layout().drawnTexts();
+        o.drawn = r.layout().lastRender();
+        o.pdf = pdf;
+        // PD_KEEP_REPORTS=<folder> keeps the PDFs for a look.
+        if (!qEnvironmentVariableIsEmpty("PD_KEEP_REPORTS"))
+            QFile::copy(pdf, qEnvironmentVariable("PD_KEEP_REPORTS") + QStringLiteral("/%1_%2.pdf").arg(kept++).arg(r.Name));
         o.faults = test::printoutLayoutFaults(r.layout());
         for (const char* name : {"lblFormName", "LBLFISCALYEAR", "LBLPERIOD", "lblCountyName", "lblDistrictName",
                                  "lblCountyID", "lblDistrictID", "lblSchoolID", "lblCertKey", "lblVersion", "label4",
@@ -222,6 +229,14 @@ protected:
         out.push_back(o);
     }
 
+    // What one control drew over the pages, in order.
+    static std::vector<report::DrawnText> drawnBy(const Output& o, const char* control) {
+        std::vector<report::DrawnText> d;
+        for (const report::DrawnText& t : o.drawn)
+            if (t.control.compare(QLatin1String(control), Qt::CaseInsensitive) == 0) d.push_back(t);
+        return d;
+    }
+
     QStringList boxes() const {
         QStringList t;
         for (const ui::ShownBox& b : MsgBoxScript::shown()) t << b.text;
@@ -230,6 +245,7 @@ protected:
 
     test::TempDir dir;
     std::vector<Output> out;
+    inline static int kept = 0;
 };
 
 double num(const Variant& v) { return v.toDouble(); }
@@ -388,6 +404,70 @@ TEST_F(InfantFundingPrintTest, JustificationOfTheFiscalYearOnlyAndANullTextPrint
     PrintInfantFundingJustification(args("", true));
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(PrintLogText, QStringLiteral("\t - Number of Record(s) Printed = 1\r\n"));
+}
+
+TEST_F(InfantFundingPrintTest, AJustificationLongerThanAPageGoesOnOverTheNextPage) {
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i) lines << QStringLiteral("Reason %1 for the units.").arg(i);
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    justification(kYear, text);
+    PrintInfantFundingJustification(args(""));
+    ASSERT_EQ(out.size(), 1u);
+    const Output& o = out[0];
+    // Every line once and in order, a piece on each page under its page
+    // header: the pieces put together are the text.
+    const std::vector<report::DrawnText> pieces = drawnBy(o, "txtJustification");
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_EQ(o.pages, static_cast<int>(pieces.size()));
+    QString joined;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].page, static_cast<int>(i) + 1);
+        joined += pieces[i].text;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(o.texts.count(QStringLiteral("SELPA District Infant Funding Ages 0-2 Program Report")), o.pages);
+    EXPECT_TRUE(o.faults.isEmpty()) << o.faults.join('\n').toStdString();
+}
+
+TEST_F(InfantFundingPrintTest, TheSummaryOfSixtyDistrictsPrintsEveryDistrict) {
+    // 58 more member districts, each with its SELPA parameters and one unit.
+    for (int i = 3; i <= 60; ++i) {
+        const int district = 98100 + i;
+        exec(QStringLiteral("INSERT INTO LeaSelpaParams (AU_county, county_id, school_district_id, school_id, "
+                            "fiscal_year, SchoolDistrictName, SSR, NSSSR, SSSR, SDCrate, RSPrate, DISrate, Aiderate) "
+                            "VALUES (?, ?, ?, 0, ?, ?, 0.05, 0.1, 0.2, 1000, 500, 20000, 10000)"),
+             {kCounty, kCounty, district, kYear, QStringLiteral("District %1").arg(i)});
+        allocation(district, {{"P1AllocResSplt", 1}, {"P2AllocResSplt", 1}, {"P1AllocResSpltOp", 1},
+                              {"P2AllocResSpltOp", 1}, {"InDTSCert", 0}, {"InDTSClass", 0}});
+    }
+    PrintInfantFundingAllocation(args(""));
+    ASSERT_EQ(out.size(), 1u);
+    const Output& o = out[0];
+    ASSERT_EQ(o.rows.size(), 60u);
+    // The three lists hold the same lines on each page, and every district once.
+    const std::vector<report::DrawnText> names = drawnBy(o, "lblList1"), totals = drawnBy(o, "lblList2"),
+                                         dollars = drawnBy(o, "lblList3");
+    ASSERT_GE(names.size(), 2u);
+    ASSERT_EQ(totals.size(), names.size());
+    ASSERT_EQ(dollars.size(), names.size());
+    QString list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i].page, totals[i].page);
+        EXPECT_EQ(names[i].text.count(QLatin1Char('\n')), totals[i].text.count(QLatin1Char('\n'))) << i;
+        EXPECT_EQ(names[i].text.count(QLatin1Char('\n')), dollars[i].text.count(QLatin1Char('\n'))) << i;
+        EXPECT_DOUBLE_EQ(names[i].rect.top(), totals[i].rect.top()) << i;
+        list += names[i].text;
+    }
+    EXPECT_EQ(list, o.caption["lbllist1"]);
+    for (const char* name : {"Alder Union", "Birch Elementary", "District 3", "District 45", "District 46", "District 60"})
+        EXPECT_EQ(list.count(QLatin1String(name) + QStringLiteral("\r\n")), 1) << name;
+    // The total after the lists, on the last page.
+    const std::vector<report::DrawnText> total = drawnBy(o, "Label178");
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_EQ(total[0].page, o.pages);
+    EXPECT_EQ(names.back().page, o.pages);
+    EXPECT_GT(total[0].rect.top(), names.back().rect.top());
+    EXPECT_TRUE(o.faults.isEmpty()) << o.faults.join('\n').toStdString();
 }
 
 // ---- Transfers ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Format, sums in group and report footers, page breaks before and after a
 // section, and child rows listed under a group's header. One layout pass
 // feeds every device; these checks read what the last render drew.
+#include "ReportLayoutCheck.h"
 #include "TestSupport.h"
 
 #include "platform/db/Recordset.h"
@@ -134,4 +135,116 @@ TEST(ReportLayer, ChildRowsFollowTheHeaderOfTheirGroup) {
     EXPECT_EQ(r.drawnTexts(), expected);
     EXPECT_EQ(r.section("forms"), &child);
     EXPECT_NE(r.control("Forms", "txtForm"), nullptr);
+}
+
+namespace {
+
+// A page of 200 points with a 20-point page header and footer, one detail
+// band per row: a label and a growing text field (NAME) under it.
+struct TallBandReport {
+    explicit TallBandReport(db::Recordset* rows) {
+        r.pageSize = QPageSize(QSizeF(300, 272), QPageSize::Point);
+        r.margins = QMarginsF(36, 36, 36, 36);
+        r.pageHeader().height = 20;
+        r.pageHeader().addLabel("lblPage", {0, 0, 200, 12}, "Page %p of %P");
+        r.pageFooter().height = 20;
+        r.pageFooter().addLabel("lblFoot", {0, 4, 200, 12}, "footer");
+        r.detail().height = 30;
+        r.detail().addLabel("lblTitle", {0, 0, 200, 12}, "Title");
+        r.detail().addField("txtText", {0, 14, 200, 12}, "NAME").canGrow = true;
+        r.setDataSource(rows);
+    }
+    // What a control drew, in order.
+    std::vector<report::DrawnText> of(const QString& control) const {
+        std::vector<report::DrawnText> drawn;
+        for (const report::DrawnText& t : r.lastRender())
+            if (t.control == control) drawn.push_back(t);
+        return drawn;
+    }
+    Report r;
+};
+
+QString numberedLines(int n, const QString& sep = "\r\n") {
+    QStringList l;
+    for (int i = 1; i <= n; ++i) l << QString("line %1").arg(i);
+    return l.join(sep);
+}
+
+}  // namespace
+
+TEST(ReportLayer, ABandTallerThanAPageGoesOnOverTheNextPagesUnderTheirHeaders) {
+    test::TempDir dir;
+    const QString words = QString("word ").repeated(400).trimmed();   // wraps onto many lines
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"150 lines", numberedLines(150)},
+        {"lines ending in a break", numberedLines(40) + "\r\n"},
+        {"a wrapping paragraph", words},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rows = rowsOf({{"A", c.text, Variant(1.0)}, {"B", "short", Variant(2.0)}});
+        TallBandReport t(rows.get());
+        const int pages = t.r.renderToPdf(dir.file("tall.pdf"));
+        ASSERT_GT(pages, 2);
+        // Every line printed once, in order, one piece a page: the pieces put
+        // together give the text. The second row's band follows.
+        const std::vector<report::DrawnText> text = t.of("txtText");
+        ASSERT_GE(text.size(), 3u);
+        QString joined;
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            EXPECT_EQ(text[i].page, static_cast<int>(i) + 1);
+            joined += text[i].text;
+        }
+        EXPECT_EQ(joined, c.text);
+        EXPECT_EQ(text.back().text, "short");
+        // The label above the text prints once, on the first page.
+        ASSERT_EQ(t.of("lblTitle").size(), 2u);
+        EXPECT_EQ(t.of("lblTitle")[0].page, 1);
+        for (int p = 1; p <= pages; ++p)
+            EXPECT_EQ(t.r.drawnTexts(p).front(), QString("Page %1 of %2").arg(p).arg(pages));
+        // Nothing runs into the page header or footer.
+        EXPECT_TRUE(test::printoutLayoutFaults(t.r).isEmpty()) << test::printoutLayoutFaults(t.r).join('\n').toStdString();
+    }
+}
+
+TEST(ReportLayer, ListsSideBySideInATallBandBreakAtTheSameLine) {
+    test::TempDir dir;
+    Report r;
+    r.pageSize = QPageSize(QSizeF(300, 272), QPageSize::Point);
+    r.margins = QMarginsF(36, 36, 36, 36);
+    r.pageFooter().height = 20;
+    r.pageFooter().addLabel("lblFoot", {0, 4, 200, 12}, "footer");
+    report::Section& f = r.reportFooter();
+    f.height = 40;
+    f.addLabel("lblNames", {0, 10, 120, 12}, numberedLines(60)).canGrow = true;
+    f.addLabel("lblAmounts", {130, 10, 60, 12}, numberedLines(60, "\n").replace("line", "$")).canGrow = true;
+    // A total placed under the lists, and a rule under it.
+    f.addLabel("lblTotal", {0, 760, 120, 12}, "Total");
+    f.addLine("lnTotal", 0, 774, 200, 774);
+    r.renderToPdf(dir.file("lists.pdf"));
+    ASSERT_GT(r.pageCount(), 2);
+    int names = 0;
+    for (int p = 1; p <= r.pageCount(); ++p) {
+        QStringList pieces;
+        QList<double> tops;
+        for (const report::DrawnText& t : r.lastRender())
+            if (t.page == p && t.control.startsWith("lbl") && t.section == f.name && t.control != "lblTotal") {
+                pieces << t.text;
+                tops << t.rect.top();
+            }
+        if (pieces.isEmpty()) continue;
+        ASSERT_EQ(pieces.size(), 2) << "page " << p;
+        // Both lists hold the same lines of the page, side by side.
+        EXPECT_EQ(pieces[0].count("line"), pieces[1].count("$")) << "page " << p;
+        EXPECT_DOUBLE_EQ(tops[0], tops[1]);
+        names += pieces[0].count("line");
+    }
+    EXPECT_EQ(names, 60);
+    const QStringList last = r.drawnTexts(r.pageCount());
+    EXPECT_TRUE(last.contains("Total")) << last.join('|').toStdString();
+    EXPECT_TRUE(test::printoutLayoutFaults(r).isEmpty()) << test::printoutLayoutFaults(r).join('\n').toStdString();
 }
