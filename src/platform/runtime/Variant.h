@@ -111,6 +111,8 @@ namespace vb {
 QString str(const Variant& v);
 // Text form where Null and Empty give "" (the & operator's view).
 QString strOrEmpty(const Variant& v);
+// strOrEmpty's text appended to out (a number's text is not made apart first).
+void appendStrOrEmpty(QString& out, const Variant& v);
 
 // The runtime's Val: reads a leading number from text, blanks ignored, &H/&O
 // prefixes honoured; "" or non-numeric gives 0.
