@@ -153,7 +153,7 @@ QStringList columnsOf(const QString& table) {
                 knownFile = file;
             }
             const qint64 version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toDouble();
-            Known& k = known[table.toUpper()];
+            Known& k = known[vb::upperCase(table)];
             if (k.schemaVersion != version || k.columns.isEmpty()) {
                 k.columns = clsTableCols::columnsOn(conn, table);
                 k.schemaVersion = version;

@@ -515,6 +515,21 @@ QString strOrEmpty(const Variant& v)
     return str(v);
 }
 
+QString upperCase(const QString& text)
+{
+    const qsizetype n = text.size();
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (in[i].unicode() >= 128) return text.toUpper();
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        o[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c);
+    }
+    return out;
+}
+
 void appendStrOrEmpty(QString& out, const Variant& v)
 {
     char buf[64];
