@@ -286,7 +286,7 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
             storeLocalRevenue(*rows, lngdistId);
         } else {
             srv::ParamCollection params;
-            const bool youth = MyTable.toUpper() == QLatin1String("HIGHRISKYOUTHBP");
+            const bool youth = vb::upperCase(MyTable) == QLatin1String("HIGHRISKYOUTHBP");
             if (youth)
                 params.insert(QStringLiteral("UserGroup"),
                               Variant(m_ctx.userGroup == 3 ? QStringLiteral("SchoolDistrict") : QStringLiteral("County")));

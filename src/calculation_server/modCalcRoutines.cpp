@@ -181,7 +181,7 @@ bool RunCalculation(db::Recordset& CurrentValues, const std::function<void(db::R
 bool CalculateTable(const QString& TableName, db::Recordset& CurrentValues, const ParamCollection* Params) {
     ModuleValues& m = module();
     m.lastDispatched.clear();
-    const QString key = TableName.toUpper();
+    const QString key = vb::upperCase(TableName);
     for (const CalculationDispatchEntry& entry : CalculationDispatchTable()) {
         if (key != QLatin1String(entry.tableName)) continue;
         const QString procedureName = QString::fromLatin1(entry.procedureName);

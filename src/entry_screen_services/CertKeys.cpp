@@ -104,15 +104,21 @@ struct RecordColumns {
     int csBaDistrict = -1;     // the CS_BA district id's place in names
 };
 
-QString textOf(const RecordColumns& cols, db::Recordset& rs) {
-    QString text;
+// The record text into text (emptied first; its room is kept from row to row).
+void textOf(const RecordColumns& cols, db::Recordset& rs, QString& text) {
+    text.resize(0);
     for (int i = 0; i < int(cols.fields.size()); ++i) {
         const int field = cols.fields[size_t(i)];
         if (field == RecordColumns::kLeftOut) continue;
         if (i == cols.csBaDistrict) text += csBaDistrictText(rs);
         else if (field < 0) text += certkey::valueText(rs.value(cols.names[i]));  // raises
-        else text += certkey::valueText(rs.cell(field));
+        else vb::appendStrOrEmpty(text, rs.cell(field));   // certkey::valueText's text
     }
+}
+
+QString textOf(const RecordColumns& cols, db::Recordset& rs) {
+    QString text;
+    textOf(cols, rs, text);
     return text;
 }
 
@@ -147,7 +153,7 @@ QStringList columnsOf(const QString& table) {
                 knownFile = file;
             }
             const qint64 version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toDouble();
-            Known& k = known[table.toUpper()];
+            Known& k = known[vb::upperCase(table)];
             if (k.schemaVersion != version || k.columns.isEmpty()) {
                 k.columns = clsTableCols::columnsOn(conn, table);
                 k.schemaVersion = version;
@@ -165,13 +171,17 @@ QString recordText(const QString& table, db::Recordset& rs, const QStringList& c
 void setKeys(const QString& table, db::Recordset& rs, bool currentRowOnly) {
     const QStringList columns = columnsOf(table);
     const RecordColumns cols(table, rs, columns);
+    QString text;
     if (currentRowOnly) {
-        rs.setValue(kCertKey, Variant(crc(textOf(cols, rs))));
+        textOf(cols, rs, text);
+        rs.setValue(kCertKey, Variant(crc(text)));
         return;
     }
     if (rs.recordCount() <= 0) return;
-    for (rs.moveFirst(); !rs.EOF(); rs.moveNext())
-        rs.setValue(kCertKey, Variant(crc(textOf(cols, rs))));
+    for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) {
+        textOf(cols, rs, text);
+        rs.setValue(kCertKey, Variant(crc(text)));
+    }
 }
 
 std::int32_t groupKey(const db::Recordset& rs, const QString& sortText) {

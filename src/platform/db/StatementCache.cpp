@@ -67,12 +67,12 @@ const QStringList* StatementCache::tableKey(Connection& conn, const QString& tab
         m_tableKeys.clear();
         m_tableKeysSchema = schema;
     }
-    const auto it = m_tableKeys.constFind(table.toUpper());
+    const auto it = m_tableKeys.constFind(vb::upperCase(table));
     return it == m_tableKeys.constEnd() ? nullptr : &it.value();
 }
 
 void StatementCache::rememberTableKey(const QString& table, const QStringList& key) {
-    m_tableKeys.insert(table.toUpper(), key);
+    m_tableKeys.insert(vb::upperCase(table), key);
 }
 
 sqlite3_stmt* StatementCache::Use::statement() const { return m_entry->st; }

@@ -2,6 +2,7 @@
 #include "platform/runtime/VariantDetail.h"
 
 #include <QTime>
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -449,18 +450,28 @@ QString dateText(double serial)
     return ds + u' ' + timeText12(secs);
 }
 
-QString doubleText(double v, int significantDigits)
+int doubleChars(double v, int significantDigits, char (&buf)[64])
 {
-    if (v == 0.0) return QStringLiteral("0");   // also -0
+    if (v == 0.0) {   // also -0
+        buf[0] = '0';
+        return 1;
+    }
     // A whole number of fewer digits than the significant ones prints as an integer.
-    double wholeLimit = 1;
-    for (int i = 0; i < significantDigits && i < 18; ++i) wholeLimit *= 10;
-    if (std::fabs(v) < wholeLimit && v == std::trunc(v)) return QString::number(static_cast<qint64>(v));
-    char buf[64];
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const double wholeLimit = kPowers[std::clamp(significantDigits, 0, 18)];
+    if (std::fabs(v) < wholeLimit && v == std::trunc(v))
+        return int(std::to_chars(buf, buf + sizeof buf, static_cast<qint64>(v)).ptr - buf);
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, significantDigits);
     for (char* c = buf; c != res.ptr; ++c)
         if (*c == 'e') *c = 'E';
-    return QString::fromLatin1(buf, int(res.ptr - buf));
+    return int(res.ptr - buf);
+}
+
+QString doubleText(double v, int significantDigits)
+{
+    char buf[64];
+    return QString::fromLatin1(buf, doubleChars(v, significantDigits, buf));
 }
 
 void checkDateSerial(double serial)
@@ -502,6 +513,38 @@ QString strOrEmpty(const Variant& v)
 {
     if (v.isNull() || v.isEmpty()) return QString();
     return str(v);
+}
+
+QString upperCase(const QString& text)
+{
+    const qsizetype n = text.size();
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (in[i].unicode() >= 128) return text.toUpper();
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        o[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c);
+    }
+    return out;
+}
+
+void appendStrOrEmpty(QString& out, const Variant& v)
+{
+    char buf[64];
+    switch (v.type()) {
+    case VarType::Empty: case VarType::Null: return;
+    case VarType::Integer: case VarType::Long: case VarType::Byte:
+        out.append(QLatin1String(buf, std::to_chars(buf, buf + sizeof buf, static_cast<qint64>(v.rawNumber())).ptr));
+        return;
+    case VarType::Single: out.append(QLatin1String(buf, detail::doubleChars(v.rawNumber(), 7, buf))); return;
+    case VarType::Double: case VarType::Decimal:
+        out.append(QLatin1String(buf, detail::doubleChars(v.rawNumber(), 15, buf)));
+        return;
+    case VarType::String: out.append(v.rawString()); return;
+    default: out.append(str(v)); return;
+    }
 }
 
 double val(const QString& text)

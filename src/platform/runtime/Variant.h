@@ -111,6 +111,10 @@ namespace vb {
 QString str(const Variant& v);
 // Text form where Null and Empty give "" (the & operator's view).
 QString strOrEmpty(const Variant& v);
+// text.toUpper(), made without the general case mapping when the text is ASCII.
+QString upperCase(const QString& text);
+// strOrEmpty's text appended to out (a number's text is not made apart first).
+void appendStrOrEmpty(QString& out, const Variant& v);
 
 // The runtime's Val: reads a leading number from text, blanks ignored, &H/&O
 // prefixes honoured; "" or non-numeric gives 0.

@@ -25,6 +25,8 @@ void splitSerialSeconds(double serial, std::int64_t* days, int* secs);
 QString dateText(double serial);
 QString timeText12(int secs);           // h:mm:ss AM
 QString doubleText(double v, int significantDigits);
+// The same text in buf (Latin-1); its length.
+int doubleChars(double v, int significantDigits, char (&buf)[64]);
 
 // The earliest and latest serial a Date may hold (1 Jan 100 .. 31 Dec 9999).
 constexpr double kMinDateSerial = -657434.0;

@@ -156,6 +156,27 @@ TEST(VariantText, DatesPrintDateTimeOrBoth)
     EXPECT_EQ(errorOf([] { vb::str(Variant::null()); }), err::InvalidUseOfNull);
 }
 
+TEST(VariantText, AppendedTextIsTheTextOfTheValue)
+{
+    // Appended after a prefix, each value adds exactly strOrEmpty's text.
+    const Variant values[] = {Variant(), Variant::null(), Variant(0), Variant(-42), Variant(std::int16_t(7)),
+                              Variant(0.0), Variant(-0.0), Variant(2.5), Variant(1e15), Variant(-123456789012345.0),
+                              Variant(1e16), Variant(1.0 / 3), Variant(1e-7), Variant(7.25f), Variant(0.1f), Variant(16777216.0f),
+                              Variant(true), Variant(Currency{-12345}), Variant(DateValue{37607.5}), Variant("a b")};
+    for (const Variant& v : values) {
+        QString text = QStringLiteral("x");
+        vb::appendStrOrEmpty(text, v);
+        EXPECT_EQ(text, QStringLiteral("x") + vb::strOrEmpty(v)) << text.toStdString();
+    }
+}
+
+TEST(VariantText, UpperCaseIsToUpper)
+{
+    for (const QString t : {QString(), QStringLiteral("HighRiskYouthBP"), QStringLiteral("a_z{}@`09"),
+                            QStringLiteral("stra\u00dfe"), QString::fromUtf8("stra\xc3\x9f\xc4\xb1" "e")})
+        EXPECT_EQ(vb::upperCase(t), t.toUpper()) << t.toStdString();
+}
+
 TEST(VariantText, ValReadsTheLeadingNumber)
 {
     struct Case { const char* in; double expected; } cases[] = {
