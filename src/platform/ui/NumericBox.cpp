@@ -3,6 +3,8 @@
 #include "platform/runtime/Variant.h"
 #include "platform/ui/PanelCacheStyle.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHash>
@@ -135,8 +137,36 @@ const QStaticText& laidOut(const QFont& font, const QString& text) {
 
 }  // namespace
 
+// What assistive technology reads of a box: an editable text whose value is
+// the text the box shows, as it was for the line edit the box once was.
+class NumericBoxAccessible : public QAccessibleWidget {
+public:
+    explicit NumericBoxAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<const NumericBox*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.editable = true;
+        st.readOnly = static_cast<const NumericBox*>(widget())->isReadOnly();
+        return st;
+    }
+};
+
+QAccessibleInterface* numericBoxAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("pd::ui::NumericBox") && object && object->isWidgetType())
+        return new NumericBoxAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 NumericBox::NumericBox(const QString& mask, QWidget* parent)
     : QWidget(parent), m_validator(new NumericValidator(this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(numericBoxAccessible);
+        return true;
+    }();
+    (void)accessible;
     if (PanelCacheStyle* s = panelCacheStyle()) setStyle(s);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);

@@ -2,6 +2,7 @@
 // Enter as Tab, the change notice, and the editor it makes when first edited.
 #include "platform/ui/NumericBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -179,6 +180,17 @@ TEST_F(NumericBoxTest, AClickFocusesTheBoxAndReadOnlyBoxesTakeNoTyping) {
     second->selectAll();
     QTest::keyClicks(second, "9");
     EXPECT_DOUBLE_EQ(second->value(), 9.0);
+}
+
+TEST_F(NumericBoxTest, AssistiveTechnologyReadsAnEditableTextWithTheShownValue) {
+    second->setValue(1234.5);
+    second->setReadOnly(true);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(second);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::EditableText);
+    EXPECT_EQ(a->text(QAccessible::Value), "1,234.50");
+    EXPECT_TRUE(a->state().editable);
+    EXPECT_TRUE(a->state().readOnly);
 }
 
 }  // namespace
