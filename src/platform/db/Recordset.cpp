@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Criteria.h"
+#include "platform/db/NameMemo.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/Storage.h"
 
@@ -114,6 +115,8 @@ struct RowSetLayout {
     QHash<QByteArray, int> byLatin1Name;
     // byFoldedName for the names in ASCII, by the folded (lower-case) text.
     QHash<QByteArray, int> byFoldedAscii;
+    // The serial of the four lookups above (see NameMemo.h); 0 before they are built.
+    std::uint64_t namesSerial = 0;
     std::shared_ptr<WriteTexts> writes;
 };
 
@@ -243,6 +246,7 @@ void indexNames(RowSetLayout& store) {
         if (std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 128; }))
             store.byFoldedAscii.insert(folded.toLatin1(), it.value());
     }
+    store.namesSerial = detail::newNameTableSerial();
 }
 
 // The fields of a statement that has been stepped once, with the key columns
@@ -608,7 +612,17 @@ namespace {
 // The field a Latin-1 name spells exactly, else the field an ASCII name
 // spells in another case (as the name lookup finds it); -1 when neither
 // finds one (the name lookup then decides).
+int latin1FieldFound(const Store& store, QLatin1String name);
+
 int latin1Field(const Store& store, QLatin1String name) {
+    const int known = detail::recalledIndex(store.namesSerial, name);
+    if (known != detail::kNotRemembered) return known;
+    const int found = latin1FieldFound(store, name);
+    detail::rememberIndex(store.namesSerial, name, found);
+    return found;
+}
+
+int latin1FieldFound(const Store& store, QLatin1String name) {
     const int exact = store.byLatin1Name.value(QByteArray::fromRawData(name.data(), name.size()), -1);
     if (exact >= 0) return exact;
     // Only a plain name: no brackets, quotes, table prefix or spaces.

@@ -1,5 +1,6 @@
 #include "platform/db/StatementCache.h"
 
+#include "platform/db/NameMemo.h"
 #include "platform/db/Storage.h"
 #include "platform/runtime/VbError.h"
 
@@ -34,9 +35,18 @@ void ColumnIndex::add(const QString& name, int index) {
     m_upper.insert(upper, index);
     if (std::all_of(upper.begin(), upper.end(), [](QChar c) { return c.unicode() < 128; }))
         m_ascii.insert(upper.toLatin1(), index);
+    m_serial = detail::newNameTableSerial();   // answers remembered before no longer hold
 }
 
 int ColumnIndex::find(QLatin1String name) const {
+    const int known = detail::recalledIndex(m_serial, name);
+    if (known != detail::kNotRemembered) return known;
+    const int found = findByHash(name);
+    detail::rememberIndex(m_serial, name, found);
+    return found;
+}
+
+int ColumnIndex::findByHash(QLatin1String name) const {
     // An ASCII name is put in upper case here, without making a text.
     char upper[64];
     const qsizetype n = name.size();

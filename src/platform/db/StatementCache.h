@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -29,8 +30,10 @@ public:
     int find(QLatin1String name) const;
 
 private:
+    int findByHash(QLatin1String name) const;
     QHash<QString, int> m_upper;      // upper-case name -> index
     QHash<QByteArray, int> m_ascii;   // the same, for upper-case names in ASCII
+    std::uint64_t m_serial = 0;       // of the names as they stand (NameMemo.h)
 };
 
 // The first row of a statement: its column names and values.

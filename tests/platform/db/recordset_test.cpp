@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementCache.h"
 
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace pd;
@@ -472,6 +474,59 @@ TEST_F(RsDb, AStatementReadAgainFollowsItsTableWhenItChanges) {
     Recordset rs;
     rs.open("SELECT * FROM WS WHERE Y = ? AND D = ? ORDER BY AMT", conn, {Variant(2002), Variant(2)});
     EXPECT_EQ(rs.fieldInfo(4).definedSize, 9);
+}
+
+// Names looked up again (the calculations ask the same sets for the same
+// names LEA after LEA) find the field of the set asked, whatever text stood
+// where the name is held before, and follow a table whose columns moved.
+TEST_F(RsDb, NamesLookedUpAgainFindTheFieldsOfTheSetAsked) {
+    const char* const names[] = {"ID", "NAME", "ADA", "ada", "Name", "NOPE"};
+    char held[8];   // one place for every name, as a caller's buffer would be
+    // Each name asked of one set and then of the other from the same place.
+    auto lookups = [&](std::initializer_list<Recordset*> sets) {
+        QStringList out;
+        for (const char* n : names)
+            for (Recordset* rs : sets) {
+                std::strcpy(held, n);
+                const QLatin1String name(held);
+                const int field = rs->fieldIndex(QString::fromLatin1(n));
+                if (field < 0) {
+                    EXPECT_THROW(rs->value(name), VbError) << n;
+                    continue;
+                }
+                EXPECT_TRUE(rs->value(name).sameAs(rs->cell(field))) << n;
+                out << vb::strOrEmpty(rs->value(name));
+            }
+        return out.join('|');
+    };
+    auto forward = openLeas("SELECT ID, NAME, ADA FROM LEAS WHERE ID = 2");
+    auto backward = openLeas("SELECT ADA, NAME, ID FROM LEAS WHERE ID = 2");
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(lookups({forward.get(), backward.get()}),
+                  "2|2|Berryessa|Berryessa|200|200|200|200|Berryessa|Berryessa");
+    // The first rows the calculations read, by the same names.
+    for (int round = 0; round < 2; ++round) {
+        const CachedRow row = conn.statements().firstRow(conn, "SELECT ADA, ID FROM LEAS WHERE ID = ?", {Variant(5)});
+        for (const char* n : names) {
+            std::strcpy(held, n);
+            const int expected = qstricmp(n, "ADA") == 0 ? 0 : qstricmp(n, "ID") == 0 ? 1 : -1;
+            EXPECT_EQ(row.columns->find(QLatin1String(held)), expected) << n;
+        }
+    }
+    // The same statement over a table whose columns now stand in another order.
+    const QString sql = "SELECT * FROM LEAS WHERE ID = 2";
+    auto before = openLeas(sql);
+    EXPECT_EQ(lookups({before.get()}), "2|Berryessa|200|200|Berryessa");
+    {
+        Connection other;
+        other.open(conn.connectionString());
+        other.executeScript("ALTER TABLE LEAS RENAME TO LEAS_OLD;"
+                            "CREATE TABLE LEAS (ADA DOUBLE, NAME TEXT(30), ID LONG PRIMARY KEY);"
+                            "INSERT INTO LEAS SELECT ADA, NAME, ID FROM LEAS_OLD; DROP TABLE LEAS_OLD;");
+    }
+    auto after = openLeas(sql);
+    EXPECT_EQ(lookups({after.get(), before.get()}),
+              "2|2|Berryessa|Berryessa|200|200|200|200|Berryessa|Berryessa");
 }
 
 TEST_F(RsDb, CloneSharesRowsButNotPositionFilterOrSort) {
