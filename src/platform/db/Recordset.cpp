@@ -1333,6 +1333,8 @@ void Recordset::updateBatch(Connection* conn) {
     }
 
     // Written: the rows now match the database.
+    std::vector<char> written(st.fields.size(), 0);   // the fields written of a new row
+    for (int f : cols) written[static_cast<size_t>(f)] = 1;
     for (Written& w : done) {
         Row& r = *w.row;
         if (r.status == RecordStatus::Deleted) {
@@ -1341,10 +1343,11 @@ void Recordset::updateBatch(Connection* conn) {
             continue;
         }
         if (r.status == RecordStatus::New) {
-            // Every column's stored form, then the values as read back.
-            std::vector<Variant> raw;
-            raw.reserve(r.values.size());
-            for (size_t f = 0; f < r.values.size(); ++f) raw.push_back(r.rawAt(f));
+            // Every column's stored form (a written one's is set below), then
+            // the values as read back.
+            std::vector<Variant> raw(r.values.size());
+            for (size_t f = 0; f < r.values.size(); ++f)
+                if (!written[f]) raw[f] = r.rawAt(f);
             if (w.raw.size() == cols.size()) {
                 for (size_t i = 0; i < cols.size(); ++i) {
                     const size_t f = static_cast<size_t>(cols[i]);
@@ -1356,7 +1359,10 @@ void Recordset::updateBatch(Connection* conn) {
             }
             r.acceptValues();
             r.rawDiff.clear();
-            for (size_t f = 0; f < raw.size(); ++f) r.setRaw(f, std::move(raw[f]));
+            // As setRaw, each column once against the values now read.
+            for (size_t f = 0; f < raw.size(); ++f)
+                if (!detail::storageForm(raw[f]).sameAs(detail::storageForm(r.values[f])))
+                    r.rawDiff.emplace_back(static_cast<int>(f), std::move(raw[f]));
         } else {
             // Only assigned columns can differ from the values as read: the
             // written ones take their new stored form, the others keep theirs.
