@@ -70,8 +70,6 @@ QString zeroText(const QString& mask) {
     return text;
 }
 
-}  // namespace
-
 // The line editor inside a box's frame. It never takes the focus itself: the
 // box hands it its keys, input method and focus changes.
 class NumericEditor : public QLineEdit {
@@ -97,7 +95,6 @@ public:
     void contextMenu(QContextMenuEvent* e) { QLineEdit::contextMenuEvent(e); }
 };
 
-namespace {
 
 NumericEditor* asEditor(QLineEdit* e) { return static_cast<NumericEditor*>(e); }
 
@@ -135,7 +132,6 @@ const QStaticText& laidOut(const QFont& font, const QString& text) {
     return *it;
 }
 
-}  // namespace
 
 // What assistive technology reads of a box: an editable text whose value is
 // the text the box shows, as it was for the line edit the box once was.
@@ -159,6 +155,8 @@ QAccessibleInterface* numericBoxAccessible(const QString& className, QObject* ob
         return new NumericBoxAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
+
+}  // namespace
 
 NumericBox::NumericBox(const QString& mask, QWidget* parent)
     : QWidget(parent), m_validator(new NumericValidator(this)) {

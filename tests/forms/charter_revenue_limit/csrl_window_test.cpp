@@ -5,12 +5,12 @@
 // refused switch, the Annual prerequisite on the P-2 status row, Cancel,
 // Delete and the printed form.
 
-#include "platform/ui/NumericBox.h"
 #include "csrl_fixture.h"
 
 #include "entry_screen_services/PageCopy.h"
 #include "forms/charter_revenue_limit/rptATT_CS_RL.h"
 #include "platform/ui/MaskedDateBox.h"
+#include "platform/ui/NumericBox.h"
 
 #include <QCheckBox>
 #include <QScrollArea>
