@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (program folder: build/bin).
+#   scripts/build.sh           the normal build
+#   scripts/build.sh --asan    the same sources under AddressSanitizer and
+#                              UndefinedBehaviorSanitizer, into build-asan/
+# PD_BUILD_JOBS sets how many compilations run at once (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)"
+jobs="${PD_BUILD_JOBS:-$(nproc)}"
+dir=build
+extra=()
+if [ "${1:-}" = "--asan" ]; then
+  dir=build-asan
+  extra=(-DPD_SANITIZE=ON)
+fi
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
+cmake --build "$dir" --parallel "$jobs"

@@ -49,6 +49,9 @@ class FormsGridTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
+        // Tests that walk the program's own windows leave the families' factories
+        // registered; these tests start from an empty registry.
+        for (const auto& d : entryScreenDispatchTable()) unregisterEntryScreen(d.formName);
         openProgramSession(dir.path(), false);
         ui::MsgBoxScript::setHeadless(true);
         db::Connection& c = conn();
