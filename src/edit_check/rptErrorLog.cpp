@@ -58,8 +58,6 @@ void rptErrorLog::build() {
     ph.addLabel(QStringLiteral("lblDistrictID"), {80, 66, 44, 12}, QString());
     ph.addLabel(QStringLiteral("lblSchoolID"), {126, 66, 60, 12}, QString());
     ph.addLine(QStringLiteral("Line2"), 0, 80, kWidth, 80);
-    // Each control is set up right away: adding the next one may move the
-    // section's controls, so a reference is good only until then.
     ph.addLabel(QStringLiteral("Label10"), {0, 83, 60, 12}, QStringLiteral("Line No")).bold = true;
     ph.addLabel(QStringLiteral("Label11"), {100, 83, 150, 12}, QStringLiteral("Field Caption")).bold = true;
     ph.addLabel(QStringLiteral("Label12"), {255, 83, 30, 12}, QStringLiteral("Type")).bold = true;

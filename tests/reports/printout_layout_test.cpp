@@ -148,6 +148,59 @@ TEST_F(PrintoutLayoutTest, FilledFormsPrintEveryTextWhole) {
     PrintSource.clear();
 }
 
+TEST_F(PrintoutLayoutTest, TheCeasedOperationQuestionPrintsInTheFirstAndSecondPeriodsOnly) {
+    struct Case {
+        const char* form;
+        const char* table;
+        int district;
+        int school;
+        int blockGrantChoice;
+    };
+    for (const Case& c : {Case{"ATT_CS_RL", "ATT_CS_RL", 99203, 9900015, 0},
+                          Case{"ATTCSBGCOE", "AttCsBgCoe", 10991, 9900022, 1}}) {
+        SCOPED_TRACE(c.form);
+        // The demo's second-period row, also as the first period's and the Annual row.
+        for (int period : {1, 3}) {
+            conn().execute(QStringLiteral("CREATE TEMP TABLE period_copy AS SELECT * FROM %1 WHERE PERIOD_ID = 2 AND "
+                                          "SCHOOL_ID = ?")
+                               .arg(QLatin1String(c.table)),
+                           {c.school});
+            conn().execute(QStringLiteral("UPDATE period_copy SET PERIOD_ID = ?"), {period});
+            conn().execute(QStringLiteral("INSERT INTO %1 SELECT * FROM period_copy").arg(QLatin1String(c.table)));
+            conn().execute(QStringLiteral("DROP TABLE period_copy"));
+        }
+        for (int period : {1, 2, 3}) {
+            SCOPED_TRACE(period);
+            setPeriod(period);
+            openForm(c.form, c.district, c.school);
+            printServices().blockGrantChoice = [&](bool) { BlockGrantPrintChoice = c.blockGrantChoice; };
+            QStringList question, answer;
+            bool rule = false;
+            setFormReportPreviewHook([&](FormReport& r) {
+                r.layout().renderToPdf(dir.file(QStringLiteral("cease.pdf")));
+                for (const report::DrawnText& t : r.layout().lastRender()) {
+                    if (t.control == QLatin1String("Lbl200")) question << t.text;
+                    if (t.control == QLatin1String("Txt200")) answer << t.text;
+                }
+                rule = r.control(QStringLiteral("Ln200"))->visible;
+            });
+            QString table = gParam().formname;
+            ASSERT_EQ(mPrintForm(gParam(), table), PrintOutcome::Previewed) << boxTexts().join('\n').toStdString();
+            if (period == 3) {
+                EXPECT_TRUE(question.isEmpty()) << question.join('|').toStdString();
+                EXPECT_TRUE(answer.isEmpty()) << answer.join('|').toStdString();
+                EXPECT_FALSE(rule);
+            } else {
+                EXPECT_EQ(question, QStringList{
+                                        QStringLiteral("Did the charter school cease operation during the current fiscal year?")});
+                EXPECT_EQ(answer, QStringList{QStringLiteral("No")});
+                EXPECT_TRUE(rule);
+            }
+        }
+    }
+    setFormReportPreviewHook({});
+}
+
 TEST_F(PrintoutLayoutTest, ALongAdultEducationListOfTheCountyOfficeStaysClearOfThePageFooter) {
     setFormReportPreviewHook([this](FormReport& r) { keep(r); });
     setPeriod(1);

@@ -158,12 +158,12 @@ double addDateAndHeadings(Section& s, double top, const QString& dateCaption) {
 double addCeaseAnswerAndDate(Section& s, double top, const QString& dateCaption) {
     // P-1 and P-2 printouts carry the answer; Annual ones do not.
     const bool shown = hasGlobalParam() && gParam().ReportPeriod != 3;
-    for (Control* c : {&label(s, QStringLiteral("Lbl200"), 180, top, 7600, Align::Left,
-                              QStringLiteral("Did the charter school cease operation during the current fiscal year?"),
-                              false),
-                       &styled(s.addField(QStringLiteral("Txt200"), {pt(kHighLeft), pt(top), pt(kCellWidth), pt(240)},
-                                          QStringLiteral("CEASE"), Align::Right))})
-        c->visible = shown;
+    label(s, QStringLiteral("Lbl200"), 180, top, 7600, Align::Left,
+          QStringLiteral("Did the charter school cease operation during the current fiscal year?"), false)
+        .visible = shown;
+    styled(s.addField(QStringLiteral("Txt200"), {pt(kHighLeft), pt(top), pt(kCellWidth), pt(240)},
+                      QStringLiteral("CEASE"), Align::Right))
+        .visible = shown;
     s.addLine(QStringLiteral("Ln200"), pt(kHighLeft), pt(top + 260), pt(10075), pt(top + 260)).visible = shown;
     return addDateAndHeadings(s, top + kStep, dateCaption);
 }

@@ -35,6 +35,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -91,8 +92,11 @@ public:
     db::Recordset* childRows = nullptr;
     QString parentGroup, parentLinkField, childLinkField;
 
-    std::vector<Control> controls;
+    // Controls keep their addresses while more are added: a reference that an
+    // add returned stays good for the life of the section.
+    std::deque<Control> controls;
 
+    // Each add returns the new control, valid as long as the section.
     Control& addLabel(const QString& name, const QRectF& rect, const QString& caption,
                       Align align = Align::Left);
     Control& addField(const QString& name, const QRectF& rect, const QString& dataField,
