@@ -8,6 +8,8 @@
 #include "printing/ReportCatalog.h"
 #include "platform/runtime/VbError.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 
 namespace pd::exchange {
@@ -126,23 +128,28 @@ void layOutCertPage(Report& layout) {
     label(ph, "lblCountyDist", tw(144, 432, 6912, 240), "", Align::Left, 9, true);
     label(ph, "lblFiscalYear", tw(7344, 432, 2724, 240), "", Align::Right, 9, true);
 
+    // The identification block: the CDS code and the certificate on the first
+    // line, then the LEA's name (a school's after its district's) with the
+    // period. The name is the block's last line, so that a name that wraps
+    // grows the block downward instead of printing over the line below it.
     report::Section& gh = r->addGroup(QStringLiteral("Command1"), QStringLiteral("CERTIFICATE"));
     gh.name = QStringLiteral("Section8");
-    gh.height = 675 / 20.0;
-    label(gh, "Label8", tw(144, 0, 1005, 240), "District:", Align::Left, 8.25, true);
-    field(gh, "Text12", tw(1152, 0, 3456, 240), "school_district_name", Align::Left, 9, true, true);
-    field(gh, "Text9", tw(4752, 0, 4320, 240), "SCHOOL_NAME", Align::Left, 9, true, true);
-    label(gh, "lblperiod", tw(8208, 0, 1860, 240), "", Align::Right, 9, true);
-    label(gh, "Label11", tw(144, 288, 1005, 240), "CDS CODE", Align::Left, 8.25, true);
-    label(gh, "lblCountyCode", tw(1152, 288, 585, 240), "", Align::Center, 9, true);
-    field(gh, "Text10", tw(1728, 288, 855, 240), "school_district_id", Align::Center, 9, true);
-    field(gh, "Text8", tw(2736, 288, 1440, 240), "SCHOOL_ID_TEXT", Align::Left, 9, true);
-    field(gh, "Text1", tw(7632, 288, 2445, 240), "CERTIFICATE_TEXT", Align::Right, 9, true, true);
-    rule(gh, "Shape2", 144, 576, 9930, 45);
+    gh.height = 576 / 20.0;
+    label(gh, "Label11", tw(144, 0, 1005, 240), "CDS CODE", Align::Left, 8.25, true);
+    label(gh, "lblCountyCode", tw(1152, 0, 585, 240), "", Align::Center, 9, true);
+    field(gh, "Text10", tw(1728, 0, 855, 240), "school_district_id", Align::Center, 9, true);
+    field(gh, "Text8", tw(2736, 0, 1440, 240), "SCHOOL_ID_TEXT", Align::Left, 9, true);
+    field(gh, "Text1", tw(7632, 0, 2445, 240), "CERTIFICATE_TEXT", Align::Right, 9, true);
+    label(gh, "Label8", tw(144, 288, 1005, 240), "District:", Align::Left, 8.25, true);
+    field(gh, "Text12", tw(1152, 288, 6912, 240), "LEA_NAME", Align::Left, 9, true, true);
+    label(gh, "lblperiod", tw(8208, 288, 1860, 240), "", Align::Right, 9, true);
 
+    // The rule under the identification block opens the letter's band, which
+    // prints once for each export row, with or without a letter text.
     report::Section& d = r->detail();
     d.name = QStringLiteral("Section1");
     d.height = 1230 / 20.0;
+    rule(d, "Shape2", 144, 72, 9930, 45);
     field(d, "Text7", tw(144, 288, 9924, 288), "FORM_TITLE1", Align::Center, 11.25, true, true);
     field(d, "Text2", tw(144, 864, 9927, 288), "CERT_CONTENT", Align::Left, 9, false, true);
 
@@ -150,13 +157,13 @@ void layOutCertPage(Report& layout) {
     gf.name = QStringLiteral("Section9");
     gf.height = 1552 / 20.0;
     label(gf, "Label3", tw(153, 432, 1575, 240), "CONTACT NAME", Align::Right, 9, true, true);
-    field(gf, "Text6", tw(1872, 432, 4035, 240), "CONTACT", Align::Left, 9, false, true);
+    field(gf, "Text6", tw(1872, 432, 8196, 240), "CONTACT", Align::Left, 9, false);
     label(gf, "Label5", tw(144, 720, 1584, 240), "PHONE", Align::Right, 9, true, true);
-    field(gf, "Text3", tw(1872, 720, 4035, 240), "PHONE", Align::Left, 9, false, true);
+    field(gf, "Text3", tw(1872, 720, 8196, 240), "PHONE", Align::Left, 9, false);
     label(gf, "Label10", tw(1152, 1008, 576, 240), "FAX", Align::Right, 9, true, true);
-    field(gf, "Text5", tw(1872, 1008, 4038, 240), "Fax", Align::Left, 9, false, true);
+    field(gf, "Text5", tw(1872, 1008, 8196, 240), "Fax", Align::Left, 9, false);
     label(gf, "Label9", tw(144, 1296, 1584, 240), "E-Mail", Align::Right, 9, true, true);
-    field(gf, "Text4", tw(1872, 1296, 4032, 240), "Email", Align::Left, 9, false, true);
+    field(gf, "Text4", tw(1872, 1296, 8196, 240), "Email", Align::Left, 9, false);
     for (int i = 0; i < 4; ++i)
         hline(gf, QStringLiteral("Line%1").arg(i + 1), 1872, 688 + 288 * i, 4032);
 
@@ -165,7 +172,7 @@ void layOutCertPage(Report& layout) {
     pf.height = 1215 / 20.0;
     rule(pf, "Shape6", 144, 144, 9936, 45);
     label(pf, "Label7", tw(144, 288, 5184, 240), "Ostrevane", Align::Left, 9, true);
-    label(pf, "Label4", tw(144, 576, 5184, 240), "", Align::Left, 9, false);
+    label(pf, "Label4", tw(144, 576, 9924, 240), "", Align::Left, 9, false);
     label(pf, "lblVersion", tw(144, 864, 1440, 240), "", Align::Left, 9, true);
     label(pf, "Label2", tw(144, 864, 9924, 240), "Page %p of %P", Align::Center, 9, true);
     label(pf, "Label6", tw(6912, 864, 3000, 240), "%d  %T", Align::Right, 9, true);
@@ -179,15 +186,17 @@ void layOutBlankLetter(Report& layout) {
     report::Section& ph = r->pageHeader();
     ph.name = QStringLiteral("Section1");
     ph.height = 1620 / 20.0;
+    // The LEA's name has the header's last line to itself, across the page;
+    // fitLetterHeader() lowers the rule under it when the name wraps.
     label(ph, "lblformname", tw(144, 0, 9792, 384), "Certification", Align::Center, 11.25, true);
     label(ph, "lblCountyName", tw(144, 576, 7200, 240), "", Align::Left, 9, true);
-    label(ph, "lblDistrictName", tw(144, 864, 7200, 240), "", Align::Left, 9, true, true);
-    label(ph, "Label9", tw(144, 1152, 1440, 240), "CDS CODE", Align::Left, 8.25, true);
-    label(ph, "lblCountyID", tw(1584, 1152, 570, 240), "", Align::Left, 9, true);
-    label(ph, "lblDistrictID", tw(2160, 1152, 870, 240), "", Align::Left, 9, true);
-    label(ph, "lblSchoolID", tw(3024, 1152, 1440, 240), "", Align::Left, 9, true);
+    label(ph, "Label9", tw(144, 864, 1440, 240), "CDS CODE", Align::Left, 8.25, true);
+    label(ph, "lblCountyID", tw(1584, 864, 570, 240), "", Align::Left, 9, true);
+    label(ph, "lblDistrictID", tw(2160, 864, 870, 240), "", Align::Left, 9, true);
+    label(ph, "lblSchoolID", tw(3024, 864, 1440, 240), "", Align::Left, 9, true);
     label(ph, "lblFiscalYear", tw(6336, 576, 3588, 240), "lblFiscalYear", Align::Right, 9, true);
     label(ph, "lblperiod", tw(6336, 864, 3588, 240), "lblperiod", Align::Right, 9, true);
+    label(ph, "lblDistrictName", tw(144, 1152, 9792, 240), "", Align::Left, 9, true, true);
     rule(ph, "Shape2", 144, 432, 9930, 45);
     rule(ph, "Shape1", 144, 1440, 9930, 45);
 
@@ -222,7 +231,7 @@ void layOutBlankLetter(Report& layout) {
     pf.height = 1290 / 20.0;
     rule(pf, "Shape6", 144, 144, 9936, 45);
     label(pf, "Label12", tw(144, 288, 5184, 240), "Ostrevane", Align::Left, 9, true);
-    label(pf, "Label4", tw(144, 576, 5184, 240), "", Align::Left, 9, true);
+    label(pf, "Label4", tw(144, 576, 9924, 240), "", Align::Left, 9, true);
     label(pf, "lblVersion", tw(144, 864, 1440, 240), "lblVersion", Align::Left, 9, true);
     label(pf, "Label8", tw(144, 864, 9924, 240), "Page %p of %P", Align::Center, 9, true);
     label(pf, "Label11", tw(6912, 864, 3000, 240), "%d  %T", Align::Right, 9, true);
@@ -248,6 +257,8 @@ QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, 
                     rows.open(QStringLiteral(
                                   "SELECT e.FORM_GROUP_NAME, e.FISCAL_YEAR, e.PERIOD_ID, e.COUNTY_ID, "
                                   "e.SCHOOL_DISTRICT_ID, e.SCHOOL_DISTRICT_NAME, e.SCHOOL_ID, "
+                                  "IFNULL(e.SCHOOL_DISTRICT_NAME, '') || CASE WHEN e.SCHOOL_ID > 0 AND "
+                                  "IFNULL(e.SCHOOL_NAME, '') <> '' THEN ' : ' || e.SCHOOL_NAME ELSE '' END AS LEA_NAME, "
                                   "printf('%07d', e.SCHOOL_ID) AS SCHOOL_ID_TEXT, e.SCHOOL_NAME, e.CERTIFICATE, "
                                   "printf('%08X', e.CERTIFICATE & 4294967295) AS CERTIFICATE_TEXT, e.CERTIFIED_DATE, "
                                   "e.CONTACT, e.PHONE, e.FAX, e.EMAIL, c.FORM_TITLE1, c.CERT_CONTENT "
@@ -297,8 +308,54 @@ QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, 
 
 namespace {
 
+// The letter row of a program: its catalog names with the letter title and
+// text of the given variant. A group without that text still gives its row,
+// with an empty title and text, so that its letter prints the LEA and the
+// contact lines without a letter body. A program the catalog does not know
+// raises.
+void openLetterRows(db::Recordset& rows, db::Connection& conn, const ExportProgram& p, int variant) {
+    rows.open(QStringLiteral("SELECT f.FORM_NAME, f.FORM_DISPLAY_NAME, c.SNO, c.FORM_TITLE1, c.CERT_CONTENT FROM "
+                             "QTV_TRUV_FORMS f LEFT JOIN TRUV_FORM_GROUP_CERT c ON c.FORM_GROUP = f.FORM_NAME AND "
+                             "c.SNO = ? WHERE f.FORM_NO = ?"),
+              conn, {Variant(variant), Variant(static_cast<std::int64_t>(p.formNo.toLongLong()))});
+    rows.disconnect();
+    if (rows.EOF())
+        throw VbError(3021, QStringLiteral("The form catalog has no form ") + p.displayName + QLatin1Char('.'));
+}
+
+// The lines a growing text of the control takes when it wraps at the
+// control's width, measured at the resolution the letters are written with.
+int wrappedLines(const Report& letter, const report::Control& c, const QString& text) {
+    QImage surface(1, 1, QImage::Format_RGB32);
+    constexpr double kDpi = 300, k = kDpi / 72;
+    surface.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    surface.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    QFont font(letter.fontFamily);
+    font.setPointSizeF(c.fontSize);
+    font.setBold(c.bold);
+    const QFontMetricsF fm(font, &surface);
+    const double height =
+        fm.boundingRect(QRectF(0, 0, c.rect.width() * k, 1e6), Qt::AlignLeft | Qt::TextWordWrap, text).height();
+    return std::max(1, qRound(height / fm.lineSpacing()));
+}
+
+// The page header does not grow with its texts: when the LEA's name takes
+// more than its one line, the header is made taller by the extra lines (with
+// a point to spare for other devices) and the rule under the name goes down
+// with them.
+void fitLetterHeader(Report& letter) {
+    report::Section& header = *letter.section(QStringLiteral("Section1"));
+    const report::Control& name = *header.control(QStringLiteral("lblDistrictName"));
+    const int lines = wrappedLines(letter, name, name.caption);
+    if (lines < 2) return;
+    const double extra = (lines - 1) * name.fontSize * 1.25 + 1;
+    header.height += extra;
+    header.control(QStringLiteral("Shape1"))->rect.translate(0, extra);
+}
+
 // The header and footer the county office and blank letters share.
 void fillLetterFrame(Report& letter, const LetterContext& ctx) {
+    fitLetterHeader(letter);
     const clsGlobalParam& s = ctx.session;
     letter.control("Section1", "lblFiscalYear")->caption = QStringLiteral("Fiscal Year: ") + s.FiscalYearText.mid(2);
     letter.control("Sec45", "Label4")->caption = letterFooterTitle(ctx);
@@ -320,13 +377,7 @@ QString runCoeCertification(db::Connection& conn, const LetterContext& ctx, cons
     QString log;
     for (const ExportProgram& p : programs) {
         db::Recordset letterRows;
-        letterRows.open(QStringLiteral("SELECT f.FORM_NAME, f.FORM_DISPLAY_NAME, c.FORM_TITLE1, c.CERT_CONTENT FROM "
-                                       "QTV_TRUV_FORMS f JOIN TRUV_FORM_GROUP_CERT c ON c.FORM_GROUP = f.FORM_NAME "
-                                       "WHERE c.SNO = 2 AND f.FORM_NO = ?"),
-                        conn, {Variant(static_cast<std::int64_t>(p.formNo.toLongLong()))});
-        letterRows.disconnect();
-        if (letterRows.EOF())
-            throw VbError(3021, QStringLiteral("No county office letter text for ") + p.displayName + QLatin1Char('.'));
+        openLetterRows(letterRows, conn, p, 2);
         const QString formName = letterRows.value(QStringLiteral("FORM_NAME")).toString();
         QString block = letterRows.value(QStringLiteral("FORM_DISPLAY_NAME")).toString() + kCrLf;
         const SqlResult leas = queryRows(
@@ -338,6 +389,10 @@ QString runCoeCertification(db::Connection& conn, const LetterContext& ctx, cons
             {Variant(s.ReportYear), Variant(s.ReportPeriod), Variant(formName), Variant(s.CountyID)});
         QString codes, names, certificates;
         bool any = false;
+        // A name that wraps takes more than one line of the list: the codes
+        // and certificates get as many lines, so that the lists stay in step.
+        const std::unique_ptr<Report> measure = newBlankLetterLayout();
+        const report::Control& nameList = *measure->control(QStringLiteral("Section12"), QStringLiteral("Label18"));
         for (const auto& l : leas.rows) {
             const std::int64_t district = l[0].toDouble(), school = l[1].toDouble();
             if (!formCertified(conn, s.ReportYear, s.ReportPeriod, s.CountyID, district, school, p.formNo.toLongLong()))
@@ -345,9 +400,14 @@ QString runCoeCertification(db::Connection& conn, const LetterContext& ctx, cons
             any = true;
             codes += kCrLf + fmt(s.CountyID, 2) + QLatin1Char('-') + fmt(district, 5) +
                      (school > 0 ? QLatin1Char('-') + fmt(school, 7) : QString());
-            names += kCrLf + (l[3].isNull() ? QString() : l[3].toString()) +
-                     (school > 0 ? QStringLiteral(" : ") + (l[4].isNull() ? QString() : l[4].toString()) : QString());
+            const QString name = (l[3].isNull() ? QString() : l[3].toString()) +
+                                 (school > 0 ? QStringLiteral(" : ") + (l[4].isNull() ? QString() : l[4].toString())
+                                             : QString());
+            names += kCrLf + name;
             certificates += kCrLf + certificateHex(static_cast<std::int64_t>(l[5].toDouble()));
+            const QString more = kCrLf.repeated(wrappedLines(*measure, nameList, name) - 1);
+            codes += more;
+            certificates += more;
         }
         if (any) {
             block += tab() + QStringLiteral("LEA: ") + fmt(coe[0].toLong(), 2) + QLatin1Char('-') + fmt(coe[1].toLong(), 5);
@@ -386,21 +446,18 @@ QString runBlankCertification(db::Connection& conn, const LetterContext& ctx, co
     const clsGlobalParam& s = ctx.session;
     QString log;
     for (const ExportProgram& p : programs) {
-        db::Recordset letterRows;
-        letterRows.open(QStringLiteral("SELECT f.FORM_NAME, f.FORM_DISPLAY_NAME, c.SNO, c.FORM_TITLE1, c.CERT_CONTENT "
-                                       "FROM QTV_TRUV_FORMS f JOIN TRUV_FORM_GROUP_CERT c ON c.FORM_GROUP = "
-                                       "f.FORM_NAME WHERE f.FORM_NO = ?"),
-                        conn, {Variant(static_cast<std::int64_t>(p.formNo.toLongLong()))});
-        letterRows.disconnect();
-        if (letterRows.EOF())
-            throw VbError(3021, QStringLiteral("No certification letter text for ") + p.displayName + QLatin1Char('.'));
-        QString block = letterRows.value(QStringLiteral("FORM_DISPLAY_NAME")).toString() + kCrLf;
+        QString block;
+        {
+            db::Recordset form;
+            openLetterRows(form, conn, p, 1);
+            block = form.value(QStringLiteral("FORM_DISPLAY_NAME")).toString() + kCrLf;
+        }
         QString leaLine;
         const std::size_t n = withoutLea ? std::min<std::size_t>(leas.size(), 1) : leas.size();
         for (std::size_t i = 0; i < n; ++i) {
             const ExportLea& lea = leas[i];
-            letterRows.setFilter(lea.districtId.left(2) == QStringLiteral("10") ? QStringLiteral("SNO = 2")
-                                                                                : QStringLiteral("SNO = 1"));
+            db::Recordset letterRows;
+            openLetterRows(letterRows, conn, p, lea.districtId.left(2) == QStringLiteral("10") ? 2 : 1);
             if (!withoutLea)
                 leaLine += tab() + QStringLiteral("LEA: ") + lea.districtId +
                            (lea.school() != 0 ? QLatin1Char('-') + fmt(lea.school(), 7) : QString());

@@ -69,7 +69,9 @@ TEST_F(frmAB602Test, StartStoresInputsAndComputesFormulasAndReopeningShowsThem) 
     EXPECT_DOUBLE_EQ(column("A13"), 2000);   // box A-7
     EXPECT_DOUBLE_EQ(column("A74"), 0.5);
     EXPECT_DOUBLE_EQ(column("A16"), 3300);
-    EXPECT_NEAR(column("A28"), 126.5 * 0.95, 1e-9);
+    // Only lines whose caption names their arithmetic are computed: the prior
+    // year ADA has no formula and stays empty.
+    EXPECT_TRUE(gAdoUtil().Conn().scalar("SELECT A28 FROM AB602 WHERE SCHOOL_DISTRICT_ID = 99301").isNull());
     // The session context is left as it was.
     EXPECT_EQ(gParam().formname, QStringLiteral("ATT_SD"));
 

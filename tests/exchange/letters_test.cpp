@@ -1,9 +1,14 @@
 #include "exchange_fixture.h"
 
+#include "ReportLayoutCheck.h"
+
 #include "exchange/CertificationLetters.h"
+#include "exchange/SqlRows.h"
+#include "platform/runtime/VbError.h"
 #include "platform/report/Report.h"
 #include "printing/ReportCatalog.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 using namespace pd;
@@ -82,10 +87,6 @@ TEST_F(LettersTest, CountyOfficeLetterListsTheCountysCertifiedLeasInOrder) {
     certified(99202, 0, 2, "2002-11-01 10:00:00");   // not certified: left out
     ProgramList programs = attSdOnly();
     programs.push_back({"Basic Aid", "22", "ATT_SD_BS", "No", "3"});
-    EXPECT_THROW(runCoeCertification(working, ctx, programs, "t", output), std::exception)
-        << "a program without a county office letter text is an error";
-    printed.clear();
-    working.execute("INSERT INTO TRUV_FORM_GROUP_CERT VALUES ('ATT_SD_BS', 2, 'Basic aid', 'Text')");
     const QString log = runCoeCertification(working, ctx, programs, "Dec-16-2002 15:17:44", output);
     EXPECT_EQ(log, "Reports Printing.. Date & Time: Dec-16-2002 15:17:44\r\n\r\n"
                    "School District Attendance\r\n\tLEA: 99-10991\r\n\r\n"
@@ -118,6 +119,90 @@ TEST_F(LettersTest, BlankLettersChooseTheTextByTheLeasDistrictCode) {
     EXPECT_FALSE(printed[0].contains("Demo County"));
     EXPECT_EQ(none, "Reports Printing.. Date & Time: t\r\n\r\nSchool District Attendance\r\n\r\n\r\n Print "
                     "Operation Completed.");
+}
+
+TEST_F(LettersTest, EveryFormAnLeaCertifiesHasBothLetterTexts) {
+    const SqlResult missing = queryRows(
+        working, "SELECT f.FORM_NAME, v.SNO FROM QTV_TRUV_FORMS f CROSS JOIN (SELECT 1 AS SNO UNION SELECT 2) v "
+                 "WHERE 'Y' IN (UPPER(IFNULL(f.COE, '')), UPPER(IFNULL(f.SCHD, '')), UPPER(IFNULL(f.CHARTER, '')), "
+                 "UPPER(IFNULL(f.SELPA, ''))) AND NOT EXISTS (SELECT 1 FROM TRUV_FORM_GROUP_CERT c WHERE "
+                 "c.FORM_GROUP = f.FORM_NAME AND c.SNO = v.SNO AND c.FORM_TITLE1 <> '' AND c.CERT_CONTENT <> '')");
+    for (const auto& row : missing.rows)
+        ADD_FAILURE() << "no letter text " << row[1].toLong() << " for " << row[0].toString().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TRUV_FORM_GROUP_CERT WHERE FORM_GROUP = 'ATTCOE' AND SNO = 2 AND "
+                    "FORM_TITLE1 LIKE '%County Office Attendance%'"),
+              1)
+        << "a letter names its own program";
+}
+
+// A form without letter texts still prints each letter: the LEA, the contact
+// lines and the certified-LEA list, without a title or a body.
+TEST_F(LettersTest, AFormWithoutLetterTextPrintsTheLetterWithoutItsBody) {
+    working.execute("DELETE FROM TRUV_FORM_GROUP_CERT WHERE FORM_GROUP = 'ATT_SD'");
+    certified(99201, 0, 6699);
+    const QString page =
+        runCertificationLetters(working, ctx, {lea("99201")}, attSdOnly(), "t", output);
+    EXPECT_TRUE(page.contains("\tLEA: 99201 - Certification Letter Generated")) << page.toStdString();
+    const QString coe = runCoeCertification(working, ctx, attSdOnly(), "t", output);
+    EXPECT_TRUE(coe.contains("\tLEA: 99-10991")) << coe.toStdString();
+    runBlankCertification(working, ctx, {lea("10017"), lea("99203")}, attSdOnly(), false, "t", output);
+    ASSERT_EQ(printed.size(), 4u);
+    for (const QStringList& letter : printed) {
+        const QString all = letter.join("|");
+        EXPECT_FALSE(all.contains("Certification of")) << all.toStdString();
+        EXPECT_TRUE(all.contains("CONTACT NAME")) << all.toStdString();
+        EXPECT_TRUE(all.contains("District")) << all.toStdString();
+    }
+    EXPECT_TRUE(printed[0].contains("00001A2B"));
+    EXPECT_TRUE(printed[1].join("|").contains("99-99201"));
+
+    EXPECT_THROW(runBlankCertification(working, ctx, {lea("99201")}, {{"Unknown", "999", "NOFORM", "No", "3"}}, false,
+                                       "t", output),
+                 VbError)
+        << "a program the catalog does not know is an error";
+}
+
+// Long LEA names wrap inside their own line of each letter's header instead of
+// printing over the CDS code, and no header text is printed twice.
+TEST_F(LettersTest, LongLeaNamesStandClearInEveryLetter) {
+    const QString district = "Ridgecrest Valley Joint Unified Elementary and High School District of the Foothills";
+    const QString school = "Northstar Independent Charter Academy of Science, Technology and the Arts";
+    certified(99201, 0, 6699);
+    certified(99201, 9900012, 77);
+    working.execute("UPDATE EXPORT_FILE_INFO SET SCHOOL_DISTRICT_NAME = ?, SCHOOL_NAME = CASE WHEN SCHOOL_ID = 0 "
+                    "THEN ? ELSE ? END",
+                    {Variant(district), Variant(district), Variant(school)});
+    ctx.session.UserGroup = 4;
+    ctx.correctionMode = true;
+    ctx.session.ForecastingMode = -1;
+    ctx.modeText = "Forecasting 2003-2004";
+    std::vector<QStringList> faults;
+    std::vector<QStringList> texts;
+    const LetterOutput check = [&](report::Report& letter) {
+        letter.renderToPdf(root.file("letter.pdf"));
+        faults.push_back(test::printoutLayoutFaults(letter));
+        texts.push_back(letter.drawnTexts());
+    };
+    runCertificationLetters(working, ctx, {lea("99201"), lea("99201", "9900012", "4")}, attSdOnly(), "t", check);
+    runCoeCertification(working, ctx, attSdOnly(), "t", check);
+    ExportLea named = lea("99201", "9900012", "4");
+    named.districtName = district;
+    named.schoolName = school;
+    runBlankCertification(working, ctx, {named}, attSdOnly(), false, "t", check);
+    ASSERT_EQ(faults.size(), 4u);
+    for (std::size_t i = 0; i < faults.size(); ++i)
+        EXPECT_TRUE(faults[i].isEmpty()) << "letter " << i << ":\n" << faults[i].join("\n").toStdString();
+    EXPECT_EQ(texts[0].filter(district).size(), 1) << "the district's name prints once on its page";
+    EXPECT_TRUE(texts[1].contains(district + " : " + school));
+    // The county office's list: a wrapped name takes as many lines of the codes
+    // and certificates, so that the three columns stay in step.
+    const QStringList codes = texts[2].filter(QRegularExpression("^\\r\\n99-99201"));
+    const QStringList certificates = texts[2].filter(QRegularExpression("^\\r\\n0000"));
+    ASSERT_EQ(codes.size(), 1);
+    ASSERT_EQ(certificates.size(), 1);
+    EXPECT_EQ(codes[0].count("\r\n"), certificates[0].count("\r\n"));
+    EXPECT_GT(codes[0].count("\r\n"), 2) << "the long names wrap";
+    EXPECT_TRUE(texts[3].contains("District: " + district + " : " + school));
 }
 
 TEST(LetterRules, TheReportCatalogMakesTheCertificationPage) {

@@ -71,11 +71,14 @@ TEST_F(BatchMenuTest, SelpaUserComputesTheAB602Worksheet) {
     w.GParam.CountyID = 99;
     onModal<frmAB602>("frmAB602", [](frmAB602* a) {
         a->txtA[0]->setText(QStringLiteral("500"));
+        a->txtA[5]->setText(QStringLiteral("1200"));
+        a->txtA[6]->setText(QStringLiteral("250"));
         a->txtA[8]->setText(QStringLiteral("0.9"));
         a->cmdStart_Click();
     });
     w.AB602_Click();
-    EXPECT_EQ(count("SELECT A28 FROM AB602 WHERE SCHOOL_DISTRICT_ID = 99301"), 450);
+    EXPECT_EQ(count("SELECT A27 FROM AB602 WHERE SCHOOL_DISTRICT_ID = 99301"), 500);
+    EXPECT_EQ(count("SELECT A16 FROM AB602 WHERE SCHOOL_DISTRICT_ID = 99301"), 1450);   // Total Deductions
 }
 
 }  // namespace

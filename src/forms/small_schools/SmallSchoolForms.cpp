@@ -391,12 +391,24 @@ void frmBRL_SD_NSES_ADA_NewRec::Form_Load() {
         const SmallSchoolForm* f = m_ctx ? smallSchoolForm(m_ctx->FormNo) : nullptr;
         if (!f) throw VbError(err::InvalidProcedureCall, QStringLiteral("No small-school form for this window"));
         lblSchool->setText(QString::fromLatin1(f->listLabel));
+        fitSchoolLabel();
         db::RecordsetPtr list;
         if (f->formNo == 111) list = getRS_DistrictsHE(Variant(m_ctx->CountyID));
         else if (f->formNo == 112) list = getRS_DistrictsNSHS(Variant(m_ctx->CountyID));
         else list = getRS_DistrictsNSCHS(Variant(m_ctx->CountyID));
         dcoSCHOOL->setRowSource(std::move(list), QStringLiteral("school_name"), QStringLiteral("school_id"));
     });
+}
+
+// The label takes the width its text needs; the school list starts after it
+// and the dialog widens when the list would get narrower than designed.
+void frmBRL_SD_NSES_ADA_NewRec::fitSchoolLabel() {
+    using dlg::px;
+    const int labelWidth = std::max(px(2040), lblSchool->sizeHint().width());
+    lblSchool->resize(labelWidth, lblSchool->height());
+    const int listLeft = std::max(px(2280), lblSchool->x() + labelWidth + px(120));
+    dcoSCHOOL->move(listLeft, dcoSCHOOL->y());
+    setFixedWidth(std::max(px(6300), listLeft + dcoSCHOOL->width() + px(300)));
 }
 
 void frmBRL_SD_NSES_ADA_NewRec::cmdAddNew_Click() {

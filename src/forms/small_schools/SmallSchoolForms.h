@@ -182,6 +182,7 @@ public slots:
     void cmdCancel_Click();
 
 private:
+    void fitSchoolLabel();
     const clsGlobalParam* m_ctx = nullptr;
     std::int32_t m_schoolId = 0;
     bool m_closeMode = false;

@@ -151,6 +151,9 @@ TEST_F(SmallSchoolWindowTest, ElementarySchoolFromAddNewToDelete) {
     ui::MsgBoxScript::clear();
     frmBRL_SD_NSES_ADA_NewRec::setHeadlessHook([&](frmBRL_SD_NSES_ADA_NewRec& d) {
         EXPECT_EQ(d.lblSchool->text(), "Small Elementary School");
+        EXPECT_GE(d.lblSchool->width(), d.lblSchool->sizeHint().width()) << "the label is shown whole";
+        EXPECT_LT(d.lblSchool->geometry().right(), d.dcoSCHOOL->x());
+        EXPECT_LE(d.dcoSCHOOL->geometry().right(), d.width());
         EXPECT_EQ(d.dcoSCHOOL->count(), 2);   // the two flagged elementary and middle schools
         d.cmdAddNew->click();
         d.dcoSCHOOL->setText("Fernhill Elementary");
@@ -172,6 +175,23 @@ TEST_F(SmallSchoolWindowTest, ElementarySchoolFromAddNewToDelete) {
     EXPECT_FALSE(conn().scalar("SELECT CERT_KEY FROM BRL_SD_NSES_ADA WHERE SCHOOL_ID = 9900031").isNull());
     EXPECT_EQ(statusValue(111, "NUM_RECORD").toLong(), 1);
     EXPECT_TRUE(statusValue(111, "LAST_EDIT_CHECK_DATE").isNull());
+
+    // The saved school is still offered, and refused when chosen: the dialog
+    // stays open for another choice.
+    ui::MsgBoxScript::clear();
+    bool stayedOpen = false;
+    frmBRL_SD_NSES_ADA_NewRec::setHeadlessHook([&](frmBRL_SD_NSES_ADA_NewRec& d) {
+        EXPECT_EQ(d.dcoSCHOOL->count(), 2);
+        d.dcoSCHOOL->setText("Fernhill Elementary");
+        d.cmdAddNew->click();
+        stayedOpen = d.isVisible() && !d.CloseMode();
+        d.cmdCancel->click();
+    });
+    w.cmdAddNew->click();
+    frmBRL_SD_NSES_ADA_NewRec::setHeadlessHook({});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Record already exists for this selection"});
+    EXPECT_EQ(rowsOf("BRL_SD_NSES_ADA"), 1);
 
     // Check/Save: first refused by the district attendance form, then by the
     // district ADA of a flagged district, then checked by the validation
