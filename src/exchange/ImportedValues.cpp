@@ -94,7 +94,7 @@ bool isPlainDecimalText(const QString& text) {
 QString plainDecimalText(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return QString();
     const QString text = vb::str(v);
-    if (!v.isNumeric() || !text.contains(QLatin1Char('E'))) return text;
+    if (!v.isNumeric() || v.type() == VarType::Boolean || !text.contains(QLatin1Char('E'))) return text;
     const double d = v.rawNumber();
     if (!std::isfinite(d)) return text;
     // The runtime's 15 significant digits (7 for a Single), written out.
