@@ -1,5 +1,7 @@
 #include "exchange/AsciiExport.h"
 
+#include "exchange/AsciiLine.h"
+#include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "foundation/WaitMessage.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -15,6 +17,7 @@
 #include <QSet>
 
 #include <map>
+#include <set>
 
 namespace pd::exchange {
 
@@ -76,7 +79,15 @@ public:
                                            "PERIOD_ID = ?") +
                             (allSchools ? QStringLiteral(" ORDER BY SCHOOL_ID, rowid")
                                         : QStringLiteral(" AND SCHOOL_ID = ? ORDER BY rowid"));
+        std::set<std::pair<std::int64_t, std::int64_t>> districtsWritten;
         for (const ExportLea& lea : r.leas) {
+            // A district's rows of a district-wide table go out once, with the
+            // first of its LEAs chosen.
+            if (allSchools && !districtsWritten.insert({lea.county(), lea.district()}).second) {
+                s.rows.emplace_back();
+                reportProgress();
+                continue;
+            }
             db::Params p{Variant(lea.county()), Variant(lea.district()), Variant(r.reportYear), Variant(r.reportPeriod)};
             if (!allSchools) p.emplace_back(lea.school());
             db::Recordset rs;
@@ -101,7 +112,7 @@ public:
 
 QString asciiValueText(const Variant& value, const QString& delimiter) {
     if (value.isNull() || value.isEmpty()) return QString();
-    QString text = value.toString();
+    QString text = value.isNumeric() && !value.isDate() ? plainDecimalText(value) : value.toString();
     if (text.contains(delimiter) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) ||
         text.contains(QLatin1Char('\n'))) {
         text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -163,7 +174,7 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
         if (!out.open(QIODevice::WriteOnly))
             throw VbError(75, QFileInfo(r.path).fileName() + QStringLiteral(" could not be written: ") + out.errorString());
         QByteArray text;
-        auto line = [&](const QString& l) { text += l.toLatin1() + "\r\n"; };
+        auto line = [&](const QString& l) { text += toSingleByteText(l, &result.unmapped) + "\r\n"; };
         line(main.header);
         std::vector<long> counts(r.leas.size(), 0);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
@@ -213,8 +224,23 @@ QString asciiExportLog(const AsciiExportResult& result, const QString& displayNa
     QString log = QStringLiteral("Export Date & Time: ") + QLocale::c().toString(now, QStringLiteral("MMM-dd-yyyy")) +
                   QStringLiteral("  ") + clockText + kCrLf + kCrLf;
     if (result.recordsExported) log += QStringLiteral("ASCII Data FileName: ") + fileName + kCrLf + kCrLf;
-    log += QStringLiteral("Export Group: ") + displayName + kCrLf + result.logLines + kCrLf + kCrLf +
-           QStringLiteral("Export Operation Completed.");
+    log += QStringLiteral("Export Group: ") + displayName + kCrLf + result.logLines + kCrLf + kCrLf;
+    if (!result.unmapped.isEmpty()) {
+        QStringList named;
+        for (qsizetype i = 0; i < result.unmapped.size(); ++i) {
+            const char32_t code = result.unmapped.at(i).isHighSurrogate() && i + 1 < result.unmapped.size()
+                                      ? QChar::surrogateToUcs4(result.unmapped.at(i), result.unmapped.at(i + 1))
+                                      : result.unmapped.at(i).unicode();
+            const int units = code > 0xFFFF ? 2 : 1;
+            named << result.unmapped.mid(i, units) + QStringLiteral(" (U+") +
+                         QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                         QLatin1Char(')');
+            i += units - 1;
+        }
+        log += QStringLiteral("Characters the file cannot hold, written as \"?\": ") + named.join(QStringLiteral(", ")) + kCrLf +
+               kCrLf;
+    }
+    log += QStringLiteral("Export Operation Completed.");
     if (result.recordsExported) log += kCrLf + kCrLf + kCrLf + result.logNote;
     return log;
 }

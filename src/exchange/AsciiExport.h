@@ -5,7 +5,10 @@
 //
 // A value holding the delimiter, a double quote, CR or LF is written in double
 // quotes with its inner quotes doubled; every other value as its plain text
-// (Null as nothing, numbers in decimal with ".", dates M/d/yyyy [h:mm:ss AM/PM]).
+// (Null as nothing, numbers in plain decimal digits with ".", dates M/d/yyyy
+// [h:mm:ss AM/PM]). The text is single-byte Windows-1252; a character outside
+// it is written as "?" and named in the log. A row is written once, even when
+// a district-wide program's district and one of its schools are both chosen.
 
 #include "exchange/ExportLists.h"
 #include "platform/runtime/Variant.h"
@@ -35,6 +38,7 @@ struct AsciiExportResult {
     QString logLines;             // one line per LEA
     bool recordsExported = false; // at least one LEA had rows
     QString logNote;              // the SELPA note, or empty
+    QString unmapped;             // characters written as "?" (not in Windows-1252), each once
 };
 
 // The header items and the select list of a table for a form page.

@@ -4,6 +4,7 @@
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "exchange/AsciiLine.h"
+#include "exchange/ImportedValues.h"
 #include "foundation/clsGlobalParam.h"
 #include "exchange/SqlRows.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -68,14 +69,6 @@ std::int32_t asNumber(const Variant& v, int lineNo, const QString& column) {
     return n;
 }
 
-// The integer part of a value's text ("0" for Null), sign included.
-QString integerPart(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) return QStringLiteral("0");
-    const QString text = vb::str(v);
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    return dot < 0 ? text : text.left(dot);
-}
-
 // The values of a section converted to its table's types.
 AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileRow>& rows, bool keepCertKey) {
     AsciiTable t;
@@ -90,6 +83,12 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
             if (text.isEmpty()) continue;
             if (!keepCertKey && t.fields[i].name == kCertKey) continue;
             if (text == kDateMask && db::typeKind(t.fields[i].type) == QLatin1String("DATE")) continue;  // the empty date mask
+            // A number is written in plain decimal digits: an exponent or a
+            // hexadecimal form would pass a width measured on its text.
+            if (isNumberColumn(t.fields[i].type) && !isPlainDecimalText(text))
+                refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + text + QStringLiteral("\" in column ") +
+                       QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
+                       QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
             try {
                 rs.field(i).setValue(Variant(text));
             } catch (const VbError&) {
@@ -105,17 +104,6 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
         t.lineNos.push_back(r.lineNo);
     }
     return t;
-}
-
-QStringList entryFields(db::Connection& conn, const QString& table) {
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT field_name FROM TABLE_INFO WHERE LINE_ORDER >= 1 AND CT_Fields IS NULL AND "
-                           "table_name = ?"),
-            conn, {Variant(table)});
-    QStringList names;
-    for (; !rs.EOF(); rs.moveNext())
-        if (!rs.field(0).value().isNull()) names << rs.field(0).value().toString();
-    return names;
 }
 
 // ----- the check -----
@@ -312,11 +300,6 @@ public:
         }
     }
 
-    void tooWide(const AsciiTable& t, std::size_t r, const QString& column, int most) {
-        refuse(lineText(t.lineNos[r]) + QStringLiteral("the value of ") + column + QStringLiteral(" has more than ") +
-               QString::number(most) + QStringLiteral(" characters before its decimal point."));
-    }
-
     Variant numberOrRefuse(const AsciiTable& t, std::size_t r, const QString& column) {
         const Variant v = t.value(r, column);
         if (v.isNull()) refuse(lineText(t.lineNos[r]) + column + QStringLiteral(" is empty."));
@@ -350,24 +333,10 @@ public:
                              !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
                                             "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
         const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
-        if (!general && !special) {
-            if (same(t, "BRL_SD_CSP_NEW")) cspValues(rows);
-            return;
-        }
-        const QStringList entries = entryFields(conn, rows.table);
-        static const QSet<QString> k12Wide{"RevenueLimitAdjustmentpursuantLongerDay", "RevenueLimitAdjustmentpursuantExcessRocp",
-                                           "CommunityRedevelopmentFund", "InterdistrictAttendanceAgreementsGainOrLoss", "Amount",
-                                           "OtherRevenueLimitAdjustment", "TotalSalariesEmployeesPERS", "PositionsSupportedFederalFund",
-                                           "PositionsSupportedFund", "PositionsSupportedExtenOfEmployer",
-                                           "TotalSalariesSchoolSafetyPersonnel", "UnemploymentInsurance", "ApprovedWaiverAmount"};
-        static const QSet<QString> countyWide{"ExcessEducationRevenueAugmentationFund", "ReceiptsCountyBoardSupervisors",
-                                              "FederalCategoricalAidOtherThanSpecialEducation", "ApprovedWaiverAmount",
-                                              "ActualCurrentExpenseEducatingAdultsCountyJail", "UnemploymentInsurance", "TotalSalary",
-                                              "PositionsSupportedFederalFund", "PositionsSupportedFundReceived",
-                                              "PositionsSupportedExtentOfEmployer", "TotalSalariesSchoolSafetyPersonnel", "EndingBalance",
-                                              "PaymentsRequired", "Expenditure"};
+        const ImportedValueRules values(conn, t);
         for (std::size_t r = 0; r < n; ++r) {
             const int ln = rows.lineNos[r];
+            const auto rowValue = [&](const QString& c) { return rows.value(r, c); };
             if (general && sameAnyCase(t, "TAX")) {
                 const Variant type = rows.value(r, "TAXTYPE");
                 const QString rd = vb::strOrEmpty(rows.value(r, "RES_SCHOOL_DISTRICT_ID")).left(2);
@@ -387,45 +356,25 @@ public:
                         QStringLiteral("FORM_NO is neither 43 nor 45."));
             }
             const bool gateSchoolRow = sameAnyCase(t, "GATE_ALL") && greater(rows.value(r, "SCHOOL_ID"), 0);
-            if (gateSchoolRow) {
+            if (gateSchoolRow)
                 for (const char* c : {"NO_PUPILS_ONE_SEMESTER", "NO_PUPILS_TWO_SEMESTER", "TOT"})
                     require(!greater(rows.value(r, QString::fromLatin1(c)), 0), ln,
                             QStringLiteral("a school's row of the form holds ") + QString::fromLatin1(c) + QLatin1Char('.'));
-                continue;
-            }
             for (std::size_t i = 0; i < rows.fields.size(); ++i) {
                 const db::FieldInfo& f = rows.fields[i];
-                if (f.name == kCertKey || !isNumericType(f.type)) continue;
-                const Variant v = rows.rows[r][i];
-                bool entry = entries.contains(f.name);
-                if (general) {
-                    if (inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"}) && f.name == QLatin1String("DATER")) entry = false;
-                    const int most = entry ? 7 : 10;
-                    if (integerPart(v).size() > most) tooWide(rows, r, f.name, most);
-                    continue;
+                if (f.name == kCertKey || !isNumberColumn(f.type)) continue;
+                const Variant& v = rows.rows[r][i];
+                // The tables of their own width rules take no empty number.
+                if (!general && special && !gateSchoolRow && isNumericType(f.type) && v.isNull())
+                    refuse(lineText(ln) + QStringLiteral("the number ") + f.name + QStringLiteral(" is empty."));
+                if (!general && same(t, "SE_SDCOE_ROCPH") && isNumericType(f.type) && f.name == QLatin1String("EXP_TOT") &&
+                    values.isEntry(f.name)) {
+                    const Variant p = rows.value(r, "PERIOD_ID");
+                    require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("EXP_TOT is given outside the Annual period."));
                 }
-                if (v.isNull()) refuse(lineText(ln) + QStringLiteral("the number ") + f.name + QStringLiteral(" is empty."));
-                const int len = integerPart(v).size();
-                if (same(t, "SE_SDCOE_ROCPH")) {
-                    int most = entry ? 7 : 11;
-                    if (entry && (f.name == QLatin1String("EXP_HADICAPPED_PERSONS") || f.name == QLatin1String("EXP_DEAF_PERSONS") ||
-                                  f.name == QLatin1String("EXP_ORTHO_HANDICAP")))
-                        most = 11;
-                    if (entry && f.name == QLatin1String("EXP_TOT")) {
-                        const Variant p = rows.value(r, "PERIOD_ID");
-                        require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("EXP_TOT is given outside the Annual period."));
-                        most = 12;
-                    }
-                    if (len > most) tooWide(rows, r, f.name, most);
-                } else if (sameAnyCase(t, "BASICAID")) {
-                    if (entry && f.name == QLatin1String("ADA") && len > 10) tooWide(rows, r, f.name, 10);
-                } else if (sameAnyCase(t, "GATE_ALL")) {
-                    if (entry && len > 7) tooWide(rows, r, f.name, 7);
-                } else if (entry) {
-                    const bool wide = sameAnyCase(t, "DISTRICTLIMITK12") ? k12Wide.contains(f.name) : countyWide.contains(f.name);
-                    const int most = wide ? 10 : 7;
-                    if (len > most) tooWide(rows, r, f.name, most);
-                }
+                const QString fault = values.fault(f, v, (general || special) ? values.widthLimit(f.name, rowValue)
+                                                                              : std::optional<int>());
+                if (!fault.isEmpty()) refuse(lineText(ln) + fault);
             }
             if (general && same(t, "EDS_CS")) {
                 const Variant p = rows.value(r, "PERIOD_ID");
@@ -436,6 +385,7 @@ public:
                 require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("the form is reported in the Annual period only."));
             }
         }
+        if (same(t, "BRL_SD_CSP_NEW")) cspValues(rows);
     }
 
     void cspValues(const AsciiTable& rows) {
@@ -472,6 +422,7 @@ public:
         const bool allocation = sameAnyCase(name, "InfantFundingAllocation");
         const bool transfer = sameAnyCase(name, "InfantFundingTransfer");
         const QString open = QStringLiteral(" AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'");
+        const ImportedValueRules values(conn, name);
         for (std::size_t r = 0; r < rows.rows.size(); ++r) {
             const int ln = rows.lineNos[r];
             const Variant p = rows.value(r, "PERIOD_ID"), y = rows.value(r, "FISCAL_YEAR"), c = rows.value(r, "COUNTY_ID");
@@ -504,8 +455,9 @@ public:
                         ln, QStringLiteral("the district of residence is not open."));
             for (std::size_t i = 0; i < rows.fields.size(); ++i) {
                 const db::FieldInfo& f = rows.fields[i];
-                if (f.name == kCertKey || !isNumericType(f.type) || rows.rows[r][i].isNull()) continue;
-                if (integerPart(rows.rows[r][i]).size() > 7) tooWide(rows, r, f.name, 7);
+                if (f.name == kCertKey || !isNumberColumn(f.type)) continue;
+                const QString fault = values.fault(f, rows.rows[r][i], 7);
+                if (!fault.isEmpty()) refuse(lineText(ln) + fault);
             }
         }
     }

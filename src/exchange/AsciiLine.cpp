@@ -2,6 +2,9 @@
 
 #include "platform/runtime/VbError.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace pd::exchange {
 
 namespace {
@@ -11,6 +14,46 @@ constexpr int kLastPosition = 32766;  // the last 1-based position a 16-bit sear
 [[noreturn]] void overflow() { throw VbError(err::Overflow, QStringLiteral("Overflow")); }
 
 }  // namespace
+
+QString fromSingleByteText(const QByteArray& bytes) {
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid()) return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+QByteArray toSingleByteText(const QString& text, QString* unmapped) {
+    QByteArray out;
+    out.reserve(text.size());
+    QStringEncoder encoder("windows-1252");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            out += static_cast<char>(c.unicode());
+            continue;
+        }
+        // A character outside the basic plane is two code units and one character.
+        const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QStringView one = QStringView(text).mid(i, units);
+        i += units - 1;
+        QByteArray coded;
+        if (encoder.isValid()) {
+            coded = encoder.encode(one);
+            if (encoder.hasError()) {
+                coded.clear();
+                encoder.resetState();
+            }
+        } else if (c.unicode() <= 0xFF) {
+            coded = QByteArray(1, static_cast<char>(c.unicode()));
+        }
+        if (coded.size() != 1 || coded == "?" || coded == "\x1a") {
+            out += '?';
+            if (unmapped && !unmapped->contains(one)) *unmapped += one.toString();
+        } else {
+            out += coded;
+        }
+    }
+    return out;
+}
 
 bool isBlankLine(const QString& line) {
     for (QChar c : line)
@@ -53,7 +96,7 @@ QString GetColValue(const QString& line, const QString& delimiter, int column) {
 
 DelimitedText splitDelimitedText(const QByteArray& bytes, QChar delimiter) {
     DelimitedText out;
-    const QString text = QString::fromLatin1(bytes);
+    const QString text = fromSingleByteText(bytes);
     const qsizetype n = text.size();
     qsizetype i = 0;
     int physical = 1;

@@ -6,7 +6,8 @@
 // they read what the ASCII export writes, where a value holding the
 // delimiter, a double quote, CR or LF stands in double quotes with its inner
 // quotes doubled. A line ends at CR LF, at CR or at LF outside quotes; the
-// bytes are single-byte text (Latin-1), as the export writes them.
+// bytes are single-byte text in the Windows-1252 code page, as the export
+// writes them.
 //
 // Everything here is pure: Qt Core only, no database, no window, so the
 // fuzz target links it alone.
@@ -21,6 +22,13 @@
 #include <vector>
 
 namespace pd::exchange {
+
+// Single-byte text in the Windows-1252 code page (the euro sign, typographic
+// quotes and dashes included). Encoding writes "?" for a character the code
+// page does not have and, when unmapped is given, adds each such character
+// to it once.
+QString fromSingleByteText(const QByteArray& bytes);
+QByteArray toSingleByteText(const QString& text, QString* unmapped = nullptr);
 
 // Empty, or nothing but space characters (a tab is not blank).
 bool isBlankLine(const QString& line);

@@ -3,6 +3,7 @@
 
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
+#include "exchange/ImportedValues.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/db/SealedFile.h"
@@ -273,6 +274,26 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
     }
 }
 
+// Every value of the tables the merge writes fits its column as an entry
+// would: its type, a finite number, the form's widths and signs.
+bool valuesFit(db::Connection& file, db::Connection& working) {
+    std::set<QString> done;
+    db::Recordset info;
+    info.open(QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM EXPORT_FILE_INFO"), file);
+    for (; !info.EOF(); info.moveNext()) {
+        const Variant group = info.field(0).value();
+        const QString table = rules::groupTable(working, group.isNull() ? QString() : group.toString());
+        if (table.isEmpty()) continue;
+        QStringList tables{table};
+        tables << rules::childTables(table);
+        for (const QString& t : tables) {
+            if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) continue;
+            if (!importedTableFault(file, working, t).isEmpty()) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope) {
@@ -286,7 +307,8 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
         if (any(file, QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = ?"),
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
-        return rules::rowsWithinDeclaredScope(file, working, scope);
+        if (!rules::rowsWithinDeclaredScope(file, working, scope)) return false;
+        return valuesFit(file, working);
     } catch (const std::exception&) {
         // A file whose tables cannot be read as expected is refused like any
         // other: it tells nothing the user could act on beyond that.

@@ -1,6 +1,7 @@
 #include "exchange_fixture.h"
 
 #include "exchange/AsciiExport.h"
+#include "exchange/AsciiLine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +158,44 @@ TEST_F(AsciiExportTest, AFailureLeavesNoFileAndSaysWhy) {
     r = writeAsciiFormFile(req, working);
     EXPECT_FALSE(r.completed);
     EXPECT_FALSE(QFileInfo::exists(req.path));
+}
+
+
+TEST_F(AsciiExportTest, TextIsWrittenAndReadInTheWindowsCodePageAndWhatItLacksIsLogged) {
+    const QString note = QStringLiteral("5 \u20AC \u201Cquoted\u201D \u2013 caf\u00E9 \u2603");
+    working.execute("INSERT INTO TESTFORM (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, NOTE) "
+                    "VALUES (2002, 1, 99, 99201, 0, ?)",
+                    {Variant(note)});
+    const AsciiExportResult r = writeAsciiFormFile(request({lea("99201")}), working);
+    ASSERT_TRUE(r.completed) << r.message.toStdString();
+    QFile f(root.file("Export/Test Form.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("5 \x80 \x93quoted\x94 \x96 caf\xE9 ?,")) << bytes.toStdString();
+
+    // The import's reader gives the text back; only the snowman is lost, and the log names it.
+    const FormFileLayout layout = readFormFileLayout(bytes);
+    ASSERT_TRUE(layout.ok());
+    ASSERT_EQ(layout.sections.front().rows.size(), 1u);
+    EXPECT_EQ(layout.sections.front().rows.front().values.at(6), QString(note).replace(QChar(0x2603), QLatin1Char('?')));
+    EXPECT_EQ(r.unmapped, QString(QChar(0x2603)));
+    const QString log = asciiExportLog(r, "Test Form", "f", QDateTime(QDate(2002, 12, 16), QTime(9, 0)), "09:00:01");
+    EXPECT_TRUE(log.contains(QStringLiteral("written as \"?\": \u2603 (U+2603)"))) << log.toStdString();
+}
+
+TEST_F(AsciiExportTest, ADistrictWideProgramWritesTheDistrictsRowsOnceWhenASchoolOfItIsChosenToo) {
+    working.execute("DELETE FROM Gate");
+    working.execute("INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, GateParticipation) "
+                    "VALUES (99, 99201, 2002, 1, 0, 1), (99, 99201, 2002, 1, 1234567, 1)");
+    AsciiExportRequest req = request({lea("99201"), lea("99201", "1234567", "4")});
+    req.program = {"Gifted and Talented Education", "27", "Gate", "No", "3"};
+    const AsciiExportResult r = writeAsciiFormFile(req, working);
+    ASSERT_TRUE(r.completed) << r.message.toStdString();
+    const QStringList l = lines(req.path);
+    EXPECT_EQ(l.size(), 3) << l.join("|").toStdString();
+    EXPECT_EQ(l.filter(QStringLiteral("99201,2002,1,1234567")).size(), 1);
+    EXPECT_EQ(r.logLines, "\tLEA: 99201 -- Number of Records Exported = 2\r\n"
+                          "\tLEA: 99201-1234567 -- No Record(s) to Export.\r\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "entry_screen_services/CertKeys.h"
 #include "exchange/AsciiExport.h"
 #include "exchange/AsciiLine.h"
+#include "exchange/ImportedValues.h"
 #include "exchange/frmImportAscii.h"
 #include "foundation/frmStatus.h"
 
@@ -221,6 +222,44 @@ TEST_F(AsciiImport, WidthRuleCountsTheSignAndSpareColumnsAllowTen) {
              {"1234567.99", true}, {"12345678.5", false}, {"-1234567", false}, {"", true}}) {
         SCOPED_TRACE(value.toStdString());
         EXPECT_EQ(checkAsciiFormFile(conn(), fileWith(value), scope).accepted, accepted);
+    }
+}
+
+TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredOnThatText) {
+    struct Reset {
+        ~Reset() { exchange::setEntryMinusSignSource({}); }
+    } reset;
+    // The attendance boxes take no minus sign.
+    exchange::setEntryMinusSignSource([](const QString&, const QString&) -> std::optional<bool> { return false; });
+    auto fileWith = [&](const QByteArray& value) {
+        QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
+        QList<QByteArray> lines = file.split('\n');
+        QList<QByteArray> values = lines[1].split(',');
+        values[6] = value;  // ELEM_REGSCHL_KINDER, the sixth column
+        lines[1] = values.join(',');
+        return lines.join('\n');
+    };
+    const struct {
+        const char* value;
+        const char* refusal;  // "" when accepted
+    } cases[] = {
+        {"1234567.99", ""},
+        {" 12.5 ", ""},
+        {"+12", ""},
+        {"1e308", "Line 2: the value \"1e308\" in column 6 does not fit"},
+        {"1E+3", "plain decimal"},
+        {"99999999999999999999", "more than 7 characters"},
+        {"&H10", "plain decimal"},
+        {"inf", "plain decimal"},
+        {"nan", "plain decimal"},
+        {"-5000", "minus sign"},
+        {"-1234567", "more than 7 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), fileWith(c.value), scope);
+        EXPECT_EQ(r.accepted, *c.refusal == 0) << r.reason.toStdString();
+        if (*c.refusal) EXPECT_TRUE(r.reason.contains(QLatin1String(c.refusal))) << r.reason.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "exchange/CertifiedImport.h"
+#include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SealedFile.h"
@@ -429,4 +430,38 @@ TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
     EXPECT_EQ(GetFormECtype("cs_ba"), 2);
     EXPECT_EQ(GetFormECtype("ATT_SD"), 3);
     EXPECT_EQ(GetFormECtype("UNLISTED"), 1);
+}
+
+// A file whose inner rows hold values no entry could give is refused before
+// anything is written; the same file with sound values imports.
+TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
+    // The attendance boxes take no minus sign.
+    struct Reset {
+        ~Reset() { setEntryMinusSignSource({}); }
+    } reset;
+    setEntryMinusSignSource([](const QString& table, const QString&) -> std::optional<bool> {
+        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return false;
+        return std::nullopt;
+    });
+    const QString original = sealed;
+    const QString before = targetState();
+    const struct {
+        const char* value;
+    } cases[] = {{"1e308"}, {"-1e308"}, {"9223372036854775807"}, {"-5000"}, {"12345678"}, {"'many'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        sealed = original;
+        tamper(QStringLiteral("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = %1 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD);")
+                   .arg(QLatin1String(c.value)));
+        EXPECT_FALSE(accept(countyOffice()));
+        source.close();
+        EXPECT_EQ(targetState(), before);
+    }
+    // Values at the widest the boxes take pass.
+    sealed = original;
+    tamper(QStringLiteral("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 1234567.99;"));
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    EXPECT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_GT(m.copied, 0);
 }

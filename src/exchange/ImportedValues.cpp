@@ -1,0 +1,263 @@
+#include "exchange/ImportedValues.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Storage.h"
+#include "platform/db/TypeMap.h"
+
+#include <QMutex>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pd::exchange {
+
+namespace {
+
+bool sameAnyCase(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool inExact(const QString& t, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return t == QLatin1String(n); });
+}
+bool inAnyCase(const QString& t, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return sameAnyCase(t, n); });
+}
+
+QMutex& sourceLock() {
+    static QMutex m;
+    return m;
+}
+EntryMinusSignSource& source() {
+    static EntryMinusSignSource s;
+    return s;
+}
+
+const QSet<QString>& k12Wide() {
+    static const QSet<QString> s{"RevenueLimitAdjustmentpursuantLongerDay", "RevenueLimitAdjustmentpursuantExcessRocp",
+                                 "CommunityRedevelopmentFund", "InterdistrictAttendanceAgreementsGainOrLoss", "Amount",
+                                 "OtherRevenueLimitAdjustment", "TotalSalariesEmployeesPERS", "PositionsSupportedFederalFund",
+                                 "PositionsSupportedFund", "PositionsSupportedExtenOfEmployer",
+                                 "TotalSalariesSchoolSafetyPersonnel", "UnemploymentInsurance", "ApprovedWaiverAmount"};
+    return s;
+}
+const QSet<QString>& countyWide() {
+    static const QSet<QString> s{"ExcessEducationRevenueAugmentationFund", "ReceiptsCountyBoardSupervisors",
+                                 "FederalCategoricalAidOtherThanSpecialEducation", "ApprovedWaiverAmount",
+                                 "ActualCurrentExpenseEducatingAdultsCountyJail", "UnemploymentInsurance", "TotalSalary",
+                                 "PositionsSupportedFederalFund", "PositionsSupportedFundReceived",
+                                 "PositionsSupportedExtentOfEmployer", "TotalSalariesSchoolSafetyPersonnel", "EndingBalance",
+                                 "PaymentsRequired", "Expenditure"};
+    return s;
+}
+
+}  // namespace
+
+bool isNumberColumn(int t) {
+    namespace a = db::adType;
+    switch (t) {
+    case a::SmallInt: case a::Integer: case a::Single: case a::Double: case a::Currency: case a::Decimal: case a::TinyInt:
+    case a::UnsignedTinyInt: case a::UnsignedSmallInt: case a::UnsignedInt: case a::BigInt: case a::UnsignedBigInt:
+    case a::Numeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWidthLimitedColumn(int t) {
+    namespace a = db::adType;
+    return t == a::Numeric || t == a::Decimal || t == a::Double || t == a::Single || t == a::Currency;
+}
+
+bool isPlainDecimalText(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
+    qsizetype end = n;
+    while (end > i && text.at(end - 1) == QLatin1Char(' ')) --end;
+    if (i < end && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++digits;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
+QString plainDecimalText(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QString();
+    const QString text = vb::str(v);
+    if (!v.isNumeric() || v.type() == VarType::Boolean || !text.contains(QLatin1Char('E'))) return text;
+    const double d = v.rawNumber();
+    if (!std::isfinite(d)) return text;
+    // The runtime's 15 significant digits (7 for a Single), written out.
+    const int significant = v.type() == VarType::Single ? 7 : 15;
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
+    const int decimals = std::max(0, significant - 1 - exponent);
+    QString out = QString::number(d, 'f', decimals);
+    if (out.contains(QLatin1Char('.'))) {
+        while (out.endsWith(QLatin1Char('0'))) out.chop(1);
+        if (out.endsWith(QLatin1Char('.'))) out.chop(1);
+    }
+    return out;
+}
+
+QString plainIntegerPart(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QStringLiteral("0");
+    const QString text = plainDecimalText(v);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return dot < 0 ? text : text.left(dot);
+}
+
+void setEntryMinusSignSource(EntryMinusSignSource s) {
+    QMutexLocker lock(&sourceLock());
+    source() = std::move(s);
+}
+
+bool entryTakesMinusSign(const QString& table, const QString& column) {
+    QMutexLocker lock(&sourceLock());
+    if (!source()) return true;
+    return source()(table, column).value_or(true);
+}
+
+QSet<QString> entryFieldsOf(db::Connection& working, const QString& table) {
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT field_name FROM TABLE_INFO WHERE LINE_ORDER >= 1 AND CT_Fields IS NULL AND "
+                           "table_name = ?"),
+            working, {Variant(table)});
+    QSet<QString> names;
+    for (; !rs.EOF(); rs.moveNext())
+        if (!rs.field(0).value().isNull()) names.insert(rs.field(0).value().toString());
+    return names;
+}
+
+ImportedValueRules::ImportedValueRules(db::Connection& working, const QString& tableName)
+    : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {}
+
+bool ImportedValueRules::isEntry(const QString& column) const { return m_entries.contains(column); }
+
+std::optional<int> ImportedValueRules::widthLimit(const QString& column,
+                                                   const std::function<Variant(const QString&)>& rowValue) const {
+    const QString& t = m_table;
+    const bool entry = isEntry(column);
+    const bool general = !inExact(t, {"GATE_ALL", "SE_SDCOE_ROCPH", "BRL_SD_CSP_NEW"}) &&
+                         !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
+                                        "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
+    // A school's row of the district-wide gifted program holds no amounts.
+    if (sameAnyCase(t, "GATE_ALL")) {
+        const Variant school = rowValue ? rowValue(QStringLiteral("SCHOOL_ID")) : Variant::null();
+        if (!school.isNull() && !school.isEmpty() && school.toDouble() > 0) return std::nullopt;
+    }
+    if (general) {
+        const bool dater = column == QLatin1String("DATER") && inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"});
+        return entry && !dater ? 7 : 10;
+    }
+    if (t == QLatin1String("SE_SDCOE_ROCPH")) {
+        if (!entry) return 11;
+        if (inExact(column, {"EXP_HADICAPPED_PERSONS", "EXP_DEAF_PERSONS", "EXP_ORTHO_HANDICAP"})) return 11;
+        if (column == QLatin1String("EXP_TOT")) return 12;
+        return 7;
+    }
+    if (sameAnyCase(t, "BASICAID")) {
+        if (entry && column == QLatin1String("ADA")) return 10;
+        return std::nullopt;
+    }
+    if (sameAnyCase(t, "GATE_ALL")) return entry ? std::optional<int>(7) : std::nullopt;
+    if (sameAnyCase(t, "DISTRICTLIMITK12") || sameAnyCase(t, "COUNTYREVENUELIMITFORMO")) {
+        if (!entry) return std::nullopt;
+        const QSet<QString>& wide = sameAnyCase(t, "DISTRICTLIMITK12") ? k12Wide() : countyWide();
+        return wide.contains(column) ? 10 : 7;
+    }
+    return std::nullopt;  // the tables no width rule limits
+}
+
+QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
+    if (value.isNull() || value.isEmpty()) return QString();
+    Variant typed;
+    try {
+        typed = db::detail::coerceTo(value, db::ColumnType{field.type, field.definedSize});
+    } catch (const std::exception&) {
+        return QStringLiteral("the value \"") + vb::strOrEmpty(value) + QStringLiteral("\" does not fit the column ") + field.name +
+               QLatin1Char('.');
+    }
+    if (!isNumberColumn(field.type) || typed.isNull()) return QString();
+    const double d = typed.rawNumber();
+    if (!std::isfinite(d) || (value.isNumeric() && !std::isfinite(value.rawNumber())))
+        return QStringLiteral("the value of ") + field.name + QStringLiteral(" is not a finite number.");
+    if (limit && isWidthLimitedColumn(field.type)) {
+        const QString whole = plainIntegerPart(typed);
+        if (whole.size() > *limit)
+            return QStringLiteral("the value of ") + field.name + QStringLiteral(" has more than ") + QString::number(*limit) +
+                   QStringLiteral(" characters before its decimal point.");
+    }
+    if (d < 0 && isEntry(field.name) && !entryTakesMinusSign(m_table, field.name))
+        return QStringLiteral("the value of ") + field.name + QStringLiteral(" is negative; its box takes no minus sign.");
+    return QString();
+}
+
+QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value,
+                                  const std::function<Variant(const QString&)>& rowValue) const {
+    return fault(field, value, widthLimit(field.name, rowValue));
+}
+
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table) {
+    const QString quoted = db::detail::quoteIdent(table);
+    std::vector<db::FieldInfo> fields;
+    {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE 1 <> 1"), working);
+        for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
+    }
+    const ImportedValueRules rules(working, table);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + quoted).toUtf8();
+    if (sqlite3_prepare_v2(file.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
+    }
+    const int columns = std::min<int>(sqlite3_column_count(st), static_cast<int>(fields.size()));
+    std::vector<Variant> row(static_cast<std::size_t>(columns));
+    auto valueOf = [&](const QString& name) {
+        for (int i = 0; i < columns; ++i)
+            if (fields[static_cast<std::size_t>(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+                return row[static_cast<std::size_t>(i)];
+        return Variant::null();
+    };
+    QString fault;
+    long rowNo = 0;
+    int rc = SQLITE_ROW;
+    while (fault.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++rowNo;
+        for (int i = 0; i < columns; ++i) {
+            Variant& v = row[static_cast<std::size_t>(i)];
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: v = Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: v = Variant(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: v = Variant::null(); break;
+            default:
+                v = Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                              sqlite3_column_bytes(st, i)));
+            }
+        }
+        for (int i = 0; i < columns && fault.isEmpty(); ++i) {
+            const db::FieldInfo& f = fields[static_cast<std::size_t>(i)];
+            if (f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0) continue;
+            const QString why = rules.fault(f, row[static_cast<std::size_t>(i)], valueOf);
+            if (!why.isEmpty())
+                fault = table + QStringLiteral(", row ") + QString::number(rowNo) + QStringLiteral(": ") + why;
+        }
+    }
+    if (fault.isEmpty() && rc != SQLITE_DONE)
+        fault = QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
+    sqlite3_finalize(st);
+    return fault;
+}
+
+}  // namespace pd::exchange
