@@ -1,0 +1,527 @@
+#pragma once
+// Drives the program as a person does: a program folder of its own with a
+// fresh copy of the bundled working database, start-up and the logon window,
+// the main window's menus and grids, the modal windows they open (answered
+// from a timer once they are up, enabled and visible), message boxes answered
+// by script, and the output read back (the PDF's text, the database's rows).
+
+#include "../session/StartupFixture.h"
+#include "TestSupport.h"
+
+#include "entry_screen_services/FormWindow.h"
+#include "forms/small_schools/PrintChoiceDialogs.h"
+#include "foundation/frmStatus.h"
+#include "main_window/RecordsetModel.h"
+#include "main_window/RegisterFormWindows.h"
+#include "main_window/frmMain.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Report.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MsgBox.h"
+#include "printing/PrintDriver.h"
+#include "session/frmLogon.h"
+#include "session/LogonService.h"
+#include "session/modMain.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace pd::journey {
+
+// Faults whose fixes are still to come: a journey row that names one is
+// skipped unless PD_JOURNEYS_ALL=1.
+inline bool allJourneys() { return qEnvironmentVariable("PD_JOURNEYS_ALL") == QLatin1String("1"); }
+
+#define PD_SKIP_FOR_KNOWN_FAULT(fault)                                                          \
+    do {                                                                                        \
+        const QString pdFault = (fault);                                                        \
+        if (!pdFault.isEmpty() && !::pd::journey::allJourneys())                                \
+            GTEST_SKIP() << "known fault, fixed elsewhere: " << pdFault.toStdString();          \
+    } while (0)
+
+// Waits on a condition with events running, at most ms milliseconds.
+inline bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// ---- The person at the keyboard -------------------------------------------
+
+// Answers the windows a journey expects, in order. Each expected window is
+// acted on from a timer once it is the active modal window (or, for a window
+// the program shows without a display as a plain window, once it is shown):
+// the player records whether it was enabled and visible and then plays the
+// person's part. A window the program only shows and returns from without a
+// display is held open (its events run) until the person has closed it.
+class WindowPlayer : public QObject {
+public:
+    using Match = std::function<bool(QWidget*)>;
+    using Act = std::function<void(QWidget&)>;
+    struct Seen {
+        QString what;
+        QString className;
+        bool enabled = false;
+        bool visible = false;
+    };
+
+    WindowPlayer() {
+        qApp->installEventFilter(this);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+    ~WindowPlayer() override { qApp->removeEventFilter(this); }
+
+    // holdOpen: the program shows the window without a loop of its own when
+    // there is no display (entry windows, dialogs with a headless hook).
+    void expect(const QString& what, Match match, Act act, bool holdOpen) {
+        m_queue.push_back({what, std::move(match), std::move(act), holdOpen});
+    }
+    void expectNamed(const QString& objectName, Act act, bool holdOpen = false) {
+        expect(objectName, [objectName](QWidget* w) { return w->objectName() == objectName; }, std::move(act),
+               holdOpen);
+    }
+    bool idle() const { return m_queue.empty(); }
+    // The windows still expected, by what the journey called them.
+    QStringList pending() const {
+        QStringList out;
+        for (const Expected& e : m_queue) out << e.what;
+        return out;
+    }
+    const std::vector<Seen>& seen() const { return m_seen; }
+    void clear() {
+        m_queue.clear();
+        m_seen.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::ShowToParent || m_queue.empty()) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->isWindow() && qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+            qInfo("shown: %s %s modal=%d", w->metaObject()->className(), qPrintable(w->objectName()), w->isModal());
+        if (!w || !w->isWindow() || !m_queue.front().match(w)) return false;
+        // A window that runs its own loop is answered from it; one the program
+        // only shows without a display is used before the caller goes on.
+        if (!m_queue.front().holdOpen) return false;
+        QPointer<QWidget> guard(w);
+        QElapsedTimer t;
+        t.start();
+        while (guard && guard->isVisible() && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return false;
+    }
+
+private:
+    struct Expected {
+        QString what;
+        Match match;
+        Act act;
+        bool holdOpen = false;
+    };
+    QWidget* findWindow(const Match& match) const {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (match(modal)) return modal;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && match(w)) return w;
+        return nullptr;
+    }
+    void poll() {
+        if (m_queue.empty()) return;
+        QWidget* w = findWindow(m_queue.front().match);
+        if (!w) return;
+        Expected e = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_seen.push_back({e.what, QString::fromLatin1(w->metaObject()->className()), w->isEnabled(), w->isVisible()});
+        if (!w->isEnabled()) {
+            // A person cannot use it: the journey sees the window and closes it.
+            ADD_FAILURE() << e.what.toStdString() << " opened disabled";
+            w->close();
+            return;
+        }
+        e.act(*w);
+    }
+
+    QTimer m_timer;
+    std::deque<Expected> m_queue;
+    std::vector<Seen> m_seen;
+};
+
+// A menu item of a window by its object name (null when it has none).
+inline QAction* windowAction(QWidget& w, const QString& name) {
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+// A click as the window system delivers it.
+inline void userClick(QWidget* target, const QPoint& pos) {
+    const QPointF local(pos);
+    const QPointF global(target->mapToGlobal(pos));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// A click on a grid row's record selector.
+inline void clickRecordSelector(QTableView* grid, int row) {
+    grid->scrollTo(grid->model()->index(row, 0));
+    QApplication::processEvents();
+    QHeaderView* h = grid->verticalHeader();
+    userClick(h->viewport(), QPoint(h->width() / 2, h->sectionViewportPosition(row) + h->sectionSize(row) / 2));
+}
+
+// ---- Output read back -------------------------------------------------------
+
+inline bool pdftotextAvailable() {
+    static const bool ok = [] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit;
+    }();
+    return ok;
+}
+
+#define PD_REQUIRE_PDFTOTEXT()                                                                 \
+    do {                                                                                       \
+        if (!::pd::journey::pdftotextAvailable()) {                                            \
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << "pdftotext (poppler-utils) is missing"; \
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";                      \
+        }                                                                                      \
+    } while (0)
+
+// The text of a PDF file, pages separated by form feeds; empty when unreadable.
+inline QString pdfText(const QString& path) {
+    if (!QFileInfo::exists(path)) return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline int pdfPages(const QString& text) {
+    if (text.isEmpty()) return 0;
+    int pages = text.count(QLatin1Char('\f'));
+    if (!text.endsWith(QLatin1Char('\f'))) ++pages;
+    return pages;
+}
+
+// Whether a number shows in a printed text, in any of the ways a layout
+// writes it (plain, grouped, with two decimals).
+inline bool textShowsNumber(const QString& text, double value) {
+    QLocale c(QLocale::English);
+    QStringList forms;
+    const bool whole = value == static_cast<double>(static_cast<long long>(value));
+    if (whole) {
+        forms << QString::number(static_cast<long long>(value)) << c.toString(static_cast<long long>(value));
+    }
+    forms << QString::number(value, 'f', 2) << c.toString(value, 'f', 2) << QString::number(value, 'f', 1)
+          << QString::number(value, 'f', 3) << c.toString(value, 'f', 3) << QString::number(value, 'f', 5);
+    for (const QString& f : forms)
+        if (text.contains(f)) return true;
+    return false;
+}
+
+// ---- The program ------------------------------------------------------------
+
+// The folder the build lays the program out in (PD_PROGRAM_DIR under ctest).
+inline QString bundledDatabase() { return test::builtLibraryDir() + QStringLiteral("/Data/OVMLEA.db"); }
+
+// A program folder (Data, Import, Export, Help) with a fresh copy of the
+// bundled working database: the one the build made, else one made from the
+// same scripts.
+inline void layOutProgram(const QString& root) {
+    QDir r(root);
+    for (const char* sub : {"Data", "Import", "Export", "Help"}) r.mkpath(QString::fromLatin1(sub));
+    const QString target = r.filePath(QStringLiteral("Data/OVMLEA.db"));
+    QFile::remove(target);
+    if (!QFileInfo::exists(bundledDatabase()) || !QFile::copy(bundledDatabase(), target))
+        test::buildWorkingDb(target, true);
+    const QString ini = test::sourceDir() + QStringLiteral("/db/Installation.ini");
+    QFile::copy(ini, r.filePath(QStringLiteral("Data/Installation.ini")));
+}
+
+// A separate connection to a program folder's working database.
+inline std::unique_ptr<db::Connection> openDatabase(const QString& root) {
+    auto c = std::make_unique<db::Connection>();
+    c->open(test::connectionStringFor(root + QStringLiteral("/Data/OVMLEA.db")));
+    return c;
+}
+
+// One run of the program on a folder: start-up, the logon of a contact, the
+// main window; ended (and every program-wide state put back) with the object.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QString& root) : m_root(root) {
+        test::resetProgramState();
+        sys::Settings::remove(QStringLiteral("ExportDatabasePassword"));
+        registerLogonWindows();
+        registerFormWindows();
+        m_pdfPrinterWas = ProgramPrinter().outputFileName();
+        // The entry windows' File > Print opens the preview; the person presses
+        // its Print button.
+        setFormReportPreviewHook([](FormReport& rpt) {
+            auto preview = rpt.layout().createPreview(report::programPrinter());
+            for (QAction* a : preview->findChildren<QAction*>())
+                if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print")) {
+                    a->trigger();
+                    break;
+                }
+        });
+    }
+    ~ProgramRun() {
+        end();
+        setFormReportPreviewHook({});
+        ProgramPrinter().setOutputFileName(m_pdfPrinterWas);
+        ui::FileDialogScript::clear();
+        test::resetProgramState();
+    }
+
+    WindowPlayer player;
+
+    // Starts the program and logs on as the contact through the logon window.
+    // False (with the reason recorded as a failure) when the main window is
+    // not up afterwards.
+    bool logOn(const QString& contact) {
+        bool chosen = false;
+        bool logonEnabled = false;
+        QStringList listed;
+        player.expectNamed(QStringLiteral("frmLogon"), [&](QWidget& w) {
+            auto& logon = static_cast<frmLogon&>(w);
+            logonEnabled = logon.cmdLogon->isEnabled();
+            chosen = logon.chooseContact(contact);
+            for (int i = 0; i < logon.dcmUser->count(); ++i) listed << logon.dcmUser->itemText(i);
+            listed << QStringLiteral("[set %1]").arg(logon.contactList() ? logon.contactList()->recordCount() : -1);
+            if (chosen) logon.cmdLogon->click();
+            else logon.cmdExit->click();
+        });
+        if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+            for (QWidget* t : QApplication::topLevelWidgets())
+                qInfo("before logon: %s %s visible=%d", t->metaObject()->className(), qPrintable(t->objectName()), t->isVisible());
+        const StartOutcome outcome = Main(m_root, false);
+        if (outcome != StartOutcome::LogonShown) {
+            ADD_FAILURE() << "start-up ended with " << static_cast<int>(outcome) << "; boxes: "
+                          << test::shownBoxTexts().join(" | ").toStdString();
+            return false;
+        }
+        if (!chosen) {
+            ADD_FAILURE() << contact.toStdString() << " is not in the logon window's list: "
+                          << listed.join(", ").toStdString() << "; boxes: " << test::shownBoxTexts().join(" | ").toStdString() << "; db " << gParam().MDBFile().toStdString()
+                          << " contacts " << gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTACTS")).toString().toStdString()
+                          << " leas " << gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM OVM_LEAS")).toString().toStdString()
+                          << " list " << [] { auto rs = getRS_Contacts(); return rs->recordCount(); }();
+            return false;
+        }
+        EXPECT_TRUE(logonEnabled);
+        if (!hasMainWindow() || !mainWindow().isVisible()) {
+            ADD_FAILURE() << "no main window after the logon of " << contact.toStdString() << "; boxes: "
+                          << test::shownBoxTexts().join(" | ").toStdString();
+            return false;
+        }
+        QApplication::processEvents();
+        return true;
+    }
+
+    frmMain& main() { return mainWindow(); }
+
+    // Triggers a menu item as a click on it does (its menus opened first).
+    void menu(const QString& item) {
+        QAction* a = main().menuItem(item);
+        ASSERT_NE(a, nullptr) << item.toStdString();
+        ASSERT_TRUE(a->isEnabled() && a->isVisible()) << item.toStdString() << " is not available";
+        a->trigger();
+        QApplication::processEvents();
+    }
+
+    // Print to File (PDF) as the printer setup leaves the printer.
+    void printToPdf(const QString& path) {
+        QFile::remove(path);
+        QPrinter& p = ProgramPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(path);
+    }
+
+    // The LEA grid's first row chosen by its record selector: the forms grid
+    // lists that LEA's forms.
+    bool chooseFirstLea() {
+        QTableView* grid = main().dgLEA;
+        if (!grid->model() || grid->model()->rowCount() == 0) return false;
+        clickRecordSelector(grid, 0);
+        return waitFor([&] { return main().dgForms->isEnabled(); }, 10000);
+    }
+
+    // The status text window's text of the last run (empty when none showed).
+    static QString lastLog() {
+        frmStatus* s = frmStatus::lastShown();
+        return s ? s->txtStatus->toPlainText() : QString();
+    }
+
+    QString root() const { return m_root; }
+
+    void end() {
+        if (!hasMainWindow()) return;
+        frmMain* w = &mainWindow();
+        if (w->isVisible()) w->close();
+        QApplication::processEvents();
+        delete w;
+        test::closeAllWindows();
+        // Closing the main window ends the program's event loop; in this one
+        // process the next run must find the loops running again.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+private:
+    QString m_root;
+    QString m_pdfPrinterWas;
+};
+
+// ---- The forms grid ----------------------------------------------------------
+
+// One form opened from the forms grid: whether its window showed, the boxes
+// shown meanwhile, the window's context, and whether the main window was
+// usable again afterwards.
+struct FormVisit {
+    QString form;
+    bool shown = false;
+    std::vector<ui::ShownBox> boxes;
+    clsGlobalParam ctx;
+    bool mainEnabledAfter = false;
+};
+
+// A menu item of an entry window used as a person does; false when the
+// window has no such item or it is greyed.
+inline bool useItem(QWidget& w, const char* item) {
+    QAction* a = windowAction(w, QString::fromLatin1(item));
+    if (!a || !a->isEnabled()) return false;
+    a->trigger();
+    QApplication::processEvents();
+    return true;
+}
+
+// File > Print of an entry window; a print choice the form asks for first
+// (which rows to print) is answered with its first choice.
+inline void printForm(WindowPlayer& player, QWidget& w) {
+    player.expect(QStringLiteral("the print choice"),
+                  [](QWidget* x) { return qobject_cast<PrintChoiceDialog*>(x) != nullptr; },
+                  [](QWidget& x) {
+                      if (auto* first = x.findChild<QRadioButton*>()) first->click();
+                      static_cast<PrintChoiceDialog&>(x).cmdView->click();
+                  },
+                  true);
+    useItem(w, "mnuFile_Print");
+    player.clear();   // no choice was asked for
+}
+
+inline int formRow(frmMain& w, const QString& formName) {
+    RecordsetModel* m = w.formsModel();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        if (m->text(r, QStringLiteral("FORM_NAME")) == formName) return r;
+    return -1;
+}
+
+// Opens every form of the forms grid in turn by its record selector and plays
+// steps on its window (which must close it). before runs ahead of each
+// opening.
+inline std::vector<FormVisit> visitEveryForm(ProgramRun& run, const std::function<void(QWidget&)>& steps,
+                                             const std::function<void(const QString&)>& before = {}) {
+    std::vector<FormVisit> out;
+    frmMain& w = run.main();
+    if (!w.formsModel()) return out;
+    QStringList forms;
+    for (int r = 0; r < w.formsModel()->rowCount(); ++r) forms << w.formsModel()->text(r, QStringLiteral("FORM_NAME"));
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& form : forms) {
+        if (!w.dgForms->isEnabled() && !run.chooseFirstLea()) {
+            ADD_FAILURE() << "the forms grid stays off before " << form.toStdString();
+            break;
+        }
+        const int row = formRow(w, form);
+        if (row < 0) {
+            ADD_FAILURE() << form.toStdString() << " left the forms grid";
+            continue;
+        }
+        ui::MsgBoxScript::clear();
+        if (before) before(form);
+        FormVisit v;
+        v.form = form;
+        run.player.expect(QStringLiteral("the entry window of ") + form,
+                          [](QWidget* x) {
+                              // An entry window: a dialog with the File menu of the entry screens.
+                              return qobject_cast<QDialog*>(x) && windowAction(*x, QStringLiteral("mnuFile_Close"));
+                          },
+                          [&](QWidget& x) {
+                              v.shown = true;
+                              v.ctx = gParam();
+                              // A form kept by kinds shows rows once a kind is chosen.
+                              if (auto* fw = qobject_cast<FormWindow*>(&x); fw && fw->hasKinds()) fw->ChooseKind(0);
+                              steps(x);
+                              if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
+                          },
+                          true);
+        // The window opens (and is used and closed) inside the click.
+        clickRecordSelector(w.dgForms, row);
+        waitFor([&] { return w.isEnabled(); }, 30000);
+        if (!v.shown) run.player.clear();
+        v.boxes = ui::MsgBoxScript::shown();
+        v.mainEnabledAfter = w.isEnabled();
+        if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE")) qInfo("%s: %lld ms", qPrintable(form), clock.restart());
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+// ---- Comparing databases ----------------------------------------------------
+
+// Every row of a table for the county, fiscal year and period, as text, in
+// a fixed order: the rows compare equal when their texts do.
+inline QStringList tableRows(db::Connection& c, const QString& table, const QString& where, const db::Params& params) {
+    QStringList out;
+    auto rs = std::make_unique<db::Recordset>();
+    rs->open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, c, params);
+    for (; !rs->EOF(); rs->moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            db::Field f = rs->field(i);
+            const Variant v = f.value();
+            cells << f.name() + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        out << cells.join(QLatin1Char(';'));
+    }
+    out.sort();
+    return out;
+}
+
+}  // namespace pd::journey

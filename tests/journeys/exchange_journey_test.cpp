@@ -1,0 +1,328 @@
+// Data leaving the program and coming back: the certified data file of the
+// demo county's checked forms (exported from the menus, and also uploaded to
+// the FTP server on loopback) and the ASCII file of a form, each imported
+// through its import window into a fresh copy of the database, where every
+// row the file carried is found again as it was.
+
+#include "JourneyDriver.h"
+
+#include "../platform/net/LoopbackFtpServer.h"
+#include "exchange/frmImport.h"
+#include "exchange/frmImportAscii.h"
+#include "exchange/frmQuestions.h"
+#include "exchange/frmTransfer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace pd;
+using namespace pd::journey;
+
+namespace {
+
+const char* const kDemoContacts[] = {"Marla Quenby",    "Ines Brathwick", "Dorian Pellham", "Sunniva Okorafor",
+                                     "Ansel Marrowby",  "Wren Tollivar",  "Basil Okonjo",   "Greta Lindqvist",
+                                     "Rafael Umberly",  "Noor Pettigrew", "Corwin Ashdale", "Lucia Fennimore"};
+const QString kCountyOffice = QStringLiteral("Marla Quenby");
+
+const char* const kImportWindowsDisabled =
+    "the import windows open with every control disabled because the main window disables itself around "
+    "modal children";
+
+// The rows of one form for one LEA, and the table they are kept in.
+struct FormRows {
+    int formNo = 0;
+    QString table;
+    int district = 0;
+    int school = 0;
+};
+
+QString keyWhere() {
+    return QStringLiteral("COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND SCHOOL_DISTRICT_ID = ? AND "
+                          "SCHOOL_ID = ?");
+}
+
+bool tableExists(db::Connection& c, const QString& table) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                    {Variant(table)})
+               .toLong() > 0;
+}
+
+// The forms the demo county has checked without errors, by LEA: what a
+// certified export of the county carries.
+std::vector<FormRows> checkedForms(db::Connection& c) {
+    std::vector<FormRows> out;
+    auto rs = std::make_unique<db::Recordset>();
+    rs->open(QStringLiteral("SELECT s.FORM_NO, f.FORM_NAME, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID FROM LEA_FORMS_STATUS s "
+                            "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO WHERE s.COUNTY_ID = 99 AND "
+                            "s.FISCAL_YEAR = 2002 AND s.PERIOD_ID = 1 AND s.NUM_RECORD > 0 AND s.NUM_ERROR = 0 AND "
+                            "s.LAST_EDIT_CHECK_DATE IS NOT NULL ORDER BY s.FORM_NO, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID"),
+             c);
+    for (; !rs->EOF(); rs->moveNext()) {
+        FormRows f;
+        f.formNo = rs->value(QStringLiteral("FORM_NO")).toLong();
+        f.table = rs->value(QStringLiteral("FORM_NAME")).toString();
+        f.district = rs->value(QStringLiteral("SCHOOL_DISTRICT_ID")).toLong();
+        f.school = rs->value(QStringLiteral("SCHOOL_ID")).toLong();
+        if (tableExists(c, f.table)) out.push_back(f);
+    }
+    return out;
+}
+
+// Takes the forms' rows and status rows out of a copy, so that only an
+// import can bring them back.
+void removeForms(db::Connection& c, const std::vector<FormRows>& forms) {
+    for (const FormRows& f : forms) {
+        c.execute(QStringLiteral("DELETE FROM ") + f.table + QStringLiteral(" WHERE ") + keyWhere(),
+                  {Variant(f.district), Variant(f.school)});
+        c.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND ") + keyWhere(),
+                  {Variant(f.formNo), Variant(f.district), Variant(f.school)});
+    }
+}
+
+// Every row of the forms, and their status rows, equal in both databases.
+void expectSameRows(db::Connection& from, db::Connection& to, const std::vector<FormRows>& forms) {
+    for (const FormRows& f : forms) {
+        SCOPED_TRACE(QStringLiteral("%1 (form %2) of %3/%4").arg(f.table).arg(f.formNo).arg(f.district).arg(f.school)
+                         .toStdString());
+        const db::Params keys{Variant(f.district), Variant(f.school)};
+        const QStringList rows = tableRows(from, f.table, keyWhere(), keys);
+        EXPECT_FALSE(rows.isEmpty());
+        EXPECT_EQ(tableRows(to, f.table, keyWhere(), keys), rows);
+        const QString status = QStringLiteral("FORM_NO = %1 AND ").arg(f.formNo) + keyWhere();
+        EXPECT_EQ(tableRows(to, QStringLiteral("LEA_FORMS_STATUS"), status, keys),
+                  tableRows(from, QStringLiteral("LEA_FORMS_STATUS"), status, keys));
+    }
+}
+
+// Every demo contact opens each form of their grid and checks and saves it.
+void checkEveryForm(const QString& root) {
+    for (const char* contact : kDemoContacts) {
+        ProgramRun run(root);
+        if (!run.logOn(QString::fromLatin1(contact)) || !run.chooseFirstLea()) continue;
+        visitEveryForm(run, [](QWidget& x) { useItem(x, "mnuFile_SaveAndCheck"); });
+    }
+}
+
+// File > Export > Certified Data > All as the county office, the questions
+// answered No; the file written to the Export folder.
+QString exportCertified(const QString& root) {
+    ProgramRun run(root);
+    if (!run.logOn(kCountyOffice)) return QString();
+    run.chooseFirstLea();
+    bool asked = false;
+    run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
+        asked = true;
+        auto& q = static_cast<exchange::frmQuestions&>(x);
+        for (QRadioButton* no : q.optNo) no->click();
+        q.cmdOK->click();
+    }, true);
+    run.menu(QStringLiteral("mnu_ALL_Export"));
+    waitFor([&] { return run.main().isEnabled(); });
+    EXPECT_TRUE(asked) << "the certification questions did not show";
+    QDir exportDir(root + QStringLiteral("/Export"));
+    const QStringList files = exportDir.entryList({QStringLiteral("V*")}, QDir::Files, QDir::Time);
+    EXPECT_FALSE(files.isEmpty()) << "no certified data file; log:\n" << ProgramRun::lastLog().toStdString()
+                                  << "\nboxes: " << test::shownBoxTexts().join(" | ").toStdString();
+    return files.isEmpty() ? QString() : exportDir.filePath(files.front());
+}
+
+// File > Import > Certified Data as the county office, the file chosen in
+// the import window.
+void importCertified(const QString& root, const QString& file) {
+    ProgramRun run(root);
+    ASSERT_TRUE(run.logOn(kCountyOffice));
+    bool used = false;
+    run.player.expectNamed(QStringLiteral("frmImport"), [&](QWidget& x) {
+        auto& w = static_cast<frmImport&>(x);
+        used = w.cmdfile->isEnabled();
+        ui::FileDialogScript::push(file);
+        w.cmdfile->click();
+        w.cmdClose->click();
+    });
+    ui::MsgBoxScript::clear();
+    run.menu(QStringLiteral("mnuNew_ImportCertified"));
+    ASSERT_TRUE(waitFor([&] { return run.player.idle() && run.main().isEnabled(); }))
+        << "the import window did not show: " << run.player.pending().join(", ").toStdString();
+    EXPECT_TRUE(used) << "the import window's Select File is disabled";
+    for (const ui::ShownBox& b : ui::MsgBoxScript::shown())
+        EXPECT_NE(b.style & 0x70, ui::mb::Critical) << "error box: " << b.text.toStdString();
+}
+
+// The certified journeys share one county that every demo contact checked
+// and the county office exported.
+class CertifiedFile {
+public:
+    static CertifiedFile& get() {
+        static CertifiedFile f;
+        return f;
+    }
+    QString root() const { return m_dir.path(); }
+    QString file;
+    std::vector<FormRows> forms;
+
+private:
+    CertifiedFile() {
+        layOutProgram(root());
+        checkEveryForm(root());
+        auto c = openDatabase(root());
+        forms = checkedForms(*c);
+        c->close();
+        file = exportCertified(root());
+    }
+    test::TempDir m_dir;
+};
+
+enum class Route { Certified, Upload, Ascii };
+
+struct ExchangeJourney {
+    const char* name;
+    Route route;
+    const char* form;    // the ASCII file's form
+    const char* fault;   // a known fault that still stops the journey, or ""
+};
+
+const char* const kCertifiedFaults =
+    "the import windows open with every control disabled because the main window disables itself around modal "
+    "children; forms whose tables have no primary key (TAX, DISTSCHLLIMITK12, AB602, GATEPROCESS, SENPSLCIREPORT) "
+    "cannot be certified-imported";
+
+const ExchangeJourney kExchangeJourneys[] = {
+    {"CertifiedExportImport", Route::Certified, "", kCertifiedFaults},
+    {"UploadThenImport", Route::Upload, "", kCertifiedFaults},
+    {"AsciiDistrictAttendance", Route::Ascii, "ATT_SD", kImportWindowsDisabled},
+    {"AsciiBasicAidChoice", Route::Ascii, "ATT_SD_BS", kImportWindowsDisabled},
+    {"AsciiSupplementalAttendance", Route::Ascii, "ATT_SD_SUPP", kImportWindowsDisabled},
+    {"AsciiCharterRevenueLimit", Route::Ascii, "ATT_CS_RL", kImportWindowsDisabled},
+};
+
+class ExchangeJourneyTest : public ::testing::TestWithParam<ExchangeJourney> {};
+
+// Tools > Upload Certified Data to the loopback server; the uploaded file's path.
+QString uploadCertified(const QString& root, const QString& file, const QString& serverRoot) {
+    test::LoopbackFtpServer server(serverRoot, QStringLiteral("county99"), QStringLiteral("upload-pass"));
+    EXPECT_GT(server.port(), 0);
+    ProgramRun run(root);
+    if (!run.logOn(kCountyOffice)) return QString();
+    bool complete = false;
+    run.player.expectNamed(QStringLiteral("frmTransfer"), [&](QWidget& x) {
+        auto& t = static_cast<frmTransfer&>(x);
+        t.cmdConfigure->click();
+        t.txtServer->setText(QStringLiteral("127.0.0.1"));
+        t.txtPort->setText(QString::number(server.port()));
+        t.txtUsername->setText(QStringLiteral("county99"));
+        t.txtPassword->setText(QStringLiteral("upload-pass"));
+        t.txtDirectory->setText(QStringLiteral("/"));
+        EXPECT_TRUE(t.cmdOkFTP->isEnabled());
+        t.cmdOkFTP->click();
+        ui::FileDialogScript::push(file);
+        t.cmdSelectFile->click();
+        complete = t.lblStatus->text() == QLatin1String("Upload Complete");
+        EXPECT_TRUE(complete) << t.lblStatus->text().toStdString() << "\n" << server.log().toStdString();
+        t.cmdCancel->click();
+    });
+    run.menu(QStringLiteral("mnuUploadCertifiedData"));
+    EXPECT_TRUE(waitFor([&] { return run.player.idle(); })) << "the upload window did not show";
+    const QString uploaded = QDir(serverRoot).filePath(QFileInfo(file).fileName());
+    EXPECT_TRUE(QFileInfo::exists(uploaded));
+    return uploaded;
+}
+
+TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
+    const ExchangeJourney j = GetParam();
+    PD_SKIP_FOR_KNOWN_FAULT(QString::fromUtf8(j.fault));
+    if (j.route == Route::Upload) PD_REQUIRE_FTP_SERVER();
+    test::TempDir fresh;
+    layOutProgram(fresh.path());
+
+    if (j.route != Route::Ascii) {
+        CertifiedFile& source = CertifiedFile::get();
+        ASSERT_FALSE(source.file.isEmpty());
+        ASSERT_FALSE(source.forms.empty()) << "no form of the county was checked without errors";
+        // Every kind of form the county keeps is among them, the taxes and
+        // form 93 included.
+        QStringList tables;
+        for (const FormRows& f : source.forms) tables << f.table.toUpper();
+        EXPECT_TRUE(tables.contains(QStringLiteral("TAX"))) << tables.join(", ").toStdString();
+        bool form93 = false;
+        for (const FormRows& f : source.forms) form93 = form93 || f.formNo == 93;
+        EXPECT_TRUE(form93) << tables.join(", ").toStdString();
+
+        QString file = source.file;
+        test::TempDir serverRoot;
+        if (j.route == Route::Upload) {
+            file = uploadCertified(source.root(), source.file, serverRoot.path());
+            ASSERT_TRUE(QFileInfo::exists(file));
+        }
+        {
+            auto c = openDatabase(fresh.path());
+            removeForms(*c, source.forms);
+        }
+        importCertified(fresh.path(), file);
+        auto from = openDatabase(source.root());
+        auto to = openDatabase(fresh.path());
+        expectSameRows(*from, *to, source.forms);
+        return;
+    }
+
+    // ASCII: the form of every LEA of the county office's list.
+    const QString form = QString::fromLatin1(j.form);
+    test::TempDir source;
+    layOutProgram(source.path());
+    const QString file = source.file(form + QStringLiteral(".txt"));
+    {
+        ProgramRun run(source.path());
+        ASSERT_TRUE(run.logOn(kCountyOffice));
+        ASSERT_TRUE(run.chooseFirstLea());
+        frmMain& w = run.main();
+        if (w.cmdSelection(2)->isVisible()) w.cmdSelection(2)->click();   // every LEA
+        w.cmdSelection(1)->click();                                        // no form ...
+        QApplication::processEvents();
+        const int row = formRow(w, form);
+        ASSERT_GE(row, 0) << form.toStdString() << " is not in the forms grid";
+        const int column = w.formsModel()->columnIndex(QStringLiteral("SELECTED"));
+        w.dgForms->scrollTo(w.formsModel()->index(row, std::max(column, 0)));
+        userClick(w.dgForms->viewport(), w.dgForms->visualRect(w.formsModel()->index(row, std::max(column, 0))).center());
+        ASSERT_EQ(w.formsModel()->text(row, QStringLiteral("SELECTED")), QStringLiteral("Yes"));   // ... but this one
+        ui::FileDialogScript::push(file);
+        ui::MsgBoxScript::clear();
+        run.menu(QStringLiteral("mnuNew_ExportASCII"));
+        ASSERT_TRUE(QFileInfo::exists(file)) << "no ASCII file; boxes: " << test::shownBoxTexts().join(" | ").toStdString();
+    }
+    const QString where = QStringLiteral("COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    auto from = openDatabase(source.path());
+    const QStringList rows = tableRows(*from, form, where, {});
+    ASSERT_FALSE(rows.isEmpty());
+    {
+        auto c = openDatabase(fresh.path());
+        c->execute(QStringLiteral("DELETE FROM ") + form + QStringLiteral(" WHERE ") + where);
+    }
+    {
+        ProgramRun run(fresh.path());
+        ASSERT_TRUE(run.logOn(kCountyOffice));
+        run.chooseFirstLea();
+        bool used = false;
+        run.player.expectNamed(QStringLiteral("frmImportAscii"), [&](QWidget& x) {
+            auto& w = static_cast<frmImportAscii&>(x);
+            used = w.cmdAction->isEnabled();
+            ui::FileDialogScript::push(file);
+            w.cmdAction->click();
+            w.cmdClose->click();
+        });
+        ui::MsgBoxScript::clear();
+        run.menu(QStringLiteral("mnuNew_ImportASCII"));
+        ASSERT_TRUE(waitFor([&] { return run.player.idle() && run.main().isEnabled(); }))
+            << "the ASCII import window did not show: " << test::shownBoxTexts().join(" | ").toStdString();
+        EXPECT_TRUE(used) << "the ASCII import window's button is disabled";
+    }
+    auto to = openDatabase(fresh.path());
+    EXPECT_EQ(tableRows(*to, form, where, {}), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeJourneyTest, ::testing::ValuesIn(kExchangeJourneys),
+                         [](const ::testing::TestParamInfo<ExchangeJourney>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

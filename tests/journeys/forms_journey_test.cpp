@@ -1,0 +1,149 @@
+// Every demo contact logs on, opens every form the forms grid lists for their
+// LEA, saves it, checks and saves it, and prints it to the PDF file chosen as
+// the printer: the PDF holds the LEA and the form's stored values.
+
+#include "JourneyDriver.h"
+
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+
+#include <map>
+
+using namespace pd;
+using namespace pd::journey;
+
+namespace {
+
+struct DemoUser {
+    const char* contact;
+    int group;
+};
+
+const DemoUser kDemoUsers[] = {
+    {"Marla Quenby", 2},     {"Teodor Vasquel", 2},  {"Ines Brathwick", 3},   {"Dorian Pellham", 3},
+    {"Sunniva Okorafor", 3}, {"Ansel Marrowby", 4},  {"Petra Hallowell", 4},  {"Wren Tollivar", 4},
+    {"Basil Okonjo", 4},     {"Greta Lindqvist", 4}, {"Rafael Umberly", 4},   {"Noor Pettigrew", 4},
+    {"Corwin Ashdale", 5},   {"Lucia Fennimore", 7}, {"Gideon Tarrow", 7},
+};
+
+bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
+    auto rs = std::make_unique<db::Recordset>();
+    rs->open(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'), c);
+    for (; !rs->EOF(); rs->moveNext())
+        if (rs->value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The non-zero numbers stored in the form's rows for the LEA of ctx (keys
+// and dates left out).
+std::vector<double> storedValues(db::Connection& c, const QString& table, const clsGlobalParam& ctx) {
+    std::vector<double> out;
+    if (!hasColumn(c, table, QStringLiteral("COUNTY_ID")) || !hasColumn(c, table, QStringLiteral("PERIOD_ID")))
+        return out;
+    QString where = QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+    db::Params params{Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear), Variant(ctx.ReportPeriod)};
+    if (hasColumn(c, table, QStringLiteral("SCHOOL_ID")) && ctx.SchoolId != 0) {
+        where += QStringLiteral(" AND SCHOOL_ID = ?");
+        params.push_back(Variant(ctx.SchoolId));
+    }
+    auto rs = std::make_unique<db::Recordset>();
+    rs->open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, c, params);
+    for (; !rs->EOF(); rs->moveNext()) {
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            db::Field f = rs->field(i);
+            const QString name = f.name().toUpper();
+            if (name.endsWith(QLatin1String("_ID")) || name.contains(QLatin1String("KEY")) ||
+                name.contains(QLatin1String("DATE")) || name == QLatin1String("FISCAL_YEAR"))
+                continue;
+            const Variant v = f.value();
+            if (v.isNull() || v.isEmpty()) continue;
+            bool ok = false;
+            const double d = v.toString().toDouble(&ok);
+            if (ok && d != 0.0) out.push_back(d);
+        }
+    }
+    return out;
+}
+
+class FormsJourney : public ::testing::TestWithParam<DemoUser> {};
+
+TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
+    PD_REQUIRE_PDFTOTEXT();
+    const DemoUser user = GetParam();
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.logOn(QString::fromLatin1(user.contact)));
+    EXPECT_EQ(gParam().LogonUserGroup, user.group);
+    ASSERT_TRUE(run.chooseFirstLea()) << "the forms grid stays off after the LEA is chosen";
+
+    frmMain& w = run.main();
+    const QString leaColumn = user.group == 4 ? QStringLiteral("SCHOOL_NAME") : QStringLiteral("DISTRICT_NAME");
+    const QString leaName = w.dgLEAModel->text(w.dgLEAModel->currentRow(), leaColumn).trimmed();
+
+    std::map<QString, std::pair<bool, bool>> used;   // form: Save, Check/Save usable
+    const std::vector<FormVisit> visits = visitEveryForm(
+        run,
+        [&](QWidget& x) {
+            auto& u = used[gParam().formname];
+            u.first = useItem(x, "mnuFile_Save");
+            u.second = useItem(x, "mnuFile_SaveAndCheck");
+            printForm(run.player, x);
+        },
+        [&](const QString& form) { run.printToPdf(dir.file(form + QStringLiteral(".pdf"))); });
+    ASSERT_FALSE(visits.empty()) << "the forms grid lists no form";
+
+    int opened = 0;
+    for (const FormVisit& v : visits) {
+        SCOPED_TRACE(v.form.toStdString());
+        QStringList boxes;
+        for (const ui::ShownBox& b : v.boxes) boxes << b.text;
+        if (!v.shown) {
+            // A form the grid lists may still not apply to the LEA; nothing else
+            // may keep its window from opening.
+            EXPECT_TRUE(!boxes.isEmpty() && boxes.front().startsWith(QLatin1String("This entry screen is not applicable")))
+                << "no window; boxes: " << boxes.join(" | ").toStdString();
+            continue;
+        }
+        ++opened;
+        for (const ui::ShownBox& b : v.boxes)
+            EXPECT_NE(b.style & 0x70, ui::mb::Critical) << "error box: " << b.text.toStdString();
+        EXPECT_TRUE(v.mainEnabledAfter) << "the main window stays disabled after the form closed";
+
+        // A form with rows for the LEA can be saved; what it has stored prints.
+        auto conn = openDatabase(dir.path());
+        const std::vector<double> values = storedValues(*conn, v.form, v.ctx);
+        const auto u = used[v.ctx.formname];
+        if (!values.empty()) {
+            EXPECT_TRUE(u.first || u.second) << "neither Save nor Check/Save could be used";
+        }
+        const Variant records = conn->scalar(
+            QStringLiteral("SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = ? AND "
+                           "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+            {Variant(v.ctx.FormNo), Variant(v.ctx.CountyID), Variant(v.ctx.DistrictID), Variant(v.ctx.SchoolId),
+             Variant(v.ctx.ReportYear), Variant(v.ctx.ReportPeriod)});
+        if (records.isNull() || records.isEmpty() || records.toLong() <= 0) continue;
+        const QString text = pdfText(dir.file(v.form + QStringLiteral(".pdf")));
+        EXPECT_FALSE(text.isEmpty()) << "File > Print wrote no PDF; boxes: " << boxes.join(" | ").toStdString();
+        if (text.isEmpty()) continue;
+        if (!leaName.isEmpty()) {
+            EXPECT_TRUE(text.contains(leaName, Qt::CaseInsensitive)) << "the LEA's name is not printed";
+        }
+        int printed = 0;
+        for (double value : values)
+            if (textShowsNumber(text, value)) ++printed;
+        if (!values.empty()) {
+            EXPECT_GT(printed, 0) << "none of the " << values.size() << " stored values printed";
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoUsers, FormsJourney, ::testing::ValuesIn(kDemoUsers),
+                         [](const ::testing::TestParamInfo<DemoUser>& info) {
+                             QString name = QString::fromLatin1(info.param.contact);
+                             name.remove(QLatin1Char(' '));
+                             return name.toStdString();
+                         });
+
+}  // namespace
