@@ -136,8 +136,8 @@ TEST_F(ReferenceDb, KeysFollowTheKeyListOrAUniqueIndex) {
     // A second row under the same key is refused, and the text keys ignore case.
     Transaction t(conn);
     EXPECT_THROW(conn.execute("INSERT INTO Param (FISCAL_YEAR, COLA) VALUES (2002, 1)"), std::exception);
-    conn.execute("INSERT INTO TRUV_FORM_GROUP_CERT (FORM_GROUP, SNO) VALUES ('GATE', 2)");
-    EXPECT_THROW(conn.execute("INSERT INTO TRUV_FORM_GROUP_CERT (FORM_GROUP, SNO) VALUES ('gate', 2)"),
+    conn.execute("INSERT INTO TRUV_FORM_GROUP_CERT (FORM_GROUP, SNO) VALUES ('NOGROUP', 2)");
+    EXPECT_THROW(conn.execute("INSERT INTO TRUV_FORM_GROUP_CERT (FORM_GROUP, SNO) VALUES ('nogroup', 2)"),
                  std::exception);
     // The directories have no key: a user may add an entry whose code is listed
     // under another name.
