@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -53,6 +56,29 @@ auto step(const QString& name, Fn&& fn) -> decltype(fn()) {
 
 QString dateText(const QDateTime& t) { return QLocale::c().toString(t, QStringLiteral("MMM-dd-yyyy")); }
 QString clockText(const QDateTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+
+// A sealed file waits in the export folder under this name until the working
+// database records its export: ".sealing-", the export time, "-", the name.
+const QString kSealingPrefix = QStringLiteral(".sealing-");
+const QString kSealingTime = QStringLiteral("yyyyMMddHHmmss");
+
+// Renames from over to, replacing a file of that name in one step.
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString sealingName(const QDateTime& exportTime, const QString& fileName) {
+    return kSealingPrefix + QLocale::c().toString(exportTime, kSealingTime) + QLatin1Char('-') + fileName;
+}
+
+// Removes the folders of plain copies in the export folder; returns their names.
+QStringList removePlainCopies(const QDir& exportFolder) {
+    QStringList removed;
+    for (const QFileInfo& copy : exportFolder.entryInfoList({QStringLiteral(".export-*")},
+                                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (QDir(copy.absoluteFilePath()).removeRecursively()) removed << copy.fileName();
+    return removed;
+}
 
 // One exported (program, LEA) pair, as the walk leaves it.
 struct Exported {
@@ -106,6 +132,8 @@ private:
     CertifiedExportResult result;
     std::unique_ptr<QTemporaryDir> tempDir;
     QString copyPath;
+    QString sealingPath;    // the sealed file until the working database records it
+    bool recorded = false;  // the working database records the export
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
@@ -126,6 +154,7 @@ private:
     void writeContactRow();
     void sealAndPlace();
     void commitToWorkingDatabase();
+    void placeSealedFile();
     void cleanUp();
     QString headerLines() const;
 };
@@ -175,10 +204,19 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
         step(QStringLiteral("Sealing the certified data file"), [&] { sealAndPlace(); });
         step(QStringLiteral("Recording the export in the working database"), [&] { commitToWorkingDatabase(); });
+        step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
     } catch (const StepFailure& f) {
         cleanUp();
-        QFile::remove(result.filePath);
+        if (!recorded && !sealingPath.isEmpty()) QFile::remove(sealingPath);
         result.outcome = Outcome::Failed;
+        if (recorded) {
+            // The export is recorded; its file is complete under its temporary
+            // name and the next start puts it in place.
+            result.message = QStringLiteral("The certified export is recorded, but its file could not be given its name: ") +
+                             f.why + kCrLf + QStringLiteral("The file ") + result.fileName +
+                             QStringLiteral(" is put in place when the program starts next.");
+            return result;
+        }
         result.message = QStringLiteral("The certified export failed while ") + f.step.at(0).toLower() + f.step.mid(1) +
                          QStringLiteral(": ") + f.why + kCrLf + QStringLiteral("Nothing was exported.");
         return result;
@@ -200,15 +238,18 @@ void Export::cleanUp() {
 void Export::makeCopy() {
     const QString exportFolder = QDir(r.programFolder).filePath(QStringLiteral("Export"));
     if (!QDir().mkpath(exportFolder)) throw std::runtime_error("the export folder cannot be created");
-    // A plain copy left by an export that was killed halfway goes now.
-    for (const QString& stale :
-         QDir(exportFolder).entryList({QStringLiteral(".export-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(QDir(exportFolder).filePath(stale)).removeRecursively();
-    // The plain copy lives in a folder only this user may read, beside the
-    // final file (so the sealed file is renamed on the same file system).
+    removePlainCopies(QDir(exportFolder));   // left by a run that was killed
+    // The plain copy lives in a folder only this user may read, in a file only
+    // this user may read (the next start removes both when a run is killed).
     tempDir = std::make_unique<QTemporaryDir>(QDir(exportFolder).filePath(QStringLiteral(".export-XXXXXX")));
     if (!tempDir->isValid()) throw std::runtime_error(tempDir->errorString().toStdString());
     copyPath = tempDir->filePath(QStringLiteral("copy.db"));
+    {
+        // VACUUM INTO writes into an empty file that exists, keeping its permissions.
+        QFile empty(copyPath);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw std::runtime_error(empty.errorString().toStdString());
+    }
     working.execute(QStringLiteral("VACUUM INTO ?"), {Variant(copyPath)});
     copy.open(copyPath);
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
@@ -567,8 +608,13 @@ void Export::sealAndPlace() {
     copy.execute(QStringLiteral("VACUUM"));
     copy.close();
     reportProgress();
-    db::sealed::sealFile(copyPath, result.filePath, r.password, r.limits);
+    sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(sealingName(r.exportTime, result.fileName));
+    db::sealed::sealFile(copyPath, sealingPath, r.password, r.limits);
     reportProgress();
+}
+
+void Export::placeSealedFile() {
+    if (!renameOver(sealingPath, result.filePath)) throw std::runtime_error(std::strerror(errno));
 }
 
 void Export::commitToWorkingDatabase() {
@@ -589,9 +635,10 @@ void Export::commitToWorkingDatabase() {
             insert.run(row);
         }
         t.commit();
+        recorded = true;
     } catch (...) {
         // The file must not stand for an export the working database does not record.
-        QFile::remove(result.filePath);
+        QFile::remove(sealingPath);
         throw;
     }
 }
@@ -633,6 +680,39 @@ bool pairApplies(const CertifiedExportRequest& r, const ExportProgram& program, 
 
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working) {
     return Export(request, working).run();
+}
+
+ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Connection& working) {
+    ExportLeftovers out;
+    const QDir folder(QDir(programFolder).filePath(QStringLiteral("Export")));
+    if (!folder.exists()) return out;
+    out.removed = removePlainCopies(folder);
+    for (const QFileInfo& sealed :
+         folder.entryInfoList({kSealingPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        // ".sealing-", the export time, "-", the name; a name holding a "." is
+        // the sealing's own temporary file, never complete.
+        const QString rest = sealed.fileName().mid(kSealingPrefix.size());
+        const QDateTime when = QDateTime::fromString(rest.left(kSealingTime.size()), kSealingTime);
+        const QString name = rest.mid(kSealingTime.size() + 1);
+        const bool wellFormed = when.isValid() && rest.mid(kSealingTime.size(), 1) == QLatin1String("-") &&
+                                !name.isEmpty() && !name.contains(QLatin1Char('.'));
+        bool isRecorded = false;
+        if (wellFormed) {
+            try {
+                isRecorded = working.scalar(QStringLiteral("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?"),
+                                            {Variant(when)})
+                                 .toLong() > 0;
+            } catch (const std::exception&) {
+                continue;   // the record cannot be read now: the file waits for the next start
+            }
+        }
+        if (isRecorded) {
+            if (renameOver(sealed.absoluteFilePath(), folder.filePath(name))) out.placed << name;
+        } else if (QFile::remove(sealed.absoluteFilePath())) {
+            out.removed << sealed.fileName();
+        }
+    }
+    return out;
 }
 
 }  // namespace pd::exchange

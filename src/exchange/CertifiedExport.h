@@ -11,13 +11,18 @@
 //     rows the logon's scope allows;
 //  4. export file information rows, the charter schools' basic aid re-keying;
 //  5. program rows, notes and contacts are cut to the exported LEAs and the
-//     logon's scope, the copy is sealed under the shared password, written to
-//     a temporary name and renamed into the export folder.
+//     logon's scope, and the copy is sealed under the shared password into
+//     the export folder under a temporary name.
 //
 // Only then does the working database change, in one transaction: the export
-// date of every exported pair and its export file information rows. Every
-// failure abandons the export, removes its temporary files and says what
-// failed; the working database is then as it was.
+// date of every exported pair and its export file information rows. After
+// that commit the sealed file is renamed to its name. Every failure before
+// the commit abandons the export, removes its temporary files and says what
+// failed; the working database is then as it was. A run that is killed leaves
+// at most its plain copy and a sealed file under its temporary name: the next
+// start removes the copy, puts a sealed file whose export the working
+// database records in place and removes any other
+// (finishInterruptedExports).
 //
 // The run asks nothing and shows nothing: the caller shows the result's log or
 // message. Progress goes through the foundation's progress channel.
@@ -28,6 +33,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace pd::db {
 class Connection;
@@ -73,5 +79,15 @@ bool pairApplies(const CertifiedExportRequest& request, const ExportProgram& pro
 
 // Runs the export on the open shared connection to the working database.
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working);
+
+// What earlier runs left in programFolder/Export when they were killed: a
+// sealed file whose export the working database records is renamed into place
+// (placed), any other sealed file under its temporary name and every plain
+// copy's folder are removed (removed). Names are file names without folder.
+struct ExportLeftovers {
+    QStringList placed;
+    QStringList removed;
+};
+ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Connection& working);
 
 }  // namespace pd::exchange

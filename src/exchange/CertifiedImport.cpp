@@ -13,6 +13,7 @@
 
 #include <QLocale>
 
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -103,10 +104,15 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     info.open(QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"),
               file);
     std::set<QString> checked;
+    std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> pairs;
     for (; !info.EOF(); info.moveNext()) {
         const Variant groupValue = info.field(0).value();
         const QString table = groupTable(working, groupValue.isNull() ? QString() : groupValue.toString());
         if (table.isEmpty()) continue;
+        // A pair the file lists again has been checked.
+        if (!pairs.insert({table, idOf(info.field(1).value()), idOf(info.field(2).value()), idOf(info.field(3).value())})
+                 .second)
+            continue;
         const Variant formNo =
             working.scalar(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"), {Variant(table)});
         if (file.scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE COUNTY_ID = ? AND "
@@ -149,6 +155,12 @@ struct ImportedRow {
     Variant c, d, s, y, p;
 };
 
+// A merged pair: the group's table and the LEA (the year and period are the
+// scope's; the checks have refused a file with any other).
+std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>> pairKey(const ImportedRow& r) {
+    return {r.group, idOf(r.c), idOf(r.d), idOf(r.s)};
+}
+
 class Merge {
 public:
     Merge(db::Connection& file, db::Connection& working, const ImportScope& scope, const QDateTime& when,
@@ -171,10 +183,17 @@ private:
     void copyLeaNotes();
     void copyContacts();
     void upsertByLea(const QString& table, db::Recordset& source, const QStringList& keys);
-    QStringList keyColumns(const QString& table) {
-        const QStringList keys = m_catalog.primaryKey(table);
-        if (keys.isEmpty()) throw VbError(3251, QStringLiteral("The table %1 has no primary key.").arg(table));
-        return keys;
+    // The columns that match a file's row with a working row: the table's
+    // primary key, or its unique index where the table declares no primary key.
+    const QStringList& keyColumns(const QString& table) {
+        auto it = m_keys.find(table);
+        if (it == m_keys.end()) {
+            const QStringList keys = m_catalog.rowKey(table);
+            if (keys.isEmpty())
+                throw VbError(3251, QStringLiteral("The table %1 has no primary key or unique index.").arg(table));
+            it = m_keys.emplace(table, keys).first;
+        }
+        return it->second;
     }
     // " K1 IS ? AND K2 IS ? ..." over the table's key, with the source row's
     // key values appended to params.
@@ -200,6 +219,8 @@ private:
     int m_totalCopied = 0, m_totalOverwritten = 0;
     std::vector<ImportedRow> m_imported;
     std::set<rules::Lea> m_declared;
+    std::map<QString, QStringList> m_keys;
+    std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> m_merged;
     clsGlobalParam m_context;
 };
 
@@ -311,7 +332,6 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     db::Params params;
     db::Recordset rows;
     rows.open(groupRows(table, lea, &params), m_working, params);
-    const auto [key, count] = groupKeyAndCount(table, rows);
     const Variant formNo = m_working.scalar(
         QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"), {Variant(table)});
     const db::Params statusKey{formNo, lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period)};
@@ -320,6 +340,15 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     db::Recordset exported;
     exported.open(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS") + where, m_file, statusKey);
     if (exported.EOF()) throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
+    // A worksheet whose rows carry no record keys has no group key to compute
+    // again: its certificate number is the one its status row brings.
+    const bool rowsKeyed = rules::tableColumns(m_working, table).contains(QStringLiteral("CERT_KEY"));
+    const auto [key, count] =
+        rowsKeyed ? groupKeyAndCount(table, rows)
+                  : std::pair<std::int32_t, long>{
+                        static_cast<std::int32_t>(
+                            rules::idOf(exported.value(QStringLiteral("CERTIFICATE_NUMBER"))).value_or(0)),
+                        rows.recordCount()};
 
     m_working.execute(QStringLiteral("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
                                      "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -500,6 +529,8 @@ MergeResult Merge::run() {
         if (table.isEmpty()) continue;
         ImportedRow lea{table, list.field(1).value(), list.field(2).value(), list.field(3).value(),
                         list.field(4).value(), list.field(5).value()};
+        // Each pair is merged once, however often the file lists it.
+        if (!m_merged.insert(pairKey(lea)).second) continue;
         reportProgress(QStringLiteral("Importing ") + display);
 
         db::Params params;

@@ -4,10 +4,11 @@
 // groups, status rows, notes, certification answers and contacts are merged
 // into the working database.
 //
-// The chosen file is never written. It is checked and decrypted into a
-// private temporary copy, which is opened with SQLite's defensive settings and
-// removed at the end; every step reads (and, for the charter re-keying, writes)
-// that copy only.
+// The chosen file is never written. It is checked and decrypted into memory,
+// where SQLite opens it as an in-memory database with its defensive settings;
+// nothing of the decrypted content is written to a disk, so an import that is
+// killed leaves nothing behind. Every step reads (and, for the charter
+// re-keying, writes) that in-memory copy only.
 //
 // Acceptance runs before anything is written and refuses the file, for one
 // reason the window does not tell apart, when:
@@ -29,7 +30,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,7 +49,7 @@ struct ImportScope {
     bool corrections = false;     // a prior-year corrections period is chosen
 };
 
-// The decrypted private copy of a certified data file.
+// The decrypted copy of a certified data file, in memory.
 class CertifiedSource {
 public:
     enum class Failure { None, CannotOpen, Damaged };
@@ -59,17 +59,19 @@ public:
     // A wrong password, a file of another kind, a damaged or truncated file
     // give CannotOpen or Damaged; the copy is gone then.
     Failure open(const QString& sealedPath, const QString& password);
-    // Opens an unsealed database file by copying it privately (tests, fuzzing).
+    // Opens an unsealed database file as a copy in memory (tests, fuzzing).
     Failure openPlain(const QString& plainPath);
     db::Connection& conn() { return m_conn; }
     void close();
 private:
-    Failure openCopy();
-    std::unique_ptr<db::sealed::UnsealedCopy> m_unsealed;
-    std::unique_ptr<QTemporaryDir> m_dir;   // the folder of a plain copy
-    QString m_copy;
+    Failure openImage(db::sealed::PlainImage image);
     db::Connection m_conn;
 };
+
+// Removes what imports of earlier versions of the program left in the temporary
+// folder when they were killed: this user's folders of decrypted copies.
+// Returns how many were removed.
+int removeImportLeftovers();
 
 // Applies the defensive settings to an open connection on an outside file:
 // no triggers or views run, the schema is not trusted, and the file must pass

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -24,42 +26,35 @@ namespace pd::exchange {
 CertifiedSource::CertifiedSource() = default;
 CertifiedSource::~CertifiedSource() { close(); }
 
-void CertifiedSource::close() {
-    m_conn.close();
-    m_unsealed.reset();
-    m_dir.reset();
-    m_copy.clear();
-}
+void CertifiedSource::close() { m_conn.close(); }
 
 CertifiedSource::Failure CertifiedSource::open(const QString& sealedPath, const QString& password) {
     close();
+    db::sealed::PlainImage image;
     try {
-        m_unsealed = std::make_unique<db::sealed::UnsealedCopy>(sealedPath, password);
+        image = db::sealed::unsealToMemory(sealedPath, password);
     } catch (const db::sealed::SealError& e) {
         return e.kind() == db::sealed::SealError::Kind::Damaged || e.kind() == db::sealed::SealError::Kind::Truncated
                    ? Failure::Damaged
                    : Failure::CannotOpen;
     }
-    m_copy = m_unsealed->path();
-    return openCopy();
+    return openImage(std::move(image));
 }
 
 CertifiedSource::Failure CertifiedSource::openPlain(const QString& plainPath) {
     close();
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pd-import-XXXXXX"));
-    if (!m_dir->isValid()) return Failure::CannotOpen;
-    m_copy = m_dir->filePath(QStringLiteral("certified.db"));
-    if (!QFile::copy(plainPath, m_copy)) {
-        close();
+    try {
+        return openImage(db::sealed::PlainImage::ofFile(plainPath));
+    } catch (const db::sealed::SealError&) {
         return Failure::CannotOpen;
     }
-    QFile::setPermissions(m_copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return openCopy();
 }
 
-CertifiedSource::Failure CertifiedSource::openCopy() {
+CertifiedSource::Failure CertifiedSource::openImage(db::sealed::PlainImage image) {
     try {
-        m_conn.open(db::connectionStringFor(m_copy));
+        const auto size = static_cast<std::int64_t>(image.size());
+        const auto capacity = static_cast<std::int64_t>(image.capacity());
+        m_conn.openImage(image.release(), size, capacity);
     } catch (const std::exception&) {
         close();
         return Failure::CannotOpen;
@@ -69,6 +64,18 @@ CertifiedSource::Failure CertifiedSource::openCopy() {
         return Failure::Damaged;
     }
     return Failure::None;
+}
+
+int removeImportLeftovers() {
+    const QDir temp = QDir::temp();
+    int removed = 0;
+    const QFileInfoList folders = temp.entryInfoList({QStringLiteral("pd-unsealed-??????"), QStringLiteral("pd-import-??????")},
+                                                     QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& f : folders) {
+        if (f.ownerId() != static_cast<uint>(::getuid())) continue;   // another user's
+        if (QDir(f.absoluteFilePath()).removeRecursively()) ++removed;
+    }
+    return removed;
 }
 
 bool hardenOutsideDatabase(db::Connection& conn) {

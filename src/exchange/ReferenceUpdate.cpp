@@ -30,11 +30,21 @@ QString improper(const QString& table) {
     return QStringLiteral("Improper Data Provided for Table ") + table + QStringLiteral(". Import Failed") + kCrLf;
 }
 
-// One section merged by typed key in one transaction. Returns its status line.
-QString mergeSection(db::Connection& conn, const QString& table, const ReferenceSection& s) {
+// What became of one section: its status line, and whether it was written
+// (an empty section is neither written nor refused).
+struct SectionResult {
+    enum class Fate { Empty, Written, Refused };
+    Fate fate;
+    QString line;
+};
+
+SectionResult refused(const QString& line) { return {SectionResult::Fate::Refused, line}; }
+
+// One section merged by typed key in one transaction.
+SectionResult mergeSection(db::Connection& conn, const QString& table, const ReferenceSection& s) {
     const QStringList columns = clsTableCols::columnsOn(conn, table);
     const QStringList keys = referenceKeys(table);
-    if (s.rows.empty()) return QString();
+    if (s.rows.empty()) return {SectionResult::Fate::Empty, QString()};
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
     // Values converted to the columns' types; a value that does not convert fails the section.
@@ -42,14 +52,14 @@ QString mergeSection(db::Connection& conn, const QString& table, const Reference
     for (const DelimitedLine& l : s.rows) {
         const QStringList values = l.fields.mid(1);
         if (values.size() != columns.size())
-            return QStringLiteral("Ascii File Do not match with the Columns in the table ") + table + kCrLf;
+            return refused(QStringLiteral("Ascii File Do not match with the Columns in the table ") + table + kCrLf);
         rs.addNew();
         try {
             for (int k = 0; k < values.size(); ++k)
                 if (!values[k].isEmpty()) rs.field(k).setValue(Variant(values[k]));
         } catch (const VbError&) {
             rs.cancelUpdate();
-            return improper(table);
+            return refused(improper(table));
         }
         std::vector<Variant> row;
         for (int k = 0; k < rs.fieldCount(); ++k) row.push_back(rs.field(k).value());
@@ -68,7 +78,8 @@ QString mergeSection(db::Connection& conn, const QString& table, const Reference
                         if (columns[c].compare(k, Qt::CaseInsensitive) == 0) return c;
                     return -1;
                 }();
-                if (at < 0 || row[at].isNull() || vb::strOrEmpty(row[at]).trimmed().isEmpty()) return improper(table);
+                if (at < 0 || row[at].isNull() || vb::strOrEmpty(row[at]).trimmed().isEmpty())
+                    return refused(improper(table));
                 where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(columns[at]) + QStringLiteral(" = ?");
                 keyParams.push_back(row[at]);
             }
@@ -101,9 +112,9 @@ QString mergeSection(db::Connection& conn, const QString& table, const Reference
         }
         trans.commit();
     } catch (const VbError&) {
-        return improper(table);
+        return refused(improper(table));
     }
-    return table + QStringLiteral(" Imported Successfully") + kCrLf;
+    return {SectionResult::Fate::Written, table + QStringLiteral(" Imported Successfully") + kCrLf};
 }
 
 }  // namespace
@@ -151,12 +162,40 @@ ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray
             return refuse(s.name + QStringLiteral("  : Not a Reference Table; Get Latest does not update it"));
     }
 
-    // The load pass.
+    // The load pass: each section stands alone, so a refused one leaves those
+    // before and after it written.
     out.kind = ReferenceUpdateOutcome::Kind::Loaded;
-    out.message = QStringLiteral("Import process completed. Click OK to see the Status Report.");
     QString status = referenceHeading(now);
-    for (const ReferenceSection& s : sections) status += mergeSection(conn, tableNamed(conn, s.name), s);
-    out.statusText = status + kCrLf + QStringLiteral("Operation Completed.");
+    QStringList written, refusedOnes;
+    int number = 0;
+    for (const ReferenceSection& s : sections) {
+        ++number;
+        const QString table = tableNamed(conn, s.name);
+        const SectionResult r = mergeSection(conn, table, s);
+        status += r.line;
+        const QString named = QString::number(number) + QStringLiteral(" (") + table + QLatin1Char(')');
+        if (r.fate == SectionResult::Fate::Written) written << named;
+        if (r.fate == SectionResult::Fate::Refused) refusedOnes << named;
+    }
+    out.sectionsWritten = static_cast<int>(written.size());
+    out.sectionsRefused = static_cast<int>(refusedOnes.size());
+    if (refusedOnes.isEmpty()) {
+        out.message = QStringLiteral("Import process completed. Click OK to see the Status Report.");
+        out.statusText = status + kCrLf + QStringLiteral("Operation Completed.");
+        return out;
+    }
+    const int total = out.sectionsWritten + out.sectionsRefused;
+    out.message = written.isEmpty()
+                      ? QStringLiteral("Import process failed: no section was written. Click OK to see the Status Report.")
+                      : QStringLiteral("Import process not completed: %1 of %2 sections were refused. Click OK to see the "
+                                       "Status Report.")
+                            .arg(out.sectionsRefused)
+                            .arg(total);
+    const QString none = QStringLiteral("none");
+    out.statusText = status + kCrLf + QStringLiteral("Sections written: ") +
+                     (written.isEmpty() ? none : written.join(QStringLiteral(", "))) + kCrLf +
+                     QStringLiteral("Sections refused (nothing of them written): ") +
+                     refusedOnes.join(QStringLiteral(", ")) + kCrLf + kCrLf + QStringLiteral("Operation Not Completed.");
     return out;
 }
 

@@ -29,10 +29,16 @@ struct ReferenceUpdateOutcome {
     Kind kind = Kind::InvalidFile;
     QString message;
     QString statusText;
+    // Of a load pass: the sections written and those refused (a section with
+    // no rows is neither). The message says "completed" only when none was
+    // refused; otherwise the status text names both by number and table.
+    int sectionsWritten = 0;
+    int sectionsRefused = 0;
 };
 
 // Both passes over the file's bytes, on conn. Each section is merged in one
-// transaction of its own: a failing section writes nothing.
+// transaction of its own: a failing section writes nothing, and the sections
+// before and after it are written.
 ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray& bytes, const QDateTime& now);
 
 // "Get Latest Process....", the date and time, two line breaks.

@@ -112,8 +112,8 @@ void frmImport::importFile(const QString& chosen) {
         info(exchange::missingPasswordText());
         return;
     }
-    // The chosen file is only read: it is checked and decrypted into a private
-    // copy that goes with the source object.
+    // The chosen file is only read: it is checked and decrypted into memory,
+    // a copy that goes with the source object and never reaches the disk.
     exchange::CertifiedSource source;
     ShowWaitMsg(QStringLiteral("Checking the certified data file..."));
     const exchange::ImportScope s = scope();

@@ -3,6 +3,8 @@
 #include "edit_check/ServerClient.h"
 #include "edit_check/clsECheck.h"
 #include "edit_check/clsCustCalc.h"
+#include "exchange/CertifiedExport.h"
+#include "exchange/CertifiedImport.h"
 #include "foundation/AppInstance.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
@@ -168,6 +170,15 @@ bool OpenSharedConnection() {
     return true;
 }
 
+void ClearExchangeLeftovers(const QString& programFolder) {
+    try {
+        exchange::removeImportLeftovers();
+        exchange::finishInterruptedExports(programFolder, gAdoUtil().Conn());
+    } catch (const std::exception&) {
+        // Nothing here stops the program from starting.
+    }
+}
+
 void createEngineObjects() {
     guarded(kSource, QStringLiteral("Main"), [] {
         installCustCalc();
@@ -202,6 +213,7 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     if (!CheckProgramFolders(programFolder)) return StartOutcome::FoldersMissing;
     SetUpRun(programFolder);
     if (!OpenSharedConnection()) return StartOutcome::DatabaseUnopenable;
+    ClearExchangeLeftovers(programFolder);
     report::setProgramPrinterProvider([] { return &ProgramPrinter(); });
     createEngineObjects();
     if (!CheckServerComponents(hasGlobalParam() ? gParam().ReportYear : 2002))

@@ -49,6 +49,11 @@ void SetUpRun(const QString& programFolder);
 //    True when the connection is open; otherwise the one critical message
 //    naming the file and the reason has been shown.
 bool OpenSharedConnection();
+// 9a. What certified imports and exports left when they were killed: plain
+//    copies are removed, a sealed file whose export the working database
+//    records is put in place, any other is removed. Failures are passed over
+//    (the next start tries again).
+void ClearExchangeLeftovers(const QString& programFolder);
 // 10. The two edit-check engine objects on the shared database utility; the
 //    second becomes the current engine.
 void createEngineObjects();

@@ -8,6 +8,7 @@
 #include "foundation/frmStatus.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 namespace pd::test {
@@ -123,6 +124,53 @@ TEST_F(ReferenceUpdate, AFailingSectionWritesNothingAndTheOthersLoad) {
     const QStringList names = districtNames();
     EXPECT_FALSE(names.join(' ').contains(QStringLiteral("Before bad")));
     EXPECT_TRUE(names.contains(QStringLiteral("99203|Third|OPEN")));
+}
+
+TEST_F(ReferenceUpdate, TheMessageSaysCompletedOnlyWhenEverySectionWasWritten) {
+    QString letters = leaLine("99202", "0", "Refused");
+    letters.replace(QStringLiteral(",Refused,,"), QStringLiteral(",Refused,,seven"));   // letters in LEA_TYPE
+    const QString good1 = "OVM_LEAS,x\r\n" + leaLine("99201", "0", "Written One") + "\r\n\r\n";
+    const QString good2 = "OVM_LEAS,x\r\n" + leaLine("99203", "0", "Written Two") + "\r\n\r\n";
+    const QString bad1 = "OVM_LEAS,x\r\n" + letters + "\r\n\r\n";
+    const QString bad2 = "OVM_LEAS,x\r\n" + leaLine("99203", "0", "Refused") + ",extra\r\n\r\n";
+    const QString empty = "OvmNps,x\r\n\r\n";
+    const struct {
+        const char* what;
+        QString file;
+        int written, refused;
+        QString message;
+        QString ending;   // the status text's end
+        QStringList names;
+    } cases[] = {
+        {"all written (an empty section is not refused)", good1 + empty + good2, 2, 0,
+         "Import process completed. Click OK to see the Status Report.",
+         "OVM_LEAS Imported Successfully\r\nOVM_LEAS Imported Successfully\r\n\r\nOperation Completed.",
+         {"99201|Written One|OPEN", "99203|Written Two|OPEN"}},
+        {"the second refused", good1 + bad1, 1, 1,
+         "Import process not completed: 1 of 2 sections were refused. Click OK to see the Status Report.",
+         "OVM_LEAS Imported Successfully\r\nImproper Data Provided for Table OVM_LEAS. Import Failed\r\n\r\n"
+         "Sections written: 1 (OVM_LEAS)\r\nSections refused (nothing of them written): 2 (OVM_LEAS)\r\n\r\n"
+         "Operation Not Completed.",
+         {"99201|Written One|OPEN"}},
+        {"all refused", bad1 + empty + bad2, 0, 2,
+         "Import process failed: no section was written. Click OK to see the Status Report.",
+         "Sections written: none\r\nSections refused (nothing of them written): 1 (OVM_LEAS), 3 (OVM_LEAS)\r\n\r\n"
+         "Operation Not Completed.",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().execute("UPDATE OVM_LEAS SET SCHOOL_DISTRICT_NAME = 'Before' WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 "
+                       "AND SCHOOL_ID = 0 AND SCHOOL_DISTRICT_ID IN (99201, 99202, 99203)");
+        const ReferenceUpdateOutcome out = run(c.file + "End,\r\n");
+        ASSERT_EQ(out.kind, ReferenceUpdateOutcome::Kind::Loaded);
+        EXPECT_EQ(out.sectionsWritten, c.written);
+        EXPECT_EQ(out.sectionsRefused, c.refused);
+        EXPECT_EQ(out.message, c.message);
+        EXPECT_TRUE(out.statusText.endsWith(c.ending)) << out.statusText.toStdString();
+        QStringList changed = districtNames().filter(QRegularExpression("^9920[123]\\|(?!Before)"));
+        EXPECT_EQ(changed, c.names);
+    }
 }
 
 TEST_F(ReferenceUpdate, TheWindowChecksTheFileTypeAndShowsTheStatus) {

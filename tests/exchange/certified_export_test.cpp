@@ -2,6 +2,7 @@
 
 #include "exchange/CertifiedExport.h"
 #include "exchange/SqlRows.h"
+#include "foundation/WaitMessage.h"
 #include "platform/db/SealedFile.h"
 
 #include <QDir>
@@ -136,7 +137,7 @@ TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseSt
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_TRUE(r.message.contains("ATT_SD")) << r.message.toStdString();
-    EXPECT_TRUE(exportFolderEntries().isEmpty());
+    EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);
 }
@@ -295,3 +296,84 @@ TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {
 }
 
 }  // namespace
+
+namespace {
+
+QFileDevice::Permissions othersAndGroup() {
+    return QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+}
+
+}  // namespace
+
+TEST_F(CertifiedExportTest, ThePlainCopyIsTheOwnersOnlyAndTheFileIsNamedOnlyOnceRecorded) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    // Looks into the export folder at every step of the run.
+    int copiesSeen = 0;
+    bool copyOpenToOthers = false;
+    bool namedBeforeRecorded = false;
+    const auto previous = setProgressSink([&](const QString&) {
+        for (const QFileInfo& dir :
+             QDir(exportDir()).entryInfoList({".export-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QFileInfo copy(QDir(dir.absoluteFilePath()).filePath("copy.db"));
+            if (!copy.exists()) continue;
+            ++copiesSeen;
+            if (copy.permissions() & othersAndGroup()) copyOpenToOthers = true;
+        }
+        if (QFileInfo::exists(root.file("Export/V2_05_2002_1_99_99201_Dec_16_2002_15_17_22")) &&
+            count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",
+                  {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))}) == 0)
+            namedBeforeRecorded = true;
+    });
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    setProgressSink(previous);
+    ASSERT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+    EXPECT_GT(copiesSeen, 0);
+    EXPECT_FALSE(copyOpenToOthers);
+    EXPECT_FALSE(namedBeforeRecorded);
+    EXPECT_EQ(exportFolderEntries(), QStringList{r.fileName});
+}
+
+TEST_F(CertifiedExportTest, AnExportTheWorkingDatabaseRefusesToRecordLeavesNoFile) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("CREATE TRIGGER no_record BEFORE INSERT ON EXPORT_FILE_INFO BEGIN "
+                    "SELECT RAISE(ABORT, 'record refused'); END");
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.message.contains("record refused")) << r.message.toStdString();
+    EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+}
+
+TEST_F(CertifiedExportTest, WhatKilledExportsLeftIsFinishedOrRemovedAtTheNextStart) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    ASSERT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+    const QDir exportFolder(exportDir());
+    const QString recorded = ".sealing-20021216151722-" + r.fileName;
+    // Laid out as kills leave them: killed after the record and before the
+    // rename; killed before the record (another run, a second later); killed
+    // while sealing; killed with the plain copy in place.
+    ASSERT_TRUE(QFile::rename(r.filePath, exportFolder.filePath(recorded)));
+    const QString unrecorded = ".sealing-20021216151723-V2_05_2002_1_99_99201_Dec_16_2002_15_17_23";
+    ASSERT_TRUE(QFile::copy(exportFolder.filePath(recorded), exportFolder.filePath(unrecorded)));
+    ASSERT_TRUE(QFile::copy(exportFolder.filePath(recorded), exportFolder.filePath(recorded + ".Xk3Lq9")));
+    ASSERT_TRUE(exportFolder.mkpath(".export-Qw12Er"));
+    QFile copy(exportFolder.filePath(".export-Qw12Er/copy.db"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("plain rows");
+    copy.close();
+
+    const ExportLeftovers done = finishInterruptedExports(root.path(), working);
+    EXPECT_EQ(done.placed, QStringList{r.fileName});
+    QStringList removed = done.removed;
+    removed.sort();
+    EXPECT_EQ(removed, (QStringList{".export-Qw12Er", recorded + ".Xk3Lq9", unrecorded}));
+    EXPECT_EQ(exportFolderEntries(), QStringList{r.fileName});
+    openFile(r);   // the placed file is the whole sealed file
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
+
+    // Nothing left: a second start changes nothing.
+    const ExportLeftovers again = finishInterruptedExports(root.path(), working);
+    EXPECT_TRUE(again.placed.isEmpty());
+    EXPECT_TRUE(again.removed.isEmpty());
+}

@@ -9,7 +9,9 @@
 #include "platform/db/SealedFile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -464,4 +466,125 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
     const MergeResult m = merge(countyOffice());
     EXPECT_TRUE(m.ok) << m.error.toStdString();
     EXPECT_GT(m.copied, 0);
+}
+
+TEST_F(CertifiedImportTest, FormsKeyedByAUniqueIndexRoundTripWithTheirKeysAndStatus) {
+    // Tables with no primary key: a row is told apart by the unique index,
+    // which holds TaxType and TYPE besides the common keys.
+    const struct {
+        const char* form;
+        const char* table;
+        const char* rows;   // the exporting side's rows of district 99201, 2002 P-1
+    } forms[] = {
+        {"29", "TAX",
+         "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+         "RES_SCHOOL_DISTRICT_ID, TaxType, Secured, Total, CERT_KEY) VALUES "
+         "(99, 99201, 2002, 1, 0, 99, 99201, 0, 1500.25, 1500.25, 71), (99, 99201, 2002, 1, 0, 99, 99201, 1, 300, 300, -72)"},
+        {"93", "DISTSCHLLIMITK12",
+         "INSERT INTO DistSchlLimitK12 (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, TYPE, "
+         "NumberOfTeacher, DaterApproved, CERT_KEY) VALUES (99, 99201, 2002, 1, 0, 1, 4, '2002-10-01 00:00:00', 81), "
+         "(99, 99201, 2002, 1, 0, 2, 6.5, NULL, 82)"},
+        {"56", "GATEPROCESS",
+         "INSERT INTO GateProcess (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "PYP2ADA_District, TotalPYP2ADA, CERT_KEY) VALUES (2002, 1, 99, 99201, 0, 812.5, 812.5, 5601)"},
+        // A worksheet whose rows carry no record key: the status row brings
+        // its certificate number.
+        {"87", "AB602",
+         "INSERT INTO AB602 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, A1, A2) "
+         "VALUES (2002, 1, 99, 99201, 0, 12.5, 7)"},
+    };
+    auto r = districtRequest();
+    r.programs.clear();
+    r.exportTime = r.exportTime.addSecs(2);
+    for (const auto& f : forms) {
+        for (db::Connection* c : {&working, &target})
+            c->execute(QStringLiteral("DELETE FROM %1 WHERE SCHOOL_DISTRICT_ID = 99201").arg(f.table));
+        working.execute(f.rows);
+        status(99201, 0, 2, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", QString(f.form).toInt());
+        r.programs.push_back({f.table, f.form, f.table, "No", "3"});
+    }
+    // The importing side holds the county row of the property taxes already.
+    target.execute("INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                   "RES_SCHOOL_DISTRICT_ID, TaxType, Secured) VALUES (99, 99201, 2002, 1, 0, 99, 99201, 0, 1)");
+    const CertifiedExportResult e = runCertifiedExport(r, working);
+    ASSERT_EQ(e.outcome, CertifiedExportResult::Outcome::Exported) << e.message.toStdString();
+    sealed = e.filePath;
+
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.overwritten, 1);
+    EXPECT_EQ(m.copied, 5);
+    clsGlobalParam ctx;
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.table);
+        const QString rows = QStringLiteral("SELECT * FROM %1 WHERE SCHOOL_DISTRICT_ID = 99201 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
+                                 .arg(f.table);
+        EXPECT_EQ(dump(target, rows), dump(working, rows));
+        db::Recordset exported;
+        exported.open(rows, working);
+        const SqlResult st = queryRows(target, "SELECT CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR FROM LEA_FORMS_STATUS "
+                                               "WHERE FORM_NO = ? AND SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0 AND "
+                                               "FISCAL_YEAR = 2002 AND PERIOD_ID = 1",
+                                       {Variant(QString(f.form).toInt())});
+        ASSERT_EQ(st.rows.size(), 1u);
+        const long certificate = QString(f.table) == "AB602" ? 6699 : certkey::groupKey(exported, GetSortOrder(ctx, f.table));
+        EXPECT_EQ(st.rows[0][0].toLong(), certificate);
+        EXPECT_EQ(st.rows[0][1].toLong(), exported.recordCount());
+        EXPECT_EQ(st.rows[0][2].toLong(), 0);
+    }
+}
+
+TEST_F(CertifiedImportTest, APairListedManyTimesIsMergedOnce) {
+    // 200 copies of the one export row, some in other letter case.
+    tamper("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+           "INSERT INTO EXPORT_FILE_INFO SELECT e.* FROM EXPORT_FILE_INFO e, n;"
+           "UPDATE EXPORT_FILE_INFO SET FORM_GROUP_NAME = 'att_sd' WHERE rowid % 3 = 0;");
+    ASSERT_TRUE(accept(countyOffice()));
+    ASSERT_EQ(source.conn().scalar("SELECT COUNT(*) FROM EXPORT_FILE_INFO").toLong(), 200);
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    const long n = working.scalar("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 "
+                                  "AND PERIOD_ID = 1").toLong();
+    EXPECT_EQ(m.copied, n);
+    EXPECT_EQ(m.overwritten, 0) << "a listed-again pair was merged again over its own rows";
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(m.log, QString("Import Group: School District Attendance\r\n\tNumber of Records Copied = %1\r\n"
+                             "\tNumber of Records Overwritten = 0\r\n\r\n").arg(n));
+}
+
+TEST_F(CertifiedImportTest, AnOpenedFileLeavesNothingOnDiskAndEarlierLeftoversGoAtStart) {
+    test::TempDir temp;
+    // The temporary folder of this test only, restored however it ends.
+    struct TempFolder {
+        QByteArray saved = qgetenv("TMPDIR");
+        explicit TempFolder(const QString& path) { qputenv("TMPDIR", path.toLocal8Bit()); }
+        ~TempFolder() { saved.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", saved); }
+    } tempFolder(temp.path());
+    ASSERT_EQ(QFileInfo(QDir::tempPath()).canonicalFilePath(), QFileInfo(temp.path()).canonicalFilePath());
+    const auto entries = [&] {
+        return QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList dataBefore = QDir(office.file("Data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // Open, as an import does up to its merge: the decrypted file is nowhere
+    // on disk, so a kill at this point leaves nothing.
+    ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+    EXPECT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice()));
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(QDir(office.file("Data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), dataBefore);
+    source.close();
+
+    // What killed imports of earlier versions left: this user's folders of
+    // decrypted copies go; anything else of a like name stays.
+    for (const char* folder : {"pd-unsealed-a1B2c3", "pd-import-Zx9y8W", "pd-unsealed-kept"}) {
+        QDir(temp.path()).mkpath(folder);
+        QFile f(QDir(temp.path()).filePath(QString::fromLatin1(folder) + "/certified.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain rows");
+    }
+    QFile other(QDir(temp.path()).filePath("pd-import-abcdef"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));   // a file, not a folder
+    other.close();
+    EXPECT_EQ(removeImportLeftovers(), 2);
+    EXPECT_EQ(entries(), (QStringList{"pd-import-abcdef", "pd-unsealed-kept"}));
 }

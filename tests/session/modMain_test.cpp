@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "foundation/ErrHandler.h"
+#include "platform/db/Connection.h"
 #include "session/modMain.h"
 
 #include <QCoreApplication>
@@ -186,6 +187,30 @@ TEST_F(StartupTest, WithoutALogonWindowStartUpSaysSoAndEnds) {
     EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
     EXPECT_EQ(ui::MsgBoxScript::shown().front().text, logonUnavailableText());
+}
+
+TEST_F(StartupTest, StartUpFinishesOrClearsWhatAKilledExportLeft) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);   // with the server component rows
+    {
+        db::Connection c;
+        c.open(test::connectionStringFor(dir.file("Data/OVMLEA.db")));
+        c.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                  "SCHOOL_ID, CERTIFIED_DATE) VALUES ('ATT_SD', 2002, 1, 99, 99201, 0, '2002-12-16 15:17:22')");
+    }
+    const QDir exportFolder(dir.file("Export"));
+    for (const char* name : {".sealing-20021216151722-V2_05_2002_1_99_99201_Dec_16_2002_15_17_22",   // recorded
+                             ".sealing-20021216151800-V2_05_2002_1_99_99201_Dec_16_2002_15_18_00",   // not recorded
+                             ".export-k1LLed/copy.db"}) {
+        exportFolder.mkpath(QFileInfo(exportFolder.filePath(name)).path());
+        QFile f(exportFolder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("content");
+    }
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
+    EXPECT_EQ(exportFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"V2_05_2002_1_99_99201_Dec_16_2002_15_17_22"});
 }
 
 TEST_F(StartupTest, ReadSettingsTurnsThePeriodSettingIntoTheReportPeriod) {

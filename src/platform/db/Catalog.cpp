@@ -17,6 +17,13 @@ void prepare(Connection* c, const char* sql, Stmt& s) {
         c->fail(QString::fromUtf8(sql));
 }
 
+// Prepares a statement of one parameter, ?1, bound to a text.
+void prepare(Connection* c, const char* sql, Stmt& s, const QString& first) {
+    prepare(c, sql, s);
+    const QByteArray t = first.toUtf8();
+    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+}
+
 QString textAt(sqlite3_stmt* st, int i) {
     const unsigned char* p = sqlite3_column_text(st, i);
     return p ? QString::fromUtf8(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, i))
@@ -41,9 +48,7 @@ QString storedTableName(Connection* c, const QString& table) {
     prepare(c,
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE "
             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1",
-            s);
-    const QByteArray t = table.toUtf8();
-    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+            s, table);
     const int rc = sqlite3_step(s.st);
     if (rc == SQLITE_ROW) return textAt(s.st, 0);
     if (rc != SQLITE_DONE) c->fail(QStringLiteral("reading the table list"));
@@ -55,9 +60,7 @@ std::vector<RawColumn> readColumns(Connection* c, const QString& table) {
     const QString name = storedTableName(c, table);
     if (name.isEmpty()) return out;
     Stmt s;
-    prepare(c, "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid", s);
-    const QByteArray t = name.toUtf8();
-    sqlite3_bind_text(s.st, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    prepare(c, "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid", s, name);
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         RawColumn r;
@@ -139,6 +142,42 @@ QStringList Catalog::primaryKey(const QString& table) const {
     QStringList out;
     for (const RawColumn& r : keys) out << r.info.name;
     return out;
+}
+
+QStringList Catalog::rowKey(const QString& table) const {
+    QStringList key = primaryKey(table);
+    if (!key.isEmpty()) return key;
+    Connection* c = requireConn();
+    const QString stored = storedTableName(c, table);
+    if (stored.isEmpty()) return key;
+    // pragma_index_info gives an expression's place with no name.
+    Stmt s;
+    prepare(c,
+            "SELECT l.name, i.name FROM pragma_index_list(?1) l JOIN pragma_index_info(l.name) i "
+            "WHERE l.\"unique\" = 1 AND l.partial = 0 ORDER BY l.name, i.seqno",
+            s, stored);
+    QString current;
+    QStringList columns;
+    bool plain = true;
+    auto consider = [&] {
+        if (!current.isEmpty() && plain && !columns.isEmpty() && (key.isEmpty() || columns.size() < key.size()))
+            key = columns;
+    };
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        const QString index = textAt(s.st, 0);
+        if (index != current) {
+            consider();
+            current = index;
+            columns.clear();
+            plain = true;
+        }
+        if (sqlite3_column_type(s.st, 1) == SQLITE_NULL) plain = false;
+        else columns << textAt(s.st, 1);
+    }
+    if (rc != SQLITE_DONE) c->fail(QStringLiteral("reading the indexes of %1").arg(stored));
+    consider();
+    return key;
 }
 
 }  // namespace pd::db

@@ -40,6 +40,10 @@ public:
     ColumnInfo column(const QString& table, const QString& column) const;
     // Primary-key columns in key order; empty when the table has none.
     QStringList primaryKey(const QString& table) const;
+    // The columns that identify one row: the primary key, or for a table that
+    // has none its unique index over plain columns (of several, the one of
+    // fewest columns, then the first by name); empty when there is neither.
+    QStringList rowKey(const QString& table) const;
 
 private:
     Connection* requireConn() const;

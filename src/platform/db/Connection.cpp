@@ -259,6 +259,43 @@ void Connection::open(const QString& connectionString) {
     m_savepoints.clear();
 }
 
+void Connection::openImage(unsigned char* bytes, std::int64_t size, std::int64_t capacity) {
+    close();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_free(bytes);
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        raiseDb(msg, QStringLiteral("opening a database in memory"));
+    }
+    // A file of a database in WAL mode says so in its header (bytes 18 and 19
+    // are 2); a database in memory has no WAL, so it is read as a rollback
+    // journal database, which the content is.
+    if (size >= 20 && bytes[18] == 2 && bytes[19] == 2) bytes[18] = bytes[19] = 1;
+    // From here SQLite owns the bytes, whatever happens.
+    if (sqlite3_deserialize(db, "main", bytes, size, capacity,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        raiseDb(msg, QStringLiteral("opening a database in memory"));
+    }
+    sqlite3_extended_result_codes(db, 0);
+    char* errmsg = nullptr;
+    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &errmsg) !=
+        SQLITE_OK) {
+        const QString msg = QString::fromUtf8(errmsg ? errmsg : sqlite3_errmsg(db));
+        sqlite3_free(errmsg);
+        sqlite3_close_v2(db);
+        raiseDb(msg, QStringLiteral("opening a database in memory"));
+    }
+    registerFunctions(db);
+    m_db = db;
+    m_path.clear();
+    m_transDepth = 0;
+    m_rollbackOnly = false;
+    m_savepoints.clear();
+}
+
 StatementCache& Connection::statements() {
     if (!m_statements) m_statements = std::make_unique<StatementCache>();
     return *m_statements;

@@ -6,6 +6,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     // is not empty). The file must exist; raises VbError on failure. Opening an
     // open connection closes it first.
     void open(const QString& connectionString = QString());
+    // Opens a database held in memory: the bytes of a database file, size of
+    // them in use in room for capacity, allocated with sqlite3_malloc64. The
+    // connection takes the memory over (SQLite frees it when it closes, and
+    // on failure). Nothing is read from or written to a disk; the connection
+    // names no file. Raises VbError when the bytes are no database.
+    void openImage(unsigned char* bytes, std::int64_t size, std::int64_t capacity);
     void close();   // does nothing when closed
     bool isOpen() const { return m_db != nullptr; }
     ObjectState state() const { return isOpen() ? ObjectState::Open : ObjectState::Closed; }

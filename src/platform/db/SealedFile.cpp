@@ -1,15 +1,16 @@
 #include "platform/db/SealedFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <sodium.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pd::db::sealed {
@@ -77,6 +78,11 @@ Limits Limits::standard() {
 }
 Limits Limits::minimal() {
     return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+bool Limits::readable() const {
+    const Limits low = minimal(), high = standard();
+    return opsLimit >= low.opsLimit && opsLimit <= high.opsLimit && memLimit >= low.memLimit &&
+           memLimit <= high.memLimit;
 }
 
 SealError::SealError(Kind kind, const QString& message)
@@ -146,13 +152,13 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const QString
         throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be written: ") + out.errorString());
 }
 
-void unsealFile(const QString& sealedPath, const QString& plainPath, const QString& password) {
-    ensureSodium();
-    const QString name = fileName(sealedPath);
-    QFile in(sealedPath);
-    if (!in.open(QIODevice::ReadOnly))
-        throw SealError(SealError::Kind::Io, name + QStringLiteral(" could not be read: ") + in.errorString());
+namespace {
 
+// Reads and checks sealedPath, handing each decrypted part to write (false:
+// the part could not be kept). Raises SealError; onFailure runs first.
+template <typename Write, typename OnFailure>
+void unsealInto(const QString& sealedPath, const QString& password, QFile& in, Write&& write, OnFailure&& onFailure) {
+    const QString name = fileName(sealedPath);
     const QByteArray head = in.read(kHeaderSize);
     if (head.isEmpty())
         throw SealError(SealError::Kind::NotSealed, name + QStringLiteral(" is empty: it is not a certified data file."));
@@ -162,16 +168,14 @@ void unsealFile(const QString& sealedPath, const QString& plainPath, const QStri
     if (head.size() < kHeaderSize)
         throw SealError(SealError::Kind::Truncated, name + QStringLiteral(" is incomplete (the file was cut short)."));
     const auto* header = reinterpret_cast<const unsigned char*>(head.constData());
-    const std::uint64_t ops = getU64(header + 16);
-    const std::uint64_t mem = getU64(header + 24);
-    if (getU32(header + 8) != kVersion || getU32(header + 12) != crypto_pwhash_ALG_ARGON2ID13 ||
-        ops < crypto_pwhash_OPSLIMIT_MIN || ops > crypto_pwhash_OPSLIMIT_SENSITIVE || mem < crypto_pwhash_MEMLIMIT_MIN ||
-        mem > crypto_pwhash_MEMLIMIT_SENSITIVE)
+    const Limits limits{getU64(header + 16), getU64(header + 24)};
+    // Refused before any work: the limits are the file's to name, not to raise.
+    if (getU32(header + 8) != kVersion || getU32(header + 12) != crypto_pwhash_ALG_ARGON2ID13 || !limits.readable())
         throw SealError(SealError::Kind::NotSealed,
                         name + QStringLiteral(" is a certified data file of a format this program does not read."));
 
     Key key;
-    deriveKey(key, password, header + 32, ops, mem);
+    deriveKey(key, password, header + 32, limits.opsLimit, limits.memLimit);
     unsigned char check[32];
     keyCheck(check, header, key);
     if (sodium_memcmp(check, header + kKeyCheckOffset, 32) != 0)
@@ -181,19 +185,16 @@ void unsealFile(const QString& sealedPath, const QString& plainPath, const QStri
     if (crypto_secretstream_xchacha20poly1305_init_pull(&state, header + kStreamHeaderOffset, key.bytes.data()) != 0)
         throw SealError(SealError::Kind::Damaged, name + QStringLiteral(" is damaged."));
 
-    QFile::remove(plainPath);
-    QFile out(plainPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be created: ") + out.errorString());
+    std::vector<unsigned char> plain(kChunk);
     auto fail = [&](SealError::Kind kind, const QString& message) {
-        out.close();
-        QFile::remove(plainPath);
+        sodium_memzero(plain.data(), plain.size());
+        sodium_memzero(&state, sizeof state);
+        onFailure();
         throw SealError(kind, message);
     };
     const QString damaged = name + QStringLiteral(" is damaged: its content fails the check.");
     const QString truncated = name + QStringLiteral(" is incomplete (the file was cut short).");
 
-    std::vector<unsigned char> plain(kChunk);
     bool final = false;
     while (!final) {
         const QByteArray len = in.read(4);
@@ -208,31 +209,138 @@ void unsealFile(const QString& sealedPath, const QString& plainPath, const QStri
                                                        reinterpret_cast<const unsigned char*>(message.constData()), n,
                                                        header, kHeaderSize) != 0)
             fail(SealError::Kind::Damaged, damaged);
-        if (out.write(reinterpret_cast<const char*>(plain.data()), static_cast<qint64>(plainLen)) !=
-            static_cast<qint64>(plainLen))
-            fail(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be written: ") + out.errorString());
+        if (const QString why = write(plain.data(), static_cast<std::uint64_t>(plainLen)); !why.isEmpty())
+            fail(SealError::Kind::Io, why);
         final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
     }
     if (!in.atEnd()) fail(SealError::Kind::Damaged, damaged);
     sodium_memzero(plain.data(), plain.size());
     sodium_memzero(&state, sizeof state);
-    if (!out.flush()) fail(SealError::Kind::Io, out.errorString());
+}
+
+void openSealed(QFile& in, const QString& sealedPath) {
+    ensureSodium();
+    if (!in.open(QIODevice::ReadOnly))
+        throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be read: ") + in.errorString());
+}
+
+}  // namespace
+
+void unsealFile(const QString& sealedPath, const QString& plainPath, const QString& password) {
+    QFile in(sealedPath);
+    openSealed(in, sealedPath);
+    QFile out(plainPath);
+    bool created = false;
+    auto create = [&] {
+        QFile::remove(plainPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return fileName(plainPath) + QStringLiteral(" could not be created: ") + out.errorString();
+        created = true;
+        return QString();
+    };
+    auto removeOutput = [&] {
+        if (!created) return;
+        out.close();
+        QFile::remove(plainPath);
+    };
+    unsealInto(
+        sealedPath, password, in,
+        [&](const unsigned char* bytes, std::uint64_t n) {
+            if (!created)
+                if (QString why = create(); !why.isEmpty()) return why;
+            if (out.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(n)) != static_cast<qint64>(n))
+                return fileName(plainPath) + QStringLiteral(" could not be written: ") + out.errorString();
+            return QString();
+        },
+        removeOutput);
+    if (!created)
+        if (QString why = create(); !why.isEmpty()) throw SealError(SealError::Kind::Io, why);
+    if (!out.flush()) {
+        const QString why = out.errorString();
+        removeOutput();
+        throw SealError(SealError::Kind::Io, why);
+    }
     out.close();
 }
 
-UnsealedCopy::UnsealedCopy(const QString& sealedPath, const QString& password) {
-    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("pd-unsealed-XXXXXX")));
-    if (!dir.isValid())
-        throw SealError(SealError::Kind::Io, QStringLiteral("No private folder for the opened file: ") + dir.errorString());
-    const QString path = dir.filePath(QStringLiteral("certified.db"));
-    unsealFile(sealedPath, path, password);   // on failure the folder goes with dir
-    dir.setAutoRemove(false);
-    m_dir = dir.path();
-    m_path = path;
+PlainImage unsealToMemory(const QString& sealedPath, const QString& password) {
+    QFile in(sealedPath);
+    openSealed(in, sealedPath);
+    // The content is never larger than the file that holds it.
+    PlainImage image = PlainImage::withCapacity(static_cast<std::uint64_t>(std::max<qint64>(in.size() - kHeaderSize, 1)));
+    unsealInto(
+        sealedPath, password, in,
+        [&](const unsigned char* bytes, std::uint64_t n) {
+            return image.append(bytes, n) ? QString() : fileName(sealedPath) + QStringLiteral(" is damaged.");
+        },
+        [&] { image = PlainImage(); });
+    return image;
 }
 
-UnsealedCopy::~UnsealedCopy() {
-    if (!m_dir.isEmpty()) QDir(m_dir).removeRecursively();
+// ---- PlainImage ----------------------------------------------------------------
+
+PlainImage::~PlainImage() { reset(); }
+
+PlainImage::PlainImage(PlainImage&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0)) {}
+
+PlainImage& PlainImage::operator=(PlainImage&& other) noexcept {
+    if (this != &other) {
+        reset();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+void PlainImage::reset() {
+    if (m_data) {
+        sodium_memzero(m_data, static_cast<size_t>(m_capacity));
+        sqlite3_free(m_data);
+    }
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+}
+
+PlainImage PlainImage::withCapacity(std::uint64_t capacity) {
+    PlainImage image;
+    image.m_data = static_cast<unsigned char*>(sqlite3_malloc64(std::max<std::uint64_t>(capacity, 1)));
+    if (!image.m_data)
+        throw SealError(SealError::Kind::Io, QStringLiteral("There is not enough memory to open the file."));
+    image.m_capacity = std::max<std::uint64_t>(capacity, 1);
+    return image;
+}
+
+PlainImage PlainImage::ofFile(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw SealError(SealError::Kind::Io, fileName(path) + QStringLiteral(" could not be read: ") + in.errorString());
+    PlainImage image = withCapacity(static_cast<std::uint64_t>(in.size()));
+    std::vector<char> part(kChunk);
+    for (;;) {
+        const qint64 n = in.read(part.data(), static_cast<qint64>(part.size()));
+        if (n < 0)
+            throw SealError(SealError::Kind::Io, fileName(path) + QStringLiteral(" could not be read: ") + in.errorString());
+        if (n == 0) break;
+        if (!image.append(reinterpret_cast<const unsigned char*>(part.data()), static_cast<std::uint64_t>(n)))
+            throw SealError(SealError::Kind::Io, fileName(path) + QStringLiteral(" changed while it was read."));
+    }
+    return image;
+}
+
+bool PlainImage::append(const unsigned char* bytes, std::uint64_t n) {
+    if (n > m_capacity - m_size) return false;
+    std::memcpy(m_data + m_size, bytes, static_cast<size_t>(n));
+    m_size += n;
+    return true;
+}
+
+unsigned char* PlainImage::release() {
+    m_size = m_capacity = 0;
+    return std::exchange(m_data, nullptr);
 }
 
 }  // namespace pd::db::sealed

@@ -24,8 +24,14 @@
 // (Argon2id) over the password and the salt with the limits of the header.
 //
 // Writing goes to a temporary file beside the target, renamed over it only
-// when complete. Reading decrypts into a private file (owner read/write only),
-// removed again when the content fails to check; nothing half-read is left.
+// when complete. Reading decrypts either into memory, for SQLite to open as an
+// in-memory database (nothing of the content ever reaches a disk), or into a
+// private file (owner read/write only), removed again when the content fails
+// to check; nothing half-read is left.
+//
+// A reader takes only headers whose limits are within those the writer uses:
+// the header is outside input, and its limits decide how much time and memory
+// the key derivation costs before the password can be told wrong.
 
 #include <QString>
 #include <cstdint>
@@ -38,11 +44,13 @@ struct Limits {
     std::uint64_t opsLimit;
     std::uint64_t memLimit;
     // The limits certified files are written with (libsodium's interactive
-    // grade: 2 passes over 64 MiB). A reader accepts at most its "sensitive"
-    // grade, so a forged header cannot ask for unbounded work.
+    // grade: 2 passes over 64 MiB), and the most a reader accepts.
     static Limits standard();
     // The smallest the library allows (tests, benchmarks of the rest).
     static Limits minimal();
+    // Whether a header asking for these limits is read: each between the
+    // minimal and the standard value.
+    bool readable() const;
 };
 
 class SealError : public std::runtime_error {
@@ -72,20 +80,39 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const QString
 // exist afterwards. Raises SealError.
 void unsealFile(const QString& sealedPath, const QString& plainPath, const QString& password);
 
-// A sealed file decrypted into a folder of its own that only this user may
-// read; the folder and the plain copy go with the object.
-class UnsealedCopy {
+// The decrypted content of a sealed file, held in memory that SQLite
+// allocated, so that a connection can take it over as an in-memory database
+// (Connection::openImage). Wiped and freed with the object unless released.
+class PlainImage {
 public:
-    // Raises SealError (nothing is left behind then).
-    UnsealedCopy(const QString& sealedPath, const QString& password);
-    ~UnsealedCopy();
-    UnsealedCopy(const UnsealedCopy&) = delete;
-    UnsealedCopy& operator=(const UnsealedCopy&) = delete;
-    QString path() const { return m_path; }
+    PlainImage() = default;
+    ~PlainImage();
+    PlainImage(PlainImage&& other) noexcept;
+    PlainImage& operator=(PlainImage&& other) noexcept;
+    PlainImage(const PlainImage&) = delete;
+    PlainImage& operator=(const PlainImage&) = delete;
+
+    // Room for at most capacity bytes; raises SealError when there is no memory.
+    static PlainImage withCapacity(std::uint64_t capacity);
+    // A whole file's bytes (an unsealed database); raises SealError.
+    static PlainImage ofFile(const QString& path);
+
+    unsigned char* data() const { return m_data; }
+    std::uint64_t size() const { return m_size; }
+    std::uint64_t capacity() const { return m_capacity; }
+    bool append(const unsigned char* bytes, std::uint64_t n);
+    // Hands the memory over (it came from sqlite3_malloc64); the object is empty after.
+    unsigned char* release();
+
 private:
-    QString m_dir;
-    QString m_path;
+    void reset();
+    unsigned char* m_data = nullptr;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_capacity = 0;
 };
+
+// Checks and decrypts sealedPath into memory. Raises SealError.
+PlainImage unsealToMemory(const QString& sealedPath, const QString& password);
 
 // True when the file starts with the container's magic.
 bool looksSealed(const QString& path);

@@ -135,6 +135,23 @@ TEST_F(CatalogDb, PrimaryKeyInKeyOrder) {
     EXPECT_TRUE(cat.primaryKey("NONE").isEmpty());
 }
 
+TEST_F(CatalogDb, RowKeyIsThePrimaryKeyElseTheTightestUniqueIndexOverColumns) {
+    conn.executeScript(
+        "CREATE TABLE Taxes (C LONG, D LONG, KIND SHORT, AMOUNT DOUBLE);"
+        "CREATE UNIQUE INDEX Taxes_Wide ON Taxes (C, D, KIND, AMOUNT);"
+        "CREATE UNIQUE INDEX Taxes_Key ON Taxes (D, C, KIND);"
+        "CREATE UNIQUE INDEX Taxes_Partial ON Taxes (C) WHERE KIND = 9;"
+        "CREATE UNIQUE INDEX Taxes_Expression ON Taxes (C, lower(KIND));"
+        "CREATE INDEX Taxes_Plain ON Taxes (D);"
+        "CREATE TABLE Indexed (C LONG, D LONG);"
+        "CREATE INDEX Indexed_D ON Indexed (D);");
+    Catalog cat(&conn);
+    EXPECT_EQ(cat.rowKey("OVM_LEAS"), QStringList({"SCHOOL_DISTRICT_ID", "FISCAL_YEAR"}));
+    EXPECT_EQ(cat.rowKey("taxes"), QStringList({"D", "C", "KIND"}));
+    EXPECT_TRUE(cat.rowKey("Indexed").isEmpty());
+    EXPECT_TRUE(cat.rowKey("NO_SUCH_TABLE").isEmpty());
+}
+
 TEST_F(CatalogDb, NeedsAnOpenConnection) {
     Catalog none;
     EXPECT_THROW(none.tables(), VbError);

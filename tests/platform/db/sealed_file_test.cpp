@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SealedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -103,23 +104,74 @@ TEST_F(SealedFileTest, WrongOrEmptyPasswordIsRefused) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("x")));
 }
 
-TEST_F(SealedFileTest, AForgedHeaderCannotAskForUnboundedWork) {
-    QByteArray b = bytes(box);
-    for (int i = 0; i < 8; ++i) b[24 + i] = static_cast<char>(0xff);   // memory limit
-    write(box, b);
-    EXPECT_EQ(unsealKind(), SealError::Kind::NotSealed);
+TEST_F(SealedFileTest, AHeaderAskingForMoreThanTheWriterUsesIsRefusedBeforeAnyKeyWork) {
+    const QByteArray good = bytes(box);
+    const std::uint64_t ops = sealed::Limits::standard().opsLimit, mem = sealed::Limits::standard().memLimit;
+    struct Case {
+        const char* what;
+        std::uint64_t ops, mem;
+    };
+    const std::vector<Case> cases{
+        {"one pass more than the writer's", ops + 1, sealed::Limits::minimal().memLimit},
+        {"one byte more memory than the writer's", sealed::Limits::minimal().opsLimit, mem + 1},
+        {"the library's highest grade (4 passes over 1 GiB)", 4, 1ull << 30},
+        {"560 MiB", ops, 560ull << 20},
+        {"every bit set", ~0ull, ~0ull},
+        {"no passes", 0, mem},
+        {"memory below the library's least", ops, sealed::Limits::minimal().memLimit - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray b = good;
+        for (int i = 0; i < 8; ++i) {
+            b[16 + i] = static_cast<char>(c.ops >> (8 * i));
+            b[24 + i] = static_cast<char>(c.mem >> (8 * i));
+        }
+        write(box, b);
+        // Not "wrong password": the key was never derived.
+        EXPECT_EQ(unsealKind(), SealError::Kind::NotSealed);
+    }
+    // Files sealed at the writer's limits, and below them, still open.
+    for (const sealed::Limits& limits : {sealed::Limits::standard(), sealed::Limits::minimal()}) {
+        sealed::sealFile(plain, box, "shared secret", limits);
+        EXPECT_NO_THROW(sealed::unsealToMemory(box, "shared secret"));
+    }
 }
 
-TEST_F(SealedFileTest, AnUnsealedCopyLivesInAPrivateFolderThatGoesWithIt) {
-    QString folder;
-    {
-        sealed::UnsealedCopy copy(box, "shared secret");
-        folder = QFileInfo(copy.path()).path();
-        EXPECT_EQ(bytes(copy.path()), bytes(plain));
-        EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+TEST_F(SealedFileTest, UnsealingIntoMemoryOpensTheDatabaseAndWritesNothingToDisk) {
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    sealed::PlainImage image = sealed::unsealToMemory(box, "shared secret");
+    ASSERT_EQ(image.size(), static_cast<std::uint64_t>(QFileInfo(plain).size()));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())), bytes(plain));
+    Connection c;
+    const auto size = static_cast<std::int64_t>(image.size()), capacity = static_cast<std::int64_t>(image.capacity());
+    c.openImage(image.release(), size, capacity);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").toLong(), 30000);
+    c.execute("UPDATE T SET NAME = 'changed in memory' WHERE ID = 1");   // the copy may be written
+    EXPECT_EQ(c.filePath(), QString());
+    c.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+
+    const struct {
+        const char* what;
+        QByteArray content;
+        SealError::Kind kind;
+    } refused[] = {
+        {"flipped content byte", [&] { QByteArray b = bytes(box); b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 1); return b; }(),
+         SealError::Kind::Damaged},
+        {"cut short", bytes(box).left(bytes(box).size() - 10), SealError::Kind::Truncated},
+    };
+    EXPECT_THROW(sealed::unsealToMemory(box, "wrong"), SealError);
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        write(box, r.content);
+        try {
+            sealed::unsealToMemory(box, "shared secret");
+            ADD_FAILURE() << "the file opened";
+        } catch (const SealError& e) {
+            EXPECT_EQ(e.kind(), r.kind);
+        }
     }
-    EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_THROW(sealed::UnsealedCopy(box, "wrong"), SealError);
 }
 
 TEST_F(SealedFileTest, ResealingReplacesTheFileWhole) {
