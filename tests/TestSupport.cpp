@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <stdexcept>
 
@@ -31,21 +32,16 @@ static QStringList scriptsIn(const QString& folder) {
     return out;
 }
 
+// The database is built as the program's build builds it: by pd_makedb, which
+// runs the scripts and then works out the keys of the rows they wrote.
 void buildWorkingDb(const QString& path, bool withData) {
-    QFile::remove(path);
-    QFile create(path);
-    if (!create.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create test database");
-    create.close();
-    db::Connection c;
-    c.open(connectionStringFor(path));
     QStringList scripts = scriptsIn("schema");
     if (withData) scripts += scriptsIn("data");
-    for (const QString& s : scripts) {
-        QFile f(s);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + s.toStdString());
-        c.executeScript(QString::fromUtf8(f.readAll()));
-    }
-    c.close();
+    QProcess makedb;
+    makedb.setProcessChannelMode(QProcess::MergedChannels);
+    makedb.start(QStringLiteral(PD_MAKEDB), QStringList{path} + scripts);
+    if (!makedb.waitForFinished(120000) || makedb.exitStatus() != QProcess::NormalExit || makedb.exitCode() != 0)
+        throw std::runtime_error("cannot build the test database: " + makedb.readAll().toStdString());
 }
 
 QString connectionStringFor(const QString& path) {

@@ -23,7 +23,8 @@ private:
 };
 
 // Creates a database file at path from the scripts of db/schema (and, when
-// withData, db/data), in file-name order.
+// withData, db/data), in file-name order, with pd_makedb as the build does:
+// the keys of the rows the scripts wrote are worked out by the program.
 void buildWorkingDb(const QString& path, bool withData = true);
 
 // A connection string of the program's form naming the file.

@@ -3,7 +3,8 @@
 -- Maple Run Elementary (99201, grades K-8, takes part in the county office's
 -- adult education), Ridgecrest Union High (99202, grades 9-12) and Willowbend
 -- Unified (99203, grades K-12). The figures are made up; each row's totals are
--- those the calculation gives. CERT_KEY stays empty until a row is saved.
+-- those the calculation gives. The database builder works out
+-- each row's CERT_KEY and the form's status row.
 INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
     ELEM_REGSCHL_KINDER, ELEM_REGSCHL_GRADE1TO3, ELEM_REGSCHL_GRADE4TO6, ELEM_REGSCHL_GRADE7TO8,
     ELEM_REGSCHL_GRADE9TO12, ELEM_REGSCHL_CONT, ELEM_REGSCHL_OPP, ELEM_REGSCHL_HOME,

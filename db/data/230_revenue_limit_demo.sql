@@ -4,7 +4,8 @@
 -- district with the special revenue-limit adjustment exception, so only its
 -- row carries line B-5), and Form O for the county office (10991, which has no
 -- ERAF exception in the directory, so its B-1 stays closed and 0). Line D-2 and
--- Form O's B-5 are Annual lines and stay 0 in P-1. The figures are made up; CERT_KEY stays empty until a row is saved.
+-- Form O's B-5 are Annual lines and stay 0 in P-1. The figures are made up; the database builder works out
+-- each row's CERT_KEY and the form's status row.
 INSERT INTO DistrictLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
     PriorYearADANonCharterSchlool, PriorYearADAResidentPupilNonCharterSchlool, ADAAdjustment,
     AverageDailyAttendanceADA, AdjustmentsOfADANecessarySmallSchool, SecondPrincipalADA,

@@ -7,7 +7,7 @@
 -- adding rows: the add-record dialog offers Willowbend on both forms (the
 -- flags are those of db/data/900_demo_county.sql). Every
 -- figure is made up. Each row's totals are those the calculation gives;
--- CERT_KEY stays empty until a row is saved. The Maple Run row of form 22
+-- the database builder works out each row's CERT_KEY and the form's status row. The Maple Run row of form 22
 -- reports less cumulative enrollment (B-7) than grades 9 - 12 ADA (A-5), so
 -- its edit check has a finding.
 

@@ -5,8 +5,8 @@
 -- P-2 of 2002-03, kept under the school's own district: each school has a
 -- resident row, Brightpath also a non-resident row, and each an
 -- hours-and-days row (neither school ceased operation, so no days). The figures are made up;
--- the totals are those the calculation gives. No status row is stored: the
--- first save from the window writes it.
+-- the totals are those the calculation gives. The database builder works
+-- out each row's CERT_KEY and the form's status row.
 
 -- Brightpath Charter Academy (unified district, form 45): resident pupils of Willowbend
 INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO, Kinder1, ClassKinder1, G1to31, ClassG1to31, G4to61, ClassG4to61, G7to81, ClassG7to81, G9to121, ClassG9to121, Kinder2, ClassKinder2, G1to32, ClassG1to32, G4to62, ClassG4to62, G7to82, ClassG7to82, G9to122, ClassG9to122, Kinder3, ClassKinder3, G1to33, ClassG1to33, G4to63, ClassG4to63, G7to83, ClassG7to83, G9to123, ClassG9to123, Kinder4, ClassKinder4, G1to34, ClassG1to34, G4to64, ClassG4to64, G7to84, ClassG7to84, G9to124, ClassG9to124, RES_ELEM_ADA_TOT, RES_HIGH_ADA_TOT, ClassTotElem, ClassTotHigh, RES_ELEM_GRADE1TO12_ENROLL, RES_HIGH_GRADE1TO12_ENROLL, RES_ELEM_SP_ED_KINDER, ClassB2Elem, RES_ELEM_SP_ED_56836_1TO3, ClassB4Elem, RES_ELEM_SP_ED_56836_4TO6, ClassB6Elem, RES_ELEM_SP_ED_56836_7TO8, ClassB8Elem, RES_HIGH_SP_ED_56836_9TO12, ClassB10High, OptionDay)

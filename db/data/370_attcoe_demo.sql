@@ -2,8 +2,8 @@
 -- the invented demo county office 10991 (db/data/900_demo_county.sql) and its
 -- adult education allocation to two districts of residence of the demo
 -- county. Line B-4 High School (AdultsHigh) equals the allocation's total.
--- The figures are made up; each row carries the CERT_KEY its saving gives,
--- as the form's certificate number reads them.
+-- The figures are made up; the database builder works out each
+-- row's CERT_KEY and the form's status row.
 INSERT INTO AttCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
     CountySchoolTuitionFundElementary, JuvenileHallsHomesCampsElementary, CountyGroupHomeInstitutionPupilsElementary,
     CommunitySchoolsPupilsElementary1, CommunitySchoolsPupilsElementary2, CommunitySchoolsPupilsElementary3,
@@ -33,10 +33,10 @@ VALUES
      45.6, 12.4, 3.2, 30.75, 4.1, 2.5,
      1820, 640, 410, 0, 5.5,
      2460, 915, 0, 1380, 8.25,
-     -611595243);
+     NULL);
 
 INSERT INTO AeCoe (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID,
     RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName, ADA, CERT_KEY)
 VALUES
-    (99, 10991, 2002, 1, 0, 99, 99201, 'Demo County', 'Maple Run Elementary School District', 12.5, 1830978906),
-    (99, 10991, 2002, 1, 0, 99, 99203, 'Demo County', 'Willowbend Unified School District', 18.25, -598079790);
+    (99, 10991, 2002, 1, 0, 99, 99201, 'Demo County', 'Maple Run Elementary School District', 12.5, NULL),
+    (99, 10991, 2002, 1, 0, 99, 99203, 'Demo County', 'Willowbend Unified School District', 18.25, NULL);

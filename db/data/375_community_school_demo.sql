@@ -6,9 +6,8 @@
 --   the county-operated charter school 9900021, P-1 of 2002-03 (form 47, table
 --   AttCoeCHCcSe): Maple Run and Ridgecrest, every classroom-based line within
 --   its line.
--- The figures are made up; the totals are what the calculation gives, and each
--- row carries the CERT_KEY its saving gives, as the form's certificate number
--- reads them.
+-- The figures are made up; the totals are what the calculation gives, and the
+-- database builder works out each row's CERT_KEY and the form's status row.
 INSERT INTO AttCoeCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
     RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName,
     CountyCommunitySchoolsElemantary, SpecialDayClassElementary, SpecialDayClassExtendedYearElementary,
@@ -19,9 +18,9 @@ INSERT INTO AttCoeCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, S
     TotalADAHigh, CERT_KEY)
 VALUES
     (2002, 2, 99, 10991, 0, 99, 99201, 'Demo County', 'Maple Run Elementary School District',
-     12.5, 3.25, 0.5, 1.75, 0.25, 18.25, 0, 0, 0, 0, 0, 0, 1196384576),
+     12.5, 3.25, 0.5, 1.75, 0.25, 18.25, 0, 0, 0, 0, 0, 0, NULL),
     (2002, 2, 99, 10991, 0, 99, 99203, 'Demo County', 'Willowbend Unified School District',
-     8.5, 2.25, 0.5, 1.25, 0.25, 12.75, 15.5, 4.75, 0.75, 2.5, 0.5, 24, 1815854165);
+     8.5, 2.25, 0.5, 1.25, 0.25, 12.75, 15.5, 4.75, 0.75, 2.5, 0.5, 24, NULL);
 
 INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
     RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName,
@@ -38,7 +37,7 @@ INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID,
 VALUES
     (2002, 1, 99, 10991, 9900021, 99, 99201, 'Demo County', 'Maple Run Elementary School District',
      6.5, 4, 2.25, 2, 0.5, 0.5, 1, 0.75, 0.25, 0, 10.5, 7.25,
-     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 516972639),
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL),
     (2002, 1, 99, 10991, 9900021, 99, 99202, 'Demo County', 'Ridgecrest Union High School District',
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-     9.75, 6.5, 3.5, 3, 1.25, 1, 2, 1.5, 0.5, 0.25, 17, 12.25, -1608210529);
+     9.75, 6.5, 3.5, 3, 1.25, 1, 2, 1.5, 0.5, 0.25, 17, 12.25, NULL);

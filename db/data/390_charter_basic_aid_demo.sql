@@ -6,7 +6,8 @@
 -- district of the demo county that is neither basic aid nor the school's own
 -- (the only district the add-record dialog offers); its classroom-based ADA
 -- lies within its ADA total. P-2 is left empty, for adding the row with Add
--- New. Every figure is made up; CERT_KEY stays empty until a row is saved.
+-- New. Every figure is made up; the database builder works
+-- out each row's CERT_KEY and the forms' status rows.
 INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
     RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ADA_TOT, ClassADA, CERT_KEY)
 VALUES

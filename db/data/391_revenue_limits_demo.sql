@@ -4,8 +4,8 @@
 -- limit of Willowbend Unified (99203): one school of each type, the
 -- continuation high school with its date of approval. The basic aid form of
 -- Ridgecrest Union High (99202, the basic aid district) for two districts of
--- residence. The figures are made up; CERT_KEY stays empty until a row is
--- saved.
+-- residence. The figures are made up; the database builder works out each
+-- row's CERT_KEY and the forms' status rows.
 INSERT INTO DistSchlLimitK12 (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, TYPE, SCHOOLNAME,
                               NumberOfTeacher, DaterApproved)
 VALUES

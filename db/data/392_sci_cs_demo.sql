@@ -4,8 +4,8 @@
 -- within its line, 6th hour ADA reported for the 7th and 8th hour pupil
 -- hours, CalWORKS ADA within its ROC/P and adult lines, so the edit check
 -- passes it. P-1 is left empty for a first try of the form. The figures are
--- made up; the C-10 totals are what the calculation gives, and the row carries
--- the CERT_KEY its saving gives, as the form's certificate number reads it.
+-- made up; the C-10 totals are what the calculation gives, and the
+-- database builder works out the row's CERT_KEY and the form's status row.
 INSERT INTO SciCs (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
     CountySchoolTuitionFundElementary, CountySchoolTuitionFundHigh, ClassCountySchoolTuitionFundElementary,
     ClassCountySchoolTuitionFundHigh, JuvenileHallsHomesCampsElementary, JuvenileHallsHomesCampsHigh,
@@ -49,4 +49,4 @@ VALUES
      2.75, 4.25, 2.5, 4, 0.5, 1, 0.5, 1, 0.25, 0.5, 0.25, 0.5, 1, 2, 0.75, 1.75, 0.5, 1.25, 0.5, 1, 120, 260,
      40, 90, 0, 6.5, 0, 5.25, 0, 2.25, 0, 2, 0, 1.5, 0, 1.25, 0, 8.75, 0, 8, 0, 1.25, 0, 1, 0, 2, 0, 1.5,
      1200, 1800, 300, 650, 240, 180, 60, 80, 40, 55, 150, 30, 2155, 2630, 0, 420,
-     -1682879459);
+     NULL);

@@ -12,9 +12,9 @@
 --   one transfer in (to Maple Run) and one out (from Willowbend). The rows add
 --   up as the form's rules ask (allocated 25.5 + 1 in - 0.5 out = 26 over the
 --   districts, operated 26, DIS staff 2.5 and 1), so Check/Save finds nothing.
---   Each row carries the CERT_KEY a save gives it and the form its status row
---   as its Check/Save left it (certificate number over the three tables, six
---   records, no findings).
+--   The form has its status row as its Check/Save left it (no findings; the
+--   database builder works out each row's CERT_KEY and the form's certificate
+--   number over the three tables and its six records).
 -- * P-1 and Annual stay empty for trying Add New; a P-1 save empties the P-2
 --   check's counts.
 
@@ -40,7 +40,7 @@ VALUES (99301, 99, 0, 2002, 2,
     9.5, 6.0, 2.0, 8.5, 26.0,
     3.0, 1.0, 6.5, 5.0, 2.5, 1.0, 'SelpaAU',
     'One SDC unit transferred in from Lakeside SELPA to Maple Run; half a DIS unit transferred out from Willowbend.',
-    1132059197);
+    NULL);
 
 INSERT INTO InfantFundingAllocation (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID,
     SelpaAUDist, SelpaAUDistSchoolId,
@@ -55,26 +55,26 @@ VALUES
     -- the county office: as allocated
     (99301, 99, 0, 2002, 2, 10991, 0,
      1.5, 1.5, 1.5, 1.5,   1.0, 1.0, 1.0, 1.0,   0, 0, 0, 0,   1.0, 1.0, 1.0, 1.0,
-     0, 0, 0, 0,   3.0, 3.0, 3.0, 3.0,   1.0, 0.5, 1160080059),
+     0, 0, 0, 0,   3.0, 3.0, 3.0, 3.0,   1.0, 0.5, NULL),
     -- Maple Run: one non-severe one-aide SDC unit more in P-2 (the transfer in)
     (99301, 99, 0, 2002, 2, 99201, 0,
      0.5, 0.5, 0.5, 0.5,   0, 0, 0, 0,   2.0, 2.0, 3.0, 3.0,   2.0, 2.0, 2.0, 2.0,
-     0.5, 0.5, 0.5, 0.5,   3.0, 3.0, 3.0, 3.0,   0.5, 0, -236230522),
+     0.5, 0.5, 0.5, 0.5,   3.0, 3.0, 3.0, 3.0,   0.5, 0, NULL),
     -- Willowbend: half a DIS unit less in P-2 (the transfer out)
     (99301, 99, 0, 2002, 2, 99203, 0,
      1.0, 1.0, 1.0, 1.0,   0, 0, 0, 0,   3.5, 3.5, 3.5, 3.5,   2.0, 2.0, 2.0, 2.0,
-     1.5, 1.5, 1.5, 1.5,   3.0, 3.0, 2.5, 2.5,   1.0, 0.5, 1379441126);
+     1.5, 1.5, 1.5, 1.5,   3.0, 3.0, 2.5, 2.5,   1.0, 0.5, NULL);
 
 INSERT INTO InfantFundingTransfer (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID,
     SelpaAU, SelpaAuSchoolId, SelpaAuName, SelpaDist, SelpaDistSchoolId, SelpaDistrictName, TrType,
     TrSDC1, TrSDC2, TrRs, TrDIS, CERT_KEY)
 VALUES
     (99301, 99, 0, 2002, 2, 98301, 0, 'Lakeside SELPA', 99201, 0, 'Maple Run Elementary School District', 1,
-     1.0, 0, 0, 0, 699459551),
+     1.0, 0, 0, 0, NULL),
     (99301, 99, 0, 2002, 2, 98301, 0, 'Lakeside SELPA', 99203, 0, 'Willowbend Unified School District', 2,
-     0, 0, 0, 0.5, -1258471355);
+     0, 0, 0, 0.5, NULL);
 
 INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID,
     CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE,
     PY_FORMS_CORRECTED, PY_REASON_CODE)
-VALUES (102, 99, 99301, 0, 2002, 2, -923041149, 6, 0, 0, '2003-02-14 11:05:32', '2003-02-14 11:05:32', 'No', 0);
+VALUES (102, 99, 99301, 0, 2002, 2, NULL, 6, 0, 0, '2003-02-14 11:05:32', '2003-02-14 11:05:32', 'No', 0);

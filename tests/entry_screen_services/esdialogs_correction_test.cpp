@@ -54,6 +54,7 @@ TEST_F(CorrectionTest, ListsReasonsInCodeOrderAndStoresTheChosenCode) {
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_FALSE(w.bDataChanged);
 
+    const QStringList before = statusRows();
     w.cboRCode->setCurrentIndex(2);
     EXPECT_TRUE(w.bDataChanged);
     w.txtnotes->setPlainText("  recounted ADA ");
@@ -62,10 +63,11 @@ TEST_F(CorrectionTest, ListsReasonsInCodeOrderAndStoresTheChosenCode) {
     EXPECT_TRUE(w.cmdDelete->isEnabled());
     EXPECT_FALSE(w.bDataChanged);
     // The chosen entry's own code, the note as typed; no other row changes.
-    EXPECT_EQ(statusRows(), (QStringList{"12|99201|2|Yes|5|  recounted ADA ", "12|99201|3|No|0|",
-                                         "12|99202|2|No|0|", "13|99201|2|No|0|", "24|99203|2|No|0|",
-                                         "102|99301|2|No|0|", "110|99203|2|No|0|", "111|99203|2|No|0|",
-                                         "112|99203|2|No|0|"}));
+    QStringList expected = before;
+    ASSERT_TRUE(expected.contains("12|99201|2|No|0|"));
+    expected.replace(expected.indexOf("12|99201|2|No|0|"), "12|99201|2|Yes|5|  recounted ADA ");
+    EXPECT_EQ(statusRows(), expected);
+    EXPECT_TRUE(before.contains("12|99202|2|No|0|"));
 }
 
 TEST_F(CorrectionTest, OpensInTheCorrectedStateFromTheHandedValues) {

@@ -123,13 +123,14 @@ TEST_F(PeriodCopyTest, ReplacesMatchesAddsRowsKeysEveryRowAndWritesTheStatus) {
 
 TEST_F(PeriodCopyTest, AFailingStepLeavesEverythingAsItWas) {
     const QStringList before = p2();
+    const QString statusSql = "SELECT NUM_RECORD || '|' || CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = 29 "
+                              "AND SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2";
+    const QString statusBefore = vb::strOrEmpty(conn().scalar(statusSql));
     PeriodCopyPlan s = plan();
     s.recompute = [](db::Recordset&) { throw VbError(err::Overflow, "Overflow"); };
     EXPECT_THROW(copyPeriodRows(conn(), ctx, s, {QVariantList{99201}, QVariantList{99202}}), VbError);
     EXPECT_EQ(p2(), before);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 29 AND SCHOOL_DISTRICT_ID = 10991 "
-                    "AND PERIOD_ID = 2 AND NUM_RECORD IS NOT NULL"),
-              0);
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(statusSql)), statusBefore);
 }
 
 TEST_F(PeriodCopyTest, DialogCopiesTheChosenItemsAndAsksOnClose) {

@@ -250,6 +250,7 @@ protected:
 };
 
 TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) {
+    working.execute("DELETE FROM LEA_FORMS_STATUS");   // only the status rows this case writes
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     status(99203, 0, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "

@@ -136,8 +136,8 @@ TEST_F(ReferenceDb, KeysFollowTheKeyListOrAUniqueIndex) {
     // A second row under the same key is refused, and the text keys ignore case.
     Transaction t(conn);
     EXPECT_THROW(conn.execute("INSERT INTO Param (FISCAL_YEAR, COLA) VALUES (2002, 1)"), std::exception);
-    conn.execute("INSERT INTO TRUV_FORM_GROUP_CERT (FORM_GROUP, SNO) VALUES ('NOGROUP', 2)");
-    EXPECT_THROW(conn.execute("INSERT INTO TRUV_FORM_GROUP_CERT (FORM_GROUP, SNO) VALUES ('nogroup', 2)"),
+    conn.execute("INSERT INTO TRUV_FORM_GROUP_CERT (FORM_GROUP, SNO) VALUES ('NEWFORM', 2)");
+    EXPECT_THROW(conn.execute("INSERT INTO TRUV_FORM_GROUP_CERT (FORM_GROUP, SNO) VALUES ('newform', 2)"),
                  std::exception);
     // The directories have no key: a user may add an entry whose code is listed
     // under another name.
@@ -243,7 +243,8 @@ TEST_F(ReferenceDb, SummaryTotalsCountAMissingHalfAsZeroAndListsKeepTheirOrder) 
 
     // The status list: an LEA without status rows still has one row, with no period.
     EXPECT_EQ(count("SELECT COUNT(*) FROM CHECKLIST WHERE SCHOOL_NAME = 'Pine Flat High' AND PERIOD_ID IS NULL"), 1);
-    conn.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+    conn.execute("DELETE FROM LEA_FORMS_STATUS WHERE PERIOD_ID = 1");   // only the rows written here
+    conn.execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                  "PERIOD_ID, NUM_RECORD) VALUES (21, 99, 99202, 0, 2002, 1, 1), (111, 99, 99202, 0, 2002, 1, 2)");
     EXPECT_EQ(count("SELECT COUNT(*) FROM CHECKLIST WHERE SCHOOL_DISTRICT_NAME = 'Ridgecrest Union High School "
                     "District' AND SCHOOL_NAME = SCHOOL_DISTRICT_NAME AND PERIOD_ID = 1"),

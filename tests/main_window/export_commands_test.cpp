@@ -32,7 +32,7 @@ protected:
         exchange::frmQuestions::setHeadlessHook([](exchange::frmQuestions& q) { q.cmdOK->click(); });
         ui::MsgBoxScript::clear();
         db::Connection& c = gAdoUtil().Conn();
-        c.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+        c.execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                   "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, "
                   "LAST_MODIFIED_DATE) VALUES (21, 99, 99201, 0, 2002, 1, 6699, 1, 0, 0, '2002-12-01 10:00:00', "
                   "'2002-12-01 09:00:00')");

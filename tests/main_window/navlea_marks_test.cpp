@@ -142,7 +142,8 @@ TEST_F(NavLeaTest, GetSelectedWalksACopyAndFallsBackToTheFocus) {
                     {Variant(district)})
             .toLong();
     };
-    ASSERT_EQ(statusRowsOf(99203), 4);   // the demo small-school forms of P-2
+    const long demoStatusRows = statusRowsOf(99203);   // the demo forms' own rows
+    ASSERT_GT(demoStatusRows, 0);
 
     // Nothing marked: the LEA with the focus.
     w.mintLEACount = 0;
@@ -150,7 +151,7 @@ TEST_F(NavLeaTest, GetSelectedWalksACopyAndFallsBackToTheFocus) {
     EXPECT_EQ(rowsOf(a), std::vector<std::string>{"99202|0|||99"});
     EXPECT_EQ(w.mintLEACount, 1);
     // The walk took no other LEA into the context or the forms grid.
-    EXPECT_EQ(statusRowsOf(99203), 4);
+    EXPECT_EQ(statusRowsOf(99203), demoStatusRows);
     EXPECT_EQ(gParam().DistrictID, 99202);
 
     clickLea(w, 0, 0);

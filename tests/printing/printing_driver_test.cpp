@@ -52,13 +52,14 @@ TEST_F(PrintingTest, TheReportLoopPrintsWithoutPreviewAndLogsTheStatusRowsCount)
     // The small school group's forms log three tabs deep; a Null count leaves its place empty.
     PrintLogText.clear();
     gParam().FormNo = 100;
-    conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+    conn().execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID) VALUES (100, 99, 99203, 0, 2002, 1)");
     EXPECT_EQ(mPrintForm(ctx, table), PrintOutcome::Printed);
     EXPECT_EQ(PrintLogText, "\t\t\t- Number of Record(s) Printed = \r\n");
 }
 
 TEST_F(PrintingTest, WithoutAStatusRowTheLoopSaysWhichRowIsMissing) {
+    conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 21");   // the demo form's own row
     ReportLoopActive = true;
     const clsGlobalParam ctx = context();
     QString table = "ATT_SD";

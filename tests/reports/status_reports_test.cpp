@@ -16,7 +16,7 @@ using reports::makeStatusLayout;
 class StatusTest : public ReportsTest {
 protected:
     void addStatus(int formNo, int district, int school, int period, int records) {
-        conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+        conn().execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                        "PERIOD_ID, NUM_RECORD) VALUES (?, 99, ?, ?, 2002, ?, ?)",
                        {formNo, district, school, period, records});
     }
@@ -65,6 +65,7 @@ TEST_F(StatusTest, ColumnRulesBindOrHideTheBoxes) {
 }
 
 TEST_F(StatusTest, StatusReportCountsFormsPerLeaAndLeavesThePrinterAsItWas) {
+    conn().execute("DELETE FROM LEA_FORMS_STATUS");   // only the status rows this case writes
     addStatus(21, 99201, 0, 1, 3);
     addStatus(110, 99201, 0, 1, 2);
     addStatus(41, 99203, 9900011, 1, 1);

@@ -395,7 +395,7 @@ TEST_P(ResidenceWindowTest, AddSaveCheckPrintAndDelete) {
 
 TEST_P(ResidenceWindowTest, SaveKeysEveryRowAndKeepsTheStoredCounts) {
     useDistrict(99202, "Ridgecrest Union High School District", "HIGH", 1);
-    conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+    conn().execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) "
                    "VALUES (?, 99, 99202, 0, 2002, 1, 3, 1, '2003-01-15 10:00:00')",
                    {Variant(GetParam().formNo)});

@@ -59,6 +59,8 @@ protected:
         use(kUnified, 2);
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // Each case starts from the demo rows as never saved from the window.
+        gAdoUtil().Conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 45");
         sys::ComponentLoader::setProgramDir(builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2));
         report::setPrinterInstalledOverride(0);

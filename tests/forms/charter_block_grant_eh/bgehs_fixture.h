@@ -45,6 +45,8 @@ protected:
         setPeriod(2);
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // Each case starts from the demo rows as never saved from the window.
+        gAdoUtil().Conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 43");
         EngineSnapshot::resetShared();
         installCustCalc();
         report::setPrinterInstalledOverride(0);

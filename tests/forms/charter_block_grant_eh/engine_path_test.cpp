@@ -57,6 +57,8 @@ protected:
         g.FormNo = 43;
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // Each case starts from the demo rows as never saved from the window.
+        gAdoUtil().Conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 43");
         EngineSnapshot::resetShared();
         installCustCalc();
         setErrorLogViewer([this](db::Recordset& rows, const clsGlobalParam&) { findings = rows.recordCount(); });

@@ -48,6 +48,8 @@ protected:
         setPeriod(2);
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // Each case starts from the demo rows as never saved from the window.
+        gAdoUtil().Conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 41");
         sys::ComponentLoader::setProgramDir(builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2));
         report::setPrinterInstalledOverride(0);

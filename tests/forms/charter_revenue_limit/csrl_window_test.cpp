@@ -431,12 +431,13 @@ TEST_F(CsRlWindowTest, AFailedCalculationStoresNothingAndKeepsWhatWasTyped) {
     type("NumberOfSchDayST", "150");
     gCalculationProgID = QStringLiteral("NoSuchServer.clsCalculate");
     ui::MsgBoxScript::clear();
+    const Variant keyBefore = stored("CERT_KEY", 2);
     EXPECT_FALSE(w.Save());
     EXPECT_EQ(boxTexts().value(0), cannotCreateCalculationText());
     EXPECT_DOUBLE_EQ(stored("ELEM_REGSCHL_KINDER", 2).toDouble(), 40.5);
     EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 2).toDouble(), 0);
     EXPECT_EQ(stored("OptionDay", 2).toLong(), 0);
-    EXPECT_TRUE(stored("CERT_KEY", 2).isNull());
+    EXPECT_EQ(stored("CERT_KEY", 2).toLong(), keyBefore.toLong());
     EXPECT_EQ(status(2), "none");
     // The row in memory is the stored row again; the pages keep the typing.
     EXPECT_DOUBLE_EQ(w.rsFormRow()->value("NumberOfSchDayST").toDouble(), 0);

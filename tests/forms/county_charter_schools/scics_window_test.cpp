@@ -233,7 +233,7 @@ TEST_F(SciCsWindowTest, ThreePagesWithTheirLinesClosedBoxesAndTabOrder) {
 
 TEST_F(SciCsWindowTest, ANewSchoolSavedCheckedPrintedAndDeleted) {
     // Another form's status row of the school, which nothing here touches.
-    conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+    conn().execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) "
                    "VALUES (47, 99, 10991, 9900021, 2002, 1, 4, 2, '2003-01-15 10:00:00')");
     const QString other = status(47);

@@ -363,7 +363,7 @@ TEST_F(CommunitySchoolWindowTest, TheColumnsFollowTheResidenceSpanOfTheReportYea
 
 TEST_F(CommunitySchoolWindowTest, AFailedCalculationStoresNothingAndRecordsNoCheck) {
     useForm(false, 2);
-    conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+    conn().execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_RECORD) VALUES (46, 99, 10991, 0, 2002, 2, 2)");
     CommunitySchoolWindow& w = open();
     // The demo rows carry the keys and totals a save gives them.

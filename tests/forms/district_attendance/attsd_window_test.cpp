@@ -453,6 +453,9 @@ TEST_F(AttSdWindowTest, TheReportPrintsTheReportYearsDirectoryRowOnceInItsFormat
     conn().execute("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = -1234.5, ELEM_REGSCHL_GRADE1TO3 = 0, "
                    "HIGH_REGSCHL_KINDER = 777, ELEM_SUMMERSCHL_GRADEK12_CORE = 12345.4, HIGH_ADA_CALWORK1 = 3 "
                    "WHERE PERIOD_ID = 1 AND SCHOOL_DISTRICT_ID = 99203");
+    // The form as never saved: its status row has no certificate number.
+    conn().execute("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = NULL WHERE FORM_NO = 21 AND PERIOD_ID = 1 AND "
+                   "SCHOOL_DISTRICT_ID = 99203");
     clsGlobalParam ctx;
     gParam().CopyTo(ctx);
     rptATT_SD rpt;

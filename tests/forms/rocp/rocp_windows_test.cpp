@@ -48,6 +48,8 @@ protected:
 
 TEST_F(RocpWindowsTest, SmallHighSchoolFormAsTheDistrictsUser) {
     districtUser();
+    // The district's attendance form as never saved.
+    conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99202");
     frmRocpSchool w;
     w.show();
     test::pump();
