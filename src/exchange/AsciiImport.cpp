@@ -850,6 +850,21 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             flush();
         };
 
+        // A large file touches many pages of the table in its one
+        // transaction: a page cache of 64 MB for the import spares rereading them.
+        struct PageCache {
+            db::Connection& c;
+            Variant before;
+            explicit PageCache(db::Connection& conn) : c(conn), before(conn.scalar(QStringLiteral("PRAGMA cache_size"))) {
+                c.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+            }
+            ~PageCache() {
+                try {
+                    c.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(before.toLong()));
+                } catch (...) {
+                }
+            }
+        } pageCache(conn);
         db::Transaction trans(conn);
         int standing = 0;
         std::vector<Lea> written;
