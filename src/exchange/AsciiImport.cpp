@@ -749,11 +749,13 @@ bool exists(db::Connection& conn, const QString& table, const KeyCondition& k) {
     return !v.isEmpty() && !v.isNull();
 }
 
-// Deletes the stored record and inserts the row whole; CERT_KEY from the file
-// (keepCertKey, when the file gives one) or computed over the stored row.
-void writeRow(db::Connection& conn, const AsciiTable& t, std::size_t r, const KeyCondition& k, bool keepCertKey) {
+// Deletes the stored record (when there is one) and inserts the row whole;
+// CERT_KEY from the file (keepCertKey, when the file gives one) or computed
+// over the stored row.
+void writeRow(db::Connection& conn, const AsciiTable& t, std::size_t r, const KeyCondition& k, bool keepCertKey, bool stored) {
     if (keepCertKey && t.value(r, kCertKey).isNull()) keepCertKey = false;
-    conn.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE ") + k.where, k.params);
+    if (stored)
+        conn.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE ") + k.where, k.params);
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE 1 <> 1"), conn);
     rs.addNew();
@@ -889,7 +891,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     (write ? copied : skipped)++;
                 }
                 if (write) {
-                    writeRow(conn, main, r, k, wide);
+                    writeRow(conn, main, r, k, wide, there);
                     Lea l{main.value(r, "FISCAL_YEAR"), main.value(r, "PERIOD_ID"), main.value(r, "COUNTY_ID"),
                           main.value(r, "SCHOOL_DISTRICT_ID"), main.value(r, "SCHOOL_ID")};
                     if (l.school.isNull()) l.school = Variant(0);
@@ -919,8 +921,9 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 for (std::size_t r = 0; r < rows.rows.size(); ++r) {
                     // Each row is found and replaced by its own key.
                     const KeyCondition k = keyCondition(rows, r, fkeys);
-                    (exists(conn, further.table, k) ? overwritten : copied)++;
-                    writeRow(conn, rows, r, k, false);
+                    const bool stored = exists(conn, further.table, k);
+                    (stored ? overwritten : copied)++;
+                    writeRow(conn, rows, r, k, false, stored);
                 }
             });
         }
