@@ -8,6 +8,7 @@
 #include "foundation/frmMessageBox.h"
 #include "foundation/frmStatus.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -69,16 +70,16 @@ void frmImportAscii::showProgress(int done, int total) {
 
 void frmImportAscii::cmdAction_Click() {
     const QDateTime stamp = QDateTime::currentDateTime();
-    setEnabled(false);
+    // The window takes no input meanwhile; its file dialog and boxes do.
+    ui::InputBlock busy(this);
     mstrformname.clear();
-    struct Enable {
+    struct Restore {
         frmImportAscii* w;
-        ~Enable() {
+        ~Restore() {
             ScreenMouseEnabled(true);
             w->prgImport->setVisible(false);
-            w->setEnabled(true);
         }
-    } enable{this};
+    } restore{this};
 
     const QString folder = QDir(gParam().BasePath).filePath(QStringLiteral("Import"));
     const QString path = ui::getOpenFileName(QStringLiteral("Import Data File"), QStringLiteral("Text (*.txt)"), folder, this);
