@@ -33,8 +33,8 @@ inline QPushButton* commandButton(QWidget* parent, const QString& caption, const
     return b;
 }
 
-// Runs the dialog modally. Headless, it is only shown and the hook, when set,
-// plays the user.
+// Runs the dialog modally, with the normal pointer while it waits for the
+// user. Headless, it is only shown and the hook, when set, plays the user.
 template <class Dialog>
 void runModal(Dialog& w, const std::function<void(Dialog&)>& hook) {
     if (ui::MsgBoxScript::headless()) {
@@ -42,6 +42,7 @@ void runModal(Dialog& w, const std::function<void(Dialog&)>& hook) {
         if (hook) hook(w);
         return;
     }
+    ui::NormalCursorGuard arrow;
     w.exec();
 }
 

@@ -263,7 +263,8 @@ void Export::walk() {
     const QString statusSql = QStringLiteral(
         "SELECT rowid, NUM_RECORD, PY_FORMS_CORRECTED, "
         "CASE WHEN NUM_RECORD > 0 AND NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE >= LAST_MODIFIED_DATE "
-        "AND LAST_MODIFIED_DATE IS NOT NULL THEN 1 ELSE 0 END "
+        "AND LAST_MODIFIED_DATE IS NOT NULL THEN 1 ELSE 0 END, "
+        "CASE WHEN NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE < LAST_MODIFIED_DATE THEN 1 ELSE 0 END "
         "FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? "
         "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
     db::Transaction t(copy);
@@ -292,6 +293,10 @@ void Export::walk() {
                     exported.push_back({p.formNo.toLongLong(), lea.county(), lea.district(), lea.school()});
                 } else if (row[1].isNull()) {
                     message = QStringLiteral("-- No Records to Export.");
+                    remove = true;
+                } else if (row[4].toLong() == 1) {
+                    // No errors, but changed since its last check.
+                    message = QStringLiteral("-- Export Failed: changed after the last Check/Save; run Check/Save again.");
                     remove = true;
                 } else {
                     message = QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");

@@ -9,6 +9,7 @@
 #include "foundation/frmStatus.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/InputBlock.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -79,13 +80,13 @@ exchange::ImportScope frmImport::scope() const {
 }
 
 void frmImport::cmdfile_Click() {
-    setEnabled(false);
+    // The window takes no input meanwhile; its file dialog and boxes do.
+    ui::InputBlock busy(this);
     m_lastLog.clear();
     txtFileName->clear();
     const QString chosen = ui::getOpenFileName(QStringLiteral("Import Data File"), QStringLiteral("V* (V*)"),
                                                gParam().BasePath + QStringLiteral("/Import"), this);
     if (chosen.isEmpty()) {
-        setEnabled(true);
         QApplication::processEvents();
         ScreenMouseEnabled(true);
         return;
@@ -93,14 +94,12 @@ void frmImport::cmdfile_Click() {
     txtFileName->setText(chosen);
     if (!QFileInfo(chosen).isFile()) {
         info(QStringLiteral("Import file is not available"));
-        setEnabled(true);
         QApplication::processEvents();
         return;
     }
     QApplication::processEvents();
     guarded(kSource, QStringLiteral("cmdfile_Click"), [&] { importFile(chosen); });
     ScreenMouseEnabled(true);
-    setEnabled(true);
 }
 
 void frmImport::importFile(const QString& chosen) {

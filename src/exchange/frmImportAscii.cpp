@@ -9,6 +9,7 @@
 #include "foundation/frmMessageBox.h"
 #include "foundation/frmStatus.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -78,16 +79,16 @@ void frmImportAscii::showProgress(long long done, long long total) {
 
 void frmImportAscii::cmdAction_Click() {
     const QDateTime stamp = QDateTime::currentDateTime();
-    setEnabled(false);
+    // The window takes no input meanwhile; its file dialog and boxes do.
+    ui::InputBlock busy(this);
     mstrformname.clear();
-    struct Enable {
+    struct Restore {
         frmImportAscii* w;
-        ~Enable() {
+        ~Restore() {
             ScreenMouseEnabled(true);
             w->prgImport->setVisible(false);
-            w->setEnabled(true);
         }
-    } enable{this};
+    } restore{this};
 
     const QString folder = QDir(gParam().BasePath).filePath(QStringLiteral("Import"));
     const QString path = ui::getOpenFileName(QStringLiteral("Import Data File"), QStringLiteral("Text (*.txt)"), folder, this);

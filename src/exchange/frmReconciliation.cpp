@@ -5,6 +5,7 @@
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
 
@@ -99,10 +100,12 @@ void frmReconciliation::cmdCancel_Click() {
 }
 
 void frmReconciliation::cmdfile_Click() {
-    setEnabled(false);
-    guarded(kSource, QStringLiteral("cmdfile_Click"), [&] { selectAndSwitch(); });
+    // The window takes no input meanwhile; its file dialog and boxes do.
+    {
+        ui::InputBlock busy(this);
+        guarded(kSource, QStringLiteral("cmdfile_Click"), [&] { selectAndSwitch(); });
+    }
     ScreenMouseEnabled(true);
-    setEnabled(true);
 }
 
 void frmReconciliation::selectAndSwitch() {

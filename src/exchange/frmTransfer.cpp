@@ -7,6 +7,7 @@
 #include "platform/net/clsFTP.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
 
@@ -221,11 +222,9 @@ void frmTransfer::cmdSelectFile_Click() {
             ui::msgBox(QStringLiteral("FTP file is not available"), ui::mb::Information);
             return;
         }
-        setEnabled(false);
-        ScreenMouseEnabled(false);
+        // The window takes no input during the upload; the boxes it shows do.
+        ui::InputBlock busy(this);
         ExportFile(txtExportMDB->text());
-        setEnabled(true);
-        ScreenMouseEnabled(true);
     });
     if (m_uploading) TerminateTransfer();
 }

@@ -110,7 +110,8 @@ frmStatus::frmStatus(QWidget* parent) : QDialog(parent) {
     txtStatus = new QTextEdit(this);
     txtStatus->setObjectName(QStringLiteral("txtStatus"));
     txtStatus->setAcceptRichText(false);
-    txtStatus->setLineWrapMode(QTextEdit::NoWrap);
+    // Long lines wrap at the window's edge, so that no message is cut off.
+    txtStatus->setLineWrapMode(QTextEdit::WidgetWidth);
     txtStatus->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
@@ -224,6 +225,7 @@ void TransferStatus(const QString& text) {
                  [&] { w.txtStatus->setPlainText(text); }))
         return;
     w.setModal(true);
+    ui::NormalCursorGuard arrow;
     w.exec();
 }
 

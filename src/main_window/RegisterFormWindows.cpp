@@ -35,6 +35,7 @@
 #include "forms/revenue_limits/RevenueLimitForms.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "forms/small_schools/SmallSchoolForms.h"
+#include "forms/small_schools/SmallSchoolPrint.h"
 #include "forms/small_schools/frmFEFHFundingModel.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/ToolWindowRegistry.h"
@@ -152,7 +153,12 @@ void registerFormWindows() {
     registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerWindow<frmInfantFunding>(QStringLiteral("INFANTFUNDING"));
-    reports::setInfantFundingPrinter(&printInfantFundingReport);
+    // The report loop's printouts of the forms that print on their own.
+    reports::setLoopPrinters({[](int formNo, std::int32_t districtId) {
+                                  if (const SmallSchoolForm* form = smallSchoolForm(formNo))
+                                      printSmallSchoolAda(*form, districtId);
+                              },
+                              &printInfantFundingReport});
     registerWindow<frmSE_SDCOE_ROCPH>(QStringLiteral("SE_SDCOE_ROCPH"));
     registerWindow<frmSeCostPool>(QStringLiteral("SECOSTPOOL"));
     registerWindow<frmSeNpsLci>(QStringLiteral("SENPSLCI"));

@@ -347,7 +347,7 @@ public:
     void connectReportItems();
 private:
     struct ReportCommandState;
-    void printCommand(const QString& procedure, const std::function<void()>& body);
+    void printCommand(const QString& procedure, const std::function<QString()>& body);
 public:
     // ---- end report commands section
     // ---- Revenue report commands of File > Print (frmMain_revenue_reports.cpp)

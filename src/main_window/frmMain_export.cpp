@@ -23,6 +23,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/InputBlock.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -32,6 +33,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <optional>
 
 namespace pd {
 
@@ -137,7 +139,7 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
             return;
         }
         ShowWaitMsg(QStringLiteral("Exporting Certified Data..."));
-        setEnabled(false);
+        std::optional<ui::InputBlock> busy(std::in_place, this);
         r.leas = leaList(bSelected ? GetExportSelected() : GetSelectedALL());
         r.programs = programList(bSelected ? GetSelectedProgram() : GetSelectedProgramALL());
         exchange::CertifiedExportResult result = exchange::runCertifiedExport(r, gAdoUtil().Conn());
@@ -145,6 +147,7 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
         RefreshTopandBottomGrid(true);
         KeepWaitWindow = false;
         ShowWaitMsg(QString());
+        busy.reset();
         using Outcome = exchange::CertifiedExportResult::Outcome;
         switch (result.outcome) {
         case Outcome::RefusedCorrected:
@@ -192,7 +195,6 @@ void frmMain::mnu_Export_Selected_Click() {
         ran = true;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
-        setEnabled(false);
         ExportCertified(true, leaCorrectionsMode());
     });
     afterExport(ran, row);
@@ -206,7 +208,6 @@ void frmMain::mnu_ALL_Export_Click() {
         ran = true;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
-        setEnabled(false);
         ExportCertified(false, leaCorrectionsMode());
     });
     afterExport(ran, row);
@@ -230,7 +231,7 @@ void frmMain::mnuNew_ExportASCII_Click() {
             activateWindow();
             return;
         }
-        setEnabled(false);
+        std::optional<ui::InputBlock> busy(std::in_place, this);
         restore = true;
         const exchange::LeaList leas = leaList(GetSelected());
         if (leas.empty()) {
@@ -267,6 +268,7 @@ void frmMain::mnuNew_ExportASCII_Click() {
         const QString log = exchange::asciiExportLog(result, r.program.displayName, QDir::toNativeSeparators(path),
                                                      QDateTime::currentDateTime(), clock);
         if (!result.recordsExported) QFile::remove(path);
+        busy.reset();
         TransferStatus(log);
     });
     ShowWaitMsg(QString());
@@ -325,13 +327,18 @@ void frmMain::mnuNew_Certification_Click() {
         }
         const QString start = exchange::letterStartTime(QDateTime::currentDateTime());
         ShowWaitMsg(QStringLiteral("Printing Certificate..."));
-        setEnabled(false);
+        std::optional<ui::InputBlock> busy(std::in_place, this);
         const exchange::LeaList leas = leaList(GetSelected());
         const exchange::ProgramList programs = programList(GetSelectedProgram());
         if (leas.empty() || programs.empty()) return;
-        const QString log = exchange::runCertificationLetters(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()),
-                                                              leas, programs, start, printLetter);
+        QString log;
+        {
+            report::PrintCommandRun run;
+            log = exchange::runCertificationLetters(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()), leas,
+                                                    programs, start, printLetter);
+        }
         ShowWaitMsg(QString());
+        busy.reset();
         TransferStatus(log);
     });
     ShowWaitMsg(QString());
@@ -350,7 +357,7 @@ void frmMain::mnu_Coe_Certification_Click() {
         if (!CheckSelection(false, true)) return;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
-        setEnabled(false);
+        std::optional<ui::InputBlock> busy(std::in_place, this);
         ShowWaitMsg(QStringLiteral("Printing COE Certification"));
         const QString start = exchange::letterStartTime(QDateTime::currentDateTime());
         if (!rsDist || rsDist->absolutePosition() < 1) {
@@ -359,9 +366,14 @@ void frmMain::mnu_Coe_Certification_Click() {
         }
         mintProgramCount = 0;
         const exchange::ProgramList programs = programList(GetSelectedProgram());
-        const QString log = exchange::runCoeCertification(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()),
-                                                          programs, start, printLetter);
+        QString log;
+        {
+            report::PrintCommandRun run;
+            log = exchange::runCoeCertification(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()), programs,
+                                                start, printLetter);
+        }
         ShowWaitMsg(QString());
+        busy.reset();
         TransferStatus(log);
     });
     ShowWaitMsg(QString());
@@ -388,13 +400,17 @@ void frmMain::mnunew_BlankCert_Click() {
         mintLEACount = 0;
         const exchange::LeaList leas = leaList(GetSelected());
         const exchange::ProgramList programs = programList(GetSelectedProgram());
-        setEnabled(false);
+        std::optional<ui::InputBlock> busy(std::in_place, this);
         ShowWaitMsg(QStringLiteral("Printing Blank Certification"));
         const QString start = exchange::letterStartTime(QDateTime::currentDateTime());
-        const QString log = exchange::runBlankCertification(gAdoUtil().Conn(),
-                                                            letterContext(*this, leaCorrectionsMode()), leas, programs,
-                                                            mintBlankWithoutLEA == 1, start, printLetter);
+        QString log;
+        {
+            report::PrintCommandRun run;
+            log = exchange::runBlankCertification(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()), leas,
+                                                  programs, mintBlankWithoutLEA == 1, start, printLetter);
+        }
         ShowWaitMsg(QString());
+        busy.reset();
         TransferStatus(log);
     });
     ShowWaitMsg(QString());
@@ -416,9 +432,9 @@ void frmMain::mnuNew_ImportASCII_Click() {
         if (!w) return;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
-        setEnabled(false);
         w->showModal();
         w.reset();
+        setEnabled(false);
         RefreshTopandBottomGrid(false);
         setEnabled(true);
         cmdSelection(0)->setEnabled(false);
@@ -436,10 +452,10 @@ void frmMain::mnuNew_ImportCertified_Click() {
         if (!w) return;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
-        setEnabled(false);
         w->setGlobeParam(GParam);
         w->showModal();
         w.reset();
+        setEnabled(false);
         RefreshTopandBottomGrid(false);
         setEnabled(true);
         cmdSelection(0)->setEnabled(false);

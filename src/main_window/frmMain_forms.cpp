@@ -757,8 +757,11 @@ void frmMain::openEntryScreen() {
     auto* leaModel = dgLEA ? qobject_cast<RecordsetModel*>(dgLEA->model()) : nullptr;
     const int keptLeaRow = leaModel ? leaModel->currentRow() : -1;
 
+    // The modal window blocks this one; disabled, this window would disable it.
+    setEnabled(true);
     const bool shown = guarded(kModule, QStringLiteral("dgForms_Click"), [&] { window->showModal(); });
     window.reset();
+    setEnabled(false);
     if (!shown) {
         ShowWaitMsg(QString());
         ScreenMouseEnabled(true);

@@ -400,7 +400,6 @@ void frmMain::mnuSchoolFundingModel_Click() {
     const QString proc = QStringLiteral("mnuSchoolFundingModel_Click");
     bool shown = false;
     guarded(kSource, proc, [&] {
-        setEnabled(false);
         std::unique_ptr<ToolWindow> w = createToolWindowOrSay(toolwin::FundingModel);
         if (!w) return;
         w->setGlobeParam(GParam);

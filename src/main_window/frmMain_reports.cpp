@@ -11,6 +11,8 @@
 #include "foundation/frmStatus.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "main_window/frmMain.h"
+#include "platform/report/Report.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/BlankForms.h"
 #include "reports/ReportLoop.h"
@@ -62,14 +64,22 @@ reports::ReportContext contextOf(const frmMain& w) {
 
 }  // namespace
 
-// Disables the window for the body, reports a failure with the procedure's
-// name, and puts the window, the wait message and the LEA grid's row back.
-void frmMain::printCommand(const QString& procedure, const std::function<void()>& body) {
+// Runs the body as one print run (a PDF file chosen in the printer setup gets
+// every job of it) while the window takes no input, reports a failure with the
+// procedure's name, shows the status text the body returns once the run has
+// ended, and puts the wait message and the LEA grid's row back. The window is
+// not disabled: the boxes, dialogs and previews the body shows are windows of
+// their own and stay usable.
+void frmMain::printCommand(const QString& procedure, const std::function<QString()>& body) {
     const int row = dgLEA && dgLEA->currentIndex().isValid() ? dgLEA->currentIndex().row() : -1;
-    setEnabled(false);
-    guarded(kSource, procedure, body);
+    QString status;
+    {
+        ui::InputBlock busy(this);
+        report::PrintCommandRun run;
+        guarded(kSource, procedure, [&] { status = body(); });
+    }
     ShowWaitMsg(QString());
-    setEnabled(true);
+    if (!status.isEmpty()) TransferStatus(status);
     if (row >= 0 && dgLEA && dgLEA->model() && row < dgLEA->model()->rowCount()) dgLEA->selectRow(row);
     activateWindow();
 }
@@ -79,12 +89,12 @@ void frmMain::mnuNew_Reports_Click() {
     if (!CheckSelection(true, true)) return;
     mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
     mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
-    printCommand(QStringLiteral("mnuNew_Reports_Click"), [&] {
+    printCommand(QStringLiteral("mnuNew_Reports_Click"), [&]() -> QString {
         mintLEACount = 0;
         mintProgramCount = 0;
         if (!rsDist || rsDist->absolutePosition() == -1) {
             ui::msgBox(QStringLiteral("Operation not valid. Cannot continue"), ui::mb::Critical | ui::mb::OKOnly);
-            return;
+            return QString();
         }
         const TextArray leas = GetSelected();
         const TextArray programs = GetSelectedProgram();
@@ -92,7 +102,7 @@ void frmMain::mnuNew_Reports_Click() {
             ui::msgBox(mintLEACount == 0 ? QStringLiteral("Select one or more LEA(s) and try again")
                                          : QStringLiteral("Select one or more program(s) and try again"),
                        ui::mb::Information | ui::mb::OKOnly);
-            return;
+            return QString();
         }
         std::vector<reports::LoopLea> list;
         for (int r = 0; r < leas.rows(); ++r) list.push_back({leas(0, r), leas(1, r), leas(4, r), leas(6, r)});
@@ -103,8 +113,7 @@ void frmMain::mnuNew_Reports_Click() {
         loop.contextChanged = [this](const clsGlobalParam& c) { GParam = c; };
         const QString text = loop.run(list, forms);
         GParam = windowCtx;
-        ShowWaitMsg(QString());
-        TransferStatus(text);
+        return text;
     });
 }
 
@@ -120,12 +129,12 @@ void frmMain::mnuNew_BlankReports_Click() {
     } uncheck{item};
     if (!reports::printerReady()) return activateWindow();
     if (!CheckSelection(true, true)) return;
-    printCommand(QStringLiteral("mnuNew_BlankReports_Click"), [&] {
+    printCommand(QStringLiteral("mnuNew_BlankReports_Click"), [&]() -> QString {
         mintLEACount = 0;
         mintProgramCount = 0;
         GetSelected();
         GetSelectedProgram();
-        if (mintLEACount == 0 || mintProgramCount == 0) return;
+        if (mintLEACount == 0 || mintProgramCount == 0) return QString();
         std::vector<reports::BlankLea> leas;
         auto d = rsDist->clone();
         for (d->moveFirst(); !d->EOF(); d->moveNext()) {
@@ -150,8 +159,7 @@ void frmMain::mnuNew_BlankReports_Click() {
         run.noLea = mintBlankWithoutLEA == 1;
         const QString text = run.run(leas, forms);
         mintBlankWithoutLEA = 0;
-        ShowWaitMsg(QString());
-        if (!text.isEmpty()) TransferStatus(text);
+        return text;
     });
     mintBlankWithoutLEA = 0;
     SyncRS2SavedValues();
@@ -177,9 +185,7 @@ void frmMain::mnuNew_SummaryPrint_Click() {
         for (int r = 0; r < programs.rows(); ++r) forms << programs(1, r);
         reports::SummaryRun run(contextOf(*this), gAdoUtil().Conn());
         run.askTaxChoice = [] { askTaxSummaryType(); };
-        const QString text = run.run(forms, started);
-        ShowWaitMsg(QString());
-        TransferStatus(text);
+        return run.run(forms, started);
     });
 }
 
@@ -198,7 +204,10 @@ void frmMain::mnuStatus_Click() {
 void frmMain::mnuPrintCertException_Click() {
     if (!reports::printerReady()) return activateWindow();
     printCommand(QStringLiteral("mnuPrintCertException_Click"),
-                 [&] { reports::runCertExceptionReport(contextOf(*this), gAdoUtil().Conn()); });
+                 [&] {
+                     reports::runCertExceptionReport(contextOf(*this), gAdoUtil().Conn());
+                     return QString();
+                 });
 }
 
 }  // namespace pd

@@ -181,8 +181,10 @@ PrintOutcome run(Job& job) {
         else made = GetReport(ctx.formname);
         rpt = made.get();
         if (!rpt) {
-            ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly);
+            // A report run logs it and goes on with the next LEA; the form's
+            // own print says it.
             if (ReportLoopActive) log(QStringLiteral("- Not yet implemented"));
+            else ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly);
             return PrintOutcome::NoLayout;
         }
     }
@@ -237,11 +239,12 @@ PrintOutcome run(Job& job) {
         if (bgU) {
             log(QStringLiteral("- Number of Record(s) Printed = %1").arg(std::max(0L, rows->recordCount()) + extraRows));
         } else {
-            log(QStringLiteral("- Number of Record(s) Printed = ") + vb::strOrEmpty(header.numRecord), smallSchoolForm());
-            if (!header.statusFound)
-                log(QStringLiteral("- The form has no status row (LEA_FORMS_STATUS) for form %1: no certificate "
-                                   "number printed")
-                        .arg(gParam().FormNo));
+            // A form never saved has no status row to count its records:
+            // the rows printed are counted instead.
+            const QString count = header.statusFound ? vb::strOrEmpty(header.numRecord)
+                                                     : QString::number(std::max(0L, rows->recordCount()));
+            log(QStringLiteral("- Number of Record(s) Printed = ") + count, smallSchoolForm());
+            if (!header.statusFound) log(QStringLiteral("- The form has not been saved: no certificate number printed."));
         }
     }
     return outcome;

@@ -93,6 +93,11 @@ void ReportLoop::printOne(const LoopLea& lea, const QString& formNo, clsGlobalPa
     } loopOff;
     if (form == 110 || form == 111 || form == 112) {
         if (loopPrinters().smallSchool) {
+            // The small school printouts print and log unless a form window asked.
+            PrintSource = QStringLiteral("MAIN");
+            struct SourceOff {
+                ~SourceOff() { PrintSource.clear(); }
+            } sourceOff;
             loopPrinters().smallSchool(form, ctx.DistrictID);
         } else {
             QString table = ctx.formname;

@@ -34,8 +34,9 @@ struct InfantFundingArgs {
     int heading = 1;      // 0: the empty heading
 };
 
-// What the loop calls for forms that have printouts of their own. Unset, the
-// small-school forms go through the print driver and the infant funding
+// What the loop calls for forms that have printouts of their own; the
+// program registers its printouts when it registers its form windows. Unset,
+// the small-school forms go through the print driver and the infant funding
 // printouts log that they are not available yet.
 struct LoopPrinters {
     // Forms 110, 111 and 112 for a district: appends its result to PrintLogText.

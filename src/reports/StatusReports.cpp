@@ -131,14 +131,18 @@ StatusQuery statusQuery(const clsGlobalParam& s) {
     QString pivot;
     for (const StatusColumn& c : statusColumns())
         pivot += QStringLiteral(", SUM(CASE WHEN FORM_NO = %1 THEN NUM_RECORD END) AS \"%1\"").arg(c.formNo);
+    // One line per LEA: its status rows of the period and the row without a
+    // period that lists it in any period are one group. The district's own
+    // line leads its group.
     StatusQuery q;
-    q.sql = QStringLiteral("SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME") + pivot +
+    q.sql = QStringLiteral("SELECT FISCAL_YEAR, MAX(PERIOD_ID) AS PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME") +
+            pivot +
             QStringLiteral(" FROM CHECKLIST WHERE (PERIOD_ID = ? OR PERIOD_ID IS NULL) AND FISCAL_YEAR = ? AND COUNTY_ID = ?");
     q.params = {s.ReportPeriod, s.ReportYear, s.CountyID};
     if (s.LogonUserGroup == 2) q.sql += QStringLiteral(" AND cs_ba_charter_fill_by_dist = 0");
     q.sql += QStringLiteral(
-        " GROUP BY FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME"
-        " ORDER BY SCHOOL_DISTRICT_NAME, SCHOOL_NAME IS NOT NULL, SCHOOL_NAME, PERIOD_ID");
+        " GROUP BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME"
+        " ORDER BY SCHOOL_DISTRICT_NAME, SCHOOL_ID <> 0, SCHOOL_NAME, SCHOOL_ID");
     return q;
 }
 

@@ -106,7 +106,8 @@ TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
     EXPECT_TRUE(res.log.contains("Export Group: School District Attendance\r\n"
                                  "\t\tLEA: 99201\t\t-- Number of Records Exported = 12\r\n"
-                                 "\t\tLEA: 99202\t\t-- Export Failed due to Error(s) in Edit Check.\r\n"
+                                 "\t\tLEA: 99202\t\t-- Export Failed: changed after the last Check/Save; run "
+                                 "Check/Save again.\r\n"
                                  "\t\tLEA: 99203\t\t-- No Records to Export.\r\n"
                                  "\r\n\r\nExport Group: Second group\r\n"))
         << res.log.toStdString();
@@ -127,6 +128,31 @@ TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
                      "\r\nExport Operation Completed.");
     EXPECT_TRUE(exportFolderEntries().isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+}
+
+// A refused form says why: errors found by its check, or a change made
+// after a check that found none.
+TEST_F(CertifiedExportTest, ARefusedFormSaysWhetherErrorsOrALaterChangeStopIt) {
+    const QString errors = "-- Export Failed due to Error(s) in Edit Check.";
+    const QString changed = "-- Export Failed: changed after the last Check/Save; run Check/Save again.";
+    struct Case {
+        int errorCount;
+        const char* checked;
+        const char* modified;
+        QString says;
+    };
+    const Case cases[] = {
+        {2, "2002-12-01 10:00:00", "2002-12-01 09:00:00", errors},    // checked last, with errors
+        {3, "2002-12-01 08:00:00", "2002-12-01 09:00:00", errors},    // errors and a later change
+        {0, "2002-12-01 08:00:00", "2002-12-01 09:00:00", changed},   // no errors, changed since
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString() + " " + c.checked);
+        status(99201, 0, 12, c.errorCount, c.checked, c.modified);
+        const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+        EXPECT_EQ(r.outcome, Outcome::NothingExported);
+        EXPECT_TRUE(r.log.contains("\t\tLEA: 99201\t\t" + c.says + "\r\n")) << r.log.toStdString();
+    }
 }
 
 TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseStaysAsItWas) {

@@ -7,11 +7,14 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -88,6 +91,20 @@ TEST_F(StatusWindow, TransferStatusShowsTheTextAndCloseEndsTheWindow) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmStatus::lastShown(), nullptr);
     EXPECT_TRUE(MsgBoxScript::shown().empty());
+}
+
+TEST_F(StatusWindow, ALongLineWrapsAtTheWindowsEdgeInsteadOfBeingCutOff) {
+    const QString line = "\t\tLEA: 99201\t\t-- Export Failed: changed after the last Check/Save; run Check/Save "
+                         "again. " + QString(200, 'x').replace("xxxxx", "word ");
+    TransferStatus("Export Group: School District Attendance\r\n" + line);
+    frmStatus* w = frmStatus::lastShown();
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtStatus->horizontalScrollBar()->maximum(), 0);   // nothing lies beyond the right edge
+    EXPECT_GT(w->txtStatus->document()->documentLayout()->documentSize().height(),
+              3 * w->txtStatus->fontMetrics().lineSpacing());   // the long line takes more than one
+    EXPECT_TRUE(w->txtStatus->toPlainText().endsWith(line));       // the text itself is unchanged
+    w->close();
 }
 
 TEST_F(StatusWindow, LoadWithoutSessionContextIsReportedAndTheWindowStillOpens) {

@@ -69,7 +69,7 @@ TEST_F(NavPeriodsTest, EstimateAndFundingModelWorkOnTheMainWindowsOwnContext) {
     w.mnuSchoolFundingModel_Click();
     EXPECT_EQ(model.shown, 1);
     EXPECT_EQ(model.context, &w.GParam);
-    EXPECT_TRUE(disabledWhileOpen);
+    EXPECT_FALSE(disabledWhileOpen);   // the modal window blocks it; disabled, it would disable the window
     EXPECT_TRUE(w.isEnabled());
 
     // Without a window in this build: the box, and the main window usable again.
@@ -180,7 +180,7 @@ TEST_F(NavPeriodsTest, CertifiedImportWorksOverTheMainWindowWithItsOwnContext) {
     w.menuItem("mnuNew_ImportCertified")->trigger();
     EXPECT_EQ(import.shown, 1);
     EXPECT_EQ(import.context, &w.GParam);
-    EXPECT_TRUE(disabledWhileOpen);
+    EXPECT_FALSE(disabledWhileOpen);   // the modal window blocks it; disabled, it would disable the window
     EXPECT_TRUE(w.isEnabled());
     // An LEA must be chosen again.
     EXPECT_FALSE(w.dgForms->isEnabled());

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -111,6 +112,45 @@ TEST_F(ReportCommandsTest, EveryPrintCommandEndsWithItsLog) {
     ASSERT_EQ(previewed.size(), 2);
     EXPECT_TRUE(previewed[1].contains("Certification Exception Report"));
     EXPECT_TRUE(previewed[1].contains("YES"));
+}
+
+// The text of a PDF file, page by page, as pdftotext reads it; empty
+// without the tool.
+QStringList pdfPages(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+}
+
+// With "Print to File (PDF)", one File > Print command writes every printout
+// of its run into that file, in order; the next command replaces the file.
+TEST_F(ReportCommandsTest, OneCommandWritesEveryPrintoutOfItsRunIntoThePdfFile) {
+    int summaryPages = 0, summaryJobs = 0;
+    reports::setReportOutput({[&](FormReport& r) {
+                                  ++summaryJobs;
+                                  summaryPages += r.layout().render(*printer);
+                              },
+                              {}});
+    LeaTestMain w;
+    w.show();
+    w.mnuLEA_SD_Attendance_Click();
+    mark(w, "99201,99202,99203", "21");
+    w.menuItem("mnuNew_Reports")->trigger();
+    QStringList pages = pdfPages(dir.file("printer.pdf"));
+    if (pages.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString all = pages.join('\f');
+    const qsizetype maple = all.indexOf("Maple Run Elementary");
+    EXPECT_GE(maple, 0);
+    EXPECT_GT(all.indexOf("Ridgecrest Union High"), maple);
+    EXPECT_GT(all.indexOf("Willowbend Unified"), all.indexOf("Ridgecrest Union High"));
+
+    mark(w, "99201,99203", "21,25");
+    w.menuItem("mnuNew_SummaryPrint")->trigger();
+    pages = pdfPages(dir.file("printer.pdf"));
+    EXPECT_GE(summaryJobs, 2);
+    EXPECT_EQ(pages.size(), summaryPages);   // every job of the run, and only this run's
+    EXPECT_TRUE(w.isEnabled());
 }
 
 TEST_F(ReportCommandsTest, TaxSummaryAsksForTheTaxChoice) {

@@ -58,15 +58,22 @@ TEST_F(PrintingTest, TheReportLoopPrintsWithoutPreviewAndLogsTheStatusRowsCount)
     EXPECT_EQ(PrintLogText, "\t\t\t- Number of Record(s) Printed = \r\n");
 }
 
-TEST_F(PrintingTest, WithoutAStatusRowTheLoopSaysWhichRowIsMissing) {
+TEST_F(PrintingTest, WithoutAStatusRowTheLoopCountsTheRowsPrintedAndSaysTheFormIsNotSaved) {
     conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 21");   // the demo form's own row
     ReportLoopActive = true;
     const clsGlobalParam ctx = context();
+    const long rows = conn()
+                          .scalar("SELECT COUNT(*) FROM ATT_SD WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND PERIOD_ID = ? "
+                                  "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0",
+                                  {Variant(ctx.ReportYear), Variant(ctx.CountyID), Variant(ctx.ReportPeriod),
+                                   Variant(ctx.DistrictID)})
+                          .toLong();
+    ASSERT_GT(rows, 0);
     QString table = "ATT_SD";
     EXPECT_EQ(mPrintForm(ctx, table), PrintOutcome::Printed);
-    EXPECT_EQ(PrintLogText, "\t- Number of Record(s) Printed = \r\n"
-                            "\t- The form has no status row (LEA_FORMS_STATUS) for form 21: no certificate number "
-                            "printed\r\n");
+    EXPECT_EQ(PrintLogText, QString("\t- Number of Record(s) Printed = %1\r\n"
+                                    "\t- The form has not been saved: no certificate number printed.\r\n")
+                                .arg(rows));
 }
 
 TEST_F(PrintingTest, AFormWithoutRowsShowsNothingAndLogsOneLine) {
@@ -105,12 +112,20 @@ TEST_F(PrintingTest, AMissingDirectoryRowIsNamedInsteadOfNoRecords) {
 }
 
 TEST_F(PrintingTest, AFormWithoutLayoutSaysNotYetImplemented) {
-    for (const char* form : {"SECOSTPOOL", "SENPSLCI"}) {
-        ui::MsgBoxScript::clear();
-        gParam().formname = form;
-        QString table = form;
-        EXPECT_EQ(mPrintForm(context(), table), PrintOutcome::NoLayout) << form;
-        EXPECT_EQ(boxTexts(), QStringList{"Not yet implemented"}) << form;
+    // The form's own print shows the box; a report run logs the line and
+    // shows nothing, so that it goes on with the next LEA.
+    for (bool loop : {false, true}) {
+        for (const char* form : {"SECOSTPOOL", "SENPSLCI"}) {
+            SCOPED_TRACE(std::string(form) + (loop ? " in a run" : ""));
+            ui::MsgBoxScript::clear();
+            PrintLogText.clear();
+            ReportLoopActive = loop;
+            gParam().formname = form;
+            QString table = form;
+            EXPECT_EQ(mPrintForm(context(), table), PrintOutcome::NoLayout);
+            EXPECT_EQ(boxTexts(), loop ? QStringList{} : QStringList{"Not yet implemented"});
+            EXPECT_EQ(PrintLogText, loop ? "\t- Not yet implemented\r\n" : "");
+        }
     }
 }
 

@@ -5,6 +5,10 @@
 
 #include "reports/BlankForms.h"
 #include "reports/ReportLoop.h"
+#include "forms/small_schools/SmallSchoolPrint.h"
+#include "main_window/RegisterFormWindows.h"
+#include "platform/report/Report.h"
+#include "printing/PrintState.h"
 
 namespace pd::test {
 namespace {
@@ -93,6 +97,52 @@ TEST_F(LoopTest, CharterSchoolFormsPrintTheSchoolsOwnRows) {
                                   "\t- Number of Record(s) Printed = "))
             << text.toStdString();
     }
+}
+
+// The necessary small school forms print through the printouts the program
+// registers with its form windows: the demo district's saved schools, even
+// right after a form window's own print.
+TEST_F(LoopTest, SmallSchoolFormsPrintTheDistrictsSchoolsThroughTheRegisteredPrintouts) {
+    registerFormWindows();
+    gParam().ReportPeriod = 2;
+    gParam().PeriodText = "P-2";
+    PrintSource = "FORM";   // left so by a small school window's Print
+    QStringList printed;
+    setSmallSchoolPreviewHook([&](FormReport& r) {
+        r.layout().renderToPdf(dir.file("small.pdf"));
+        printed << r.layout().drawnTexts().join('|');
+    });
+    reports::ReportLoop loop(reportContext(), conn());
+    const QString text = loop.run({{"99203", "0000000", "99", "3"}, {"99201", "0000000", "99", "3"}},
+                                  {"110", "111", "112"});
+    setSmallSchoolPreviewHook({});
+
+    EXPECT_EQ(printed.size(), 3) << text.toStdString();
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    for (const char* school : {"Willowbend Continuation High"}) EXPECT_TRUE(printed.join('|').contains(school));
+    // Willowbend's one school on each form; Maple Run has none of P-2.
+    EXPECT_EQ(text.count("\tLEA: 99203\t-  Number of Record(s) Printed = 1\r\n"), 3) << text.toStdString();
+    EXPECT_EQ(text.count("\tLEA: 99201\t-  No Records to Print\r\n"), 3) << text.toStdString();
+    EXPECT_TRUE(PrintSource.isEmpty());
+}
+
+// One File > Print command is one run: with the printer setup's PDF file,
+// every LEA's printout lands in that file, in the order printed.
+TEST_F(LoopTest, AReportRunPrintsEveryLeaIntoThePdfFileOfThePrinterSetup) {
+    {
+        report::PrintCommandRun run;
+        reports::ReportLoop loop(reportContext(), conn());
+        loop.run({{"99201", "0000000", "99", "3"}, {"99202", "0000000", "99", "3"}, {"99203", "0000000", "99", "3"}},
+                 {"21"});
+    }
+    const QString text = pdfText(dir.file("printer.pdf"));
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const qsizetype maple = text.indexOf("Maple Run Elementary");
+    const qsizetype ridgecrest = text.indexOf("Ridgecrest Union High");
+    const qsizetype willowbend = text.indexOf("Willowbend Unified");
+    EXPECT_GE(maple, 0);
+    EXPECT_GT(ridgecrest, maple);
+    EXPECT_GT(willowbend, ridgecrest);
 }
 
 TEST_F(LoopTest, BlockGrantChoiceIsAskedOnTheCountyOfficeBlockGrantRoad) {

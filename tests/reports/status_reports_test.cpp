@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <QPrinter>
+#include <algorithm>
+#include <map>
 
 namespace pd::test {
 namespace {
@@ -89,6 +91,68 @@ TEST_F(StatusTest, StatusReportCountsFormsPerLeaAndLeavesThePrinterAsItWas) {
     EXPECT_TRUE(t.contains("3. : Attendance Vivoveduvo SD"));
     EXPECT_TRUE(t.contains("1  : Attendance School District"));
     EXPECT_TRUE(t.contains("Brightpath Charter Academy"));
+}
+
+// Every LEA of the county has its line under its district's group, with the
+// count of each form it holds in the period: the county office and its
+// county-operated charter, districts, schools, the SELPA and the ROC/P, with
+// or without status rows of their own.
+TEST_F(StatusTest, EveryLeaOfTheCountyHasItsLineUnderItsDistrict) {
+    struct Case {
+        int formNo, district, school, period, records;
+        const char* group;
+        const char* line;
+        const char* box;
+    };
+    const Case cases[] = {
+        {21, 10991, 0, 1, 4, "Demo County Office of Education", "Demo County Office of Education", "txt21"},
+        {47, 10991, 9900021, 1, 2, "Demo County Office of Education", "Demo County Community Charter", "txtCOOPCHart"},
+        {21, 99201, 0, 1, 3, "Maple Run Elementary School District", "Maple Run Elementary School District", "txt21"},
+        {111, 99203, 0, 1, 1, "Willowbend Unified School District", "Willowbend Unified School District", "txt26"},
+        {45, 99203, 9900011, 1, 5, "Willowbend Unified School District", "Brightpath Charter Academy", "txt45"},
+        {95, 99601, 0, 1, 6, "Tri-Valley Regional Occupational Program", "Tri-Valley Regional Occupational Program",
+         "txtSmallRocp"},
+    };
+    for (const Case& c : cases) addStatus(c.formNo, c.district, c.school, c.period, c.records);
+    addStatus(21, 99202, 0, 2, 9);   // Ridgecrest has rows of another period only
+
+    reports::runStatusReport(reportContext(), {}, conn());
+    ASSERT_EQ(previewed.size(), 1u);
+    // The lines as drawn: the district, the LEA, then its boxes.
+    struct Line {
+        QString group, lea;
+        std::map<QString, QString> boxes;
+    };
+    std::vector<Line> lines;
+    for (const report::DrawnText& d : previewed[0].drawn) {
+        if (d.section != "Section1") continue;
+        if (d.control == "Text1") lines.push_back({d.text, QString(), {}});
+        else if (!lines.empty() && d.control == "txtschool_name") lines.back().lea = d.text;
+        else if (!lines.empty()) lines.back().boxes[d.control] = d.text;
+    }
+    auto find = [&](const QString& group, const QString& lea) -> const Line* {
+        for (const Line& l : lines)
+            if (l.group == group && l.lea == lea) return &l;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Line* l = find(c.group, c.line);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->boxes.count(c.box) ? l->boxes.at(c.box) : QString(), QString::number(c.records));
+    }
+    const Line* ridgecrest =
+        find("Ridgecrest Union High School District", "Ridgecrest Union High School District");
+    ASSERT_NE(ridgecrest, nullptr);   // listed, its columns empty
+    EXPECT_TRUE(ridgecrest->boxes.empty());
+    EXPECT_NE(find("Demo County SELPA", "Demo County SELPA"), nullptr);
+    EXPECT_NE(find("Demo County Office of Education", "Riverbend Court Charter"), nullptr);
+    // One line per LEA; a district's own line leads its group.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const Line& l) { return l.lea == "Maple Run Elementary School District"; }),
+              1);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i == 0 || lines[i].group != lines[i - 1].group) EXPECT_EQ(lines[i].lea, lines[i].group) << i;
 }
 
 TEST_F(StatusTest, CertificationExceptionPrintsAnswersOneLeaAPage) {

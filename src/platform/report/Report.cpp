@@ -569,8 +569,47 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
     return bands;
 }
 
+namespace {
+
+// The open print run: how deep the runs nest, and the painter that writes the
+// run's PDF file once its first report has begun it.
+struct RunState {
+    int depth = 0;
+    QPrinter* printer = nullptr;
+    std::unique_ptr<QPainter> painter;
+
+    void end() {
+        if (painter && painter->isActive()) painter->end();
+        painter.reset();
+        printer = nullptr;
+    }
+};
+
+RunState& runState() {
+    static RunState state;
+    return state;
+}
+
+}  // namespace
+
+PrintCommandRun::PrintCommandRun() { ++runState().depth; }
+
+PrintCommandRun::~PrintCommandRun() {
+    RunState& run = runState();
+    if (--run.depth == 0) run.end();
+}
+
 int Report::render(QPagedPaintDevice& device) {
     m_drawn.clear();
+    // A printer writing a PDF file inside a print run: the report goes on the
+    // pages after those of the run's earlier reports. The page margins and the
+    // orientation set now apply from its first page on.
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    RunState& run = runState();
+    const bool inRun = run.depth > 0 && printer && printsToPdfFile(*printer);
+    if (inRun && run.printer != printer) run.end();
+    const bool continuing = inRun && run.painter && run.painter->isActive();
+
     device.setPageMargins(margins, QPageLayout::Point);
     const double k = device.logicalDpiY() / 72.0;
     const QRectF paintPx = device.pageLayout().paintRectPixels(device.logicalDpiY());
@@ -579,8 +618,23 @@ int Report::render(QPagedPaintDevice& device) {
     std::vector<Band> bands = layoutBands(device, pageHeight, k);
     const int pages = m_pageCount;
 
-    QPainter painter;
-    if (!painter.begin(&device)) return 0;
+    QPainter own;
+    QPainter* active = &own;
+    if (continuing) {
+        if (!device.newPage()) return 0;
+        active = run.painter.get();
+    } else if (inRun) {
+        run.painter = std::make_unique<QPainter>();
+        if (!run.painter->begin(&device)) {
+            run.end();
+            return 0;
+        }
+        run.printer = printer;
+        active = run.painter.get();
+    } else if (!own.begin(&device)) {
+        return 0;
+    }
+    QPainter& painter = *active;
 
     // A slice of a band draws the controls whose top lies in it and the
     // lines of its growing texts that it holds, the section moved up by the
@@ -648,7 +702,7 @@ int Report::render(QPagedPaintDevice& device) {
         }
         if (m_pageFooter->visible) drawSection(*m_pageFooter, noRow, page, footerTop);
     }
-    painter.end();
+    if (active == &own) own.end();
     return pages;
 }
 
@@ -804,7 +858,9 @@ std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QW
 
 bool Report::preview(QPrinter& printer, QWidget* parent) {
     if (ui::MsgBoxScript::headless()) return false;
-    createPreview(printer, parent)->exec();
+    std::unique_ptr<QPrintPreviewDialog> dialog = createPreview(printer, parent);
+    ui::NormalCursorGuard arrow;
+    dialog->exec();
     return true;
 }
 

@@ -218,6 +218,19 @@ void setPrinterInstalledOverride(int installed);
 // The printer setup's "Print to File (PDF)": the printer writes a PDF file.
 bool printsToPdfFile(const QPrinter& printer);
 
+// One print command's run. While a run is open, every report rendered on a
+// printer that writes a PDF file goes into that one file, after the pages of
+// the reports rendered before it: the first report of the run writes the file
+// anew, and the file is complete when the run ends. Runs nest; the outermost
+// one ends the file. Outside a run each report writes the file on its own.
+class PrintCommandRun {
+public:
+    PrintCommandRun();
+    ~PrintCommandRun();
+    PrintCommandRun(const PrintCommandRun&) = delete;
+    PrintCommandRun& operator=(const PrintCommandRun&) = delete;
+};
+
 // The printer that previews and prints of the program go to: the one the
 // program's printer setup configures when the program provides it, otherwise
 // a printer of the report layer's own.

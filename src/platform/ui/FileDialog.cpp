@@ -47,13 +47,14 @@ QString firstExtension(const QString& filter) {
 
 QString ask(FileDialogMode mode, const QString& caption, const QString& filter, const QString& defaultPath,
             QWidget* parent) {
-    ShownFileDialog d{mode, caption, filter, defaultPath, QString()};
+    ShownFileDialog d{mode, caption, filter, defaultPath, QString(), opensOverEnabledWindow(parent)};
     QString path;
     if (!take(&path) && !MsgBoxScript::headless()) {
         QFileDialog dialog(parent, caption, defaultPath, filter);
         dialog.setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(mode == FileDialogMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(firstExtension(filter));
+        NormalCursorGuard arrow;
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().constFirst();
     }

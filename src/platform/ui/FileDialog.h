@@ -20,6 +20,7 @@ struct ShownFileDialog {
     QString filter;        // "PDF files (*.pdf);;All files (*)"
     QString defaultPath;   // the folder or file the dialog starts at
     QString answer;        // the chosen path; empty when cancelled
+    bool overEnabledWindow = true;   // its parent window was enabled (or it had none)
 };
 
 // The chosen file, or the empty text when the user cancelled. An open dialog

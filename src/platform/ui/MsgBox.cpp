@@ -1,5 +1,6 @@
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -68,7 +69,9 @@ bool answerOf(int standardButton, Answer* out) {
 
 // A box that can be dismissed with Escape or its close button only when it
 // has a Cancel button (or only an OK button), as the classic boxes behave;
-// otherwise one of its buttons must be chosen.
+// otherwise one of its buttons must be chosen. A box with an Ignore button
+// (the error report) is the exception: a close button that the window system
+// shows anyway closes it as Ignore, while Escape still does nothing.
 class ClassicMessageBox : public QMessageBox {
 public:
     ClassicMessageBox(bool escapable, QWidget* parent) : QMessageBox(parent), m_escapable(escapable) {}
@@ -83,6 +86,11 @@ protected:
     }
     void closeEvent(QCloseEvent* e) override {
         if (!m_escapable && !clickedButton()) {
+            if (QAbstractButton* ignore = button(QMessageBox::Ignore)) {
+                e->ignore();
+                ignore->click();   // answers Ignore and closes the box
+                return;
+            }
             e->ignore();
             return;
         }
@@ -150,6 +158,7 @@ Answer msgBox(const QString& text, int style, const QString& title) {
     box.text = text;
     box.title = title.isEmpty() ? programTitle() : title;
     box.style = style;
+    box.overEnabledWindow = opensOverEnabledWindow();
 
     Answer scripted;
     if (MsgBoxScript::take(&scripted)) {
@@ -165,11 +174,11 @@ Answer msgBox(const QString& text, int style, const QString& title) {
     }
 
     // A real box takes the normal cursor while it waits for the user.
-    const bool hadOverride = QGuiApplication::overrideCursor() != nullptr;
-    if (hadOverride) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     std::unique_ptr<QMessageBox> dialog(createMessageBox(text, style, box.title, QApplication::activeWindow()));
-    dialog->exec();
-    if (hadOverride) QGuiApplication::restoreOverrideCursor();
+    {
+        NormalCursorGuard arrow;
+        dialog->exec();
+    }
 
     Answer answer = defaultAnswer(style);
     if (QAbstractButton* clicked = dialog->clickedButton()) {
@@ -223,6 +232,23 @@ bool MsgBoxScript::take(Answer* out) {
 void MsgBoxScript::record(const ShownBox& box) {
     QMutexLocker lock(&state().mutex);
     state().shown.push_back(box);
+}
+
+bool opensOverEnabledWindow(const QWidget* parent) {
+    if (!parent) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !onGuiThread()) return true;
+        parent = QApplication::activeWindow();
+    }
+    return !parent || parent->window()->isEnabled();
+}
+
+NormalCursorGuard::NormalCursorGuard() {
+    m_set = onGuiThread() && QGuiApplication::overrideCursor() != nullptr;
+    if (m_set) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+NormalCursorGuard::~NormalCursorGuard() {
+    if (m_set) QGuiApplication::restoreOverrideCursor();
 }
 
 void setHourglass(bool on) {

@@ -34,7 +34,14 @@ struct ShownBox {
     QString title;
     int style = 0;
     Answer answer = Answer::OK;
+    // Whether the window the box opens over was enabled (or there was none):
+    // a box must never wait over a window that its own code has disabled.
+    bool overEnabledWindow = true;
 };
+
+// Whether a window of its own opened now over parent (the active window when
+// parent is null) opens over an enabled window, or over none.
+bool opensOverEnabledWindow(const QWidget* parent = nullptr);
 
 // The answer a box gives when no one presses a button: its default button.
 Answer defaultAnswer(int style);
@@ -74,6 +81,20 @@ class HourglassGuard {
 public:
     HourglassGuard() { setHourglass(true); }
     ~HourglassGuard() { setHourglass(false); }
+};
+
+// While a window of its own waits for the user (a box, a file dialog, the
+// status window) the pointer is the normal arrow, even under an hourglass;
+// the hourglass comes back when the guard ends.
+class NormalCursorGuard {
+public:
+    NormalCursorGuard();
+    ~NormalCursorGuard();
+    NormalCursorGuard(const NormalCursorGuard&) = delete;
+    NormalCursorGuard& operator=(const NormalCursorGuard&) = delete;
+
+private:
+    bool m_set = false;
 };
 
 }  // namespace pd::ui

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -104,4 +105,75 @@ TEST_F(ReportPdf, PrintWritesThePdfFileChosenInThePrinterSetup) {
     actionOf(*preview, "Print")->trigger();
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
     EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains("could not be written"));
+}
+
+namespace {
+
+// The text of a PDF file as pdftotext reads it; empty without the tool.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    if (!p.waitForFinished(20000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A report of one labelled page (two with a break after its header).
+std::unique_ptr<report::Report> job(const QString& text, bool twoPages = false) {
+    auto r = std::make_unique<report::Report>();
+    r->reportHeader().height = 40;
+    r->reportHeader().addLabel("lblTitle", QRectF(0, 0, 300, 20), text);
+    r->reportHeader().newPageAfter = twoPages;
+    if (twoPages) {
+        r->reportFooter().height = 40;
+        r->reportFooter().addLabel("lblEnd", QRectF(0, 0, 300, 20), text + " end");
+    }
+    return r;
+}
+
+}  // namespace
+
+// Each job of a print run goes into the run's PDF file after the jobs before
+// it, whatever its orientation; the next run writes the file anew, and
+// outside a run each job writes it on its own.
+TEST_F(ReportPdf, APrintRunWritesEveryJobIntoTheOneFileInOrder) {
+    const QString path = dir.file("run.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    {
+        report::PrintCommandRun run;
+        auto first = job("District one", true);
+        EXPECT_EQ(first->render(printer), 2);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        {
+            report::PrintCommandRun inner;   // a nested run adds to the outer one
+            auto second = job("District two");
+            second->orientation = QPageLayout::Landscape;
+            EXPECT_EQ(second->render(printer), 1);
+        }
+        printer.setPageOrientation(QPageLayout::Portrait);
+        auto third = job("District three");
+        EXPECT_EQ(third->render(printer), 1);
+    }
+    const QString all = pdfText(path);
+    if (all.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList pages = all.split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 4) << all.toStdString();
+    EXPECT_TRUE(pages[0].contains("District one"));
+    EXPECT_TRUE(pages[1].contains("District one end"));
+    EXPECT_TRUE(pages[2].contains("District two"));
+    EXPECT_TRUE(pages[3].contains("District three"));
+
+    // The next run replaces the file.
+    {
+        report::PrintCommandRun run;
+        job("Second run")->render(printer);
+    }
+    EXPECT_TRUE(pdfText(path).contains("Second run"));
+    EXPECT_FALSE(pdfText(path).contains("District one"));
+
+    // Outside a run the last job is what the file holds.
+    job("Alone one")->render(printer);
+    job("Alone two")->render(printer);
+    EXPECT_FALSE(pdfText(path).contains("Alone one"));
+    EXPECT_TRUE(pdfText(path).contains("Alone two"));
 }

@@ -102,6 +102,34 @@ TEST_F(MsgBoxTest, RealBoxTakesIconButtonsDefaultAndTopmostFromStyle) {
     EXPECT_EQ(box->standardButton(box->clickedButton()), QMessageBox::Abort);
 }
 
+// The title-bar close that a window manager shows anyway: the error report
+// (Abort, Retry, Ignore) closes as Ignore; a Yes/No question stays until a
+// button is chosen.
+TEST_F(MsgBoxTest, TitleBarCloseAnswersIgnoreOnlyWhereTheBoxHasIgnore) {
+    struct Case {
+        int style;
+        bool closes;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {mb::Exclamation | mb::AbortRetryIgnore | mb::SystemModal, true, QMessageBox::Ignore},
+        {mb::Question | mb::YesNo, false, QMessageBox::NoButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        std::unique_ptr<QMessageBox> box(createMessageBox("Error No: 5", c.style, "Exception"));
+        box->show();
+        box->close();
+        EXPECT_EQ(box->isVisible(), !c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(box->clickedButton(), nullptr);
+            continue;
+        }
+        ASSERT_NE(box->clickedButton(), nullptr);
+        EXPECT_EQ(box->standardButton(box->clickedButton()), c.answer);
+    }
+}
+
 TEST_F(MsgBoxTest, RealBoxDefaultButtonAndEscapeWithCancel) {
     std::unique_ptr<QMessageBox> box(
         createMessageBox("Save?", mb::YesNoCancel | mb::Question | mb::DefaultButton2, QString()));
@@ -126,6 +154,22 @@ TEST(Hourglass, NestedCallsKeepTheWaitCursorUntilTheLastOff) {
         }
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A window waiting for the user shows the normal pointer over the hourglass.
+    {
+        HourglassGuard busy;
+        {
+            NormalCursorGuard arrow;
+            ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    {
+        NormalCursorGuard arrow;   // no hourglass: nothing to change
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
