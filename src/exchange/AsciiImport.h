@@ -64,6 +64,7 @@ using AsciiOverwriteQuestion = std::function<int(const QString& message, const Q
 
 struct AsciiSaveResult {
     bool saved = false;       // committed
+    bool busy = false;        // not saved: another program held the database
     QString message;          // the failure, when not saved
     int skipped = 0;
     int copied = 0;

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -360,6 +361,47 @@ TEST_F(AttSdWindowTest, AFailedWriteKeepsTheWindowChangedAndTheStatusRow) {
     EXPECT_EQ(ui::MsgBoxScript::shown().front().text, QStringLiteral("Do you want to save the data?"));
     EXPECT_EQ(ui::MsgBoxScript::shown().front().title, QStringLiteral("Save Data?"));
     EXPECT_EQ(ui::MsgBoxScript::shown().front().style, ui::mb::Question | ui::mb::YesNoCancel);
+}
+
+// Another program writing holds the database: the save asks whether to try
+// again instead of showing the Exception box, and nothing typed is lost.
+TEST_F(AttSdWindowTest, ABusyDatabaseAsksToTryAgainAndLosesNothing) {
+    // A short wait for the lock, so that the test does not wait 5 s.
+    db::Connection::setBusyTimeoutMs(20);
+    struct RestoreTimeout {
+        ~RestoreTimeout() { db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs); }
+    } restore;
+    gAdoUtil().OpenConn();
+    frmATT_SD& w = open();
+    enterAll(w);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(conn().filePath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // Retry runs the save again (still held), Cancel gives up.
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::pushMany({ui::Answer::Retry, ui::Answer::Cancel});
+    EXPECT_FALSE(w.Save());
+    const auto& shown = ui::MsgBoxScript::shown();
+    ASSERT_GE(shown.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(shown[i].text, QStringLiteral("The database is in use by another program. Try again?"));
+        EXPECT_EQ(shown[i].style & 0xF, ui::mb::RetryCancel);
+        EXPECT_EQ(shown[i].style & 0xF00, ui::mb::DefaultButton1);
+    }
+    for (const ui::ShownBox& b : shown) EXPECT_NE(b.title, QStringLiteral("Exception"));
+    EXPECT_TRUE(w.bDirty());
+    EXPECT_EQ(attSdRows(), 0);
+    for (const auto& [column, value] : kEntered) EXPECT_DOUBLE_EQ(box(w, column)->value(), value) << column.toStdString();
+
+    // Once the other program is done, the same save goes through.
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ui::MsgBoxScript::clear();
+    EXPECT_TRUE(w.Save());
+    EXPECT_EQ(attSdRows(), 1);
+    EXPECT_FALSE(w.bDirty());
 }
 
 TEST_F(AttSdWindowTest, CheckSaveWithoutAValidationServerLeavesTheCheckStatusAlone) {
