@@ -47,6 +47,12 @@ protected:
         f.write(QByteArray(size, 'x'));
         return path;
     }
+    // Points the settings at a server on 127.0.0.1 and stores the password.
+    void useServer(const test::LoopbackFtpServer& server, const QString& password) {
+        Settings::set("FTPServer", "127.0.0.1");
+        Settings::set("FTPPort", QString::number(server.port()));
+        sys::writeProtectedSetting("FTPPassword", password);
+    }
     QString m_savedStore;
 };
 
@@ -142,9 +148,7 @@ TEST_F(TransferWindowTest, WithoutTlsTheUploadAsksFirstAndOnlyYesSends) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
         ASSERT_GT(server.port(), 0);
-        Settings::set("FTPServer", "127.0.0.1");
-        Settings::set("FTPPort", QString::number(server.port()));
-        sys::writeProtectedSetting("FTPPassword", "Pw-123");
+        useServer(server, "Pw-123");
         frmTransfer w;
         const QString name = yes ? "V2_05_2002_2_01" : "V2_05_2002_2_02";
         const QString file = exportFile(name, 2345);
@@ -186,9 +190,7 @@ TEST_F(TransferWindowTest, RefusedLoginShowsTheReasonNotThePassword) {
     PD_REQUIRE_FTP_SERVER();
     test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
     ASSERT_GT(server.port(), 0);
-    Settings::set("FTPServer", "127.0.0.1");
-    Settings::set("FTPPort", QString::number(server.port()));
-    sys::writeProtectedSetting("FTPPassword", "Wrong-Pw9");
+    useServer(server, "Wrong-Pw9");
     frmTransfer w;
     choose(exportFile("V2_05_x", 10));
     ui::MsgBoxScript::clear();
