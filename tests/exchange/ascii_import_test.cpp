@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <sqlite3.h>
 
 namespace pd::test {
 namespace {
@@ -252,6 +253,43 @@ TEST_F(AsciiImport, TheWindowImportsAFileAndShowsTheLog) {
     EXPECT_TRUE(log.startsWith(QStringLiteral("Import Date & Time: "))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Number of Records Copied      = 3")));
     EXPECT_TRUE(log.endsWith(QStringLiteral("Import Operation Completed.")));
+}
+
+// Another program holding the database: the import asks to try again; Cancel
+// writes nothing and says nothing more, and a later import goes through.
+TEST_F(AsciiImport, ABusyDatabaseAsksToTryAgain) {
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+    const QString path = writeFile(QStringLiteral("attendance.txt"), file);
+    db::Connection::setBusyTimeoutMs(20);   // no 5 s wait in a test
+    struct Restore {
+        ~Restore() { db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs); }
+    } restore;
+    gAdoUtil().OpenConn();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(conn().filePath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    frmImportAscii w;
+    ui::MsgBoxScript::clear();
+    ui::FileDialogScript::push(path);
+    ui::MsgBoxScript::pushMany({ui::Answer::Retry, ui::Answer::Cancel});
+    w.cmdAction->click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 2u);
+    for (const ui::ShownBox& box : ui::MsgBoxScript::shown()) {
+        EXPECT_EQ(box.text, QStringLiteral("The database is in use by another program. Try again?"));
+        EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
+    }
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ui::MsgBoxScript::clear();
+    ui::FileDialogScript::push(path);
+    w.cmdAction->click();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT SCHOOL_DISTRICT_ID") + kAttSdWhere + QStringLiteral("ORDER BY 1")),
+              (QStringList{"99201", "99202", "99203"}));
 }
 
 }  // namespace
