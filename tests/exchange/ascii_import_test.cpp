@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <sqlite3.h>
 
 namespace pd::test {
 namespace {
@@ -261,14 +260,9 @@ TEST_F(AsciiImport, ABusyDatabaseAsksToTryAgain) {
     const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
     conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
     const QString path = writeFile(QStringLiteral("attendance.txt"), file);
-    db::Connection::setBusyTimeoutMs(20);   // no 5 s wait in a test
-    struct Restore {
-        ~Restore() { db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs); }
-    } restore;
-    gAdoUtil().OpenConn();
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(conn().filePath().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    OtherWriter other(conn().filePath());
+    ASSERT_TRUE(other.holding());
+    gAdoUtil().OpenConn();   // with the short busy timeout
 
     frmImportAscii w;
     ui::MsgBoxScript::clear();
@@ -283,8 +277,7 @@ TEST_F(AsciiImport, ABusyDatabaseAsksToTryAgain) {
     EXPECT_TRUE(w.isEnabled());
     EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
 
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.release();
     ui::MsgBoxScript::clear();
     ui::FileDialogScript::push(path);
     w.cmdAction->click();

@@ -31,7 +31,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
-#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -366,18 +365,11 @@ TEST_F(AttSdWindowTest, AFailedWriteKeepsTheWindowChangedAndTheStatusRow) {
 // Another program writing holds the database: the save asks whether to try
 // again instead of showing the Exception box, and nothing typed is lost.
 TEST_F(AttSdWindowTest, ABusyDatabaseAsksToTryAgainAndLosesNothing) {
-    // A short wait for the lock, so that the test does not wait 5 s.
-    db::Connection::setBusyTimeoutMs(20);
-    struct RestoreTimeout {
-        ~RestoreTimeout() { db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs); }
-    } restore;
-    gAdoUtil().OpenConn();
+    test::OtherWriter other(conn().filePath());
+    ASSERT_TRUE(other.holding());
+    gAdoUtil().OpenConn();   // with the short busy timeout
     frmATT_SD& w = open();
     enterAll(w);
-
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(conn().filePath().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     // Retry runs the save again (still held), Cancel gives up.
     ui::MsgBoxScript::clear();
@@ -396,8 +388,7 @@ TEST_F(AttSdWindowTest, ABusyDatabaseAsksToTryAgainAndLosesNothing) {
     for (const auto& [column, value] : kEntered) EXPECT_DOUBLE_EQ(box(w, column)->value(), value) << column.toStdString();
 
     // Once the other program is done, the same save goes through.
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.release();
     ui::MsgBoxScript::clear();
     EXPECT_TRUE(w.Save());
     EXPECT_EQ(attSdRows(), 1);
