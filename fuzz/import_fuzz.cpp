@@ -8,6 +8,7 @@
 //              a copy of the program folder's working database.
 // Run with --make-seeds=DIR to write a few valid starting inputs.
 
+#include "WorkingCopy.h"
 #include "exchange/CertifiedImport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SealedFile.h"
@@ -28,20 +29,9 @@ using namespace pd;
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> gDir;
-std::unique_ptr<db::Connection> gWorking;
-
-QString workPath(const char* name) { return gDir->filePath(QString::fromLatin1(name)); }
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using fuzz::readFile;
+using fuzz::workPath;
+using fuzz::writeFile;
 
 // A small certified file: the import tables of the working database with one
 // district's status row, export row, form row and notes.
@@ -52,7 +42,7 @@ void makePlainSeed(const QString& path) {
     c.open(db::connectionStringFor(path));
     for (const char* table :
          {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
-        const Variant sql = gWorking->scalar(
+        const Variant sql = fuzz::working()->scalar(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
             {Variant(QString::fromLatin1(table))});
         if (!sql.isEmpty() && !sql.isNull()) c.execute(sql.toString());
@@ -99,23 +89,7 @@ exchange::ImportScope scopeFor(std::uint8_t flags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static int qtArgc = 1;
-    static char name[] = "import_fuzz";
-    static char* qtArgv[] = {name, nullptr};
-    static QCoreApplication app(qtArgc, qtArgv);
-    gDir = std::make_unique<QTemporaryDir>();
-    // A copy of the program folder's working database: nothing touches the real one.
-    const QString programDir = qEnvironmentVariable("PD_PROGRAM_DIR", QCoreApplication::applicationDirPath());
-    QFile::copy(programDir + QStringLiteral("/Data/OVMLEA.db"), workPath("working.db"));
-    gWorking = std::make_unique<db::Connection>();
-    gWorking->open(db::connectionStringFor(workPath("working.db")));
-    const char* prefix = "--make-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, std::strlen(prefix)) == 0) {
-            makeSeeds(QString::fromLocal8Bit((*argv)[i] + std::strlen(prefix)));
-            std::exit(0);
-        }
-    }
+    fuzz::startOnWorkingCopy(argc, argv, makeSeeds);
     return 0;
 }
 
@@ -127,12 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString in = workPath("in.sealed");
         writeFile(in, content);
         if (source.open(in, QStringLiteral("fuzz")) == exchange::CertifiedSource::Failure::None)
-            exchange::acceptCertifiedFile(source.conn(), *gWorking, scopeFor(2));
+            exchange::acceptCertifiedFile(source.conn(), *fuzz::working(), scopeFor(2));
         return 0;
     }
     const QString in = workPath("in.db");
     writeFile(in, content.mid(1));
     if (source.openPlain(in) == exchange::CertifiedSource::Failure::None)
-        exchange::acceptCertifiedFile(source.conn(), *gWorking, scopeFor(static_cast<std::uint8_t>(content.at(0))));
+        exchange::acceptCertifiedFile(source.conn(), *fuzz::working(), scopeFor(static_cast<std::uint8_t>(content.at(0))));
     return 0;
 }

@@ -1,4 +1,4 @@
-# Runs the import fuzzer briefly: writes its seeds, then fuzzes for a few
+# Runs a fuzzer briefly: writes its seeds, then fuzzes for a few
 # seconds. Fails when the fuzzer finds a crash.
 file(REMOVE_RECURSE ${CORPUS})
 execute_process(COMMAND ${FUZZER} --make-seeds=${CORPUS} RESULT_VARIABLE seeds)

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include <sqlite3.h>
+
 namespace pd::test {
 
 QString sourceDir() {
@@ -110,6 +112,27 @@ QStringList shownBoxTexts() {
     QStringList out;
     for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) out << b.text;
     return out;
+}
+
+OtherWriter::OtherWriter(const QString& path) {
+    db::Connection::setBusyTimeoutMs(20);
+    if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK ||
+        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+OtherWriter::~OtherWriter() {
+    release();
+    db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs);
+}
+
+void OtherWriter::release() {
+    if (!m_db) return;
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 }  // namespace pd::test

@@ -62,4 +62,20 @@ QStringList shownBoxTexts();
 // that build these forms of that district and period themselves.
 void removeSmallSchoolDemoRows(db::Connection& conn);
 
+// Another program writing: holds the database file's write lock from a
+// connection of its own until release() or the end of the object. Meanwhile
+// connections opened by the program wait only a moment for a lock (the busy
+// timeout), so a test meets the busy database at once.
+class OtherWriter {
+public:
+    explicit OtherWriter(const QString& path);
+    ~OtherWriter();
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
+    bool holding() const { return m_db != nullptr; }
+    void release();   // the other program is done
+private:
+    sqlite3* m_db = nullptr;
+};
+
 }  // namespace pd::test

@@ -1,5 +1,6 @@
 #include "batch/frmAB602.h"
 
+#include "foundation/DatabaseBusy.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
 #include "platform/db/Recordset.h"
@@ -189,8 +190,15 @@ QString frmAB602::SelpaProcess() {
     if (!(selpas.BOF() && selpas.EOF()))
         for (selpas.moveFirst(); !selpas.EOF(); selpas.moveNext()) {
             try {
-                run.AB602Process(QStringLiteral("AB602"), selpas.value("COUNTY_ID").toLong(),
-                                 selpas.value("school_district_id").toLong(), selpas.value("school_id").toLong(), in);
+                // Another program holding the database: try again, or leave this SELPA's row as stored.
+                if (!retryWhileDatabaseBusy([&] {
+                        run.AB602Process(QStringLiteral("AB602"), selpas.value("COUNTY_ID").toLong(),
+                                         selpas.value("school_district_id").toLong(),
+                                         selpas.value("school_id").toLong(), in);
+                    }))
+                    failures += QStringLiteral("SELPA ") + vb::str(selpas.value("school_district_id")) +
+                                QStringLiteral(": not computed, the stored row was kept. ") + db::kDatabaseBusyText +
+                                QStringLiteral("\r\n");
             } catch (const std::exception& e) {
                 failures += QStringLiteral("SELPA ") + vb::str(selpas.value("school_district_id")) +
                             QStringLiteral(": not computed, the stored row was kept. ") +

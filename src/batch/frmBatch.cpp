@@ -2,6 +2,7 @@
 
 #include "edit_check/ServerClient.h"
 #include "edit_check/clsECheck.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
@@ -245,7 +246,10 @@ void frmBatch::cmdStart_Click() {
     m_running = true;
     cmdAbort->setEnabled(true);
     QCoreApplication::processEvents();
-    const auto outcome = type == kDistrictType ? run.DistrictProcess() : run.CountyProcess();
+    // Another program holding the database: try the run again, or give it up
+    // as if aborted (what was stored before stays).
+    auto outcome = batch::RevenueLimitBatch::Outcome::Aborted;
+    retryWhileDatabaseBusy([&] { outcome = type == kDistrictType ? run.DistrictProcess() : run.CountyProcess(); });
     m_running = false;
 
     if (outcome == batch::RevenueLimitBatch::Outcome::NoServer) {
@@ -290,8 +294,7 @@ void frmBatch::cmdDelete_Click() {
     setEnabled(false);
     try {
         batch::RevenueLimitBatch run(gAdoUtil().Conn(), context());
-        run.DeleteWorksheets(district);
-        if (district) {
+        if (retryWhileDatabaseBusy([&] { run.DeleteWorksheets(district); }) && district) {
             txtLocRev->setText(QStringLiteral("0"));
             txtMisc->setText(QStringLiteral("0"));
             txtTotCharter->setText(QStringLiteral("0"));

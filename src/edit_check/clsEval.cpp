@@ -5,7 +5,10 @@
 #include "edit_check/clsEvalInternal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <exception>
+#include <vector>
 
 namespace pd {
 
@@ -583,39 +586,135 @@ Variant clsEval::runTokens(QVector<Tok>& toks)
 
     if (toks.size() == 1) return resolve(toks.first(), Variant());
 
-    while (toks.size() > 1) {
-        // The highest rank first, equal ranks from the left; + and - share one
-        // level, * and / another; an assignment counts 13 once chosen.
-        int chosen = 1, b = 1;
-        for (int k = 1; k < toks.size(); k += 2) {
-            const QString& op = toks.at(k).text;
-            const int r = rankOf(op);
-            const bool assignment = assignmentOperators().contains(op);
-            if (assignment && b < r) {
-                chosen = k;
-                b = 13;
-            } else if ((r == 16 && b == 15) || (r == 20 && b == 19)) {
-                b = r;
-            } else if (b < r) {
-                chosen = k;
-                b = r;
-            }
-        }
-        const Tok left = toks.at(chosen - 1);
-        const Tok right = toks.at(chosen + 1);
-        const QString op = toks.at(chosen).text;
+    // The operators' ranks and kinds, read once.
+    const int opCount = static_cast<int>(toks.size() / 2);
+    std::vector<int> ranks(static_cast<std::size_t>(opCount));
+    std::vector<char> assignments(static_cast<std::size_t>(opCount));
+    bool anyAssignment = false;
+    for (int i = 0; i < opCount; ++i) {
+        const QString& op = toks.at(2 * i + 1).text;
+        ranks[i] = rankOf(op);
+        assignments[i] = assignmentOperators().contains(op);
+        anyAssignment = anyAssignment || assignments[i];
+    }
 
-        // The right operand is resolved first.
+    // Operator i stands between operands i and i + 1. Applying it joins its
+    // right operand into its left one: the result takes the place of the
+    // left operand, found through owner (the operand that took operand j in,
+    // ending at one still standing). Its right operand is always its own
+    // i + 1: only the operator itself joins that one.
+    std::vector<int> owner(static_cast<std::size_t>(opCount) + 1);
+    for (int j = 0; j <= opCount; ++j) owner[j] = j;
+    const auto standing = [&owner](int j) {
+        int root = j;
+        while (owner[root] != root) root = owner[root];
+        while (owner[j] != root) {
+            const int next = owner[j];
+            owner[j] = root;
+            j = next;
+        }
+        return root;
+    };
+    // The right operand is resolved first, then the left one.
+    const auto applyOperator = [&](int i) {
+        const int at = standing(i);
+        Tok& left = toks[2 * at];
+        const Tok& right = toks.at(2 * i + 2);
         const Variant r = resolve(right, zeroOf(currentValueOf(left)));
         const Variant l = resolve(left, r);
         const QString target = left.kind == Tok::Ref ? left.text : QString();
-        const Variant result = apply(op, l, r, target);
-
+        const Variant result = apply(toks.at(2 * i + 1).text, l, r, target);
         Tok t;
         t.kind = Tok::Value;
         t.value = result;
-        toks[chosen - 1] = t;
-        toks.remove(chosen, 2);
+        left = t;
+        owner[i + 1] = at;
+    };
+
+    if (!anyAssignment) {
+        // The highest level first, equal levels from the left (+ and - share
+        // one level, * and / another). Applying an operator leaves the other
+        // operators' levels as they are, so the whole order is known at the
+        // start: each level in turn, from the left.
+        const auto level = [](int rank) { return rank == 15 ? 16 : (rank == 19 ? 20 : rank); };
+        int top = 0;
+        for (int r : ranks) top = std::max(top, level(r));
+        std::vector<std::vector<int>> byLevel(static_cast<std::size_t>(top) + 1);
+        for (int i = 0; i < opCount; ++i) byLevel[static_cast<std::size_t>(level(ranks[i]))].push_back(i);
+        for (int lv = top; lv >= 0; --lv)
+            for (int i : byLevel[static_cast<std::size_t>(lv)]) applyOperator(i);
+        return resolve(toks.first(), Variant());
+    }
+
+    // With an assignment the choice depends on what stands before it, so each
+    // step makes the choice as a scan from the left would:
+    //   the highest rank first, equal ranks from the left; + and - share one
+    //   level, * and / another; an assignment counts 13 once chosen.
+    // The scan carries the best rank b so far; each stretch of operators acts
+    // on it as a function of b, kept in a tree of stretches: an applied
+    // operator becomes a stretch that changes nothing, and each choice is the
+    // root's answer for b = 1.
+    constexpr int kRanks = 23;   // b and the ranks are 0 to 22
+    struct Stretch {
+        std::array<std::int8_t, kRanks> out{};   // b after the stretch
+        std::array<int, kRanks> last{};          // the last operator chosen in it, or -1
+    };
+    const auto nothing = [] {
+        Stretch st;
+        for (int b = 0; b < kRanks; ++b) {
+            st.out[b] = static_cast<std::int8_t>(b);
+            st.last[b] = -1;
+        }
+        return st;
+    };
+    const auto single = [&](int k) {
+        Stretch st;
+        const int r = ranks[k];
+        for (int b = 0; b < kRanks; ++b) {
+            int out = b, last = -1;
+            if (assignments[k] && b < r) {
+                out = 13;
+                last = k;
+            } else if ((r == 16 && b == 15) || (r == 20 && b == 19)) {
+                out = r;
+            } else if (b < r) {
+                out = r;
+                last = k;
+            }
+            st.out[b] = static_cast<std::int8_t>(out);
+            st.last[b] = last;
+        }
+        return st;
+    };
+    const auto join = [](const Stretch& left, const Stretch& right) {
+        Stretch st;
+        for (int b = 0; b < kRanks; ++b) {
+            const int mid = left.out[b];
+            st.out[b] = right.out[mid];
+            st.last[b] = right.last[mid] >= 0 ? right.last[mid] : left.last[b];
+        }
+        return st;
+    };
+    int leaves = 1;
+    while (leaves < opCount) leaves *= 2;
+    std::vector<Stretch> tree(static_cast<std::size_t>(2 * leaves), nothing());
+    for (int k = 0; k < opCount; ++k) tree[static_cast<std::size_t>(leaves + k)] = single(k);
+    for (int n = leaves - 1; n >= 1; --n) tree[n] = join(tree[2 * n], tree[2 * n + 1]);
+    std::vector<int> next(static_cast<std::size_t>(opCount));   // the operators still standing, in order
+    for (int i = 0; i < opCount; ++i) next[i] = i + 1 < opCount ? i + 1 : -1;
+    std::vector<int> prev(static_cast<std::size_t>(opCount));
+    for (int i = 0; i < opCount; ++i) prev[i] = i - 1;
+    int first = 0;
+    while (first >= 0) {
+        const int found = tree[1].last[1];
+        const int chosen = found >= 0 ? found : first;   // nothing ranks above 1: the first
+        applyOperator(chosen);
+        if (prev[chosen] >= 0) next[prev[chosen]] = next[chosen];
+        else first = next[chosen];
+        if (next[chosen] >= 0) prev[next[chosen]] = prev[chosen];
+        int n = leaves + chosen;
+        tree[n] = nothing();
+        for (n /= 2; n >= 1; n /= 2) tree[n] = join(tree[2 * n], tree[2 * n + 1]);
     }
     return resolve(toks.first(), Variant());
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace pd {
 
 namespace {
@@ -88,8 +90,8 @@ frmFormNote::frmFormNote(QWidget* parent) : QDialog(parent) {
     txtformnote->setTabChangesFocus(true);
     // Typing that makes a run very long switches the box to breaking
     // anywhere; deleting leaves the mode as it is until the next load.
-    connect(txtformnote->document(), &QTextDocument::contentsChange, this, [this](int, int, int added) {
-        if (added > 0) fitWrapToText(txtformnote->toPlainText());
+    connect(txtformnote->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        if (added > 0) fitWrapToInsertion(position, added);
     });
     setTabOrder(cmdSave, cmdCancel);
     setTabOrder(cmdCancel, cmdDelete);
@@ -121,6 +123,26 @@ void frmFormNote::fitWrapToText(const QString& text) {
     const QTextOption::WrapMode mode =
         hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (txtformnote->wordWrapMode() != mode) txtformnote->setWordWrapMode(mode);
+}
+
+void frmFormNote::fitWrapToInsertion(int position, int added) {
+    // Breaking anywhere stays on until the next load; otherwise only the runs
+    // that pass through the inserted text can have become too long, so the
+    // work per key stays the same however long the note is.
+    if (txtformnote->wordWrapMode() == QTextOption::WrapAnywhere) return;
+    const QTextDocument* doc = txtformnote->document();
+    const int end = std::min(position + added, doc->characterCount());
+    // The part of the run that ends just before the insertion.
+    int run = 0;
+    for (int i = position - 1; i >= 0 && run <= kLongestWordWrapped && !doc->characterAt(i).isSpace(); --i) ++run;
+    for (int i = position; i < end; ++i) {
+        run = doc->characterAt(i).isSpace() ? 0 : run + 1;
+        if (run > kLongestWordWrapped) break;
+    }
+    // The part that continues after it.
+    for (int i = end; i < doc->characterCount() && run <= kLongestWordWrapped && !doc->characterAt(i).isSpace(); ++i)
+        ++run;
+    if (run > kLongestWordWrapped) txtformnote->setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
 void frmFormNote::setHeadlessHook(std::function<void(frmFormNote&)> hook) {

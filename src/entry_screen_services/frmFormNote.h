@@ -70,6 +70,9 @@ private:
     // Word wrapping for ordinary text; breaking anywhere for a text with a very
     // long unbroken run, which word wrapping lays out in quadratic time.
     void fitWrapToText(const QString& text);
+    // The same after text was typed or pasted at position: looks only at the
+    // runs through the inserted characters.
+    void fitWrapToInsertion(int position, int added);
     void storeNote();          // update the found row or insert a new one; raises on failure
     void Form_Unload();
     void unloadWindow();

@@ -83,6 +83,7 @@ using AsciiOverwriteQuestion = std::function<int(const QString& message, const Q
 
 struct AsciiSaveResult {
     bool saved = false;       // committed
+    bool busy = false;        // not saved: another program held the database
     QString message;          // the failure, when not saved
     long long skipped = 0;
     long long copied = 0;

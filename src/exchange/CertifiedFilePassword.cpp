@@ -1,6 +1,6 @@
 #include "exchange/CertifiedFilePassword.h"
 
-#include "platform/system/Settings.h"
+#include "platform/system/ProtectedSetting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,13 +9,18 @@
 namespace pd::exchange {
 
 QString certifiedFilePassword(const QString& programFolder) {
-    QString value = sys::Settings::get(kExportPasswordSetting);
-    if (!value.isEmpty()) return value;
+    bool wasPlain = false;
+    QString value = sys::readProtectedSetting(kExportPasswordSetting, &wasPlain);
+    if (!value.isEmpty()) {
+        // A plain value left by an earlier version is stored sealed from now on.
+        if (wasPlain) sys::writeProtectedSetting(kExportPasswordSetting, value);
+        return value;
+    }
     const QString installation = QDir(programFolder).filePath(QStringLiteral("Data/Installation.ini"));
     if (!QFileInfo::exists(installation)) return QString();
     QSettings file(installation, QSettings::IniFormat);
     value = file.value(QStringLiteral("Setting/") + kExportPasswordSetting).toString();
-    if (!value.isEmpty()) sys::Settings::set(kExportPasswordSetting, value);
+    if (!value.isEmpty()) sys::writeProtectedSetting(kExportPasswordSetting, value);
     return value;
 }
 

@@ -87,6 +87,7 @@ using OverwriteQuestion = std::function<int(const QString& text, const QString& 
 
 struct MergeResult {
     bool ok = false;
+    bool busy = false;   // not ok: another program held the working database
     QString log;         // the group paragraphs
     QString error;       // what failed, when not ok
     int copied = 0;      // every row written, all groups

@@ -1,6 +1,7 @@
 #include "exchange/frmImport.h"
 
 #include "exchange/CertifiedFilePassword.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "foundation/WaitMessage.h"
@@ -125,16 +126,20 @@ void frmImport::importFile(const QString& chosen) {
         info(exchange::importCriteriaText());
         return;
     }
-    const exchange::MergeResult merged = exchange::mergeCertifiedFile(
-        source.conn(), working, s, importTime, [](const QString& text, const QString& caption) {
-            ScreenMouseEnabled(true);
-            const int answer = MessageBox(text, caption);
-            ScreenMouseEnabled(false);
-            return answer;
-        });
+    exchange::MergeResult merged;
+    do {
+        merged = exchange::mergeCertifiedFile(
+            source.conn(), working, s, importTime, [](const QString& text, const QString& caption) {
+                ScreenMouseEnabled(true);
+                const int answer = MessageBox(text, caption);
+                ScreenMouseEnabled(false);
+                return answer;
+            });
+    } while (merged.busy && askRetryDatabaseBusy());
     source.close();
     ShowWaitMsg(QString());
     ScreenMouseEnabled(true);
+    if (merged.busy) return;   // given up on: nothing of the file was written
     if (!merged.ok) {
         // Nothing of the file was written: the merge is one transaction.
         throw VbError(3001, QStringLiteral("The certified data file could not be imported; nothing was written. ") +

@@ -1,6 +1,7 @@
 #include "exchange/frmImportAscii.h"
 #include "exchange/CertifiedImport.h"
 
+#include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/WaitMessage.h"
 #include "foundation/Utilities.h"
@@ -118,21 +119,25 @@ void frmImportAscii::cmdAction_Click() {
         return;
     }
     mstrformname = checked.main.table;
-    const exchange::AsciiSaveResult saved = exchange::saveAsciiFormFile(
-        conn, checked, scope,
-        [](const QString& message, const QString& caption) {
-            ShowWaitMsg(QString());
-            ScreenMouseEnabled(true);
-            const int answer = MessageBox(message, caption);
-            ScreenMouseEnabled(false);
-            return answer;
-        },
-        progress);
+    exchange::AsciiSaveResult saved;
+    do {
+        saved = exchange::saveAsciiFormFile(
+            conn, checked, scope,
+            [](const QString& message, const QString& caption) {
+                ShowWaitMsg(QString());
+                ScreenMouseEnabled(true);
+                const int answer = MessageBox(message, caption);
+                ScreenMouseEnabled(false);
+                return answer;
+            },
+            progress);
+    } while (saved.busy && askRetryDatabaseBusy());
     mstrGroupLog = saved.groupLog;
     ShowWaitMsg(QString());
     ScreenMouseEnabled(true);
     if (!saved.saved) {
-        ui::msgBox(saved.message, ui::mb::Critical | ui::mb::OKOnly);
+        // A busy database given up on needs no second message: nothing was written.
+        if (!saved.busy) ui::msgBox(saved.message, ui::mb::Critical | ui::mb::OKOnly);
         return;
     }
     const QString log = exchange::asciiImportLog(QLocale::c().toString(stamp, QStringLiteral("MMM-dd-yyyy")),

@@ -65,7 +65,7 @@ QString uploadLogText(const QString& path, const QString& security) {
     const QString when = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MMM-dd-yyyy HH:mm:ss"));
     const QString how = security == QLatin1String("FTPS")
                             ? QStringLiteral("Connection: FTPS (TLS)")
-                            : QStringLiteral("Connection: FTP (the server offered no TLS)");
+                            : QStringLiteral("Connection: FTP (the server offered no TLS; sending unencrypted was allowed)");
     return QStringLiteral("Submit Datafile.. Date & Time:  ") + when + crlf + crlf + path + crlf + crlf + how +
            crlf + crlf + QStringLiteral("Operation Completed.") + crlf;
 }
@@ -236,6 +236,10 @@ void frmTransfer::ExportFile(const QString& path) {
     objFTP->Password = FtpPassword;
     objFTP->Port = FtpPort;
     objFTP->Status = [this](const QString& text) { objFTP_Status(text); };
+    objFTP->AllowUnencrypted = [] {
+        return ui::msgBox(QStringLiteral("The server does not offer an encrypted connection. Send the password unencrypted?"),
+                          ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2) == ui::Answer::Yes;
+    };
     m_uploading = true;
     for (QWidget* w : {static_cast<QWidget*>(txtExportMDB), static_cast<QWidget*>(cmdConfigure),
                        static_cast<QWidget*>(cmdSelectFile), static_cast<QWidget*>(cmdCancel)})

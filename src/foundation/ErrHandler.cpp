@@ -1,6 +1,8 @@
 #include "foundation/ErrHandler.h"
 
+#include "foundation/DatabaseBusy.h"
 #include "foundation/Globals.h"
+#include "platform/db/Connection.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -71,6 +73,10 @@ bool guarded(const QString& source, const QString& procedure, const std::functio
             number = kInternalError;
             description = QString::fromLocal8Bit(e.what());
             if (description.isEmpty()) description = QStringLiteral("Internal error");
+        }
+        if (number == db::kDatabaseBusyError) {
+            if (askRetryDatabaseBusy()) continue;   // the operation runs again from its start
+            return false;
         }
         switch (ReportError(number, description, kProjectText, source, procedure)) {
         case ui::Answer::Abort:

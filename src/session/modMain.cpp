@@ -161,6 +161,15 @@ bool OpenSharedConnection() {
     // names the file and the reason; nothing after it could work.
     try {
         gAdoUtil().OpenConnOrThrow();
+        // SQLite opens an empty file (0 bytes) as an empty database: a file
+        // without tables is no working database either.
+        db::Connection& conn = gAdoUtil().Conn();
+        if (conn.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toLong() == 0) {
+            const QString path = conn.filePath();
+            conn.close();
+            throw VbError(err::DatabaseError,
+                          QStringLiteral("file is not a database: it is empty (opening '%1')").arg(path));
+        }
     } catch (const std::exception& e) {
         const auto* vbe = dynamic_cast<const VbError*>(&e);
         const QString reason = vbe ? vbe->description() : QString::fromLocal8Bit(e.what());

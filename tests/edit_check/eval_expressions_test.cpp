@@ -228,3 +228,50 @@ TEST(EvalExpressions, ProducedTextsHaveACap)
     clsEval ev;
     for (const Row& r : rows) evaltest::check(ev, r);
 }
+
+TEST(EvalExpressions, LongFlatChainsKeepTheirOrder)
+{
+    // n terms joined by the operator, each term the given text.
+    auto chain = [](int n, const QString& term, const QString& op) {
+        QStringList terms;
+        for (int i = 0; i < n; ++i) terms << term;
+        return terms.join(op);
+    };
+    struct Case {
+        const char* name;
+        QString formula;
+        Variant expected;
+    } cases[] = {
+        {"16,000 ones added", chain(16000, "1", "+"), Variant(16000.0)},
+        {"plus and minus from the left", chain(5000, "3-1", "+"), Variant(10000.0)},
+        {"products inside a sum", chain(4000, "2*3", "+"), Variant(24000.0)},
+        {"powers before products before sums", chain(3000, "2^2*1-3", "+"), Variant(3000.0)},
+        {"texts joined in order", chain(2000, "\"ab\"", "&"), Variant(QString("ab").repeated(2000))},
+        {"an assignment over a long sum", "S := " + chain(6000, "1", "+") + "; S", Variant(6000.0)},
+    };
+    clsEval ev;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.formula.size(), 32767);
+        const Variant v = ev.EvalExpr(c.formula);
+        EXPECT_FALSE(ev.Error()) << ev.ErrDescription().toStdString();
+        EXPECT_TRUE(v.sameAs(c.expected)) << evaltest::show(v);
+    }
+}
+
+TEST(EvalExpressions, EveryOperatorOfAHigherRankGoesFirstWhereverItStands)
+{
+    // The product is taken before the sum is begun: A is read by the product
+    // (still 1) before A++ steps it, so the sum is 1 + 2 * 1.
+    const Row rows[] = {
+        {"A := 1; B := 2; A++ + B * A", Variant(3.0)},
+        {"A", Variant(2.0)},
+        {"C := 5; C-- - 2 * C - 1 * C", Variant(-10.0)},
+        {"C", Variant(4.0)},
+        // An assignment is chosen over an operator of lower rank before it.
+        {"D := 1; 2 & D += 3", text("24")},
+        {"D", Variant(4.0)},
+    };
+    clsEval ev;
+    for (const Row& r : rows) evaltest::check(ev, r);
+}

@@ -232,3 +232,38 @@ TEST_F(FormNoteTest, ANoteOfOneVeryLongLineIsShownAndKeptWhole) {
     EXPECT_FALSE(again.grab().isNull());
     EXPECT_EQ(again.txtformnote->toPlainText(), "a short note " + line);
 }
+
+// Typing looks only at the runs through the typed characters: a run that grows
+// past 1000 characters switches the box to breaking anywhere, wherever in the
+// note it is typed; ordinary words leave word wrapping on.
+TEST_F(FormNoteTest, TypingThatMakesOneRunTooLongBreaksAnywhere) {
+    const QString run999(999, 'r');
+    struct Case {
+        const char* name;
+        QString text;
+        int cursor;   // where the keys go
+        const char* keys;
+        bool anywhere;
+    } cases[] = {
+        {"middle of a run", "head " + run999 + " tail", 500, "xy", true},
+        {"end of a run", run999, 999, "xy", true},
+        {"start of a run", run999 + " tail", 0, "xy", true},
+        {"one key short", "head " + run999.left(998) + " tail", 5, "x", false},
+        {"a blank typed", run999, 500, " ", false},
+        {"a new word", run999 + " ", 1000, "word", false},
+        {"many lines", QString("line of words\n").repeated(2000), 14, "abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmFormNote& w = openFor(ctx);
+        w.txtformnote->setPlainText(c.text);
+        ASSERT_EQ(w.txtformnote->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTextCursor cursor = w.txtformnote->textCursor();
+        cursor.setPosition(c.cursor);
+        w.txtformnote->setTextCursor(cursor);
+        QTest::keyClicks(w.txtformnote, c.keys);
+        EXPECT_EQ(w.txtformnote->toPlainText(), QString(c.text).insert(c.cursor, QString::fromLatin1(c.keys)));
+        EXPECT_EQ(w.txtformnote->wordWrapMode() == QTextOption::WrapAnywhere, c.anywhere);
+        delete &frmFormNote::instance();
+    }
+}

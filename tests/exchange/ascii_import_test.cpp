@@ -325,5 +325,36 @@ TEST_F(AsciiImport, TheWindowImportsAFileAndShowsTheLog) {
     EXPECT_TRUE(log.endsWith(QStringLiteral("Import Operation Completed.")));
 }
 
+// Another program holding the database: the import asks to try again; Cancel
+// writes nothing and says nothing more, and a later import goes through.
+TEST_F(AsciiImport, ABusyDatabaseAsksToTryAgain) {
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+    const QString path = writeFile(QStringLiteral("attendance.txt"), file);
+    OtherWriter other(conn().filePath());
+    ASSERT_TRUE(other.holding());
+    gAdoUtil().OpenConn();   // with the short busy timeout
+
+    frmImportAscii w;
+    ui::MsgBoxScript::clear();
+    ui::FileDialogScript::push(path);
+    ui::MsgBoxScript::pushMany({ui::Answer::Retry, ui::Answer::Cancel});
+    w.cmdAction->click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 2u);
+    for (const ui::ShownBox& box : ui::MsgBoxScript::shown()) {
+        EXPECT_EQ(box.text, QStringLiteral("The database is in use by another program. Try again?"));
+        EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
+    }
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
+
+    other.release();
+    ui::MsgBoxScript::clear();
+    ui::FileDialogScript::push(path);
+    w.cmdAction->click();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT SCHOOL_DISTRICT_ID") + kAttSdWhere + QStringLiteral("ORDER BY 1")),
+              (QStringList{"99201", "99202", "99203"}));
+}
+
 }  // namespace
 }  // namespace pd::test

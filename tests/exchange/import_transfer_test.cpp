@@ -47,6 +47,12 @@ protected:
         f.write(QByteArray(size, 'x'));
         return path;
     }
+    // Points the settings at a server on 127.0.0.1 and stores the password.
+    void useServer(const test::LoopbackFtpServer& server, const QString& password) {
+        Settings::set("FTPServer", "127.0.0.1");
+        Settings::set("FTPPort", QString::number(server.port()));
+        sys::writeProtectedSetting("FTPPassword", password);
+    }
     QString m_savedStore;
 };
 
@@ -133,44 +139,62 @@ TEST_F(TransferWindowTest, ClosingWithUntakenEditsAsks) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(TransferWindowTest, UploadReachesTheServerWholeAndLogsIt) {
+// The test server offers no TLS: the window asks before anything goes out in
+// clear, No by default; No sends nothing, Yes uploads and the log says how.
+TEST_F(TransferWindowTest, WithoutTlsTheUploadAsksFirstAndOnlyYesSends) {
     PD_REQUIRE_FTP_SERVER();
-    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
-    ASSERT_GT(server.port(), 0);
-    Settings::set("FTPServer", "127.0.0.1");
-    Settings::set("FTPPort", QString::number(server.port()));
-    sys::writeProtectedSetting("FTPPassword", "Pw-123");
-    frmTransfer w;
-    const QString file = exportFile("V2_05_2002_2_01", 2345);
-    choose(file);
-    ui::MsgBoxScript::clear();
-    w.cmdSelectFile_Click();
-    EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
-    EXPECT_EQ(w.txtExportMDB->text(), file);
-    EXPECT_FALSE(w.uploading());
-    EXPECT_TRUE(w.cmdSelectFile->isEnabled());
-    QFile remote(dir.file("server/TRUV/Attendance/2002/V2_05_2002_2_01"));
-    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
-    EXPECT_EQ(remote.size(), 2345);
-    ASSERT_NE(frmStatus::lastShown(), nullptr);
-    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
-    EXPECT_TRUE(log.startsWith("Submit Datafile.. Date & Time:  "));
-    EXPECT_TRUE(log.contains(file));
-    EXPECT_TRUE(log.contains("Connection: FTP (the server offered no TLS)"));
-    EXPECT_TRUE(log.contains("Operation Completed."));
-    EXPECT_FALSE(log.contains("Pw-123"));
-    frmStatus::lastShown()->close();
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        const bool yes = answer == ui::Answer::Yes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
+        ASSERT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        frmTransfer w;
+        const QString name = yes ? "V2_05_2002_2_01" : "V2_05_2002_2_02";
+        const QString file = exportFile(name, 2345);
+        choose(file);
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(answer);
+        w.cmdSelectFile_Click();
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        const ui::ShownBox& question = ui::MsgBoxScript::shown().front();
+        EXPECT_EQ(question.text, "The server does not offer an encrypted connection. Send the password unencrypted?");
+        EXPECT_EQ(question.style & 0xF, ui::mb::YesNo);
+        EXPECT_EQ(ui::defaultAnswer(question.style), ui::Answer::No);
+        EXPECT_FALSE(w.uploading());
+        EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+        const QStringList commands = server.commands();
+        EXPECT_EQ(commands.contains("USER"), yes);
+        EXPECT_EQ(commands.contains("PASS"), yes);
+        EXPECT_EQ(QFile::exists(dir.file("server/TRUV/Attendance/2002/" + name)), yes);
+        if (!yes) {
+            EXPECT_NE(w.lblStatus->text(), "Upload Complete");
+            continue;
+        }
+        EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
+        QFile remote(dir.file("server/TRUV/Attendance/2002/" + name));
+        ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+        EXPECT_EQ(remote.size(), 2345);
+        ASSERT_NE(frmStatus::lastShown(), nullptr);
+        const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+        EXPECT_TRUE(log.startsWith("Submit Datafile.. Date & Time:  "));
+        EXPECT_TRUE(log.contains(file));
+        EXPECT_TRUE(log.contains("Connection: FTP (the server offered no TLS; sending unencrypted was allowed)"));
+        EXPECT_TRUE(log.contains("Operation Completed."));
+        EXPECT_FALSE(log.contains("Pw-123"));
+        frmStatus::lastShown()->close();
+    }
 }
 
 TEST_F(TransferWindowTest, RefusedLoginShowsTheReasonNotThePassword) {
     PD_REQUIRE_FTP_SERVER();
     test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
     ASSERT_GT(server.port(), 0);
-    Settings::set("FTPServer", "127.0.0.1");
-    Settings::set("FTPPort", QString::number(server.port()));
-    sys::writeProtectedSetting("FTPPassword", "Wrong-Pw9");
+    useServer(server, "Wrong-Pw9");
     frmTransfer w;
     choose(exportFile("V2_05_x", 10));
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);   // sending without TLS
     w.cmdSelectFile_Click();
     EXPECT_TRUE(w.lblStatus->text().contains("530")) << w.lblStatus->text().toStdString();
     EXPECT_FALSE(w.lblStatus->text().contains("Wrong-Pw9"));

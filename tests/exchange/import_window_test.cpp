@@ -110,3 +110,31 @@ TEST_F(ImportWindowTest, RefusedMissingAndCancelledChoicesImportNothing) {
     EXPECT_TRUE(w.txtFileName->text().isEmpty());
     EXPECT_TRUE(w.isEnabled());
 }
+
+// Another program holding the database: the merge asks to try again; Cancel
+// writes nothing of the file, and a later import goes through.
+TEST_F(ImportWindowTest, ABusyDatabaseAsksToTryAgain) {
+    test::OtherWriter other(gAdoUtil().Conn().filePath());
+    ASSERT_TRUE(other.holding());
+    gAdoUtil().OpenConn();   // with the short busy timeout
+
+    frmImport w;
+    w.setGlobeParam(context);
+    choose(sealed);
+    ui::MsgBoxScript::pushMany({ui::Answer::Retry, ui::Answer::Cancel});
+    w.cmdfile_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 2u);
+    for (const ui::ShownBox& box : ui::MsgBoxScript::shown()) {
+        EXPECT_EQ(box.text, "The database is in use by another program. Try again?");
+        EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
+    }
+    EXPECT_EQ(imported(), 0);
+    EXPECT_TRUE(w.isEnabled());
+
+    other.release();
+    ui::MsgBoxScript::clear();
+    choose(sealed);
+    w.cmdfile_Click();
+    EXPECT_GT(imported(), 0);
+    if (frmStatus::lastShown()) frmStatus::lastShown()->close();
+}

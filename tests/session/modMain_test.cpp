@@ -137,30 +137,41 @@ TEST_F(StartupTest, StartUpOpensTheDatabaseFileItFoundWhateverItsLetterCase) {
 }
 
 TEST_F(StartupTest, ADatabaseThatDoesNotOpenStopsWithOneMessageNamingTheFileAndTheReason) {
-    test::TempDir dir;
-    QDir root(dir.path());
-    for (const char* sub : {"Data", "Import", "Export", "Help"}) root.mkpath(sub);
-    const QString file = root.filePath("Data/OVMLEA.db");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));   // a file, but no database
+    struct Case {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"no database", QByteArray(4096, 'x')},
+        {"empty file", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        QDir root(dir.path());
+        for (const char* sub : {"Data", "Import", "Export", "Help"}) root.mkpath(sub);
+        const QString file = root.filePath("Data/OVMLEA.db");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        int made = 0;
+        logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+        // An Ignore for every box that might come: none but the one message may.
+        ui::MsgBoxScript::clear();
+        for (int i = 0; i < 10; ++i) ui::MsgBoxScript::push(ui::Answer::Ignore);
+
+        EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
+
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
+        EXPECT_TRUE(box.text.startsWith("OVMLEA Database cannot be opened:\n")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("file is not a database")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith("\nCannot continue."));
+        EXPECT_EQ(box.style, ui::mb::Critical | ui::mb::OKOnly);
+        EXPECT_EQ(made, 0);
     }
-    int made = 0;
-    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
-    // An Ignore for every box that might come: none but the one message may.
-    for (int i = 0; i < 10; ++i) ui::MsgBoxScript::push(ui::Answer::Ignore);
-
-    EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
-
-    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-    const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
-    EXPECT_TRUE(box.text.startsWith("OVMLEA Database cannot be opened:\n")) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains("file is not a database")) << box.text.toStdString();
-    EXPECT_TRUE(box.text.endsWith("\nCannot continue."));
-    EXPECT_EQ(box.style, ui::mb::Critical | ui::mb::OKOnly);
-    EXPECT_EQ(made, 0);
 }
 
 TEST_F(StartupTest, AProgramFolderWhosePathHoldsASemicolonStarts) {

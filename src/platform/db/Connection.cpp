@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -16,7 +17,7 @@ namespace pd::db {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+std::atomic<int> gBusyTimeoutMs{Connection::kDefaultBusyTimeoutMs};
 
 QString contextOf(const QString& sql) {
     QString s = sql.simplified();
@@ -27,6 +28,14 @@ QString contextOf(const QString& sql) {
 [[noreturn]] void raiseDb(const QString& message, const QString& context) {
     throw VbError(err::DatabaseError,
                   context.isEmpty() ? message : message + " (" + context + ")");
+}
+
+// A failed call of the database: its own error, or the busy error when another
+// connection held the lock past the busy timeout.
+[[noreturn]] void raiseDbFrom(sqlite3* db, const QString& message, const QString& context) {
+    if (db && sqlite3_errcode(db) == SQLITE_BUSY)
+        throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + context + ")");
+    raiseDb(message, context);
 }
 
 // Only blanks, comments and semicolons may follow the one statement of a call.
@@ -241,7 +250,7 @@ void Connection::open(const QString& connectionString) {
         raiseDb(msg, QStringLiteral("opening '%1'").arg(path));
     }
     sqlite3_extended_result_codes(db, 0);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, gBusyTimeoutMs.load());
     // Reading the schema here makes a file that is no database fail at once.
     char* errmsg = nullptr;
     if (sqlite3_exec(db, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr,
@@ -301,6 +310,15 @@ StatementCache& Connection::statements() {
     return *m_statements;
 }
 
+bool isDatabaseBusy(const std::exception& e) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    return vb && vb->number() == kDatabaseBusyError;
+}
+
+void Connection::setBusyTimeoutMs(int ms) { gBusyTimeoutMs.store(ms < 0 ? 0 : ms); }
+
+int Connection::busyTimeoutMs() { return gBusyTimeoutMs.load(); }
+
 void Connection::close() {
     if (m_statements) m_statements->clear();
     if (!m_db) return;
@@ -314,7 +332,7 @@ void Connection::close() {
 void Connection::fail(const QString& context) const {
     const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
                              : QStringLiteral("The connection is not open");
-    raiseDb(msg, context);
+    raiseDbFrom(m_db, msg, context);
 }
 
 static void requireOpen(const Connection& c, const QString& sql) {
@@ -416,7 +434,9 @@ void Connection::executeScript(const QString& sql) {
             if (rc != SQLITE_DONE) {
                 const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
                 const QString stmtText = QString::fromUtf8(sqlite3_sql(st));
+                const bool busy = sqlite3_errcode(m_db) == SQLITE_BUSY;
                 sqlite3_finalize(st);
+                if (busy) throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + contextOf(stmtText) + ")");
                 raiseDb(msg, contextOf(stmtText));
             }
             sqlite3_finalize(st);
@@ -465,7 +485,9 @@ void Connection::commitTrans() {
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const bool busy = sqlite3_errcode(m_db) == SQLITE_BUSY;
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (busy) throw VbError(kDatabaseBusyError, kDatabaseBusyText + QStringLiteral(" (COMMIT)"));
         raiseDb(msg, QStringLiteral("COMMIT"));
     }
 }

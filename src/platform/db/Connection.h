@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -32,12 +33,28 @@ QString dataSourceOf(const QString& connectionString);
 
 enum class ObjectState { Closed = 0, Open = 1 };
 
+// The number and description of the error raised when another
+// program holds the database's write lock longer than the busy timeout. It is
+// an expected condition: callers offer to try again.
+constexpr int kDatabaseBusyError = 3260;
+inline const QString kDatabaseBusyText = QStringLiteral("The database is in use by another program.");
+
+// True for the error a busy database raises.
+bool isDatabaseBusy(const std::exception& e);
+
 class Connection {
 public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+
+    // How long a statement waits for another connection's lock before it
+    // fails as busy: 5 s. The setting holds for connections opened after it
+    // (tests shorten it).
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+    static void setBusyTimeoutMs(int ms);
+    static int busyTimeoutMs();
 
     QString connectionString() const { return m_connectionString; }
     void setConnectionString(const QString& cs) { m_connectionString = cs; }

@@ -6,17 +6,58 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <sodium.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <mutex>
 
 namespace pd::net {
 
 namespace {
 
+// The transfer library copies the password (its options, the connection, the
+// PASS command it writes): its memory is wiped whenever it is let go.
+void wipingFree(void* p) {
+    if (!p) return;
+    sodium_memzero(p, malloc_usable_size(p));
+    std::free(p);
+}
+void* wipingMalloc(size_t n) { return std::malloc(n); }
+void* wipingCalloc(size_t count, size_t n) { return std::calloc(count, n); }
+void* wipingRealloc(void* p, size_t n) {
+    if (!p) return std::malloc(n);
+    void* moved = std::malloc(n == 0 ? 1 : n);
+    if (!moved) return nullptr;
+    std::memcpy(moved, p, std::min(malloc_usable_size(p), n));
+    wipingFree(p);
+    return moved;
+}
+char* wipingStrdup(const char* text) {
+    const size_t n = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(std::malloc(n));
+    if (copy) std::memcpy(copy, text, n);
+    return copy;
+}
+
 void initialiseLibrary() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init_mem(CURL_GLOBAL_DEFAULT, wipingMalloc, wipingFree, wipingRealloc, wipingStrdup,
+                             wipingCalloc);
+    });
 }
+
+// A byte copy of a secret, wiped when it goes.
+struct WipedBytes {
+    QByteArray bytes;
+    explicit WipedBytes(const QString& text) : bytes(text.toUtf8()) {}
+    ~WipedBytes() { sodium_memzero(bytes.data(), static_cast<std::size_t>(bytes.size())); }
+    WipedBytes(const WipedBytes&) = delete;
+    WipedBytes& operator=(const WipedBytes&) = delete;
+};
 
 }  // namespace
 
@@ -46,11 +87,15 @@ namespace {
 int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     auto* s = static_cast<clsFTP::Session*>(user);
     if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
+    if (type == CURLINFO_HEADER_OUT && size >= 4 && qstrnicmp(data, "PASS", 4) == 0) {
+        // The password travels in PASS: no copy of that line is made.
+        s->lastCommand = QStringLiteral("PASS");
+        return 0;
+    }
     const QString text = QString::fromLatin1(data, static_cast<qsizetype>(size)).trimmed();
     if (text.isEmpty()) return 0;
     if (type == CURLINFO_HEADER_OUT) {
-        // The password travels in PASS: it is not kept.
-        s->lastCommand = text.startsWith(QStringLiteral("PASS"), Qt::CaseInsensitive) ? QStringLiteral("PASS") : text;
+        s->lastCommand = text;
         return 0;
     }
     const QStringList lines = text.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
@@ -88,7 +133,12 @@ bool isNegativeReply(const QString& reply) {
 
 clsFTP::clsFTP() { initialiseLibrary(); }
 
-clsFTP::~clsFTP() { Disconnect(); }
+clsFTP::~clsFTP() {
+    Disconnect();
+    if (Password.isDetached())
+        sodium_memzero(Password.data(), static_cast<std::size_t>(Password.size()) * sizeof(QChar));
+    Password.clear();
+}
 
 QString clsFTP::scrub(const QString& text) const {
     QString out = text;
@@ -135,7 +185,8 @@ QString clsFTP::urlFor(const QString& remotePath) const {
     return url + path;
 }
 
-bool clsFTP::perform(const QString& url, bool upload) {
+bool clsFTP::perform(const QString& url, bool upload, int* code) {
+    if (code) *code = CURLE_OK;
     if (url.isEmpty()) {
         fail(CURLE_URL_MALFORMAT, QStringLiteral("The server name is not valid."));
         return false;
@@ -157,17 +208,22 @@ bool clsFTP::perform(const QString& url, bool upload) {
 
     const QByteArray urlBytes = url.toUtf8();
     const QByteArray user = Username.toUtf8();
-    const QByteArray pass = Password.toUtf8();
+    const WipedBytes pass(Password);
+    const QByteArray caFile = QFile::encodeName(CaFile);
     curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, pass.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, pass.bytes.constData());
+    if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, s.errorBuffer);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // TLS or nothing, unless the user allowed this connection to go on plain.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(m_plainAllowed ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-    // The data connection is made in active mode, the server connecting back.
-    curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+    // A plain data connection is made in active mode, the server connecting
+    // back. An encrypted one is made in passive mode: on a connection the
+    // server makes, the transfer library would send the data without TLS.
+    curl_easy_setopt(h, CURLOPT_FTPPORT, m_plainAllowed ? "-" : nullptr);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeout);
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeout);
     curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, kResponseTimeout * 1000L);
@@ -189,6 +245,7 @@ bool clsFTP::perform(const QString& url, bool upload) {
     // in the handle longer than the call needs it.
     curl_easy_setopt(h, CURLOPT_PASSWORD, "");
     m_security = s.tlsAccepted ? QStringLiteral("FTPS") : QStringLiteral("FTP");
+    if (code) *code = rc;
     if (rc != CURLE_OK) {
         QString detail = QString::fromUtf8(s.errorBuffer).trimmed();
         if (detail.isEmpty()) detail = QString::fromUtf8(curl_easy_strerror(rc));
@@ -201,7 +258,23 @@ bool clsFTP::perform(const QString& url, bool upload) {
 bool clsFTP::Connect() {
     if (m_session) Disconnect();
     m_directory.clear();
-    if (!perform(urlFor(QString()), false)) {
+    m_declined = false;
+    m_plainAllowed = false;
+    int code = CURLE_OK;
+    bool ok = perform(urlFor(QString()), false, &code);
+    if (!ok && code == CURLE_USE_SSL_FAILED) {
+        // The server refused TLS, and the library stopped before the user
+        // name. A plain connection is made anew only when the user allows it.
+        Disconnect();
+        if (!AllowUnencrypted || !AllowUnencrypted()) {
+            m_declined = true;
+            m_lastError = QStringLiteral("The server does not offer an encrypted connection; nothing was sent.");
+            return false;
+        }
+        m_plainAllowed = true;
+        ok = perform(urlFor(QString()), false);
+    }
+    if (!ok) {
         Disconnect();
         return false;
     }

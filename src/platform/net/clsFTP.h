@@ -3,12 +3,17 @@
 // true or false and keeps the text of its last failure in LastError(); nothing
 // is raised to the caller. Progress goes to the Status callback.
 //
-// The connection asks for TLS on the control and data channels (explicit
-// FTPS) and goes on in plain FTP when the server does not offer it;
-// securityUsed() says which. An upload counts as done only when every byte of
-// the file went out and the server's final reply to the transfer is positive.
-// The password never appears in LastError(), the status texts or the log: the
-// server's replies are scrubbed of it.
+// The connection requires TLS on the control and data channels (explicit
+// FTPS). When the server refuses TLS, nothing more is sent until
+// AllowUnencrypted answers: only a yes lets the user name and password go out
+// on a new, plain connection; securityUsed() says which was used. Data goes
+// in passive mode over TLS, in active mode (the server connecting back) over
+// a plain connection. An upload
+// counts as done only when every byte of the file went out and the server's
+// final reply to the transfer is positive. The password never appears in
+// LastError(), the status texts or the log: the server's replies are scrubbed
+// of it. Every byte copy of it the client or the transfer library makes is
+// wiped when it is let go, and Password itself when the client goes.
 
 #include <QString>
 #include <cstdint>
@@ -29,6 +34,11 @@ public:
     QString Server;
     std::int32_t Port = 0;   // 0: the FTP service's default port, 21
 
+    // Asked once per connection, before a user name or password would go out
+    // unencrypted because the server refused TLS. Unset, or false: the
+    // connection ends with nothing sent, and declinedUnencrypted() is true.
+    std::function<bool()> AllowUnencrypted;
+
     // Logs on. True when the server accepted the user.
     bool Connect();
     // Ends the session with the server; safe to call at any time.
@@ -44,6 +54,14 @@ public:
 
     // "FTPS" once a connection used TLS, "FTP" once one did not; empty before.
     QString securityUsed() const { return m_security; }
+
+    // True when the last Connect ended because the server offered no TLS and
+    // sending the password unencrypted was not allowed.
+    bool declinedUnencrypted() const { return m_declined; }
+
+    // Certificates to trust for the server in place of the system's (a PEM
+    // file); empty for the system's store.
+    QString CaFile;
 
     // Progress texts ("Connected to ...", "Current Directory: ...",
     // "Bytes Transferred: ...", "Transfer Complete: ... Bytes Total").
@@ -64,7 +82,7 @@ public:
     struct Session;   // the transfer library's handle and what it reported
 
 private:
-    bool perform(const QString& url, bool upload);
+    bool perform(const QString& url, bool upload, int* code = nullptr);
     QString urlFor(const QString& remotePath) const;
     void fail(int code, const QString& detail);
     void status(const QString& text) const;
@@ -74,6 +92,8 @@ private:
     QString m_lastError;
     QString m_security;
     bool m_connected = false;
+    bool m_declined = false;
+    bool m_plainAllowed = false;   // this connection goes on without TLS
 };
 
 }  // namespace pd::net

@@ -114,13 +114,15 @@ bool isProtectedText(const QString& stored) { return stored.startsWith(kPrefix);
 
 QString protectText(const QString& plain) {
     Key key;
-    const QByteArray message = plain.toUtf8();
+    QByteArray message = plain.toUtf8();
     QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(out, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES,
                           reinterpret_cast<const unsigned char*>(message.constData()),
                           static_cast<unsigned long long>(message.size()), out, key.bytes);
+    // The plain bytes go as soon as they are sealed.
+    sodium_memzero(message.data(), static_cast<std::size_t>(message.size()));
     return kPrefix + QString::fromLatin1(box.toBase64());
 }
 

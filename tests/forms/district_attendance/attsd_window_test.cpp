@@ -362,6 +362,39 @@ TEST_F(AttSdWindowTest, AFailedWriteKeepsTheWindowChangedAndTheStatusRow) {
     EXPECT_EQ(ui::MsgBoxScript::shown().front().style, ui::mb::Question | ui::mb::YesNoCancel);
 }
 
+// Another program writing holds the database: the save asks whether to try
+// again instead of showing the Exception box, and nothing typed is lost.
+TEST_F(AttSdWindowTest, ABusyDatabaseAsksToTryAgainAndLosesNothing) {
+    test::OtherWriter other(conn().filePath());
+    ASSERT_TRUE(other.holding());
+    gAdoUtil().OpenConn();   // with the short busy timeout
+    frmATT_SD& w = open();
+    enterAll(w);
+
+    // Retry runs the save again (still held), Cancel gives up.
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::pushMany({ui::Answer::Retry, ui::Answer::Cancel});
+    EXPECT_FALSE(w.Save());
+    const auto& shown = ui::MsgBoxScript::shown();
+    ASSERT_GE(shown.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(shown[i].text, QStringLiteral("The database is in use by another program. Try again?"));
+        EXPECT_EQ(shown[i].style & 0xF, ui::mb::RetryCancel);
+        EXPECT_EQ(shown[i].style & 0xF00, ui::mb::DefaultButton1);
+    }
+    for (const ui::ShownBox& b : shown) EXPECT_NE(b.title, QStringLiteral("Exception"));
+    EXPECT_TRUE(w.bDirty());
+    EXPECT_EQ(attSdRows(), 0);
+    for (const auto& [column, value] : kEntered) EXPECT_DOUBLE_EQ(box(w, column)->value(), value) << column.toStdString();
+
+    // Once the other program is done, the same save goes through.
+    other.release();
+    ui::MsgBoxScript::clear();
+    EXPECT_TRUE(w.Save());
+    EXPECT_EQ(attSdRows(), 1);
+    EXPECT_FALSE(w.bDirty());
+}
+
 TEST_F(AttSdWindowTest, CheckSaveWithoutAValidationServerLeavesTheCheckStatusAlone) {
     conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) "

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -324,4 +325,51 @@ TEST(DbConnection, ABatchFindsItsRowByTheTablesPresentKey) {
                     "INSERT INTO T VALUES (1, 1, 'x'); INSERT INTO T VALUES (1, 2, 'y')");
     write("B = 2", "z");
     EXPECT_EQ(a.scalar("SELECT group_concat(V, '') FROM (SELECT V FROM T ORDER BY B)").toString(), "xz");
+}
+
+// Another program holding the write lock past the busy timeout gives the busy
+// error, whichever call meets it; other failures keep their own error.
+TEST(DbConnection, ALockHeldElsewhereIsTheBusyError) {
+    DbFile f;
+    Connection::setBusyTimeoutMs(10);
+    struct Restore {
+        ~Restore() { Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs); }
+    } restore;
+    Connection c;
+    c.open(f.cs());
+    c.execute("CREATE TABLE t (a INTEGER)");
+    c.execute("PRAGMA journal_mode = WAL");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(f.path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const auto busy = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const VbError& e) {
+            EXPECT_TRUE(isDatabaseBusy(e));
+            EXPECT_EQ(e.number(), kDatabaseBusyError);
+            EXPECT_TRUE(e.description().startsWith(kDatabaseBusyText)) << e.description().toStdString();
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(busy([&] { c.execute("INSERT INTO t VALUES (1)"); }));
+    EXPECT_TRUE(busy([&] { c.beginTrans(); }));
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_TRUE(busy([&] { c.executeScript("INSERT INTO t VALUES (2); INSERT INTO t VALUES (3)"); }));
+    // Reading goes on beside the writer.
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 0);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    c.execute("INSERT INTO t VALUES (1)");
+    try {
+        c.execute("INSERT INTO nowhere VALUES (1)");
+        ADD_FAILURE() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_FALSE(isDatabaseBusy(e));
+        EXPECT_EQ(e.number(), err::DatabaseError);
+    }
 }

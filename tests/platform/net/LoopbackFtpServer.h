@@ -23,10 +23,14 @@ inline QString python() {
 // A real FTP server on 127.0.0.1, started for one test and ended by its pid.
 class LoopbackFtpServer {
 public:
-    LoopbackFtpServer(const QString& root, const QString& user, const QString& password, int cutAfter = 0) {
+    // With tlsCert, the server makes a certificate for 127.0.0.1 in that file
+    // and offers TLS.
+    LoopbackFtpServer(const QString& root, const QString& user, const QString& password, int cutAfter = 0,
+                      const QString& tlsCert = QString()) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
-        QStringList args{script, "--root", root, "--user", user, "--password", password};
+        QStringList args{script, "--root", root, "--user", user, "--password-hex", hex(password)};
         if (cutAfter > 0) args << "--cut-after" << QString::number(cutAfter);
+        if (!tlsCert.isEmpty()) args << "--tls-cert" << tlsCert;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(python(), args);
         if (!m_process.waitForStarted(10000)) return;
@@ -43,9 +47,33 @@ public:
         }
     }
     int port() const { return m_port; }
-    QString log() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+    // What the server wrote so far: its log, and a line "CMD <name>" for
+    // every command it received.
+    QString log() {
+        // The server writes each line before it answers, so what the client
+        // has seen answered is already in the pipe: take it without waiting.
+        m_process.setReadChannel(QProcess::StandardError);
+        while (m_process.waitForReadyRead(0)) {}
+        m_log += QString::fromLocal8Bit(m_process.readAllStandardError());
+        return m_log;
+    }
+    // The names of the commands received so far, in order.
+    QStringList commands() {
+        QStringList out;
+        for (const QString& line : log().split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("CMD "))) out << line.mid(4).trimmed();
+        return out;
+    }
 
 private:
+    // The UTF-8 bytes of the text in hex, one character at a time, so that no
+    // whole byte copy of a password is made in this process.
+    static QString hex(const QString& text) {
+        QString out;
+        for (const QChar c : text) out += QString::fromLatin1(QString(c).toUtf8().toHex());
+        return out;
+    }
+    QString m_log;
     QProcess m_process;
     int m_port = 0;
 };

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <sys/types.h>
 
 using pd::net::clsFTP;
@@ -43,10 +47,16 @@ protected:
         ftp.Username = QStringLiteral("TRUVUpload");
         ftp.Password = password;
         ftp.Status = [this](const QString& s) { m_status << s; };
+        ftp.AllowUnencrypted = [this] {
+            ++m_asked;
+            return m_allowPlain;
+        };
     }
 
     pd::test::TempDir m_dir;
     QStringList m_status;
+    bool m_allowPlain = true;   // the answer to the question about a plain connection
+    int m_asked = 0;
 };
 
 }  // namespace
@@ -160,4 +170,133 @@ TEST(FtpClientServer, InvalidServerNameFailsWithoutConnecting) {
     ftp.Server = QStringLiteral("bad host/name");
     EXPECT_FALSE(ftp.Connect());
     EXPECT_FALSE(ftp.LastError().isEmpty());
+}
+
+TEST_F(FtpClientTest, WithoutTlsNothingIsSentUntilThePlainConnectionIsAllowed) {
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "allowed" : "refused");
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
+        ASSERT_GT(server.port(), 0);
+        m_allowPlain = allow;
+        m_asked = 0;
+        clsFTP ftp;
+        configure(ftp, server.port());
+        const bool connected = ftp.Connect();
+        EXPECT_EQ(m_asked, 1);
+        EXPECT_EQ(connected, allow) << ftp.LastError().toStdString();
+        EXPECT_EQ(ftp.declinedUnencrypted(), !allow);
+        // The first connection asked for TLS and stopped when it was refused;
+        // a user name only ever goes out on the second, after a yes.
+        const QStringList commands = server.commands();
+        ASSERT_FALSE(commands.isEmpty());
+        EXPECT_EQ(commands.first(), "AUTH");
+        if (allow) {
+            EXPECT_TRUE(commands.contains("USER"));
+            EXPECT_TRUE(ftp.SetDirectory("/TRUV/Attendance/2002"));
+            QString destination;
+            EXPECT_TRUE(ftp.SendFile(makeLocal("V2_05_plain", 10), destination)) << ftp.LastError().toStdString();
+            EXPECT_EQ(ftp.securityUsed(), "FTP");
+            EXPECT_EQ(m_asked, 1);   // asked once per connection
+        } else {
+            EXPECT_FALSE(commands.contains("USER"));
+            EXPECT_FALSE(commands.contains("PASS"));
+            EXPECT_FALSE(ftp.LastError().isEmpty());
+            EXPECT_TRUE(m_status.isEmpty());
+        }
+    }
+}
+
+TEST_F(FtpClientTest, NoAnswerGivenMeansNoPlainConnection) {
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
+    ASSERT_GT(server.port(), 0);
+    clsFTP ftp;
+    configure(ftp, server.port());
+    ftp.AllowUnencrypted = nullptr;
+    EXPECT_FALSE(ftp.Connect());
+    EXPECT_TRUE(ftp.declinedUnencrypted());
+    EXPECT_FALSE(server.commands().contains("USER"));
+}
+
+// Logging on and changing directory over TLS. (The test server's encrypted
+// data connection does not complete its handshake with this transfer
+// library, so no file goes over it here.)
+TEST_F(FtpClientTest, ServerOfferingTlsIsUsedWithoutAsking) {
+    const QString cert = m_dir.file("server-cert.pem");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, cert);
+    ASSERT_GT(server.port(), 0) << server.log().toStdString();
+    clsFTP ftp;
+    configure(ftp, server.port());
+    ftp.CaFile = cert;
+    ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString() << server.log().toStdString();
+    ASSERT_TRUE(ftp.SetDirectory("/TRUV/Attendance/2002")) << ftp.LastError().toStdString();
+    EXPECT_EQ(ftp.securityUsed(), "FTPS");
+    EXPECT_EQ(m_asked, 0);
+    const QStringList commands = server.commands();
+    ASSERT_GE(commands.indexOf("USER"), 0);
+    EXPECT_EQ(commands.indexOf("AUTH"), 0);   // before the user name
+    EXPECT_TRUE(commands.contains("PROT"));   // data would be encrypted too
+    EXPECT_EQ(m_status, (QStringList{"Connected to 127.0.0.1", "Current Directory: /TRUV/Attendance/2002"}));
+}
+
+TEST_F(FtpClientTest, ServerWithAnUntrustedCertificateIsRefused) {
+    const QString cert = m_dir.file("server-cert.pem");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, cert);
+    ASSERT_GT(server.port(), 0);
+    clsFTP ftp;
+    configure(ftp, server.port());   // the system's store does not know the test's certificate
+    EXPECT_FALSE(ftp.Connect());
+    EXPECT_EQ(m_asked, 0);
+    EXPECT_FALSE(server.commands().contains("USER"));
+}
+
+namespace {
+
+// Counts the places in this process's writable memory where needle stands,
+// other than the needle itself.
+int copiesInMemory(const char* needle, std::size_t length) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    int found = 0;
+    while (std::getline(maps, line)) {
+        unsigned long from = 0, to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3) continue;
+        // Private writable mappings: the heap, the stacks, anonymous memory.
+        if (perms[0] != 'r' || perms[1] != 'w' || perms[3] != 'p') continue;
+        if (line.find(" /dev/") != std::string::npos || line.find("[vvar]") != std::string::npos) continue;
+        const char* p = reinterpret_cast<const char*>(from);
+        const char* end = reinterpret_cast<const char*>(to);
+        while (p < end) {
+            const void* hit = memmem(p, static_cast<std::size_t>(end - p), needle, length);
+            if (!hit) break;
+            if (hit != needle) ++found;
+            p = static_cast<const char*>(hit) + 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(FtpClientTest, NoByteCopyOfThePasswordOutlivesTheClient) {
+    // A password made at run time, so that no constant holds its bytes.
+    QString password = QStringLiteral("Pw-");
+    for (int i = 0; i < 6; ++i) password += QChar(u'a' + static_cast<char16_t>(QRandomGenerator::global()->bounded(26)));
+    password += QStringLiteral("-x9");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", password);
+    ASSERT_GT(server.port(), 0);
+    {
+        clsFTP ftp;
+        configure(ftp, server.port(), password);
+        ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+        ASSERT_TRUE(ftp.SetDirectory("/TRUV/Attendance/2002"));
+        QString destination;
+        ASSERT_TRUE(ftp.SendFile(makeLocal("V2_05_mem", 1500), destination));
+    }
+    // The needle is built on the stack a character at a time.
+    char needle[32] = {};
+    const qsizetype length = password.size();
+    for (qsizetype i = 0; i < length; ++i) needle[i] = static_cast<char>(password.at(i).unicode());
+    EXPECT_EQ(copiesInMemory(needle, static_cast<std::size_t>(length)), 0);
+    std::memset(needle, 0, sizeof needle);
 }

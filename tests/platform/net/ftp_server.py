@@ -2,11 +2,17 @@
 """A loopback FTP server for the upload tests.
 
 Serves ROOT to one user on 127.0.0.1, on a free port that it prints on its
-first line of output. With --cut-after N it drops the data connection of an
-upload once N bytes have arrived and answers 426, as a broken line would.
-Runs until it is ended by its process id.
+first line of output. The password comes hex-encoded (--password-hex), so the
+test process never holds it as plain bytes. With --cut-after N it drops the
+data connection of an upload once N bytes have arrived and answers 426, as a
+broken line would. With --tls-cert FILE it makes a self-signed certificate for
+127.0.0.1 there and offers explicit TLS (AUTH TLS). Every command received is
+written to standard error as "CMD <name>". Runs until it is ended by its
+process id.
 """
 import argparse
+import datetime
+import ipaddress
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -14,16 +20,42 @@ from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
+def make_certificate(path):
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import ec
+    from cryptography.x509.oid import NameOID
+
+    key = ec.generate_private_key(ec.SECP256R1())
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
+    now = datetime.datetime.utcnow()
+    cert = (x509.CertificateBuilder()
+            .subject_name(name).issuer_name(name).public_key(key.public_key())
+            .serial_number(x509.random_serial_number())
+            .not_valid_before(now - datetime.timedelta(days=1))
+            .not_valid_after(now + datetime.timedelta(days=2))
+            .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]),
+                           critical=False)
+            .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
+            .sign(key, hashes.SHA256()))
+    with open(path, "wb") as f:
+        f.write(cert.public_bytes(serialization.Encoding.PEM))
+        f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
+                                  serialization.NoEncryption()))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--root", required=True)
     ap.add_argument("--user", required=True)
-    ap.add_argument("--password", required=True)
+    ap.add_argument("--password-hex", required=True)
     ap.add_argument("--cut-after", type=int, default=0)
+    ap.add_argument("--tls-cert", default="")
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    authorizer.add_user(args.user, bytes.fromhex(args.password_hex).decode("utf-8"), args.root,
+                        perm="elradfmwMT")
 
     class CuttingDTP(DTPHandler):
         def handle_read(self):
@@ -34,11 +66,22 @@ def main():
 
         handle_read_event = handle_read
 
-    class Handler(FTPHandler):
-        pass
+    base, dtp = FTPHandler, CuttingDTP
+    if args.tls_cert:
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+        make_certificate(args.tls_cert)
+        base, dtp = TLS_FTPHandler, TLS_DTPHandler
 
+    class Handler(base):
+        def pre_process_command(self, line, cmd, arg):
+            sys.stderr.write("CMD %s\n" % cmd)
+            sys.stderr.flush()
+            return super().pre_process_command(line, cmd, arg)
+
+    if args.tls_cert:
+        Handler.certfile = args.tls_cert
     Handler.authorizer = authorizer
-    Handler.dtp_handler = CuttingDTP
+    Handler.dtp_handler = dtp
     Handler.banner = "test server ready"
     Handler.permit_foreign_addresses = False
     Handler.auth_failed_timeout = 0

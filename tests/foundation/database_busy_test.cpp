@@ -1,0 +1,65 @@
+#include "foundation/DatabaseBusy.h"
+#include "foundation/ErrHandler.h"
+#include "platform/db/Connection.h"
+
+#include <gtest/gtest.h>
+
+using namespace pd;
+using ui::Answer;
+using ui::MsgBoxScript;
+
+namespace {
+
+// Fails as busy the first `busyTimes` runs, then completes.
+struct BusyWork {
+    int busyTimes = 0;
+    int runs = 0;
+    void operator()() {
+        ++runs;
+        if (runs <= busyTimes)
+            throw VbError(db::kDatabaseBusyError, db::kDatabaseBusyText + QStringLiteral(" (COMMIT)"));
+    }
+};
+
+}  // namespace
+
+// A busy database asks to try again, through the guarded convention as well
+// as on its own; it is never the Exception box and never ends the program.
+TEST(DatabaseBusy, RetryRunsTheWorkAgainAndCancelGivesItUp) {
+    struct Case {
+        const char* name;
+        int busyTimes;
+        std::vector<Answer> answers;
+        bool completed;
+        int runs;
+    } cases[] = {
+        {"free at once", 0, {}, true, 1},
+        {"free after one retry", 1, {Answer::Retry}, true, 2},
+        {"cancelled", 1, {Answer::Cancel}, false, 1},
+        {"retried, then cancelled", 3, {Answer::Retry, Answer::Cancel}, false, 2},
+    };
+    for (const Case& c : cases) {
+        for (const bool viaGuarded : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (viaGuarded ? ", guarded" : ", on its own"));
+            MsgBoxScript::clear();
+            for (Answer a : c.answers) MsgBoxScript::push(a);
+            BusyWork work{c.busyTimes};
+            const bool done = viaGuarded ? guarded("modTest", "Save", [&] { work(); })
+                                         : retryWhileDatabaseBusy([&] { work(); });
+            EXPECT_EQ(done, c.completed);
+            EXPECT_EQ(work.runs, c.runs);
+            ASSERT_EQ(MsgBoxScript::shown().size(), c.answers.size());
+            for (const ui::ShownBox& box : MsgBoxScript::shown()) {
+                EXPECT_EQ(box.text, "The database is in use by another program. Try again?");
+                EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
+            }
+        }
+    }
+    MsgBoxScript::clear();
+}
+
+TEST(DatabaseBusy, OtherFailuresPassThroughUntouched) {
+    MsgBoxScript::clear();
+    EXPECT_THROW(retryWhileDatabaseBusy([] { throw VbError(err::DatabaseError, "disk full"); }), VbError);
+    EXPECT_TRUE(MsgBoxScript::shown().empty());
+}
