@@ -71,6 +71,7 @@ protected:
         PrintedReport p;
         p.name = r.Name;
         p.pdf = dir.file(QStringLiteral("filled%1.pdf").arg(kept));
+        p.landscape = r.layout().orientation == QPageLayout::Landscape;
         p.pages = r.layout().renderToPdf(p.pdf);
         p.drawn = r.layout().lastRender();
         p.layoutFaults = printoutLayoutFaults(r.layout());
@@ -127,8 +128,11 @@ TEST_F(PrintoutLayoutTest, FilledFormsPrintEveryTextWhole) {
         printServices().blockGrantChoice = [&](bool) { BlockGrantPrintChoice = c.blockGrantChoice; };
         QString table = gParam().formname;
         EXPECT_EQ(mPrintForm(gParam(), table), PrintOutcome::Previewed) << boxTexts().join('\n').toStdString();
-        EXPECT_EQ(out.size(), 1u);
+        ASSERT_EQ(out.size(), 1u);
         EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+        // The wide forms print across the page.
+        const QString form = QString::fromLatin1(c.form);
+        EXPECT_EQ(out[0].landscape, form == QLatin1String("ATT_SD_BS") || form == QLatin1String("BRL_SD_CSP_NEW"));
     }
     nextCase();
 
