@@ -96,15 +96,25 @@ void Section::moveDown(double y, double dy) {
 
 void Section::makeRoomBelow(const QStringList& names, const QString& fontFamily, double gap) {
     double top = std::numeric_limits<double>::max(), needed = 0;
+    std::vector<std::pair<double, double>> spans;   // the texts' left and right edges
     for (const QString& n : names)
         if (const Control* c = control(n)) {
             top = std::min(top, c->rect.top());
             needed = std::max(needed, c->rect.top() + printedTextHeight(*c, c->caption, fontFamily));
+            spans.emplace_back(c->rect.left(), c->rect.right());
         }
     if (needed <= 0) return;
+    // The next control below that stands under one of the texts.
+    const auto under = [&](const Control& c) {
+        const QRectF r = c.rect.normalized();
+        for (const auto& [left, right] : spans)
+            if (r.left() < right && r.right() > left) return true;
+        return false;
+    };
     double next = std::numeric_limits<double>::max();
     for (const Control& c : controls)
-        if (c.rect.top() > top + 0.5 && !names.contains(c.name, Qt::CaseInsensitive)) next = std::min(next, c.rect.top());
+        if (c.rect.top() > top + 0.5 && !names.contains(c.name, Qt::CaseInsensitive) && under(c))
+            next = std::min(next, c.rect.top());
     if (next == std::numeric_limits<double>::max()) {
         height = std::max(height, needed + gap);
         return;

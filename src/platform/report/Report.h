@@ -117,9 +117,9 @@ public:
     // that need more room than the layout gave them).
     void moveDown(double y, double dy);
     // Makes room under the texts of the named controls, which start on one
-    // line: the controls below them move down so that each text, as the
-    // report prints it, ends at least gap points above the next control.
-    // Unknown names are passed over.
+    // line: when a text, as the report prints it, reaches within gap points
+    // of the next control that stands under it, that control and everything
+    // from its top down move down. Unknown names are passed over.
     void makeRoomBelow(const QStringList& names, const QString& fontFamily, double gap = 2);
 };
 
