@@ -237,6 +237,54 @@ TEST_F(PrintoutLayoutTest, ALongAdultEducationListOfTheCountyOfficeStaysClearOfT
     nextCase();
 }
 
+TEST_F(PrintoutLayoutTest, ListsLongerThanAPagePrintClearOfEachOtherAndOfThePageFooter) {
+    setFormReportPreviewHook([this](FormReport& r) { keep(r); });
+    struct Case {
+        const char* form;
+        const char* table;   // the rows of the list, one per district of residence
+        int period;
+        int district;
+        int school;
+        int blockGrantChoice = 0;
+    };
+    const Case cases[] = {
+        {"ATT_SD_BS", "ATT_SD_BS", 1, 99202, 0},
+        {"ATTCSBGCOE", "AttCsBgCoeAda", 2, 10991, 9900022, 2},
+        {"BASICAID", "BasicAid", 1, 99202, 0},
+        {"TAX", "Tax", 2, 10991, 0},
+        {"TAXMISC", "TaxMisc", 2, 10991, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        // The LEA's demo rows again and again under other districts of
+        // residence (the ids keep their five digits).
+        const QString where = QStringLiteral("PERIOD_ID = %1 AND SCHOOL_DISTRICT_ID = %2 AND SCHOOL_ID = %3")
+                                  .arg(c.period)
+                                  .arg(c.district)
+                                  .arg(c.school);
+        const QString table = QString::fromLatin1(c.table);
+        ASSERT_GT(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toLong(), 0);
+        conn().execute(QStringLiteral("CREATE TEMP TABLE list_copy AS SELECT * FROM %1 WHERE %2").arg(table, where));
+        for (int copy = 1; copy <= 30; ++copy) {
+            conn().execute(QStringLiteral("UPDATE list_copy SET RES_SCHOOL_DISTRICT_ID = 20000 + ? * 100 + "
+                                          "RES_SCHOOL_DISTRICT_ID % 100"),
+                           {copy});
+            conn().execute(QStringLiteral("INSERT INTO %1 SELECT * FROM list_copy").arg(table));
+        }
+        conn().execute(QStringLiteral("DROP TABLE list_copy"));
+        nextCase();
+        setPeriod(c.period);
+        openForm(c.form, c.district, c.school);
+        printServices().blockGrantChoice = [&](bool) { BlockGrantPrintChoice = c.blockGrantChoice; };
+        QString printed = gParam().formname;
+        ASSERT_EQ(mPrintForm(gParam(), printed), PrintOutcome::Previewed) << boxTexts().join('\n').toStdString();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_GT(out[0].pages, 1);
+        EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+    }
+    nextCase();
+}
+
 TEST_F(PrintoutLayoutTest, BlankFormsPrintEveryTextWhole) {
     auto lea = [](int district, int school, const char* type, const char* selpaLocation = "") {
         BlankLea l;
