@@ -336,11 +336,17 @@ TEST_F(ClassSizeWindowTest, ListsOfAnyLengthPushWhatFollowsDownAndStandUnderThei
     for (const char* grade : {"K", "O"})
         for (int full : {0, 1})
             for (double size : {5.0, 12.0, 30.5, 33.6, 40.0, 123.0}) six.push_back({grade, full, size, 3, 0.75});
+    // Longer than a page.
+    std::vector<Row> forty = {{"F", 0, 250, 0, 10}};
+    for (const char* grade : {"K", "O"})
+        for (int full : {0, 1})
+            for (int n = 0; n < 40; ++n) forty.push_back({grade, full, 20.0 + n, 2, 0.5});
     struct Case {
         const char* name;
         const std::vector<Row>* rows;
     };
-    for (const Case& c : {Case{"demo rows", &demo}, Case{"six rows in each list", &six}}) {
+    for (const Case& c :
+         {Case{"demo rows", &demo}, Case{"six rows in each list", &six}, Case{"forty rows in each list", &forty}}) {
         SCOPED_TRACE(c.name);
         conn().execute("DELETE FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99203");
         addRows(*c.rows);
