@@ -285,6 +285,45 @@ TEST_F(PrintoutLayoutTest, ListsLongerThanAPagePrintClearOfEachOtherAndOfThePage
     nextCase();
 }
 
+TEST_F(PrintoutLayoutTest, LongSmallSchoolListsPrintClearOfEachOtherAndOfThePageFooter) {
+    setSmallSchoolPreviewHook([this](FormReport& r) { keep(r); });
+    PrintSource = "FORM";
+    setPeriod(2);
+    const char* tables[] = {"BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "BRL_SD_NSCHS_ADA"};
+    int copied = 0;
+    for (const char* t : tables) {
+        // The district's demo schools again under other school ids, in the
+        // directory and in the form.
+        const QString table = QString::fromLatin1(t);
+        const QString where = QStringLiteral("FISCAL_YEAR = 2002 AND PERIOD_ID = 2 AND SCHOOL_DISTRICT_ID = 99203 AND "
+                                             "SCHOOL_ID <> 0");
+        conn().execute(QStringLiteral("CREATE TEMP TABLE form_copy AS SELECT * FROM %1 WHERE %2").arg(table, where));
+        conn().execute(QStringLiteral("CREATE TEMP TABLE lea_copy AS SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
+                                      "SCHOOL_ID IN (SELECT SCHOOL_ID FROM form_copy)"));
+        for (int copy = 1; copy <= 40; ++copy, ++copied) {
+            for (const char* c : {"form_copy", "lea_copy"})
+                conn().execute(QStringLiteral("UPDATE %1 SET SCHOOL_ID = 8000000 + ? * 100 + SCHOOL_ID % 100")
+                                   .arg(QLatin1String(c)),
+                               {copied + 1});
+            conn().execute(QStringLiteral("INSERT INTO %1 SELECT * FROM form_copy").arg(table));
+            conn().execute(QStringLiteral("INSERT INTO OVM_LEAS SELECT * FROM lea_copy"));
+        }
+        conn().execute(QStringLiteral("DROP TABLE form_copy"));
+        conn().execute(QStringLiteral("DROP TABLE lea_copy"));
+    }
+    for (auto print : {&PrintSmallElementaryADA, &PrintSmallHighADA, &PrintSmallContinuationADA}) {
+        openForm("ATT_SD", 99203, 0);
+        print(99203);
+        ASSERT_EQ(out.size(), 1u);
+        SCOPED_TRACE(out[0].name.toStdString());
+        EXPECT_GT(out[0].pages, 1);
+        EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+        nextCase();
+    }
+    setSmallSchoolPreviewHook({});
+    PrintSource.clear();
+}
+
 TEST_F(PrintoutLayoutTest, BlankFormsPrintEveryTextWhole) {
     auto lea = [](int district, int school, const char* type, const char* selpaLocation = "") {
         BlankLea l;
