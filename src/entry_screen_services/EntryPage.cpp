@@ -87,8 +87,12 @@ void EntryPage::makeFrame() {
     picChild = new QWidget;
     picChild->setObjectName(QStringLiteral("picChild"));
     m_grid = new QGridLayout(picChild);
-    m_grid->setHorizontalSpacing(8);
+    // Narrow side margins and gaps: a page of captions and two columns of
+    // boxes fits the designed window beside its vertical scroll bar.
+    m_grid->setHorizontalSpacing(6);
     m_grid->setVerticalSpacing(4);
+    const QMargins margins = m_grid->contentsMargins();
+    m_grid->setContentsMargins(4, margins.top(), 4, margins.bottom());
     m_grid->setSizeConstraint(QLayout::SetFixedSize);
     picParent->setWidget(picChild);
 
@@ -418,7 +422,11 @@ void EntryPage::scrollIntoView(QWidget* w) {
         if (start - margin < bar->value()) bar->setValue(start - margin);
         else if (end + margin > bar->value() + extent) bar->setValue(end + margin - extent);
     };
-    bring(picParent->verticalScrollBar(), r.top(), r.top() + r.height(), view.height());
+    // A box of the page's first screen shows the page from its top, with the
+    // headings above the first boxes.
+    QScrollBar* vertical = picParent->verticalScrollBar();
+    if (r.top() + r.height() + margin <= view.height()) vertical->setValue(0);
+    else bring(vertical, r.top(), r.top() + r.height(), view.height());
     bring(picParent->horizontalScrollBar(), r.left(), r.left() + r.width(), view.width());
 }
 

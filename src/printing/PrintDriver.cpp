@@ -92,8 +92,8 @@ struct Job {
 
 PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
     report::Report& layout = rpt.layout();
-    // The class size penalty form prints landscape on every path.
-    const bool wide = code == QLatin1String("BRL_SD_CSP_NEW");
+    // The class size penalty and basic-aid choice forms print landscape on every path.
+    const bool wide = code == QLatin1String("BRL_SD_CSP_NEW") || code == QLatin1String("ATT_SD_BS");
     switch (job.target) {
     case PrintTarget::Pdf:
         layout.orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;

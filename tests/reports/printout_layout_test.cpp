@@ -71,6 +71,7 @@ protected:
         PrintedReport p;
         p.name = r.Name;
         p.pdf = dir.file(QStringLiteral("filled%1.pdf").arg(kept));
+        p.landscape = r.layout().orientation == QPageLayout::Landscape;
         p.pages = r.layout().renderToPdf(p.pdf);
         p.drawn = r.layout().lastRender();
         p.layoutFaults = printoutLayoutFaults(r.layout());
@@ -127,8 +128,11 @@ TEST_F(PrintoutLayoutTest, FilledFormsPrintEveryTextWhole) {
         printServices().blockGrantChoice = [&](bool) { BlockGrantPrintChoice = c.blockGrantChoice; };
         QString table = gParam().formname;
         EXPECT_EQ(mPrintForm(gParam(), table), PrintOutcome::Previewed) << boxTexts().join('\n').toStdString();
-        EXPECT_EQ(out.size(), 1u);
+        ASSERT_EQ(out.size(), 1u);
         EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+        // The wide forms print across the page.
+        const QString form = QString::fromLatin1(c.form);
+        EXPECT_EQ(out[0].landscape, form == QLatin1String("ATT_SD_BS") || form == QLatin1String("BRL_SD_CSP_NEW"));
     }
     nextCase();
 
@@ -231,6 +235,93 @@ TEST_F(PrintoutLayoutTest, ALongAdultEducationListOfTheCountyOfficeStaysClearOfT
         EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
     }
     nextCase();
+}
+
+TEST_F(PrintoutLayoutTest, ListsLongerThanAPagePrintClearOfEachOtherAndOfThePageFooter) {
+    setFormReportPreviewHook([this](FormReport& r) { keep(r); });
+    struct Case {
+        const char* form;
+        const char* table;   // the rows of the list, one per district of residence
+        int period;
+        int district;
+        int school;
+        int blockGrantChoice = 0;
+    };
+    const Case cases[] = {
+        {"ATT_SD_BS", "ATT_SD_BS", 1, 99202, 0},
+        {"ATTCSBGCOE", "AttCsBgCoeAda", 2, 10991, 9900022, 2},
+        {"BASICAID", "BasicAid", 1, 99202, 0},
+        {"TAX", "Tax", 2, 10991, 0},
+        {"TAXMISC", "TaxMisc", 2, 10991, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        // The LEA's demo rows again and again under other districts of
+        // residence (the ids keep their five digits).
+        const QString where = QStringLiteral("PERIOD_ID = %1 AND SCHOOL_DISTRICT_ID = %2 AND SCHOOL_ID = %3")
+                                  .arg(c.period)
+                                  .arg(c.district)
+                                  .arg(c.school);
+        const QString table = QString::fromLatin1(c.table);
+        ASSERT_GT(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toLong(), 0);
+        conn().execute(QStringLiteral("CREATE TEMP TABLE list_copy AS SELECT * FROM %1 WHERE %2").arg(table, where));
+        for (int copy = 1; copy <= 30; ++copy) {
+            conn().execute(QStringLiteral("UPDATE list_copy SET RES_SCHOOL_DISTRICT_ID = 20000 + ? * 100 + "
+                                          "RES_SCHOOL_DISTRICT_ID % 100"),
+                           {copy});
+            conn().execute(QStringLiteral("INSERT INTO %1 SELECT * FROM list_copy").arg(table));
+        }
+        conn().execute(QStringLiteral("DROP TABLE list_copy"));
+        nextCase();
+        setPeriod(c.period);
+        openForm(c.form, c.district, c.school);
+        printServices().blockGrantChoice = [&](bool) { BlockGrantPrintChoice = c.blockGrantChoice; };
+        QString printed = gParam().formname;
+        ASSERT_EQ(mPrintForm(gParam(), printed), PrintOutcome::Previewed) << boxTexts().join('\n').toStdString();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_GT(out[0].pages, 1);
+        EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+    }
+    nextCase();
+}
+
+TEST_F(PrintoutLayoutTest, LongSmallSchoolListsPrintClearOfEachOtherAndOfThePageFooter) {
+    setSmallSchoolPreviewHook([this](FormReport& r) { keep(r); });
+    PrintSource = "FORM";
+    setPeriod(2);
+    const char* tables[] = {"BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "BRL_SD_NSCHS_ADA"};
+    int copied = 0;
+    for (const char* t : tables) {
+        // The district's demo schools again under other school ids, in the
+        // directory and in the form.
+        const QString table = QString::fromLatin1(t);
+        const QString where = QStringLiteral("FISCAL_YEAR = 2002 AND PERIOD_ID = 2 AND SCHOOL_DISTRICT_ID = 99203 AND "
+                                             "SCHOOL_ID <> 0");
+        conn().execute(QStringLiteral("CREATE TEMP TABLE form_copy AS SELECT * FROM %1 WHERE %2").arg(table, where));
+        conn().execute(QStringLiteral("CREATE TEMP TABLE lea_copy AS SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
+                                      "SCHOOL_ID IN (SELECT SCHOOL_ID FROM form_copy)"));
+        for (int copy = 1; copy <= 40; ++copy, ++copied) {
+            for (const char* c : {"form_copy", "lea_copy"})
+                conn().execute(QStringLiteral("UPDATE %1 SET SCHOOL_ID = 8000000 + ? * 100 + SCHOOL_ID % 100")
+                                   .arg(QLatin1String(c)),
+                               {copied + 1});
+            conn().execute(QStringLiteral("INSERT INTO %1 SELECT * FROM form_copy").arg(table));
+            conn().execute(QStringLiteral("INSERT INTO OVM_LEAS SELECT * FROM lea_copy"));
+        }
+        conn().execute(QStringLiteral("DROP TABLE form_copy"));
+        conn().execute(QStringLiteral("DROP TABLE lea_copy"));
+    }
+    for (auto print : {&PrintSmallElementaryADA, &PrintSmallHighADA, &PrintSmallContinuationADA}) {
+        openForm("ATT_SD", 99203, 0);
+        print(99203);
+        ASSERT_EQ(out.size(), 1u);
+        SCOPED_TRACE(out[0].name.toStdString());
+        EXPECT_GT(out[0].pages, 1);
+        EXPECT_TRUE(faults().isEmpty()) << faults().join('\n').toStdString();
+        nextCase();
+    }
+    setSmallSchoolPreviewHook({});
+    PrintSource.clear();
 }
 
 TEST_F(PrintoutLayoutTest, BlankFormsPrintEveryTextWhole) {

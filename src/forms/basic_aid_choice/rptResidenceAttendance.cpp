@@ -170,7 +170,8 @@ rptResidenceAttendance::rptResidenceAttendance(const ResidenceAttendanceForm& fo
     const Layout& L = m_supplemental ? supplementalLayout() : basicAidLayout();
     report::Report& r = m_layout;
     r.title = QString::fromLatin1(L.title);
-    r.orientation = QPageLayout::Portrait;
+    // The basic-aid choice form prints landscape, the supplemental form portrait.
+    r.orientation = m_supplemental ? QPageLayout::Portrait : QPageLayout::Landscape;
     r.margins = QMarginsF(36, 36, 36, 36);
     r.fontFamily = QStringLiteral("Courier New");
     r.reportHeader().name = QStringLiteral("Section2");

@@ -93,8 +93,9 @@ CharterQuestions::CharterQuestions(EntryPage* page, int firstYearRow, int option
     Opt1->setObjectName(QStringLiteral("Opt1"));
     Opt2 = new OptionButton(QStringLiteral("No"), options);
     Opt2->setObjectName(QStringLiteral("Opt2"));
+    // No wider than a box: the options never widen their column.
     o->addWidget(Opt1);
-    o->addSpacing(24);
+    o->addSpacing(12);
     o->addWidget(Opt2);
     o->addStretch(1);
     page->addControl(options, firstYearRow, optionsColumn);

@@ -21,6 +21,7 @@ double pt(double twips) { return twips / 20.0; }
 QRectF box(double l, double t, double w, double h) { return {pt(l), pt(t), pt(w), pt(h)}; }
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kNbsp(0xA0);
+constexpr double kListSize = 8.5;   // points
 
 Control& label(Section& s, const char* name, double l, double t, double w, double h, const QString& caption,
                Align a = Align::Left, double size = 9, bool bold = true) {
@@ -74,96 +75,124 @@ struct Block {
     QString full, fullTotal, less, lessTotal, comp;
 };
 
+// The fixed-pitch lines of one grade group. Kindergarten takes the limit 33,
+// grades 1-3 the limit 30; a list row shows marks in place of its limit
+// columns when its stored average is below limit + 1, while the limit sums
+// count every row above the limit (an average of 33.6 does both).
+struct Grade {
+    const char* code;
+    int limit;
+    bool kinder;
+    int mark() const { return limit + 1; }
+};
+
+QString sumText(const Variant& v, const QString& nullMark, const char* mask = "#,##0") {
+    return v.isNull() || v.isEmpty() ? nullMark : vb::format(v, QString::fromLatin1(mask));
+}
+
+double sumValue(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
 // One grade group: its two lists, their totals and lines 12 to 15.
-Block gradeBlock(const Keys& k, const char* grade, int limit, bool kinder) {
+Block gradeBlock(const Keys& k, const Grade& g) {
     Block b;
     db::Connection& conn = gAdoUtil().Conn();
-    auto rowsOf = [&](int fullPeriod) {
+    auto query = [&](const QString& select, int fullPeriod, const QString& more = QString()) {
         db::Params p = k.params();
-        p.insert(p.end(), {Variant(QString::fromLatin1(grade)), Variant(fullPeriod)});
+        p.insert(p.end(), {Variant(QString::fromLatin1(g.code)), Variant(fullPeriod)});
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(QStringLiteral("SELECT AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION") + kWhere +
-                     QStringLiteral(" AND GRADE = ? AND FULL_PERIOD = ? ORDER BY AVG_CLASS_ENROLL_SIZE"),
-                 conn, p);
+        rs->open(select + kWhere + QStringLiteral(" AND GRADE = ? AND FULL_PERIOD = ?") + more, conn, p);
         return rs;
     };
-    auto num = [](db::Recordset& rs, const char* c) {
-        const Variant v = rs.value(QString::fromLatin1(c));
-        return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
-    };
+    const QString limit = QString::number(g.limit);
+    const QString overLimit = QStringLiteral(" AND AVG_CLASS_ENROLL_SIZE > ") + limit;
     const QString stars7(7, u'*');
-    const QString classMark = kinder ? QStringLiteral("****") : QStringLiteral("******");
+    auto blanks = [](int n) { return QString(n, u' '); };
 
-    // Full second period.
-    double fullClasses = 0, fullEnroll = 0, fullApproved = 0, fullExcess = 0;
-    bool fullAny = false, fullOver = false;
-    auto full = rowsOf(0);
+    // Full second period: the rows, then their sums.
+    auto full = query(QStringLiteral("SELECT AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION"), 0,
+                      QStringLiteral(" ORDER BY AVG_CLASS_ENROLL_SIZE"));
     for (; !full->EOF(); full->moveNext()) {
-        const double avg = num(*full, "AVG_CLASS_ENROLL_SIZE"), classes = num(*full, "NO_CLASSES_SIZE");
-        const double total = avg * classes;
-        fullAny = true;
-        fullClasses += classes;
-        fullEnroll += total;
-        const bool over = avg > limit;
-        if (over) {
-            fullOver = true;
-            fullApproved += classes * limit;
-            fullExcess += total - classes * limit;
-        }
-        b.full += averageColumn(fmt(avg)) + rjust(fmt(classes), 9) + rjust(fmt(total), 10) +
-                  rjust(over ? fmt(classes * limit) : stars7, 10) + rjust(over ? fmt(total - classes * limit) : stars7, 10) +
-                  kCrLf;
+        const double avg = sumValue(full->value(QStringLiteral("AVG_CLASS_ENROLL_SIZE")));
+        const double classes = sumValue(full->value(QStringLiteral("NO_CLASSES_SIZE")));
+        QString line = averageColumn(fmt(avg)) + blanks(9) + rjust(fmt(classes), 5) + blanks(8) +
+                       rjust(fmt(avg * classes), 7);
+        if (avg < g.mark())
+            line += blanks(5) + stars7 + blanks(5) + stars7;
+        else
+            line += blanks(5) + rjust(fmt(classes * g.limit), 7) + blanks(5) +
+                    rjust(fmt(avg * classes - classes * g.limit), 7);
+        b.full += line + kCrLf;
     }
-    const QString fullExcessText = fullOver ? fmt(fullExcess) : stars7;
-    b.fullTotal = QString(2, kNbsp) + QStringLiteral("Total") + QString(4, u' ') +
-                  rjust(fullAny ? fmt(fullClasses) : classMark, 9) + rjust(fullAny ? fmt(fullEnroll) : classMark, 10) +
-                  rjust(fullOver ? fmt(fullApproved) : stars7, 10) + rjust(fullExcessText, 10) + kCrLf;
+    const QString classMark = g.kinder ? QStringLiteral("****") : QStringLiteral("******");
+    auto fullSums = query(QStringLiteral("SELECT SUM(NO_CLASSES_SIZE) AS classsize, "
+                                         "SUM(AVG_CLASS_ENROLL_SIZE * NO_CLASSES_SIZE) AS averagetotal"),
+                          0);
+    const double fullClasses = sumValue(fullSums->value(QStringLiteral("classsize")));
+    const double fullEnroll = sumValue(fullSums->value(QStringLiteral("averagetotal")));
+    const QString fullClassesText = sumText(fullSums->value(QStringLiteral("classsize")), classMark);
+    const QString fullEnrollText = sumText(fullSums->value(QStringLiteral("averagetotal")), classMark);
+    auto fullLimit = query(QStringLiteral("SELECT SUM(%1 * NO_CLASSES_SIZE) AS approved, "
+                                          "SUM(AVG_CLASS_ENROLL_SIZE * NO_CLASSES_SIZE - %1 * NO_CLASSES_SIZE) AS excess")
+                               .arg(limit),
+                           0, overLimit);
+    const QString approvedText = sumText(fullLimit->value(QStringLiteral("approved")), stars7);
+    const QString fullExcessText = sumText(fullLimit->value(QStringLiteral("excess")), stars7);
+    b.fullTotal = QString(2, kNbsp) + QStringLiteral("Total") + blanks(6) + rjust(fullClassesText, 7) + blanks(5) +
+                  rjust(fullEnrollText, 10) + blanks(2) + rjust(approvedText, 10) + blanks(2) +
+                  rjust(fullExcessText, 10) + kCrLf;
 
-    // Less than the full second period.
-    double lessClasses = 0, lessPupils = 0, lessExcess = 0, lessFractions = 0, modifiedTotal = 0;
-    bool lessAny = false, lessOver = false;
-    auto less = rowsOf(1);
+    // Less than the full second period. Every row counts its pupils (from
+    // the printed whole numbers) and its modified excess, marked or not.
+    double lessPupils = 0, modifiedTotal = 0;
+    auto less = query(QStringLiteral("SELECT AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION"), 1,
+                      QStringLiteral(" ORDER BY AVG_CLASS_ENROLL_SIZE"));
     for (; !less->EOF(); less->moveNext()) {
-        const double avg = num(*less, "AVG_CLASS_ENROLL_SIZE"), classes = num(*less, "NO_CLASSES_SIZE");
-        const double fraction = num(*less, "FRACTION_IN_SESSION");
-        lessAny = true;
-        lessClasses += classes;
-        lessPupils += *numberIn(fmt(avg)) * *numberIn(fmt(classes));
-        const bool over = avg > limit;
-        QString line = averageColumn(fmt(avg)) + rjust(fmt(classes), 9);
-        if (!over) {
-            line += rjust(QStringLiteral("**"), 5) + rjust(stars7, 10) + rjust(stars7, 9) + rjust(stars7, 10);
-        } else {
-            lessOver = true;
-            const double excess = (avg - limit) * classes;
-            lessExcess += excess;
-            lessFractions += fraction;
-            const double v = *numberIn(fmt(excess * fraction, "#,##0.00"));
-            QString modified;
-            if (v > 0 && v < 1) modified = QStringLiteral("1");
-            else if (kinder) modified = fmt(myround(v, 1));
-            else modified = fmt(myround(roundHalfEven(v), 0));
-            const double whole = numberIn(modified).value_or(0);
-            if (whole > 0) modifiedTotal += whole;
-            line += rjust(QString::number(limit), 5) + rjust(fmt(excess), 10) + rjust(fmt(fraction, "0.00"), 9) +
-                    rjust(modified, 10);
-        }
+        const double avg = sumValue(less->value(QStringLiteral("AVG_CLASS_ENROLL_SIZE")));
+        const double classes = sumValue(less->value(QStringLiteral("NO_CLASSES_SIZE")));
+        const double fraction = sumValue(less->value(QStringLiteral("FRACTION_IN_SESSION")));
+        lessPupils += numberIn(fmt(classes)).value_or(0) * numberIn(fmt(avg)).value_or(0);
+        const double excess = (avg - g.limit) * classes;
+        const double v = numberIn(fmt(excess * fraction, "#,##0.00")).value_or(0);
+        QString modified;
+        if (v > 0 && v < 1) modified = QStringLiteral("1");
+        else if (g.kinder) modified = fmt(myround(v, 1));
+        else modified = fmt(myround(roundHalfEven(v), 0));
+        const double whole = numberIn(modified).value_or(0);
+        if (whole > 0) modifiedTotal += whole;
+        QString line = averageColumn(fmt(avg)) + blanks(7) + rjust(fmt(classes), 5);
+        if (avg < g.mark())
+            line += blanks(9) + QStringLiteral("**") + blanks(7) + stars7 + blanks(5) + stars7 + blanks(6) + stars7;
+        else
+            line += blanks(9) + limit + blanks(7) + rjust(fmt(excess), 7) + blanks(8) + fmt(fraction, "0.00") +
+                    blanks(3) + rjust(modified, 10);
         b.less += line + kCrLf;
     }
-    const QString lessClassMark = kinder ? QStringLiteral("******") : stars7;
-    const QString modifiedText = lessOver ? fmt(modifiedTotal) : stars7;
-    b.lessTotal = QString(2, kNbsp) + QStringLiteral("Total") + QString(4, u' ') +
-                  rjust(lessAny ? fmt(lessClasses) : lessClassMark, 9) + QString(5, u' ') +
-                  rjust(lessOver ? fmt(lessExcess) : stars7, 10) +
-                  rjust(lessOver ? fmt(lessFractions, "#,##0.00") : stars7, 9) + rjust(modifiedText, 10) + kCrLf;
+    auto lessSums = query(QStringLiteral("SELECT SUM(NO_CLASSES_SIZE) AS classsize"), 1);
+    const double lessClasses = sumValue(lessSums->value(QStringLiteral("classsize")));
+    const QString lessClassesText = sumText(lessSums->value(QStringLiteral("classsize")),
+                                            g.kinder ? QStringLiteral("******") : stars7);
+    auto lessLimit = query(QStringLiteral("SELECT SUM((AVG_CLASS_ENROLL_SIZE - %1) * NO_CLASSES_SIZE) AS excess, "
+                                          "SUM(FRACTION_IN_SESSION) AS fract, "
+                                          "SUM((AVG_CLASS_ENROLL_SIZE - %1) * NO_CLASSES_SIZE * FRACTION_IN_SESSION) "
+                                          "AS Modified")
+                               .arg(limit),
+                           1, overLimit);
+    const QString lessExcessText = sumText(lessLimit->value(QStringLiteral("excess")), stars7);
+    const QString fractionText = sumText(lessLimit->value(QStringLiteral("fract")), stars7, "#,##0.00");
+    QString modifiedText = stars7;
+    if (!lessLimit->value(QStringLiteral("Modified")).isNull())
+        modifiedText = fmt(g.kinder ? myround(modifiedTotal, 1) : modifiedTotal);
+    b.lessTotal = QString(2, kNbsp) + QStringLiteral("Total") + blanks(4) + rjust(lessClassesText, 7) + blanks(15) +
+                  rjust(lessExcessText, 10) + blanks(2) + rjust(fractionText, 10) + blanks(3) +
+                  rjust(modifiedText, 10) + kCrLf;
 
-    // Lines 12 to 15.
+    // Lines 12 to 15, between an empty first and an empty last line.
     const double classes = fullClasses + lessClasses;
     const double enrolled = fullEnroll + lessPupils;
     const QString average = classes == 0 ? QStringLiteral("0") : fmt(myround(enrolled / classes, 1), "#,##0.0");
-    const std::optional<double> a = numberIn(fullExcessText), c = numberIn(modifiedText);
-    const QString excess = (a || c) ? fmt(myround(a.value_or(0) + c.value_or(0), 1)) : QStringLiteral("0");
-    b.comp = kCrLf + fmt(classes) + kCrLf + fmt(enrolled) + kCrLf + average + kCrLf + excess + kCrLf;
+    const std::optional<double> f = numberIn(fullExcessText), l = numberIn(modifiedText);
+    const QString excess = (f || l) ? fmt(myround(f.value_or(0) + l.value_or(0), 1)) : QStringLiteral("0");
+    b.comp = kCrLf + fmt(classes) + kCrLf + fmt(enrolled) + kCrLf + average + kCrLf + excess + kCrLf + kCrLf;
     return b;
 }
 
@@ -248,16 +277,19 @@ rptBRL_SD_CSP_NEW::rptBRL_SD_CSP_NEW() {
                                  "Label6"}}) {
         label(d, g.h1, 0, g.top + 144, 6474, 240, QString::fromLatin1(g.full));
         label(d, g.h2, 6624, g.top + 144, 7485, 240, QString::fromLatin1(g.less));
-        label(d, g.fullList, 0, g.top + 432, 6474, 270, QString(), Align::Left, 9, false).canGrow = true;
-        label(d, g.lessList, 6624, g.top + 432, 7485, 270, QString(), Align::Left, 9, false).canGrow = true;
+        // The lists and their totals share one pitch, at which each column
+        // of a line ends under its heading in the page header.
+        label(d, g.fullList, 0, g.top + 432, 6474, 270, QString(), Align::Left, kListSize, false).canGrow = true;
+        label(d, g.lessList, 6624, g.top + 432, 7485, 270, QString(), Align::Left, kListSize, false).canGrow = true;
         rule(d, g.top == 0 ? "Shape7" : "Shape8", 0, g.top + 864, 14106, 20);
-        label(d, g.fullTotal, 0, g.top + 1008, 6474, 270, QString()).canGrow = true;
-        label(d, g.lessTotal, 6624, g.top + 1008, 7485, 270, QString()).canGrow = true;
+        label(d, g.fullTotal, 0, g.top + 1008, 6474, 270, QString(), Align::Left, kListSize).canGrow = true;
+        label(d, g.lessTotal, 6624, g.top + 1008, 7485, 270, QString(), Align::Left, kListSize).canGrow = true;
         rule(d, g.top == 0 ? "Shape10" : "Shape9", 0, g.top + 1440, 14100, 15);
         label(d, g.top == 0 ? "lblHeader3" : "Label7", 0, g.top + 1584, 14112, 240, QString::fromLatin1(g.calc),
               Align::Center);
         label(d, g.calcLines, 0, g.top + 1872, 6630, 1011, kCrLf + leaderLines(comp, 58)).canGrow = true;
         label(d, g.calcValues, 5904, g.top + 1872, 1440, 1020, QString(), Align::Right).canGrow = true;
+        if (g.top == 0) rule(d, "Shape3", 0, 3024, 14103, 20);   // between the grade groups
     }
     // The grades 4-8 block and the excluded schools follow the grade groups,
     // on the next page when the first is full.
@@ -297,13 +329,13 @@ void rptBRL_SD_CSP_NEW::bind(db::Recordset& rows) {
     auto set = [&](const char* name, const QString& text) {
         if (Control* c = control(QString::fromLatin1(name))) c->caption = text;
     };
-    const Block kinder = gradeBlock(k, "K", 33, true);
+    const Block kinder = gradeBlock(k, Grade{"K", 33, true});
     set("lblKinderFull", kinder.full);
     set("lblKinderFullTotal", kinder.fullTotal);
     set("lblKinderLess", kinder.less);
     set("lblKinderLessTotal", kinder.lessTotal);
     set("lblKinderComp", kinder.comp);
-    const Block grades = gradeBlock(k, "O", 30, false);
+    const Block grades = gradeBlock(k, Grade{"O", 30, false});
     set("lblGradeFull", grades.full);
     set("lblGradeFullTotal", grades.fullTotal);
     set("lblGradeLess", grades.less);
@@ -337,6 +369,23 @@ void rptBRL_SD_CSP_NEW::bind(db::Recordset& rows) {
                     vb::strOrEmpty(s.value(QStringLiteral("SCHOOL_NAME"))) + kCrLf;
         set("lblSmallSchool", text);
     }
+    makeRoom();
+}
+
+void rptBRL_SD_CSP_NEW::makeRoom() {
+    // Each list grows with its rows: what stands below it moves down.
+    const QString family = m_layout.fontFamily;
+    Section& d = m_layout.detail();
+    for (const auto& [left, right] : {std::pair{"lblKinderFull", "lblKinderLess"},
+                                      std::pair{"lblKinderFullTotal", "lblKinderLessTotal"},
+                                      std::pair{"Label28", "lblKinderComp"},
+                                      std::pair{"lblGradeFull", "lblGradeLess"},
+                                      std::pair{"lblGradeFullTotal", "lblGradeLessTotal"},
+                                      std::pair{"Label29", "lblGradeComp"}})
+        d.makeRoomBelow({QString::fromLatin1(left), QString::fromLatin1(right)}, family);
+    Section& e = m_layout.reportFooter();
+    e.makeRoomBelow({QStringLiteral("Label30"), QStringLiteral("lblGrade48comp")}, family);
+    e.makeRoomBelow({QStringLiteral("lblSmallSchool")}, family);
 }
 
 }  // namespace pd

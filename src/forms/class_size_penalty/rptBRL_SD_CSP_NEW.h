@@ -15,6 +15,10 @@ class rptBRL_SD_CSP_NEW : public FormReport {
 public:
     rptBRL_SD_CSP_NEW();
     void bind(db::Recordset& rows) override;
+
+private:
+    // Moves the controls under each filled list down as far as it grew.
+    void makeRoom();
 };
 
 }  // namespace pd

@@ -109,7 +109,11 @@ const std::vector<RlLine>& pageBLines() {
 // ---- Page A -------------------------------------------------------------------
 
 EntryPageDecl ctlAttCsBgCoe_1::declaration() {
-    return pageDecl(QStringLiteral("ctlAttCsBgCoe_11"), QStringLiteral("ctlAttCsBgCoe_1"), pageA().lines, {});
+    EntryPageDecl d = pageDecl(QStringLiteral("ctlAttCsBgCoe_11"), QStringLiteral("ctlAttCsBgCoe_1"), pageA().lines, {});
+    // The long extended-year headings wrap within the window: the page never
+    // grows wider than its two columns of boxes.
+    d.headingWidth = 700;
+    return d;
 }
 
 ctlAttCsBgCoe_1::ctlAttCsBgCoe_1(QWidget* parent) : EntryPage(declaration(), parent) {

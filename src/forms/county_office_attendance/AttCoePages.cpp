@@ -166,7 +166,7 @@ void ctlAttCoe_2::SetLEAType(clsGlobalParam& ctx) {
 // ---- Page C -------------------------------------------------------------------
 
 EntryPageDecl ctlAttCoe_3::declaration() {
-    return pageDecl("ctlAttCoe_33", "ctlAttCoe_3", {
+    EntryPageDecl d = pageDecl("ctlAttCoe_33", "ctlAttCoe_3", {
         heading("Supplemental Instruction Hours (Community School Only)                                           "
                 "Summer School/Before School/After School/Saturday/Intersession"),
         {"C-1", "Grades K - 12 Core Instruction [E.C. 37253 and E.C. 42239]", "GradesKto12CoreInstructionElementary",
@@ -187,6 +187,9 @@ EntryPageDecl ctlAttCoe_3::declaration() {
          "ADAStudentsonFulltimeIndependentStudyElementary", "elem", "ADAStudentsonFulltimeIndependentStudyHigh", "high",
          nullptr, kPlainAdaFormat},
     });
+    // The first heading runs on into the column title: it wraps within the window.
+    d.headingWidth = 700;
+    return d;
 }
 
 ctlAttCoe_3::ctlAttCoe_3(QWidget* parent) : EntryPage(parent) {

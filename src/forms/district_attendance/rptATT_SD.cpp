@@ -5,6 +5,8 @@
 #include "printing/ReportCatalog.h"
 #include "printing/WorksheetPageFrame.h"
 
+#include <algorithm>
+
 namespace pd {
 
 namespace {
@@ -23,10 +25,12 @@ constexpr double pt(double twips) { return twips / 20.0; }
 // (every line keeps its own height; only the space between lines shrinks).
 constexpr double kSplit = 10640;
 constexpr double kDetailHeight = 23490;
-constexpr double kSecondPageScale = 0.92;
+constexpr double kSecondPageScale = 0.80;
 constexpr double kValueHeight = 300;
 constexpr double kElemLeft = 6170, kHighLeft = 8180, kCellWidth = 1895;
 constexpr double kBlockWidth = 1875;
+// The line number stands two characters clear of a description's longest line.
+constexpr double kDescriptionWidth = 5295, kNoLeft = 5600;
 
 enum class Cell { Value, Covered, Empty };   // a value; a dark block over a bound box; over nothing
 
@@ -234,10 +238,10 @@ void rptATT_SD::build() {
         auto [s, top] = partOf(l.top);
         const QString no = QString::fromLatin1(l.no);
         Control& desc = text(s->addLabel(QStringLiteral("lblLine") + no, {pt(180), pt(top - l.descriptionRise),
-                                                                           pt(5295), pt(kValueHeight)},
+                                                                           pt(kDescriptionWidth), pt(kValueHeight)},
                                          QString::fromUtf8(l.description)));
         desc.canGrow = true;
-        text(s->addLabel(QStringLiteral("lblNo") + no, {pt(5445), pt(top), pt(505), pt(kValueHeight)}, no,
+        text(s->addLabel(QStringLiteral("lblNo") + no, {pt(kNoLeft), pt(top), pt(505), pt(kValueHeight)}, no,
                          Align::Center));
         for (int col = 0; col < 2; ++col) {
             const char* column = col == 0 ? l.elem : l.high;
@@ -257,6 +261,18 @@ void rptATT_SD::build() {
             s->addLine(QStringLiteral("rule") + no + (col == 0 ? QStringLiteral("E") : QStringLiteral("H")), pt(left),
                        pt(top + kValueHeight), pt(left + kCellWidth), pt(top + kValueHeight));
         }
+    }
+    // A heading or description that wraps keeps its lines clear of the next
+    // line's, top to bottom.
+    for (Section* s : {&first, &second}) {
+        std::vector<const Control*> wrapping;
+        for (const Control& c : s->controls)
+            if (c.canGrow && c.kind == Control::Kind::Label) wrapping.push_back(&c);
+        std::stable_sort(wrapping.begin(), wrapping.end(),
+                         [](const Control* a, const Control* b) { return a->rect.top() < b->rect.top(); });
+        QStringList names;
+        for (const Control* c : wrapping) names << c->name;
+        for (const QString& name : names) s->makeRoomBelow({name}, r.fontFamily, 0.5);
     }
 }
 

@@ -13,6 +13,7 @@ FormWindowDecl frmCountyRevenueLimitFormO::declaration() {
     d.calculated = false;
     d.validated = false;
     d.checkedAtSave = true;
+    d.checkSaveGreyed = true;
     return d;
 }
 

@@ -14,6 +14,7 @@ FormWindowDecl frmDistrictRevenueLimitK12::declaration() {
     d.calculated = false;
     d.validated = false;
     d.checkedAtSave = true;
+    d.checkSaveGreyed = true;
     return d;
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -84,6 +85,41 @@ Control* Section::control(const QString& n) {
 
 const Control* Section::control(const QString& n) const {
     return const_cast<Section*>(this)->control(n);
+}
+
+void Section::moveDown(double y, double dy) {
+    if (dy <= 0) return;
+    for (Control& c : controls)
+        if (c.rect.top() >= y) c.rect.translate(0, dy);
+    height += dy;
+}
+
+void Section::makeRoomBelow(const QStringList& names, const QString& fontFamily, double gap) {
+    double top = std::numeric_limits<double>::max(), needed = 0;
+    std::vector<std::pair<double, double>> spans;   // the texts' left and right edges
+    for (const QString& n : names)
+        if (const Control* c = control(n)) {
+            top = std::min(top, c->rect.top());
+            needed = std::max(needed, c->rect.top() + printedTextHeight(*c, c->caption, fontFamily));
+            spans.emplace_back(c->rect.left(), c->rect.right());
+        }
+    if (needed <= 0) return;
+    // The next control below that stands under one of the texts.
+    const auto under = [&](const Control& c) {
+        const QRectF r = c.rect.normalized();
+        for (const auto& [left, right] : spans)
+            if (r.left() < right && r.right() > left) return true;
+        return false;
+    };
+    double next = std::numeric_limits<double>::max();
+    for (const Control& c : controls)
+        if (c.rect.top() > top + 0.5 && !names.contains(c.name, Qt::CaseInsensitive) && under(c))
+            next = std::min(next, c.rect.top());
+    if (next == std::numeric_limits<double>::max()) {
+        height = std::max(height, needed + gap);
+        return;
+    }
+    moveDown(next, needed + gap - next);
 }
 
 // ---- Report ---------------------------------------------------------------
@@ -210,6 +246,24 @@ QString fillPlaceholders(QString text, int page, int pages) {
 bool isText(const Control& c) {
     return c.kind == Control::Kind::Label || c.kind == Control::Kind::Field;
 }
+
+}  // namespace
+
+double printedTextHeight(const Control& c, const QString& text, const QString& fontFamily) {
+    constexpr double kDpi = 300, k = kDpi / 72;
+    QImage surface(1, 1, QImage::Format_RGB32);
+    surface.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    surface.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    const QFontMetricsF fm(fontFor(c, fontFamily), &surface);
+    // Trailing line breaks print nothing.
+    QString shown = text;
+    while (shown.endsWith(QLatin1Char('\n')) || shown.endsWith(QLatin1Char('\r'))) shown.chop(1);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, c.rect.width() * k, 1e6), alignFlags(c), shown);
+    // A little over the measure: a printer's resolution rounds its lines differently.
+    return r.height() / k * 1.03;
+}
+
+namespace {
 
 bool isGrowingText(const Control& c) { return c.canGrow && isText(c); }
 

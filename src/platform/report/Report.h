@@ -111,6 +111,16 @@ public:
     // Null when the section has no control of that name (case-insensitive).
     Control* control(const QString& name);
     const Control* control(const QString& name) const;
+
+    // Moves every control whose top lies at or below y down by dy points,
+    // and the section's height with them (for texts known only at run time
+    // that need more room than the layout gave them).
+    void moveDown(double y, double dy);
+    // Makes room under the texts of the named controls, which start on one
+    // line: when a text, as the report prints it, reaches within gap points
+    // of the next control that stands under it, that control and everything
+    // from its top down move down. Unknown names are passed over.
+    void makeRoomBelow(const QStringList& names, const QString& fontFamily, double gap = 2);
 };
 
 // One text as the last render drew it (for checks and for tests).
@@ -121,6 +131,11 @@ struct DrawnText {
     QString text;
     QRectF rect;             // points on the page's printable area
 };
+
+// The height in points that text takes in control c as a report prints it:
+// wrapped in the control's width when it can grow, one line otherwise
+// (measured as the printed page measures it, at 300 dpi).
+double printedTextHeight(const Control& c, const QString& text, const QString& fontFamily);
 
 class Report {
 public:

@@ -351,22 +351,27 @@ TEST_P(ResidenceWindowTest, AddSaveCheckPrintAndDelete) {
     EXPECT_TRUE(log.value("Where_Clause").toString().endsWith("Res_County_ID = 99 AND Res_School_District_ID = 99203"));
     EXPECT_EQ(status(), QString::number(group) + "|2|1|0|checked|modified");
 
-    // Print: one page per residence, in residence order.
+    // Print: a residence per page, in residence order; the basic-aid choice
+    // form prints across the page, each residence over two of them.
+    const int pagesPerRow = table() == "ATT_SD_BS" ? 2 : 1;
     QStringList drawn;
     int pages = 0;
+    bool landscape = false;
     const QString pdf = dir.file("residence.pdf");
     setFormReportPreviewHook([&](FormReport& r) {
+        landscape = r.layout().orientation == QPageLayout::Landscape;
         pages = r.layout().renderToPdf(pdf);
-        drawn = r.layout().drawnTexts(1);
+        for (int p = 1; p <= pagesPerRow; ++p) drawn += r.layout().drawnTexts(p);
     });
     ui::MsgBoxScript::clear();
     w.Print();
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
-    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(landscape, pagesPerRow == 2);
+    EXPECT_EQ(pages, 2 * pagesPerRow);
     EXPECT_GT(QFile(pdf).size(), 1000);
     EXPECT_TRUE(drawn.contains("Far Harbor Unified"));
     EXPECT_TRUE(drawn.contains("98"));
-    EXPECT_TRUE(drawn.contains("Page 1 of 2"));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Page 1 of %1").arg(pages)));
     EXPECT_TRUE(drawn.contains("5"));             // B-7 in whole numbers
     EXPECT_TRUE(drawn.contains("4.25"));
     EXPECT_TRUE(drawn.contains("Certificate Number: " + FormatCertKey(group)));
@@ -497,10 +502,12 @@ TEST_P(ResidenceWindowTest, ThePrintedFormShowsOnlyTheCellsThatApply) {
     int pages = 0;
     EXPECT_EQ(printFormReport(gParam(), table(), rpt, PrintTarget::Pdf, dir.file("form.pdf"), &pages),
               PrintOutcome::Printed);
-    EXPECT_EQ(pages, 1);
-    const QStringList drawn = rpt.layout().drawnTexts(1);
-    for (const char* text : {"01", "1234", "County One", "(1,234.50)", "1,234", "12.50", "Page 1 of 1"})
+    // The basic-aid choice form prints its residence across two pages.
+    EXPECT_EQ(pages, table() == "ATT_SD_BS" ? 2 : 1);
+    const QStringList drawn = rpt.layout().drawnTexts();
+    for (const char* text : {"01", "1234", "County One", "(1,234.50)", "1,234", "12.50"})
         EXPECT_TRUE(drawn.contains(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Page 1 of %1").arg(pages)));
     for (const char* text : {"777.00", "888.00", "1,234.00"})
         EXPECT_FALSE(drawn.contains(QString::fromLatin1(text))) << text;
 }

@@ -16,6 +16,8 @@
 #include "platform/report/Report.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,6 +26,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace pd;
 
@@ -60,6 +63,20 @@ protected:
         ui::MsgBoxScript::clear();
     }
     static db::Connection& conn() { return gAdoUtil().Conn(); }
+    // Class rows of the district's P-2 form.
+    struct ClassRow {
+        const char* grade;
+        int full;
+        double size, classes, fraction;
+    };
+    static void addRows(const std::vector<ClassRow>& rows) {
+        for (const ClassRow& r : rows)
+            conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                           "SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) "
+                           "VALUES (2002, 2, 99, 99203, 0, ?, ?, ?, ?, ?)",
+                           {Variant(QString::fromLatin1(r.grade)), Variant(r.full), Variant(r.size),
+                            Variant(r.classes), Variant(r.fraction)});
+    }
     frmBRL_SD_CSP_NEW& open(int low = 0, int high = 12) {
         gParam().GradeEditLow = low;
         gParam().GradeEditHigh = high;
@@ -251,14 +268,8 @@ TEST_F(ClassSizeWindowTest, ExcludedSchoolsAreSavedInOneTransactionOrKeptWhenRef
 }
 
 TEST_F(ClassSizeWindowTest, PrintedFormComputesTheExcessEnrollment) {
-    struct Row { const char* grade; int full; double size, classes, fraction; };
-    for (const Row& r : {Row{"K", 0, 34, 2, 1}, Row{"K", 0, 33, 1, 1}, Row{"K", 1, 34, 1, 0.4}, Row{"K", 1, 38, 1, 0.5},
-                         Row{"O", 1, 35, 1, 0.5}, Row{"F", 0, 300, 0, 12.5}})
-        conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                       "GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) VALUES "
-                       "(2002, 2, 99, 99203, 0, ?, ?, ?, ?, ?)",
-                       {Variant(QString::fromLatin1(r.grade)), Variant(r.full), Variant(r.size), Variant(r.classes),
-                        Variant(r.fraction)});
+    addRows({{"K", 0, 34, 2, 1}, {"K", 0, 33, 1, 1}, {"K", 1, 34, 1, 0.4}, {"K", 1, 38, 1, 0.5}, {"O", 1, 35, 1, 0.5},
+             {"F", 0, 300, 0, 12.5}});
     conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE) "
                    "VALUES (2002, 2, 99, 99203, 9900031, 'S')");
     frmBRL_SD_CSP_NEW& w = open();
@@ -300,3 +311,134 @@ TEST_F(ClassSizeWindowTest, PrintedFormComputesTheExcessEnrollment) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end of each blank-separated column of a fixed-pitch line, in characters.
+std::vector<int> columnEnds(const QString& line) {
+    std::vector<int> ends;
+    for (int i = 0; i < line.size(); ++i) {
+        const bool blank = line[i] == u' ' || line[i] == QChar(0xA0) || line[i] == u'\r';
+        const bool nextBlank =
+            i + 1 == line.size() || line[i + 1] == u' ' || line[i + 1] == QChar(0xA0) || line[i + 1] == u'\r';
+        if (!blank && nextBlank) ends.push_back(i + 1);
+    }
+    return ends;
+}
+
+}  // namespace
+
+TEST_F(ClassSizeWindowTest, ListsOfAnyLengthPushWhatFollowsDownAndStandUnderTheirHeadings) {
+    using Row = ClassRow;
+    const std::vector<Row> demo = {{"K", 0, 28, 6, 1}, {"K", 0, 31, 2, 1}, {"O", 0, 29, 14, 1}, {"O", 1, 30, 3, 0.5},
+                                   {"F", 0, 1840, 0, 62.5}};
+    std::vector<Row> six = {{"F", 0, 250, 0, 10}};
+    for (const char* grade : {"K", "O"})
+        for (int full : {0, 1})
+            for (double size : {5.0, 12.0, 30.5, 33.6, 40.0, 123.0}) six.push_back({grade, full, size, 3, 0.75});
+    // Longer than a page.
+    std::vector<Row> forty = {{"F", 0, 250, 0, 10}};
+    for (const char* grade : {"K", "O"})
+        for (int full : {0, 1})
+            for (int n = 0; n < 40; ++n) forty.push_back({grade, full, 20.0 + n, 2, 0.5});
+    struct Case {
+        const char* name;
+        const std::vector<Row>* rows;
+    };
+    for (const Case& c :
+         {Case{"demo rows", &demo}, Case{"six rows in each list", &six}, Case{"forty rows in each list", &forty}}) {
+        SCOPED_TRACE(c.name);
+        conn().execute("DELETE FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99203");
+        addRows(*c.rows);
+        frmBRL_SD_CSP_NEW& w = open();
+        bool printed = false;
+        setFormReportPreviewHook([&](FormReport& r) {
+            printed = true;
+            report::Report& layout = r.layout();
+            layout.renderToPdf(dir.path() + QStringLiteral("/lists.pdf"));
+            const QStringList faults = test::printoutLayoutFaults(layout);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+            // Every list line is printed, and each of its columns ends under
+            // the heading of its column.
+            QImage surface(1, 1, QImage::Format_RGB32);
+            surface.setDotsPerMeterX(qRound(300 / 0.0254));
+            surface.setDotsPerMeterY(qRound(300 / 0.0254));
+            struct List {
+                const char* label;
+                std::vector<const char*> headings;
+                bool total;
+            };
+            const std::vector<const char*> full = {"Label22", "Label23", "Label24", "Label25", "Label10"};
+            const std::vector<const char*> less = {"Label21", "Label20", "Label19", "Label18", "lee1", "Label17"};
+            for (const List& l : {List{"lblKinderFull", full, false}, List{"lblGradeFull", full, false},
+                                  List{"lblKinderLess", less, false}, List{"lblGradeLess", less, false},
+                                  List{"lblKinderFullTotal", {"Label23", "Label24", "Label25", "Label10"}, true},
+                                  List{"lblGradeLessTotal", {"Label20", "Label18", "lee1", "Label17"}, true}}) {
+                SCOPED_TRACE(l.label);
+                const report::Control* list = r.control("Section3", l.label);
+                ASSERT_NE(list, nullptr);
+                QString printedText;
+                for (const report::DrawnText& t : layout.lastRender())
+                    if (t.control == QLatin1String(l.label)) printedText += t.text;
+                EXPECT_EQ(printedText.count(u'\n'), list->caption.count(u'\n'));
+                QFont font(layout.fontFamily);
+                font.setPointSizeF(list->fontSize);
+                font.setBold(list->bold);
+                const double pitch = QFontMetricsF(font, &surface).horizontalAdvance(u'0') * 72 / 300;
+                for (QString line : list->caption.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                    if (l.total) line.remove(0, line.indexOf(QStringLiteral("Total")) + 5);
+                    const int shift = l.total ? list->caption.indexOf(QStringLiteral("Total")) + 5 : 0;
+                    const std::vector<int> ends = columnEnds(line);
+                    ASSERT_EQ(ends.size(), l.headings.size()) << line.toStdString();
+                    for (size_t i = 0; i < ends.size(); ++i) {
+                        const report::Control* heading = r.control("Section1", l.headings[i]);
+                        const double end = list->rect.left() + (ends[i] + shift) * pitch;
+                        EXPECT_GE(end, heading->rect.left()) << l.headings[i] << ": " << line.toStdString();
+                        EXPECT_LE(end, heading->rect.right()) << l.headings[i] << ": " << line.toStdString();
+                    }
+                }
+            }
+        });
+        w.mnuFile_Print_Click();
+        setFormReportPreviewHook({});
+        EXPECT_TRUE(printed) << test::shownBoxTexts().join("|").toStdString();
+        window.reset();
+    }
+}
+
+TEST_F(ClassSizeWindowTest, ListLinesKeepTheirFixedColumns) {
+    // Each line as a reader of the fixed-pitch form counts its places: "_"
+    // a blank, "~" a no-break space, the line break left off.
+    addRows({{"K", 0, 33.6, 2, 1}, {"K", 0, 40, 3, 1}, {"K", 1, 5, 1, 0.5}, {"K", 1, 123, 2, 0.25}, {"O", 1, 30.5, 2, 1}});
+    frmBRL_SD_CSP_NEW& w = open();
+    std::map<QString, QString> captions;
+    setFormReportPreviewHook([&](FormReport& r) {
+        for (const char* name : {"lblKinderFull", "lblKinderFullTotal", "lblKinderLess", "lblKinderLessTotal",
+                                 "lblGradeFullTotal", "lblGradeLess", "lblGradeLessTotal", "lblKinderComp"}) {
+            QString t = r.control(name)->caption;
+            t.replace(u' ', u'_').replace(QChar(0xA0), u'~');
+            captions[name] = t;
+        }
+    });
+    w.mnuFile_Print_Click();
+    setFormReportPreviewHook({});
+    const std::pair<const char*, const char*> expected[] = {
+        // 33.6 prints as 34 and still takes the marks; 40 x 3 is over the limit.
+        {"lblKinderFull", "~~~~34_____________2_____________67_____*******_____*******\r\n"
+                          "~~~~40_____________3____________120__________99__________21\r\n"},
+        // The limit sums count 33.6 (it is over 33) and 40.
+        {"lblKinderFullTotal", "~~Total____________5____________187_________165__________22\r\n"},
+        // An average of one or three characters takes five no-break spaces.
+        {"lblKinderLess", "~~~~~5___________1_________**_______*******_____*******______*******\r\n"
+                          "~~~~~123___________2_________33___________180________0.25___________45\r\n"},
+        {"lblKinderLessTotal", "~~Total__________3______________________180________0.25___________45\r\n"},
+        {"lblGradeFullTotal", "~~Total_______******_________******_____*******_____*******\r\n"},
+        // 30.5 prints as 31 and takes the marks; its modified excess of 1 still counts.
+        {"lblGradeLess", "~~~~31___________2_________**_______*******_____*******______*******\r\n"},
+        {"lblGradeLessTotal", "~~Total__________2________________________1________1.00____________1\r\n"},
+        // An empty first and an empty last line around lines 12 to 15.
+        {"lblKinderComp", "\r\n8\r\n438\r\n54.8\r\n67\r\n\r\n"},
+    };
+    for (const auto& [name, text] : expected) EXPECT_EQ(captions[name], QString::fromLatin1(text)) << name;
+}

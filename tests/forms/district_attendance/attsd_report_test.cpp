@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/runtime/Variant.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -115,6 +116,43 @@ TEST(AttSdReportTest, EachSectionHeadingStaysWithItsLines) {
         EXPECT_LE(t.rect.bottom(), 720 - 50.85) << t.control.toStdString();
     }
     EXPECT_EQ(linesChecked, 42);   // A-1 to D-11
+}
+
+TEST(AttSdReportTest, WrappedDescriptionsKeepClearOfTheNextLineAndOfTheirLineNumber) {
+    TempDir dir;
+    rptATT_SD rpt;
+    auto rows = db::Recordset::fabricate({});
+    rpt.bind(*rows);
+    report::Report& r = rpt.layout();
+    r.renderToPdf(dir.file("attsd.pdf"));
+    QImage surface(1, 1, QImage::Format_RGB32);
+    surface.setDotsPerMeterX(qRound(300 / 0.0254));
+    surface.setDotsPerMeterY(qRound(300 / 0.0254));
+    int wrapped = 0;
+    for (const char* name : {"Section3", "Section3b"}) {
+        const report::Section* s = r.section(QString::fromLatin1(name));
+        ASSERT_NE(s, nullptr);
+        for (const report::Control& d : s->controls) {
+            if (!d.name.startsWith("lblLine")) continue;
+            SCOPED_TRACE(d.caption.toStdString());
+            const double height = report::printedTextHeight(d, d.caption, r.fontFamily);
+            if (height > d.rect.height()) ++wrapped;
+            // The next line's texts start below the last line of this one.
+            for (const report::Control& c : s->controls)
+                if ((c.kind == report::Control::Kind::Label || c.kind == report::Control::Kind::Field) &&
+                    c.rect.top() > d.rect.top() + 1 && c.rect.left() < d.rect.right())
+                    EXPECT_GE(c.rect.top(), d.rect.top() + height) << c.name.toStdString();
+            // Its longest line ends a character's width before the line number.
+            const report::Control* no = s->control("lblNo" + d.name.mid(7));
+            ASSERT_NE(no, nullptr);
+            QFont font(r.fontFamily);
+            font.setPointSizeF(no->fontSize);
+            const QFontMetricsF fm(font, &surface);
+            const double noStart = no->rect.center().x() - fm.horizontalAdvance(no->caption) * 72 / 300 / 2;
+            EXPECT_GE(noStart - d.rect.right(), fm.horizontalAdvance(u'0') * 72 / 300) << no->caption.toStdString();
+        }
+    }
+    EXPECT_GT(wrapped, 10);   // C-3 to D-5 and more wrap
 }
 
 }  // namespace

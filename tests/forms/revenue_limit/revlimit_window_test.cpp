@@ -218,8 +218,25 @@ TEST_F(RevLimitWindowTest, DemoRowLoadsIntoThePagesWithTheirFormats) {
     EXPECT_EQ(box(pagesOf(w), "TotalSalariesEmployeesPERS")->formattedText(), QStringLiteral("8,450,000"));
     EXPECT_EQ(box(pagesOf(w), "PERSssp")->formattedText(), QStringLiteral("0.12500"));
     EXPECT_DOUBLE_EQ(w.ctlDistrictLimitK12_33->PERSssp(), 0.125);
-    EXPECT_FALSE(w.cmdEditCheck->isVisible());
     EXPECT_EQ(w.ctlTabCombo1->pageCount(), 4);
+}
+
+TEST_F(RevLimitWindowTest, CheckSaveShowsGreyedAndDoesNothing) {
+    // Neither form has a check of its own: the button and the menu item stand
+    // greyed, after a save too, and Ctrl+K saves nothing.
+    for (bool ofDistrict : {true, false}) {
+        SCOPED_TRACE(ofDistrict ? "district" : "county office");
+        if (ofDistrict) useDistrict(99201, 1);
+        else useCounty(2);
+        FormWindow* w = ofDistrict ? static_cast<FormWindow*>(&openDistrict()) : &openCounty();
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(w->cmdEditCheck->isVisible());
+            EXPECT_FALSE(w->cmdEditCheck->isEnabled());
+            EXPECT_FALSE(w->action("mnuFile_SaveAndCheck")->isEnabled());
+            EXPECT_FALSE(w->CheckSave());
+            ASSERT_TRUE(w->Save());
+        }
+    }
 }
 
 TEST_F(RevLimitWindowTest, DistrictSavePersRefusalCertificatePrintAndDelete) {
