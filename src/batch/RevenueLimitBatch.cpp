@@ -1,6 +1,7 @@
 #include "batch/RevenueLimitBatch.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDateTime>
@@ -331,17 +332,6 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
     }
 }
 
-void ensureCostPoolWorksheetColumns(db::Connection& conn) {
-    for (const char* column : {"ThreSmallOtherSELPA", "Thre", "ExcessCost"}) {
-        const Variant n =
-            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('SeCostPool') WHERE name = ? COLLATE NOCASE"),
-                        {Variant(QLatin1String(column))});
-        if (!n.isNull() && !n.isEmpty() && n.toLong() > 0) continue;
-        conn.execute(QStringLiteral("ALTER TABLE SeCostPool ADD COLUMN ") + QLatin1String(column) +
-                     QStringLiteral(" DOUBLE"));
-    }
-}
-
 void fillCostPoolWorksheet(db::Recordset& claim, const Variant& smallSelpa, const Variant& otherSelpas) {
     auto number = [](const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); };
     claim.setValue("ThreSmallSELPA", smallSelpa);
@@ -352,7 +342,7 @@ void fillCostPoolWorksheet(db::Recordset& claim, const Variant& smallSelpa, cons
 }
 
 QString RevenueLimitBatch::CostPoolClaims() {
-    ensureCostPoolWorksheetColumns(m_conn);
+    upgradeWorkingDatabase(m_conn);   // a file that was open before its upgrade
     db::Recordset claims;
     claims.open(QStringLiteral("SELECT * FROM SeCostPool WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? "
                                "ORDER BY school_district_id, school_id"),

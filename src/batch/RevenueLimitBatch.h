@@ -60,9 +60,6 @@ struct LocalRevenueBoxes {
     // wholly a number; empty when every box reads.
     QString refusal() const;
 };
-// A working database made before the cost pool worksheet's computed columns
-// (ThreSmallOtherSELPA, Thre, ExcessCost) gets them, empty.
-void ensureCostPoolWorksheetColumns(db::Connection& conn);
 // The cost pool worksheet of one claim row from the state's two thresholds:
 // the necessary small SELPA threshold and the other SELPAs' threshold as they
 // are, the threshold that applies (the larger; the other SELPAs' one when

@@ -190,9 +190,20 @@ namespace {
 // The cost pool worksheet of a claim: the two thresholds of the year, the
 // larger of them, and the claim's cost above it.
 TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveIt) {
-    // A working database made before the worksheet's computed columns.
-    for (const char* c : {"ThreSmallOtherSELPA", "Thre", "ExcessCost"})
-        db().execute(QStringLiteral("ALTER TABLE SeCostPool DROP COLUMN ") + QLatin1String(c));
+    // A working database made before the worksheet's computed columns gets
+    // them when it opens, and from the batch when it was open before.
+    auto dropColumns = [&] {
+        for (const char* c : {"ThreSmallOtherSELPA", "Thre", "ExcessCost"})
+            db().execute(QStringLiteral("ALTER TABLE SeCostPool DROP COLUMN ") + QLatin1String(c));
+    };
+    const char* kAdded = "SELECT count(*) FROM pragma_table_info('SeCostPool') WHERE name IN "
+                         "('ThreSmallOtherSELPA', 'Thre', 'ExcessCost')";
+    dropColumns();
+    EXPECT_EQ(count(kAdded), 0);
+    gAdoUtil().CloseConn();
+    gAdoUtil().OpenConn();
+    EXPECT_EQ(count(kAdded), 3);
+    dropColumns();
     db().execute("DELETE FROM SeCostPool");
     db().execute("INSERT INTO SeCostPool (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
                  "SelpaLocation, LicenseNumber, Name, TotalNonPubSinglePlace) VALUES "
