@@ -34,7 +34,9 @@ CREATE TABLE SeNpsLci (
 -- SELPA, fiscal year, period, SELPA location and NPS certification code
 -- (LicenseNumber). The NPS name and address are copied from the NPS directory
 -- (UserAdded -1 when typed instead); the student's dates are stored as the page
--- shows them (month/day/year).
+-- shows them, as M/d/yyyy. The county batch fills the worksheet columns:
+-- the two thresholds from Param, the larger of them (Thre) and the claim's
+-- cost less it (ExcessCost).
 CREATE TABLE SeCostPool (
     SCHOOL_DISTRICT_ID                       LONG NOT NULL,
     COUNTY_ID                                LONG NOT NULL,
@@ -54,6 +56,9 @@ CREATE TABLE SeCostPool (
     CASEMISStudentID                         DOUBLE,
     TotalNonPubSinglePlace                   DOUBLE,
     ThreSmallSELPA                           DOUBLE,
+    ThreSmallOtherSELPA                      DOUBLE,
+    Thre                                     DOUBLE,
+    ExcessCost                               DOUBLE,
     CERT_KEY                                 LONG,
     PRIMARY KEY (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, SelpaLocation, LicenseNumber)
 );

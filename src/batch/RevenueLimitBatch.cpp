@@ -1,12 +1,14 @@
 #include "batch/RevenueLimitBatch.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
 
+#include <cmath>
 #include <optional>
 
 namespace pd::batch {
@@ -244,12 +246,9 @@ std::unique_ptr<db::Recordset> RevenueLimitBatch::worksheetRows(const QString& t
 
 namespace {
 
-// A box's text as a whole number, a half to the even neighbour; empty is 0.
-Variant wholeNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return Variant(0);
-    return Variant(static_cast<std::int32_t>(vb::roundHalfEven(vb::val(t), 0)));
-}
+const char* const kLocalPropertyTaxes = "Local Property Taxes";
+const char* const kMiscFunds = "Miscellaneous Funds 50%";
+const char* const kTotalCharterInLieu = "Total Charter Schools in Lieu Taxes";
 
 bool isStepTable(const QString& table) {
     for (const auto* steps : {&DistrictSteps(), &CountySteps()})
@@ -260,19 +259,44 @@ bool isStepTable(const QString& table) {
 
 }  // namespace
 
+QString notANumberText(const QString& caption, const QString& text) {
+    return QStringLiteral("%1: \"%2\" is not a number. Nothing was computed.").arg(caption, text.trimmed());
+}
+
+Variant localRevenueAmount(const QString& caption, const QString& text) {
+    if (text.trimmed().isEmpty()) return Variant(0);
+    double v = 0;
+    if (!vb::shownNumber(text, &v) || std::fabs(v) >= 2147483647.5)
+        throw VbError(err::TypeMismatch, notANumberText(caption, text));
+    return Variant(static_cast<std::int32_t>(vb::roundHalfEven(v, 0)));
+}
+
+QString LocalRevenueBoxes::refusal() const {
+    const std::pair<const char*, const QString*> boxes[] = {
+        {kLocalPropertyTaxes, &localPropertyTaxes}, {kMiscFunds, &miscFunds}, {kTotalCharterInLieu, &totalCharterInLieu}};
+    for (const auto& [caption, text] : boxes) {
+        try {
+            localRevenueAmount(QLatin1String(caption), *text);
+        } catch (const VbError& e) {
+            return e.description();
+        }
+    }
+    return QString();
+}
+
 void RevenueLimitBatch::storeLocalRevenue(db::Recordset& rows, std::int32_t districtId) {
     Variant comm(0);
     if (m_cell) {
         const Variant v = m_cell(QStringLiteral("92:12:A"), m_ctx, districtId);
         if (!v.isNull() && !v.isEmpty()) comm = v;
     }
-    rows.setValue("LoPropTax", wholeNumber(m_boxes.localPropertyTaxes));
-    rows.setValue("MiscFund", wholeNumber(m_boxes.miscFunds));
+    rows.setValue("LoPropTax", localRevenueAmount(QLatin1String(kLocalPropertyTaxes), m_boxes.localPropertyTaxes));
+    rows.setValue("MiscFund", localRevenueAmount(QLatin1String(kMiscFunds), m_boxes.miscFunds));
     rows.setValue("CommReFund", comm);
     rows.setValue("LocSubTotal",
                   vb::add(vb::add(rows.value("LoPropTax"), rows.value("MiscFund")), rows.value("CommReFund")));
     for (const char* c : {"ChartBg", "ChartBgUR", "ChartBgUNR", "ChartBgC"}) rows.setValue(QLatin1String(c), Variant(0));
-    rows.setValue("Total", wholeNumber(m_boxes.totalCharterInLieu));
+    rows.setValue("Total", localRevenueAmount(QLatin1String(kTotalCharterInLieu), m_boxes.totalCharterInLieu));
     rows.setValue("TotLocRev", vb::add(rows.value("LocSubTotal"), rows.value("Total")));
 }
 
@@ -308,21 +332,31 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
     }
 }
 
+void fillCostPoolWorksheet(db::Recordset& claim, const Variant& smallSelpa, const Variant& otherSelpas) {
+    auto number = [](const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); };
+    claim.setValue("ThreSmallSELPA", smallSelpa);
+    claim.setValue("ThreSmallOtherSELPA", otherSelpas);
+    const Variant thre = number(smallSelpa) > number(otherSelpas) ? smallSelpa : otherSelpas;
+    claim.setValue("Thre", Variant(number(thre)));
+    claim.setValue("ExcessCost", Variant(number(claim.value("TotalNonPubSinglePlace")) - number(thre)));
+}
+
 QString RevenueLimitBatch::CostPoolClaims() {
+    upgradeWorkingDatabase(m_conn);   // a file that was open before its upgrade
     db::Recordset claims;
     claims.open(QStringLiteral("SELECT * FROM SeCostPool WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? "
                                "ORDER BY school_district_id, school_id"),
                 m_conn, {Variant(m_ctx.countyId), Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod)});
     if (claims.BOF() && claims.EOF()) return QStringLiteral("Cost pool: no claims for the year and period.");
     const long count = claims.recordCount();
-    const Variant small =
-        m_conn.scalar(QStringLiteral("SELECT ThreSELPa FROM Param WHERE FISCAL_YEAR = ?"), {Variant(m_ctx.reportYear)});
-    const long params =
-        m_conn.scalar(QStringLiteral("SELECT count(*) FROM Param WHERE FISCAL_YEAR = ?"), {Variant(m_ctx.reportYear)})
-            .toLong();
-    if (params == 0)
+    db::Recordset param;
+    param.open(QStringLiteral("SELECT ThreSELPa, OtherSELPAs FROM Param WHERE FISCAL_YEAR = ?"), m_conn,
+               {Variant(m_ctx.reportYear)});
+    if (param.BOF() && param.EOF())
         return QStringLiteral("Cost pool: %1 claim(s) left unchanged, no state parameters for the year.").arg(count);
-    for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) claims.setValue("ThreSmallSELPA", small);
+    const Variant small = param.value("ThreSELPa");
+    const Variant other = param.value("OtherSELPAs");
+    for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) fillCostPoolWorksheet(claims, small, other);
     std::optional<db::Savepoint> part;
     if (m_conn.inTransaction()) part.emplace(m_conn);
     SetCertKeysInRs(QStringLiteral("SeCostPool"), claims, false);

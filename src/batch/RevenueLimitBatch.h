@@ -49,12 +49,29 @@ struct BatchProgress {
     int barWidth = 0;    // Shape1's width in twips
 };
 
-// The three local revenue boxes a district user types.
+// The three local revenue boxes a district user types, as the boxes show
+// them ("1,250,000", "(500.00)"); an empty box counts 0.
 struct LocalRevenueBoxes {
     QString localPropertyTaxes;
     QString miscFunds;
     QString totalCharterInLieu;
+
+    // The message that refuses a run, naming the first box whose text is not
+    // wholly a number; empty when every box reads.
+    QString refusal() const;
 };
+// The cost pool worksheet of one claim row from the state's two thresholds:
+// the necessary small SELPA threshold and the other SELPAs' threshold as they
+// are, the threshold that applies (the larger; the other SELPAs' one when
+// they are equal) and the excess cost, the claim's cost less that threshold
+// (negative below it). An empty value counts 0.
+void fillCostPoolWorksheet(db::Recordset& claim, const Variant& smallSelpa, const Variant& otherSelpas);
+
+// The box's caption and its text as a whole number (a half to the even
+// neighbour; empty is 0); raises, naming the box, when the text is no number.
+Variant localRevenueAmount(const QString& caption, const QString& text);
+// The refusal of a box whose text is no number.
+QString notANumberText(const QString& caption, const QString& text);
 
 // One step of a batch: the text shown, the worksheet table, its form number,
 // the form whose rows must exist for the step to run (empty: always), the
@@ -102,8 +119,9 @@ public:
     // the typed local revenue instead of calculating.
     WorksheetResult Base_Revenue(const QString& MyTable, std::int32_t lngdistId, int Intfrmno,
                                  int LogUserGroup);
-    // Fills the thresholds of the county's cost-pool claims of the report
-    // year and period; never adds a claim. Returns the log line.
+    // Fills the worksheet of the county's cost-pool claims of the report year
+    // and period (fillCostPoolWorksheet); never adds a claim. Without a Param
+    // row of the year the claims are left as they are. Returns the log line.
     QString CostPoolClaims();
 
     // The open LEAs of the report year, in the order of their names: the

@@ -1,9 +1,11 @@
 #include "batch/frmAB602.h"
 
+#include "batch/RevenueLimitBatch.h"
 #include "foundation/DatabaseBusy.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/VbError.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
@@ -50,12 +52,10 @@ const BoxLine kBoxes[16] = {
 
 QString amountText(double v) { return vb::format(Variant(v), QStringLiteral("#,##0.00;(#,##0.00)")); }
 
-double boxValue(const QLineEdit* e) {
-    QString t = e->text().trimmed();
-    const bool negative = t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'));
-    t.remove(QLatin1Char(',')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    const double v = vb::val(t);
-    return negative ? -v : v;
+// A box's text read whole, as the box shows its number; an empty box is 0.
+bool boxValue(const QLineEdit* e, double* out) {
+    *out = 0.0;
+    return e->text().trimmed().isEmpty() || vb::shownNumber(e->text(), out);
 }
 
 }  // namespace
@@ -153,8 +153,21 @@ void frmAB602::fillFromStoredRow() {
 
 batch::AB602Inputs frmAB602::inputs() const {
     batch::AB602Inputs in{};
-    for (int i = 0; i < 16; ++i) in[i] = boxValue(txtA[i]);
+    for (int i = 0; i < 16; ++i)
+        if (!boxValue(txtA[i], &in[i]))
+            throw VbError(err::TypeMismatch, batch::notANumberText(QString::fromLatin1(kBoxes[i].line) + u' ' +
+                                                                       QString::fromLatin1(kBoxes[i].caption),
+                                                                   txtA[i]->text()));
     return in;
+}
+
+QString frmAB602::inputRefusal() const {
+    try {
+        inputs();
+    } catch (const VbError& e) {
+        return e.description();
+    }
+    return QString();
 }
 
 bool frmAB602::eventFilter(QObject* watched, QEvent* event) {
@@ -213,6 +226,12 @@ QString frmAB602::SelpaProcess() {
 void frmAB602::cmdStart_Click() {
     if (dcoSelpa->currentText().trimmed().isEmpty()) {
         ui::msgBox(QStringLiteral("Select a SELPA AU"), ui::mb::Information | ui::mb::OKOnly);
+        return;
+    }
+    // Every box is read whole, as it shows its number, or nothing runs.
+    const QString refusal = inputRefusal();
+    if (!refusal.isEmpty()) {
+        ui::msgBox(refusal, ui::mb::Exclamation | ui::mb::OKOnly);
         return;
     }
     setEnabled(false);

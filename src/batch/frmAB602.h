@@ -33,7 +33,12 @@ protected:
 
 private:
     void fillFromStoredRow();
+    // The sixteen boxes read whole, as they show their numbers (an empty box
+    // is 0); raises, naming the box, when a text is no number.
     batch::AB602Inputs inputs() const;
+    // The message naming the first box whose text is no number; empty when
+    // every box reads.
+    QString inputRefusal() const;
 };
 
 }  // namespace pd

@@ -215,10 +215,20 @@ void frmBatch::cmdStart_Click() {
         return;
     }
     const batch::BatchContext ctx = context();
-    if (ctx.userGroup == 3 && vb::val(txtLocRev->text()) <= 0) {
-        ui::msgBox(QStringLiteral("Local Property Taxes is required!"), ui::mb::Question | ui::mb::OKOnly);
-        setIdle();
-        return;
+    const batch::LocalRevenueBoxes boxes{txtLocRev->text(), txtMisc->text(), txtTotCharter->text()};
+    if (ctx.userGroup == 3) {
+        // A box is read whole, as it shows its number, or the run does not start.
+        const QString refusal = boxes.refusal();
+        if (!refusal.isEmpty()) {
+            ui::msgBox(refusal, ui::mb::Exclamation | ui::mb::OKOnly);
+            setIdle();
+            return;
+        }
+        if (batch::localRevenueAmount(QString(), boxes.localPropertyTaxes).toDouble() <= 0) {
+            ui::msgBox(QStringLiteral("Local Property Taxes is required!"), ui::mb::Question | ui::mb::OKOnly);
+            setIdle();
+            return;
+        }
     }
     Shape1->show();
     Shape1->resize(100 / kTwipsPerPixel, Shape1->height());
@@ -238,7 +248,7 @@ void frmBatch::cmdStart_Click() {
             });
     }
     run.setCellEvaluator(cellForDistrict);
-    run.setLocalRevenueBoxes({txtLocRev->text(), txtMisc->text(), txtTotCharter->text()});
+    run.setLocalRevenueBoxes(boxes);
     run.onProgress = [this](const batch::BatchProgress& p) { showProgress(p); };
     run.processEvents = [] { QCoreApplication::processEvents(); };
     run.abortRequested = [this] { return m_abortRequested; };

@@ -11,8 +11,8 @@ namespace pd::srv::calculation {
 // The ten totals of an ATT_CS_RL row, in the order they are assigned.
 const std::vector<ColumnTotal>& AttCsRlTotals();
 
-// Fills the ten totals on every row from that row alone (a Null term makes its
-// total Null) and leaves the rows on the row they were on. Reads no table and
+// Fills the ten totals on every row from that row alone (an empty term counts
+// 0) and leaves the rows on the row they were on. Reads no table and
 // no parameter. False after a failure inside.
 bool CalculateATT_CS_RL(db::Recordset& CurrentValues, const ParamCollection* Params);
 

@@ -6,13 +6,13 @@
 
 namespace pd::srv::calculation {
 
-void AssignColumnTotals(db::Recordset& row, const std::vector<ColumnTotal>& totals, EmptyTerm empty) {
+void AssignColumnTotals(db::Recordset& row, const std::vector<ColumnTotal>& totals) {
     for (const ColumnTotal& total : totals) {
         Variant sum;
         bool first = true;
         for (const char* term : total.terms) {
             Variant v = row.value(QLatin1String(term));
-            if (empty == EmptyTerm::CountsAsZero && (v.isNull() || v.isEmpty())) v = Variant(0.0);
+            if (v.isNull() || v.isEmpty()) v = Variant(0.0);
             sum = first ? v : vb::add(sum, v);
             first = false;
         }

@@ -17,15 +17,10 @@ struct ColumnTotal {
     std::vector<const char*> terms;
 };
 
-// What an empty (Null) term does to its total.
-enum class EmptyTerm { MakesTotalNull, CountsAsZero };
-
 // Assigns, in list order, each total of the current row: the plain sum of its
-// terms as stored (by default a Null term makes the total Null; nothing is
-// rounded). A missing column raises; the totals assigned before it keep their
-// values.
-void AssignColumnTotals(db::Recordset& row, const std::vector<ColumnTotal>& totals,
-                        EmptyTerm empty = EmptyTerm::MakesTotalNull);
+// terms as stored, an empty (Null) term counting 0 (nothing is rounded). A
+// missing column raises; the totals assigned before it keep their values.
+void AssignColumnTotals(db::Recordset& row, const std::vector<ColumnTotal>& totals);
 
 // The four totals of an ATT_SD row, in the order they are assigned.
 const std::vector<ColumnTotal>& AttSdTotals();

@@ -37,7 +37,7 @@ namespace {
 
 bool CalculateByResidence(db::Recordset& CurrentValues, const std::vector<ColumnTotal>& totals) {
     return RunCalculation(CurrentValues, [&totals](db::Recordset& rows) {
-        ForEachRow(rows, [&] { AssignColumnTotals(rows, totals, EmptyTerm::CountsAsZero); });
+        ForEachRow(rows, [&] { AssignColumnTotals(rows, totals); });
     });
 }
 

@@ -15,7 +15,7 @@ namespace pd::srv::calculation {
 // table.
 const std::vector<ColumnTotal>& AttCsBgCoeTotals();
 
-// Fills the six totals on every row (a Null term makes its total Null) and
+// Fills the six totals on every row (an empty term counts 0) and
 // leaves the rows on the row they were on. False after a failure inside.
 bool CalculateAttCsBgCoe(db::Recordset& CurrentValues, const ParamCollection* Params);
 

@@ -3,7 +3,7 @@
 // one row per SELPA, fiscal year and period): the two special day class
 // operated units from their severe and non-severe parts, and the operated
 // total from the severe and non-severe units themselves with the resource
-// specialist and DIS units. A Null term makes its total Null.
+// specialist and DIS units. An empty term counts 0.
 
 #include "calculation_server/CalculateATT_SD.h"
 

@@ -3,38 +3,12 @@
 #include "calculation_server/CalculateATT_SD.h"
 #include "calculation_server/WorksheetFrame.h"
 #include "calculation_server/modCalcRoutines.h"
+#include "foundation/SmallSchoolBands.h"
 #include "platform/runtime/VbError.h"
 
 namespace pd::srv::calculation {
 
 using namespace ws;
-
-const std::vector<AdaBand>& EmployeesRequiredBands() {
-    static const std::vector<AdaBand> bands = {
-        {0, true, 51, false, 0.5},     {51, true, 100, true, 0.83},  {101, true, 150, true, 1.0},
-        {151, true, 200, true, 1.17},  {201, true, 250, true, 1.33}, {251, true, 300, true, 1.5},
-        {301, true, 350, true, 1.67},
-    };
-    return bands;
-}
-
-const std::vector<AdaBand>& ServiceAllocationBands() {
-    static const std::vector<AdaBand> bands = {
-        {0, true, 50, false, 29315},    {50, true, 100, false, 48664},  {100, true, 150, false, 58631},
-        {150, true, 200, false, 68598}, {200, true, 250, false, 77979}, {250, true, 300, false, 87946},
-        {300, true, 350, true, 97914},
-    };
-    return bands;
-}
-
-double bandValue(const std::vector<AdaBand>& bands, double ada, double fallback) {
-    for (const AdaBand& b : bands) {
-        const bool aboveLow = b.lowIncluded ? ada >= b.low : ada > b.low;
-        const bool belowHigh = b.highIncluded ? ada <= b.high : ada < b.high;
-        if (aboveLow && belowHigh) return b.value;
-    }
-    return fallback;
-}
 
 namespace {
 
@@ -184,7 +158,9 @@ bool CalculateRocpAllSmallSchl(db::Recordset& CurrentValues, const ParamCollecti
             const Variant adaValue = v("ActualEstimatedADAGrades9to12InTheSchool");
             if (adaValue.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
             const double ada = adaValue.isEmpty() ? 0.0 : adaValue.toDouble();
-            const Variant required(bandValue(EmployeesRequiredBands(), ada, 0.0));
+            // Outside every band: no employees required and no allocation.
+            const bands::RocpBand* band = bands::rocpBand(ada);
+            const Variant required(band ? band->employees : 0.0);
             set(r, "FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund", required);
             const Variant atSchool = v("FullTimeEquivalentCertifiedROPEmployeesAtSchool");
             Variant proration(0);
@@ -193,7 +169,7 @@ bool CalculateRocpAllSmallSchl(db::Recordset& CurrentValues, const ParamCollecti
             else if (required.toDouble() != 0)
                 proration = div(atSchool, required);
             set(r, "EmployeeProration", proration);
-            set(r, "SmallSchoolROPServiceAllocation", Variant(bandValue(ServiceAllocationBands(), ada, 0.0)));
+            set(r, "SmallSchoolROPServiceAllocation", Variant(band ? double(band->allocation) : 0.0));
             set(r, "ProratedSmallROPServiceAllocation",
                 mul(v("EmployeeProration"), v("SmallSchoolROPServiceAllocation")));
         });

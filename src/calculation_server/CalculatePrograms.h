@@ -8,10 +8,12 @@
 // CalculateRocpAllSmall (RocpAllSmall): the necessary small ROC/P allowance,
 // from the Param row of the first row's fiscal year.
 // CalculateRocpAllSmallSchl (RocpAllSmallSchl): the small high school service
-// allocation from the school's RocpSchool row and the two ADA band tables; an
-// ADA outside every allocation band allocates 0.
+// allocation from the school's RocpSchool row and the ROC/P band table of
+// foundation/SmallSchoolBands.h (employees required and allocation share the
+// band's edges); an ADA outside every band requires no employees and
+// allocates 0.
 // CalculateGATE_ALL (GATE_ALL): TotalADAElementary, the sum of the pupils of
-// one and of two semesters (an empty term makes the total empty).
+// one and of two semesters (an empty term counts 0).
 //
 // Each answers true at once for no rows, false after any failure.
 
@@ -21,20 +23,6 @@
 #include <vector>
 
 namespace pd::srv::calculation {
-
-// A band of the school's ADA and what it gives.
-struct AdaBand {
-    double low;
-    bool lowIncluded;
-    double high;
-    bool highIncluded;
-    double value;
-};
-// The employees required for full funding, and the service allocation.
-const std::vector<AdaBand>& EmployeesRequiredBands();
-const std::vector<AdaBand>& ServiceAllocationBands();
-// The value of the first band that holds ada; fallback when none does.
-double bandValue(const std::vector<AdaBand>& bands, double ada, double fallback);
 
 bool CalculateRocpAll(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateRocpAllSmall(db::Recordset& CurrentValues, const ParamCollection* Params);

@@ -14,7 +14,7 @@ const std::vector<ColumnTotal>& RocpHandicappedTotals() {
 
 bool CalculateSE_SDCOE_ROCPH(db::Recordset& CurrentValues, const ParamCollection* /*Params*/) {
     return RunCalculation(CurrentValues, [](db::Recordset& rows) {
-        ForEachRow(rows, [&] { AssignColumnTotals(rows, RocpHandicappedTotals(), EmptyTerm::MakesTotalNull); });
+        ForEachRow(rows, [&] { AssignColumnTotals(rows, RocpHandicappedTotals()); });
     });
 }
 

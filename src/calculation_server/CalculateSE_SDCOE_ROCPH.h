@@ -2,7 +2,7 @@
 // The two totals of the handicapped persons ROC/P form (SE_SDCOE_ROCPH, one
 // row per district or county office, fiscal year and period): ADA_TOT, the
 // sum of the three ADA lines, and EXP_TOT, the sum of the three expenditure
-// lines, in every period. An empty line makes its total empty.
+// lines, in every period. An empty line counts 0.
 
 #include "calculation_server/CalculateATT_SD.h"
 

@@ -2,8 +2,8 @@
 // The totals of the county-operated charter schools attendance form (SCICS,
 // the school's one row): the supplemental instructional hours of page C into
 // line C-10, Elementary and High School. The ADA lines of pages A and B and the
-// apprentice hours of line C-11 enter no total. A Null term makes its total
-// Null; no table is read.
+// apprentice hours of line C-11 enter no total. An empty term counts 0; no
+// table is read.
 
 #include "calculation_server/CalculateATT_SD.h"
 

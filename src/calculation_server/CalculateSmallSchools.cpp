@@ -4,51 +4,16 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MsgBox.h"
 
-#include <cmath>
 
 namespace pd::srv::calculation {
 
 using namespace ws;
 
-const std::vector<StaffBand>& SmallElementaryAllowances() {
-    static const std::vector<StaffBand> bands = {
-        {1, 1, 1, 24, 102400},
-        {2, 2, 25, 48, 204800},
-        {3, 3, 49, 72, 307200},
-        {4, 4, 73, 96, 409600},
-    };
-    return bands;
-}
-
-const std::vector<StaffBand>& SmallHighAllowances() {
-    static const std::vector<StaffBand> bands = {
-        {0, 2, 1, 19, 83140},      {3, 3, 1, 19, 369720},     {4, 4, 20, 38, 452860},
-        {5, 5, 39, 57, 536000},    {6, 6, 58, 71, 619140},    {7, 7, 72, 86, 702280},
-        {8, 8, 87, 100, 785420},   {9, 9, 101, 114, 868560},  {10, 10, 115, 129, 951700},
-        {11, 11, 130, 143, 1034840}, {12, 12, 144, 171, 1117980}, {13, 13, 172, 210, 1201120},
-        {14, 14, 211, 248, 1284260}, {15, 15, 249, 286, 1367400},
-    };
-    return bands;
-}
-
-const std::vector<StaffBand>& ContinuationFoundationAmounts() {
-    static const std::vector<StaffBand> bands = {
-        {1, 1, 1, 19, 22240},   {2, 2, 1, 19, 44480},   {3, 3, 1, 19, 112020},  {4, 4, 20, 38, 134260},
-        {5, 5, 39, 57, 156500}, {6, 6, 58, 71, 178740}, {7, 7, 72, 86, 200980},
-    };
-    return bands;
-}
-
-Variant lookUpBand(const std::vector<StaffBand>& bands, const Variant& staff, const Variant& ada) {
+Variant lookUpBand(std::span<const bands::StaffBand> table, const Variant& staff, const Variant& ada) {
     if (staff.isNull() || ada.isNull()) return Variant(std::int32_t(0));
     const double count = staff.isEmpty() ? 0.0 : staff.toDouble();
     const double a = ada.isEmpty() ? 0.0 : ada.toDouble();
-    if (count != std::floor(count)) return Variant(std::int32_t(0));
-    for (const StaffBand& b : bands) {
-        if (count < b.staffFrom || count > b.staffTo) continue;
-        return Variant(a >= b.adaFrom && a <= b.adaTo ? b.amount : std::int32_t(0));
-    }
-    return Variant(std::int32_t(0));
+    return Variant(bands::staffAmount(table, count, a).value_or(0));
 }
 
 namespace {
@@ -61,13 +26,13 @@ struct SmallSchoolSheet {
     const char* priorStaff;
     const char* priorAddOn;
     const char* total;
-    const std::vector<StaffBand>& (*bands)();
+    std::span<const bands::StaffBand> (*bands)();
 };
 
 const SmallSchoolSheet kElementary = {"BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", "PYAnnSsADA",  "PYAnnCerTech",
-                                      "PYSsAnnADA",      "SsElemAllow",      &SmallElementaryAllowances};
+                                      "PYSsAnnADA",      "SsElemAllow",      &bands::elementary};
 const SmallSchoolSheet kHigh = {"BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", "PYAnnSsHADA", "PYAnnCerTechH",
-                                "PYSsAnnADAH",     "SsHighAllow",         &SmallHighAllowances};
+                                "PYSsAnnADAH",     "SsHighAllow",         &bands::high};
 
 QString textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::strOrEmpty(v); }
 
@@ -141,7 +106,7 @@ bool CalculateBrlSdNschs(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "ADAContHighSchl", form.get("HIGH_ADA"));
             set(r, "FTECertified", form.get("NumberOfTeacher"));
             set(r, "ContFoundPgmAmt",
-                lookUpBand(ContinuationFoundationAmounts(), col(r, "FTECertified"), col(r, "ADAContHighSchl")));
+                lookUpBand(bands::continuation(), col(r, "FTECertified"), col(r, "ADAContHighSchl")));
             set(r, "FoundFactor", f.param().get("FoundFactor"));
             set(r, "ContFound", mul(col(r, "ADAContHighSchl"), col(r, "FoundFactor")));
             set(r, "NewContFound", mul(col(r, "ContFound"), col(r, "ContFoundPgmAmt")));

@@ -16,31 +16,25 @@
 // Param, Preload and the ADA form are read once per call with the first row's
 // keys, so every row takes their first rows; the elementary and high school
 // worksheets read each row's school name (an open school that is no charter
-// school) and fail without it. The amount tables are data (below): the staff
-// count selects exactly one band, whose ADA range (bounds inclusive) must
-// hold the ADA; anything else, a Null included, gives 0.
+// school) and fail without it. The amount tables are the foundation's
+// (foundation/SmallSchoolBands.h), shared with the edit check's rule
+// functions: a band holds the staff counts it pays and the ADA from its lower
+// bound up to the next band's lower bound; anything else, a Null included,
+// gives 0.
 
 #include "server_interfaces/ServerInterfaces.h"
 
 #include "platform/db/Recordset.h"
 
-#include <cstdint>
-#include <vector>
+#include "foundation/SmallSchoolBands.h"
+
+#include <span>
 
 namespace pd::srv::calculation {
 
-struct StaffBand {
-    double staffFrom, staffTo;   // whole counts, inclusive
-    double adaFrom, adaTo;       // inclusive
-    std::int32_t amount;
-};
-
-const std::vector<StaffBand>& SmallElementaryAllowances();
-const std::vector<StaffBand>& SmallHighAllowances();
-const std::vector<StaffBand>& ContinuationFoundationAmounts();
-// The amount of the band the staff count selects, when the ADA lies in its
-// range; 0 otherwise (a fractional count, a Null, no band).
-Variant lookUpBand(const std::vector<StaffBand>& bands, const Variant& staff, const Variant& ada);
+// The amount of the band that holds the staff count and the ADA; 0 when none
+// does or either is Null (Empty counts 0).
+Variant lookUpBand(std::span<const bands::StaffBand> table, const Variant& staff, const Variant& ada);
 
 bool CalculateBrlSdNses(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateBrlSdNshs(db::Recordset& CurrentValues, const ParamCollection* Params);

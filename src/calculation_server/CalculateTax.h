@@ -3,7 +3,7 @@
 // Total; CollegeERAF and EstExcessERAF never count) and of the miscellaneous
 // funds form (TAXMISC: royalties and bonuses plus payments in lieu of taxes).
 // Each row's total comes from that row alone, added left to right, nothing
-// rounded; a Null amount makes the total Null. No table is read.
+// rounded; an empty amount counts 0. No table is read.
 
 #include "calculation_server/CalculateATT_SD.h"
 

@@ -1,20 +1,17 @@
 // clsCustCalc: amounts looked up from one stored row: the necessary small
 // school staffing tables and ADA question, the ROC/P small school bands and
-// the revenue-limit row lookups.
-//
-// ADA bands are continuous and half-open: a band holds its lower bound and
-// everything below the next band's lower bound, so no ADA between two bands
-// (19.5, 24.5, 50.5) falls through; the last band ends one above its last
-// whole number.
+// the revenue-limit row lookups. The amount tables are the foundation's
+// (foundation/SmallSchoolBands.h), shared with the calculation server; a
+// combination no band holds leaves the result Empty.
 #include "edit_check/clsCustCalc.h"
 
 #include "edit_check/clsECheck.h"
 
 #include "foundation/ErrHandler.h"
+#include "foundation/SmallSchoolBands.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QHash>
-#include <limits>
 
 namespace pd {
 
@@ -31,51 +28,19 @@ std::unique_ptr<db::Recordset> schoolRow(clsCustCalc& c, const char* table) {
 
 // ---- staffing tables of the necessary small schools ---------------------------------------------
 
-struct StaffBand {
-    double staffMin, staffMax;   // the staff count the band pays
-    double from, below;          // from <= ADA < below
-    std::int32_t amount;
-};
-constexpr double kAnyFew = -std::numeric_limits<double>::infinity();
-
-const StaffBand kContinuationBands[] = {
-    {1, 1, 1, 20, 22240},        {2, 2, 1, 20, 44480},        {3, 3, 1, 20, 112020},
-    {4, 4, 20, 39, 134260},      {5, 5, 39, 58, 156500},      {6, 6, 58, 72, 178740},
-    {7, 7, 72, 87, 200980},      {8, 8, 87, 101, 223220},     {9, 9, 101, 115, 245460},
-    {10, 10, 115, 130, 267700},  {11, 11, 130, 144, 289940},  {12, 12, 144, 172, 312180},
-    {13, 13, 172, 211, 334420},  {14, 14, 211, 249, 356660},  {15, 15, 249, 287, 378900},
-};
-const StaffBand kElementaryBands[] = {
-    {1, 1, 1, 25, 102400}, {2, 2, 25, 49, 204800}, {3, 3, 49, 73, 307200}, {4, 4, 73, 97, 409600},
-};
-const StaffBand kHighBands[] = {
-    {kAnyFew, 2, 1, 20, 83140},   {3, 3, 1, 20, 369720},        {4, 4, 20, 39, 452860},
-    {5, 5, 39, 58, 536000},       {6, 6, 58, 72, 619140},       {7, 7, 72, 87, 702280},
-    {8, 8, 87, 101, 785420},      {9, 9, 101, 115, 868560},     {10, 10, 115, 130, 951700},
-    {11, 11, 130, 144, 1034840},  {12, 12, 144, 172, 1117980},  {13, 13, 172, 211, 1201120},
-    {14, 14, 211, 249, 1284260},  {15, 15, 249, 287, 1367400},
-};
-
 struct StaffTableRow {
     const char* function;
     const char* table;
     const char* adaCell;     // the ADA from a cell of the worksheet ...
     const char* adaColumn;   // ... or from a column of the row
     const char* staffColumn;
-    const StaffBand* bands;
-    size_t count;
+    std::span<const bands::StaffBand> (*bands)();
 };
 
-template <size_t N>
-constexpr size_t countOf(const StaffBand (&)[N]) {
-    return N;
-}
-
 const StaffTableRow kStaffTables[] = {
-    {"S_64_4_A", "BrlSdNschs", nullptr, "ADAContHighSchl", "FTECertified", kContinuationBands,
-     countOf(kContinuationBands)},
-    {"S_65_4_A", "BrlSdNses", "65:5:A", nullptr, "SsCerTeach", kElementaryBands, countOf(kElementaryBands)},
-    {"S_66_4_A", "BrlSdNshs", "66:5:A", nullptr, "SsCerTeach", kHighBands, countOf(kHighBands)},
+    {"S_64_4_A", "BrlSdNschs", nullptr, "ADAContHighSchl", "FTECertified", &bands::continuation},
+    {"S_65_4_A", "BrlSdNses", "65:5:A", nullptr, "SsCerTeach", &bands::elementary},
+    {"S_66_4_A", "BrlSdNshs", "66:5:A", nullptr, "SsCerTeach", &bands::high},
 };
 
 Variant staffTable(clsCustCalc& c, const StaffTableRow& row) {
@@ -101,12 +66,8 @@ Variant staffTable(clsCustCalc& c, const StaffTableRow& row) {
         ada = v.toDouble();
     }
     if (staff.isNull() || staff.isEmpty()) return Variant();
-    const double s = staff.toDouble();
-    for (size_t i = 0; i < row.count; ++i) {
-        const StaffBand& b = row.bands[i];
-        if (ada >= b.from && ada < b.below && s >= b.staffMin && s <= b.staffMax) return Variant(b.amount);
-    }
-    return Variant();
+    const auto amount = bands::staffAmount(row.bands(), staff.toDouble(), ada);
+    return amount ? Variant(*amount) : Variant();
 }
 
 // ---- the current-year or prior-year ADA of a small school ----------------------------------------
@@ -172,16 +133,6 @@ Variant adaQuestion(clsCustCalc& c, const AdaQuestionRow& row) {
 
 // ---- ROC/P small schools ------------------------------------------------------------------------
 
-struct RocpBand {
-    double from, below;
-    double employees;
-    std::int32_t allocation;
-};
-const RocpBand kRocpBands[] = {
-    {0, 51, 0.5, 29315},     {51, 101, 0.83, 48664},  {101, 151, 1.0, 58631}, {151, 201, 1.17, 68598},
-    {201, 251, 1.33, 77979}, {251, 301, 1.5, 87946},  {301, 351, 1.67, 97914},
-};
-
 struct RocpBandRow {
     const char* function;
     bool allocation;   // the allocation; else the employees required
@@ -194,11 +145,9 @@ Variant rocpBand(clsCustCalc& c, const RocpBandRow& row) {
     const Variant v = rs->value(QStringLiteral("ActualEstimatedADAGrades9to12InTheSchool"));
     if (v.isNull())
         throw VbError(err::InvalidUseOfNull, QStringLiteral("The school's ADA in grades 9 to 12 is empty"));
-    const double ada = v.toDouble();
-    for (const RocpBand& b : kRocpBands)
-        if (ada >= b.from && ada < b.below)
-            return row.allocation ? Variant(b.allocation) : Variant(b.employees);
-    return Variant();
+    const bands::RocpBand* b = bands::rocpBand(v.toDouble());
+    if (!b) return Variant();
+    return row.allocation ? Variant(b->allocation) : Variant(b->employees);
 }
 
 // The employee proration: 1 when the school has the staff required, else its

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "platform/db/TypeMap.h"
+#include "platform/ui/MaskedDateBox.h"
 #include "platform/ui/NumericBox.h"
 
 #include <QAbstractButton>
@@ -73,9 +74,11 @@ QComboBox* comboBox(QWidget* w) {
 }
 
 // The text a date value shows: a masked box takes the two-digit form that
-// fits its mask, any other control the runtime's text.
+// fits its mask (a stored M/d/yyyy text included), any other control the
+// runtime's text.
 QString dateTextFor(QWidget* w, const Variant& v) {
     if (maskedBox(w) && v.isDate()) return vb::format(v, QStringLiteral("mm/dd/yyyy"));
+    if (qobject_cast<ui::MaskedDateBox*>(w) && v.isString()) return ui::MaskedDateBox::shownForm(v.rawString());
     return vb::strOrEmpty(v);
 }
 
@@ -141,8 +144,14 @@ void writeOne(db::Recordset& rs, QWidget* w, const QString& column, const QStrin
     }
     db::Field f = rs.field(column);
     QString text = controlText(w);
-    if (QLineEdit* m = maskedBox(w)) {
-        // The mask's blanks are no content: an untouched date box is empty.
+    if (auto* d = qobject_cast<ui::MaskedDateBox*>(w)) {
+        // One stored form of a typed date; a row that holds the same date in
+        // another form keeps its text (its certificate key was made on it).
+        text = d->storedText();
+        const Variant held = f.value();
+        if (!text.isEmpty() && held.isString() && ui::MaskedDateBox::storedForm(held.toString()) == text) return;
+    } else if (QLineEdit* m = maskedBox(w)) {
+        // The mask's blanks are no content: an untouched box is empty.
         text = m->text();
         bool anyDigit = false;
         for (QChar c : text) anyDigit = anyDigit || c.isDigit();

@@ -90,6 +90,39 @@ void clsMyAdoUtils::OpenConnOrThrow() {
     m_conn->open(ConnectionString);
     m_cat.setActiveConnection(m_conn.get());
     useWriteAheadLog(*m_conn);
+    try {
+        upgradeWorkingDatabase(*m_conn);
+    } catch (const VbError&) {
+    }
+}
+
+void upgradeWorkingDatabase(db::Connection& conn) {
+    struct AddedColumn {
+        const char* table;
+        const char* column;
+        const char* type;
+    };
+    static const AddedColumn kAdded[] = {
+        {"SeCostPool", "ThreSmallOtherSELPA", "DOUBLE"},
+        {"SeCostPool", "Thre", "DOUBLE"},
+        {"SeCostPool", "ExcessCost", "DOUBLE"},
+    };
+    auto count = [&](const QString& sql, const db::Params& p) {
+        const Variant n = conn.scalar(sql, p);
+        return n.isNull() || n.isEmpty() ? 0L : n.toLong();
+    };
+    for (const AddedColumn& a : kAdded) {
+        const Variant table(QString::fromLatin1(a.table));
+        if (count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {table}) == 0)
+            continue;
+        if (count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                  {table, Variant(QString::fromLatin1(a.column))}) > 0)
+            continue;
+        // Table and column names come from the list above only.
+        conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                         .arg(QLatin1String(a.table), QLatin1String(a.column), QLatin1String(a.type)));
+    }
 }
 
 void useWriteAheadLog(db::Connection& conn) {

@@ -111,6 +111,13 @@ bool hasGlobalAdoUtil();
 // of such a file goes through SQLite (its backup or VACUUM INTO), never a
 // plain file copy while it is open: the latest commits may still be in the log.
 void useWriteAheadLog(db::Connection& conn);
+
+// Columns added to the working database's tables after files were made
+// without them (the cost pool worksheet's ThreSmallOtherSELPA, Thre and
+// ExcessCost): a file that lacks one gets it, empty. The working connection
+// runs it when it opens; a file it cannot change (read-only, busy) opens as
+// it is.
+void upgradeWorkingDatabase(db::Connection& conn);
 void createGlobalAdoUtil();    // replaces any existing one with a new, unopened object
 void destroyGlobalAdoUtil();
 

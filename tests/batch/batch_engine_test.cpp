@@ -184,3 +184,64 @@ TEST_F(BatchEngineTest, CountyBatchComputesTheCountyOfficeAndCostPoolClaimsOfThe
 }
 
 }  // namespace
+
+namespace {
+
+// The cost pool worksheet of a claim: the two thresholds of the year, the
+// larger of them, and the claim's cost above it.
+TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveIt) {
+    // A working database made before the worksheet's computed columns gets
+    // them when it opens, and from the batch when it was open before.
+    auto dropColumns = [&] {
+        for (const char* c : {"ThreSmallOtherSELPA", "Thre", "ExcessCost"})
+            db().execute(QStringLiteral("ALTER TABLE SeCostPool DROP COLUMN ") + QLatin1String(c));
+    };
+    const char* kAdded = "SELECT count(*) FROM pragma_table_info('SeCostPool') WHERE name IN "
+                         "('ThreSmallOtherSELPA', 'Thre', 'ExcessCost')";
+    dropColumns();
+    EXPECT_EQ(count(kAdded), 0);
+    gAdoUtil().CloseConn();
+    gAdoUtil().OpenConn();
+    EXPECT_EQ(count(kAdded), 3);
+    dropColumns();
+    db().execute("DELETE FROM SeCostPool");
+    db().execute("INSERT INTO SeCostPool (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                 "SelpaLocation, LicenseNumber, Name, TotalNonPubSinglePlace) VALUES "
+                 "(99201, 99, 0, 2002, 1, 1, 'L-1', 'Above', 150000),"
+                 "(99201, 99, 0, 2002, 1, 2, 'L-2', 'Below', 60000),"
+                 "(99201, 99, 0, 2002, 1, 3, 'L-3', 'No cost', NULL)");
+    struct Case {
+        Variant small, other;
+        double thre, excess[3];   // per claim, in the order above
+    };
+    const Case cases[] = {
+        {Variant(100000.0), Variant(80000.0), 100000, {50000, -40000, -100000}},
+        {Variant(70000.0), Variant(120000.0), 120000, {30000, -60000, -120000}},
+        {Variant(90000.0), Variant(90000.0), 90000, {60000, -30000, -90000}},
+        {Variant::null(), Variant(25000.0), 25000, {125000, 35000, -25000}},
+    };
+    for (const Case& c : cases) {
+        db().execute("UPDATE Param SET ThreSELPa = ?, OtherSELPAs = ? WHERE FISCAL_YEAR = 2002", {c.small, c.other});
+        RevenueLimitBatch batch(db(), county());
+        EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: threshold set on 3 claim(s).");
+        db::Recordset rs;
+        rs.open("SELECT * FROM SeCostPool ORDER BY SelpaLocation", db());
+        int i = 0;
+        for (rs.moveFirst(); !rs.EOF(); rs.moveNext(), ++i) {
+            EXPECT_EQ(rs.value("ThreSmallSELPA").isNull(), c.small.isNull());
+            if (!c.small.isNull()) EXPECT_DOUBLE_EQ(rs.value("ThreSmallSELPA").toDouble(), c.small.toDouble());
+            EXPECT_DOUBLE_EQ(rs.value("ThreSmallOtherSELPA").toDouble(), c.other.toDouble());
+            EXPECT_DOUBLE_EQ(rs.value("Thre").toDouble(), c.thre) << i;
+            EXPECT_DOUBLE_EQ(rs.value("ExcessCost").toDouble(), c.excess[i]) << i;
+            EXPECT_FALSE(rs.value("CERT_KEY").isNull());
+        }
+        EXPECT_EQ(i, 3);
+    }
+    // No state parameters for the year: the claims stay as they are.
+    db().execute("DELETE FROM Param WHERE FISCAL_YEAR = 2002");
+    RevenueLimitBatch batch(db(), county());
+    EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: 3 claim(s) left unchanged, no state parameters for the year.");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 125000);
+}
+
+}  // namespace

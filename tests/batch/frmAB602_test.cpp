@@ -105,3 +105,26 @@ TEST_F(frmAB602Test, ExcessEerafBoxNeedsTheCountyExceptionAndAnEmptyListRefuses)
 }
 
 }  // namespace
+
+TEST_F(frmAB602Test, BoxesAreReadWholeAsTheyShowTheirNumbersOrTheRunIsRefused) {
+    frmAB602 w;
+    for (int i = 0; i < 16; ++i) w.txtA[i]->setText(QStringLiteral("1.00"));
+    // A text that is not wholly a number refuses the run, naming the box.
+    w.txtA[5]->setText(QStringLiteral("1,000x"));
+    ui::MsgBoxScript::clear();
+    w.cmdStart_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
+              QStringLiteral("A-6 K-12 Part B, Federal IDEA, PL 94-142, Local Assistance Grants: \"1,000x\" is not a "
+                             "number. Nothing was computed."));
+    EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 0);
+    // As the boxes show them: grouping, parentheses for a negative; empty is 0.
+    w.txtA[5]->setText(QStringLiteral("1,250,000.00"));
+    w.txtA[6]->setText(QStringLiteral("(2,000.50)"));
+    w.txtA[15]->setText(QString());
+    ui::MsgBoxScript::clear();
+    w.cmdStart_Click();
+    EXPECT_DOUBLE_EQ(column("A14"), 1250000);   // box A-6
+    EXPECT_DOUBLE_EQ(column("A13"), -2000.5);   // box A-7
+    EXPECT_DOUBLE_EQ(column("A74"), 0);         // box A-16
+}

@@ -209,3 +209,51 @@ TEST_F(frmBatchTest, AbortPressedWithTheMouseStopsTheRunAfterItsStep) {
 }
 
 }  // namespace
+
+TEST_F(frmBatchTest, TaxBoxesAreReadWholeAsTheyShowTheirNumbersOrTheRunIsRefused) {
+    gParam().LogonUserGroup = 3;
+    gParam().DistrictID = 99201;
+    frmBatch w;
+    useServer(w);
+    auto stored = [&](const char* column) {
+        return gAdoUtil()
+            .Conn()
+            .scalar(QStringLiteral("SELECT %1 FROM DistLoRev WHERE SCHOOL_DISTRICT_ID = 99201").arg(QLatin1String(column)))
+            .toDouble();
+    };
+    const long loRevRows = count("SELECT count(*) FROM DistLoRev WHERE SCHOOL_DISTRICT_ID = 99201");
+    const long mealsRows = count("SELECT count(*) FROM DistMeals WHERE SCHOOL_DISTRICT_ID = 99201");
+    // Refused, naming the box; nothing is computed.
+    struct Refusal {
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {w.txtLocRev, "1,25x", "Local Property Taxes: \"1,25x\" is not a number. Nothing was computed."},
+        {w.txtLocRev, "12 500", "Local Property Taxes: \"12 500\" is not a number. Nothing was computed."},
+        {w.txtMisc, "1.000,50", "Miscellaneous Funds 50%: \"1.000,50\" is not a number. Nothing was computed."},
+        {w.txtTotCharter, "abc",
+         "Total Charter Schools in Lieu Taxes: \"abc\" is not a number. Nothing was computed."},
+    };
+    for (const Refusal& r : refusals) {
+        for (QLineEdit* b : {w.txtLocRev, w.txtMisc, w.txtTotCharter}) b->setText(QStringLiteral("1000"));
+        r.box->setText(QString::fromLatin1(r.text));
+        ui::MsgBoxScript::clear();
+        w.cmdStart_Click();
+        EXPECT_EQ(lastBox(), QString::fromLatin1(r.message)) << r.text;
+        EXPECT_EQ(count("SELECT count(*) FROM DistLoRev WHERE SCHOOL_DISTRICT_ID = 99201"), loRevRows) << r.text;
+        EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE SCHOOL_DISTRICT_ID = 99201"), mealsRows) << r.text;
+        EXPECT_TRUE(w.cmdStart->isEnabled());
+    }
+    // Accepted: group separators, a currency sign, parentheses for a negative.
+    w.txtLocRev->setText(QStringLiteral("1,250,000"));
+    w.txtMisc->setText(QStringLiteral("(1,500.00)"));
+    w.txtTotCharter->setText(QStringLiteral(" $2,000.50 "));
+    ui::MsgBoxScript::clear();
+    w.cmdStart_Click();
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << lastBox().toStdString();
+    EXPECT_DOUBLE_EQ(stored("LoPropTax"), 1250000);
+    EXPECT_DOUBLE_EQ(stored("MiscFund"), -1500);
+    EXPECT_DOUBLE_EQ(stored("Total"), 2000);   // a half goes to the even neighbour
+}

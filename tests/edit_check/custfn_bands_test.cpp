@@ -3,6 +3,8 @@
 // row lookups.
 #include "custfn_fixture.h"
 
+#include "BandEdgeCases.h"
+
 using namespace pd;
 using custfntest::CustFnTest;
 using custfntest::kCounty;
@@ -85,6 +87,45 @@ TEST_F(CustFnTest, StaffingTablesPayByBandAndStaff) {
     exec(QStringLiteral("DELETE FROM BrlSdNses"));
     EXPECT_TRUE(raw(QStringLiteral("<@S_65_4_A>")).isEmpty());
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_65_4_A>")), 0);
+    EXPECT_EQ(exceptionBoxes(), 0);
+}
+
+// The band edges the calculation server's worksheets are tested with give the
+// same figure here (no band: Empty).
+TEST_F(CustFnTest, BandEdgesGiveTheWorksheetsFigure) {
+    gParam().SchoolId = kSchool;
+    cell("BrlSdNses", "SsADA", 65, 5);
+    cell("BrlSdNshs", "SsADA", 66, 5);
+    gParam().FormNo = 65;
+    for (const bandcases::StaffCase& c : bandcases::kStaffCases) {
+        const char* token = c.kind == bandcases::Kind::Continuation ? "<@S_64_4_A>"
+                            : c.kind == bandcases::Kind::Elementary ? "<@S_65_4_A>"
+                                                                     : "<@S_66_4_A>";
+        const char* table = c.kind == bandcases::Kind::Continuation ? "BrlSdNschs"
+                            : c.kind == bandcases::Kind::Elementary ? "BrlSdNses"
+                                                                     : "BrlSdNshs";
+        exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        if (c.kind == bandcases::Kind::Continuation)
+            put(table, {{"ADAContHighSchl", Variant(c.ada)}, {"FTECertified", Variant(c.staff)}});
+        else
+            put(table, {{"SsADA", Variant(c.ada)}, {"SsCerTeach", Variant(c.staff)}});
+        const Variant v = raw(QLatin1String(token));
+        const std::string name = std::string(token) + " " + std::to_string(c.staff) + " / " + std::to_string(c.ada);
+        if (c.amount == 0) {
+            EXPECT_TRUE(v.isEmpty()) << name;
+        } else {
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.amount) << name;
+        }
+    }
+    for (const bandcases::RocpCase& c : bandcases::kRocpCases) {
+        exec(QStringLiteral("DELETE FROM RocpAllSmallSchl"));
+        put("RocpAllSmallSchl",
+            {{"ROP", Variant(1)}, {"ROP_DISTRICT", Variant(1)}, {"ActualEstimatedADAGrades9to12InTheSchool", Variant(c.ada)}});
+        const Variant employees = raw(QStringLiteral("<@S_36_1_A>"));
+        const Variant allocation = raw(QStringLiteral("<@S_36_3_A>"));
+        EXPECT_DOUBLE_EQ(employees.isEmpty() ? 0.0 : employees.toDouble(), c.employees) << c.ada;
+        EXPECT_DOUBLE_EQ(allocation.isEmpty() ? 0.0 : allocation.toDouble(), c.allocation) << c.ada;
+    }
     EXPECT_EQ(exceptionBoxes(), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "entryfw_fixture.h"
 
 #include "entry_screen_services/PageCopy.h"
+#include "platform/ui/MaskedDateBox.h"
 #include "platform/ui/NumericBox.h"
 
 #include <QCheckBox>
@@ -169,3 +170,48 @@ TEST(PageCopyNames, OnlyLowerCaseTxtAndNotDummyTakePart) {
 }
 
 }  // namespace
+
+// Every date box stores a typed date in one form, M/d/yyyy, so the windows'
+// certificate keys over it agree; a row holding the same date in another form
+// keeps its text.
+TEST_F(PageCopyTest, ADateBoxStoresTheTypedDateInOneForm) {
+    conn().executeScript(QStringLiteral("CREATE TABLE DATET (ID LONG NOT NULL PRIMARY KEY, Dater TEXT(10));"
+                                        "INSERT INTO DATET VALUES (1, NULL);"));
+    auto* box = new ui::MaskedDateBox;
+    box->setParent(page.get());
+    box->setObjectName("txtDater");
+    setControlTag(box, "Z");
+    const QList<QWidget*> dateControls{box};
+    struct Case {
+        const char* held;     // the row's text before (nullptr: Null)
+        const char* typed;    // the box's shown text
+        const char* stored;   // nullptr: Null
+    };
+    const Case cases[] = {
+        {nullptr, "01/15/2003", "1/15/2003"},  {nullptr, "1_/15/2003", "1/15/2003"},
+        {nullptr, "02/29/2004", "2/29/2004"},  {nullptr, "12/01/2002", "12/1/2002"},
+        {nullptr, "9_/3_/2002", "9/3/2002"},   {nullptr, "__/__/____", nullptr},
+        {"09/03/2002", "9_/3_/2002", "09/03/2002"},   // a stored row keeps its text
+        {"09/03/2002", "09/04/2002", "9/4/2002"},     // another date takes the one form
+        {"1/15/2003", "__/__/____", ""},
+    };
+    for (const Case& c : cases) {
+        conn().execute("UPDATE DATET SET Dater = ?", {c.held ? Variant(QString::fromLatin1(c.held)) : Variant::null()});
+        auto rs = read("SELECT * FROM DATET");
+        box->setShownText(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(SetValuesInRs(*rs, dateControls));
+        rs->updateBatch(&conn());
+        const Variant back = read("SELECT * FROM DATET")->value("Dater");
+        if (c.stored) EXPECT_EQ(vb::strOrEmpty(back), QString::fromLatin1(c.stored)) << c.typed;
+        else EXPECT_TRUE(back.isNull()) << c.typed;
+    }
+    // A stored text shows in the mask's two-digit form again.
+    for (auto [stored, shown] : {std::pair{"1/15/2003", "01/15/2003"}, {"12/1/2002", "12/01/2002"},
+                                 {"09/03/2002", "09/03/2002"}}) {
+        conn().execute("UPDATE DATET SET Dater = ?", {Variant(QString::fromLatin1(stored))});
+        auto rs = read("SELECT * FROM DATET");
+        box->setShownText(QString());
+        ASSERT_TRUE(SetValuesFromRs(*rs, dateControls, false));
+        EXPECT_EQ(box->shownText(), QString::fromLatin1(shown)) << stored;
+    }
+}

@@ -182,7 +182,7 @@ const struct {
     {"SeCostPool",
      "SCHOOL_DISTRICT_ID COUNTY_ID SCHOOL_ID FISCAL_YEAR PERIOD_ID SelpaLocation LicenseNumber "
      "Name Address City State Zip UserAdded StudentBirthDate StudentPlacementDate "
-     "CASEMISStudentID TotalNonPubSinglePlace ThreSmallSELPA CERT_KEY"},
+     "CASEMISStudentID TotalNonPubSinglePlace ThreSmallSELPA ThreSmallOtherSELPA Thre ExcessCost CERT_KEY"},
     {"SE_SDCOE_ROCPH",
      "COUNTY_ID SCHOOL_DISTRICT_ID FISCAL_YEAR PERIOD_ID SCHOOL_ID ADA_HADICAPPED_PERSONS "
      "ADA_DEAF_PERSONS ADA_ORTHO_HANDICAP ADA_TOT EXP_HADICAPPED_PERSONS EXP_DEAF_PERSONS "

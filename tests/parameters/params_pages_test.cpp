@@ -5,6 +5,7 @@
 
 #include "foundation/clsGlobalParam.h"
 #include "parameters/ValuePairPage.h"
+#include "parameters/ctlLeaSelpaParams_1.h"
 #include "parameters/ctlParam_1.h"
 #include "parameters/ctlPreload_1.h"
 #include "platform/db/Recordset.h"
@@ -146,6 +147,35 @@ TEST(ParamPage, APropertyWriteLeavesTheNextTypedEditMarked) {
     QTest::keyClicks(b, "3");
     EXPECT_GE(changed.count(), 1);
     EXPECT_DOUBLE_EQ(b->value(), 3.0);
+}
+
+// The parameter boxes take only what their number can hold: typed group
+// separators are passed over, so a number typed as it is shown reads whole;
+// the copy stores that number.
+TEST(ParamPage, ANumberTypedAsShownReadsWholeInEveryParameterWindow) {
+    ctlParam_1 param;
+    ctlPreload_1 preload;
+    ctlLeaSelpaParams_1 selpa;
+    struct Case {
+        EntryPage* page;
+        const char* column;
+        const char* typed;
+        double value;
+    };
+    const Case cases[] = {
+        {&param, "COLA", "1,250,000", 1250000},       {&param, "COLA", "-1,500.25", -1500.25},
+        {&preload, "PyAmtMeal", "1,250,000.5", 1250000.5}, {&preload, "PyAmtMeal", "12,345", 12345},
+        {&selpa, "InAllocRs", "2,000", 2000},          {&selpa, "InAllocRs", "-3.5", -3.5},
+    };
+    for (const Case& c : cases) {
+        c.page->show();
+        ui::NumericBox* b = numBox(*c.page, c.column);
+        ASSERT_NE(b, nullptr) << c.column;
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, QString::fromLatin1(c.typed));
+        EXPECT_DOUBLE_EQ(b->value(), c.value) << c.column << " " << c.typed;
+    }
 }
 
 TEST(PreloadPage, LinesFormatsAndTooltips) {

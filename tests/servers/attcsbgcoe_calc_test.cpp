@@ -77,7 +77,7 @@ TEST(AttCsBgCoeCalculation, CrossedColumnsLandInTheTotalTheyBelongTo) {
     EXPECT_DOUBLE_EQ(rows->value("ADATotalsElementary").toDouble(), 10);
     EXPECT_DOUBLE_EQ(rows->value("ADATotalshigh").toDouble(), 0);
     EXPECT_DOUBLE_EQ(rows->value("TotalSupplementalInstructionalHoursHigh").toDouble(), 125);
-    EXPECT_TRUE(rows->value("TotalSupplementalInstructionalHoursElementary").isNull());
+    EXPECT_DOUBLE_EQ(rows->value("TotalSupplementalInstructionalHoursElementary").toDouble(), 0);   // empty terms count 0
 }
 
 }  // namespace

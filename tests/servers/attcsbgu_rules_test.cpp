@@ -227,6 +227,6 @@ TEST_F(AttCsBgURulesTest, TheTotalsComeFromEachRowsOwnColumns) {
     EXPECT_DOUBLE_EQ(rows->value("ClassTotElem").toDouble(), 0.25);
     EXPECT_DOUBLE_EQ(rows->value("ClassTotHigh").toDouble(), 1);
     rows->moveNext();
-    EXPECT_TRUE(rows->value("ELEM_SUPPL_INS_HR_TOT").isNull());   // a blank term leaves the total blank
+    EXPECT_DOUBLE_EQ(rows->value("ELEM_SUPPL_INS_HR_TOT").toDouble(), 15);   // a blank term counts 0
     EXPECT_DOUBLE_EQ(rows->value("HIGH_SUPPL_INS_HR_TOT").toDouble(), 4);
 }

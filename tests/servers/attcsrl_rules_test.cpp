@@ -247,10 +247,11 @@ TEST_F(AttCsRlRulesTest, TotalsOfBothHalvesAndTheHours) {
         {"NRES_ELEM_ADA_TOT", 3}, {"NRES_HIGH_ADA_TOT", 0},    {"ClassTotNRElem", 0}, {"ClassTotNRHigh", 0.25},
         {"ELEM_SUPPL_INS_HR_TOT", 123}, {"HIGH_SUPPL_INS_HR_TOT", 5}};
     for (const auto& [column, value] : expected) EXPECT_DOUBLE_EQ(rows->value(column).toDouble(), value) << column;
-    // A Null term makes its total Null.
+    // A Null term counts 0.
+    const double spDayHigh = rows->value("SpDayHigh").toDouble();
     rows->setValue("SpDayHigh", Variant::null());
     ASSERT_TRUE(calc->Calculate("ATT_CS_RL", *rows, nullptr));
-    EXPECT_TRUE(rows->value("HIGH_ADA_TOT").isNull());
+    EXPECT_DOUBLE_EQ(rows->value("HIGH_ADA_TOT").toDouble(), 31.5 - spDayHigh);
 }
 
 }  // namespace

@@ -192,10 +192,10 @@ TEST_F(AttSdCalculationTest, WorkedRowsAreSummedAsStoredWithoutRounding) {
     EXPECT_TRUE(conn.scalar("SELECT COUNT(*) FROM ATT_SD WHERE ELEM_ADA_TOT IS NOT NULL").toLong() == 0);
 }
 
-TEST_F(AttSdCalculationTest, ANullTermEmptiesOnlyItsOwnTotal) {
+TEST_F(AttSdCalculationTest, ANullTermCountsZeroInOnlyItsOwnTotal) {
     struct Case {
         const char* nullColumn;
-        std::array<bool, 4> nullTotals;  // ElemAda, HighAda, ElemHours, HighHours
+        std::array<bool, 4> lessTotals;  // ElemAda, HighAda, ElemHours, HighHours: the term's value missing
     };
     const Case cases[] = {
         {"Elem_Comm_DaySchl", {true, false, false, false}},
@@ -224,10 +224,10 @@ TEST_F(AttSdCalculationTest, ANullTermEmptiesOnlyItsOwnTotal) {
         rows->setAbsolutePosition(i + 1);
         for (int t = ElemAda; t <= HighHours; ++t) {
             const Variant v = rows->value(kTotalColumn[t]);
-            if (cases[i].nullTotals[t]) {
-                EXPECT_TRUE(v.isNull()) << cases[i].nullColumn << " -> " << kTotalColumn[t];  // the stale 99 is gone
+            ASSERT_FALSE(v.isNull()) << cases[i].nullColumn << " -> " << kTotalColumn[t];   // the stale 99 is gone
+            if (cases[i].lessTotals[t]) {
+                EXPECT_LT(v.toDouble(), base[t]) << cases[i].nullColumn << " -> " << kTotalColumn[t];
             } else {
-                ASSERT_FALSE(v.isNull()) << cases[i].nullColumn << " -> " << kTotalColumn[t];
                 EXPECT_EQ(v.toDouble(), base[t]) << cases[i].nullColumn << " -> " << kTotalColumn[t];
             }
         }

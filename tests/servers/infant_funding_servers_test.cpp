@@ -241,7 +241,7 @@ TEST_F(InfantFundingServersTest, OperatedTotalsFromTheSevereAndNonSevereUnits) {
     rows->moveNext();
     EXPECT_EQ(rows->value("InOpSDC1").toDouble(), 5);
     EXPECT_EQ(rows->value("InOpSDC2").toDouble(), 1);
-    EXPECT_TRUE(rows->value("InOpTotal").isNull());
+    EXPECT_EQ(rows->value("InOpTotal").toDouble(), 10);   // the empty DIS units count 0
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_P(ResidenceServersTest, TotalsOfEveryRowFromTheirOwnTerms) {
             {"ELEM_SP_EDU_COMM", 2}, {"ELEM_EXT_YEAR_NONPUB_56836", 0.5}, {"ELEM_REG_OCCU_ADA", 100},
             {"HIGH_REGSCHL_KINDER", 100}, {"HIGH_REGSCHL_GRADE9TO12", 10}, {"HIGH_SP_EDU_COMM", 3},
             {"HIGH_REG_OCCU_ADA", 1.5}, {"HIGH_ADULT_EDU_CORRECTIONAL", 0.25}, {"HIGH_GRADE1TO12_CUM_ADA", 100}});
-    // One Null term makes only its own total Null.
+    // A Null term counts 0.
     addRow(99, 99203, {{"ELEM_REGSCHL_OPP", 4}, {"HIGH_REGSCHL_HOME", Variant::null()}});
     auto form = rows();
     form->setAbsolutePosition(2);
@@ -189,7 +189,7 @@ TEST_P(ResidenceServersTest, TotalsOfEveryRowFromTheirOwnTerms) {
     EXPECT_DOUBLE_EQ(form->value("HIGH_ADA_TOT").toDouble(), 14.75);
     form->moveNext();
     EXPECT_DOUBLE_EQ(form->value("ELEM_ADA_TOT").toDouble(), 4.0);
-    EXPECT_TRUE(form->value("HIGH_ADA_TOT").isNull());
+    EXPECT_DOUBLE_EQ(form->value("HIGH_ADA_TOT").toDouble(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, ResidenceServersTest, ::testing::Values("ATT_SD_BS", "ATT_SD_SUPP"),

@@ -3,6 +3,7 @@
 // necessary small school allowance worksheets of the calculation library, on
 // tables built from the schema.
 
+#include "BandEdgeCases.h"
 #include "servers_fixture.h"
 #include "ws_fixture.h"
 
@@ -135,36 +136,22 @@ TEST_F(RevenueLimitRulesTest, SmallSchoolListAndCountAgainstTheAdaForms) {
 
 // ---- The allowance worksheets ------------------------------------------------------
 
-TEST(SmallSchoolBands, TheStaffCountSelectsOneBandWhoseAdaRangeMustHold) {
+TEST(SmallSchoolBands, AStaffBandHoldsItsAdaUpToTheNextBandsLowerBound) {
     using namespace srv::calculation;
-    struct Case {
-        const std::vector<StaffBand>& (*bands)();
-        Variant staff, ada;
-        std::int32_t amount;
+    auto table = [](bandcases::Kind k) {
+        return k == bandcases::Kind::Continuation ? bands::continuation()
+               : k == bandcases::Kind::Elementary ? bands::elementary()
+                                                   : bands::high();
     };
-    const Case cases[] = {
-        {&SmallElementaryAllowances, Variant(1), Variant(24.0), 102400},
-        {&SmallElementaryAllowances, Variant(1), Variant(24.5), 0},
-        {&SmallElementaryAllowances, Variant(1), Variant(30.0), 0},   // not the two-teacher amount
-        {&SmallElementaryAllowances, Variant(2.5), Variant(30.0), 0},
-        {&SmallElementaryAllowances, Variant::null(), Variant(10.0), 0},
-        {&SmallHighAllowances, Variant(2), Variant(10.0), 83140},
-        {&SmallHighAllowances, Variant(0), Variant(10.0), 83140},
-        {&SmallHighAllowances, Variant(3), Variant(10.0), 369720},
-        {&SmallHighAllowances, Variant(4), Variant(10.0), 0},
-        {&SmallHighAllowances, Variant(15), Variant(286.0), 1367400},
-        {&ContinuationFoundationAmounts, Variant(1), Variant(19.0), 22240},
-        {&ContinuationFoundationAmounts, Variant(2), Variant(19.0), 44480},
-        {&ContinuationFoundationAmounts, Variant(3), Variant(19.0), 112020},
-        {&ContinuationFoundationAmounts, Variant(4), Variant(10.0), 0},
-        {&ContinuationFoundationAmounts, Variant(1), Variant(20.0), 0},
-        {&ContinuationFoundationAmounts, Variant(8), Variant(90.0), 0},
-        {&ContinuationFoundationAmounts, Variant(1.5), Variant(10.0), 0},
-        {&ContinuationFoundationAmounts, Variant(3), Variant(0.5), 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(lookUpBand(c.bands(), c.staff, c.ada).toLong(), c.amount)
-            << vb::strOrEmpty(c.staff).toStdString() << " / " << vb::strOrEmpty(c.ada).toStdString();
+    // The edges the edit check's rule functions are tested with: one figure.
+    for (const bandcases::StaffCase& c : bandcases::kStaffCases)
+        EXPECT_EQ(lookUpBand(table(c.kind), Variant(c.staff), Variant(c.ada)).toLong(), c.amount)
+            << int(c.kind) << " " << c.staff << " / " << c.ada;
+    // Not the two-teacher amount; a Null gives 0; an Empty ADA counts 0.
+    EXPECT_EQ(lookUpBand(bands::elementary(), Variant(1), Variant(30.0)).toLong(), 0);
+    EXPECT_EQ(lookUpBand(bands::elementary(), Variant::null(), Variant(10.0)).toLong(), 0);
+    EXPECT_EQ(lookUpBand(bands::continuation(), Variant(1), Variant::null()).toLong(), 0);
+    EXPECT_EQ(lookUpBand(bands::high(), Variant(2), Variant()).toLong(), 0);
 }
 
 class SmallSchoolWorksheetTest : public test::WorksheetCalcTest {

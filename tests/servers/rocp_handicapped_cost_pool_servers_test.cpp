@@ -117,12 +117,12 @@ TEST_F(RocpHandicappedCostPoolServersTest, RocpHandicappedLinesPairAdaWithExpend
     }
 }
 
-TEST_F(RocpHandicappedCostPoolServersTest, RocpHandicappedTotalsInEveryPeriodAnEmptyLineEmptyingItsTotal) {
+TEST_F(RocpHandicappedCostPoolServersTest, RocpHandicappedTotalsInEveryPeriodAnEmptyLineCountingZero) {
     auto rows = rocph(2, {{"ADA_HADICAPPED_PERSONS", 1.25}, {"ADA_DEAF_PERSONS", 2}, {"ADA_ORTHO_HANDICAP", 0.5},
                           {"EXP_HADICAPPED_PERSONS", 100}, {"EXP_DEAF_PERSONS", 50}});
     ASSERT_TRUE(calculation->Calculate("SE_SDCOE_ROCPH", *rows, nullptr));
     EXPECT_DOUBLE_EQ(rows->value("ADA_TOT").toDouble(), 3.75);
-    EXPECT_TRUE(rows->value("EXP_TOT").isNull());
+    EXPECT_DOUBLE_EQ(rows->value("EXP_TOT").toDouble(), 150);
     rows->setValue("EXP_ORTHO_HANDICAP", Variant(25.0));
     ASSERT_TRUE(calculation->Calculate("SE_SDCOE_ROCPH", *rows, nullptr));
     EXPECT_DOUBLE_EQ(rows->value("EXP_TOT").toDouble(), 175);

@@ -196,11 +196,11 @@ TEST_F(SciCsServersTest, TotalsOfSupplementalHours) {
     EXPECT_EQ(form->value("ELEM_SUPPL_INS_HR_TOT").toDouble(), 621);
     EXPECT_EQ(form->value("HIGH_SUPPL_INS_HR_TOT").toDouble(), 777);
 
-    // An empty term leaves its total empty; the other total is still made.
+    // An empty term counts 0.
     form = row({{"HIGH_SUMMERSCHL_RET_7TO9", 7}, {"GradesKto12CoreInstructionHigh", 70},
                 {"Grades712RemedialInstructionHigh", 700}, {"GradesKto12CoreInstructionElementary", 1}});
     ASSERT_TRUE(calculation->Calculate("SciCs", *form, nullptr));
-    EXPECT_TRUE(form->value("ELEM_SUPPL_INS_HR_TOT").isNull());
+    EXPECT_EQ(form->value("ELEM_SUPPL_INS_HR_TOT").toDouble(), 1);
     EXPECT_EQ(form->value("HIGH_SUPPL_INS_HR_TOT").toDouble(), 777);
 
     // A row without the total's column fails.

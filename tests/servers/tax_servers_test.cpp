@@ -63,7 +63,7 @@ TEST_F(TaxServersTest, TotalsOfEveryRowKeepThePosition) {
     tax->moveFirst();
     EXPECT_DOUBLE_EQ(tax->value("Total").toDouble(), 55.5);
     tax->moveNext();
-    EXPECT_TRUE(tax->value("Total").isNull());
+    EXPECT_DOUBLE_EQ(tax->value("Total").toDouble(), 53);   // the Null amount counts 0
     tax->moveNext();
     EXPECT_DOUBLE_EQ(tax->value("Total").toDouble(), 55.5);   // the tax type plays no part
 
@@ -71,7 +71,7 @@ TEST_F(TaxServersTest, TotalsOfEveryRowKeepThePosition) {
     ASSERT_TRUE(calculation->Calculate("TaxMisc", *misc, nullptr));
     EXPECT_DOUBLE_EQ(misc->value("Total").toDouble(), 6.5);
     misc->moveNext();
-    EXPECT_TRUE(misc->value("Total").isNull());
+    EXPECT_DOUBLE_EQ(misc->value("Total").toDouble(), 4);
 
     auto empty = rows("SELECT * FROM Tax WHERE 0");
     EXPECT_TRUE(calculation->Calculate("TAX", *empty, nullptr));

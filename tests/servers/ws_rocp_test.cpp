@@ -1,6 +1,7 @@
 // The ROC/P worksheets (revenue limit, necessary small ROC/P allowance, small
 // high school service allocation) and the GATE totals.
 
+#include "BandEdgeCases.h"
 #include "ws_fixture.h"
 
 #include "calculation_server/CalculatePrograms.h"
@@ -96,8 +97,8 @@ TEST_F(RocpWorksheetTest, ServiceAllocationBands) {
         double ada, employees, required, proration, allocation;
     };
     const std::vector<Case> cases = {
-        {50, 0.5, 0.5, 1, 48664},         {50.5, 0.25, 0.5, 0.5, 48664}, {100, 0.83, 0.83, 1, 58631},
-        {100.5, 0, 0, 1, 58631},          {350, 1.67, 1.67, 1, 97914},   {20, 0.25, 0.5, 0.5, 29315},
+        {50, 0.5, 0.5, 1, 29315},         {50.5, 0.25, 0.5, 0.5, 29315}, {100, 0.83, 0.83, 1, 48664},
+        {100.5, 0, 0.83, 0, 48664},       {350, 1.67, 1.67, 1, 97914},   {20, 0.25, 0.5, 0.5, 29315},
         // Outside every band: no employees required, no allocation.
         {351, 2, 0, 1, 0},
     };
@@ -117,13 +118,26 @@ TEST_F(RocpWorksheetTest, ServiceAllocationBands) {
         EXPECT_DOUBLE_EQ(number("SmallSchoolROPServiceAllocation"), c.allocation) << c.ada;
         EXPECT_DOUBLE_EQ(number("ProratedSmallROPServiceAllocation"), c.proration * c.allocation) << c.ada;
     }
+    // The band edges the edit check's rule functions are tested with: one figure.
+    for (const bandcases::RocpCase& c : bandcases::kRocpCases) {
+        conn.execute("DELETE FROM RocpSchool");
+        conn.execute("DELETE FROM RocpAllSmallSchl");
+        insert("RocpSchool", {{"School_ID", Variant(9900016)}, {"ROP", Variant(99601)}, {"ROP_DISTRICT", Variant(99202)},
+                              {"TotalGrades9to12ADASmallHighSchool", Variant(c.ada)}});
+        insert("RocpAllSmallSchl",
+               {{"School_ID", Variant(9900016)}, {"ROP", Variant(99601)}, {"ROP_DISTRICT", Variant(99202)}});
+        open("RocpAllSmallSchl");
+        ASSERT_TRUE(server.Calculate("RocpAllSmallSchl", *rows, nullptr)) << c.ada;
+        EXPECT_DOUBLE_EQ(number("FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund"), c.employees) << c.ada;
+        EXPECT_DOUBLE_EQ(number("SmallSchoolROPServiceAllocation"), c.allocation) << c.ada;
+    }
     // No form row for the school: false.
     conn.execute("DELETE FROM RocpSchool");
     open("RocpAllSmallSchl");
     EXPECT_FALSE(server.Calculate("RocpAllSmallSchl", *rows, nullptr));
 }
 
-TEST(GateAllTotals, SumOfTheTwoSemestersAndAnEmptyTermEmpties) {
+TEST(GateAllTotals, SumOfTheTwoSemestersAnEmptyTermCountingZero) {
     std::vector<db::FieldInfo> fields;
     for (const char* n : {"NO_PUPILS_ONE_SEMESTER", "NO_PUPILS_TWO_SEMESTER", "TotalADAElementary"}) {
         db::FieldInfo f;
@@ -138,7 +152,7 @@ TEST(GateAllTotals, SumOfTheTwoSemestersAndAnEmptyTermEmpties) {
     srv::calculation::clsCalculate server;
     ASSERT_TRUE(server.Calculate("Gate_All", *rows, nullptr));
     EXPECT_EQ(rows->absolutePosition(), 2);
-    EXPECT_TRUE(rows->value("TotalADAElementary").isNull());
+    EXPECT_DOUBLE_EQ(rows->value("TotalADAElementary").toDouble(), 4);
     rows->moveFirst();
     EXPECT_DOUBLE_EQ(rows->value("TotalADAElementary").toDouble(), 42);
 }

@@ -115,10 +115,7 @@ void frmATT_CS_BG_U::showAnswers() {
             p2.setOptionYes(false);
             p2.setOptionNo(true);
             p2.setDater(kNoDate);
-            const bool ceased = annual && m_recordType == bgu::kHoursAndDays;
-            gOptionDayYes = ceased;
-            p2.setOptionDayYes(ceased);
-            p2.setOptionDayNo(!ceased);
+            m_days->showCeaseAnswer(annual && m_recordType == bgu::kHoursAndDays);
             return;
         }
         if (DaterHoldsDate(p2.Dater())) {
@@ -127,10 +124,7 @@ void frmATT_CS_BG_U::showAnswers() {
             p2.setOptionNo(true);
         }
         const bool ceasedStored = charterdays::numberOf(*rows(), QStringLiteral("OptionDay")) == 1;
-        bool ceased = m_recordType == bgu::kHoursAndDays && (ceasedStored || annual);
-        gOptionDayYes = ceased;
-        p2.setOptionDayYes(ceased);
-        p2.setOptionDayNo(!ceased);
+        m_days->showCeaseAnswer(m_recordType == bgu::kHoursAndDays && (ceasedStored || annual));
     });
 }
 

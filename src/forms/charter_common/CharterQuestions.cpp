@@ -184,15 +184,6 @@ bool DaterHoldsDate(const QString& dater) {
     return IsDaterValid(dater, &cleaned) && !cleaned.isEmpty();
 }
 
-QString PaddedDater(const QString& cleaned) {
-    const QStringList p = cleaned.split(u'/');
-    if (p.size() != 3) return cleaned;
-    return QStringLiteral("%1/%2/%3")
-        .arg(p[0].toInt(), 2, 10, QLatin1Char('0'))
-        .arg(p[1].toInt(), 2, 10, QLatin1Char('0'))
-        .arg(p[2].toInt(), 4, 10, QLatin1Char('0'));
-}
-
 namespace chartersave {
 
 QString selectTrack() { return QStringLiteral("Please select a track"); }
@@ -205,11 +196,9 @@ QString dateRange() {
     return QStringLiteral("Date Range should be between July 1st and June 30th of the current fiscal year.");
 }
 
-QString firstYearDateRefusal(CharterQuestions& q, EntryPage& page, int fiscalYear) {
+QString firstYearDateRefusal(CharterQuestions& q, EntryPage& /*page*/, int fiscalYear) {
     if (!q.OptionYes()) return QString();
-    QString cleaned;
-    if (!IsDaterValid(q.Dater(), &cleaned)) return invalidDate();
-    if (!cleaned.isEmpty()) page.setQuietly([&] { q.setDater(PaddedDater(cleaned)); });
+    if (!IsDaterValid(q.Dater())) return invalidDate();
     if (!IsDateInFiscalYearOf(q.Dater(), fiscalYear)) return dateRange();
     return QString();
 }

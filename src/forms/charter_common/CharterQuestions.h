@@ -108,9 +108,6 @@ bool IsDateInFiscalYearOf(const QString& text, int fiscalYear);
 
 // True when the date box holds a real date (the first-year answer is Yes).
 bool DaterHoldsDate(const QString& dater);
-// A cleaned month/day/year text in the box's two-digit form ("9/3/2002" gives
-// "09/03/2002"); another text comes back as it is.
-QString PaddedDater(const QString& cleaned);
 
 // The refusals of a charter record's save, as the charter windows show them.
 namespace chartersave {
@@ -120,8 +117,7 @@ QString answerFirstYear();
 QString invalidDate();
 QString dateRange();
 // The first-year date check of a save on the answers' page: empty when it
-// passes (no Yes, or a real date of the fiscal year, which the box then shows
-// in its two-digit form), else the refusal.
+// passes (no Yes, or a real date of the fiscal year), else the refusal.
 QString firstYearDateRefusal(CharterQuestions& q, EntryPage& page, int fiscalYear);
 }  // namespace chartersave
 

@@ -3,6 +3,8 @@
 #include "forms/charter_common/CharterGlobals.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractButton>
+
 namespace pd {
 
 namespace charterdays {
@@ -49,6 +51,22 @@ CharterDaysController::CharterDaysController(FormWindow* window, DaysOfOperation
     connect(page, &DaysOfOperationPage::MultiTrackClicked, this, &CharterDaysController::multiTrackClicked);
     connect(questions, &CharterQuestions::OptionDayYesClicked, this, &CharterDaysController::optionDayYesClicked);
     connect(questions, &CharterQuestions::OptionDayNoClicked, this, &CharterDaysController::optionDayNoClicked);
+    // An answer or calendar the user chooses is an edit of the row: the
+    // window asks before it closes or moves on, and Cancel takes it back.
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(questions->OpDayYes),
+                               static_cast<QAbstractButton*>(questions->OpDayNo),
+                               static_cast<QAbstractButton*>(questions->Opt1),
+                               static_cast<QAbstractButton*>(questions->Opt2),
+                               static_cast<QAbstractButton*>(page->Option1),
+                               static_cast<QAbstractButton*>(page->Option2)})
+        if (b) connect(b, &QAbstractButton::clicked, this, [this] { m_window->setDataChanged(true); });
+}
+
+void CharterDaysController::showCeaseAnswer(bool ceased) {
+    gOptionDayYes = ceased;
+    if (!m_questions->OpDayYes) return;
+    m_questions->setOptionDayYes(ceased);
+    m_questions->setOptionDayNo(!ceased);
 }
 
 int CharterDaysController::period() const { return m_window->GParam.ReportPeriod; }
@@ -70,18 +88,26 @@ void CharterDaysController::zeroAll() {
     m_page->setValue(QStringLiteral("NumberOfSchDayST"), 0);
 }
 
-void CharterDaysController::clearPage() { zeroAll(); }
+void CharterDaysController::clearPage() {
+    zeroAll();
+    strCurrentTrack.clear();
+}
 
 void CharterDaysController::showRow(bool opening) {
     if (!storedRowShown()) {
         zeroAll();
         return;
     }
+    // The calendar choice is the stored row's, not one chosen since.
+    m_page->setSingleTrack(false);
+    m_page->setMultiTrack(false);
     const db::Recordset& row = *m_window->rows();
     if (rowIsMultiTrack(row)) {
         m_page->setMultiTrack(true);
         m_page->setSingleTrack(false);
-        if (opening) m_page->setSelectedTrack(DaysOfOperationPage::trackNames().first());
+        // Opening shows track A; Cancel the track the list shows, else track A.
+        if (opening || trackLetter(m_page->SelectedTrack()).isEmpty())
+            m_page->setSelectedTrack(DaysOfOperationPage::trackNames().first());
         showTrack(QStringLiteral("A"));
         const QString letter = trackLetter(m_page->SelectedTrack());
         if (!letter.isEmpty()) {
@@ -154,6 +180,7 @@ void CharterDaysController::singleTrackCheck() {
     if (!m_page->SingleTrack()) return;
     zeroMultiTrack();
     m_page->setSelectedTrack(QString());
+    strCurrentTrack.clear();
 }
 
 void CharterDaysController::multiTrackCheck() {
@@ -163,7 +190,7 @@ void CharterDaysController::multiTrackCheck() {
 }
 
 void CharterDaysController::multiTrackClicked() {
-    if (m_window->bDirty()) {
+    if (m_window->bDirty() && !strCurrentTrack.isEmpty()) {
         // The page holds one track's unsaved values: they would be lost.
         gTrackSwitchRefused = true;
         m_page->setSelectedTrack(strCurrentTrack);

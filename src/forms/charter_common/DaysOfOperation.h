@@ -8,6 +8,7 @@
 // The controller answers the page's track events and the first page's
 // ceased-operation events, shows a row's calendar on the page (opening,
 // Cancel) and carries the page into the row at save under the period rules.
+// Every answer and calendar option the user clicks marks the window changed.
 // Nothing but the save writes the row: loading, the answers and the track
 // choice change only the pages, so Cancel always finds the row as stored.
 
@@ -44,14 +45,18 @@ class CharterDaysController : public QObject {
 public:
     CharterDaysController(FormWindow* window, DaysOfOperationPage* page, CharterQuestions* questions);
 
-    // The track whose values the page shows in multi track; empty until a
-    // multi-track row is shown.
+    // The track whose values the page shows in multi track; empty while no
+    // track is shown. A switch away from it is refused while the window holds
+    // unsaved changes; the first track chosen is not a switch.
     QString strCurrentTrack;
 
     // The row's calendar on the page after the other pages were filled:
     // opening shows track A of a multi-track row (forgetTrack); Cancel shows
     // the track the list shows, else track A.
     void showRow(bool opening);
+    // The ceased-operation answer shown and in force (gOptionDayYes); a form
+    // without the question only takes it in force.
+    void showCeaseAnswer(bool ceased);
     // The page emptied (a new form, after Delete).
     void clearPage();
     // The row's days columns from the page (the save): the single-track count

@@ -46,27 +46,20 @@ void frmATT_CS_RL::rowsShown(FillReason reason) {
     // The fills above raised PropChanged: what follows is the program's too.
     setDataChanged(false);
     gTrackSwitchRefused = false;
-    auto defaultCeaseAnswer = [&] {
-        gOptionDayYes = annual;
-        if (annual) p1.setOptionDayYes(true);
-        else p1.setOptionDayNo(true);
+    // The stored answers: the ceased-operation answer from OptionDay (Yes in
+    // the Annual period), the first-year answer from Dater.
+    auto storedAnswers = [&] {
+        days()->showCeaseAnswer(annual || charterdays::numberOf(*rows(), QStringLiteral("OptionDay")) == 1);
+        showFirstYearAnswer();
     };
     switch (reason) {
     case FillReason::Load:
         if (!hasRow()) {
             p1.setDater(kNoDate);
             days()->clearPage();
-            defaultCeaseAnswer();
+            days()->showCeaseAnswer(annual);
         } else {
-            showFirstYearAnswer();
-            const bool ceased = charterdays::numberOf(*rows(), QStringLiteral("OptionDay")) == 1;
-            gOptionDayYes = ceased;
-            p1.setOptionDayYes(ceased);
-            p1.setOptionDayNo(!ceased);
-            if (annual) {
-                gOptionDayYes = true;
-                p1.setOptionDayYes(true);
-            }
+            storedAnswers();
             setDataChanged(false);
             days()->showRow(true);
         }
@@ -76,9 +69,12 @@ void frmATT_CS_RL::rowsShown(FillReason reason) {
             p1.setOptionNo(true);
             p1.setDater(kNoDate);
             days()->clearPage();
+            days()->showCeaseAnswer(annual);
         } else {
+            // "No" is taken back first, so the answer shown is a change whose
+            // reaction runs.
             p1.setOptionNo(false);
-            showFirstYearAnswer();
+            storedAnswers();
             days()->showRow(false);
         }
         break;
@@ -86,7 +82,7 @@ void frmATT_CS_RL::rowsShown(FillReason reason) {
         p1.setOptionNo(true);
         p1.setDater(kNoDate);
         days()->clearPage();
-        defaultCeaseAnswer();
+        days()->showCeaseAnswer(annual);
         break;
     case FillReason::Save:
         days()->refreshAfterSave();

@@ -47,13 +47,6 @@ frmAttCsBgCoe::frmAttCsBgCoe(QWidget* parent) : CharterFormWindow(declaration(),
     addPage(ctlAttCsBgCoe_33, QStringLiteral("Days of Operation"));
     setCharterPages(ctlAttCsBgCoe_11->questions(), ctlAttCsBgCoe_33);
 
-    // The user's answers and calendar choices are edits of the row.
-    CharterQuestions* q = ctlAttCsBgCoe_11->questions();
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(q->OpDayYes), static_cast<QAbstractButton*>(q->OpDayNo),
-                               static_cast<QAbstractButton*>(ctlAttCsBgCoe_33->Option1),
-                               static_cast<QAbstractButton*>(ctlAttCsBgCoe_33->Option2)})
-        connect(b, &QAbstractButton::clicked, this, [this] { setDataChanged(true); });
-
     cmdADA = new QPushButton(QStringLiteral("&ADA Allocation"), picControl);
     cmdADA->setObjectName(QStringLiteral("cmdADA"));
     cmdADA->setFont(cmdRecalculate->font());
@@ -79,9 +72,7 @@ void frmAttCsBgCoe::showAnswers(bool stored) {
         p1.setOptionNo(true);
         p1.setDater(kNoDate);
     }
-    gOptionDayYes = ceased;
-    p1.setOptionDayYes(ceased);
-    p1.setOptionDayNo(!ceased);
+    days()->showCeaseAnswer(ceased);
 }
 
 void frmAttCsBgCoe::rowsShown(FillReason reason) {
@@ -100,11 +91,6 @@ void frmAttCsBgCoe::rowsShown(FillReason reason) {
             // reaction runs.
             ctlAttCsBgCoe_11->setOptionNo(false);
             showAnswers(true);
-            if (reason == FillReason::Cancel) {
-                // The page shows the stored calendar again.
-                ctlAttCsBgCoe_33->setSingleTrack(false);
-                ctlAttCsBgCoe_33->setMultiTrack(false);
-            }
             days()->showRow(reason != FillReason::Cancel);
         }
         break;

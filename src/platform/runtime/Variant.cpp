@@ -547,6 +547,34 @@ void appendStrOrEmpty(QString& out, const Variant& v)
     }
 }
 
+bool shownNumber(const QString& text, double* out)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(u'(') && t.endsWith(u')')) {
+        negative = true;
+        t = t.mid(1, t.size() - 2).trimmed();
+    }
+    if (t.startsWith(u'$')) t = t.mid(1).trimmed();
+    if (t.isEmpty()) return false;
+    // Digits, grouping commas, one decimal point and a leading sign only: no
+    // exponent, no radix prefix, no blank inside.
+    bool point = false, digit = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit() && c.unicode() < 128) digit = true;
+        else if (c == u',' && !point && digit) continue;
+        else if (c == u'.' && !point) point = true;
+        else if ((c == u'-' || c == u'+') && i == 0 && !negative) continue;
+        else return false;
+    }
+    if (!digit) return false;
+    double v = 0.0;
+    if (!detail::parseNumber(t, &v) || !std::isfinite(v)) return false;
+    *out = negative ? -v : v;
+    return true;
+}
+
 double val(const QString& text)
 {
     // Blanks, tabs and line feeds are ignored wherever they stand.

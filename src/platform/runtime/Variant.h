@@ -119,6 +119,11 @@ void appendStrOrEmpty(QString& out, const Variant& v);
 // The runtime's Val: reads a leading number from text, blanks ignored, &H/&O
 // prefixes honoured; "" or non-numeric gives 0.
 double val(const QString& text);
+// A whole text as a number box shows it: blanks around it, an optional "$",
+// "," grouping, "." decimals, and a sign or parentheses for a negative
+// ("(1,250.50)" gives -1250.5). False for an empty text and for any text that
+// is not wholly such a number ("1,250x", "12 3").
+bool shownNumber(const QString& text, double* out);
 bool isNumeric(const Variant& v);
 bool isDate(const Variant& v);
 // Parse a text as a date the runtime would accept (M/d/yyyy, yyyy-MM-dd, with an

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <functional>
 
 using namespace pd;
 using namespace pd::test;
@@ -429,5 +430,39 @@ TEST_F(BgUWindowTest, TheBlankFormsHoldEveryPartAndTheirValueBoxesCanBeHidden) {
         const QStringList texts = blank->layout().drawnTexts();
         for (const char* text : c.absent) EXPECT_FALSE(texts.contains(text)) << text;
         EXPECT_FALSE(texts.contains("20.50"));   // the row's kindergarten ADA
+    }
+}
+
+TEST_F(BgUWindowTest, AChosenAnswerIsAnEditTheWindowAsksAboutBeforeItMoves) {
+    struct Case {
+        const char* name;
+        std::function<void(frmATT_CS_BG_U&)> choose;
+    };
+    const Case cases[] = {
+        {"ceased: Yes", [](frmATT_CS_BG_U& w) { w.ctlATT_CS_BG_U_22->questions()->OpDayYes->click(); }},
+        {"first year: Yes", [](frmATT_CS_BG_U& w) { w.ctlATT_CS_BG_U_22->questions()->Opt1->click(); }},
+        {"single track", [](frmATT_CS_BG_U& w) {
+             w.ctlATT_CS_BG_U_22->questions()->OpDayYes->click();
+             w.setDataChanged(false);
+             w.ctlATT_CS_BG_U_33->Option1->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        frmATT_CS_BG_U& w = open();
+        w.cmdMoveNext->click();   // the hours-and-days row
+        ASSERT_EQ(w.recordType(), 2) << c.name;
+        const long optionDay = stored("OptionDay", 99203, 2).toLong();
+        EXPECT_FALSE(w.bDirty()) << c.name;
+        c.choose(w);
+        EXPECT_TRUE(w.bDirty()) << c.name;
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Cancel);
+        w.cmdMovePrevious->click();
+        EXPECT_EQ(boxTexts(), QStringList{"Do you want to save the data?"}) << c.name;
+        EXPECT_EQ(w.recordType(), 2) << c.name;
+        ui::MsgBoxScript::push(ui::Answer::No);
+        w.cmdMovePrevious->click();
+        EXPECT_FALSE(w.bDirty()) << c.name;
+        EXPECT_EQ(stored("OptionDay", 99203, 2).toLong(), optionDay) << c.name;
     }
 }

@@ -118,7 +118,7 @@ TEST_F(BgEhsWindowTest, TheFirstYearDateFollowsTheAnswerAndTheWindowsPeriod) {
         const char* text;
         const char* stored;   // nullptr: refused
     } cases[] = {{"1_/2_/2003", "1/2/2003"}, {"13/01/2003", nullptr}, {"02/29/2003", nullptr},
-                 {"__/__/____", ""}, {"01/02/2003", "01/02/2003"}};
+                 {"__/__/____", ""}, {"01/02/2003", "1/2/2003"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ui::MsgBoxScript::clear();
@@ -369,4 +369,35 @@ TEST_F(BgEhsWindowTest, ClosingWithChangesAsksAndSavesAsSaveDoes) {
     EXPECT_TRUE(w.close());
     EXPECT_DOUBLE_EQ(stored("ELEM_ADA_TOT", 2).toDouble(), 328.25);
     EXPECT_EQ(status(2).split('|').first(), "1");
+}
+
+TEST_F(BgEhsWindowTest, AChosenAnswerOrCalendarIsAnEditThatCancelTakesBack) {
+    // P-2: the stored first-year answer Yes; Annual: a stored multi-track row.
+    {
+        frmATT_CS_BG_EHS& w = open();
+        ASSERT_TRUE(p1().OptionYes());
+        EXPECT_FALSE(w.bDirty());
+        p1().questions()->Opt2->click();
+        EXPECT_TRUE(w.bDirty());
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Cancel);
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(boxTexts(), QStringList{"Do you want to save the data?"});
+        w.Cancel();
+        EXPECT_TRUE(p1().OptionYes());
+        EXPECT_EQ(p1().Dater(), "08/26/2002");
+        EXPECT_FALSE(w.bDirty());
+    }
+    setPeriod(3);
+    setStatus(2, "1, 0, 0, '2003-04-21 09:30:00', '2003-04-21 09:30:00'");
+    frmATT_CS_BG_EHS& w = open();
+    ASSERT_TRUE(p3().MultiTrack());
+    EXPECT_FALSE(w.bDirty());
+    p3().Option1->click();
+    EXPECT_TRUE(w.bDirty());
+    w.Cancel();
+    EXPECT_TRUE(p3().MultiTrack());
+    EXPECT_FALSE(p3().SingleTrack());
+    EXPECT_DOUBLE_EQ(p3().value("KADA"), 20.25);
+    EXPECT_FALSE(w.bDirty());
 }

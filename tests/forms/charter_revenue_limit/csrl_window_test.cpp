@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QFile>
 #include <QTest>
+#include <functional>
 
 using namespace pd;
 using namespace pd::test;
@@ -200,7 +201,7 @@ TEST_F(CsRlWindowTest, TheSaveRefusesWhatTheFormRequires) {
         EXPECT_NE(p1().Dater(), kNoDate) << typed;
         ui::MsgBoxScript::clear();
         EXPECT_TRUE(window->Save()) << boxTexts().join('\n').toStdString();
-        EXPECT_EQ(stored("Dater", 1).toString(), typed[0] == '7' ? "07/01/2002" : "06/30/2003");
+        EXPECT_EQ(stored("Dater", 1).toString(), typed[0] == '7' ? "7/1/2002" : "6/30/2003");
     }
 }
 
@@ -446,4 +447,45 @@ TEST_F(CsRlWindowTest, AFailedCalculationStoresNothingAndKeepsWhatWasTyped) {
     ASSERT_TRUE(ComponentStatus(2002, 2));
     EXPECT_TRUE(w.Save());
     EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 2).toDouble(), 150);
+}
+
+TEST_F(CsRlWindowTest, AChosenAnswerIsAnEditThatCancelTakesBack) {
+    // A stored row of a school that ceased operation: single track, 180 days.
+    conn().execute("UPDATE ATT_CS_RL SET NumberOfSchDayST = 180, OptionDay = 1 WHERE PERIOD_ID = 2");
+    struct Case {
+        const char* name;
+        std::function<void(CsRlWindowTest&)> choose;
+    };
+    const Case cases[] = {
+        {"ceased: No", [](CsRlWindowTest& t) { t.p1().questions()->OpDayNo->click(); }},
+        {"first year: Yes", [](CsRlWindowTest& t) { t.p1().questions()->Opt1->click(); }},
+        {"multi track", [](CsRlWindowTest& t) { t.p3().Option2->click(); }},
+    };
+    for (const Case& c : cases) {
+        frmATT_CS_RL& w = open();
+        ASSERT_TRUE(p1().OptionDayYes()) << c.name;
+        ASSERT_TRUE(p3().SingleTrack()) << c.name;
+        EXPECT_FALSE(w.bDirty()) << c.name;
+        c.choose(*this);
+        EXPECT_TRUE(w.bDirty()) << c.name;
+        // Closing asks before the answer is dropped.
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Cancel);
+        EXPECT_FALSE(w.close()) << c.name;
+        EXPECT_EQ(boxTexts(), QStringList{"Do you want to save the data?"}) << c.name;
+        // Cancel shows every answer of the stored row again ...
+        w.Cancel();
+        EXPECT_FALSE(w.bDirty()) << c.name;
+        EXPECT_TRUE(p1().OptionDayYes()) << c.name;
+        EXPECT_TRUE(gOptionDayYes) << c.name;
+        EXPECT_TRUE(p1().OptionNo()) << c.name;
+        EXPECT_TRUE(p3().SingleTrack()) << c.name;
+        EXPECT_FALSE(p3().MultiTrack()) << c.name;
+        EXPECT_DOUBLE_EQ(p3().NumberOfSchDayST(), 180) << c.name;
+        // ... so a later save writes the stored answer, not the one taken back.
+        ui::MsgBoxScript::clear();
+        ASSERT_TRUE(w.Save()) << c.name << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(stored("OptionDay", 2).toLong(), 1) << c.name;
+        EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 2).toDouble(), 180) << c.name;
+    }
 }

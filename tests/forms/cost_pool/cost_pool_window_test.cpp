@@ -192,7 +192,7 @@ TEST_F(CostPoolWindowTest, ClaimsAddedCheckedAndDeleted) {
     ASSERT_TRUE(w.Save());
     EXPECT_EQ(claims(), 1);
     EXPECT_EQ(conn().scalar("SELECT SelpaLocation FROM SeCostPool WHERE SCHOOL_DISTRICT_ID = 99301").toLong(), 99);
-    EXPECT_EQ(conn().scalar("SELECT StudentPlacementDate FROM SeCostPool WHERE SCHOOL_DISTRICT_ID = 99301").toString(), "06/15/1998");
+    EXPECT_EQ(conn().scalar("SELECT StudentPlacementDate FROM SeCostPool WHERE SCHOOL_DISTRICT_ID = 99301").toString(), "6/15/1998");
     EXPECT_EQ(conn().scalar("SELECT UserAdded FROM SeCostPool WHERE SCHOOL_DISTRICT_ID = 99301").toLong(), 0);
 
     // The same school again is refused.
@@ -227,7 +227,7 @@ TEST_F(CostPoolWindowTest, ClaimsAddedCheckedAndDeleted) {
 
     // Check/Save: the zero cost and the early placement of the first claim.
     w.cmdMoveFirst->click();
-    ASSERT_TRUE(w.CheckSave());
+    ASSERT_TRUE(w.CheckSave()) << test::shownBoxTexts().join("\n").toStdString();
     EXPECT_EQ(findingsShown, 1);
     db::Recordset log;
     log.open("SELECT Field_Name, Error_Type, Error_Msg FROM Error_LOG WHERE Table_Name = 'SeCostPool' ORDER BY "

@@ -279,9 +279,9 @@ TEST_F(SmallSchoolWindowTest, WarningBoundsOfTheThreeForms) {
 TEST_F(SmallSchoolWindowTest, ContinuationApprovalDateMustBeAMonthDayYearInTheFiscalYear) {
     struct Case { const char* typed; const char* message; const char* stored; };
     const Case cases[] = {
-        {"07/01/2002", nullptr, "07/01/2002"},
-        {"06/30/2003", nullptr, "06/30/2003"},
-        {"7_/4_/2002", nullptr, "07/04/2002"},
+        {"07/01/2002", nullptr, "7/1/2002"},
+        {"06/30/2003", nullptr, "6/30/2003"},
+        {"7_/4_/2002", nullptr, "7/4/2002"},
         {"06/30/2002", "Date Range should be between July 1st and June 30th of the current fiscal year.", nullptr},
         {"07/01/2003", "Date Range should be between July 1st and June 30th of the current fiscal year.", nullptr},
         {"", "Invalid date provided", nullptr},
