@@ -11,10 +11,14 @@
 #include "foundation/clsTableCols.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
 #include "platform/runtime/VbError.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -73,33 +77,46 @@ std::int32_t asNumber(const Variant& v, int lineNo, const QString& column) {
 AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileRow>& rows, bool keepCertKey) {
     AsciiTable t;
     t.table = table;
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
-    for (int i = 0; i < rs.fieldCount(); ++i) t.fields.push_back(rs.fieldInfo(i));
+    {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
+        for (int i = 0; i < rs.fieldCount(); ++i) t.fields.push_back(rs.fieldInfo(i));
+    }
+    const std::size_t width = t.fields.size();
+    std::vector<db::ColumnType> types;
+    std::vector<char> numbers, dates, texts, certKey;
+    for (const db::FieldInfo& f : t.fields) {
+        types.push_back(db::ColumnType{f.type, f.definedSize});
+        texts.push_back(db::typeKind(f.type) == QLatin1String("STRING"));
+        numbers.push_back(isNumberColumn(f.type));
+        dates.push_back(db::typeKind(f.type) == QLatin1String("DATE"));
+        certKey.push_back(f.name == kCertKey);
+    }
+    t.rows.reserve(rows.size());
+    t.lineNos.reserve(rows.size());
     for (const FormFileRow& r : rows) {
-        rs.addNew();
-        for (int i = 0; i < rs.fieldCount() && i < r.values.size(); ++i) {
-            const QString& text = r.values[i];
+        std::vector<Variant> values(width, Variant::null());
+        for (std::size_t i = 0; i < width && i < static_cast<std::size_t>(r.values.size()); ++i) {
+            const QString& text = r.values[static_cast<qsizetype>(i)];
             if (text.isEmpty()) continue;
-            if (!keepCertKey && t.fields[i].name == kCertKey) continue;
-            if (text == kDateMask && db::typeKind(t.fields[i].type) == QLatin1String("DATE")) continue;  // the empty date mask
+            if (!keepCertKey && certKey[i]) continue;
+            if (dates[i] && text == kDateMask) continue;  // the empty date mask
             // A number is written in plain decimal digits: an exponent or a
             // hexadecimal form would pass a width measured on its text.
-            if (isNumberColumn(t.fields[i].type) && !isPlainDecimalText(text))
+            if (numbers[i] && !isPlainDecimalText(text))
                 refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + text + QStringLiteral("\" in column ") +
                        QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
                        QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
             try {
-                rs.field(i).setValue(Variant(text));
+                values[i] = db::detail::coerceTo(Variant(text), types[i]);
+                if (texts[i] && types[i].definedSize > 0 && values[i].isString() &&
+                    values[i].rawString().size() > types[i].definedSize)
+                    throw VbError(err::Overflow, QString());
             } catch (const VbError&) {
-                rs.cancelUpdate();
                 refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + text + QStringLiteral("\" does not fit the column ") +
                        t.fields[i].name + QStringLiteral(" of ") + table + QLatin1Char('.'));
             }
         }
-        std::vector<Variant> values;
-        for (int i = 0; i < rs.fieldCount(); ++i) values.push_back(rs.field(i).value());
-        rs.cancelUpdate();
         t.rows.push_back(std::move(values));
         t.lineNos.push_back(r.lineNo);
     }
@@ -117,6 +134,23 @@ public:
     const AsciiProgress& progress;
     std::int32_t rememberedDistrict = 0, rememberedResCounty = 0, rememberedResDistrict = 0;
 
+    // The directory look-ups repeat over the rows of a file: each answer is
+    // kept for the pass (the directories do not change during it).
+    QHash<QString, bool> answers;
+    bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
+        QString key = table + QLatin1Char('\x1f') + where;
+        for (const Variant& v : p) {
+            key += QLatin1Char('\x1f') + QString::number(v.varType()) + QLatin1Char(':');
+            vb::appendStrOrEmpty(key, v);
+        }
+        const auto hit = answers.constFind(key);
+        if (hit != answers.constEnd()) return *hit;
+        if (answers.size() > 100000) answers.clear();
+        const bool yes = pd::exchange::found(c, where, p, table);
+        answers.insert(key, yes);
+        return yes;
+    }
+
     Variant year() const { return Variant(scope.reportYear); }
     Variant county() const { return Variant(scope.countyId); }
 
@@ -126,6 +160,11 @@ public:
 
     // The look-ups of one stored value (file name t as the file gives it).
     void valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo) {
+        // Only these columns are looked up.
+        static const QSet<QString> looked{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "RES_COUNTY_ID", "RES_COUNTY_NAME",
+                                          "RESCOUNTYNAME", "RES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_NAME",
+                                          "RESSCHOOLDISTNAME"};
+        if (!looked.contains(column) && !looked.contains(column.toUpper())) return;
         const QString col = column;
         const bool v1Tables = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION",
                                              "INFANTFUNDINGTRANSFER"});
@@ -311,7 +350,6 @@ public:
     void widthRules(const QString& t, const AsciiTable& rows) {
         const std::size_t n = rows.rows.size();
         if (same(t, "BRL_SD_CSP_NEW")) {
-            std::map<std::int64_t, std::pair<int, int>> grades;  // district: rows of grade S, other rows
             for (std::size_t r = 0; r < n; ++r) {
                 const QString g = vb::strOrEmpty(rows.value(r, "GRADE"));
                 const Variant full = rows.value(r, "FULL_PERIOD");
@@ -321,13 +359,8 @@ public:
                         QStringLiteral("FULL_PERIOD is neither 0 nor 1."));
                 auto& c = grades[rows.value(r, "SCHOOL_DISTRICT_ID").isNull() ? 0 : rows.value(r, "SCHOOL_DISTRICT_ID").toDouble()];
                 (g == QLatin1String("S") ? c.first : c.second)++;
+                if (firstGradeLine == 0) firstGradeLine = rows.lineNos[r];
             }
-            for (const auto& [district, c] : grades)
-                if (c.first > 0 && c.second == 0)
-                    require(found(conn, QStringLiteral("LEA_TYPE = 3 AND SMALL_DISTRICT = -1 AND SCHOOL_DISTRICT_ID = ? AND "
-                                                       "FISCAL_YEAR = ? AND COUNTY_ID = ? AND STAT_TYPE = 'OPEN'"),
-                                  {Variant(static_cast<double>(district)), year(), county()}),
-                            rows.lineNos.front(), QStringLiteral("only an open small district may send rows of grade S alone."));
         }
         const bool general = !inExact(t, {"GATE_ALL", "SE_SDCOE_ROCPH", "BRL_SD_CSP_NEW"}) &&
                              !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
@@ -386,6 +419,21 @@ public:
             }
         }
         if (same(t, "BRL_SD_CSP_NEW")) cspValues(rows);
+    }
+
+    // Rows of each district of the class size penalty form: of grade S, of another grade.
+    std::map<std::int64_t, std::pair<long, long>> grades;
+    int firstGradeLine = 0;
+
+    // After the last row of the first section.
+    void finishWidthRules(const QString& t) {
+        if (!same(t, "BRL_SD_CSP_NEW")) return;
+        for (const auto& [district, c] : grades)
+            if (c.first > 0 && c.second == 0)
+                require(found(conn, QStringLiteral("LEA_TYPE = 3 AND SMALL_DISTRICT = -1 AND SCHOOL_DISTRICT_ID = ? AND "
+                                                   "FISCAL_YEAR = ? AND COUNTY_ID = ? AND STAT_TYPE = 'OPEN'"),
+                              {Variant(static_cast<double>(district)), year(), county()}),
+                        firstGradeLine, QStringLiteral("only an open small district may send rows of grade S alone."));
     }
 
     void cspValues(const AsciiTable& rows) {
@@ -485,45 +533,104 @@ QStringList asciiGroupSections(const QString& mainTable) {
     return {};
 }
 
-AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& bytes, const AsciiImportScope& scope,
-                                    const AsciiProgress& progress) {
+namespace {
+
+// Rows converted and checked together: a block small enough to hold, large
+// enough that the per-block statements do not count.
+constexpr std::size_t kBlockRows = 2000;
+
+// The file's bytes as a device, from disk or from memory.
+struct AsciiSource {
+    QFile file;
+    QByteArray bytes;
+    QBuffer buffer;
+    QIODevice* open(const QString& path, const QByteArray& inMemory) {
+        if (!path.isEmpty()) {
+            file.setFileName(path);
+            if (!file.open(QIODevice::ReadOnly))
+                refuse(QStringLiteral("The file could not be read: ") + file.errorString());
+            return &file;
+        }
+        bytes = inMemory;
+        buffer.setBuffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return &buffer;
+    }
+};
+
+AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QByteArray& bytes,
+                             const AsciiImportScope& scope, const AsciiProgress& progress) {
     AsciiCheckResult result;
     try {
-        const FormFileLayout layout = readFormFileLayout(bytes);
-        if (!layout.ok()) refuse(layout.error);
-        const FormFileSection& first = layout.sections.front();
-        const QString t = first.name;
+        AsciiSource source;
+        FormFileReader reader(source.open(path, bytes));
+        if (!reader.start()) refuse(reader.error());
+        long long lines = 1;
+        auto readFault = [&] {
+            if (!reader.error().isEmpty()) refuse(reader.error());
+        };
+        const QString t = reader.section().name;
         if (inAnyCase(t, {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER", "ROCPSCHOOLADA", "ATTCSBGCOEADA"}))
             refuse(QStringLiteral("Line 1: ") + t + QStringLiteral(" is a part of a form, not a form of its own."));
         const QString table = tableNamed(conn, t);
-        if (table.isEmpty() || !isProgramIdentifier(table))
+        const int columns = table.isEmpty() ? 0 : static_cast<int>(clsTableCols::columnsOn(conn, table).size());
+        if (table.isEmpty() || !isProgramIdentifier(table) || columns <= 0)
             refuse(QStringLiteral("Line 1: the table ") + t + QStringLiteral(" is not a table of the working database."));
-        const QString shape = checkFirstSectionShape(layout, [&](const QString&) { return static_cast<int>(clsTableCols::columnsOn(conn, table).size()); });
-        if (!shape.isEmpty()) refuse(shape);
-        if (sameAnyCase(t, "SPEDTAXALLOC") && scope.logonUserGroup == 7 && !first.rows.empty())
-            refuse(lineText(first.rows.front().lineNo) + QStringLiteral("a County Auditor does not import this form."));
 
         Checker check(conn, scope, progress);
-        AsciiTable rows = loadTable(conn, table, first.rows, false);
-        const int total = static_cast<int>(rows.rows.size());
-        for (std::size_t r = 0; r < rows.rows.size(); ++r) {
-            for (std::size_t i = 0; i < rows.fields.size(); ++i) {
-                const Variant& v = rows.rows[r][i];
-                if (v.isNull() || rows.fields[i].name == kCertKey) continue;
-                check.valueLookups(t, rows.fields[i].name, v, rows.lineNos[r]);
+        // Reads the current section's rows a block at a time; each block is
+        // converted to the table's types and handed to checkBlock.
+        auto readSection = [&](const QString& name, const QString& into, int width,
+                               const std::function<void(const FormFileRow&)>& eachLine,
+                               const std::function<void(const AsciiTable&)>& checkBlock) {
+            long long n = 0;
+            std::vector<FormFileRow> block;
+            auto flush = [&] {
+                if (block.empty()) return;
+                checkBlock(loadTable(conn, into, block, false));
+                block.clear();
+                if (progress) progress(lines, 0);
+            };
+            FormFileRow row;
+            while (reader.nextRow(&row)) {
+                ++lines;
+                ++n;
+                if (const QString fault = rowShapeFault(row, name, width); !fault.isEmpty()) refuse(fault);
+                if (eachLine) eachLine(row);
+                block.push_back(std::move(row));
+                if (block.size() >= kBlockRows) flush();
             }
-            if (progress) progress(static_cast<int>(r) + 1, total);
-        }
-        check.widthRules(t, rows);
-        check.rowLookups(t, rows);
-        // The save writes the file's CERT_KEY as it stands for the wide tables.
-        result.main = loadTable(conn, table, first.rows, true);
+            readFault();
+            flush();
+            return n;
+        };
 
+        result.main.table = table;
+        result.main.rows = readSection(
+            t, table, columns,
+            [&](const FormFileRow& row) {
+                if (sameAnyCase(t, "SPEDTAXALLOC") && scope.logonUserGroup == 7)
+                    refuse(lineText(row.lineNo) + QStringLiteral("a County Auditor does not import this form."));
+            },
+            [&](const AsciiTable& rows) {
+                for (std::size_t r = 0; r < rows.rows.size(); ++r)
+                    for (std::size_t i = 0; i < rows.fields.size(); ++i) {
+                        const Variant& v = rows.rows[r][i];
+                        if (v.isNull() || rows.fields[i].name == kCertKey) continue;
+                        check.valueLookups(t, rows.fields[i].name, v, rows.lineNos[r]);
+                    }
+                check.widthRules(t, rows);
+                check.rowLookups(t, rows);
+            });
+        check.finishWidthRules(t);
+        if (reader.section().endedByEnd) ++lines;
+
+        // A form of one table: what follows its "End" line is not read.
         const QStringList expected = asciiGroupSections(t);
         int next = 0;
-        for (std::size_t s = 1; s < layout.sections.size(); ++s) {
-            const FormFileSection& sec = layout.sections[s];
-            if (expected.isEmpty()) break;  // a form of one table: what follows its "End" line is not read
+        while (!expected.isEmpty() && reader.nextSection()) {
+            const FormFileSection& sec = reader.section();
+            ++lines;
             int at = -1;
             for (int e = next; e < expected.size(); ++e)
                 if (sec.name.compare(expected[e], Qt::CaseInsensitive) == 0) at = e;
@@ -532,21 +639,25 @@ AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& byte
                        QStringLiteral(" is not a further table of ") + t + QLatin1Char('.'));
             next = at + 1;
             const QString further = tableNamed(conn, expected[at]);
-            if (further.isEmpty())
+            const int furtherColumns = further.isEmpty() ? 0 : static_cast<int>(clsTableCols::columnsOn(conn, further).size());
+            if (further.isEmpty() || furtherColumns <= 0)
                 refuse(QStringLiteral("Line ") + QString::number(sec.headerLine) + QStringLiteral(": the table ") + sec.name +
                        QStringLiteral(" is not a table of the working database."));
-            FormFileLayout one;
-            one.sections.push_back(sec);
-            const QString secShape = checkFirstSectionShape(
-                one, [&](const QString&) { return static_cast<int>(clsTableCols::columnsOn(conn, further).size()); });
-            if (!secShape.isEmpty()) refuse(secShape);
-            if (sec.rows.empty())
-                refuse(QStringLiteral("Line ") + QString::number(sec.headerLine) + QStringLiteral(": the section ") + sec.name +
+            const QString name = sec.name;
+            const int headerLine = sec.headerLine;
+            const long long n = readSection(name, further, furtherColumns, {},
+                                            [&](const AsciiTable& rows) { check.furtherChecks(expected[at], rows); });
+            if (n == 0)
+                refuse(QStringLiteral("Line ") + QString::number(headerLine) + QStringLiteral(": the section ") + name +
                        QStringLiteral(" has no rows."));
-            AsciiTable furtherRows = loadTable(conn, further, sec.rows, false);
-            check.furtherChecks(expected[at], furtherRows);
-            result.further.push_back(std::move(furtherRows));
+            if (reader.section().endedByEnd) ++lines;
+            result.further.push_back({further, n});
         }
+        readFault();
+        result.digest = reader.finish();
+        result.lines = lines;
+        result.path = path;
+        result.bytes = bytes;
         result.accepted = true;
     } catch (const Refusal& r) {
         result = AsciiCheckResult{};
@@ -556,6 +667,18 @@ AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& byte
         result.reason = e.description();
     }
     return result;
+}
+
+}  // namespace
+
+AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QString& path, const AsciiImportScope& scope,
+                                    const AsciiProgress& progress) {
+    return checkSource(conn, path, QByteArray(), scope, progress);
+}
+
+AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& bytes, const AsciiImportScope& scope,
+                                    const AsciiProgress& progress) {
+    return checkSource(conn, QString(), bytes, scope, progress);
 }
 
 // ----- the save -----
@@ -626,11 +749,13 @@ bool exists(db::Connection& conn, const QString& table, const KeyCondition& k) {
     return !v.isEmpty() && !v.isNull();
 }
 
-// Deletes the stored record and inserts the row whole; CERT_KEY from the file
-// (keepCertKey, when the file gives one) or computed over the stored row.
-void writeRow(db::Connection& conn, const AsciiTable& t, std::size_t r, const KeyCondition& k, bool keepCertKey) {
+// Deletes the stored record (when there is one) and inserts the row whole;
+// CERT_KEY from the file (keepCertKey, when the file gives one) or computed
+// over the stored row.
+void writeRow(db::Connection& conn, const AsciiTable& t, std::size_t r, const KeyCondition& k, bool keepCertKey, bool stored) {
     if (keepCertKey && t.value(r, kCertKey).isNull()) keepCertKey = false;
-    conn.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE ") + k.where, k.params);
+    if (stored)
+        conn.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE ") + k.where, k.params);
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE 1 <> 1"), conn);
     rs.addNew();
@@ -684,9 +809,8 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         result.message = QStringLiteral("The file has not passed its checks.");
         return result;
     }
-    const AsciiTable& main = checked.main;
-    const QString table = main.table;
-    long skipped = 0, copied = 0, overwritten = 0;
+    const QString table = checked.main.table;
+    long long skipped = 0, copied = 0, overwritten = 0;
     try {
         db::Recordset form;
         form.open(QStringLiteral("SELECT FORM_NO, FORM_DISPLAY_NAME FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?"), conn, {Variant(table)});
@@ -697,61 +821,115 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         const QStringList keys = keysIn(cols.getPKeys(table), kRecordKeyOrder);
         if (keys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + table + QStringLiteral(" has no key columns."));
         const bool wide = inExact(table.toUpper(), {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE", "SCICS"});
-        const int total = static_cast<int>(main.rows.size());
+        const long long total = checked.main.rows;
 
+        // The file is read again from its start; the digest at the end tells
+        // whether these are the bytes the check read.
+        AsciiSource source;
+        QIODevice* device = nullptr;
+        try {
+            device = source.open(checked.path, checked.bytes);
+        } catch (const Refusal& r) {
+            throw VbError(75, r.reason);
+        }
+        FormFileReader reader(device);
+        if (!reader.start()) throw VbError(75, reader.error());
+        // Reads the current section's rows a block at a time, with their
+        // values converted (the file's CERT_KEY kept).
+        auto eachBlock = [&](const QString& into, const std::function<void(const AsciiTable&)>& write) {
+            std::vector<FormFileRow> block;
+            auto flush = [&] {
+                if (block.empty()) return;
+                write(loadTable(conn, into, block, true));
+                block.clear();
+            };
+            FormFileRow row;
+            while (reader.nextRow(&row)) {
+                block.push_back(std::move(row));
+                if (block.size() >= kBlockRows) flush();
+            }
+            if (!reader.error().isEmpty()) throw VbError(75, reader.error());
+            flush();
+        };
+
+        // A large file touches many pages of the table in its one
+        // transaction: a page cache of 64 MB for the import spares rereading them.
+        struct PageCache {
+            db::Connection& c;
+            Variant before;
+            explicit PageCache(db::Connection& conn) : c(conn), before(conn.scalar(QStringLiteral("PRAGMA cache_size"))) {
+                c.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+            }
+            ~PageCache() {
+                try {
+                    c.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(before.toLong()));
+                } catch (...) {
+                }
+            }
+        } pageCache(conn);
         db::Transaction trans(conn);
         int standing = 0;
         std::vector<Lea> written;
-        auto remember = [&](std::size_t r) {
-            Lea l{main.value(r, "FISCAL_YEAR"), main.value(r, "PERIOD_ID"), main.value(r, "COUNTY_ID"),
-                  main.value(r, "SCHOOL_DISTRICT_ID"), main.value(r, "SCHOOL_ID")};
-            if (l.school.isNull()) l.school = Variant(0);
-            for (const Lea& w : written)
-                if (vb::strOrEmpty(w.year) == vb::strOrEmpty(l.year) && vb::strOrEmpty(w.period) == vb::strOrEmpty(l.period) &&
-                    vb::strOrEmpty(w.county) == vb::strOrEmpty(l.county) &&
-                    vb::strOrEmpty(w.district) == vb::strOrEmpty(l.district) &&
-                    (!kSchoolInLeaClause.count(formNo) || vb::strOrEmpty(w.school) == vb::strOrEmpty(l.school)))
-                    return;
-            written.push_back(l);
-        };
-        for (std::size_t r = 0; r < main.rows.size(); ++r) {
-            const KeyCondition k = keyCondition(main, r, keys);
-            const bool there = exists(conn, table, k);
-            bool write;
-            if (there) {
-                if (standing != 1 && standing != 2) {
-                    standing = ask ? ask(QStringLiteral("Record for ") + k.shown + QStringLiteral(" already exists. Do you want to Overwrite?"),
-                                         QStringLiteral("Importing ASCII File - ") + display)
-                                   : 7;
+        std::set<QString> writtenKeys;
+        long long done = 0;
+        eachBlock(table, [&](const AsciiTable& main) {
+            for (std::size_t r = 0; r < main.rows.size(); ++r) {
+                const KeyCondition k = keyCondition(main, r, keys);
+                const bool there = exists(conn, table, k);
+                bool write;
+                if (there) {
+                    if (standing != 1 && standing != 2) {
+                        standing = ask ? ask(QStringLiteral("Record for ") + k.shown +
+                                                 QStringLiteral(" already exists. Do you want to Overwrite?"),
+                                             QStringLiteral("Importing ASCII File - ") + display)
+                                       : 7;
+                    }
+                    write = standing == 6 || standing == 1;
+                    (write ? overwritten : skipped)++;
+                } else {
+                    write = standing != 2;
+                    (write ? copied : skipped)++;
                 }
-                write = standing == 6 || standing == 1;
-                (write ? overwritten : skipped)++;
-            } else {
-                write = standing != 2;
-                (write ? copied : skipped)++;
+                if (write) {
+                    writeRow(conn, main, r, k, wide, there);
+                    Lea l{main.value(r, "FISCAL_YEAR"), main.value(r, "PERIOD_ID"), main.value(r, "COUNTY_ID"),
+                          main.value(r, "SCHOOL_DISTRICT_ID"), main.value(r, "SCHOOL_ID")};
+                    if (l.school.isNull()) l.school = Variant(0);
+                    QString key = vb::strOrEmpty(l.year) + QLatin1Char('|') + vb::strOrEmpty(l.period) + QLatin1Char('|') +
+                                  vb::strOrEmpty(l.county) + QLatin1Char('|') + vb::strOrEmpty(l.district);
+                    if (kSchoolInLeaClause.count(formNo)) key += QLatin1Char('|') + vb::strOrEmpty(l.school);
+                    if (writtenKeys.insert(key).second) written.push_back(l);
+                }
+                if (progress && (++done % 256 == 0 || done == total)) progress(done, total);
             }
-            if (write) {
-                writeRow(conn, main, r, k, wide);
-                remember(r);
-            }
-            if (progress) progress(static_cast<int>(r) + 1, total);
-        }
+        });
 
         const bool nothingWritten = copied == 0 && overwritten == 0;
-        for (const AsciiTable& further : checked.further) {
+        const QStringList expected = asciiGroupSections(table);
+        std::size_t nextFurther = 0;
+        while (nextFurther < checked.further.size() && reader.nextSection()) {
+            const AsciiSection& further = checked.further[nextFurther];
+            if (reader.section().name.compare(further.table, Qt::CaseInsensitive) != 0) continue;
+            ++nextFurther;
             if (nothingWritten) {
-                skipped += static_cast<long>(further.rows.size());
+                skipped += further.rows;
                 continue;
             }
             const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
             if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
-            for (std::size_t r = 0; r < further.rows.size(); ++r) {
-                // Each row is found and replaced by its own key.
-                const KeyCondition k = keyCondition(further, r, fkeys);
-                (exists(conn, further.table, k) ? overwritten : copied)++;
-                writeRow(conn, further, r, k, false);
-            }
+            eachBlock(further.table, [&](const AsciiTable& rows) {
+                for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+                    // Each row is found and replaced by its own key.
+                    const KeyCondition k = keyCondition(rows, r, fkeys);
+                    const bool stored = exists(conn, further.table, k);
+                    (stored ? overwritten : copied)++;
+                    writeRow(conn, rows, r, k, false, stored);
+                }
+            });
         }
+        if (!reader.error().isEmpty()) throw VbError(75, reader.error());
+        if (nextFurther < checked.further.size() || reader.finish() != checked.digest)
+            throw VbError(75, QStringLiteral("The file changed after it was checked."));
 
         // The status row of every LEA written: its rows' key and count, or for
         // a group form the key and count over all its tables.
@@ -807,11 +985,11 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         }
         trans.commit();
         result.saved = true;
-        result.skipped = saturate(skipped);
-        result.copied = saturate(copied);
-        result.overwritten = saturate(overwritten);
+        result.skipped = skipped;
+        result.copied = copied;
+        result.overwritten = overwritten;
         // A file without rows writes nothing and reports no import group.
-        if (main.rows.empty()) return result;
+        if (total == 0) return result;
         result.groupLog = QStringLiteral("Import Group: ") + display + kCrLf + QLatin1Char('\t') +
                           QStringLiteral("Number of Records Skipped     = ") + QString::number(result.skipped) + kCrLf +
                           QLatin1Char('\t') + QStringLiteral("Number of Records Copied      = ") +

@@ -4,8 +4,10 @@
 // and the save of the checked rows, with the overwrite question, certificate
 // and group keys and the status rows, in one transaction.
 //
-// The file is read once, into memory, and closed; the check works on that copy
-// and the save writes exactly the rows the check accepted.
+// The file is read as a stream, a block of rows at a time, so a file of any
+// size is checked and saved in bounded memory. The check keeps a digest of the
+// file's bytes; the save reads the file again and commits only when it found
+// the same bytes, so it writes exactly the rows the check accepted.
 
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Variant.h"
@@ -46,16 +48,33 @@ struct AsciiTable {
 // The further tables of the three group forms, in file order.
 QStringList asciiGroupSections(const QString& mainTable);
 
-struct AsciiCheckResult {
-    bool accepted = false;
-    QString reason;                  // why the file was refused (for the message)
-    AsciiTable main;
-    std::vector<AsciiTable> further; // the further sections that passed, in order
+// A section of the file that passed: its table as the database names it and
+// its number of rows.
+struct AsciiSection {
+    QString table;
+    long long rows = 0;
 };
 
-using AsciiProgress = std::function<void(int done, int total)>;
+struct AsciiCheckResult {
+    bool accepted = false;
+    QString reason;                    // why the file was refused (for the message)
+    AsciiSection main;
+    std::vector<AsciiSection> further; // the further sections that passed, in order
+    long long lines = 0;               // lines read
+    // Where the save reads the rows again, and the digest it must find there.
+    QString path;                      // a file on disk, or
+    QByteArray bytes;                  // the file's bytes (checked from memory)
+    QByteArray digest;
+};
 
-// Reads and checks the file's bytes; writes nothing.
+// Progress of a pass: lines read and rows written so far; total is the rows
+// to write, 0 while the file is being read.
+using AsciiProgress = std::function<void(long long done, long long total)>;
+
+// Reads and checks the file; writes nothing.
+AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QString& path, const AsciiImportScope& scope,
+                                    const AsciiProgress& progress = {});
+// The same for a file held in memory.
 AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& bytes, const AsciiImportScope& scope,
                                     const AsciiProgress& progress = {});
 
@@ -65,9 +84,9 @@ using AsciiOverwriteQuestion = std::function<int(const QString& message, const Q
 struct AsciiSaveResult {
     bool saved = false;       // committed
     QString message;          // the failure, when not saved
-    int skipped = 0;
-    int copied = 0;
-    int overwritten = 0;
+    long long skipped = 0;
+    long long copied = 0;
+    long long overwritten = 0;
     QString groupLog;         // the "Import Group: " lines of the log
 };
 

@@ -2,7 +2,10 @@
 
 #include "platform/runtime/VbError.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
+
+#include <array>
 #include <QStringEncoder>
 
 namespace pd::exchange {
@@ -94,85 +97,155 @@ QString GetColValue(const QString& line, const QString& delimiter, int column) {
     return QString();
 }
 
-DelimitedText splitDelimitedText(const QByteArray& bytes, QChar delimiter) {
-    DelimitedText out;
-    const QString text = fromSingleByteText(bytes);
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int physical = 1;
-    while (i < n) {
-        DelimitedLine line;
-        line.lineNo = physical;
-        const qsizetype start = i;
-        QString value;
-        bool atValueStart = true;
-        bool quoted = false;       // inside a quoted value
-        bool afterQuote = false;   // a quoted value has just closed
-        bool ended = false;
-        while (i < n && !ended) {
-            const QChar c = text.at(i);
-            if (quoted) {
-                if (c == QLatin1Char('"')) {
-                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                        value += c;
-                        i += 2;
-                        continue;
-                    }
-                    quoted = false;
-                    afterQuote = true;
-                    ++i;
+namespace {
+
+// The characters of the 256 single bytes.
+const QChar* singleByteTable() {
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> t{};
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+        const QString text = fromSingleByteText(all);
+        for (int i = 0; i < 256; ++i) t[i] = text.size() == 256 ? text.at(i) : QChar(static_cast<ushort>(i));
+        return t;
+    }();
+    return table.data();
+}
+
+constexpr qint64 kBlock = 1 << 16;
+
+}  // namespace
+
+DelimitedReader::DelimitedReader(QIODevice* device, QChar delimiter) : m_device(device), m_delimiter(delimiter) {}
+
+bool DelimitedReader::fill() {
+    if (!m_device) return false;
+    const QByteArray block = m_device->read(kBlock);
+    if (block.isEmpty()) return false;
+    m_hash.addData(block);
+    m_buffer.remove(0, m_pos);
+    m_pos = 0;
+    const QChar* table = singleByteTable();
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + block.size());
+    QChar* out = m_buffer.data() + at;
+    for (const char b : block) *out++ = table[static_cast<unsigned char>(b)];
+    return true;
+}
+
+bool DelimitedReader::atEnd() { return m_pos >= m_buffer.size() && !fill(); }
+
+QChar DelimitedReader::peek() { return atEnd() ? QChar() : m_buffer.at(m_pos); }
+
+void DelimitedReader::drain() {
+    m_buffer.clear();
+    m_pos = 0;
+    if (!m_device) return;
+    for (;;) {
+        const QByteArray block = m_device->read(kBlock);
+        if (block.isEmpty()) return;
+        m_hash.addData(block);
+    }
+}
+
+bool DelimitedReader::next(DelimitedLine* out) {
+    if (!m_error.isEmpty() || atEnd()) return false;
+    DelimitedLine line;
+    line.lineNo = m_physical;
+    QString value;
+    bool atValueStart = true;
+    bool quoted = false;       // inside a quoted value
+    bool afterQuote = false;   // a quoted value has just closed
+    auto take = [&] {
+        const QChar c = m_buffer.at(m_pos++);
+        line.raw += c;
+        return c;
+    };
+    while (!atEnd()) {
+        const QChar c = m_buffer.at(m_pos);
+        if (quoted) {
+            take();
+            if (c == QLatin1Char('"')) {
+                if (peek() == QLatin1Char('"')) {
+                    take();
+                    value += c;
                     continue;
                 }
-                if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                    if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
-                        value += c;
-                        ++i;
-                    }
-                    ++physical;
-                }
-                value += text.at(i);
-                ++i;
+                quoted = false;
+                afterQuote = true;
                 continue;
             }
             if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                line.raw = text.mid(start, i - start);
-                i += (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ? 2 : 1;
-                ++physical;
-                ended = true;
-                break;
-            }
-            if (c == delimiter) {
-                line.fields << value;
-                value.clear();
-                atValueStart = true;
-                afterQuote = false;
-                ++i;
+                value += c;
+                if (c == QLatin1Char('\r') && peek() == QLatin1Char('\n')) value += take();
+                ++m_physical;
                 continue;
             }
-            if (afterQuote) {
-                out.error = QStringLiteral("a quoted value is followed by other text before the next delimiter");
-                out.errorLine = physical;
-                return out;
-            }
-            if (c == QLatin1Char('"') && atValueStart) {
-                quoted = true;
-                atValueStart = false;
-                ++i;
-                continue;
-            }
-            atValueStart = false;
             value += c;
-            ++i;
+            continue;
         }
-        if (quoted) {
-            out.error = QStringLiteral("a quoted value is not closed before the end of the file");
-            out.errorLine = line.lineNo;
-            return out;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            ++m_pos;
+            if (c == QLatin1Char('\r') && peek() == QLatin1Char('\n')) ++m_pos;
+            ++m_physical;
+            line.fields << value;
+            *out = std::move(line);
+            return true;
         }
-        if (!ended) line.raw = text.mid(start);
-        line.fields << value;
-        out.lines.push_back(std::move(line));
+        if (c == m_delimiter) {
+            take();
+            line.fields << value;
+            value.clear();
+            atValueStart = true;
+            afterQuote = false;
+            continue;
+        }
+        if (afterQuote) {
+            m_error = QStringLiteral("a quoted value is followed by other text before the next delimiter");
+            m_errorLine = m_physical;
+            return false;
+        }
+        if (c == QLatin1Char('"') && atValueStart) {
+            take();
+            quoted = true;
+            atValueStart = false;
+            continue;
+        }
+        // A run of ordinary characters is taken whole.
+        qsizetype end = m_pos + 1;
+        const qsizetype size = m_buffer.size();
+        const QChar* data = m_buffer.constData();
+        while (end < size) {
+            const QChar e = data[end];
+            if (e == m_delimiter || e == QLatin1Char('\r') || e == QLatin1Char('\n')) break;
+            ++end;
+        }
+        const QStringView run(data + m_pos, end - m_pos);
+        line.raw += run;
+        value += run;
+        m_pos = end;
+        atValueStart = false;
     }
+    if (quoted) {
+        m_error = QStringLiteral("a quoted value is not closed before the end of the file");
+        m_errorLine = line.lineNo;
+        return false;
+    }
+    line.fields << value;
+    *out = std::move(line);
+    return true;
+}
+
+DelimitedText splitDelimitedText(const QByteArray& bytes, QChar delimiter) {
+    DelimitedText out;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    DelimitedReader reader(&buffer, delimiter);
+    DelimitedLine line;
+    while (reader.next(&line)) out.lines.push_back(std::move(line));
+    out.error = reader.error();
+    out.errorLine = reader.errorLine();
     return out;
 }
 
@@ -196,40 +269,94 @@ FormFileRow rowOf(const DelimitedLine& l) {
 
 }  // namespace
 
+FormFileReader::FormFileReader(QIODevice* device) : m_lines(device) {}
+
+bool FormFileReader::fault() {
+    if (m_lines.error().isEmpty()) return false;
+    m_error = QStringLiteral("Line ") + QString::number(m_lines.errorLine()) + QStringLiteral(": ") + m_lines.error() +
+              QLatin1Char('.');
+    m_errorLine = m_lines.errorLine();
+    return true;
+}
+
+bool FormFileReader::start() {
+    DelimitedLine header;
+    if (!m_lines.next(&header)) {
+        if (!fault()) m_error = QStringLiteral("The file is empty.");
+        return false;
+    }
+    if (!header.raw.contains(QLatin1Char(','))) {
+        m_error = QStringLiteral("Line 1: the header line names no table followed by its column labels.");
+        m_errorLine = 1;
+        return false;
+    }
+    m_section = FormFileSection{};
+    m_section.name = header.fields.front();
+    m_section.headerLine = header.lineNo;
+    m_sectionOpen = true;
+    return true;
+}
+
+bool FormFileReader::nextRow(FormFileRow* row) {
+    if (!m_sectionOpen) return false;
+    DelimitedLine line;
+    if (!m_lines.next(&line)) {
+        m_sectionOpen = false;
+        fault();
+        return false;
+    }
+    if (isEndLine(line)) {
+        m_section.endedByEnd = true;
+        m_sectionOpen = false;
+        return false;
+    }
+    *row = rowOf(line);
+    return true;
+}
+
+bool FormFileReader::nextSection() {
+    FormFileRow skipped;
+    while (nextRow(&skipped)) {
+    }
+    if (!m_error.isEmpty()) return false;
+    DelimitedLine header;
+    if (!m_lines.next(&header)) {
+        fault();
+        return false;
+    }
+    if (isEndLine(header) || isBlankLine(header.raw)) return false;
+    m_section = FormFileSection{};
+    m_section.name = header.fields.front();
+    m_section.headerLine = header.lineNo;
+    m_sectionOpen = true;
+    return true;
+}
+
+QByteArray FormFileReader::finish() {
+    m_lines.drain();
+    return m_lines.digest();
+}
+
 FormFileLayout readFormFileLayout(const QByteArray& bytes) {
     FormFileLayout layout;
-    const DelimitedText text = splitDelimitedText(bytes);
-    if (!text.ok()) {
-        layout.error = QStringLiteral("Line ") + QString::number(text.errorLine) + QStringLiteral(": ") + text.error + QLatin1Char('.');
-        layout.errorLine = text.errorLine;
-        return layout;
-    }
-    if (text.lines.empty()) {
-        layout.error = QStringLiteral("The file is empty.");
-        return layout;
-    }
-    if (!text.lines.front().raw.contains(QLatin1Char(','))) {
-        layout.error = QStringLiteral("Line 1: the header line names no table followed by its column labels.");
-        layout.errorLine = 1;
-        return layout;
-    }
-    std::size_t i = 0;
-    while (i < text.lines.size()) {
-        const DelimitedLine& header = text.lines[i];
-        if (!layout.sections.empty() && (isEndLine(header) || isBlankLine(header.raw))) break;
-        FormFileSection s;
-        s.name = header.fields.front();
-        s.headerLine = header.lineNo;
-        ++i;
-        for (; i < text.lines.size(); ++i) {
-            if (isEndLine(text.lines[i])) {
-                s.endedByEnd = true;
-                ++i;
-                break;
-            }
-            s.rows.push_back(rowOf(text.lines[i]));
-        }
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    FormFileReader reader(&buffer);
+    bool more = reader.start();
+    while (more) {
+        FormFileSection s = reader.section();
+        FormFileRow row;
+        while (reader.nextRow(&row)) s.rows.push_back(std::move(row));
+        s.endedByEnd = reader.section().endedByEnd;
+        if (!reader.error().isEmpty()) break;
         layout.sections.push_back(std::move(s));
+        more = reader.nextSection();
+    }
+    if (!reader.error().isEmpty()) {
+        layout.sections.clear();
+        layout.error = reader.error();
+        layout.errorLine = reader.errorLine();
     }
     return layout;
 }
@@ -241,13 +368,17 @@ QString checkFirstSectionShape(const FormFileLayout& layout, const std::function
     if (columns <= 0)
         return QStringLiteral("Line ") + QString::number(first.headerLine) + QStringLiteral(": the table ") + first.name +
                QStringLiteral(" is not a table of the working database.");
-    for (const FormFileRow& r : first.rows) {
-        if (r.blank) return QStringLiteral("Line ") + QString::number(r.lineNo) + QStringLiteral(" is blank.");
-        if (r.values.size() != columns)
-            return QStringLiteral("Line ") + QString::number(r.lineNo) + QStringLiteral(" holds ") +
-                   QString::number(r.values.size()) + QStringLiteral(" values; the table ") + first.name +
-                   QStringLiteral(" has ") + QString::number(columns) + QStringLiteral(" columns.");
-    }
+    for (const FormFileRow& r : first.rows)
+        if (const QString fault = rowShapeFault(r, first.name, columns); !fault.isEmpty()) return fault;
+    return QString();
+}
+
+QString rowShapeFault(const FormFileRow& r, const QString& table, int columns) {
+    if (r.blank) return QStringLiteral("Line ") + QString::number(r.lineNo) + QStringLiteral(" is blank.");
+    if (r.values.size() != columns)
+        return QStringLiteral("Line ") + QString::number(r.lineNo) + QStringLiteral(" holds ") + QString::number(r.values.size()) +
+               QStringLiteral(" values; the table ") + table + QStringLiteral(" has ") + QString::number(columns) +
+               QStringLiteral(" columns.");
     return QString();
 }
 

@@ -13,6 +13,7 @@
 // fuzz target links it alone.
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QIODevice;
 
 namespace pd::exchange {
 
@@ -57,6 +60,34 @@ struct DelimitedText {
     bool ok() const { return error.isEmpty(); }
 };
 
+// Reads delimited lines one at a time from a device, holding no more than
+// the line being read and a block of the file, and keeps a SHA-256 digest of
+// every byte it has read.
+class DelimitedReader {
+public:
+    explicit DelimitedReader(QIODevice* device, QChar delimiter = QLatin1Char(','));
+    // The next line; false at the end of the text or at a fault (error()).
+    bool next(DelimitedLine* line);
+    const QString& error() const { return m_error; }
+    int errorLine() const { return m_errorLine; }
+    // Reads the rest of the device into the digest, unsplit.
+    void drain();
+    QByteArray digest() const { return m_hash.result(); }
+
+private:
+    bool fill();               // more characters; false at the end of the device
+    bool atEnd();
+    QChar peek();
+    QIODevice* m_device;
+    QChar m_delimiter;
+    QString m_buffer;          // decoded characters not yet consumed
+    qsizetype m_pos = 0;
+    int m_physical = 1;        // the physical line the next character stands on
+    QString m_error;
+    int m_errorLine = 0;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+};
+
 // Splits bytes into lines and values. Refuses (error set, lines read so far
 // kept) a quoted value that is not closed before the end of the text, and a
 // closing quote followed by anything but the delimiter or the line end.
@@ -85,12 +116,45 @@ struct FormFileLayout {
     bool ok() const { return error.isEmpty(); }
 };
 
+// Walks an ASCII form file section by section and row by row from a device,
+// in bounded memory (the rules of readFormFileLayout below).
+class FormFileReader {
+public:
+    explicit FormFileReader(QIODevice* device);
+    // Reads the first section's header; false (error()) for an empty file, a
+    // first line without a comma or a fault of the text.
+    bool start();
+    // The next row line of the current section; false when the section has
+    // ended (its "End" line or the end of the file) or at a fault (error()).
+    bool nextRow(FormFileRow* row);
+    // Skips what is left of the current section and reads the next section's
+    // header; false when there is none (or at a fault, error()).
+    bool nextSection();
+    const FormFileSection& section() const { return m_section; }  // without rows
+    const QString& error() const { return m_error; }
+    int errorLine() const { return m_errorLine; }
+    // Reads the rest of the file into the digest and returns it.
+    QByteArray finish();
+
+private:
+    bool fault();
+    DelimitedReader m_lines;
+    FormFileSection m_section;
+    bool m_sectionOpen = false;
+    QString m_error;
+    int m_errorLine = 0;
+};
+
 // Reads an ASCII form file. An empty file, or a first line without a comma,
 // is refused. A section ends at a line whose text after its first comma is
 // exactly "End", or at the end of the file; the next line heads the next
 // section. A further section that is only an "End" line or has no header
 // ends the reading.
 FormFileLayout readFormFileLayout(const QByteArray& bytes);
+
+// Why a row line of a section does not fit its table of the given number of
+// columns (a blank line, too many or too few values), or "".
+QString rowShapeFault(const FormFileRow& row, const QString& table, int columns);
 
 // The structural checks of a form file's sections against the tables'
 // column counts (columnsOf gives 0 for a table that does not exist): the

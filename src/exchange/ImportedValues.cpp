@@ -139,43 +139,54 @@ QSet<QString> entryFieldsOf(db::Connection& working, const QString& table) {
 }
 
 ImportedValueRules::ImportedValueRules(db::Connection& working, const QString& tableName)
-    : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {}
+    : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {
+    const QString& t = m_table;
+    const bool general = !inExact(t, {"GATE_ALL", "SE_SDCOE_ROCPH", "BRL_SD_CSP_NEW"}) &&
+                         !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
+                                        "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
+    m_giftedRows = sameAnyCase(t, "GATE_ALL");
+    m_daterPassedOver = inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"});
+    if (general) m_kind = Kind::General;
+    else if (t == QLatin1String("SE_SDCOE_ROCPH")) m_kind = Kind::RocpHandicapped;
+    else if (sameAnyCase(t, "BASICAID")) m_kind = Kind::BasicAid;
+    else if (m_giftedRows) m_kind = Kind::Gifted;
+    else if (sameAnyCase(t, "DISTRICTLIMITK12")) m_kind = Kind::DistrictLimit;
+    else if (sameAnyCase(t, "COUNTYREVENUELIMITFORMO")) m_kind = Kind::CountyLimit;
+    else m_kind = Kind::Exempt;  // the tables no width rule limits
+}
 
 bool ImportedValueRules::isEntry(const QString& column) const { return m_entries.contains(column); }
 
 std::optional<int> ImportedValueRules::widthLimit(const QString& column,
                                                    const std::function<Variant(const QString&)>& rowValue) const {
-    const QString& t = m_table;
-    const bool entry = isEntry(column);
-    const bool general = !inExact(t, {"GATE_ALL", "SE_SDCOE_ROCPH", "BRL_SD_CSP_NEW"}) &&
-                         !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
-                                        "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
+    if (m_kind == Kind::Exempt) return std::nullopt;
     // A school's row of the district-wide gifted program holds no amounts.
-    if (sameAnyCase(t, "GATE_ALL")) {
+    if (m_giftedRows) {
         const Variant school = rowValue ? rowValue(QStringLiteral("SCHOOL_ID")) : Variant::null();
         if (!school.isNull() && !school.isEmpty() && school.toDouble() > 0) return std::nullopt;
     }
-    if (general) {
-        const bool dater = column == QLatin1String("DATER") && inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"});
-        return entry && !dater ? 7 : 10;
-    }
-    if (t == QLatin1String("SE_SDCOE_ROCPH")) {
+    const bool entry = isEntry(column);
+    switch (m_kind) {
+    case Kind::General:
+        return entry && !(m_daterPassedOver && column == QLatin1String("DATER")) ? 7 : 10;
+    case Kind::RocpHandicapped:
         if (!entry) return 11;
         if (inExact(column, {"EXP_HADICAPPED_PERSONS", "EXP_DEAF_PERSONS", "EXP_ORTHO_HANDICAP"})) return 11;
         if (column == QLatin1String("EXP_TOT")) return 12;
         return 7;
-    }
-    if (sameAnyCase(t, "BASICAID")) {
+    case Kind::BasicAid:
         if (entry && column == QLatin1String("ADA")) return 10;
         return std::nullopt;
-    }
-    if (sameAnyCase(t, "GATE_ALL")) return entry ? std::optional<int>(7) : std::nullopt;
-    if (sameAnyCase(t, "DISTRICTLIMITK12") || sameAnyCase(t, "COUNTYREVENUELIMITFORMO")) {
+    case Kind::Gifted:
+        return entry ? std::optional<int>(7) : std::nullopt;
+    case Kind::DistrictLimit:
+    case Kind::CountyLimit:
         if (!entry) return std::nullopt;
-        const QSet<QString>& wide = sameAnyCase(t, "DISTRICTLIMITK12") ? k12Wide() : countyWide();
-        return wide.contains(column) ? 10 : 7;
+        return (m_kind == Kind::DistrictLimit ? k12Wide() : countyWide()).contains(column) ? 10 : 7;
+    case Kind::Exempt:
+        break;
     }
-    return std::nullopt;  // the tables no width rule limits
+    return std::nullopt;
 }
 
 QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
@@ -187,11 +198,18 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
         return QStringLiteral("the value \"") + vb::strOrEmpty(value) + QStringLiteral("\" does not fit the column ") + field.name +
                QLatin1Char('.');
     }
+    if (db::typeKind(field.type) == QLatin1String("STRING") && field.definedSize > 0 && typed.isString() &&
+        typed.rawString().size() > field.definedSize)
+        return QStringLiteral("the text of ") + field.name + QStringLiteral(" is longer than its ") +
+               QString::number(field.definedSize) + QStringLiteral(" characters.");
     if (!isNumberColumn(field.type) || typed.isNull()) return QString();
     const double d = typed.rawNumber();
     if (!std::isfinite(d) || (value.isNumeric() && !std::isfinite(value.rawNumber())))
         return QStringLiteral("the value of ") + field.name + QStringLiteral(" is not a finite number.");
-    if (limit && isWidthLimitedColumn(field.type)) {
+    // Well inside the limit the text need not be made: only a value within a
+    // rounding of the limit's power of ten, or above it, is measured.
+    const bool clearlyFits = limit && std::fabs(d) < std::pow(10.0, *limit - (d < 0 ? 1 : 0)) * (1 - 1e-9);
+    if (limit && isWidthLimitedColumn(field.type) && !clearlyFits) {
         const QString whole = plainIntegerPart(typed);
         if (whole.size() > *limit)
             return QStringLiteral("the value of ") + field.name + QStringLiteral(" has more than ") + QString::number(*limit) +

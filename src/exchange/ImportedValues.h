@@ -78,8 +78,12 @@ public:
                   const std::function<Variant(const QString&)>& rowValue) const;
 
 private:
+    enum class Kind { General, RocpHandicapped, BasicAid, Gifted, DistrictLimit, CountyLimit, Exempt };
     QString m_table;
     QSet<QString> m_entries;
+    Kind m_kind = Kind::Exempt;
+    bool m_giftedRows = false;   // a school's row of the gifted program is not limited
+    bool m_daterPassedOver = false;
 };
 
 // Reads every row of a table of an outside database (file) and checks each

@@ -2,6 +2,7 @@
 #include "exchange/CertifiedImport.h"
 
 #include "foundation/ErrHandler.h"
+#include "foundation/WaitMessage.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -61,9 +62,17 @@ void frmImportAscii::ShowImportCriteriaError(const QString& reason) {
     ui::msgBox(text, ui::mb::Information | ui::mb::OKOnly);
 }
 
-void frmImportAscii::showProgress(int done, int total) {
-    prgImport->setMaximum(std::max(total, 1));
-    prgImport->setValue(done);
+void frmImportAscii::showProgress(long long done, long long total) {
+    if (total > 0) {
+        // The bar counts in thousandths, whatever the number of rows.
+        prgImport->setMaximum(1000);
+        prgImport->setValue(static_cast<int>(std::min<long long>(1000, done * 1000 / total)));
+        ShowWaitMsg(QStringLiteral("Please wait... ") + QLocale::c().toString(done) + QStringLiteral(" of ") +
+                    QLocale::c().toString(total) + QStringLiteral(" records written"));
+    } else {
+        prgImport->setMaximum(0);  // busy: the length of the file is not known in lines
+        ShowWaitMsg(QStringLiteral("Please wait... ") + QLocale::c().toString(done) + QStringLiteral(" lines checked"));
+    }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -89,24 +98,20 @@ void frmImportAscii::cmdAction_Click() {
         ui::msgBox(QStringLiteral("Import file is not available"), ui::mb::Information | ui::mb::OKOnly);
         return;
     }
-    QByteArray bytes;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowImportCriteriaError(QStringLiteral("The file could not be read: ") + file.errorString());
-            return;
-        }
-        bytes = file.readAll();
-    }  // the file is closed here, before anything is checked or written
-
     ScreenMouseEnabled(false);
     prgImport->setVisible(true);
     const clsGlobalParam& g = gParam();
     const exchange::AsciiImportScope scope{g.CountyID, g.DistrictID, g.LogonUserGroup, g.ReportYear, g.ReportPeriod};
-    auto progress = [this](int done, int total) { showProgress(done, total); };
+    auto progress = [this](long long done, long long total) { showProgress(done, total); };
+    struct Wait {
+        ~Wait() { ShowWaitMsg(QString()); }
+    } wait;
+    ShowWaitMsg(QStringLiteral("Please wait..."));
     db::Connection& conn = gAdoUtil().Conn();
-    const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(conn, bytes, scope, progress);
+    // The file is read as a stream, once to check it and once to write it.
+    const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(conn, path, scope, progress);
     if (!checked.accepted) {
+        ShowWaitMsg(QString());
         ScreenMouseEnabled(true);
         ShowImportCriteriaError(checked.reason);
         return;
@@ -115,6 +120,7 @@ void frmImportAscii::cmdAction_Click() {
     const exchange::AsciiSaveResult saved = exchange::saveAsciiFormFile(
         conn, checked, scope,
         [](const QString& message, const QString& caption) {
+            ShowWaitMsg(QString());
             ScreenMouseEnabled(true);
             const int answer = MessageBox(message, caption);
             ScreenMouseEnabled(false);
@@ -122,6 +128,7 @@ void frmImportAscii::cmdAction_Click() {
         },
         progress);
     mstrGroupLog = saved.groupLog;
+    ShowWaitMsg(QString());
     ScreenMouseEnabled(true);
     if (!saved.saved) {
         ui::msgBox(saved.message, ui::mb::Critical | ui::mb::OKOnly);

@@ -35,7 +35,8 @@ public:
     static void ShowImportCriteriaError(const QString& reason = QString());
 
 private:
-    void showProgress(int done, int total);
+    // The wait message with the lines read (total 0) or the rows written.
+    void showProgress(long long done, long long total);
 };
 
 }  // namespace pd

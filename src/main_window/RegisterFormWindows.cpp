@@ -3,6 +3,7 @@
 #include "batch/frmAB602.h"
 #include "batch/frmBatch.h"
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/ImportedValues.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
 #include "exchange/frmReconciliation.h"
@@ -30,6 +31,7 @@
 #include "forms/rocp_handicapped/RocpHandicapped.h"
 #include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
+#include "forms/EntryMinusSigns.h"
 #include "forms/revenue_limits/RevenueLimitForms.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "forms/small_schools/SmallSchoolForms.h"
@@ -122,6 +124,8 @@ void registerFormWindows() {
     };
     printServices().correctionPeriod = correctionPeriod;
     printServices().blockGrantChoice = [](bool showClose) { askBlockGrantPrintChoice(showClose); };
+    // The imports refuse a minus sign where the form's box takes none.
+    exchange::setEntryMinusSignSource(formEntryTakesMinusSign);
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));

@@ -263,6 +263,38 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredOnThatText) {
     }
 }
 
+TEST_F(AsciiImport, CountsOfLargeFilesAreFullNumbers) {
+    // One stored record and 33,000 lines of it: "No to All" at the first
+    // question skips them all without writing.
+    conn().execute(QStringLiteral("INSERT OR REPLACE INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
+                                  "GateParticipation) VALUES (99, 99201, 2002, 1, 0, 1)"));
+    const QByteArray row = line(QStringLiteral("Gate"), {{"COUNTY_ID", "99"}, {"SCHOOL_DISTRICT_ID", "99201"},
+                                                         {"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "1"}, {"SCHOOL_ID", "0"},
+                                                         {"GateParticipation", "1"}});
+    QByteArray file = header(QStringLiteral("Gate"));
+    for (int i = 0; i < 33000; ++i) file += row;
+    const exchange::AsciiCheckResult checked = checkAsciiFormFile(conn(), file, scope);
+    ASSERT_TRUE(checked.accepted) << checked.reason.toStdString();
+    EXPECT_EQ(checked.main.rows, 33000);
+    EXPECT_EQ(checked.lines, 33001);
+    const exchange::AsciiSaveResult r = saveAsciiFormFile(conn(), checked, scope, [](const QString&, const QString&) { return 2; });
+    ASSERT_TRUE(r.saved) << r.message.toStdString();
+    EXPECT_EQ(r.skipped, 33000);
+    EXPECT_TRUE(r.groupLog.contains(QStringLiteral("Number of Records Skipped     = 33000"))) << r.groupLog.toStdString();
+}
+
+TEST_F(AsciiImport, AFileChangedAfterItsCheckIsNotWritten) {
+    const QString path = writeFile(QStringLiteral("attendance.txt"), fileOf(QStringLiteral("ATT_SD"), kAttSdWhere));
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+    const exchange::AsciiCheckResult checked = checkAsciiFormFile(conn(), path, scope);
+    ASSERT_TRUE(checked.accepted) << checked.reason.toStdString();
+    writeFile(QStringLiteral("attendance.txt"), header(QStringLiteral("ATT_SD")));
+    const exchange::AsciiSaveResult r = saveAsciiFormFile(conn(), checked, scope, {});
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("changed"))) << r.message.toStdString();
+    EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
+}
+
 TEST_F(AsciiImport, TheWindowImportsAFileAndShowsTheLog) {
     const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
     conn().execute(QStringLiteral("DELETE") + kAttSdWhere);

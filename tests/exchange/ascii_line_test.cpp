@@ -89,4 +89,21 @@ TEST(AsciiLine, FormFileSections) {
 }
 
 }  // namespace
+
+TEST(AsciiLine, LinesAndQuotedValuesAcrossTheReadersBlocks) {
+    // Values longer than a block, one quoted with a line break and a doubled
+    // quote standing where a block ends, and Windows-1252 bytes among them.
+    const QByteArray longText(70000, 'x');
+    QByteArray quoted = "\"" + QByteArray(61064, 'y') + "\"\"\r\n\x80\"";
+    const QByteArray bytes = "T," + longText + "\r\nT," + quoted + ",2\r\nT,\x93z\x94";
+    const DelimitedText t = splitDelimitedText(bytes);
+    ASSERT_TRUE(t.ok()) << t.error.toStdString();
+    ASSERT_EQ(t.lines.size(), 3u);
+    EXPECT_EQ(t.lines[0].fields.at(1).size(), 70000);
+    EXPECT_EQ(t.lines[1].fields.at(1), QString(61064, QLatin1Char('y')) + QStringLiteral("\"\r\n\u20AC"));
+    EXPECT_EQ(t.lines[1].fields.at(2), QStringLiteral("2"));
+    EXPECT_EQ(t.lines[2].lineNo, 4);
+    EXPECT_EQ(t.lines[2].fields.at(1), QStringLiteral("\u201Cz\u201D"));
+}
+
 }  // namespace pd::exchange

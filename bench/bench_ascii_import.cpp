@@ -1,0 +1,133 @@
+// Times the ASCII import of a large form file (the check and the save, both
+// reading the file as a stream) and reports the peak memory of the process.
+//
+// Usage: pd_bench_ascii_import <working database> [megabytes]
+//   the working database is the program folder's Data/OVMLEA.db; it is copied,
+//   never changed. The generated district attendance file holds one row for
+//   each of as many generated districts as fill the size (default 100 MB).
+
+#include "exchange/AsciiImport.h"
+#include "exchange/SqlRows.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "foundation/clsTableCols.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace pd;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+double peakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+constexpr int kCounty = 99;
+constexpr int kFirstDistrict = 900000;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <working database> [megabytes]\n", argv[0]);
+        return 2;
+    }
+    const double megabytes = argc > 2 ? std::atof(argv[2]) : 100.0;
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("Data"));
+    const QString dbPath = root.filePath(QStringLiteral("Data/OVMLEA.db"));
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), dbPath)) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[1]);
+        return 1;
+    }
+    QFile::setPermissions(dbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    createGlobalParam();
+    gParam().BasePath = root.path();
+    gParam().CountyID = kCounty;
+    gParam().DistrictID = kCounty * 1000 + 101;
+    gParam().LogonUserGroup = 2;
+    gParam().ReportYear = 2002;
+    gParam().ReportPeriod = 1;
+    createGlobalAdoUtil();
+    gAdoUtil().OpenConn();
+    db::Connection& conn = gAdoUtil().Conn();
+
+    // The file: the header, then one row of the district attendance form per
+    // district, every number column filled.
+    const QStringList columns = clsTableCols::columnsOn(conn, QStringLiteral("ATT_SD"));
+    const QString file = root.filePath(QStringLiteral("Import/attendance.txt"));
+    QDir(root.path()).mkpath(QStringLiteral("Import"));
+    int districts = 0;
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) return 1;
+        out.write("ATT_SD," + columns.join(QLatin1Char(',')).toLatin1() + "\r\n");
+        const qint64 target = static_cast<qint64>(megabytes * 1024 * 1024);
+        while (out.size() < target) {
+            ++districts;
+            QByteArray line = "ATT_SD";
+            for (const QString& c : columns) {
+                line += ',';
+                if (c == QLatin1String("FISCAL_YEAR")) line += "2002";
+                else if (c == QLatin1String("PERIOD_ID")) line += "1";
+                else if (c == QLatin1String("COUNTY_ID")) line += QByteArray::number(kCounty);
+                else if (c == QLatin1String("SCHOOL_DISTRICT_ID")) line += QByteArray::number(kFirstDistrict + districts);
+                else if (c == QLatin1String("SCHOOL_ID")) line += "0";
+                else if (c == QLatin1String("CERT_KEY")) continue;
+                else line += QByteArray::number(districts % 997) + ".25";
+            }
+            out.write(line + "\r\n");
+        }
+    }
+    {
+        db::Transaction t(conn);
+        for (int d = 1; d <= districts; ++d)
+            conn.execute(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                        "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE) VALUES (2002, ?, ?, 0, ?, 3, 'OPEN')"),
+                         {Variant(kCounty), Variant(kFirstDistrict + d), Variant(QStringLiteral("Bench District %1").arg(d))});
+        t.commit();
+    }
+    const double before = peakMegabytes();
+    std::printf("file: %.1f MB, %d rows of ATT_SD (peak memory before the import %.0f MB)\n",
+                static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0), districts, before);
+
+    const exchange::AsciiImportScope scope{kCounty, kCounty * 1000 + 101, 2, 2002, 1};
+    auto start = Clock::now();
+    const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(conn, file, scope);
+    const double check = secondsSince(start);
+    if (!checked.accepted) {
+        std::fprintf(stderr, "refused: %s\n", qPrintable(checked.reason));
+        return 1;
+    }
+    start = Clock::now();
+    const exchange::AsciiSaveResult saved =
+        exchange::saveAsciiFormFile(conn, checked, scope, [](const QString&, const QString&) { return 1; });
+    const double save = secondsSince(start);
+    if (!saved.saved) {
+        std::fprintf(stderr, "not saved: %s\n", qPrintable(saved.message));
+        return 1;
+    }
+    std::printf("check: %8.2f s  (%lld lines)\n", check, checked.lines);
+    std::printf("save:  %8.2f s  (copied %lld, overwritten %lld, skipped %lld)\n", save, saved.copied, saved.overwritten,
+                saved.skipped);
+    std::printf("total: %8.2f s, peak memory %.0f MB\n", check + save, peakMegabytes());
+    destroyGlobalAdoUtil();
+    destroyGlobalParam();
+    return 0;
+}
