@@ -1,11 +1,15 @@
 // Times the ASCII import of a large form file (the check and the save, both
-// reading the file as a stream) and reports the peak memory of the process.
+// reading the file as a stream) and reports the peak memory of the process,
+// against the goals of a 100 MB file imported in under 20 s and under 500 MB.
 //
-// Usage: pd_bench_ascii_import <working database> [megabytes]
+// Usage: pd_bench_ascii_import <working database> [megabytes [copy]]
 //   the working database is the program folder's Data/OVMLEA.db; it is copied,
 //   never changed. The generated district attendance file holds one row for
 //   each of as many generated districts as fill the size (default 100 MB).
+//   With copy, the database after the import is copied there (to compare
+//   what two builds wrote).
 
+#include "BenchCommon.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/SqlRows.h"
 #include "foundation/clsGlobalParam.h"
@@ -23,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 using namespace pd;
 using Clock = std::chrono::steady_clock;
@@ -50,13 +55,12 @@ int main(int argc, char** argv) {
     }
     const double megabytes = argc > 2 ? std::atof(argv[2]) : 100.0;
     QTemporaryDir root;
-    QDir(root.path()).mkpath(QStringLiteral("Data"));
-    const QString dbPath = root.filePath(QStringLiteral("Data/OVMLEA.db"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), dbPath)) {
-        std::fprintf(stderr, "cannot copy %s\n", argv[1]);
+    try {
+        bench::copyWorkingDatabase(QString::fromLocal8Bit(argv[1]), root.path());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    QFile::setPermissions(dbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     createGlobalParam();
     gParam().BasePath = root.path();
     gParam().CountyID = kCounty;
@@ -127,6 +131,10 @@ int main(int argc, char** argv) {
     std::printf("save:  %8.2f s  (copied %lld, overwritten %lld, skipped %lld)\n", save, saved.copied, saved.overwritten,
                 saved.skipped);
     std::printf("total: %8.2f s, peak memory %.0f MB\n", check + save, peakMegabytes());
+    const std::string size = std::to_string(static_cast<int>(megabytes + 0.5)) + " MB";
+    bench::limitRow(("ASCII import of a " + size + " file").c_str(), check + save, "s", "-", -1, 20.0);
+    bench::limitRow(("ASCII import of a " + size + " file: peak memory").c_str(), peakMegabytes(), "MB", "-", -1, 500.0);
+    if (argc > 3) conn.execute(QStringLiteral("VACUUM INTO ?"), {Variant(QString::fromLocal8Bit(argv[3]))});
     destroyGlobalAdoUtil();
     destroyGlobalParam();
     return 0;
