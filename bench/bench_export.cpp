@@ -13,6 +13,7 @@
 #include "exchange/AsciiExport.h"
 #include "exchange/CertifiedExport.h"
 #include "exchange/CertifiedImport.h"
+#include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SealedFile.h"
@@ -55,6 +56,12 @@ ProgramList fillCounty(db::Connection& c, int districts) {
         const QString table = f[2].toString();
         const SqlResult cols = queryRows(c, "SELECT name, type, \"notnull\" FROM pragma_table_info(?)", {Variant(table)});
         if (cols.empty()) continue;
+        // The certified import finds rows by the primary key: a table with a
+        // unique index in its place cannot be merged, so it is left out.
+        if (c.scalar("SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", {Variant(table)}).toLong() == 0) {
+            std::printf("left out: %s (no primary key)\n", qPrintable(table));
+            continue;
+        }
         QStringList names, marks;
         for (const auto& col : cols.rows) names << db::detail::quoteIdent(col[0].toString()), marks << "?";
         const QString insert = "INSERT INTO " + db::detail::quoteIdent(table) + " (" + names.join(',') + ") VALUES (" +
@@ -69,8 +76,12 @@ ProgramList fillCounty(db::Connection& c, int districts) {
                 else if (n == "COUNTY_ID" || n == "RES_COUNTY_ID") p.emplace_back(kCounty);
                 else if (n == "SCHOOL_DISTRICT_ID" || n == "RES_SCHOOL_DISTRICT_ID") p.emplace_back(kCounty * 1000 + d);
                 else if (n == "SCHOOL_ID") p.emplace_back(0);
-                else if (type.startsWith("TEXT") || type.startsWith("MEMO") || type.startsWith("LONGTEXT"))
-                    p.emplace_back(QString("value %1").arg(d));
+                else if (type.startsWith("TEXT") || type.startsWith("MEMO") || type.startsWith("LONGTEXT")) {
+                    // Within the column's width, as the import checks.
+                    const int open = type.indexOf('('), width = open < 0 ? 0 : type.mid(open + 1).chopped(1).toInt();
+                    const QString text = QString("value %1").arg(d);
+                    p.emplace_back(width > 0 ? text.right(width) : text);
+                }
                 else if (type.startsWith("DATE")) p.emplace_back(QDateTime(QDate(2002, 12, 1), QTime(9, 0)));
                 else p.emplace_back(d * 1.25);
             }
@@ -170,9 +181,16 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
         s.district = kCounty * 1000;
         const auto t = Clock::now();
         CertifiedSource source;
-        if (source.open(certified, "bench password") != CertifiedSource::Failure::None ||
-            !acceptCertifiedFile(source.conn(), working, s))
+        if (source.open(certified, "bench password") != CertifiedSource::Failure::None)
+            throw std::runtime_error("certified import: the file cannot be opened");
+        if (!acceptCertifiedFile(source.conn(), working, s)) {
+            // The values that do not fit tell why a generated county is refused.
+            for (const ExportProgram& p : programs) {
+                const QString fault = importedTableFault(source.conn(), working, p.formName);
+                if (!fault.isEmpty()) std::fprintf(stderr, "%s: %s\n", qPrintable(p.formName), qPrintable(fault));
+            }
             throw std::runtime_error("certified import: the file was refused");
+        }
         const MergeResult merged = mergeCertifiedFile(source.conn(), working, s, QDateTime::currentDateTime(),
                                                       [](const QString&, const QString&) { return 1; });
         source.close();
