@@ -52,7 +52,7 @@ inline bool ratioRow(const char* figure, double value, const char* unit, const c
                      double goalRatio) {
     const double ratio = yardValue > 0 ? value / yardValue : 0.0;
     const bool met = ratio <= goalRatio;
-    std::printf("@row\t%s\t%.3f %s\t%s\t%.3f %s\t%.2fx\twithin %.2gx\t%s\n", figure, value, unit, yardstick, yardValue,
+    std::printf("@row\t%s\t%.3f %s\t%s\t%.3f %s\t%.2fx\twithin %gx\t%s\n", figure, value, unit, yardstick, yardValue,
                 unit, ratio, goalRatio, met ? "met" : "NOT met");
     std::fflush(stdout);
     return met;

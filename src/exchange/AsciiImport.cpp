@@ -827,12 +827,21 @@ struct Lea {
     Variant year, period, county, district, school;
 };
 
-// Rows of table for the LEA (school compared when withSchool), in key order.
-std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& table, const Lea& lea, bool withSchool) {
+// The columns a group key reads: the sort columns and CERT_KEY.
+QString groupKeyColumns(const QString& sortOrder) {
+    QString columns;
+    for (const QString& c : sortColumns(sortOrder).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        columns += quotedProgramName(c.trimmed()) + QStringLiteral(", ");
+    return columns + quotedProgramName(kCertKey);
+}
+
+// The given columns of table's rows for the LEA (school compared when withSchool).
+std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& table, const QString& columns, const Lea& lea,
+                                       bool withSchool) {
     auto rs = std::make_unique<db::Recordset>();
     db::Params p{lea.year, lea.period, lea.county, lea.district};
     if (withSchool) p.push_back(lea.school);
-    rs->open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) +
+    rs->open(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quotedProgramName(table) +
                  QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") +
                  (withSchool ? QStringLiteral(" AND SCHOOL_ID = ?") : QString()),
              conn, p);
@@ -976,23 +985,26 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         clsGlobalParam sortCtx;
         const QDateTime now = QDateTime::currentDateTime();
         // The sort orders of the keys and the group's tables, the same for every LEA.
+        // Only the columns a group key reads are read.
         const QString mainSort = GetSortOrder(sortCtx, table.toUpper());
+        const QString mainColumns = groupKeyColumns(mainSort);
         struct GroupTable {
-            QString table, sort;
+            QString table, sort, columns;
         };
         std::vector<GroupTable> groupTables;
         for (const QString& g : group) {
             const QString gt = tableNamed(conn, g);
-            if (!gt.isEmpty()) groupTables.push_back({gt, GetSortOrder(sortCtx, g.toUpper())});
+            const QString sort = GetSortOrder(sortCtx, g.toUpper());
+            if (!gt.isEmpty()) groupTables.push_back({gt, sort, groupKeyColumns(sort)});
         }
         for (const Lea& lea : written) {
-            auto rs = leaRows(conn, table, lea, kSchoolInLeaClause.count(formNo) > 0);
+            auto rs = leaRows(conn, table, mainColumns, lea, kSchoolInLeaClause.count(formNo) > 0);
             std::int32_t key = certkey::groupKey(*rs, mainSort);
             long count = rs->recordCount();
             if (!group.isEmpty()) {
                 QString keyText = key != 0 ? QString::number(key) : QString();
                 for (const GroupTable& g : groupTables) {
-                    auto grs = leaRows(conn, g.table, lea, formNo != 26);
+                    auto grs = leaRows(conn, g.table, g.columns, lea, formNo != 26);
                     if (grs->recordCount() == 0) continue;
                     const std::int32_t gk = certkey::groupKey(*grs, g.sort);
                     count += grs->recordCount();
