@@ -1,11 +1,15 @@
 // Times the ASCII import of a large form file (the check and the save, both
-// reading the file as a stream) and reports the peak memory of the process.
+// reading the file as a stream) and reports the peak memory of the process,
+// against the goals of a 100 MB file imported in under 20 s and under 500 MB.
 //
-// Usage: pd_bench_ascii_import <working database> [megabytes]
+// Usage: pd_bench_ascii_import <working database> [megabytes [copy]]
 //   the working database is the program folder's Data/OVMLEA.db; it is copied,
 //   never changed. The generated district attendance file holds one row for
 //   each of as many generated districts as fill the size (default 100 MB).
+//   With copy, the database after the import is copied there (to compare
+//   what two builds wrote).
 
+#include "BenchCommon.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/SqlRows.h"
 #include "foundation/clsGlobalParam.h"
@@ -19,10 +23,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 using namespace pd;
 using Clock = std::chrono::steady_clock;
@@ -40,6 +48,40 @@ double peakMegabytes() {
 constexpr int kCounty = 99;
 constexpr int kFirstDistrict = 900000;
 
+// The yardstick: the file read line by line and its rows inserted into a copy
+// of the working database with one prepared statement in one transaction,
+// through the SQLite C API.
+double rawImport(const QString& database, const QString& file) {
+    sqlite3* db = bench::openRawDatabase(database);
+    const auto start = Clock::now();
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the file");
+    const QList<QByteArray> header = in.readLine().trimmed().split(',');
+    QByteArray sql = "INSERT INTO ATT_SD (";
+    for (int i = 1; i < header.size(); ++i) sql += (i > 1 ? ", " : "") + header[i];
+    sql += ") VALUES (";
+    for (int i = 1; i < header.size(); ++i) sql += i > 1 ? ", ?" : "?";
+    sql += ")";
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    while (!in.atEnd()) {
+        const QList<QByteArray> values = in.readLine().trimmed().split(',');
+        for (int i = 1; i < values.size(); ++i) {
+            if (values[i].isEmpty()) sqlite3_bind_null(insert, i);
+            else sqlite3_bind_text(insert, i, values[i].constData(), values[i].size(), SQLITE_STATIC);
+        }
+        if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(insert);
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    const double seconds = secondsSince(start);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,13 +92,13 @@ int main(int argc, char** argv) {
     }
     const double megabytes = argc > 2 ? std::atof(argv[2]) : 100.0;
     QTemporaryDir root;
-    QDir(root.path()).mkpath(QStringLiteral("Data"));
-    const QString dbPath = root.filePath(QStringLiteral("Data/OVMLEA.db"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), dbPath)) {
-        std::fprintf(stderr, "cannot copy %s\n", argv[1]);
+    QString dbPath;
+    try {
+        dbPath = bench::copyWorkingDatabase(QString::fromLocal8Bit(argv[1]), root.path());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    QFile::setPermissions(dbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     createGlobalParam();
     gParam().BasePath = root.path();
     gParam().CountyID = kCounty;
@@ -103,6 +145,16 @@ int main(int argc, char** argv) {
                          {Variant(kCounty), Variant(kFirstDistrict + d), Variant(QStringLiteral("Bench District %1").arg(d))});
         t.commit();
     }
+    double raw = 0;
+    try {
+        const QString rawDb = root.filePath(QStringLiteral("raw.db"));
+        QFile::copy(dbPath, rawDb);
+        raw = rawImport(rawDb, file);
+        QFile::remove(rawDb);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "raw SQLite: %s\n", e.what());
+        return 1;
+    }
     const double before = peakMegabytes();
     std::printf("file: %.1f MB, %d rows of ATT_SD (peak memory before the import %.0f MB)\n",
                 static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0), districts, before);
@@ -127,6 +179,12 @@ int main(int argc, char** argv) {
     std::printf("save:  %8.2f s  (copied %lld, overwritten %lld, skipped %lld)\n", save, saved.copied, saved.overwritten,
                 saved.skipped);
     std::printf("total: %8.2f s, peak memory %.0f MB\n", check + save, peakMegabytes());
+    const std::string size = std::to_string(static_cast<int>(megabytes + 0.5)) + " MB";
+    std::printf("raw SQLite: the file read and its rows inserted in one transaction: %.2f s\n", raw);
+    bench::limitRow(("ASCII import of a " + size + " file").c_str(), check + save, "s",
+                    "raw SQLite: file read, rows inserted", raw, 20.0);
+    bench::limitRow(("ASCII import of a " + size + " file: peak memory").c_str(), peakMegabytes(), "MB", "-", -1, 500.0);
+    if (argc > 3) conn.execute(QStringLiteral("VACUUM INTO ?"), {Variant(QString::fromLocal8Bit(argv[3]))});
     destroyGlobalAdoUtil();
     destroyGlobalParam();
     return 0;

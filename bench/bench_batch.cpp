@@ -1,11 +1,14 @@
 // Times the district and county revenue-limit batches over a generated county
-// of 500 LEAs, against the same number of plain SQLite reads and writes of the
-// worksheet rows (the physical limit of a batch that reads and stores them).
+// of 500 LEAs, against plain SQLite reads and writes of the same worksheet
+// rows: through the C API, one prepared read and one prepared whole-row write
+// per table, in one transaction (the physical limit of a batch that reads and
+// stores them).
 //
 // Usage: pd_bench_batch <program folder> [districts]
 //   the program folder holds Data/OVMLEA.db; the database is copied, never
 //   changed. districts defaults to 499 (with the county office, 500 LEAs).
 
+#include "BenchCommon.h"
 #include "batch/RevenueLimitBatch.h"
 #include "calculation_server/clsCalculate.h"
 #include "foundation/clsGlobalParam.h"
@@ -53,27 +56,73 @@ void fillCounty(db::Connection& c, int districts) {
     t.commit();
 }
 
-// The same number of keyed reads and whole-row writes of the worksheet tables.
-double plainReadsAndWrites(db::Connection& c, int leas) {
+void check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// Every worksheet row the batches store, read by its key and written back
+// whole, with the C API: the district steps' tables for each district, every
+// step's table for the county office.
+double plainReadsAndWrites(const QString& path, int districts) {
     QStringList tables;
     for (const auto* steps : {&batch::DistrictSteps(), &batch::CountySteps()})
         for (const batch::BatchStep& s : *steps)
-            if (s.table) tables << QString::fromLatin1(s.table);
+            if (s.table && !tables.contains(QString::fromLatin1(s.table))) tables << QString::fromLatin1(s.table);
+    const int districtTables = static_cast<int>(batch::DistrictSteps().size());
+    sqlite3* db = bench::openRawDatabase(path);
+    struct Table { sqlite3_stmt* read = nullptr; sqlite3_stmt* write = nullptr; };
+    std::vector<Table> prepared;
+    for (const QString& table : tables) {
+        Table t;
+        const std::string name = table.toStdString();
+        check(sqlite3_prepare_v2(db, ("SELECT * FROM " + name + " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                                      "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 AND COUNTY_ID = ?").c_str(),
+                                 -1, &t.read, nullptr),
+              db, "prepare read");
+        std::string columns, marks;
+        for (int c = 0; c < sqlite3_column_count(t.read); ++c) {
+            columns += std::string(c ? ", " : "") + "\"" + sqlite3_column_name(t.read, c) + "\"";
+            marks += c ? ", ?" : "?";
+        }
+        check(sqlite3_prepare_v2(db, ("INSERT OR REPLACE INTO " + name + " (" + columns + ") VALUES (" + marks + ")").c_str(),
+                                 -1, &t.write, nullptr),
+              db, "prepare write");
+        prepared.push_back(t);
+    }
     const auto start = Clock::now();
-    for (int i = 0; i <= leas; ++i) {
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    int rows = 0;
+    for (int i = 0; i <= districts; ++i) {
         const int id = kCounty * 10000 + i;
-        for (const QString& table : tables.mid(0, i == 0 ? tables.size() : 12)) {
-            db::Transaction t(c);
-            c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
-                                    "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 AND COUNTY_ID = ?").arg(table),
-                     {Variant(kYear), Variant(kPeriod), Variant(id), Variant(kCounty)});
-            c.execute(QStringLiteral("INSERT OR REPLACE INTO %1 (FISCAL_YEAR, PERIOD_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                                     "COUNTY_ID, CERT_KEY) VALUES (?, ?, ?, 0, ?, 1)").arg(table),
-                      {Variant(kYear), Variant(kPeriod), Variant(id), Variant(kCounty)});
-            t.commit();
+        const int count = i == 0 ? static_cast<int>(prepared.size()) : std::min<int>(districtTables, prepared.size());
+        for (int n = 0; n < count; ++n) {
+            Table& t = prepared[n];
+            sqlite3_bind_int(t.read, 1, kYear);
+            sqlite3_bind_int(t.read, 2, kPeriod);
+            sqlite3_bind_int(t.read, 3, id);
+            sqlite3_bind_int(t.read, 4, kCounty);
+            const int rc = sqlite3_step(t.read);
+            check(rc, db, "read");
+            if (rc == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(t.read); ++c)
+                    sqlite3_bind_value(t.write, c + 1, sqlite3_column_value(t.read, c));
+                check(sqlite3_step(t.write), db, "write");
+                sqlite3_reset(t.write);
+                ++rows;
+            }
+            sqlite3_reset(t.read);
         }
     }
-    return secondsSince(start);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    const double seconds = secondsSince(start);
+    for (Table& t : prepared) {
+        sqlite3_finalize(t.read);
+        sqlite3_finalize(t.write);
+    }
+    sqlite3_close(db);
+    std::printf("plain SQLite: %d worksheet rows read and written back\n", rows);
+    return seconds;
 }
 
 }  // namespace
@@ -86,10 +135,11 @@ int main(int argc, char** argv) {
     }
     const int districts = argc > 2 ? std::atoi(argv[2]) : 499;
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + "/Data");
-    const QString db = dir.path() + "/Data/OVMLEA.db";
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]) + "/Data/OVMLEA.db", db)) {
-        std::fprintf(stderr, "cannot copy the working database\n");
+    QString db;
+    try {
+        db = bench::copyWorkingDatabase(QString::fromLocal8Bit(argv[1]) + "/Data/OVMLEA.db", dir.path());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     createGlobalParam();
@@ -115,13 +165,18 @@ int main(int argc, char** argv) {
     run.CountyProcess();
     const double county = secondsSince(start);
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    const double plain = plainReadsAndWrites(c, districts);
+    double plain = 0;
+    try {
+        plain = plainReadsAndWrites(db, districts);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "plain SQLite: %s\n", e.what());
+        return 1;
+    }
     std::printf("LEAs: %d (%d districts, 1 county office), worksheets: %d\n", districts + 1, districts,
                 districts * 12 + 8);
-    std::printf("district batch: %.3f s\ncounty batch:   %.3f s\nbatches total:  %.3f s (goal: under 1 s), "
-                "processor time %.3f s\n",
-                district, county, district + county, cpu);
-    std::printf("plain SQLite reads and writes of the same rows: %.3f s\n", plain);
+    std::printf("district batch: %.3f s, county batch: %.3f s, processor time %.3f s\n", district, county, cpu);
+    const std::string figure = "revenue-limit batches, " + std::to_string(districts + 1) + " LEAs";
+    bench::ratioRow(figure.c_str(), district + county, "s", "plain SQLite, same rows, one transaction", plain, 1.5);
     destroyGlobalAdoUtil();
     destroyGlobalParam();
     return 0;

@@ -1,13 +1,19 @@
-// Times the certified export and the ASCII export of a county of 500 school
-// districts with every district form filled, against a plain VACUUM INTO of
-// the same database (the physical limit of the copy the export starts with).
+// Times the certified export of counties of 500 and 2,000 school districts
+// with every district form filled, against a plain VACUUM INTO of the same
+// database followed by sealing the copy (the physical limit of the copy and
+// the encryption the export makes); the certified import of the larger
+// county's file against a VACUUM INTO followed by unsealing it; and the ASCII
+// export of one form against the VACUUM INTO.
 //
-// Usage: pd_bench_export <working database> [districts]
+// Usage: pd_bench_export <working database> [districts...]
 //   the working database is the program folder's Data/OVMLEA.db; it is copied,
-//   never changed. districts defaults to 500.
+//   never changed. The districts default to 500 and 2000.
 
+#include "BenchCommon.h"
 #include "exchange/AsciiExport.h"
 #include "exchange/CertifiedExport.h"
+#include "exchange/CertifiedImport.h"
+#include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SealedFile.h"
@@ -50,6 +56,12 @@ ProgramList fillCounty(db::Connection& c, int districts) {
         const QString table = f[2].toString();
         const SqlResult cols = queryRows(c, "SELECT name, type, \"notnull\" FROM pragma_table_info(?)", {Variant(table)});
         if (cols.empty()) continue;
+        // The certified import finds rows by the primary key: a table with a
+        // unique index in its place cannot be merged, so it is left out.
+        if (c.scalar("SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", {Variant(table)}).toLong() == 0) {
+            std::printf("left out: %s (no primary key)\n", qPrintable(table));
+            continue;
+        }
         QStringList names, marks;
         for (const auto& col : cols.rows) names << db::detail::quoteIdent(col[0].toString()), marks << "?";
         const QString insert = "INSERT INTO " + db::detail::quoteIdent(table) + " (" + names.join(',') + ") VALUES (" +
@@ -64,8 +76,12 @@ ProgramList fillCounty(db::Connection& c, int districts) {
                 else if (n == "COUNTY_ID" || n == "RES_COUNTY_ID") p.emplace_back(kCounty);
                 else if (n == "SCHOOL_DISTRICT_ID" || n == "RES_SCHOOL_DISTRICT_ID") p.emplace_back(kCounty * 1000 + d);
                 else if (n == "SCHOOL_ID") p.emplace_back(0);
-                else if (type.startsWith("TEXT") || type.startsWith("MEMO") || type.startsWith("LONGTEXT"))
-                    p.emplace_back(QString("value %1").arg(d));
+                else if (type.startsWith("TEXT") || type.startsWith("MEMO") || type.startsWith("LONGTEXT")) {
+                    // Within the column's width, as the import checks.
+                    const int open = type.indexOf('('), width = open < 0 ? 0 : type.mid(open + 1).chopped(1).toInt();
+                    const QString text = QString("value %1").arg(d);
+                    p.emplace_back(width > 0 ? text.right(width) : text);
+                }
                 else if (type.startsWith("DATE")) p.emplace_back(QDateTime(QDate(2002, 12, 1), QTime(9, 0)));
                 else p.emplace_back(d * 1.25);
             }
@@ -82,26 +98,19 @@ ProgramList fillCounty(db::Connection& c, int districts) {
     return programs;
 }
 
-}  // namespace
+struct Times {
+    double vacuum = 1e9, seal = 1e9, unseal = 1e9, exported = 1e9, ascii = 1e9, imported = -1;
+};
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: pd_bench_export <working database> [districts]\n");
-        return 2;
-    }
-    const int districts = argc > 2 ? std::atoi(argv[2]) : 500;
+// Fills a county of the given size in a scratch copy of the working database
+// and times its exports (best of three runs); with import, also the certified
+// import of the file into the same database (every row overwritten).
+Times timeCounty(const QString& workingDb, int districts, bool import) {
     QTemporaryDir root;
-    QDir(root.path()).mkpath("Data");
     QDir(root.path()).mkpath("Export");
-    const QString dbPath = root.filePath("Data/OVMLEA.db");
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), dbPath)) {
-        std::fprintf(stderr, "cannot copy %s\n", argv[1]);
-        return 2;
-    }
-    QFile(dbPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString dbPath = bench::copyWorkingDatabase(workingDb, root.path());
     db::Connection working;
-    working.open(dbPath);
+    bench::openDatabase(working, dbPath);
     const ProgramList programs = fillCounty(working, districts);
     std::printf("county of %d districts, %zu district forms filled; database %.1f MiB\n", districts, programs.size(),
                 QFileInfo(dbPath).size() / 1048576.0);
@@ -111,15 +120,20 @@ int main(int argc, char** argv) {
         leas.push_back({QString::number(kCounty * 1000 + d), "0000000", "", "", QString::number(kCounty), "No", "3", "",
                         ""});
 
-    double best[4] = {1e9, 1e9, 1e9, 1e9};
+    Times best;
+    QString certified;
     for (int run = 0; run < 3; ++run) {
         const QString plain = root.filePath(QString("plain%1.db").arg(run));
         auto t = Clock::now();
         working.execute("VACUUM INTO ?", {Variant(plain)});
-        best[0] = std::min(best[0], secondsSince(t));
+        best.vacuum = std::min(best.vacuum, secondsSince(t));
         t = Clock::now();
         db::sealed::sealFile(plain, plain + ".sealed", "bench password");
-        best[3] = std::min(best[3], secondsSince(t));
+        best.seal = std::min(best.seal, secondsSince(t));
+        QFile::remove(plain);
+        t = Clock::now();
+        db::sealed::unsealFile(plain + ".sealed", plain, "bench password");
+        best.unseal = std::min(best.unseal, secondsSince(t));
         QFile::remove(plain);
         QFile::remove(plain + ".sealed");
 
@@ -139,14 +153,13 @@ int main(int argc, char** argv) {
         r.password = "bench password";
         t = Clock::now();
         const CertifiedExportResult res = runCertifiedExport(r, working);
-        best[1] = std::min(best[1], secondsSince(t));
-        if (res.outcome != CertifiedExportResult::Outcome::Exported) {
-            std::fprintf(stderr, "certified export: %s\n", qPrintable(res.message + res.log.left(400)));
-            return 1;
-        }
+        best.exported = std::min(best.exported, secondsSince(t));
+        if (res.outcome != CertifiedExportResult::Outcome::Exported)
+            throw std::runtime_error("certified export: " + (res.message + res.log.left(400)).toStdString());
         if (run == 0) std::printf("certified file %.1f MiB, %d pairs\n", QFileInfo(res.filePath).size() / 1048576.0,
                                   res.exportedPairs);
-        QFile::remove(res.filePath);
+        if (!certified.isEmpty()) QFile::remove(certified);
+        certified = res.filePath;
 
         AsciiExportRequest a;
         a.program = programs.front();
@@ -156,16 +169,74 @@ int main(int argc, char** argv) {
         a.path = root.filePath("Export/ascii.txt");
         t = Clock::now();
         const AsciiExportResult ar = writeAsciiFormFile(a, working);
-        best[2] = std::min(best[2], secondsSince(t));
-        if (!ar.completed) {
-            std::fprintf(stderr, "ascii export: %s\n", qPrintable(ar.message));
-            return 1;
-        }
+        best.ascii = std::min(best.ascii, secondsSince(t));
+        if (!ar.completed) throw std::runtime_error("ascii export: " + ar.message.toStdString());
     }
-    std::printf("VACUUM INTO (physical limit): %8.3f s\n", best[0]);
-    std::printf("sealing the whole database:    %8.3f s  (the password's key derivation included)\n", best[3]);
-    std::printf("certified export:              %8.3f s  (%.1fx the copy)\n", best[1], best[1] / best[0]);
-    std::printf("ASCII export of %s:   %8.3f s  (%.1fx the copy)\n", qPrintable(programs.front().formName), best[2],
-                best[2] / best[0]);
+    if (import) {
+        ImportScope s;
+        s.year = 2002;
+        s.period = 1;
+        s.logonUserGroup = 2;
+        s.county = kCounty;
+        s.district = kCounty * 1000;
+        const auto t = Clock::now();
+        CertifiedSource source;
+        if (source.open(certified, "bench password") != CertifiedSource::Failure::None)
+            throw std::runtime_error("certified import: the file cannot be opened");
+        if (!acceptCertifiedFile(source.conn(), working, s)) {
+            // The values that do not fit tell why a generated county is refused.
+            for (const ExportProgram& p : programs) {
+                const QString fault = importedTableFault(source.conn(), working, p.formName);
+                if (!fault.isEmpty()) std::fprintf(stderr, "%s: %s\n", qPrintable(p.formName), qPrintable(fault));
+            }
+            throw std::runtime_error("certified import: the file was refused");
+        }
+        const MergeResult merged = mergeCertifiedFile(source.conn(), working, s, QDateTime::currentDateTime(),
+                                                      [](const QString&, const QString&) { return 1; });
+        source.close();
+        if (!merged.ok) throw std::runtime_error("certified import: " + merged.error.toStdString());
+        best.imported = secondsSince(t);
+        std::printf("certified import: %d rows copied, %d overwritten\n", merged.copied, merged.overwritten);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: pd_bench_export <working database> [districts...]\n");
+        return 2;
+    }
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {500, 2000};
+    try {
+        std::vector<Times> times;
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            times.push_back(timeCounty(QString::fromLocal8Bit(argv[1]), sizes[i], i + 1 == sizes.size()));
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const Times& t = times[i];
+            const std::string n = std::to_string(sizes[i]);
+            bench::ratioRow(("certified export, " + n + " districts").c_str(), t.exported, "s",
+                            "VACUUM INTO + sealing", t.vacuum + t.seal, 2.0);
+            std::printf("%d districts: ASCII export of one form %.3f s (%.1fx the VACUUM INTO)\n", sizes[i], t.ascii,
+                        t.ascii / t.vacuum);
+            if (i > 0) {
+                // Linear in districts: the time per district of the larger
+                // county against that of the smallest.
+                const double per = t.exported / sizes[i], first = times[0].exported / sizes[0];
+                bench::ratioRow(("certified export per district, " + n + " vs " + std::to_string(sizes[0])).c_str(),
+                                per * 1000, "ms", "the same per district of the smallest county", first * 1000, 1.25);
+            }
+            if (t.imported >= 0)
+                bench::ratioRow(("certified import, " + n + " districts").c_str(), t.imported, "s",
+                                "VACUUM INTO + unsealing", t.vacuum + t.unseal, 3.0);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

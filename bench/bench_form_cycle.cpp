@@ -12,11 +12,12 @@
 // rows in one transaction, twice, and empties and fills the error log as the
 // check does. Each side runs a few warm-up cycles, then the timed cycles;
 // the best and the median count. Prints the times and the ratio against the
-// goal of a whole cycle under 20 ms.
+// goal of a whole cycle under 15 ms (median).
 //
 // Usage: pd_bench_form [program folder [cycles]]   (default: the build's bin
 // folder, 40 timed cycles; a profiler run takes a few)
 
+#include "BenchCommon.h"
 #include "edit_check/ServerClient.h"
 #include "edit_check/rptErrorLog.h"
 #include "forms/district_attendance/ctlATT_SD_1.h"
@@ -51,7 +52,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmUp = 5;
 constexpr int kDefaultCycles = 40;
-constexpr double kGoalMs = 20.0;
+constexpr double kGoalMs = 15.0;
 
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -150,7 +151,7 @@ const char* kKeyWhere = " WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99203 AN
 
 Raw openRaw(const QString& path) {
     Raw r;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &r.db, SQLITE_OPEN_READWRITE, nullptr), r.db, "open");
+    r.db = pd::bench::openRawDatabase(path);
     prepare(r, std::string("SELECT * FROM ATT_SD") + kKeyWhere, &r.read);
     for (int c = 0; c < sqlite3_column_count(r.read); ++c) r.columns.emplace_back(sqlite3_column_name(r.read, c));
     std::string set;
@@ -233,13 +234,8 @@ int main(int argc, char** argv) {
     const QString built = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                    : QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath();
     QTemporaryDir folder;
-    QDir(folder.path()).mkpath("Data");
-    const QString db = folder.filePath("Data/OVMLEA.db");
-    if (!QFile::copy(built + "/Data/OVMLEA.db", db)) {
-        std::fprintf(stderr, "cannot copy %s/Data/OVMLEA.db\n", qPrintable(built));
-        return 1;
-    }
     try {
+        const QString db = pd::bench::copyWorkingDatabase(built + "/Data/OVMLEA.db", folder.path());
         pd::ui::MsgBoxScript::setHeadless(true);
         pd::report::setPrinterInstalledOverride(0);
         pd::rptErrorLog::setPreviewHook([](pd::rptErrorLog&) {});
@@ -278,9 +274,10 @@ int main(int argc, char** argv) {
                     "check %.2f  close %.2f\n",
                     cycles, pick(&Steps::open), pick(&Steps::fill), pick(&Steps::save), pick(&Steps::check),
                     pick(&Steps::close));
-        std::printf("whole cycle: median %.2f ms, best %.2f ms; raw SQLite %.3f ms; ratio %.1fx; goal < %.0f ms: %s\n",
-                    med, best, rawMed, med / rawMed, kGoalMs, med < kGoalMs ? "met" : "NOT met");
-        return med < kGoalMs ? 0 : 2;
+        std::printf("whole cycle: median %.2f ms, best %.2f ms; raw SQLite median %.3f ms\n", med, best, rawMed);
+        pd::bench::limitRow("district attendance form cycle (median)", med, "ms", "raw SQLite, same rows", rawMed,
+                            kGoalMs);
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench failed: %s\n", e.what());
         return 1;

@@ -3,12 +3,14 @@
 //       of each, write the changes back in one batch;
 //   (b) certificate keys of 100,000 rows: the CRC-32 of the concatenated text
 //       of each row's columns.
-// Prints each time and the ratio layer/raw against the goal "within 2x".
+// Prints each time and the ratio layer/raw against its goal: within 1.1x for
+// the wide table, within 2x for the certificate keys.
 // Each side runs kRuns times, the two sides taking turns to go first (so that
 // neither always meets a cold or a warm heap), and the best time of each counts.
 //
 // Usage: pd_bench [scale]   (scale 1 by default; 0.1 runs a tenth of the rows)
 
+#include "BenchCommon.h"
 #include "foundation/clsMyCRC32.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -47,13 +49,7 @@ void check(int rc, sqlite3* db, const char* what) {
         throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-sqlite3* openRaw(const QString& path) {
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) throw std::runtime_error("cannot open " + path.toStdString());
-    return db;
-}
+sqlite3* openRaw(const QString& path) { return pd::bench::openRawDatabase(path, true); }
 
 void execRaw(sqlite3* db, const std::string& sql) {
     char* err = nullptr;
@@ -121,7 +117,7 @@ constexpr double kC03 = 7.0;
 
 double wideLayer(const QString& path, double* openMs) {
     pd::db::Connection conn;
-    conn.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False");
+    pd::bench::openDatabase(conn, path);
     const auto t0 = Clock::now();
     pd::db::Recordset rs;
     rs.open("SELECT * FROM FORM_WIDE", conn);
@@ -246,7 +242,7 @@ void createCertTable(const QString& path, int rows) {
 // Sum of the row keys (as unsigned) so the two runs can be compared.
 unsigned long long certLayer(const QString& path, double* ms) {
     pd::db::Connection conn;
-    conn.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False");
+    pd::bench::openDatabase(conn, path);
     const pd::clsMyCRC32 crc;
     unsigned long long sum = 0;
     const auto t0 = Clock::now();
@@ -306,10 +302,8 @@ unsigned long long certRaw(const QString& path, double* ms) {
     return sum;
 }
 
-void report(const char* what, double layerMs, double rawMs) {
-    const double ratio = rawMs > 0 ? layerMs / rawMs : 0.0;
-    std::printf("  %-34s layer %9.1f ms   raw %9.1f ms   ratio %5.2f  (goal: within 2x) %s\n", what,
-                layerMs, rawMs, ratio, ratio <= 2.0 ? "ok" : "SLOWER THAN GOAL");
+void report(const char* what, double layerMs, double rawMs, double goal) {
+    pd::bench::ratioRow(what, layerMs, "ms", "raw SQLite, same statements", rawMs, goal);
 }
 
 }  // namespace
@@ -356,8 +350,8 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        report("read", layerOpen, rawOpen);
-        report("read + change + write back", layerMs, rawMs);
+        report("record set: read 10,000 wide rows", layerOpen, rawOpen, 1.1);
+        report("record set: read, change, write back", layerMs, rawMs, 1.1);
         if (wideChecksum(wideLayerDb) != wideChecksum(wideRawDb))
             std::printf("  WARNING: the two runs left different values\n");
 
@@ -381,7 +375,7 @@ int main(int argc, char** argv) {
             certRawMs = std::min(certRawMs, raw);
             same = same && a == b;
         }
-        report("read + format + CRC-32", certLayerMs, certRawMs);
+        report("record set: certificate keys (CRC-32)", certLayerMs, certRawMs, 2.0);
         if (!same) std::printf("  WARNING: the two runs computed different keys\n");
 
         std::printf("total run %.1f s\n", msSince(total0) / 1000.0);

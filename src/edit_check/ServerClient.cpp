@@ -6,7 +6,7 @@
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
-#include "platform/components/ComponentLoader.h"
+#include "server_interfaces/ServerLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
@@ -47,7 +47,7 @@ CalculateFactory& calculateFactory() {
 std::unique_ptr<srv::_clsValidate> createValidateServer(const QString& classId) {
     try {
         if (validateFactory()) return validateFactory()(classId);
-        return sys::ComponentLoader::createValidate(classId);
+        return srv::ServerLoader::createValidate(classId);
     } catch (...) {
         return nullptr;
     }
@@ -56,7 +56,7 @@ std::unique_ptr<srv::_clsValidate> createValidateServer(const QString& classId) 
 std::unique_ptr<srv::_clsCalculate> createCalculateServer(const QString& classId) {
     try {
         if (calculateFactory()) return calculateFactory()(classId);
-        return sys::ComponentLoader::createCalculate(classId);
+        return srv::ServerLoader::createCalculate(classId);
     } catch (...) {
         return nullptr;
     }

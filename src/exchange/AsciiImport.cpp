@@ -709,12 +709,6 @@ const std::set<int> kSchoolLevelForms{41, 45, 47, 48, 49, 50, 55, 95, 100, 101, 
 const std::set<int> kSchoolInLeaClause{41, 45, 48, 49, 50, 55, 100, 101, 102};
 const std::set<int> kSchoolStatusRows{41, 45, 47, 48, 49, 50, 55, 100, 101, 102};
 
-struct KeyCondition {
-    QString where;      // "A = ? AND B = ?"
-    db::Params params;
-    QString shown;      // the record text of the question
-};
-
 QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
     QStringList keys;
     for (const QString& k : order)
@@ -723,60 +717,105 @@ QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
     return keys;
 }
 
-KeyCondition keyCondition(const AsciiTable& t, std::size_t r, const QStringList& keys) {
-    KeyCondition k;
-    for (const QString& c : keys) {
-        const Variant v = t.value(r, c);
-        if (!k.where.isEmpty()) {
-            k.where += QStringLiteral(" AND ");
-            k.shown += QStringLiteral(" and ");
+// Finds, removes and writes the rows of one table by their key. Its statements
+// are made once for the whole save and kept prepared by the connection; the
+// certificate key of a row is computed on a record set opened once.
+class TableWriter {
+public:
+    TableWriter(db::Connection& conn, const QString& table, const QStringList& keys, bool keepCertKey)
+        : m_conn(conn), m_table(table), m_keys(keys), m_keepCertKey(keepCertKey) {
+        QString where;
+        for (const QString& c : keys)
+            where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(c) + QStringLiteral(" = ?");
+        const QString qt = quotedProgramName(table);
+        m_existsSql = QStringLiteral("SELECT 1 FROM ") + qt + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1");
+        m_deleteSql = QStringLiteral("DELETE FROM ") + qt + QStringLiteral(" WHERE ") + where;
+        m_rs.open(QStringLiteral("SELECT * FROM ") + qt + QStringLiteral(" WHERE 1 <> 1"), conn);
+        QStringList names, marks;
+        for (int i = 0; i < m_rs.fieldCount(); ++i) {
+            const QString name = m_rs.fieldInfo(i).name;
+            names << quotedProgramName(name);
+            marks << QStringLiteral("?");
+            if (name == kCertKey) m_certKey = i;
         }
-        k.where += quotedProgramName(c) + QStringLiteral(" = ?");
-        k.params.push_back(v);
-        const auto f = kFragments.find(c);
-        const QString frag = f != kFragments.end() ? f->second : QLatin1Char(' ') + c + QStringLiteral(" = ");
-        const QString text = vb::strOrEmpty(v);
-        k.shown += frag.endsWith(QLatin1Char('\'')) ? frag + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-                                                    : frag + text;
+        m_insertSql = QStringLiteral("INSERT INTO ") + qt + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    return k;
-}
 
-bool exists(db::Connection& conn, const QString& table, const KeyCondition& k) {
-    const Variant v = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + k.where +
-                                      QStringLiteral(" LIMIT 1"),
-                                  k.params);
-    return !v.isEmpty() && !v.isNull();
-}
-
-// Deletes the stored record (when there is one) and inserts the row whole;
-// CERT_KEY from the file (keepCertKey, when the file gives one) or computed
-// over the stored row.
-void writeRow(db::Connection& conn, const AsciiTable& t, std::size_t r, const KeyCondition& k, bool keepCertKey, bool stored) {
-    if (keepCertKey && t.value(r, kCertKey).isNull()) keepCertKey = false;
-    if (stored)
-        conn.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE ") + k.where, k.params);
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(t.table) + QStringLiteral(" WHERE 1 <> 1"), conn);
-    rs.addNew();
-    for (std::size_t i = 0; i < t.fields.size(); ++i) {
-        const Variant& v = t.rows[r][i];
-        if (t.fields[i].name == kCertKey && !keepCertKey) continue;
-        rs.field(static_cast<int>(i)).setValue(v);
+    // The row's key values, in the order of the keys.
+    const db::Params& keyParams(const AsciiTable& t, std::size_t r) {
+        if (m_keyIndex.empty())
+            for (const QString& c : m_keys) m_keyIndex.push_back(t.index(c));
+        m_params.clear();
+        for (int i : m_keyIndex) m_params.push_back(i < 0 ? Variant::null() : t.rows[r][static_cast<std::size_t>(i)]);
+        return m_params;
     }
-    rs.update();
-    if (!keepCertKey) certkey::setKeys(t.table.toUpper(), rs, true);
-    rs.updateBatch(&conn);
-}
+
+    bool exists(const AsciiTable& t, std::size_t r) {
+        const Variant v = m_conn.scalar(m_existsSql, keyParams(t, r));
+        return !v.isEmpty() && !v.isNull();
+    }
+
+    // The record text of the overwrite question.
+    QString shown(const AsciiTable& t, std::size_t r) const {
+        QString text;
+        for (const QString& c : m_keys) {
+            if (!text.isEmpty()) text += QStringLiteral(" and ");
+            const auto f = kFragments.find(c);
+            const QString frag = f != kFragments.end() ? f->second : QLatin1Char(' ') + c + QStringLiteral(" = ");
+            const QString value = vb::strOrEmpty(t.value(r, c));
+            text += frag.endsWith(QLatin1Char('\''))
+                        ? frag + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
+                        : frag + value;
+        }
+        return text;
+    }
+
+    // Deletes the stored record (when there is one) and inserts the row whole;
+    // CERT_KEY from the file (when the table keeps it and the file gives one)
+    // or computed over the row.
+    void write(const AsciiTable& t, std::size_t r, bool stored) {
+        const bool keepCertKey = m_keepCertKey && m_certKey >= 0 && !t.rows[r][static_cast<std::size_t>(m_certKey)].isNull();
+        if (stored) m_conn.execute(m_deleteSql, keyParams(t, r));
+        m_rs.addNew();
+        for (std::size_t i = 0; i < t.fields.size(); ++i) {
+            if (static_cast<int>(i) == m_certKey && !keepCertKey) continue;
+            m_rs.setCell(static_cast<int>(i), t.rows[r][i]);
+        }
+        m_rs.update();
+        if (!keepCertKey) certkey::setKeys(m_table.toUpper(), m_rs, true);
+        m_params.clear();
+        for (int i = 0; i < m_rs.fieldCount(); ++i) m_params.push_back(m_rs.cell(i));
+        m_rs.cancelBatch();
+        m_conn.execute(m_insertSql, m_params);
+    }
+
+private:
+    db::Connection& m_conn;
+    QString m_table;
+    QStringList m_keys;
+    bool m_keepCertKey;
+    int m_certKey = -1;
+    QString m_existsSql, m_deleteSql, m_insertSql;
+    db::Recordset m_rs;
+    std::vector<int> m_keyIndex;
+    db::Params m_params;
+};
 
 std::int16_t saturate(long n) { return static_cast<std::int16_t>(std::min<long>(n, 32767)); }
 
-void clearChecks(db::Connection& conn, const Variant& year, const Variant& period, const Variant& county, int formNo,
-                 const Variant& district, const std::optional<Variant>& school) {
+void clearChecks(db::Connection& conn, const Variant& year, const Variant& period, const Variant& county,
+                 std::initializer_list<int> forms, const Variant& district, const std::optional<Variant>& school) {
+    QString marks;
+    db::Params p{year, period, county};
+    for (int f : forms) {
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        p.push_back(Variant(f));
+    }
+    p.push_back(district);
     QString sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = NULL "
-                                 "WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND FORM_NO = ? "
-                                 "AND SCHOOL_DISTRICT_ID = ?");
-    db::Params p{year, period, county, Variant(formNo), district};
+                                 "WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND FORM_NO IN (") +
+                  marks + QStringLiteral(") AND SCHOOL_DISTRICT_ID = ?");
     if (school) {
         sql += QStringLiteral(" AND SCHOOL_ID = ?");
         p.push_back(*school);
@@ -788,12 +827,21 @@ struct Lea {
     Variant year, period, county, district, school;
 };
 
-// Rows of table for the LEA (school compared when withSchool), in key order.
-std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& table, const Lea& lea, bool withSchool) {
+// The columns a group key reads: the sort columns and CERT_KEY.
+QString groupKeyColumns(const QString& sortOrder) {
+    QString columns;
+    for (const QString& c : sortColumns(sortOrder).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        columns += quotedProgramName(c.trimmed()) + QStringLiteral(", ");
+    return columns + quotedProgramName(kCertKey);
+}
+
+// The given columns of table's rows for the LEA (school compared when withSchool).
+std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& table, const QString& columns, const Lea& lea,
+                                       bool withSchool) {
     auto rs = std::make_unique<db::Recordset>();
     db::Params p{lea.year, lea.period, lea.county, lea.district};
     if (withSchool) p.push_back(lea.school);
-    rs->open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) +
+    rs->open(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quotedProgramName(table) +
                  QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") +
                  (withSchool ? QStringLiteral(" AND SCHOOL_ID = ?") : QString()),
              conn, p);
@@ -872,14 +920,14 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         std::vector<Lea> written;
         std::set<QString> writtenKeys;
         long long done = 0;
+        TableWriter mainWriter(conn, table, keys, wide);
         eachBlock(table, [&](const AsciiTable& main) {
             for (std::size_t r = 0; r < main.rows.size(); ++r) {
-                const KeyCondition k = keyCondition(main, r, keys);
-                const bool there = exists(conn, table, k);
+                const bool there = mainWriter.exists(main, r);
                 bool write;
                 if (there) {
                     if (standing != 1 && standing != 2) {
-                        standing = ask ? ask(QStringLiteral("Record for ") + k.shown +
+                        standing = ask ? ask(QStringLiteral("Record for ") + mainWriter.shown(main, r) +
                                                  QStringLiteral(" already exists. Do you want to Overwrite?"),
                                              QStringLiteral("Importing ASCII File - ") + display)
                                        : 7;
@@ -891,7 +939,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     (write ? copied : skipped)++;
                 }
                 if (write) {
-                    writeRow(conn, main, r, k, wide, there);
+                    mainWriter.write(main, r, there);
                     Lea l{main.value(r, "FISCAL_YEAR"), main.value(r, "PERIOD_ID"), main.value(r, "COUNTY_ID"),
                           main.value(r, "SCHOOL_DISTRICT_ID"), main.value(r, "SCHOOL_ID")};
                     if (l.school.isNull()) l.school = Variant(0);
@@ -917,13 +965,13 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             }
             const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
             if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
+            TableWriter writer(conn, further.table, fkeys, false);
             eachBlock(further.table, [&](const AsciiTable& rows) {
                 for (std::size_t r = 0; r < rows.rows.size(); ++r) {
                     // Each row is found and replaced by its own key.
-                    const KeyCondition k = keyCondition(rows, r, fkeys);
-                    const bool stored = exists(conn, further.table, k);
+                    const bool stored = writer.exists(rows, r);
                     (stored ? overwritten : copied)++;
-                    writeRow(conn, rows, r, k, false, stored);
+                    writer.write(rows, r, stored);
                 }
             });
         }
@@ -936,18 +984,29 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         const QStringList group = asciiGroupSections(table);
         clsGlobalParam sortCtx;
         const QDateTime now = QDateTime::currentDateTime();
+        // The sort orders of the keys and the group's tables, the same for every LEA.
+        // Only the columns a group key reads are read.
+        const QString mainSort = GetSortOrder(sortCtx, table.toUpper());
+        const QString mainColumns = groupKeyColumns(mainSort);
+        struct GroupTable {
+            QString table, sort, columns;
+        };
+        std::vector<GroupTable> groupTables;
+        for (const QString& g : group) {
+            const QString gt = tableNamed(conn, g);
+            const QString sort = GetSortOrder(sortCtx, g.toUpper());
+            if (!gt.isEmpty()) groupTables.push_back({gt, sort, groupKeyColumns(sort)});
+        }
         for (const Lea& lea : written) {
-            auto rs = leaRows(conn, table, lea, kSchoolInLeaClause.count(formNo) > 0);
-            std::int32_t key = certkey::groupKey(*rs, GetSortOrder(sortCtx, table.toUpper()));
+            auto rs = leaRows(conn, table, mainColumns, lea, kSchoolInLeaClause.count(formNo) > 0);
+            std::int32_t key = certkey::groupKey(*rs, mainSort);
             long count = rs->recordCount();
             if (!group.isEmpty()) {
                 QString keyText = key != 0 ? QString::number(key) : QString();
-                for (const QString& g : group) {
-                    const QString gt = tableNamed(conn, g);
-                    if (gt.isEmpty()) continue;
-                    auto grs = leaRows(conn, gt, lea, formNo != 26);
+                for (const GroupTable& g : groupTables) {
+                    auto grs = leaRows(conn, g.table, g.columns, lea, formNo != 26);
                     if (grs->recordCount() == 0) continue;
-                    const std::int32_t gk = certkey::groupKey(*grs, GetSortOrder(sortCtx, g.toUpper()));
+                    const std::int32_t gk = certkey::groupKey(*grs, g.sort);
                     count += grs->recordCount();
                     if (gk != 0) keyText += QString::number(gk);
                 }
@@ -971,16 +1030,16 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const std::int32_t period = lea.period.toLong();
             if (kSchoolLevelForms.count(formNo)) {
                 if (period == 2 && (formNo == 41 || formNo == 45 || formNo == 49 || formNo == 102))
-                    clearChecks(conn, lea.year, Variant(3), lea.county, formNo, lea.district, lea.school);
+                    clearChecks(conn, lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
                 if (period == 1 && formNo == 102) {
-                    clearChecks(conn, lea.year, Variant(2), lea.county, formNo, lea.district, lea.school);
-                    clearChecks(conn, lea.year, Variant(3), lea.county, formNo, lea.district, lea.school);
+                    clearChecks(conn, lea.year, Variant(2), lea.county, {formNo}, lea.district, lea.school);
+                    clearChecks(conn, lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
                 }
-                if (formNo == 45) clearChecks(conn, lea.year, lea.period, lea.county, 50, lea.district, lea.school);
+                if (formNo == 45) clearChecks(conn, lea.year, lea.period, lea.county, {50}, lea.district, lea.school);
             } else if (formNo == 21) {
-                for (int f : {110, 111, 112, 95}) clearChecks(conn, lea.year, lea.period, lea.county, f, lea.district, std::nullopt);
+                clearChecks(conn, lea.year, lea.period, lea.county, {110, 111, 112, 95}, lea.district, std::nullopt);
             } else if (formNo == 26) {
-                clearChecks(conn, lea.year, lea.period, lea.county, 95, lea.district, std::nullopt);
+                clearChecks(conn, lea.year, lea.period, lea.county, {95}, lea.district, std::nullopt);
             }
         }
         trans.commit();

@@ -306,7 +306,7 @@ bool BlankRun::printForm(const BlankLea& lea, const BlankForm& form) {
         rpt->layout().orientation = QPageLayout::Portrait;
     }
     rows->moveFirst();
-    printReport(*rpt);
+    printing::printReport(*rpt);
     m_printed << rpt->Name;
     yieldEvents();
     return true;
@@ -343,7 +343,7 @@ QString BlankRun::run(const std::vector<BlankLea>& leas, const std::vector<Blank
                         a.countyId = lea.countyId.toLong();
                         a.reportYear = m_rc.session.ReportYear;
                         a.reportPeriod = m_rc.mainCtx.ReportPeriod;
-                        a.fiscalYearCaption = fiscalYearCaption(m_rc.mainCtx);
+                        a.fiscalYearCaption = printing::fiscalYearCaption(m_rc.mainCtx);
                         a.periodText = m_rc.mainCtx.PeriodText;
                         a.countyName = lea.countyName;
                         a.districtName = lea.districtName;

@@ -112,7 +112,7 @@ void ReportLoop::printOne(const LoopLea& lea, const QString& formNo, clsGlobalPa
             a.countyId = ctx.CountyID;
             a.reportYear = ctx.ReportYear;
             a.reportPeriod = windowCtx.ReportPeriod;
-            a.fiscalYearCaption = fiscalYearCaption(windowCtx);
+            a.fiscalYearCaption = printing::fiscalYearCaption(windowCtx);
             a.periodText = windowCtx.PeriodText;
             a.countyName = ctx.CountyName;
             a.districtName = ctx.DistrictName;

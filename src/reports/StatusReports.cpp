@@ -202,7 +202,7 @@ std::unique_ptr<FormReport> runStatusReport(const ReportContext& rc, const Statu
     caption(*rpt, QStringLiteral("Section3"), QStringLiteral("lblVersion"),
             QString::number(rc.mainCtx.ReportYear) + QLatin1Char('-') + gVersionText);
     caption(*rpt, QStringLiteral("Section3"), QStringLiteral("label19"), titleLine(rc));
-    previewReport(*rpt);
+    printing::previewReport(*rpt);
     return rpt;
 }
 
@@ -339,7 +339,7 @@ CertExceptionOutcome runCertExceptionReport(const ReportContext& rc, db::Connect
         return CertExceptionOutcome::NoRecords;
     }
     rpt->bind(rows);
-    const QString fy = fiscalYearCaption(m);
+    const QString fy = printing::fiscalYearCaption(m);
     caption(*rpt, QStringLiteral("Section1"), QStringLiteral("lblFormName"), QStringLiteral("Certification Exception Report"));
     caption(*rpt, QStringLiteral("Section1"), QStringLiteral("lblFiscalYear"), fy);
     caption(*rpt, QStringLiteral("Section1"), QStringLiteral("lblperiod"), m.PeriodText);
@@ -372,7 +372,7 @@ CertExceptionOutcome runCertExceptionReport(const ReportContext& rc, db::Connect
         }
     }
     ShowWaitMsg(QString());
-    previewReport(*rpt);
+    printing::previewReport(*rpt);
     return CertExceptionOutcome::Previewed;
 }
 

@@ -781,7 +781,7 @@ void SummaryRun::setCommonCaptions(FormReport& rpt, const SummaryProgram& p) {
     setCaption(rpt, QStringLiteral("lblCountyID"), vb::format(s.CountyID, "00"));
     setCaption(rpt, QStringLiteral("lblCountyName"), QStringLiteral("County: ") + s.CountyName);
     setCaption(rpt, QStringLiteral("lblFormName"), p.title);
-    setCaption(rpt, QStringLiteral("LBLFISCALYEAR"), fiscalYearCaption(s));
+    setCaption(rpt, QStringLiteral("LBLFISCALYEAR"), printing::fiscalYearCaption(s));
     setCaption(rpt, QStringLiteral("LBLPERIOD"), m_rc.mainCtx.PeriodText);
     if (report::Control* v = rpt.control(QStringLiteral("Sec45"), QStringLiteral("lblVersion")))
         v->caption = QString::number(m_rc.mainCtx.ReportYear) + QLatin1Char('-') + gVersionText;
@@ -834,12 +834,12 @@ void SummaryRun::printProgram(const SummaryProgram& p) {
             setCommonCaptions(*rpt, p);
             if (c->captions) c->captions(*rpt, rs, m_rc);
             if (c->reportCaption)
-                rpt->layout().title = p.display + QStringLiteral(" \\ ") + fiscalYearCaption(m_rc.session) +
+                rpt->layout().title = p.display + QStringLiteral(" \\ ") + printing::fiscalYearCaption(m_rc.session) +
                                       QStringLiteral(" \\ ") + m_rc.mainCtx.PeriodText + QStringLiteral(" \\ County: ") +
                                       m_rc.mainCtx.CountyName + QStringLiteral(" \\ District: ") +
                                       m_rc.mainCtx.DistrictName;
             rs.moveFirst();
-            printReport(*rpt);
+            printing::printReport(*rpt);
             ++printedHere;
             ++m_printed;
             m_names << layoutName;

@@ -35,14 +35,14 @@ protected:
         printer->setOutputFileName(dir.file("printer.pdf"));
         report::setProgramPrinterProvider([this] { return printer.get(); });
         report::setPrinterInstalledOverride(1);
-        reports::setReportOutput({[this](FormReport& r) { printed << r.Name; },
+        printing::setReportOutput({[this](FormReport& r) { printed << r.Name; },
                                   [this](FormReport& r) {
                                       r.layout().renderToPdf(dir.file("preview.pdf"));
                                       previewed << r.layout().drawnTexts().join('\n');
                                   }});
     }
     void TearDown() override {
-        reports::setReportOutput({});
+        printing::setReportOutput({});
         report::setProgramPrinterProvider({});
         report::setPrinterInstalledOverride(-1);
         NavLeaTest::TearDown();

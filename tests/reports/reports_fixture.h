@@ -51,11 +51,11 @@ protected:
             p.layoutFaults = printoutLayoutFaults(r.layout());
             (preview ? previewed : out).push_back(p);
         };
-        reports::setReportOutput({[keep](FormReport& r) { keep(r, false); },
+        printing::setReportOutput({[keep](FormReport& r) { keep(r, false); },
                                   [keep](FormReport& r) { keep(r, true); }});
     }
     void TearDown() override {
-        reports::setReportOutput({});
+        printing::setReportOutput({});
         PrintingTest::TearDown();
     }
 

@@ -190,10 +190,10 @@ TEST_F(StatusTest, CertificationExceptionPrintsAnswersOneLeaAPage) {
 }
 
 TEST_F(StatusTest, ALandscapeJobLeavesTheProgramPrinterAsItWas) {
-    reports::setReportOutput({});
+    printing::setReportOutput({});
     printer->setPageOrientation(QPageLayout::Portrait);
     auto rpt = makeStatusLayout();
-    reports::printReport(*rpt);
+    printing::printReport(*rpt);
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_GT(QFileInfo(dir.file("printer.pdf")).size(), 0);
 }

@@ -4,7 +4,7 @@
 
 #include "servers_fixture.h"
 
-#include "platform/components/ComponentLoader.h"
+#include "server_interfaces/ServerLoader.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         sys::ComponentLoader::setProgramDir(test::serverProgramDir());
         QString error;
-        server = sys::ComponentLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
         ASSERT_NE(server, nullptr) << error.toStdString();
         dbPath = tmp.file("attcoe.db");
         test::buildCatalogDb(dbPath);

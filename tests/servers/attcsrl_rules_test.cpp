@@ -6,7 +6,7 @@
 
 #include "servers_fixture.h"
 
-#include "platform/components/ComponentLoader.h"
+#include "server_interfaces/ServerLoader.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -31,9 +31,9 @@ protected:
     void SetUp() override {
         sys::ComponentLoader::setProgramDir(test::serverProgramDir());
         QString error;
-        server = sys::ComponentLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
         ASSERT_NE(server, nullptr) << error.toStdString();
-        calc = sys::ComponentLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
+        calc = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
         ASSERT_NE(calc, nullptr) << error.toStdString();
 
         dbPath = tmp.file("attcsrl.db");

@@ -6,7 +6,7 @@
 
 #include "servers_fixture.h"
 
-#include "platform/components/ComponentLoader.h"
+#include "server_interfaces/ServerLoader.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         sys::ComponentLoader::setProgramDir(test::serverProgramDir());
         QString error;
-        validation = sys::ComponentLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
         ASSERT_NE(validation, nullptr) << error.toStdString();
         const QString path = tmp.file("basicaid.db");
         test::buildCatalogDb(path);

@@ -5,7 +5,7 @@
 
 #include "servers_fixture.h"
 
-#include "platform/components/ComponentLoader.h"
+#include "server_interfaces/ServerLoader.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ protected:
     void SetUp() override {
         sys::ComponentLoader::setProgramDir(test::serverProgramDir());
         QString error;
-        validation = sys::ComponentLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
         ASSERT_NE(validation, nullptr) << error.toStdString();
-        calculation = sys::ComponentLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
+        calculation = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
         ASSERT_NE(calculation, nullptr) << error.toStdString();
 
         const QString path = tmp.file("community.db");

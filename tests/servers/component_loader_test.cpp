@@ -1,10 +1,11 @@
 #include "servers_fixture.h"
 
-#include "platform/components/ComponentLoader.h"
+#include "server_interfaces/ServerLoader.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+using pd::srv::ServerLoader;
 using pd::sys::ComponentLoader;
 
 namespace {
@@ -22,10 +23,10 @@ protected:
 
 TEST_F(ComponentLoaderTest, CreatesBothServersByTheirClassNames) {
     QString error = "stale";
-    auto validate = ComponentLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+    auto validate = ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
     ASSERT_NE(validate, nullptr) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
-    auto calculate = ComponentLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
+    auto calculate = ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
     ASSERT_NE(calculate, nullptr) << error.toStdString();
 
     // Each object reaches its own library's module values.
@@ -44,7 +45,7 @@ TEST_F(ComponentLoaderTest, CreatesBothServersByTheirClassNames) {
     validate->setConnectionString("validation string");
 
     // A plain object of either class, created twice, works too.
-    auto again = ComponentLoader::createObject("Veritask2002_P2.clsValidate");
+    auto again = ServerLoader::createObject("Veritask2002_P2.clsValidate");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->ConnectionString(), "validation string");
 }
@@ -71,7 +72,7 @@ TEST_F(ComponentLoaderTest, RefusesWhatNamesNoServerWithAReason) {
     };
     for (const Case& c : cases) {
         QString error;
-        auto object = ComponentLoader::createObject(QString::fromLatin1(c.classId), &error);
+        auto object = ServerLoader::createObject(QString::fromLatin1(c.classId), &error);
         EXPECT_EQ(object, nullptr) << c.classId;
         EXPECT_TRUE(error.contains(QLatin1String(c.reasonPart))) << c.classId << ": " << error.toStdString();
     }
@@ -79,9 +80,9 @@ TEST_F(ComponentLoaderTest, RefusesWhatNamesNoServerWithAReason) {
 
 TEST_F(ComponentLoaderTest, TypedCreationRefusesTheOtherInterface) {
     QString error;
-    EXPECT_EQ(ComponentLoader::createCalculate("Veritask2002_P2.clsValidate", &error), nullptr);
+    EXPECT_EQ(ServerLoader::createCalculate("Veritask2002_P2.clsValidate", &error), nullptr);
     EXPECT_TRUE(error.contains("does not implement _clsCalculate")) << error.toStdString();
-    EXPECT_EQ(ComponentLoader::createValidate("Sumwright2002_P2.clsCalculate", &error), nullptr);
+    EXPECT_EQ(ServerLoader::createValidate("Sumwright2002_P2.clsCalculate", &error), nullptr);
     EXPECT_TRUE(error.contains("does not implement _clsValidate")) << error.toStdString();
 }
 
@@ -90,7 +91,7 @@ TEST_F(ComponentLoaderTest, LoadsOnlyFromTheProgramFolder) {
     ComponentLoader::setProgramDir(empty.path());
     EXPECT_EQ(ComponentLoader::programDir(), empty.path());
     QString error;
-    EXPECT_EQ(ComponentLoader::createObject("Veritask2002_P2.clsValidate", &error), nullptr);
+    EXPECT_EQ(ServerLoader::createObject("Veritask2002_P2.clsValidate", &error), nullptr);
     EXPECT_TRUE(error.contains("not installed")) << error.toStdString();
 
     ComponentLoader::setProgramDir(QString());

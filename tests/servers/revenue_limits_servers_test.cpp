@@ -8,7 +8,7 @@
 #include "ws_fixture.h"
 
 #include "calculation_server/CalculateSmallSchools.h"
-#include "platform/components/ComponentLoader.h"
+#include "server_interfaces/ServerLoader.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QFile>
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         sys::ComponentLoader::setProgramDir(test::serverProgramDir());
         QString error;
-        server = sys::ComponentLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
         ASSERT_NE(server, nullptr) << error.toStdString();
         const QString path = tmp.file("rl.db");
         test::buildCatalogDb(path);

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 
-#include "platform/components/ComponentLoader.h"
+#include "server_interfaces/ServerLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "validation_server/ErrorRows.h"

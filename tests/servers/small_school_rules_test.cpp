@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         sys::ComponentLoader::setProgramDir(test::serverProgramDir());
         QString error;
-        server = sys::ComponentLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
         ASSERT_NE(server, nullptr) << error.toStdString();
         dbPath = tmp.file("small.db");
         test::buildCatalogDb(dbPath);

@@ -15,7 +15,7 @@
 #include "printing/PrintState.h"
 #include "printing/ReportCaptions.h"
 #include "printing/ReportCatalog.h"
-#include "reports/ReportRun.h"
+#include "printing/ReportOutput.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
@@ -250,7 +250,7 @@ void fillCaptions(const Printout& p, const InfantFundingArgs& a, FormReport& rpt
 void output(const Printout& p, const InfantFundingArgs& a, FormReport& rpt, long count) {
     rpt.layout().orientation = QPageLayout::Portrait;
     if (!a.print) {
-        reports::previewReport(rpt);
+        printing::previewReport(rpt);
         return;
     }
     if (!report::printerInstalled() && !report::printsToPdfFile(report::programPrinter())) {
@@ -258,7 +258,7 @@ void output(const Printout& p, const InfantFundingArgs& a, FormReport& rpt, long
         return;
     }
     Time_Process();
-    reports::printReport(rpt);
+    printing::printReport(rpt);
     for (int i = 0; i < 3; ++i) letEventsRun();
     PrintLogText += QLatin1String(p.countTab) + QStringLiteral(" - Number of Record(s) Printed = ") +
                     QString::number(count) + QLatin1String(p.countEnd);

@@ -64,13 +64,15 @@ bool ComponentLoader::parseClassId(const QString& classId, QString* component, Q
     return true;
 }
 
-std::unique_ptr<srv::ServerObject> ComponentLoader::createObject(const QString& classId, QString* error) {
+ComponentLoader::Factory ComponentLoader::resolveFactory(const QString& classId, const char* factorySymbol,
+                                                         QString* error) {
+    Factory result;
     QString component, className;
     if (!parseClassId(classId, &component, &className)) {
         setError(error, QStringLiteral("'%1' is not a class identifier of the form "
                                        "<ComponentName>.<ClassName> (letters, digits and _ only)")
                             .arg(classId));
-        return nullptr;
+        return result;
     }
 
     const QString dir = programDir();
@@ -85,7 +87,7 @@ std::unique_ptr<srv::ServerObject> ComponentLoader::createObject(const QString& 
         } else {
             if (!QFileInfo(path).isFile()) {
                 setError(error, QStringLiteral("Component '%1' is not installed (no %2)").arg(component, path));
-                return nullptr;
+                return result;
             }
             const QByteArray file = QFile::encodeName(path);
             dlerror();
@@ -94,58 +96,24 @@ std::unique_ptr<srv::ServerObject> ComponentLoader::createObject(const QString& 
                 const char* why = dlerror();
                 setError(error, QStringLiteral("Component '%1' cannot be loaded: %2")
                                     .arg(component, QString::fromLocal8Bit(why ? why : "unknown reason")));
-                return nullptr;
+                return result;
             }
             loadedLibraries().insert(path, handle);
         }
     }
 
     dlerror();
-    auto factory = reinterpret_cast<PdCreateServerObjectFn>(dlsym(handle, PD_SERVER_FACTORY_SYMBOL));
-    if (!factory) {
+    void* symbol = dlsym(handle, factorySymbol);
+    if (!symbol) {
         setError(error, QStringLiteral("Component '%1' is no server library (it exports no %2)")
-                            .arg(component, QStringLiteral(PD_SERVER_FACTORY_SYMBOL)));
-        return nullptr;
-    }
-
-    srv::ServerObject* object = nullptr;
-    try {
-        const QByteArray name = className.toLatin1();
-        object = factory(name.constData());
-    } catch (...) {
-        object = nullptr;
-    }
-    if (!object) {
-        setError(error, QStringLiteral("Component '%1' has no class '%2'").arg(component, className));
-        return nullptr;
+                            .arg(component, QString::fromLatin1(factorySymbol)));
+        return result;
     }
     if (error) error->clear();
-    return std::unique_ptr<srv::ServerObject>(object);
-}
-
-namespace {
-
-template <typename T>
-std::unique_ptr<T> createAs(const QString& classId, QString* error, const char* interfaceName) {
-    std::unique_ptr<srv::ServerObject> object = ComponentLoader::createObject(classId, error);
-    if (!object) return nullptr;
-    T* typed = dynamic_cast<T*>(object.get());
-    if (!typed) {
-        setError(error, QStringLiteral("'%1' does not implement %2").arg(classId, QLatin1String(interfaceName)));
-        return nullptr;
-    }
-    object.release();
-    return std::unique_ptr<T>(typed);
-}
-
-}  // namespace
-
-std::unique_ptr<srv::_clsValidate> ComponentLoader::createValidate(const QString& classId, QString* error) {
-    return createAs<srv::_clsValidate>(classId, error, "_clsValidate");
-}
-
-std::unique_ptr<srv::_clsCalculate> ComponentLoader::createCalculate(const QString& classId, QString* error) {
-    return createAs<srv::_clsCalculate>(classId, error, "_clsCalculate");
+    result.symbol = symbol;
+    result.component = component;
+    result.className = className;
+    return result;
 }
 
 }  // namespace pd::sys

@@ -1,10 +1,10 @@
 #pragma once
-// Creates a server object from its class identifier "<ComponentName>.<ClassName>"
-// (for example "Veritask2002_P2.clsValidate"): loads the shared library
-// "lib<ComponentName>.so" from the program folder, resolves its exported factory
-// and asks it for the class. An identifier that names no library, a library
-// without the factory, or a class the library does not have yields no object and
-// an error text; nothing here throws.
+// Finds the factory of a class identifier "<ComponentName>.<ClassName>" (for
+// example "Veritask2002_P2.clsValidate"): loads the shared library
+// "lib<ComponentName>.so" from the program folder and resolves the factory
+// symbol its caller names in it. What the factory makes, and how it is called,
+// is the caller's business. An identifier that names no library, or a library
+// without the symbol, yields no factory and an error text; nothing here throws.
 //
 // A component name and a class name consist of letters, digits and "_" only; an
 // identifier holding anything else (a path, "..", blanks) is refused before any
@@ -12,10 +12,7 @@
 // process, so every object created from it, and the library's own module
 // values, stay valid.
 
-#include "server_interfaces/ServerInterfaces.h"
-
 #include <QString>
-#include <memory>
 
 namespace pd::sys {
 
@@ -27,15 +24,14 @@ public:
     // Sets another folder (tests); an empty text restores the program folder.
     static void setProgramDir(const QString& dir);
 
-    // The object of the identifier, or null with the reason in *error.
-    static std::unique_ptr<srv::ServerObject> createObject(const QString& classId,
-                                                           QString* error = nullptr);
-    // The same, seen through the validation or calculation interface; null when
-    // the object does not implement it.
-    static std::unique_ptr<srv::_clsValidate> createValidate(const QString& classId,
-                                                             QString* error = nullptr);
-    static std::unique_ptr<srv::_clsCalculate> createCalculate(const QString& classId,
-                                                               QString* error = nullptr);
+    // The exported symbol factorySymbol of the identifier's library, with the
+    // names the identifier holds; symbol null with the reason in *error.
+    struct Factory {
+        void* symbol = nullptr;
+        QString component;
+        QString className;
+    };
+    static Factory resolveFactory(const QString& classId, const char* factorySymbol, QString* error = nullptr);
 
     // Splits "<ComponentName>.<ClassName>" and checks both names; false when the
     // identifier is malformed.

@@ -25,7 +25,7 @@
 #include "printing/PrintState.h"
 #include "printing/ReportCaptions.h"
 #include "reports/ReportLoop.h"
-#include "reports/ReportRun.h"
+#include "printing/ReportOutput.h"
 
 #include <QApplication>
 #include <QFile>
@@ -81,11 +81,11 @@ protected:
         gAdoUtil().OpenConn();
         gVersionText = QStringLiteral("2.05");
         report::setPrinterInstalledOverride(1);
-        reports::setReportOutput({[this](FormReport& r) { keep(r, true); }, [this](FormReport& r) { keep(r, false); }});
+        printing::setReportOutput({[this](FormReport& r) { keep(r, true); }, [this](FormReport& r) { keep(r, false); }});
         seed();
     }
     void TearDown() override {
-        reports::setReportOutput({});
+        printing::setReportOutput({});
         report::setPrinterInstalledOverride(-1);
         report::setProgramPrinterProvider({});
         frmInfantFundingPrintChoice::setHeadlessHook({});
@@ -545,7 +545,7 @@ TEST_F(InfantFundingPrintTest, BlankRunsPrintOneEmptyRowUnderTheHeadingAsked) {
 // ---- Output, failure ----------------------------------------------------------------------------
 
 TEST_F(InfantFundingPrintTest, PrintsPortraitToThePrinterAndLeavesItsOrientationAsItWas) {
-    reports::setReportOutput({});
+    printing::setReportOutput({});
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.path() + QStringLiteral("/printer.pdf");

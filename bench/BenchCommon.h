@@ -1,0 +1,77 @@
+#pragma once
+// What the bench programs share: a writable scratch copy of the working
+// database, one way of opening it (through the program's connection layer or
+// the SQLite C API), and the lines of the results table that scripts/bench.sh
+// gathers from every bench.
+//
+// A table line starts with "@row" and holds, tab-separated: the figure, its
+// value, the yardstick measured in the same run, the yardstick's value, the
+// ratio of the two, the goal and whether the goal was met.
+
+#include "platform/db/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace pd::bench {
+
+// Copies the working database to <folder>/Data/OVMLEA.db (the layout of a
+// program folder), writable whatever the source's mode; returns the copy's path.
+inline QString copyWorkingDatabase(const QString& source, const QString& folder) {
+    QDir(folder).mkpath(QStringLiteral("Data"));
+    const QString path = QDir(folder).filePath(QStringLiteral("Data/OVMLEA.db"));
+    QFile::remove(path);
+    if (!QFile::copy(source, path)) throw std::runtime_error("cannot copy " + source.toStdString());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+// Opens a database file through the program's connection layer.
+inline void openDatabase(db::Connection& conn, const QString& path) { conn.open(db::connectionStringFor(path)); }
+
+// Opens a database file with the SQLite C API (the yardstick's side).
+inline sqlite3* openRawDatabase(const QString& path, bool create = false) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + path.toStdString());
+    }
+    return db;
+}
+
+// A table line for a figure held against a ratio to its yardstick.
+inline bool ratioRow(const char* figure, double value, const char* unit, const char* yardstick, double yardValue,
+                     double goalRatio) {
+    const double ratio = yardValue > 0 ? value / yardValue : 0.0;
+    const bool met = ratio <= goalRatio;
+    std::printf("@row\t%s\t%.3f %s\t%s\t%.3f %s\t%.2fx\twithin %gx\t%s\n", figure, value, unit, yardstick, yardValue,
+                unit, ratio, goalRatio, met ? "met" : "NOT met");
+    std::fflush(stdout);
+    return met;
+}
+
+// A table line for a figure held against a limit of its own; the yardstick
+// (when there is one, else yardValue < 0) is shown with the ratio for reading.
+inline bool limitRow(const char* figure, double value, const char* unit, const char* yardstick, double yardValue,
+                     double limit) {
+    const bool met = value < limit;
+    char yard[64] = "-", ratio[32] = "-";
+    if (yardValue >= 0) {
+        std::snprintf(yard, sizeof yard, "%.3f %s", yardValue, unit);
+        if (yardValue > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", value / yardValue);
+    }
+    std::printf("@row\t%s\t%.3f %s\t%s\t%s\t%s\tunder %g %s\t%s\n", figure, value, unit, yardstick, yard, ratio, limit,
+                unit, met ? "met" : "NOT met");
+    std::fflush(stdout);
+    return met;
+}
+
+}  // namespace pd::bench
