@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmQuestions.h"
+#include "forms/infant_funding/frmInfantFundingPrintChoice.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "foundation/frmStatus.h"
 #include "main_window/RecordsetModel.h"
@@ -40,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -120,27 +123,61 @@ public:
     void clear() {
         m_queue.clear();
         m_seen.clear();
+        m_handled.clear();
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::ShowToParent || m_queue.empty()) return false;
+        if (e->type() != QEvent::ShowToParent) return false;
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->isWindow() && qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+        if (!w || !w->isWindow()) return false;
+        if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
             qInfo("shown: %s %s modal=%d", w->metaObject()->className(), qPrintable(w->objectName()), w->isModal());
-        if (!w || !w->isWindow() || !m_queue.front().match(w)) return false;
+        if (m_queue.empty() || !m_queue.front().match(w)) {
+            refuseUnexpected(w);
+            return false;
+        }
         // A window that runs its own loop is answered from it; one the program
         // only shows without a display is used before the caller goes on.
         if (!m_queue.front().holdOpen) return false;
         QPointer<QWidget> guard(w);
+        const QString title = w->windowTitle();
+        const int actedBefore = m_acted;
         QElapsedTimer t;
         t.start();
-        while (guard && guard->isVisible() && t.elapsed() < 60000)
+        while (guard && guard->isVisible()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // The timer does not fire again while a window it answered is
+            // still being used (a print choice asked from an entry window).
+            poll();
+            if (!guard || !guard->isVisible()) break;
+            // Answered and still up: the person's part did not close it.
+            if (m_acted > actedBefore || t.elapsed() > 60000) {
+                ADD_FAILURE() << "\"" << title.toStdString() << "\" stayed open "
+                              << (m_acted > actedBefore ? "after the journey answered it" : "unanswered");
+                guard->close();
+                break;
+            }
+        }
         return false;
     }
 
 private:
+    // A modal dialog nobody expects would wait for an answer the journey
+    // never gives: the journey fails at once, naming it, and closes it.
+    void refuseUnexpected(QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d || (!d->isModal() && d->windowModality() == Qt::NonModal)) return;
+        if (m_handled.contains(w)) return;
+        ADD_FAILURE() << "an unexpected window showed: \"" << w->windowTitle().toStdString() << "\" ("
+                      << w->metaObject()->className() << " " << w->objectName().toStdString() << ")"
+                      << (m_queue.empty() ? std::string() : "; expected: " + m_queue.front().what.toStdString());
+        QPointer<QDialog> guard(d);
+        QTimer::singleShot(0, this, [guard] {
+            if (guard) guard->reject();
+        });
+    }
+
     struct Expected {
         QString what;
         Match match;
@@ -161,6 +198,8 @@ private:
         Expected e = std::move(m_queue.front());
         m_queue.pop_front();
         m_seen.push_back({e.what, QString::fromLatin1(w->metaObject()->className()), w->isEnabled(), w->isVisible()});
+        m_handled.insert(w);
+        ++m_acted;
         if (!w->isEnabled()) {
             // A person cannot use it: the journey sees the window and closes it.
             ADD_FAILURE() << e.what.toStdString() << " opened disabled";
@@ -171,6 +210,8 @@ private:
     }
 
     QTimer m_timer;
+    QSet<QWidget*> m_handled;   // windows acted on (shown again as they are used)
+    int m_acted = 0;
     std::deque<Expected> m_queue;
     std::vector<Seen> m_seen;
 };
@@ -414,6 +455,7 @@ private:
 // usable again afterwards.
 struct FormVisit {
     QString form;
+    QString displayName;   // as the forms grid lists it
     bool shown = false;
     std::vector<ui::ShownBox> boxes;
     clsGlobalParam ctx;
@@ -431,13 +473,22 @@ inline bool useItem(QWidget& w, const char* item) {
 }
 
 // File > Print of an entry window; a print choice the form asks for first
-// (which rows to print) is answered with its first choice.
+// (which rows or report to print) is answered with its first choice.
 inline void printForm(WindowPlayer& player, QWidget& w) {
     player.expect(QStringLiteral("the print choice"),
-                  [](QWidget* x) { return qobject_cast<PrintChoiceDialog*>(x) != nullptr; },
+                  [](QWidget* x) {
+                      return qobject_cast<PrintChoiceDialog*>(x) || qobject_cast<frmInfantFundingPrintChoice*>(x);
+                  },
                   [](QWidget& x) {
                       if (auto* first = x.findChild<QRadioButton*>()) first->click();
-                      static_cast<PrintChoiceDialog&>(x).cmdView->click();
+                      if (auto* c = qobject_cast<PrintChoiceDialog*>(&x)) {
+                          c->cmdView->click();
+                          return;
+                      }
+                      // The infant funding choice stays up for another report.
+                      auto& c = static_cast<frmInfantFundingPrintChoice&>(x);
+                      c.cmdView->click();
+                      c.cmdClose->click();
                   },
                   true);
     useItem(w, "mnuFile_Print");
@@ -477,6 +528,7 @@ inline std::vector<FormVisit> visitEveryForm(ProgramRun& run, const std::functio
         if (before) before(form);
         FormVisit v;
         v.form = form;
+        v.displayName = w.formsModel()->text(row, QStringLiteral("FORM_DISPLAY_NAME"));
         run.player.expect(QStringLiteral("the entry window of ") + form,
                           [](QWidget* x) {
                               // An entry window: a dialog with the File menu of the entry screens.
@@ -501,6 +553,46 @@ inline std::vector<FormVisit> visitEveryForm(ProgramRun& run, const std::functio
         out.push_back(std::move(v));
     }
     return out;
+}
+
+// ---- A county ready for certification ----------------------------------------
+
+// The demo contacts whose grids together hold every form of the demo county.
+inline const char* const kDemoContacts[] = {"Marla Quenby",    "Ines Brathwick", "Dorian Pellham", "Sunniva Okorafor",
+                                            "Ansel Marrowby",  "Wren Tollivar",  "Basil Okonjo",   "Greta Lindqvist",
+                                            "Rafael Umberly",  "Noor Pettigrew", "Corwin Ashdale", "Lucia Fennimore"};
+inline const QString kCountyOffice = QStringLiteral("Marla Quenby");
+
+// Every demo contact opens each form of their grid and checks and saves it.
+inline void checkEveryForm(const QString& root) {
+    for (const char* contact : kDemoContacts) {
+        ProgramRun run(root);
+        if (!run.logOn(QString::fromLatin1(contact)) || !run.chooseFirstLea()) continue;
+        visitEveryForm(run, [](QWidget& x) { useItem(x, "mnuFile_SaveAndCheck"); });
+    }
+}
+
+// File > Export > Certified Data > All as the county office, the questions
+// answered No; the file written to the Export folder.
+inline QString exportCertified(const QString& root) {
+    ProgramRun run(root);
+    if (!run.logOn(kCountyOffice)) return QString();
+    run.chooseFirstLea();
+    bool asked = false;
+    run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
+        asked = true;
+        auto& q = static_cast<exchange::frmQuestions&>(x);
+        for (QRadioButton* no : q.optNo) no->click();
+        q.cmdOK->click();
+    }, true);
+    run.menu(QStringLiteral("mnu_ALL_Export"));
+    waitFor([&] { return run.main().isEnabled(); });
+    EXPECT_TRUE(asked) << "the certification questions did not show";
+    QDir exportDir(root + QStringLiteral("/Export"));
+    const QStringList files = exportDir.entryList({QStringLiteral("V*")}, QDir::Files, QDir::Time);
+    EXPECT_FALSE(files.isEmpty()) << "no certified data file; log:\n" << ProgramRun::lastLog().toStdString()
+                                  << "\nboxes: " << test::shownBoxTexts().join(" | ").toStdString();
+    return files.isEmpty() ? QString() : exportDir.filePath(files.front());
 }
 
 // ---- Comparing databases ----------------------------------------------------

@@ -9,7 +9,6 @@
 #include "../platform/net/LoopbackFtpServer.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
-#include "exchange/frmQuestions.h"
 #include "exchange/frmTransfer.h"
 
 #include <QLabel>
@@ -20,11 +19,6 @@ using namespace pd;
 using namespace pd::journey;
 
 namespace {
-
-const char* const kDemoContacts[] = {"Marla Quenby",    "Ines Brathwick", "Dorian Pellham", "Sunniva Okorafor",
-                                     "Ansel Marrowby",  "Wren Tollivar",  "Basil Okonjo",   "Greta Lindqvist",
-                                     "Rafael Umberly",  "Noor Pettigrew", "Corwin Ashdale", "Lucia Fennimore"};
-const QString kCountyOffice = QStringLiteral("Marla Quenby");
 
 const char* const kImportWindowsDisabled =
     "the import windows open with every control disabled because the main window disables itself around "
@@ -94,38 +88,6 @@ void expectSameRows(db::Connection& from, db::Connection& to, const std::vector<
         EXPECT_EQ(tableRows(to, QStringLiteral("LEA_FORMS_STATUS"), status, keys),
                   tableRows(from, QStringLiteral("LEA_FORMS_STATUS"), status, keys));
     }
-}
-
-// Every demo contact opens each form of their grid and checks and saves it.
-void checkEveryForm(const QString& root) {
-    for (const char* contact : kDemoContacts) {
-        ProgramRun run(root);
-        if (!run.logOn(QString::fromLatin1(contact)) || !run.chooseFirstLea()) continue;
-        visitEveryForm(run, [](QWidget& x) { useItem(x, "mnuFile_SaveAndCheck"); });
-    }
-}
-
-// File > Export > Certified Data > All as the county office, the questions
-// answered No; the file written to the Export folder.
-QString exportCertified(const QString& root) {
-    ProgramRun run(root);
-    if (!run.logOn(kCountyOffice)) return QString();
-    run.chooseFirstLea();
-    bool asked = false;
-    run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
-        asked = true;
-        auto& q = static_cast<exchange::frmQuestions&>(x);
-        for (QRadioButton* no : q.optNo) no->click();
-        q.cmdOK->click();
-    }, true);
-    run.menu(QStringLiteral("mnu_ALL_Export"));
-    waitFor([&] { return run.main().isEnabled(); });
-    EXPECT_TRUE(asked) << "the certification questions did not show";
-    QDir exportDir(root + QStringLiteral("/Export"));
-    const QStringList files = exportDir.entryList({QStringLiteral("V*")}, QDir::Files, QDir::Time);
-    EXPECT_FALSE(files.isEmpty()) << "no certified data file; log:\n" << ProgramRun::lastLog().toStdString()
-                                  << "\nboxes: " << test::shownBoxTexts().join(" | ").toStdString();
-    return files.isEmpty() ? QString() : exportDir.filePath(files.front());
 }
 
 // File > Import > Certified Data as the county office, the file chosen in

@@ -6,6 +6,7 @@
 
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "main_window/EntryScreenRegistry.h"
 
 #include <map>
 
@@ -98,6 +99,14 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
         SCOPED_TRACE(v.form.toStdString());
         QStringList boxes;
         for (const ui::ShownBox& b : v.boxes) boxes << b.text;
+        if (!findEntryScreenDispatch(v.form.toUpper())) {
+            // A form the grid lists without an entry window of the program
+            // says so, and no window opens.
+            EXPECT_FALSE(v.shown);
+            EXPECT_EQ(boxes, QStringList{entryScreenNotImplementedText(v.displayName)});
+            EXPECT_TRUE(v.mainEnabledAfter) << "the main window stays disabled after the message";
+            continue;
+        }
         if (!v.shown) {
             // A form the grid lists may still not apply to the LEA; nothing else
             // may keep its window from opening.

@@ -14,6 +14,7 @@ struct PrintRun {
     const char* item;       // the File > Print menu item
     bool perLea;            // a job for every ticked LEA: each LEA's name prints
     const char* fault;      // a known fault that still stops the journey, or ""
+    bool certified = false; // run on the county once its forms are checked and exported
 };
 
 const PrintRun kPrintRuns[] = {
@@ -26,14 +27,30 @@ const PrintRun kPrintRuns[] = {
     {"CertificationException", "mnuPrintCertException", false, ""},
     {"Certification", "mnuNew_Certification", true,
      "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
-     "attendance"},
+     "attendance",
+     true},
     {"BlankCertification", "mnunew_BlankCert", true,
      "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
      "attendance"},
     {"CoeCertification", "mnu_Coe_Certification", false,
      "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
-     "attendance"},
+     "attendance",
+     true},
 };
+
+// The demo county after every contact has checked and saved the forms of
+// their grid and the county office has exported its certified data: a form
+// prints its certification letter only when it was exported after its last
+// check. Made once, on first use.
+QString certifiedCounty() {
+    static test::TempDir dir;
+    static const bool made = [] {
+        layOutProgram(dir.path());
+        checkEveryForm(dir.path());
+        return !exportCertified(dir.path()).isEmpty();
+    }();
+    return made ? dir.path() : QString();
+}
 
 class PrintJourney : public ::testing::TestWithParam<PrintRun> {};
 
@@ -42,8 +59,14 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
     PD_SKIP_FOR_KNOWN_FAULT(QString::fromUtf8(p.fault));
     PD_REQUIRE_PDFTOTEXT();
     test::TempDir dir;
-    layOutProgram(dir.path());
-    ProgramRun run(dir.path());
+    QString root = dir.path();
+    if (p.certified) {
+        root = certifiedCounty();
+        ASSERT_FALSE(root.isEmpty()) << "the county's certified data could not be exported";
+    } else {
+        layOutProgram(root);
+    }
+    ProgramRun run(root);
     ASSERT_TRUE(run.logOn(QStringLiteral("Marla Quenby")));
     ASSERT_TRUE(run.chooseFirstLea());
     frmMain& w = run.main();
