@@ -68,6 +68,9 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
     }
     ProgramRun run(root);
     ASSERT_TRUE(run.logOn(QStringLiteral("Marla Quenby")));
+    // The county office's own row is listed first; its districts under
+    // LEA > School District > Attendance.
+    run.menu(QStringLiteral("mnuLEA_SD_Attendance"));
     ASSERT_TRUE(run.chooseFirstLea());
     frmMain& w = run.main();
 
