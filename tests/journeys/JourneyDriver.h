@@ -21,6 +21,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/PrintDriver.h"
+#include "reports/ReportRun.h"
 #include "session/frmLogon.h"
 #include "session/LogonService.h"
 #include "session/modMain.h"
@@ -330,20 +331,23 @@ public:
         registerLogonWindows();
         registerFormWindows();
         m_pdfPrinterWas = ProgramPrinter().outputFileName();
-        // The entry windows' File > Print opens the preview; the person presses
-        // its Print button.
-        setFormReportPreviewHook([](FormReport& rpt) {
+        // The entry windows' File > Print and the reports shown for printing
+        // open the preview; the person presses its Print button.
+        const auto pressPrint = [](FormReport& rpt) {
             auto preview = rpt.layout().createPreview(report::programPrinter());
             for (QAction* a : preview->findChildren<QAction*>())
                 if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print")) {
                     a->trigger();
                     break;
                 }
-        });
+        };
+        setFormReportPreviewHook(pressPrint);
+        reports::setReportOutput({{}, pressPrint});
     }
     ~ProgramRun() {
         end();
         setFormReportPreviewHook({});
+        reports::setReportOutput({});
         ProgramPrinter().setOutputFileName(m_pdfPrinterWas);
         ui::FileDialogScript::clear();
         test::resetProgramState();

@@ -4,6 +4,10 @@
 
 #include "JourneyDriver.h"
 
+#include <QRegularExpression>
+
+#include <map>
+
 using namespace pd;
 using namespace pd::journey;
 
@@ -24,18 +28,10 @@ const PrintRun kPrintRuns[] = {
     {"BlankReports", "mnuNew_BlankReports", true, "Print to File (PDF) keeps only the last job of a run"},
     {"Summary", "mnuNew_SummaryPrint", false, "Print to File (PDF) keeps only the last job of a run"},
     {"Status", "mnuStatus", true, "File > Print > Status prints an empty grid"},
-    {"CertificationException", "mnuPrintCertException", false, ""},
-    {"Certification", "mnuNew_Certification", true,
-     "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
-     "attendance",
-     true},
-    {"BlankCertification", "mnunew_BlankCert", true,
-     "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
-     "attendance"},
-    {"CoeCertification", "mnu_Coe_Certification", false,
-     "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
-     "attendance",
-     true},
+    {"CertificationException", "mnuPrintCertException", false, "", true},
+    {"Certification", "mnuNew_Certification", true, "Print to File (PDF) keeps only the last job of a run", true},
+    {"BlankCertification", "mnunew_BlankCert", true, "Print to File (PDF) keeps only the last job of a run"},
+    {"CoeCertification", "mnu_Coe_Certification", false, "", true},
 };
 
 // The demo county after every contact has checked and saved the forms of
@@ -50,6 +46,59 @@ QString certifiedCounty() {
         return !exportCertified(dir.path()).isEmpty();
     }();
     return made ? dir.path() : QString();
+}
+
+// What a status row of the session's period lets a certification letter
+// do: -1 no row, 0 it cannot pass (no records, errors, never checked or
+// exported), 1 it can (checked without errors and exported).
+int certificationState(db::Connection& c, const QString& groupDisplayName, const QString& lea) {
+    const QStringList ids = lea.split(QLatin1Char('-'));
+    auto rs = std::make_unique<db::Recordset>();
+    rs->open(QStringLiteral("SELECT s.NUM_RECORD, s.NUM_ERROR, s.LAST_EDIT_CHECK_DATE, s.LAST_MODIFIED_DATE, "
+                            "s.LAST_EXPORT_DATE FROM LEA_FORMS_STATUS s JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+                            "WHERE f.FORM_DISPLAY_NAME = ? AND s.COUNTY_ID = ? AND s.FISCAL_YEAR = ? AND "
+                            "s.PERIOD_ID = ? AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ?"),
+             c,
+             {Variant(groupDisplayName), Variant(gParam().CountyID), Variant(gParam().ReportYear),
+              Variant(gParam().ReportPeriod), Variant(ids.value(0).toInt()), Variant(ids.value(1).toInt())});
+    if (rs->EOF()) return -1;
+    for (const char* column : {"NUM_RECORD", "NUM_ERROR", "LAST_EDIT_CHECK_DATE", "LAST_MODIFIED_DATE", "LAST_EXPORT_DATE"}) {
+        const Variant v = rs->value(QString::fromLatin1(column));
+        if (v.isNull() || v.isEmpty()) return 0;
+    }
+    return rs->value(QStringLiteral("NUM_RECORD")).toLong() > 0 && rs->value(QStringLiteral("NUM_ERROR")).toLong() == 0;
+}
+
+// The certification log against the status rows: a letter for every
+// program and LEA whose form was checked without errors and exported, and
+// "Print Failed" only where it was not. The LEAs (by id) with a letter.
+QStringList expectCertificationOutcomes(const QString& root, const QString& log) {
+    auto c = openDatabase(root);
+    QStringList lettered;
+    QString group;
+    int letters = 0;
+    for (const QString& raw : log.split(QRegularExpression(QStringLiteral("[\\r\\n]+")))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("Certification Group: "))) {
+            group = line.mid(21).trimmed();
+            continue;
+        }
+        static const QRegularExpression leaLine(QStringLiteral("^LEA: ([0-9-]+) - (.*)$"));
+        const QRegularExpressionMatch m = leaLine.match(line);
+        if (!m.hasMatch()) continue;
+        const int state = certificationState(*c, group, m.captured(1));
+        SCOPED_TRACE((group + QStringLiteral(" / ") + line).toStdString());
+        if (m.captured(2) == QLatin1String("Certification Letter Generated")) {
+            ++letters;
+            EXPECT_EQ(state, 1) << "a letter for a form that was not checked without errors and exported";
+            lettered << m.captured(1);
+        } else {
+            EXPECT_EQ(m.captured(2), QStringLiteral("Print Failed due to Error(s) in Certification Process"));
+            EXPECT_EQ(state, 0) << "refused though checked without errors and exported";
+        }
+    }
+    EXPECT_GT(letters, 0) << "no certification letter; log:\n" << log.toStdString();
+    return lettered;
 }
 
 class PrintJourney : public ::testing::TestWithParam<PrintRun> {};
@@ -80,9 +129,12 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
         QApplication::processEvents();
     }
     QStringList leas;
+    std::map<QString, QString> leaNames;   // by district id
     for (int r = 0; r < w.dgLEAModel->rowCount(); ++r)
-        if (w.dgLEAModel->text(r, QStringLiteral("SELECTED")) == QLatin1String("Yes"))
+        if (w.dgLEAModel->text(r, QStringLiteral("SELECTED")) == QLatin1String("Yes")) {
             leas << w.dgLEAModel->text(r, QStringLiteral("DISTRICT_NAME")).trimmed();
+            leaNames[w.dgLEAModel->text(r, QStringLiteral("DISTRICT_ID")).trimmed()] = leas.back();
+        }
     ASSERT_FALSE(leas.isEmpty());
 
     const QString pdf = dir.file(QStringLiteral("run.pdf"));
@@ -103,7 +155,17 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
                                  << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1String("No Records to Print"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1String("Not yet implemented"))) << log.toStdString();
-    EXPECT_FALSE(log.contains(QLatin1String("failed"), Qt::CaseInsensitive)) << log.toStdString();
+    if (p.certified && log.contains(QLatin1String("Certification Group: "))) {
+        // A county's forms are certified one by one: only the LEAs with a
+        // letter need to be in the PDF.
+        const QStringList lettered = expectCertificationOutcomes(root, log);
+        leas.clear();
+        for (const QString& id : lettered)
+            if (leaNames.count(id)) leas << leaNames[id];
+        leas.removeDuplicates();
+    } else {
+        EXPECT_FALSE(log.contains(QLatin1String("failed"), Qt::CaseInsensitive)) << log.toStdString();
+    }
 
     // Every job the log counts is a page at least.
     const int jobs = static_cast<int>(log.count(QLatin1String("Number of Record(s) Printed")));
