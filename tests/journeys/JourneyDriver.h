@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -567,12 +568,40 @@ inline const char* const kDemoContacts[] = {"Marla Quenby",    "Ines Brathwick",
                                             "Rafael Umberly",  "Noor Pettigrew", "Corwin Ashdale", "Lucia Fennimore"};
 inline const QString kCountyOffice = QStringLiteral("Marla Quenby");
 
-// Every demo contact opens each form of their grid and checks and saves it.
+// Whether a person can reach a menu item: it and every menu above it shown
+// and enabled.
+inline bool reachable(QAction* a) {
+    if (!a || !a->isVisible() || !a->isEnabled()) return false;
+    for (QObject* o : a->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o)) return reachable(m->menuAction());
+    return true;
+}
+
+// The LEA menu's lists (each with its own forms: attendance, revenue limits,
+// taxes, SELPA) that the logon offers.
+inline QStringList leaLists(frmMain& w) {
+    QStringList out;
+    for (const char* name : {"mnuLEA_COE_Attendance", "mnuLEA_COE_Revenue", "mnuLEA_SD_Attendance", "mnuLEA_SD_Revenue",
+                             "mnuLEA_Charter_Attendance", "mnuTAX_SD", "mnuSelpa"})
+        if (reachable(w.menuItem(QString::fromLatin1(name)))) out << QString::fromLatin1(name);
+    return out;
+}
+
+// Every demo contact opens each form of each LEA list of their LEA menu and
+// checks and saves it (a form without an edit check, Check/Save greyed,
+// records its status when saved).
 inline void checkEveryForm(const QString& root) {
     for (const char* contact : kDemoContacts) {
         ProgramRun run(root);
-        if (!run.logOn(QString::fromLatin1(contact)) || !run.chooseFirstLea()) continue;
-        visitEveryForm(run, [](QWidget& x) { useItem(x, "mnuFile_SaveAndCheck"); });
+        if (!run.logOn(QString::fromLatin1(contact))) continue;
+        for (const QString& list : leaLists(run.main())) {
+            run.main().menuItem(list)->trigger();
+            QApplication::processEvents();
+            if (!run.chooseFirstLea()) continue;
+            visitEveryForm(run, [](QWidget& x) {
+                if (!useItem(x, "mnuFile_SaveAndCheck")) useItem(x, "mnuFile_Save");
+            });
+        }
     }
 }
 

@@ -202,14 +202,19 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
         CertifiedFile& source = CertifiedFile::get();
         ASSERT_FALSE(source.file.isEmpty());
         ASSERT_FALSE(source.forms.empty()) << "no form of the county was checked without errors";
-        // Every kind of form the county keeps is among them, the taxes and
-        // form 93 included.
+        // The taxes (a form without an edit check, saved only, under LEA >
+        // County Auditor > Taxes) are among them when the county keeps tax
+        // rows in the period. (The revenue-limit lists of the LEA menu are
+        // offered to no logon: form 93 is not among them.)
         QStringList tables;
         for (const FormRows& f : source.forms) tables << f.table.toUpper();
-        EXPECT_TRUE(tables.contains(QStringLiteral("TAX"))) << tables.join(", ").toStdString();
-        bool form93 = false;
-        for (const FormRows& f : source.forms) form93 = form93 || f.formNo == 93;
-        EXPECT_TRUE(form93) << tables.join(", ").toStdString();
+        auto kept = openDatabase(source.root());
+        for (const char* table : {"TAX"}) {
+            const long rows = kept->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table) +
+                                           QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1"))
+                                  .toLong();
+            if (rows > 0) EXPECT_TRUE(tables.contains(QString::fromLatin1(table))) << table << ": " << tables.join(", ").toStdString();
+        }
 
         QString file = source.file;
         test::TempDir serverRoot;
