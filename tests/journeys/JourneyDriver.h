@@ -496,7 +496,18 @@ inline void printForm(WindowPlayer& player, QWidget& w) {
                       c.cmdClose->click();
                   },
                   true);
-    useItem(w, "mnuFile_Print");
+    // File > Print may be a menu of printouts (the report, a summary): the
+    // first is chosen.
+    QAction* print = windowAction(w, QStringLiteral("mnuFile_Print"));
+    if (print && print->menu() && !print->menu()->actions().isEmpty()) {
+        QAction* first = print->menu()->actions().front();
+        if (print->isEnabled() && first->isEnabled()) {
+            first->trigger();
+            QApplication::processEvents();
+        }
+    } else {
+        useItem(w, "mnuFile_Print");
+    }
     player.clear();   // no choice was asked for
 }
 
