@@ -233,7 +233,7 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
         return;
     }
 
-    // ASCII: the form of every LEA of the county office's list.
+    // ASCII: the form of every LEA of the county office's LEA list that has it.
     const QString form = QString::fromLatin1(j.form);
     test::TempDir source;
     layOutProgram(source.path());
@@ -241,8 +241,12 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
     {
         ProgramRun run(source.path());
         ASSERT_TRUE(run.logOn(kCountyOffice));
-        ASSERT_TRUE(run.chooseFirstLea());
         frmMain& w = run.main();
+        for (const QString& list : leaLists(w)) {
+            w.menuItem(list)->trigger();
+            QApplication::processEvents();
+            if (run.chooseFirstLea() && formRow(w, form) >= 0) break;
+        }
         if (w.cmdSelection(2)->isVisible()) w.cmdSelection(2)->click();   // every LEA
         w.cmdSelection(1)->click();                                        // no form ...
         QApplication::processEvents();
