@@ -143,6 +143,12 @@ struct ExchangeJourney {
     Route route;
     const char* form;    // the ASCII file's form
     const char* fault;   // a known fault that still stops the journey, or ""
+    // Who writes the ASCII file: the county office, unless its grid does not
+    // list the form (a county office lists only the charter forms it keeps
+    // itself; a charter school's own forms are listed for its contact).
+    const char* exporter = "Marla Quenby";
+    // The Period menu item of the period whose rows the file carries.
+    const char* period = "mnuPeriod_P1";
 };
 
 const char* const kCertifiedFaults =
@@ -156,7 +162,8 @@ const ExchangeJourney kExchangeJourneys[] = {
     {"AsciiDistrictAttendance", Route::Ascii, "ATT_SD", kImportWindowsDisabled},
     {"AsciiBasicAidChoice", Route::Ascii, "ATT_SD_BS", kImportWindowsDisabled},
     {"AsciiSupplementalAttendance", Route::Ascii, "ATT_SD_SUPP", kImportWindowsDisabled},
-    {"AsciiCharterRevenueLimit", Route::Ascii, "ATT_CS_RL", kImportWindowsDisabled},
+    {"AsciiCharterRevenueLimit", Route::Ascii, "ATT_CS_RL", kImportWindowsDisabled, "Greta Lindqvist",
+     "mnuPeriod_P2"},
 };
 
 class ExchangeJourneyTest : public ::testing::TestWithParam<ExchangeJourney> {};
@@ -233,21 +240,29 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
         return;
     }
 
-    // ASCII: the form of every LEA of the county office's LEA list that has it.
+    // ASCII: the form of every LEA of the exporter's LEA list that has it.
     const QString form = QString::fromLatin1(j.form);
     test::TempDir source;
     layOutProgram(source.path());
     const QString file = source.file(form + QStringLiteral(".txt"));
     {
         ProgramRun run(source.path());
-        ASSERT_TRUE(run.logOn(kCountyOffice));
+        ASSERT_TRUE(run.logOn(QString::fromLatin1(j.exporter)));
+        run.menu(QString::fromLatin1(j.period));
         frmMain& w = run.main();
         for (const QString& list : leaLists(w)) {
             w.menuItem(list)->trigger();
             QApplication::processEvents();
             if (run.chooseFirstLea() && formRow(w, form) >= 0) break;
         }
-        if (w.cmdSelection(2)->isVisible()) w.cmdSelection(2)->click();   // every LEA
+        if (w.cmdSelection(2)->isVisible()) {
+            w.cmdSelection(2)->click();   // every LEA
+        } else if (w.dgLEAModel->text(0, QStringLiteral("SELECTED")) != QLatin1String("Yes")) {
+            // A list of one LEA has no Select All: its Selected cell is clicked.
+            const QModelIndex cell = w.dgLEAModel->index(0, std::max(w.dgLEAModel->columnIndex(QStringLiteral("SELECTED")), 0));
+            userClick(w.dgLEA->viewport(), w.dgLEA->visualRect(cell).center());
+            ASSERT_EQ(w.dgLEAModel->text(0, QStringLiteral("SELECTED")), QStringLiteral("Yes"));
+        }
         w.cmdSelection(1)->click();                                        // no form ...
         QApplication::processEvents();
         const int row = formRow(w, form);
@@ -259,9 +274,11 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
         ui::FileDialogScript::push(file);
         ui::MsgBoxScript::clear();
         run.menu(QStringLiteral("mnuNew_ExportASCII"));
-        ASSERT_TRUE(QFileInfo::exists(file)) << "no ASCII file; boxes: " << test::shownBoxTexts().join(" | ").toStdString();
+        ASSERT_TRUE(QFileInfo::exists(file)) << "no ASCII file; boxes: " << test::shownBoxTexts().join(" | ").toStdString()
+                                             << "; log: " << ProgramRun::lastLog().toStdString();
     }
-    const QString where = QStringLiteral("COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    const QString where = QStringLiteral("COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = %1")
+                              .arg(QString::fromLatin1(j.period) == QLatin1String("mnuPeriod_P2") ? 2 : 1);
     auto from = openDatabase(source.path());
     const QStringList rows = tableRows(*from, form, where, {});
     ASSERT_FALSE(rows.isEmpty());
@@ -272,6 +289,7 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
     {
         ProgramRun run(fresh.path());
         ASSERT_TRUE(run.logOn(kCountyOffice));
+        run.menu(QString::fromLatin1(j.period));
         run.chooseFirstLea();
         bool used = false;
         run.player.expectNamed(QStringLiteral("frmImportAscii"), [&](QWidget& x) {
