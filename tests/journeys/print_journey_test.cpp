@@ -22,11 +22,9 @@ struct PrintRun {
 };
 
 const PrintRun kPrintRuns[] = {
-    {"Reports", "mnuNew_Reports", true,
-     "Print to File (PDF) keeps only the last job of a run; forms 110-112 print \"No Records to Print\"; "
-     "cost pool (100) and NPS/LCI (101) stop the run with \"Not yet implemented\""},
+    {"Reports", "mnuNew_Reports", true, "Print to File (PDF) keeps only the last job of a run"},
     {"BlankReports", "mnuNew_BlankReports", true, "Print to File (PDF) keeps only the last job of a run"},
-    {"Summary", "mnuNew_SummaryPrint", false, "Print to File (PDF) keeps only the last job of a run"},
+    {"Summary", "mnuNew_SummaryPrint", false, ""},
     {"Status", "mnuStatus", true, "File > Print > Status prints an empty grid"},
     {"CertificationException", "mnuPrintCertException", false, "", true},
     {"Certification", "mnuNew_Certification", true, "Print to File (PDF) keeps only the last job of a run", true},
@@ -153,7 +151,49 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
     const QString text = pdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "no PDF; boxes: " << boxes.join(" | ").toStdString() << "\nlog:\n"
                                  << log.toStdString();
-    EXPECT_FALSE(log.contains(QLatin1String("No Records to Print"))) << log.toStdString();
+    // "No Records to Print" only where the program's table keeps no row of
+    // the county (of the LEA, on an LEA's line) in the period.
+    {
+        auto c = openDatabase(root);
+        auto rowsOf = [&](const QString& program, const QString& lea) -> long {
+            const QString table = c->scalar(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_DISPLAY_NAME = ?"),
+                                            {Variant(program)})
+                                      .toString();
+            if (table.isEmpty()) return -1;
+            QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                          QStringLiteral(" WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+            db::Params params{Variant(gParam().CountyID), Variant(gParam().ReportYear), Variant(gParam().ReportPeriod)};
+            if (!lea.isEmpty()) {
+                const QStringList ids = lea.split(QLatin1Char('-'));
+                sql += QStringLiteral(" AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?");
+                params.push_back(Variant(ids.value(0).toInt()));
+                params.push_back(Variant(ids.value(1).toInt()));
+            }
+            return c->scalar(sql, params).toLong();
+        };
+        static const QRegularExpression leaLine(QStringLiteral("^LEA: ([0-9-]+)\\s*- (.*)$"));
+        QString program;
+        for (const QString& raw : log.split(QRegularExpression(QStringLiteral("[\\r\\n]+")))) {
+            const QString line = raw.trimmed();
+            const QRegularExpressionMatch m = leaLine.match(line);
+            const int at = line.indexOf(QLatin1String(" - "));
+            QString name = program, lea, outcome;
+            if (m.hasMatch()) {
+                lea = m.captured(1);
+                outcome = m.captured(2).trimmed();
+            } else if (at > 0) {
+                name = line.left(at).trimmed();
+                outcome = line.mid(at + 3).trimmed();
+            } else {
+                if (!line.isEmpty() && !line.startsWith(QLatin1Char('-')) && !line.contains(QLatin1String("Printing..")))
+                    program = line;
+                continue;
+            }
+            if (outcome != QLatin1String("No Records to Print")) continue;
+            EXPECT_EQ(rowsOf(name, lea), 0) << name.toStdString() << " " << lea.toStdString()
+                                            << " has rows but printed \"No Records to Print\"";
+        }
+    }
     EXPECT_FALSE(log.contains(QLatin1String("Not yet implemented"))) << log.toStdString();
     if (p.certified && log.contains(QLatin1String("Certification Group: "))) {
         // A county's forms are certified one by one: only the LEAs with a
