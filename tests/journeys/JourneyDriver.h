@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 
 #include "entry_screen_services/FormWindow.h"
+#include "exchange/frmQuestions.h"
+#include "forms/infant_funding/frmInfantFundingPrintChoice.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "foundation/frmStatus.h"
 #include "main_window/RecordsetModel.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/PrintDriver.h"
+#include "reports/ReportRun.h"
 #include "session/frmLogon.h"
 #include "session/LogonService.h"
 #include "session/modMain.h"
@@ -34,12 +37,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -120,27 +125,61 @@ public:
     void clear() {
         m_queue.clear();
         m_seen.clear();
+        m_handled.clear();
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::ShowToParent || m_queue.empty()) return false;
+        if (e->type() != QEvent::ShowToParent) return false;
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->isWindow() && qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+        if (!w || !w->isWindow()) return false;
+        if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
             qInfo("shown: %s %s modal=%d", w->metaObject()->className(), qPrintable(w->objectName()), w->isModal());
-        if (!w || !w->isWindow() || !m_queue.front().match(w)) return false;
+        if (m_queue.empty() || !m_queue.front().match(w)) {
+            refuseUnexpected(w);
+            return false;
+        }
         // A window that runs its own loop is answered from it; one the program
         // only shows without a display is used before the caller goes on.
         if (!m_queue.front().holdOpen) return false;
         QPointer<QWidget> guard(w);
+        const QString title = w->windowTitle();
+        const int actedBefore = m_acted;
         QElapsedTimer t;
         t.start();
-        while (guard && guard->isVisible() && t.elapsed() < 60000)
+        while (guard && guard->isVisible()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // The timer does not fire again while a window it answered is
+            // still being used (a print choice asked from an entry window).
+            poll();
+            if (!guard || !guard->isVisible()) break;
+            // Answered and still up: the person's part did not close it.
+            if (m_acted > actedBefore || t.elapsed() > 60000) {
+                ADD_FAILURE() << "\"" << title.toStdString() << "\" stayed open "
+                              << (m_acted > actedBefore ? "after the journey answered it" : "unanswered");
+                guard->close();
+                break;
+            }
+        }
         return false;
     }
 
 private:
+    // A modal dialog nobody expects would wait for an answer the journey
+    // never gives: the journey fails at once, naming it, and closes it.
+    void refuseUnexpected(QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d || (!d->isModal() && d->windowModality() == Qt::NonModal)) return;
+        if (m_handled.contains(w)) return;
+        ADD_FAILURE() << "an unexpected window showed: \"" << w->windowTitle().toStdString() << "\" ("
+                      << w->metaObject()->className() << " " << w->objectName().toStdString() << ")"
+                      << (m_queue.empty() ? std::string() : "; expected: " + m_queue.front().what.toStdString());
+        QPointer<QDialog> guard(d);
+        QTimer::singleShot(0, this, [guard] {
+            if (guard) guard->reject();
+        });
+    }
+
     struct Expected {
         QString what;
         Match match;
@@ -161,6 +200,8 @@ private:
         Expected e = std::move(m_queue.front());
         m_queue.pop_front();
         m_seen.push_back({e.what, QString::fromLatin1(w->metaObject()->className()), w->isEnabled(), w->isVisible()});
+        m_handled.insert(w);
+        ++m_acted;
         if (!w->isEnabled()) {
             // A person cannot use it: the journey sees the window and closes it.
             ADD_FAILURE() << e.what.toStdString() << " opened disabled";
@@ -171,6 +212,8 @@ private:
     }
 
     QTimer m_timer;
+    QSet<QWidget*> m_handled;   // windows acted on (shown again as they are used)
+    int m_acted = 0;
     std::deque<Expected> m_queue;
     std::vector<Seen> m_seen;
 };
@@ -289,20 +332,23 @@ public:
         registerLogonWindows();
         registerFormWindows();
         m_pdfPrinterWas = ProgramPrinter().outputFileName();
-        // The entry windows' File > Print opens the preview; the person presses
-        // its Print button.
-        setFormReportPreviewHook([](FormReport& rpt) {
+        // The entry windows' File > Print and the reports shown for printing
+        // open the preview; the person presses its Print button.
+        const auto pressPrint = [](FormReport& rpt) {
             auto preview = rpt.layout().createPreview(report::programPrinter());
             for (QAction* a : preview->findChildren<QAction*>())
                 if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print")) {
                     a->trigger();
                     break;
                 }
-        });
+        };
+        setFormReportPreviewHook(pressPrint);
+        reports::setReportOutput({{}, pressPrint});
     }
     ~ProgramRun() {
         end();
         setFormReportPreviewHook({});
+        reports::setReportOutput({});
         ProgramPrinter().setOutputFileName(m_pdfPrinterWas);
         ui::FileDialogScript::clear();
         test::resetProgramState();
@@ -414,6 +460,7 @@ private:
 // usable again afterwards.
 struct FormVisit {
     QString form;
+    QString displayName;   // as the forms grid lists it
     bool shown = false;
     std::vector<ui::ShownBox> boxes;
     clsGlobalParam ctx;
@@ -431,16 +478,36 @@ inline bool useItem(QWidget& w, const char* item) {
 }
 
 // File > Print of an entry window; a print choice the form asks for first
-// (which rows to print) is answered with its first choice.
+// (which rows or report to print) is answered with its first choice.
 inline void printForm(WindowPlayer& player, QWidget& w) {
     player.expect(QStringLiteral("the print choice"),
-                  [](QWidget* x) { return qobject_cast<PrintChoiceDialog*>(x) != nullptr; },
+                  [](QWidget* x) {
+                      return qobject_cast<PrintChoiceDialog*>(x) || qobject_cast<frmInfantFundingPrintChoice*>(x);
+                  },
                   [](QWidget& x) {
                       if (auto* first = x.findChild<QRadioButton*>()) first->click();
-                      static_cast<PrintChoiceDialog&>(x).cmdView->click();
+                      if (auto* c = qobject_cast<PrintChoiceDialog*>(&x)) {
+                          c->cmdView->click();
+                          return;
+                      }
+                      // The infant funding choice stays up for another report.
+                      auto& c = static_cast<frmInfantFundingPrintChoice&>(x);
+                      c.cmdView->click();
+                      c.cmdClose->click();
                   },
                   true);
-    useItem(w, "mnuFile_Print");
+    // File > Print may be a menu of printouts (the report, a summary): the
+    // first is chosen.
+    QAction* print = windowAction(w, QStringLiteral("mnuFile_Print"));
+    if (print && print->menu() && !print->menu()->actions().isEmpty()) {
+        QAction* first = print->menu()->actions().front();
+        if (print->isEnabled() && first->isEnabled()) {
+            first->trigger();
+            QApplication::processEvents();
+        }
+    } else {
+        useItem(w, "mnuFile_Print");
+    }
     player.clear();   // no choice was asked for
 }
 
@@ -477,6 +544,7 @@ inline std::vector<FormVisit> visitEveryForm(ProgramRun& run, const std::functio
         if (before) before(form);
         FormVisit v;
         v.form = form;
+        v.displayName = w.formsModel()->text(row, QStringLiteral("FORM_DISPLAY_NAME"));
         run.player.expect(QStringLiteral("the entry window of ") + form,
                           [](QWidget* x) {
                               // An entry window: a dialog with the File menu of the entry screens.
@@ -501,6 +569,74 @@ inline std::vector<FormVisit> visitEveryForm(ProgramRun& run, const std::functio
         out.push_back(std::move(v));
     }
     return out;
+}
+
+// ---- A county ready for certification ----------------------------------------
+
+// The demo contacts whose grids together hold every form of the demo county.
+inline const char* const kDemoContacts[] = {"Marla Quenby",    "Ines Brathwick", "Dorian Pellham", "Sunniva Okorafor",
+                                            "Ansel Marrowby",  "Wren Tollivar",  "Basil Okonjo",   "Greta Lindqvist",
+                                            "Rafael Umberly",  "Noor Pettigrew", "Corwin Ashdale", "Lucia Fennimore"};
+inline const QString kCountyOffice = QStringLiteral("Marla Quenby");
+
+// Whether a person can reach a menu item: it and every menu above it shown
+// and enabled.
+inline bool reachable(QAction* a) {
+    if (!a || !a->isVisible() || !a->isEnabled()) return false;
+    for (QObject* o : a->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o)) return reachable(m->menuAction());
+    return true;
+}
+
+// The LEA menu's lists (each with its own forms: attendance, revenue limits,
+// taxes, SELPA) that the logon offers.
+inline QStringList leaLists(frmMain& w) {
+    QStringList out;
+    for (const char* name : {"mnuLEA_COE_Attendance", "mnuLEA_COE_Revenue", "mnuLEA_SD_Attendance", "mnuLEA_SD_Revenue",
+                             "mnuLEA_Charter_Attendance", "mnuTAX_SD", "mnuSelpa"})
+        if (reachable(w.menuItem(QString::fromLatin1(name)))) out << QString::fromLatin1(name);
+    return out;
+}
+
+// Every demo contact opens each form of each LEA list of their LEA menu and
+// checks and saves it (a form without an edit check, Check/Save greyed,
+// records its status when saved).
+inline void checkEveryForm(const QString& root) {
+    for (const char* contact : kDemoContacts) {
+        ProgramRun run(root);
+        if (!run.logOn(QString::fromLatin1(contact))) continue;
+        for (const QString& list : leaLists(run.main())) {
+            run.main().menuItem(list)->trigger();
+            QApplication::processEvents();
+            if (!run.chooseFirstLea()) continue;
+            visitEveryForm(run, [](QWidget& x) {
+                if (!useItem(x, "mnuFile_SaveAndCheck")) useItem(x, "mnuFile_Save");
+            });
+        }
+    }
+}
+
+// File > Export > Certified Data > All as the county office, the questions
+// answered No; the file written to the Export folder.
+inline QString exportCertified(const QString& root) {
+    ProgramRun run(root);
+    if (!run.logOn(kCountyOffice)) return QString();
+    run.chooseFirstLea();
+    bool asked = false;
+    run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
+        asked = true;
+        auto& q = static_cast<exchange::frmQuestions&>(x);
+        for (QRadioButton* no : q.optNo) no->click();
+        q.cmdOK->click();
+    }, true);
+    run.menu(QStringLiteral("mnu_ALL_Export"));
+    waitFor([&] { return run.main().isEnabled(); });
+    EXPECT_TRUE(asked) << "the certification questions did not show";
+    QDir exportDir(root + QStringLiteral("/Export"));
+    const QStringList files = exportDir.entryList({QStringLiteral("V*")}, QDir::Files, QDir::Time);
+    EXPECT_FALSE(files.isEmpty()) << "no certified data file; log:\n" << ProgramRun::lastLog().toStdString()
+                                  << "\nboxes: " << test::shownBoxTexts().join(" | ").toStdString();
+    return files.isEmpty() ? QString() : exportDir.filePath(files.front());
 }
 
 // ---- Comparing databases ----------------------------------------------------

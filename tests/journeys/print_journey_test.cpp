@@ -4,6 +4,10 @@
 
 #include "JourneyDriver.h"
 
+#include <QRegularExpression>
+
+#include <map>
+
 using namespace pd;
 using namespace pd::journey;
 
@@ -14,26 +18,86 @@ struct PrintRun {
     const char* item;       // the File > Print menu item
     bool perLea;            // a job for every ticked LEA: each LEA's name prints
     const char* fault;      // a known fault that still stops the journey, or ""
+    bool certified = false; // run on the county once its forms are checked and exported
 };
 
 const PrintRun kPrintRuns[] = {
-    {"Reports", "mnuNew_Reports", true,
-     "Print to File (PDF) keeps only the last job of a run; forms 110-112 print \"No Records to Print\"; "
-     "cost pool (100) and NPS/LCI (101) stop the run with \"Not yet implemented\""},
+    {"Reports", "mnuNew_Reports", true, "Print to File (PDF) keeps only the last job of a run"},
     {"BlankReports", "mnuNew_BlankReports", true, "Print to File (PDF) keeps only the last job of a run"},
-    {"Summary", "mnuNew_SummaryPrint", false, "Print to File (PDF) keeps only the last job of a run"},
+    {"Summary", "mnuNew_SummaryPrint", false, ""},
     {"Status", "mnuStatus", true, "File > Print > Status prints an empty grid"},
-    {"CertificationException", "mnuPrintCertException", false, ""},
-    {"Certification", "mnuNew_Certification", true,
-     "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
-     "attendance"},
-    {"BlankCertification", "mnunew_BlankCert", true,
-     "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
-     "attendance"},
-    {"CoeCertification", "mnu_Coe_Certification", false,
-     "Print to File (PDF) keeps only the last job of a run; certification letters exist only for school district "
-     "attendance"},
+    {"CertificationException", "mnuPrintCertException", false, "", true},
+    {"Certification", "mnuNew_Certification", true, "Print to File (PDF) keeps only the last job of a run", true},
+    {"BlankCertification", "mnunew_BlankCert", true, "Print to File (PDF) keeps only the last job of a run"},
+    {"CoeCertification", "mnu_Coe_Certification", false, "", true},
 };
+
+// The demo county after every contact has checked and saved the forms of
+// their grid and the county office has exported its certified data: a form
+// prints its certification letter only when it was exported after its last
+// check. Made once, on first use.
+QString certifiedCounty() {
+    static test::TempDir dir;
+    static const bool made = [] {
+        layOutProgram(dir.path());
+        checkEveryForm(dir.path());
+        return !exportCertified(dir.path()).isEmpty();
+    }();
+    return made ? dir.path() : QString();
+}
+
+// What a status row of the session's period lets a certification letter
+// do: -1 no row, 0 it cannot pass (no records, errors, never checked or
+// exported), 1 it can (checked without errors and exported).
+int certificationState(db::Connection& c, const QString& groupDisplayName, const QString& lea) {
+    const QStringList ids = lea.split(QLatin1Char('-'));
+    auto rs = std::make_unique<db::Recordset>();
+    rs->open(QStringLiteral("SELECT s.NUM_RECORD, s.NUM_ERROR, s.LAST_EDIT_CHECK_DATE, s.LAST_MODIFIED_DATE, "
+                            "s.LAST_EXPORT_DATE FROM LEA_FORMS_STATUS s JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+                            "WHERE f.FORM_DISPLAY_NAME = ? AND s.COUNTY_ID = ? AND s.FISCAL_YEAR = ? AND "
+                            "s.PERIOD_ID = ? AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ?"),
+             c,
+             {Variant(groupDisplayName), Variant(gParam().CountyID), Variant(gParam().ReportYear),
+              Variant(gParam().ReportPeriod), Variant(ids.value(0).toInt()), Variant(ids.value(1).toInt())});
+    if (rs->EOF()) return -1;
+    for (const char* column : {"NUM_RECORD", "NUM_ERROR", "LAST_EDIT_CHECK_DATE", "LAST_MODIFIED_DATE", "LAST_EXPORT_DATE"}) {
+        const Variant v = rs->value(QString::fromLatin1(column));
+        if (v.isNull() || v.isEmpty()) return 0;
+    }
+    return rs->value(QStringLiteral("NUM_RECORD")).toLong() > 0 && rs->value(QStringLiteral("NUM_ERROR")).toLong() == 0;
+}
+
+// The certification log against the status rows: a letter for every
+// program and LEA whose form was checked without errors and exported, and
+// "Print Failed" only where it was not. The LEAs (by id) with a letter.
+QStringList expectCertificationOutcomes(const QString& root, const QString& log) {
+    auto c = openDatabase(root);
+    QStringList lettered;
+    QString group;
+    int letters = 0;
+    for (const QString& raw : log.split(QRegularExpression(QStringLiteral("[\\r\\n]+")))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("Certification Group: "))) {
+            group = line.mid(21).trimmed();
+            continue;
+        }
+        static const QRegularExpression leaLine(QStringLiteral("^LEA: ([0-9-]+) - (.*)$"));
+        const QRegularExpressionMatch m = leaLine.match(line);
+        if (!m.hasMatch()) continue;
+        const int state = certificationState(*c, group, m.captured(1));
+        SCOPED_TRACE((group + QStringLiteral(" / ") + line).toStdString());
+        if (m.captured(2) == QLatin1String("Certification Letter Generated")) {
+            ++letters;
+            EXPECT_EQ(state, 1) << "a letter for a form that was not checked without errors and exported";
+            lettered << m.captured(1);
+        } else {
+            EXPECT_EQ(m.captured(2), QStringLiteral("Print Failed due to Error(s) in Certification Process"));
+            EXPECT_EQ(state, 0) << "refused though checked without errors and exported";
+        }
+    }
+    EXPECT_GT(letters, 0) << "no certification letter; log:\n" << log.toStdString();
+    return lettered;
+}
 
 class PrintJourney : public ::testing::TestWithParam<PrintRun> {};
 
@@ -42,9 +106,18 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
     PD_SKIP_FOR_KNOWN_FAULT(QString::fromUtf8(p.fault));
     PD_REQUIRE_PDFTOTEXT();
     test::TempDir dir;
-    layOutProgram(dir.path());
-    ProgramRun run(dir.path());
+    QString root = dir.path();
+    if (p.certified) {
+        root = certifiedCounty();
+        ASSERT_FALSE(root.isEmpty()) << "the county's certified data could not be exported";
+    } else {
+        layOutProgram(root);
+    }
+    ProgramRun run(root);
     ASSERT_TRUE(run.logOn(QStringLiteral("Marla Quenby")));
+    // The county office's own row is listed first; its districts under
+    // LEA > School District > Attendance.
+    run.menu(QStringLiteral("mnuLEA_SD_Attendance"));
     ASSERT_TRUE(run.chooseFirstLea());
     frmMain& w = run.main();
 
@@ -54,9 +127,12 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
         QApplication::processEvents();
     }
     QStringList leas;
+    std::map<QString, QString> leaNames;   // by district id
     for (int r = 0; r < w.dgLEAModel->rowCount(); ++r)
-        if (w.dgLEAModel->text(r, QStringLiteral("SELECTED")) == QLatin1String("Yes"))
+        if (w.dgLEAModel->text(r, QStringLiteral("SELECTED")) == QLatin1String("Yes")) {
             leas << w.dgLEAModel->text(r, QStringLiteral("DISTRICT_NAME")).trimmed();
+            leaNames[w.dgLEAModel->text(r, QStringLiteral("DISTRICT_ID")).trimmed()] = leas.back();
+        }
     ASSERT_FALSE(leas.isEmpty());
 
     const QString pdf = dir.file(QStringLiteral("run.pdf"));
@@ -75,9 +151,61 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
     const QString text = pdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "no PDF; boxes: " << boxes.join(" | ").toStdString() << "\nlog:\n"
                                  << log.toStdString();
-    EXPECT_FALSE(log.contains(QLatin1String("No Records to Print"))) << log.toStdString();
+    // "No Records to Print" only where the program's table keeps no row of
+    // the county (of the LEA, on an LEA's line) in the period.
+    {
+        auto c = openDatabase(root);
+        auto rowsOf = [&](const QString& program, const QString& lea) -> long {
+            const QString table = c->scalar(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_DISPLAY_NAME = ?"),
+                                            {Variant(program)})
+                                      .toString();
+            if (table.isEmpty()) return -1;
+            QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                          QStringLiteral(" WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+            db::Params params{Variant(gParam().CountyID), Variant(gParam().ReportYear), Variant(gParam().ReportPeriod)};
+            if (!lea.isEmpty()) {
+                const QStringList ids = lea.split(QLatin1Char('-'));
+                sql += QStringLiteral(" AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?");
+                params.push_back(Variant(ids.value(0).toInt()));
+                params.push_back(Variant(ids.value(1).toInt()));
+            }
+            return c->scalar(sql, params).toLong();
+        };
+        static const QRegularExpression leaLine(QStringLiteral("^LEA: ([0-9-]+)\\s*- (.*)$"));
+        QString program;
+        for (const QString& raw : log.split(QRegularExpression(QStringLiteral("[\\r\\n]+")))) {
+            const QString line = raw.trimmed();
+            const QRegularExpressionMatch m = leaLine.match(line);
+            const int at = line.indexOf(QLatin1String(" - "));
+            QString name = program, lea, outcome;
+            if (m.hasMatch()) {
+                lea = m.captured(1);
+                outcome = m.captured(2).trimmed();
+            } else if (at > 0) {
+                name = line.left(at).trimmed();
+                outcome = line.mid(at + 3).trimmed();
+            } else {
+                if (!line.isEmpty() && !line.startsWith(QLatin1Char('-')) && !line.contains(QLatin1String("Printing..")))
+                    program = line;
+                continue;
+            }
+            if (outcome != QLatin1String("No Records to Print")) continue;
+            EXPECT_EQ(rowsOf(name, lea), 0) << name.toStdString() << " " << lea.toStdString()
+                                            << " has rows but printed \"No Records to Print\"";
+        }
+    }
     EXPECT_FALSE(log.contains(QLatin1String("Not yet implemented"))) << log.toStdString();
-    EXPECT_FALSE(log.contains(QLatin1String("failed"), Qt::CaseInsensitive)) << log.toStdString();
+    if (p.certified && log.contains(QLatin1String("Certification Group: "))) {
+        // A county's forms are certified one by one: only the LEAs with a
+        // letter need to be in the PDF.
+        const QStringList lettered = expectCertificationOutcomes(root, log);
+        leas.clear();
+        for (const QString& id : lettered)
+            if (leaNames.count(id)) leas << leaNames[id];
+        leas.removeDuplicates();
+    } else {
+        EXPECT_FALSE(log.contains(QLatin1String("failed"), Qt::CaseInsensitive)) << log.toStdString();
+    }
 
     // Every job the log counts is a page at least.
     const int jobs = static_cast<int>(log.count(QLatin1String("Number of Record(s) Printed")));
