@@ -21,6 +21,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/PrintDriver.h"
+#include "printing/ReportOutput.h"
 #include "reports/ReportRun.h"
 #include "session/frmLogon.h"
 #include "session/LogonService.h"
@@ -343,12 +344,12 @@ public:
                 }
         };
         setFormReportPreviewHook(pressPrint);
-        reports::setReportOutput({{}, pressPrint});
+        printing::setReportOutput({{}, pressPrint});
     }
     ~ProgramRun() {
         end();
         setFormReportPreviewHook({});
-        reports::setReportOutput({});
+        printing::setReportOutput({});
         ProgramPrinter().setOutputFileName(m_pdfPrinterWas);
         ui::FileDialogScript::clear();
         test::resetProgramState();

@@ -9,6 +9,7 @@
 #include "foundation/frmStatus.h"
 #include "platform/report/Report.h"
 #include "printing/FormReport.h"
+#include "printing/ReportOutput.h"
 #include "reports/ReportRun.h"
 
 #include <QAction>
@@ -127,7 +128,7 @@ QStringList pdfPages(const QString& path) {
 // of its run into that file, in order; the next command replaces the file.
 TEST_F(ReportCommandsTest, OneCommandWritesEveryPrintoutOfItsRunIntoThePdfFile) {
     int summaryPages = 0, summaryJobs = 0;
-    reports::setReportOutput({[&](FormReport& r) {
+    printing::setReportOutput({[&](FormReport& r) {
                                   ++summaryJobs;
                                   summaryPages += r.layout().render(*printer);
                               },
