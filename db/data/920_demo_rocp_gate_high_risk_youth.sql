@@ -30,9 +30,10 @@ INSERT INTO HighRiskYouth (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID
 VALUES
     (2002, 2, 99, 10991, 0, 180, 420, 160, 40, 2150, 175, 310, 120, 25, 1640, NULL);
 
--- A participating charter school of the county in GATE (P-1): Riverbend Court
--- Charter, funded through revenue limits. Its CERT_KEY is the record key of
--- the row as stored.
+-- GATE (P-1): the county office's own row, which certifies its approved plan,
+-- and a charter school of the county, Riverbend Court Charter, funded through
+-- revenue limits. The build works out each row's CERT_KEY.
 INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, GateParticipation, CERT_KEY)
 VALUES
+    (99, 10991, 2002, 1, 0, 1, NULL),
     (99, 10991, 2002, 1, 9900022, 0, NULL);

@@ -114,7 +114,9 @@ TEST_F(StatusTest, EveryLeaOfTheCountyHasItsLineUnderItsDistrict) {
          "txtSmallRocp"},
     };
     for (const Case& c : cases) addStatus(c.formNo, c.district, c.school, c.period, c.records);
-    addStatus(21, 99202, 0, 2, 9);   // Ridgecrest has rows of another period only
+    // Ridgecrest has rows of another period only.
+    conn().execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 99202 AND PERIOD_ID = 1"));
+    addStatus(21, 99202, 0, 2, 9);
 
     reports::runStatusReport(reportContext(), {}, conn());
     ASSERT_EQ(previewed.size(), 1u);
