@@ -24,6 +24,10 @@ protected:
     static long gateRows(const QString& where = "1 = 1") {
         return count("SELECT COUNT(*) FROM Gate WHERE PERIOD_ID = 1 AND " + where);
     }
+    // The demo county office keeps its own GATE row; these cases start before it is saved.
+    static void withoutOfficeRow() {
+        conn().execute("DELETE FROM Gate WHERE SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0");
+    }
     static QStringList listed(QListWidget* l) {
         QStringList out;
         for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
@@ -75,6 +79,7 @@ TEST_F(GateWindowTest, DistrictSaveNeedsTheBoxAndWorksOnItsOwnRow) {
 
 TEST_F(GateWindowTest, CountyOfficeKeyCoversTheCountysCharterRowsAndDeleteTakesThem) {
     lea(10991, 2, 27, "GATE", "Gifted and Talented Education", "Demo County Office of Education");
+    withoutOfficeRow();
     conn().execute("INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
                    "GateParticipation, CERT_KEY) VALUES (99, 99203, 2002, 1, 9900015, 0, 7), "
                    "(99, 99201, 2002, 1, 9900013, 0, 11)");
@@ -119,6 +124,7 @@ TEST_F(GateWindowTest, CountyOfficeKeyCoversTheCountysCharterRowsAndDeleteTakesT
 
 TEST_F(GateWindowTest, CharterDialogListsSchoolsByKeyAndReplacesTheCountysRows) {
     lea(10991, 2, 27, "GATE", "Gifted and Talented Education", "Demo County Office of Education");
+    withoutOfficeRow();
     frmGateCharter d;
     EXPECT_EQ(d.windowTitle(), "GATE - Schools List");
     // Offered: open charter schools funded through revenue limits without a row; chosen: those with one.
@@ -168,6 +174,7 @@ TEST_F(GateWindowTest, CharterDialogListsSchoolsByKeyAndReplacesTheCountysRows) 
 
 TEST_F(GateWindowTest, CharterDialogOpensFromTheWindowsButtonOnly) {
     lea(10991, 2, 27, "GATE", "Gifted and Talented Education", "Demo County Office of Education");
+    withoutOfficeRow();
     frmGate w;
     w.show();
     test::pump();
