@@ -7,6 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${PD_BUILD_JOBS:-$(nproc)}"
+# Compiler cache entries keyed by paths inside the checkout, so that another
+# clone of the repository reuses them.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 dir=build
 extra=()
 if [ "${1:-}" = "--asan" ]; then

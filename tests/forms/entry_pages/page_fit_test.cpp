@@ -3,6 +3,7 @@
 // and going back to a page's first box from further down shows the page from
 // its top, with its column headings.
 // PD_KEEP_PAGES=<folder> keeps a picture of every page for a look.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
@@ -50,21 +51,8 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class PageFitTest : public ::testing::Test {
+class PageFitTest : public test::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
-        gParam().BasePath = dir.path();
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-    }
-    void TearDown() override {
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
-    }
     // The session of the form and the LEA, as the main window sets it.
     void openForm(const char* form, int district, int school) {
         clsGlobalParam& g = gParam();
@@ -86,7 +74,6 @@ protected:
         g.DistrictID = district;
         g.SchoolId = school;
     }
-    test::TempDir dir;
 };
 
 template <class W>

@@ -5,6 +5,7 @@
 // form of P-2 typed and checked, then each small-school form's Check/Save of
 // its demo school finds nothing, and the class size penalty form shows its rows
 // and its excluded school.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -34,21 +35,8 @@ using namespace pd;
 
 namespace {
 
-class SmallSchoolDemoRowsTest : public ::testing::Test {
+class SmallSchoolDemoRowsTest : public test::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
-        gParam().BasePath = dir.path();
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-    }
-    void TearDown() override {
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
-    }
     static db::Connection& conn() { return gAdoUtil().Conn(); }
 
     // "school grade ... = key" of each row of the district's P-2 form, in key order.
@@ -87,7 +75,6 @@ protected:
         return parts.join('|');
     }
 
-    test::TempDir dir;
 };
 
 TEST_F(SmallSchoolDemoRowsTest, RowKeysAndStatusRowsAreThoseTheProgramWrites) {
