@@ -20,10 +20,6 @@ using namespace pd::journey;
 
 namespace {
 
-const char* const kImportWindowsDisabled =
-    "the import windows open with every control disabled because the main window disables itself around "
-    "modal children";
-
 // The rows of one form for one LEA, and the table they are kept in.
 struct FormRows {
     int formNo = 0;
@@ -165,14 +161,26 @@ struct ExchangeJourney {
     const char* exporter = "Marla Quenby";
     // The Period menu item of the period whose rows the file carries.
     const char* period = "mnuPeriod_P1";
+    // The demo district that keeps the form also fills a charter school's
+    // forms, and then the ASCII import takes only the district's own forms
+    // (attendance, charter basic aid, the small-school and ROC/P forms):
+    // either the file is refused with this line (nothing imported), or, when
+    // empty, the database imported into has the charter fill its own forms.
+    const char* refusal = nullptr;
 };
+
+const char* const kFillsCharterForms = "the district fills its charter school's forms; this form is not one of its own.";
 
 const ExchangeJourney kExchangeJourneys[] = {
     {"CertifiedExportImport", Route::Certified, "", ""},
     {"UploadThenImport", Route::Upload, "", ""},
     {"AsciiDistrictAttendance", Route::Ascii, "ATT_SD", ""},
-    {"AsciiBasicAidChoice", Route::Ascii, "ATT_SD_BS", kImportWindowsDisabled},
-    {"AsciiSupplementalAttendance", Route::Ascii, "ATT_SD_SUPP", kImportWindowsDisabled},
+    {"AsciiBasicAidChoice", Route::Ascii, "ATT_SD_BS", "", "Marla Quenby", "mnuPeriod_P1", ""},
+    {"AsciiSupplementalAttendance", Route::Ascii, "ATT_SD_SUPP", "", "Marla Quenby", "mnuPeriod_P1", ""},
+    {"AsciiBasicAidChoiceOfAFillingDistrict", Route::Ascii, "ATT_SD_BS", "", "Marla Quenby", "mnuPeriod_P1",
+     kFillsCharterForms},
+    {"AsciiSupplementalAttendanceOfAFillingDistrict", Route::Ascii, "ATT_SD_SUPP", "", "Marla Quenby", "mnuPeriod_P1",
+     kFillsCharterForms},
     {"AsciiCharterRevenueLimit", Route::Ascii, "ATT_CS_RL", "", "Greta Lindqvist",
      "mnuPeriod_P2"},
 };
@@ -300,7 +308,11 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
     {
         auto c = openDatabase(fresh.path());
         c->execute(QStringLiteral("DELETE FROM ") + form + QStringLiteral(" WHERE ") + where);
+        if (j.refusal && !*j.refusal)
+            c->execute(QStringLiteral("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = 0 WHERE COUNTY_ID = 99 AND "
+                                      "FISCAL_YEAR = 2002 AND CS_BA_CHARTER_FILL_BY_DIST = -1"));
     }
+    QString importLog, importBoxes;
     {
         ProgramRun run(fresh.path());
         ASSERT_TRUE(run.logOn(kCountyOffice));
@@ -319,10 +331,18 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
         ASSERT_TRUE(waitFor([&] { return run.player.idle() && run.main().isEnabled(); }))
             << "the ASCII import window did not show: " << test::shownBoxTexts().join(" | ").toStdString();
         EXPECT_TRUE(used) << "the ASCII import window's button is disabled";
+        importLog = ProgramRun::lastLog();
+        importBoxes = test::shownBoxTexts().join(QStringLiteral(" | "));
     }
     auto to = openDatabase(fresh.path());
     const QStringList imported = tableRows(*to, form, where, {});
-    EXPECT_TRUE(imported == rows) << rowDifferences(rows, imported);
+    if (j.refusal && *j.refusal) {
+        EXPECT_TRUE(importBoxes.contains(QString::fromUtf8(j.refusal))) << importBoxes.toStdString();
+        EXPECT_TRUE(imported.isEmpty()) << "a refused file wrote rows";
+        return;
+    }
+    EXPECT_TRUE(imported == rows) << rowDifferences(rows, imported) << "\nboxes: " << importBoxes.toStdString()
+                                  << "\nlog:\n" << importLog.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeJourneyTest, ::testing::ValuesIn(kExchangeJourneys),
