@@ -266,12 +266,14 @@ inline bool pdftotextAvailable() {
     } while (0)
 
 // The text of a PDF file, pages separated by form feeds; empty when unreadable.
+// Ligatures the font shaped ("fi" of "Unified" as one glyph) read back as
+// their letters.
 inline QString pdfText(const QString& path) {
     if (!QFileInfo::exists(path)) return QString();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 inline int pdfPages(const QString& text) {
