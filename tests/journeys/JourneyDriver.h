@@ -266,12 +266,14 @@ inline bool pdftotextAvailable() {
     } while (0)
 
 // The text of a PDF file, pages separated by form feeds; empty when unreadable.
+// Ligatures the font shaped ("fi" of "Unified" as one glyph) read back as
+// their letters.
 inline QString pdfText(const QString& path) {
     if (!QFileInfo::exists(path)) return QString();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 inline int pdfPages(const QString& text) {
@@ -644,10 +646,11 @@ inline QString exportCertified(const QString& root) {
 
 // Every row of a table for the county, fiscal year and period, as text, in
 // a fixed order: the rows compare equal when their texts do.
-inline QStringList tableRows(db::Connection& c, const QString& table, const QString& where, const db::Params& params) {
+inline QStringList tableRows(db::Connection& c, const QString& table, const QString& where, const db::Params& params,
+                             const QString& columns = QStringLiteral("*")) {
     QStringList out;
     auto rs = std::make_unique<db::Recordset>();
-    rs->open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, c, params);
+    rs->open(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + where, c, params);
     for (; !rs->EOF(); rs->moveNext()) {
         QStringList cells;
         for (int i = 0; i < rs->fieldCount(); ++i) {
@@ -659,6 +662,25 @@ inline QStringList tableRows(db::Connection& c, const QString& table, const QStr
     }
     out.sort();
     return out;
+}
+
+// What sets two lists of rows from tableRows apart, for a failure message:
+// the cells that differ where both hold a row, and the rows only one holds.
+inline std::string rowDifferences(const QStringList& expected, const QStringList& actual) {
+    QStringList out;
+    const qsizetype both = std::min(expected.size(), actual.size());
+    for (qsizetype r = 0; r < both; ++r) {
+        const QStringList e = expected[r].split(QLatin1Char(';')), a = actual[r].split(QLatin1Char(';'));
+        if (e.size() != a.size()) {
+            out << QStringLiteral("row %1: expected %2\n        got %3").arg(r).arg(expected[r], actual[r]);
+            continue;
+        }
+        for (qsizetype i = 0; i < e.size(); ++i)
+            if (e[i] != a[i]) out << QStringLiteral("row %1: expected %2, got %3").arg(r).arg(e[i], a[i]);
+    }
+    for (qsizetype r = both; r < expected.size(); ++r) out << QStringLiteral("missing: ") + expected[r];
+    for (qsizetype r = both; r < actual.size(); ++r) out << QStringLiteral("extra: ") + actual[r];
+    return out.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace pd::journey

@@ -20,10 +20,6 @@ using namespace pd::journey;
 
 namespace {
 
-const char* const kImportWindowsDisabled =
-    "the import windows open with every control disabled because the main window disables itself around "
-    "modal children";
-
 // The rows of one form for one LEA, and the table they are kept in.
 struct FormRows {
     int formNo = 0;
@@ -43,15 +39,20 @@ bool tableExists(db::Connection& c, const QString& table) {
                .toLong() > 0;
 }
 
-// The forms the demo county has checked without errors, by LEA: what a
-// certified export of the county carries.
-std::vector<FormRows> checkedForms(db::Connection& c) {
+// The forms and LEAs the county office's certified export carried, as the
+// export recorded them in the working database. By design that is not every
+// form checked without errors: "All" takes the county office's programs
+// (not the charter schools' own forms, such as the meal counts) for the LEAs
+// whose type is the program's (so not the county-operated charter forms of
+// the charter schools), and the file keeps a checked form of an exported
+// program for any exported LEA.
+std::vector<FormRows> exportedForms(db::Connection& c) {
     std::vector<FormRows> out;
     auto rs = std::make_unique<db::Recordset>();
-    rs->open(QStringLiteral("SELECT s.FORM_NO, f.FORM_NAME, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID FROM LEA_FORMS_STATUS s "
-                            "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO WHERE s.COUNTY_ID = 99 AND "
-                            "s.FISCAL_YEAR = 2002 AND s.PERIOD_ID = 1 AND s.NUM_RECORD > 0 AND s.NUM_ERROR = 0 AND "
-                            "s.LAST_EDIT_CHECK_DATE IS NOT NULL ORDER BY s.FORM_NO, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID"),
+    rs->open(QStringLiteral("SELECT DISTINCT f.FORM_NO, f.FORM_NAME, e.SCHOOL_DISTRICT_ID, e.SCHOOL_ID FROM "
+                            "EXPORT_FILE_INFO e JOIN QTV_TRUV_FORMS f ON UPPER(f.FORM_NAME) = UPPER(e.FORM_GROUP_NAME) "
+                            "WHERE e.COUNTY_ID = 99 AND e.FISCAL_YEAR = 2002 AND e.PERIOD_ID = 1 "
+                            "ORDER BY f.FORM_NO, e.SCHOOL_DISTRICT_ID, e.SCHOOL_ID"),
              c);
     for (; !rs->EOF(); rs->moveNext()) {
         FormRows f;
@@ -83,10 +84,21 @@ void expectSameRows(db::Connection& from, db::Connection& to, const std::vector<
         const db::Params keys{Variant(f.district), Variant(f.school)};
         const QStringList rows = tableRows(from, f.table, keyWhere(), keys);
         EXPECT_FALSE(rows.isEmpty());
-        EXPECT_EQ(tableRows(to, f.table, keyWhere(), keys), rows);
+        const QStringList imported = tableRows(to, f.table, keyWhere(), keys);
+        EXPECT_TRUE(imported == rows) << rowDifferences(rows, imported);
+        // The status row as exported, but for what the import writes itself:
+        // its own time as the import date, no export date, and no warnings
+        // (the counts of a form checked elsewhere start again at 0).
         const QString status = QStringLiteral("FORM_NO = %1 AND ").arg(f.formNo) + keyWhere();
-        EXPECT_EQ(tableRows(to, QStringLiteral("LEA_FORMS_STATUS"), status, keys),
-                  tableRows(from, QStringLiteral("LEA_FORMS_STATUS"), status, keys));
+        const QString kept = QStringLiteral(
+            "FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, "
+            "NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_FORMS_CORRECTED, PY_REASON_CODE, PY_CORRECTION_NOTE");
+        const QStringList exportedStatus = tableRows(from, QStringLiteral("LEA_FORMS_STATUS"), status, keys, kept);
+        const QStringList importedStatus = tableRows(to, QStringLiteral("LEA_FORMS_STATUS"), status, keys, kept);
+        EXPECT_TRUE(importedStatus == exportedStatus) << rowDifferences(exportedStatus, importedStatus);
+        EXPECT_EQ(tableRows(to, QStringLiteral("LEA_FORMS_STATUS"), status, keys,
+                            QStringLiteral("LAST_IMPORT_DATE IS NOT NULL AS IMPORTED, LAST_EXPORT_DATE, NUM_WARNING")),
+                  QStringList{QStringLiteral("IMPORTED=1;LAST_EXPORT_DATE=<null>;NUM_WARNING=0")});
     }
 }
 
@@ -128,10 +140,10 @@ private:
     CertifiedFile() {
         layOutProgram(root());
         checkEveryForm(root());
-        auto c = openDatabase(root());
-        forms = checkedForms(*c);
-        c->close();
         file = exportCertified(root());
+        auto c = openDatabase(root());
+        forms = exportedForms(*c);
+        c->close();
     }
     test::TempDir m_dir;
 };
@@ -149,20 +161,27 @@ struct ExchangeJourney {
     const char* exporter = "Marla Quenby";
     // The Period menu item of the period whose rows the file carries.
     const char* period = "mnuPeriod_P1";
+    // The demo district that keeps the form also fills a charter school's
+    // forms, and then the ASCII import takes only the district's own forms
+    // (attendance, charter basic aid, the small-school and ROC/P forms):
+    // either the file is refused with this line (nothing imported), or, when
+    // empty, the database imported into has the charter fill its own forms.
+    const char* refusal = nullptr;
 };
 
-const char* const kCertifiedFaults =
-    "the import windows open with every control disabled because the main window disables itself around modal "
-    "children; forms whose tables have no primary key (TAX, DISTSCHLLIMITK12, AB602, GATEPROCESS, SENPSLCIREPORT) "
-    "cannot be certified-imported";
+const char* const kFillsCharterForms = "the district fills its charter school's forms; this form is not one of its own.";
 
 const ExchangeJourney kExchangeJourneys[] = {
-    {"CertifiedExportImport", Route::Certified, "", kCertifiedFaults},
-    {"UploadThenImport", Route::Upload, "", kCertifiedFaults},
-    {"AsciiDistrictAttendance", Route::Ascii, "ATT_SD", kImportWindowsDisabled},
-    {"AsciiBasicAidChoice", Route::Ascii, "ATT_SD_BS", kImportWindowsDisabled},
-    {"AsciiSupplementalAttendance", Route::Ascii, "ATT_SD_SUPP", kImportWindowsDisabled},
-    {"AsciiCharterRevenueLimit", Route::Ascii, "ATT_CS_RL", kImportWindowsDisabled, "Greta Lindqvist",
+    {"CertifiedExportImport", Route::Certified, "", ""},
+    {"UploadThenImport", Route::Upload, "", ""},
+    {"AsciiDistrictAttendance", Route::Ascii, "ATT_SD", ""},
+    {"AsciiBasicAidChoice", Route::Ascii, "ATT_SD_BS", "", "Marla Quenby", "mnuPeriod_P1", ""},
+    {"AsciiSupplementalAttendance", Route::Ascii, "ATT_SD_SUPP", "", "Marla Quenby", "mnuPeriod_P1", ""},
+    {"AsciiBasicAidChoiceOfAFillingDistrict", Route::Ascii, "ATT_SD_BS", "", "Marla Quenby", "mnuPeriod_P1",
+     kFillsCharterForms},
+    {"AsciiSupplementalAttendanceOfAFillingDistrict", Route::Ascii, "ATT_SD_SUPP", "", "Marla Quenby", "mnuPeriod_P1",
+     kFillsCharterForms},
+    {"AsciiCharterRevenueLimit", Route::Ascii, "ATT_CS_RL", "", "Greta Lindqvist",
      "mnuPeriod_P2"},
 };
 
@@ -186,6 +205,10 @@ QString uploadCertified(const QString& root, const QString& file, const QString&
         EXPECT_TRUE(t.cmdOkFTP->isEnabled());
         t.cmdOkFTP->click();
         ui::FileDialogScript::push(file);
+        // The loopback server offers no TLS: the person allows the plain
+        // connection when asked.
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Yes);
         t.cmdSelectFile->click();
         complete = t.lblStatus->text() == QLatin1String("Upload Complete");
         EXPECT_TRUE(complete) << t.lblStatus->text().toStdString() << "\n" << server.log().toStdString();
@@ -208,7 +231,7 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
     if (j.route != Route::Ascii) {
         CertifiedFile& source = CertifiedFile::get();
         ASSERT_FALSE(source.file.isEmpty());
-        ASSERT_FALSE(source.forms.empty()) << "no form of the county was checked without errors";
+        ASSERT_FALSE(source.forms.empty()) << "the certified export carried no form";
         // The taxes (a form without an edit check, saved only, under LEA >
         // County Auditor > Taxes) are among them when the county keeps tax
         // rows in the period. (The revenue-limit lists of the LEA menu are
@@ -285,7 +308,11 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
     {
         auto c = openDatabase(fresh.path());
         c->execute(QStringLiteral("DELETE FROM ") + form + QStringLiteral(" WHERE ") + where);
+        if (j.refusal && !*j.refusal)
+            c->execute(QStringLiteral("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = 0 WHERE COUNTY_ID = 99 AND "
+                                      "FISCAL_YEAR = 2002 AND CS_BA_CHARTER_FILL_BY_DIST = -1"));
     }
+    QString importLog, importBoxes;
     {
         ProgramRun run(fresh.path());
         ASSERT_TRUE(run.logOn(kCountyOffice));
@@ -304,9 +331,18 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
         ASSERT_TRUE(waitFor([&] { return run.player.idle() && run.main().isEnabled(); }))
             << "the ASCII import window did not show: " << test::shownBoxTexts().join(" | ").toStdString();
         EXPECT_TRUE(used) << "the ASCII import window's button is disabled";
+        importLog = ProgramRun::lastLog();
+        importBoxes = test::shownBoxTexts().join(QStringLiteral(" | "));
     }
     auto to = openDatabase(fresh.path());
-    EXPECT_EQ(tableRows(*to, form, where, {}), rows);
+    const QStringList imported = tableRows(*to, form, where, {});
+    if (j.refusal && *j.refusal) {
+        EXPECT_TRUE(importBoxes.contains(QString::fromUtf8(j.refusal))) << importBoxes.toStdString();
+        EXPECT_TRUE(imported.isEmpty()) << "a refused file wrote rows";
+        return;
+    }
+    EXPECT_TRUE(imported == rows) << rowDifferences(rows, imported) << "\nboxes: " << importBoxes.toStdString()
+                                  << "\nlog:\n" << importLog.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeJourneyTest, ::testing::ValuesIn(kExchangeJourneys),

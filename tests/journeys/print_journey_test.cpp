@@ -22,13 +22,13 @@ struct PrintRun {
 };
 
 const PrintRun kPrintRuns[] = {
-    {"Reports", "mnuNew_Reports", true, "Print to File (PDF) keeps only the last job of a run"},
-    {"BlankReports", "mnuNew_BlankReports", true, "Print to File (PDF) keeps only the last job of a run"},
+    {"Reports", "mnuNew_Reports", true, ""},
+    {"BlankReports", "mnuNew_BlankReports", true, ""},
     {"Summary", "mnuNew_SummaryPrint", false, ""},
-    {"Status", "mnuStatus", true, "File > Print > Status prints an empty grid"},
+    {"Status", "mnuStatus", true, ""},
     {"CertificationException", "mnuPrintCertException", false, "", true},
-    {"Certification", "mnuNew_Certification", true, "Print to File (PDF) keeps only the last job of a run", true},
-    {"BlankCertification", "mnunew_BlankCert", true, "Print to File (PDF) keeps only the last job of a run"},
+    {"Certification", "mnuNew_Certification", true, "", true},
+    {"BlankCertification", "mnunew_BlankCert", true, ""},
     {"CoeCertification", "mnu_Coe_Certification", false, "", true},
 };
 
