@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test.
+# Installs what is needed, builds, and runs every test: once in the normal build
+# and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$PWD"
 scripts/install-deps.sh
-scripts/build.sh
+# The two builds share the compiler cache and the cores.
+half=$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))
+PD_BUILD_JOBS=$half scripts/build.sh > build-normal.log 2>&1 &
+normal=$!
+PD_BUILD_JOBS=$half scripts/build.sh --asan > build-asan.log 2>&1 &
+asan=$!
+status=0
+wait $normal || { cat build-normal.log; status=1; }
+wait $asan || { cat build-asan.log; status=1; }
+[ $status -eq 0 ] || exit 1
 # The print queue the print tests send a form to (a PDF queue).
 scripts/start-cups.sh
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+
+echo "== Tests (normal build)"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
+(cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")

@@ -279,6 +279,11 @@ int copiesInMemory(const char* needle, std::size_t length) {
 }  // namespace
 
 TEST_F(FtpClientTest, NoByteCopyOfThePasswordOutlivesTheClient) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow and quarantine mappings cannot be scanned byte by
+    // byte; the normal build runs this case.
+    GTEST_SKIP() << "scans the whole process memory; not under AddressSanitizer";
+#endif
     // A password made at run time, so that no constant holds its bytes.
     QString password = QStringLiteral("Pw-");
     for (int i = 0; i < 6; ++i) password += QChar(u'a' + static_cast<char16_t>(QRandomGenerator::global()->bounded(26)));
