@@ -1055,6 +1055,11 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                           QString::number(result.copied) + kCrLf + QLatin1Char('\t') +
                           QStringLiteral("Number of Records Overwritten = ") + QString::number(result.overwritten) + kCrLf +
                           kCrLf;
+    } catch (const Refusal& r) {
+        // A value the second reading cannot take (the file's own record key is
+        // read only then): the transaction is gone, nothing was written.
+        result = AsciiSaveResult{};
+        result.message = QStringLiteral("The import failed and nothing was written: ") + r.reason;
     } catch (const std::exception& e) {
         const auto* vb = dynamic_cast<const VbError*>(&e);
         result = AsciiSaveResult{};

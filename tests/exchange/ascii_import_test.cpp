@@ -208,6 +208,24 @@ TEST_F(AsciiImport, AWriteThatFailsLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6")), status);
 }
 
+// The file's own record keys are read only when the rows are written: a key
+// that is no plain number fails the write cleanly, with nothing stored.
+TEST_F(AsciiImport, ARecordKeyThatIsNoNumberFailsTheWriteAndWritesNothing) {
+    QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
+    QList<QByteArray> lines = file.split('\n');
+    const qsizetype keyColumn = lines[0].trimmed().toUpper().split(',').indexOf("CERT_KEY");
+    ASSERT_GE(keyColumn, 0);
+    QList<QByteArray> values = lines[1].split(',');
+    values[keyColumn] = "1e5";
+    lines[1] = values.join(',');
+    file = lines.join('\n');
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere);
+    const exchange::AsciiSaveResult r = import(file);
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("nothing was written"))) << r.message.toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere), before);
+}
+
 TEST_F(AsciiImport, WidthRuleCountsTheSignAndSpareColumnsAllowTen) {
     // ELEM_REGSCHL_KINDER is an entry field (7 characters before the point).
     auto fileWith = [&](const QByteArray& value) {

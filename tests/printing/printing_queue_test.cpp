@@ -93,7 +93,7 @@ TEST_F(PrintingTest, TheDistrictAttendanceFormPrintsToTheQueue) {
     if (queue.isNull())
         GTEST_SKIP() << "No print queue named \"PDF\" (printer-driver-cups-pdf) on this machine; "
                         "scripts/start-cups.sh sets it up.";
-    conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+    conn().execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD) VALUES (21, 99, 99203, 0, 2002, 1, 48879, 1)");
 
     // The program's printer on the queue, as the printer setup leaves it.
