@@ -246,6 +246,8 @@ TEST_F(PrintoutLayoutTest, ListsLongerThanAPagePrintClearOfEachOtherAndOfThePage
         int district;
         int school;
         int blockGrantChoice = 0;
+        const char* rows = "";   // which of the LEA's rows are copied, when not all
+        int copies = 30;
     };
     const Case cases[] = {
         {"ATT_SD_BS", "ATT_SD_BS", 1, 99202, 0},
@@ -253,6 +255,8 @@ TEST_F(PrintoutLayoutTest, ListsLongerThanAPagePrintClearOfEachOtherAndOfThePage
         {"BASICAID", "BasicAid", 1, 99202, 0},
         {"TAX", "Tax", 2, 10991, 0},
         {"TAXMISC", "TaxMisc", 2, 10991, 0},
+        // The non-resident pupils of the charter school, two pages each.
+        {"ATT_CS_BG_U", "ATT_CS_BG_U", 2, 99203, 9900011, 0, " AND TYPE = 11", 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
@@ -261,11 +265,12 @@ TEST_F(PrintoutLayoutTest, ListsLongerThanAPagePrintClearOfEachOtherAndOfThePage
         const QString where = QStringLiteral("PERIOD_ID = %1 AND SCHOOL_DISTRICT_ID = %2 AND SCHOOL_ID = %3")
                                   .arg(c.period)
                                   .arg(c.district)
-                                  .arg(c.school);
+                                  .arg(c.school) +
+                             QLatin1String(c.rows);
         const QString table = QString::fromLatin1(c.table);
         ASSERT_GT(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toLong(), 0);
         conn().execute(QStringLiteral("CREATE TEMP TABLE list_copy AS SELECT * FROM %1 WHERE %2").arg(table, where));
-        for (int copy = 1; copy <= 30; ++copy) {
+        for (int copy = 1; copy <= c.copies; ++copy) {
             conn().execute(QStringLiteral("UPDATE list_copy SET RES_SCHOOL_DISTRICT_ID = 20000 + ? * 100 + "
                                           "RES_SCHOOL_DISTRICT_ID % 100"),
                            {copy});

@@ -138,6 +138,18 @@ protected:
         justification(kYear - 1, QStringLiteral("Last year's reasons."));
     }
 
+    // Member districts 3 to last, each with its SELPA parameters and one unit.
+    void moreDistricts(int last) {
+        for (int i = 3; i <= last; ++i) {
+            const int district = 98100 + i;
+            exec(QStringLiteral("INSERT INTO LeaSelpaParams (AU_county, county_id, school_district_id, school_id, "
+                                "fiscal_year, SchoolDistrictName, SSR, NSSSR, SSSR, SDCrate, RSPrate, DISrate, Aiderate) "
+                                "VALUES (?, ?, ?, 0, ?, ?, 0.05, 0.1, 0.2, 1000, 500, 20000, 10000)"),
+                 {kCounty, kCounty, district, kYear, QStringLiteral("District %1").arg(i)});
+            allocation(district, {{"P1AllocResSplt", 1}, {"P2AllocResSplt", 1}, {"P1AllocResSpltOp", 1},
+                                  {"P2AllocResSpltOp", 1}, {"InDTSCert", 0}, {"InDTSClass", 0}});
+        }
+    }
     void allocation(int district, std::initializer_list<std::pair<const char*, double>> values) {
         QStringList cols{"SCHOOL_DISTRICT_ID", "COUNTY_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID", "SelpaAUDist",
                          "SelpaAUDistSchoolId"};
@@ -430,16 +442,7 @@ TEST_F(InfantFundingPrintTest, AJustificationLongerThanAPageGoesOnOverTheNextPag
 }
 
 TEST_F(InfantFundingPrintTest, TheSummaryOfSixtyDistrictsPrintsEveryDistrict) {
-    // 58 more member districts, each with its SELPA parameters and one unit.
-    for (int i = 3; i <= 60; ++i) {
-        const int district = 98100 + i;
-        exec(QStringLiteral("INSERT INTO LeaSelpaParams (AU_county, county_id, school_district_id, school_id, "
-                            "fiscal_year, SchoolDistrictName, SSR, NSSSR, SSSR, SDCrate, RSPrate, DISrate, Aiderate) "
-                            "VALUES (?, ?, ?, 0, ?, ?, 0.05, 0.1, 0.2, 1000, 500, 20000, 10000)"),
-             {kCounty, kCounty, district, kYear, QStringLiteral("District %1").arg(i)});
-        allocation(district, {{"P1AllocResSplt", 1}, {"P2AllocResSplt", 1}, {"P1AllocResSpltOp", 1},
-                              {"P2AllocResSpltOp", 1}, {"InDTSCert", 0}, {"InDTSClass", 0}});
-    }
+    moreDistricts(60);
     PrintInfantFundingAllocation(args(""));
     ASSERT_EQ(out.size(), 1u);
     const Output& o = out[0];
@@ -467,6 +470,17 @@ TEST_F(InfantFundingPrintTest, TheSummaryOfSixtyDistrictsPrintsEveryDistrict) {
     EXPECT_EQ(total[0].page, o.pages);
     EXPECT_EQ(names.back().page, o.pages);
     EXPECT_GT(total[0].rect.top(), names.back().rect.top());
+    EXPECT_TRUE(o.faults.isEmpty()) << o.faults.join('\n').toStdString();
+}
+
+TEST_F(InfantFundingPrintTest, TheUnitsOfSixtyDistrictsPrintClearOfEachOtherAndOfThePageFooter) {
+    moreDistricts(60);
+    PrintInfantFundingAllocationData(args(""));
+    ASSERT_EQ(out.size(), 1u);
+    const Output& o = out[0];
+    EXPECT_EQ(o.layout, QStringLiteral("rptInfantFundingAllocationData"));
+    EXPECT_EQ(o.rows.size(), 60u);
+    EXPECT_GT(o.pages, 1);
     EXPECT_TRUE(o.faults.isEmpty()) << o.faults.join('\n').toStdString();
 }
 

@@ -4,6 +4,7 @@
 // previous period, the drawn attendance, the stored rows, keys, status rows and
 // printed forms.
 #include "../county_office_forms_fixture.h"
+#include "ReportLayoutCheck.h"
 
 #include "edit_check/rptErrorLog.h"
 #include "forms/selpa/SelpaAllocation.h"
@@ -136,6 +137,36 @@ TEST_F(SelpaWindowsTest, TaxAllocationComputesEveryAmountAndChecksTheSum) {
     for (const QString& text : {kSelpa, kNorth, QStringLiteral("Total County Special Education Taxes"),
                                 QStringLiteral("60.000000000"), QStringLiteral("40.000000000")})
         EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
+}
+
+TEST_F(SelpaWindowsTest, ATaxAllocationOfFiftySelpasPrintsClearOfEachOtherAndOfThePageFooter) {
+    // Fifty SELPAs of the county at 2% each.
+    for (int i = 1; i <= 50; ++i) {
+        const QString name = QStringLiteral("Demo SELPA Number %1").arg(i);
+        conn().execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, COUNTY_NAME, "
+                       "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, LEA_TYPE, STAT_TYPE) "
+                       "VALUES (2002, 99, ?, 0, 'Demo County', ?, ?, 5, 'OPEN')",
+                       {Variant(99400 + i), Variant(name), Variant(name)});
+        conn().execute("INSERT INTO SpEdTaxAlloc (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
+                       "RES_SCHOOL_DISTRICT_ID, TaxPer, TaxAmount, ResSchoolDistName) "
+                       "VALUES (99, 10991, 2002, 1, 0, ?, 2, 0, ?)",
+                       {Variant(99400 + i), Variant(name)});
+    }
+    auto& w = open<frmSpEdTaxAlloc>();
+    ASSERT_TRUE(w.CheckSave());
+    int pages = 0;
+    QStringList drawn, faults;
+    setFormReportPreviewHook([&](FormReport& r) {
+        pages = r.layout().renderToPdf(dir.file("taxlist.pdf"));
+        drawn = r.layout().drawnTexts();
+        faults = test::printoutLayoutFaults(r.layout());
+    });
+    ui::MsgBoxScript::clear();
+    w.Print();
+    EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join('\n').toStdString();
+    EXPECT_GT(pages, 1);
+    for (int i : {1, 25, 50}) EXPECT_EQ(drawn.count(QStringLiteral("Demo SELPA Number %1").arg(i)), 1) << i;
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(SelpaWindowsTest, CopyReplacesChosenSelpasAndRecomputesEveryAmount) {
