@@ -4,6 +4,7 @@
 // closed by the district type at every call.
 #include "rl_fixture.h"
 
+#include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/EntryScreen.h"
 #include "forms/revenue_limits/UnhostedPages.h"
 
@@ -65,6 +66,9 @@ TEST(UnhostedPages, EachPagePlacedOnAWindowHasItsLinesAndBoxes) {
           "SDC2Severe", "SDC2NonSevere", "RSPAllocated", "RSPOperated", "DISAllocated", "DISOperated"},
          nullptr, nullptr, "RSPAllocated", "1,234.50"},
     };
+    // No district of residence chosen: earlier windows may have left one.
+    gResCountyId = 0;
+    gResDistrictId = 0;
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.module);
         EntryScreen window;
