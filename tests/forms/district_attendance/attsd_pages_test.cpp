@@ -199,7 +199,10 @@ TEST_F(AttSdPagesTest, PagesDeclareTheirBoxesWithNamesTagsFormatsAndTooltips) {
                             "ADULT_EDU_CORRECTIONAL", "ADA_TOT"}, "HIGH_"));
     EXPECT_EQ(pages[2]->columns().at(4), "ELEM_SUMMERSCHL_RISK_2TO6_1");   // C-5 in line order
 
-    // Every page hands out its frame, traps, labels and boxes; no residence.
+    // Every page hands out its frame, traps, labels and boxes; no residence
+    // (none chosen: earlier windows may have left one).
+    gResCountyId = 0;
+    gResDistrictId = 0;
     for (EntryPage* p : pages) {
         EXPECT_TRUE(p->Controls().contains(p->txtDUMMYOnReachEndFocus));
         EXPECT_TRUE(p->Controls().contains(p->picChild));

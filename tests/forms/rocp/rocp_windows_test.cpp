@@ -10,6 +10,7 @@
 #include "forms/rocp/TagWordLeaType.h"
 #include "forms/rocp/frmRocpDistrict.h"
 #include "forms/rocp/frmRocpSchool.h"
+#include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/PageCopy.h"
 #include "platform/ui/NumericBox.h"
 
@@ -242,7 +243,9 @@ TEST_F(RocpWindowsTest, PagesKeysAndTagWordLeaType) {
     page.setROP("");
     EXPECT_EQ(page.ROP(), "");
 
-    // The second page: placed nowhere, reads the program-wide residence.
+    // The second page: placed nowhere, reads the program-wide residence (none
+    // chosen; earlier windows may have left one).
+    gResCountyId = 0;
     ctlRocpSchool_2 second;
     EXPECT_EQ(second.RES_COUNTY_ID(), "0");
     second.setEstimatedAnnualADA(12);
