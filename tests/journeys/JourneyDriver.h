@@ -5,6 +5,7 @@
 // from a timer once they are up, enabled and visible), message boxes answered
 // by script, and the output read back (the PDF's text, the database's rows).
 
+#include "UserClick.h"
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
 
@@ -226,17 +227,7 @@ inline QAction* windowAction(QWidget& w, const QString& name) {
     return nullptr;
 }
 
-// A click as the window system delivers it.
-inline void userClick(QWidget* target, const QPoint& pos) {
-    const QPointF local(pos);
-    const QPointF global(target->mapToGlobal(pos));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
+using test::userClick;
 
 // A click on a grid row's record selector.
 inline void clickRecordSelector(QTableView* grid, int row) {

@@ -2,6 +2,7 @@
 // mouse presses and releases on the cells, the record selectors (row headers)
 // and the column headers, delivered to the widgets that receive them.
 
+#include "UserClick.h"
 #include "navlea_fixture.h"
 
 #include "main_window/EntryScreenRegistry.h"
@@ -32,19 +33,6 @@ private:
     OpenedForms& m_o;
 };
 
-// A click as the window system delivers it to a busy program: the release is
-// already queued when the press is handled, so a handler of the press that
-// lets pending events run sees the release (and the click) inside it.
-void userClick(QWidget* target, const QPoint& pos) {
-    const QPointF local(pos);
-    const QPointF global(target->mapToGlobal(pos));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
 
 class GridMouseTest : public NavLeaTest {
 protected:
