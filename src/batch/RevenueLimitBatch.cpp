@@ -158,13 +158,41 @@ QString RevenueLimitBatch::commitStored(bool last) {
 }
 
 RevenueLimitBatch::Outcome RevenueLimitBatch::runLeas(int leaType, const QString& title) {
+    m_deferred.clear();
+    m_leaLines.clear();
     try {
         return runLeasStoring(leaType, title);
     } catch (...) {
-        // What was stored before the failure is kept.
-        commitStored(true);
+        // What was stored before the failure is kept, with the worksheets
+        // waiting for it.
+        finishDeferred();
         throw;
     }
+}
+
+QString RevenueLimitBatch::finishDeferred() {
+    QString failed = commitStored(m_deferred.empty());
+    if (m_deferred.empty()) return failed;
+    // Without their stored worksheets the waiting ones would be computed from
+    // older rows: they are left as they are.
+    if (failed.isEmpty()) {
+        for (const DeferredStep& d : m_deferred) {
+            beginStoring();
+            computeStep(*d.step, d.districtId, m_leaLines[d.lea]);
+        }
+    }
+    m_deferred.clear();
+    const QString last = commitStored(true);
+    return failed.isEmpty() ? last : failed;
+}
+
+void RevenueLimitBatch::computeStep(const BatchStep& step, std::int32_t districtId, QString& lines) {
+    const int group = QLatin1String(step.table) == QLatin1String("DistLoRev") ? m_ctx.userGroup : 0;
+    if (Base_Revenue(QString::fromLatin1(step.table), districtId, step.formNo, group) == WorksheetResult::Failed)
+        lines += QStringLiteral("\t\t") + QString::fromLatin1(step.table) +
+                 QStringLiteral(": the calculation failed; the stored worksheet was kept.") + kCrLf;
+    else
+        m_storedSinceCommit << QString::fromLatin1(step.table);
 }
 
 RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const QString& title) {
@@ -172,38 +200,37 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     m_history.clear();
     // The server is looked for once: without it nothing is computed.
     if (!m_calc) return Outcome::NoServer;
-    QString lines;
-    auto logCommit = [&](bool last) {
-        const QString failed = commitStored(last);
-        if (!failed.isEmpty()) lines += QStringLiteral("\t\t") + failed + kCrLf;
+    auto logFinish = [&] {
+        const QString failed = finishDeferred();
+        if (!failed.isEmpty()) m_leaLines.push_back(QStringLiteral("\t\t") + failed + kCrLf);
     };
     const auto& steps = leaType == 3 ? DistrictSteps() : CountySteps();
     for (const auto& [id, name] : Leas(leaType)) {
         m_status = name;
         show(QString(), QStringLiteral("0 %"), 100);
         show(QStringLiteral("Loading required data..."), QStringLiteral("0 %"), 100);
-        lines += QStringLiteral("\tLEA - ") + name + kCrLf;
+        m_leaLines.push_back(QStringLiteral("\tLEA - ") + name + kCrLf);
+        QString& lines = m_leaLines.back();
         pump();
         for (const BatchStep& step : steps) {
             show(QString::fromLatin1(step.title), m_history.back().percent, m_history.back().barWidth);
-            // The server reads what is committed: a worksheet it reads is stored first.
-            if (step.reads && m_storedSinceCommit.contains(QLatin1String(step.reads), Qt::CaseInsensitive))
-                logCommit(false);
             if (!step.table) {
                 beginStoring();
                 lines += QStringLiteral("\t\t") + CostPoolClaims() + kCrLf;
             } else if (!step.presenceTable || hasPresenceRows(step.presenceTable, id)) {
-                const int group = QLatin1String(step.table) == QLatin1String("DistLoRev") ? m_ctx.userGroup : 0;
-                beginStoring();
-                if (Base_Revenue(QString::fromLatin1(step.table), id, step.formNo, group) == WorksheetResult::Failed)
-                    lines += QStringLiteral("\t\t") + QString::fromLatin1(step.table) +
-                             QStringLiteral(": the calculation failed; the stored worksheet was kept.") + kCrLf;
-                else
-                    m_storedSinceCommit << QString::fromLatin1(step.table);
+                // The server reads what is committed: a worksheet that reads
+                // one stored in this run waits until the run's rows are
+                // committed, and is computed then.
+                if (step.reads && m_storedSinceCommit.contains(QLatin1String(step.reads), Qt::CaseInsensitive)) {
+                    m_deferred.push_back({m_leaLines.size() - 1, &step, id});
+                } else {
+                    beginStoring();
+                    computeStep(step, id, lines);
+                }
             }
             if (aborted()) {
                 // What was computed before the abort is kept.
-                logCommit(true);
+                finishDeferred();
                 return Outcome::Aborted;
             }
             show(QString::fromLatin1(step.title), QString::fromLatin1(step.percent), step.barWidth);
@@ -213,9 +240,10 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
         show(QStringLiteral("Completed"), QStringLiteral("100 %"), 7750);
         pump();
     }
-    logCommit(true);
+    logFinish();
     if (aborted()) return Outcome::Aborted;
-    m_log = LogHeading(title) + kCrLf + kCrLf + lines + kCrLf + kCrLf + QStringLiteral("Operation Completed.") + kCrLf;
+    m_log = LogHeading(title) + kCrLf + kCrLf + m_leaLines.join(QString()) + kCrLf + kCrLf +
+            QStringLiteral("Operation Completed.") + kCrLf;
     return Outcome::Completed;
 }
 

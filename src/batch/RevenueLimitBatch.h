@@ -9,14 +9,14 @@
 // The calculation server is checked once before a run; a worksheet whose
 // calculation fails keeps its stored row and the run log names it.
 //
-// A run stores its worksheets in few transactions: each worksheet is saved
-// under a savepoint of the open transaction (a failed save undoes only its
-// own row), and the transaction is committed when a step is about to read a
-// worksheet stored since the last commit (the calculation server reads what
-// is committed), when the run ends, and when it is aborted. With a
-// write-ahead log the commits of a run are flushed to the disk, and the log
-// copied into the database file, together when it ends (each commit stays
-// whole on its own).
+// A run stores its worksheets in one transaction, each worksheet under a
+// savepoint of it (a failed save undoes only its own row). The calculation
+// server reads what is committed, so a step whose worksheet reads one stored
+// earlier in the run (the funds transfer reads the revenue limit ADA) waits:
+// when the run ends, or is aborted, its rows are committed and the waiting
+// steps of every LEA computed and committed in a second transaction. With a
+// write-ahead log the run's commits are flushed to the disk, and the log
+// copied into the database file, together when it ends.
 
 #include "server_interfaces/ServerInterfaces.h"
 
@@ -158,6 +158,21 @@ private:
     void beginStoring();
     QString commitStored(bool last);
     void storeLocalRevenue(db::Recordset& rows, std::int32_t districtId);
+    // Computes and stores the step's worksheet of the LEA; a failure adds its
+    // line to the LEA's lines of the log.
+    void computeStep(const BatchStep& step, std::int32_t districtId, QString& lines);
+    // Commits the run's rows, then computes the steps that waited for them and
+    // commits those (the last commit of the run). Answers the log line of a
+    // failed commit, else "".
+    QString finishDeferred();
+
+    // A step whose worksheet reads one stored earlier in the run: computed
+    // once that one is committed, its failure logged under its LEA.
+    struct DeferredStep {
+        qsizetype lea;   // index into m_leaLines
+        const BatchStep* step;
+        std::int32_t districtId;
+    };
 
     db::Connection& m_conn;
     BatchContext m_ctx;
@@ -171,6 +186,8 @@ private:
     int m_syncBefore = -1;   // the connection's synchronous level while a run lowers it
     int m_autoCheckpointBefore = -1;   // its log's checkpoint size while a run raises it
     QStringList m_storedSinceCommit;
+    std::vector<DeferredStep> m_deferred;
+    QStringList m_leaLines;   // the run log's lines, one entry for each LEA
 };
 
 }  // namespace pd::batch

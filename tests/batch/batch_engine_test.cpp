@@ -109,6 +109,42 @@ TEST_F(BatchEngineTest, SecondRunSeesParamAndPreloadChangedAfterTheFirst) {
     EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE PyAmtMeal = 123.25"), 1);
 }
 
+// The funds transfer worksheet reads the revenue limit ADA worksheet: it is
+// computed from the row stored by the same run, never from an older one, also
+// when the run is aborted after it.
+TEST_F(BatchEngineTest, FundsTransferReadsTheAdaWorksheetOfTheSameRun) {
+    auto stale = [&] {
+        db().executeScript(
+            "DELETE FROM BrlSdRlada; DELETE FROM FundsTr; DELETE FROM AeSd;"
+            "INSERT INTO BrlSdRlada (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, P2CtySpEdADA, "
+            "AnnCtyNpsLci) SELECT 2002, 1, 99, school_district_id, 0, 999999, 999999 FROM ovm_leas WHERE LEA_TYPE = 3 "
+            "AND COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND SCHOOL_ID = 0 AND stat_type = 'OPEN';");
+    };
+    const char* fresh =
+        "SELECT count(*) FROM FundsTr f JOIN BrlSdRlada b ON b.FISCAL_YEAR = f.FISCAL_YEAR AND b.PERIOD_ID = "
+        "f.PERIOD_ID AND b.COUNTY_ID = f.COUNTY_ID AND b.SCHOOL_DISTRICT_ID = f.SCHOOL_DISTRICT_ID AND b.SCHOOL_ID = "
+        "f.SCHOOL_ID WHERE f.SpEdADA IS b.P2CtySpEdADA AND f.NpsLciADA IS b.AnnCtyNpsLci "
+        "AND b.P2CtySpEdADA IS NOT 999999 AND f.CERT_KEY IS NOT NULL";
+
+    stale();
+    RevenueLimitBatch whole(db(), county());
+    whole.setCalculator(server());
+    ASSERT_EQ(whole.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(count(fresh), 3);
+    EXPECT_FALSE(whole.log().contains("the calculation failed")) << whole.log().toStdString();
+
+    // Aborted after the first district's funds transfer step.
+    stale();
+    RevenueLimitBatch aborted(db(), county());
+    aborted.setCalculator(server());
+    int steps = 0;
+    aborted.abortRequested = [&] { return ++steps >= 10; };
+    ASSERT_EQ(aborted.DistrictProcess(), RevenueLimitBatch::Outcome::Aborted);
+    EXPECT_EQ(count("SELECT count(*) FROM FundsTr"), 1);
+    EXPECT_EQ(count(fresh), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM AeSd"), 0);
+}
+
 TEST_F(BatchEngineTest, DistrictUserComputesOnlyItsDistrictAndStoresTypedLocalRevenue) {
     BatchContext ctx = county();
     ctx.userGroup = 3;
