@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace pd::batch {
 
@@ -164,24 +165,28 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeas(int leaType, const QString
         return runLeasStoring(leaType, title);
     } catch (...) {
         // What was stored before the failure is kept, with the worksheets
-        // waiting for it.
-        finishDeferred();
+        // waiting for it when they can still be computed.
+        try {
+            finishDeferred();
+        } catch (...) {
+            commitStored(true);
+        }
         throw;
     }
 }
 
 QString RevenueLimitBatch::finishDeferred() {
-    QString failed = commitStored(m_deferred.empty());
-    if (m_deferred.empty()) return failed;
+    const std::vector<DeferredStep> waiting = std::exchange(m_deferred, {});
+    const QString failed = commitStored(waiting.empty());
+    if (waiting.empty()) return failed;
     // Without their stored worksheets the waiting ones would be computed from
     // older rows: they are left as they are.
     if (failed.isEmpty()) {
-        for (const DeferredStep& d : m_deferred) {
+        for (const DeferredStep& d : waiting) {
             beginStoring();
             computeStep(*d.step, d.districtId, m_leaLines[d.lea]);
         }
     }
-    m_deferred.clear();
     const QString last = commitStored(true);
     return failed.isEmpty() ? last : failed;
 }
