@@ -9,6 +9,7 @@
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/VbError.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,30 @@ TEST_F(BatchEngineTest, FundsTransferReadsTheAdaWorksheetOfTheSameRun) {
     EXPECT_EQ(count("SELECT count(*) FROM FundsTr"), 1);
     EXPECT_EQ(count(fresh), 1);
     EXPECT_EQ(count("SELECT count(*) FROM AeSd"), 0);
+}
+
+// Another program writing holds the database: the run stops with the busy
+// error (the window asks to try again), stores nothing and leaves the
+// connection as it was; once the other program is done the run completes.
+TEST_F(BatchEngineTest, ABusyDatabaseStopsTheRunWithTheBusyErrorAndStoresNothing) {
+    OtherWriter other(s_path);
+    ASSERT_TRUE(other.holding());
+    gAdoUtil().OpenConn();   // with the short busy timeout
+    RevenueLimitBatch batch(db(), county());
+    batch.setCalculator(server());
+    try {
+        batch.DistrictProcess();
+        ADD_FAILURE() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_TRUE(db::isDatabaseBusy(e)) << e.description().toStdString();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().scalar("PRAGMA synchronous").toLong(), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 0);
+
+    other.release();
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(count("SELECT count(*) FROM FundsTr WHERE CERT_KEY IS NOT NULL"), 3);
 }
 
 TEST_F(BatchEngineTest, DistrictUserComputesOnlyItsDistrictAndStoresTypedLocalRevenue) {
