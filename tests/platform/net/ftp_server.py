@@ -8,7 +8,7 @@ data connection of an upload once N bytes have arrived and answers 426, as a
 broken line would. With --tls-cert FILE it makes a certificate authority, whose
 certificate it writes to FILE for the client to trust, and a certificate for
 127.0.0.1 signed by it (kept in FILE.server), and offers explicit TLS (AUTH
-TLS) on the control and the data connections. Every command received is
+TLS), which it then requires on the control and the data connections. Every command received is
 written to standard error as "CMD <name>", and every data connection whose TLS
 handshake completed as "DATA TLS". Runs until it is ended by its process id.
 """
