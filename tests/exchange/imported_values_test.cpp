@@ -90,7 +90,10 @@ TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeInfinityWidthAndAMinusSignWh
     exchange::setEntryMinusSignSource([](const QString&, const QString& column) -> std::optional<bool> {
         return column != QLatin1String("ELEM_REGSCHL_KINDER");
     });
-    const db::FieldInfo note{QStringLiteral("NOTE"), db::adType::VarWChar, 10};
+    db::FieldInfo note;
+    note.name = QStringLiteral("NOTE");
+    note.type = db::adType::VarWChar;
+    note.definedSize = 10;
     // Each refusal names the column and quotes the value, cut short when long.
     const struct {
         const db::FieldInfo& field;

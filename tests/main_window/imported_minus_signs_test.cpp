@@ -46,7 +46,9 @@ TEST_F(ImportedMinusSigns, ANegativeIsRefusedOnlyInAFormsBoxThatTakesNoMinusSign
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
         const exchange::ImportedValueRules rules(conn, QString::fromLatin1(c.table));
-        const db::FieldInfo field{QString::fromLatin1(c.column), db::adType::Double};
+        db::FieldInfo field;
+        field.name = QString::fromLatin1(c.column);
+        field.type = db::adType::Double;
         ASSERT_TRUE(rules.isEntry(field.name));
         EXPECT_TRUE(rules.fault(field, Variant(1.0), std::nullopt).isEmpty());
         const QString fault = rules.fault(field, Variant(-1.0), std::nullopt);
