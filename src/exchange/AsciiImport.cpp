@@ -69,7 +69,9 @@ std::int32_t asNumber(const Variant& v, int lineNo, const QString& column) {
     if (v.isNumeric()) return v.toLong();
     bool ok = false;
     const std::int32_t n = v.isNull() ? 0 : v.toString().trimmed().toInt(&ok);
-    if (!ok) refuse(lineText(lineNo) + QStringLiteral("the value of ") + column + QStringLiteral(" is not a number."));
+    if (!ok)
+        refuse(lineText(lineNo) + QStringLiteral("the value ") + quotedValue(v) + QStringLiteral(" of ") + column +
+               QStringLiteral(" is not a number."));
     return n;
 }
 
@@ -104,7 +106,7 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
             // A number is written in plain decimal digits: an exponent or a
             // hexadecimal form would pass a width measured on its text.
             if (numbers[i] && !isPlainDecimalText(text))
-                refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + text + QStringLiteral("\" in column ") +
+                refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(text)) + QStringLiteral(" in column ") +
                        QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
                        QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
             try {
@@ -113,7 +115,7 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
                     values[i].rawString().size() > types[i].definedSize)
                     throw VbError(err::Overflow, QString());
             } catch (const VbError&) {
-                refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + text + QStringLiteral("\" does not fit the column ") +
+                refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(text)) + QStringLiteral(" does not fit the column ") +
                        t.fields[i].name + QStringLiteral(" of ") + table + QLatin1Char('.'));
             }
         }

@@ -79,8 +79,11 @@ int removeImportLeftovers();
 bool hardenOutsideDatabase(db::Connection& conn);
 
 // The acceptance checks. Re-keys the copy's charter basic aid rows where the
-// logon's rules say so. True when the file may be merged.
-bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope);
+// logon's rules say so. True when the file may be merged. A file refused for
+// a value of its form rows gets the table, the row's key, the column and the
+// value in reason; other refusals leave it empty.
+bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
+                         QString* reason = nullptr);
 
 // The overwrite question: returns 6 Yes, 7 No, 1 Yes to All or 2 No to All.
 using OverwriteQuestion = std::function<int(const QString& text, const QString& caption)>;

@@ -282,8 +282,9 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
 }
 
 // Every value of the tables the merge writes fits its column as an entry
-// would: its type, a finite number, the form's widths and signs.
-bool valuesFit(db::Connection& file, db::Connection& working) {
+// would: its type, a finite number, the form's widths and signs. The first
+// value that does not goes to reason.
+bool valuesFit(db::Connection& file, db::Connection& working, QString* reason) {
     std::set<QString> done;
     db::Recordset info;
     info.open(QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM EXPORT_FILE_INFO"), file);
@@ -295,7 +296,10 @@ bool valuesFit(db::Connection& file, db::Connection& working) {
         tables << rules::childTables(table);
         for (const QString& t : tables) {
             if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) continue;
-            if (!importedTableFault(file, working, t).isEmpty()) return false;
+            const QString fault = importedTableFault(file, working, t);
+            if (fault.isEmpty()) continue;
+            if (reason) *reason = fault;
+            return false;
         }
     }
     return true;
@@ -303,7 +307,8 @@ bool valuesFit(db::Connection& file, db::Connection& working) {
 
 }  // namespace
 
-bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope) {
+bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason) {
+    if (reason) reason->clear();
     try {
         for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
             if (!rules::sameColumns(file, working, QString::fromLatin1(table))) return false;
@@ -315,7 +320,7 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
         if (!rules::rowsWithinDeclaredScope(file, working, scope)) return false;
-        return valuesFit(file, working);
+        return valuesFit(file, working, reason);
     } catch (const std::exception&) {
         // A file whose tables cannot be read as expected is refused like any
         // other: it tells nothing the user could act on beyond that.

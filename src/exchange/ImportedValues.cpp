@@ -1,5 +1,6 @@
 #include "exchange/ImportedValues.h"
 
+#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
@@ -51,6 +52,19 @@ const QSet<QString>& countyWide() {
 }
 
 }  // namespace
+
+QString shortValueText(const Variant& v) {
+    QString text;
+    if (v.isNumeric() && v.type() != VarType::Boolean && !std::isfinite(v.rawNumber()))
+        text = std::isnan(v.rawNumber()) ? QStringLiteral("NaN") : v.rawNumber() < 0 ? QStringLiteral("-Infinity")
+                                                                                      : QStringLiteral("Infinity");
+    else
+        text = vb::strOrEmpty(v);
+    if (text.size() > kQuotedValueLength) text = text.left(kQuotedValueLength - 3) + QStringLiteral("...");
+    return text;
+}
+
+QString quotedValue(const Variant& v) { return QLatin1Char('"') + shortValueText(v) + QLatin1Char('"'); }
 
 bool isNumberColumn(int t) {
     namespace a = db::adType;
@@ -191,32 +205,33 @@ std::optional<int> ImportedValueRules::widthLimit(const QString& column,
 
 QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
     if (value.isNull() || value.isEmpty()) return QString();
+    const auto theValue = [&] { return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + field.name; };
     Variant typed;
     try {
         typed = db::detail::coerceTo(value, db::ColumnType{field.type, field.definedSize});
     } catch (const std::exception&) {
-        return QStringLiteral("the value \"") + vb::strOrEmpty(value) + QStringLiteral("\" does not fit the column ") + field.name +
+        return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" does not fit the column ") + field.name +
                QLatin1Char('.');
     }
     if (db::typeKind(field.type) == QLatin1String("STRING") && field.definedSize > 0 && typed.isString() &&
         typed.rawString().size() > field.definedSize)
-        return QStringLiteral("the text of ") + field.name + QStringLiteral(" is longer than its ") +
-               QString::number(field.definedSize) + QStringLiteral(" characters.");
+        return QStringLiteral("the text ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+               QStringLiteral(" is longer than its ") + QString::number(field.definedSize) + QStringLiteral(" characters.");
     if (!isNumberColumn(field.type) || typed.isNull()) return QString();
     const double d = typed.rawNumber();
     if (!std::isfinite(d) || (value.isNumeric() && !std::isfinite(value.rawNumber())))
-        return QStringLiteral("the value of ") + field.name + QStringLiteral(" is not a finite number.");
+        return theValue() + QStringLiteral(" is not a finite number.");
     // Well inside the limit the text need not be made: only a value within a
     // rounding of the limit's power of ten, or above it, is measured.
     const bool clearlyFits = limit && std::fabs(d) < std::pow(10.0, *limit - (d < 0 ? 1 : 0)) * (1 - 1e-9);
     if (limit && isWidthLimitedColumn(field.type) && !clearlyFits) {
         const QString whole = plainIntegerPart(typed);
         if (whole.size() > *limit)
-            return QStringLiteral("the value of ") + field.name + QStringLiteral(" has more than ") + QString::number(*limit) +
+            return theValue() + QStringLiteral(" has more than ") + QString::number(*limit) +
                    QStringLiteral(" characters before its decimal point.");
     }
     if (d < 0 && isEntry(field.name) && !entryTakesMinusSign(m_table, field.name))
-        return QStringLiteral("the value of ") + field.name + QStringLiteral(" is negative; its box takes no minus sign.");
+        return theValue() + QStringLiteral(" is negative; its box takes no minus sign.");
     return QString();
 }
 
@@ -234,6 +249,7 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
     }
     const ImportedValueRules rules(working, table);
+    const QStringList key = db::Catalog(&working).rowKey(table);
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = (QStringLiteral("SELECT * FROM ") + quoted).toUtf8();
     if (sqlite3_prepare_v2(file.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
@@ -268,8 +284,14 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
             const db::FieldInfo& f = fields[static_cast<std::size_t>(i)];
             if (f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0) continue;
             const QString why = rules.fault(f, row[static_cast<std::size_t>(i)], valueOf);
-            if (!why.isEmpty())
-                fault = table + QStringLiteral(", row ") + QString::number(rowNo) + QStringLiteral(": ") + why;
+            if (why.isEmpty()) continue;
+            // The row is named by its key, as the user finds it on the form;
+            // by its place in the table when the table has no key.
+            QStringList named;
+            for (const QString& k : key) named << k + QStringLiteral(" = ") + shortValueText(valueOf(k));
+            fault = table + (named.isEmpty() ? QStringLiteral(", row ") + QString::number(rowNo)
+                                             : QStringLiteral(", row with ") + named.join(QStringLiteral(", "))) +
+                    QStringLiteral(": ") + why;
         }
     }
     if (fault.isEmpty() && rc != SQLITE_DONE)

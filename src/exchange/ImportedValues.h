@@ -23,6 +23,14 @@ class Connection;
 
 namespace pd::exchange {
 
+// A value as a message shows it: its text cut to kQuotedValueLength
+// characters ("..." ending a cut text); a number as the runtime writes it, a
+// non-finite one as Infinity, -Infinity or NaN; Null as "". quotedValue puts
+// it in double quotes.
+constexpr int kQuotedValueLength = 40;
+QString shortValueText(const Variant& v);
+QString quotedValue(const Variant& v);
+
 // Column types whose values are numbers (integers, floating, currency, decimal).
 bool isNumberColumn(int adoType);
 // Column types whose integer part the width rules limit.
@@ -71,7 +79,8 @@ public:
 
     // Why the value does not fit the column ("" when it does): not of the
     // column's type, not finite, wider than limit, or negative in an entry box
-    // that takes no minus sign. A Null passes.
+    // that takes no minus sign. The reason names the column and quotes the
+    // value (quotedValue). A Null passes.
     QString fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const;
     // The same with the table's own width limit.
     QString fault(const db::FieldInfo& field, const Variant& value,
@@ -88,7 +97,8 @@ private:
 
 // Reads every row of a table of an outside database (file) and checks each
 // value against the column of the same position in the working database's
-// table of that name. Returns the first fault, with the row's number, or "".
+// table of that name. Returns the first fault, naming the table and the row
+// by its key values (by its number when the table has no key), or "".
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table);
 
 }  // namespace pd::exchange

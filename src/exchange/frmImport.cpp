@@ -118,12 +118,14 @@ void frmImport::importFile(const QString& chosen) {
     ShowWaitMsg(QStringLiteral("Checking the certified data file..."));
     const exchange::ImportScope s = scope();
     db::Connection& working = gAdoUtil().Conn();
+    QString reason;
     const bool accepted = source.open(chosen, password) == exchange::CertifiedSource::Failure::None &&
-                          exchange::acceptCertifiedFile(source.conn(), working, s);
+                          exchange::acceptCertifiedFile(source.conn(), working, s, &reason);
     if (!accepted) {
         ShowWaitMsg(QString());
         ScreenMouseEnabled(true);
-        info(exchange::importCriteriaText());
+        // The value that refused the file is named, as the ASCII import does.
+        info(exchange::importCriteriaText() + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
         return;
     }
     exchange::MergeResult merged;

@@ -1,19 +1,39 @@
 #include "forms/EntryMinusSigns.h"
 
+#include "forms/basic_aid_choice/ResidenceAttendance.h"
+#include "forms/charter_basic_aid/CharterBasicAid.h"
 #include "forms/charter_block_grant/BgUPages.h"
 #include "forms/charter_block_grant/ctlAttCsBgU4.h"
+#include "forms/charter_block_grant_eh/ctlATT_CS_BG_EHS_1.h"
+#include "forms/charter_block_grant_eh/ctlATT_CS_BG_EHS_2.h"
+#include "forms/charter_block_grant_eh/ctlAttCsBgEhs4.h"
+#include "forms/charter_common/DaysOfOperation.h"
+#include "forms/charter_common/DaysOfOperationPage.h"
 #include "forms/charter_common/NpsLciPage.h"
 #include "forms/charter_revenue_limit/ctlATT_CS_RL_1.h"
 #include "forms/charter_revenue_limit/ctlATT_CS_RL_2.h"
+#include "forms/cost_pool/CostPool.h"
+#include "forms/county_charter_block_grant/AttCsBgCoePages.h"
+#include "forms/county_charter_block_grant/frmAttCoeBgADA.h"
+#include "forms/county_charter_schools/SciCsPages.h"
+#include "forms/county_community_school/CommunitySchoolForms.h"
 #include "forms/county_office_attendance/AttCoePages.h"
+#include "forms/county_office_attendance/frmAeCoe.h"
 #include "forms/district_attendance/ctlATT_SD_1.h"
 #include "forms/district_attendance/ctlATT_SD_2.h"
 #include "forms/district_attendance/ctlATT_SD_3.h"
 #include "forms/district_attendance/ctlATT_SD_4.h"
 #include "forms/gate/Gate.h"
+#include "forms/high_risk_youth/HighRiskYouth.h"
+#include "forms/infant_funding/InfantFundingPages.h"
+#include "forms/nps_lci/NpsLciForm.h"
 #include "forms/revenue_limit/CountyRevenueLimitFormOPages.h"
 #include "forms/revenue_limit/DistrictLimitK12Pages.h"
+#include "forms/revenue_limits/RevenueLimitForms.h"
+#include "forms/rocp/RocpPages.h"
 #include "forms/rocp_handicapped/RocpHandicapped.h"
+#include "forms/selpa/SelpaAllocation.h"
+#include "forms/small_schools/SmallSchoolForms.h"
 #include "forms/taxes/TaxForms.h"
 
 #include <QHash>
@@ -26,27 +46,89 @@ namespace pd {
 namespace {
 
 using Signs = QHash<QString, QHash<QString, bool>>;  // upper-case table, upper-case column
+using Pages = std::vector<std::function<EntryPageDecl()>>;
+
+// The days-of-operation page as its window stores it: each track box stands
+// for one column per track (the track letter before the box's field), and the
+// calendar's waiver check box and the ceased-operation answer are stored as 0
+// or 1, with no minus sign.
+EntryPageDecl daysOfOperation() {
+    EntryPageDecl page = DaysOfOperationPage::declaration(QString(), QString());
+    EntryLineDecl stored;
+    for (const QString& column : charterdays::trackColumns())
+        for (const EntryLineDecl& line : page.lines)
+            for (const EntryBoxDecl& box : line.boxes)
+                if (box.column == column.mid(1)) {
+                    EntryBoxDecl copy = box;
+                    copy.column = column;
+                    stored.boxes.push_back(copy);
+                }
+    for (const char* answer : {"CHECKSBEAppWa", "OptionDay"}) stored.boxes.emplace_back(QString::fromLatin1(answer));
+    page.lines.push_back(stored);
+    return page;
+}
+
+// Every form table with the pages whose boxes hold its columns, as the form
+// windows place them (a window's pages may hold the columns of more than one
+// table).
+std::vector<std::pair<QString, Pages>> formPages() {
+    std::vector<std::pair<QString, Pages>> forms{
+        {"ATT_SD", {ctlATT_SD_1::declaration, ctlATT_SD_2::declaration, ctlATT_SD_3::declaration, ctlATT_SD_4::declaration}},
+        {"TAX", {ctlTax_1::declaration}},
+        {"TAXMISC", {ctlTaxMisc_1::declaration}},
+        {"SE_SDCOE_ROCPH", {ctlSE_SDCOE_ROCPH_1::declaration}},
+        {"DISTRICTLIMITK12", {ctlDistrictLimitK12_1::declaration, ctlDistrictLimitK12_2::declaration,
+                              ctlDistrictLimitK12_3::declaration, ctlDistrictLimitK12_4::declaration}},
+        {"COUNTYREVENUELIMITFORMO", {ctlCountyRevenueLimitFormO_1::declaration, ctlCountyRevenueLimitFormO_2::declaration,
+                                     ctlCountyRevenueLimitFormO_3::declaration}},
+        {"CHARTERREVENUELIMITK12", {ctlCharterRevenueLimitK12_1::declaration}},
+        {"DISTSCHLLIMITK12", {ctlDistSchlLimitK12_1::declaration}},
+        {"BASICAID", {ctlBasicAid_1::declaration}},
+        {"ATT_CS_BG_U", {ctlATT_CS_BG_U_1::declaration, ctlATT_CS_BG_U_2::declaration,
+                         [] { return NpsLciPage::declaration(ctlAttCsBgU4::layout()); }, daysOfOperation}},
+        {"ATT_CS_BG_EHS", {ctlATT_CS_BG_EHS_1::declaration, ctlATT_CS_BG_EHS_2::declaration,
+                           [] { return NpsLciPage::declaration(ctlAttCsBgEhs4::layout()); }, daysOfOperation}},
+        {"ATT_CS_RL", {ctlATT_CS_RL_1::declaration, ctlATT_CS_RL_2::declaration, daysOfOperation}},
+        {"ATTCSBGCOE", {ctlAttCsBgCoe_1::declaration, ctlAttCsBgCoe_2::declaration, daysOfOperation}},
+        {"ATTCSBGCOEADA", {ctlAttCoeBgADA_1::declaration}},
+        {"CS_BA", {ctlCS_BA_1::declaration}},
+        {"EDS_CS", {ctlEDS_CS_1::declaration}},
+        {"GATE", {ctlGate_1::declaration}},
+        {"ATTCOE", {ctlAttCoe_1::declaration, ctlAttCoe_2::declaration, ctlAttCoe_3::declaration}},
+        {"AECOE", {ctlAeCoe_1::declaration}},
+        {"SCICS", {ctlSciCs_1::declaration, ctlSciCs_2::declaration, ctlSciCs_3::declaration}},
+        {"SPEDTAXALLOC", {ctlSpEdTaxAlloc_1::declaration}},
+        {"SELPAADAALLOC", {ctlSelpaADAAlloc_1::declaration}},
+        {"INFANTFUNDING", {ctlInfantFunding_1::declaration, ctlInfantFunding_4::declaration}},
+        {"INFANTFUNDINGALLOCATION", {ctlInfantFunding_2::declaration}},
+        {"INFANTFUNDINGTRANSFER", {ctlInfantFunding_3::declaration}},
+        {"SECOSTPOOL", {ctlSeCostPool_1::declaration}},
+        {"SENPSLCI", {[] { return ctlSeNpsLci_1::declaration(); }}},
+        {"ROCPSCHOOL", {ctlRocpSchool_1::declaration}},
+        {"ROCPDISTRICT", {ctlRocpDistrict_1::declaration}},
+        {"HIGHRISKYOUTH", {ctlHighRisk_1::declaration, ctlHighRisk_2::declaration}},
+    };
+    for (const ResidenceAttendanceForm* form : {&basicAidChoiceForm(), &supplementalForm()})
+        forms.push_back({QString::fromLatin1(form->table),
+                         {[form] { return ResidenceAttendanceSectionA::declaration(*form); },
+                          [form] { return ResidenceAttendanceSectionB::declaration(*form); }}});
+    for (const CommunitySchoolForm* form : {&countyCommunitySchoolForm(), &charterCommunitySchoolForm()})
+        forms.push_back({QString::fromLatin1(form->table), {[form] { return CommunitySchoolPage::declaration(*form); }}});
+    for (const SmallSchoolForm& form : smallSchoolForms())
+        forms.push_back({QString::fromLatin1(form.table), {[&form] { return SmallSchoolPage::declaration(form); }}});
+    return forms;
+}
+
+// Forms whose window builds its boxes itself rather than from page
+// declarations: the class size penalty's boxes take no minus sign, the AB 602
+// worksheet's take one (a negative shows in parentheses).
+const std::pair<const char*, bool> kFormsOfOneSign[] = {{"BRL_SD_CSP_NEW", false}, {"AB602", true}};
 
 const Signs& signs() {
     static const Signs all = [] {
-        const std::vector<std::pair<const char*, std::vector<std::function<EntryPageDecl()>>>> forms{
-            {"ATT_SD", {ctlATT_SD_1::declaration, ctlATT_SD_2::declaration, ctlATT_SD_3::declaration, ctlATT_SD_4::declaration}},
-            {"TAX", {ctlTax_1::declaration}},
-            {"TAXMISC", {ctlTaxMisc_1::declaration}},
-            {"SE_SDCOE_ROCPH", {ctlSE_SDCOE_ROCPH_1::declaration}},
-            {"DISTRICTLIMITK12", {ctlDistrictLimitK12_1::declaration, ctlDistrictLimitK12_2::declaration,
-                                  ctlDistrictLimitK12_3::declaration, ctlDistrictLimitK12_4::declaration}},
-            {"COUNTYREVENUELIMITFORMO", {ctlCountyRevenueLimitFormO_1::declaration, ctlCountyRevenueLimitFormO_2::declaration,
-                                         ctlCountyRevenueLimitFormO_3::declaration}},
-            {"ATT_CS_BG_U", {ctlATT_CS_BG_U_1::declaration, ctlATT_CS_BG_U_2::declaration,
-                             [] { return NpsLciPage::declaration(ctlAttCsBgU4::layout()); }}},
-            {"ATT_CS_RL", {ctlATT_CS_RL_1::declaration, ctlATT_CS_RL_2::declaration}},
-            {"GATE", {ctlGate_1::declaration}},
-            {"ATTCOE", {ctlAttCoe_1::declaration, ctlAttCoe_2::declaration, ctlAttCoe_3::declaration}},
-        };
         Signs out;
-        for (const auto& [table, pages] : forms) {
-            QHash<QString, bool>& boxes = out[QString::fromLatin1(table)];
+        for (const auto& [table, pages] : formPages()) {
+            QHash<QString, bool>& boxes = out[table.toUpper()];
             for (const auto& page : pages)
                 for (const EntryLineDecl& line : page().lines)
                     for (const EntryBoxDecl& box : line.boxes)
@@ -60,6 +142,8 @@ const Signs& signs() {
 }  // namespace
 
 std::optional<bool> formEntryTakesMinusSign(const QString& table, const QString& column) {
+    for (const auto& [name, takes] : kFormsOfOneSign)
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return takes;
     const auto form = signs().constFind(table.toUpper());
     if (form == signs().constEnd()) return std::nullopt;
     const auto box = form->constFind(column.toUpper());

@@ -3,6 +3,7 @@
 // boxes filled from the stored row on reopening, and the A-8 rule.
 
 #include "TestSupport.h"
+#include "batch/BusyQuestion.h"
 
 #include "batch/frmAB602.h"
 #include "foundation/clsGlobalParam.h"
@@ -127,4 +128,35 @@ TEST_F(frmAB602Test, BoxesAreReadWholeAsTheyShowTheirNumbersOrTheRunIsRefused) {
     EXPECT_DOUBLE_EQ(column("A14"), 1250000);   // box A-6
     EXPECT_DOUBLE_EQ(column("A13"), -2000.5);   // box A-7
     EXPECT_DOUBLE_EQ(column("A74"), 0);         // box A-16
+}
+
+// Another program holds the database's write lock: the SELPA's computation
+// asks whether to try again. Cancel keeps the stored row and says so in the
+// log; Retry once the other program is done computes and stores it.
+TEST_F(frmAB602Test, ABusyDatabaseAsksToTryAgainAndCancelKeepsTheStoredRow) {
+    frmAB602 w;
+    for (int i = 0; i < 16; ++i) w.txtA[i]->setText(QStringLiteral("2.00"));
+    OtherWriter other(gAdoUtil().Conn().filePath());
+    ASSERT_TRUE(other.holding());
+    gAdoUtil().OpenConn();   // with the short busy timeout
+
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Cancel);
+    w.cmdStart_Click();
+    EXPECT_TRUE(onlyBusyQuestionsShown(1)) << shownBoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 0);
+    ASSERT_TRUE(frmStatus::lastShown());
+    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+    EXPECT_TRUE(log.contains("not computed, the stored row was kept. The database is in use by another program."))
+        << log.toStdString();
+    EXPECT_TRUE(w.isEnabled());
+
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { other.release(); });
+    ui::MsgBoxScript::push(ui::Answer::Retry);
+    w.cmdStart_Click();
+    EXPECT_TRUE(onlyBusyQuestionsShown(1)) << shownBoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 1);
+    EXPECT_DOUBLE_EQ(column("A14"), 2);   // box A-6
+    EXPECT_FALSE(frmStatus::lastShown()->txtStatus->toPlainText().contains("not computed"));
 }

@@ -3,6 +3,7 @@
 // and closing during a run.
 
 #include "TestSupport.h"
+#include "batch/BusyQuestion.h"
 
 #include "batch/frmBatch.h"
 #include "calculation_server/clsCalculate.h"
@@ -19,6 +20,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 using namespace pd;
 using namespace pd::test;
@@ -256,4 +260,40 @@ TEST_F(frmBatchTest, TaxBoxesAreReadWholeAsTheyShowTheirNumbersOrTheRunIsRefused
     EXPECT_DOUBLE_EQ(stored("LoPropTax"), 1250000);
     EXPECT_DOUBLE_EQ(stored("MiscFund"), -1500);
     EXPECT_DOUBLE_EQ(stored("Total"), 2000);   // a half goes to the even neighbour
+}
+
+// Another program holds the database's write lock: the run asks whether to
+// try again. Cancel stores nothing; Retry once the other program is done
+// stores the whole run.
+TEST_F(frmBatchTest, ABusyDatabaseAsksToTryAgainBeforeStoringAnything) {
+    frmBatch w;
+    useServer(w);
+    w.cboBatch->setCurrentIndex(1);   // district revenue limits
+    const char* const stored[] = {"SELECT count(*) FROM DistBTS", "SELECT count(*) FROM DistLoRev",
+                                  "SELECT count(*) FROM DistMeals WHERE CERT_KEY IS NOT NULL",
+                                  "SELECT count(*) FROM BrlSdRlada WHERE CERT_KEY IS NOT NULL"};
+    std::vector<long> before;
+    for (const char* sql : stored) before.push_back(count(sql));
+
+    OtherWriter other(path);
+    ASSERT_TRUE(other.holding());
+    gAdoUtil().OpenConn();   // with the short busy timeout
+
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Cancel);
+    w.cmdStart_Click();
+    EXPECT_TRUE(onlyBusyQuestionsShown(1)) << shownBoxTexts().join(" | ").toStdString();
+    for (std::size_t i = 0; i < std::size(stored); ++i) EXPECT_EQ(count(stored[i]), before[i]) << stored[i];
+    EXPECT_FALSE(w.running());
+    EXPECT_TRUE(w.cmdStart->isEnabled());
+
+    // The other program finishes while the question waits; Retry runs the batch.
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { other.release(); });
+    ui::MsgBoxScript::push(ui::Answer::Retry);
+    w.cmdStart_Click();
+    EXPECT_TRUE(onlyBusyQuestionsShown(1)) << shownBoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(w.lblBatchName->text(), QStringLiteral("Completed"));
+    EXPECT_EQ(count("SELECT count(*) FROM DistBTS WHERE CERT_KEY IS NOT NULL"), 3);
+    EXPECT_TRUE(statusText().contains("\tLEA - Ridgecrest Union High School District")) << statusText().toStdString();
 }

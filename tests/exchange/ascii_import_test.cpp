@@ -265,12 +265,15 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredOnThatText) {
         {" 12.5 ", ""},
         {"+12", ""},
         {"1e308", "Line 2: the value \"1e308\" in column 6 does not fit"},
+        // A long value is named cut short.
+        {"12345678901234567890123456789012345678901234567890x",
+         "Line 2: the value \"1234567890123456789012345678901234567...\" in column 6 does not fit"},
         {"1E+3", "plain decimal"},
         {"99999999999999999999", "more than 7 characters"},
         {"&H10", "plain decimal"},
         {"inf", "plain decimal"},
         {"nan", "plain decimal"},
-        {"-5000", "minus sign"},
+        {"-5000", "Line 2: the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign."},
         {"-1234567", "more than 7 characters"},
     };
     for (const auto& c : cases) {

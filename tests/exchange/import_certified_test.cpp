@@ -55,9 +55,10 @@ protected:
         s.district = 99101;
         return s;
     }
-    bool accept(const ImportScope& s, const QString& password = QStringLiteral("test password")) {
+    bool accept(const ImportScope& s, const QString& password = QStringLiteral("test password"),
+                QString* reason = nullptr) {
         if (source.open(sealed, password) != CertifiedSource::Failure::None) return false;
-        return acceptCertifiedFile(source.conn(), target, s);
+        return acceptCertifiedFile(source.conn(), target, s, reason);
     }
     MergeResult merge(const ImportScope& s, std::vector<int> answers = {}) {
         return mergeCertifiedFile(source.conn(), target, s, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
@@ -447,17 +448,34 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
     });
     const QString original = sealed;
     const QString before = targetState();
+    const QString longText(60, QLatin1Char('x'));
+    // The refusal names the table, the row by its key, the column and the
+    // value, a long value cut short.
     const struct {
-        const char* value;
-    } cases[] = {{"1e308"}, {"-1e308"}, {"9223372036854775807"}, {"-5000"}, {"12345678"}, {"'many'"}};
+        QString value;
+        QString why;
+    } cases[] = {
+        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 characters before its decimal point.)"},
+        {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 characters)"},
+        {"9223372036854775807", R"(the value "9.22337203685478E+18" of ELEM_REGSCHL_KINDER has more than 7)"},
+        {"-5000", R"(the value "-5000" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign.)"},
+        {"12345678", R"(the value "12345678" of ELEM_REGSCHL_KINDER has more than 7)"},
+        {"'many'", R"(the value "many" does not fit the column ELEM_REGSCHL_KINDER.)"},
+        {"'" + longText + "'", "the value \"" + longText.left(37) + "...\" does not fit the column ELEM_REGSCHL_KINDER."},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(c.value.toStdString());
         sealed = original;
         tamper(QStringLiteral("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = %1 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD);")
-                   .arg(QLatin1String(c.value)));
-        EXPECT_FALSE(accept(countyOffice()));
+                   .arg(c.value));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
         source.close();
         EXPECT_EQ(targetState(), before);
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("ATT_SD, row with SCHOOL_DISTRICT_ID = 99201, FISCAL_YEAR = 2002, "
+                                                     "PERIOD_ID = 1, COUNTY_ID = 99, SCHOOL_ID = 0: ") +
+                                      c.why))
+            << reason.toStdString();
     }
     // Values at the widest the boxes take pass.
     sealed = original;

@@ -5,6 +5,7 @@
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
+#include "platform/db/SealedFile.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
@@ -137,4 +138,31 @@ TEST_F(ImportWindowTest, ABusyDatabaseAsksToTryAgain) {
     w.cmdfile_Click();
     EXPECT_GT(imported(), 0);
     if (frmStatus::lastShown()) frmStatus::lastShown()->close();
+}
+
+// A file refused for a value of its rows: the message names the row and the
+// value after the import criteria, and nothing is written.
+TEST_F(ImportWindowTest, AFileRefusedForAValueNamesTheValue) {
+    const QString plain = office.file("tamper.db");
+    ASSERT_NO_THROW(db::sealed::unsealFile(sealed, plain, "test password"));
+    {
+        db::Connection c;
+        c.open(test::connectionStringFor(plain));
+        c.execute("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 123456789.5 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD)");
+    }
+    const QString tampered = office.file("V_tampered");
+    db::sealed::sealFile(plain, tampered, "test password", db::sealed::Limits::minimal());
+
+    frmImport w;
+    w.setGlobeParam(context);
+    choose(tampered);
+    w.cmdfile_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    const QString text = ui::MsgBoxScript::shown()[0].text;
+    EXPECT_TRUE(text.startsWith("The file selected for import failed")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\nATT_SD, row with SCHOOL_DISTRICT_ID = 99201, ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(": the value \"123456789.5\" of ELEM_REGSCHL_KINDER has more than 7 characters before "
+                              "its decimal point."))
+        << text.toStdString();
+    EXPECT_EQ(imported(), 0);
 }

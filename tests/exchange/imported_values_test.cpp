@@ -90,20 +90,31 @@ TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeInfinityWidthAndAMinusSignWh
     exchange::setEntryMinusSignSource([](const QString&, const QString& column) -> std::optional<bool> {
         return column != QLatin1String("ELEM_REGSCHL_KINDER");
     });
+    db::FieldInfo note;
+    note.name = QStringLiteral("NOTE");
+    note.type = db::adType::VarWChar;
+    note.definedSize = 10;
+    // Each refusal names the column and quotes the value, cut short when long.
     const struct {
         const db::FieldInfo& field;
         Variant value;
         const char* fault;  // "" passes
     } cases[] = {
         {amount, Variant(1234567.99), ""},
-        {amount, Variant(1e308), "more than 7"},
-        {amount, Variant(std::numeric_limits<double>::infinity()), "finite"},
-        {amount, Variant(-5000.0), "minus sign"},
-        {amount, Variant(QStringLiteral("many")), "does not fit"},
+        {amount, Variant(1e308), "the value \"1E+308\" of ELEM_REGSCHL_KINDER has more than 7 characters before its "
+                                 "decimal point."},
+        {amount, Variant(std::numeric_limits<double>::infinity()),
+         "the value \"Infinity\" of ELEM_REGSCHL_KINDER is not a finite number."},
+        {amount, Variant(-5000.0), "the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign."},
+        {amount, Variant(QStringLiteral("many")), "the value \"many\" does not fit the column ELEM_REGSCHL_KINDER."},
+        {amount, Variant(QString(50, QLatin1Char('9')) + QStringLiteral("x")),
+         "the value \"9999999999999999999999999999999999999...\" does not fit the column ELEM_REGSCHL_KINDER."},
         {amount, Variant::null(), ""},
         {computed, Variant(-999999999.0), ""},
-        {computed, Variant(-9999999999.0), "more than 10"},
-        {count, Variant(static_cast<std::int64_t>(9223372036854775807LL)), "does not fit"},
+        {computed, Variant(-9999999999.0), "the value \"-9999999999\" of SOME_TOTAL has more than 10 characters"},
+        {count, Variant(static_cast<std::int64_t>(9223372036854775807LL)),
+         "the value \"9.22337203685478E+18\" does not fit the column SCHOOL_ID."},
+        {note, Variant(QStringLiteral("eleven char")), "the text \"eleven char\" of NOTE is longer than its 10 characters."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vb::strOrEmpty(c.value).toStdString());
@@ -111,7 +122,7 @@ TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeInfinityWidthAndAMinusSignWh
         if (*c.fault == 0)
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         else
-            EXPECT_TRUE(fault.contains(QLatin1String(c.fault))) << fault.toStdString();
+            EXPECT_TRUE(fault.startsWith(QLatin1String(c.fault))) << fault.toStdString();
     }
 }
 

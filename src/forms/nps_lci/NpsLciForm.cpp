@@ -35,7 +35,7 @@ QString textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() 
 
 }  // namespace
 
-EntryPageDecl ctlSeNpsLci_1::declaration() {
+EntryPageDecl ctlSeNpsLci_1::declaration(const ctlSeNpsLci_1* page) {
     EntryPageDecl d;
     d.name = QStringLiteral("ctlSeNpsLci_11");
     d.moduleName = QStringLiteral("ctlSeNpsLci_1");
@@ -72,7 +72,7 @@ EntryPageDecl ctlSeNpsLci_1::declaration() {
         EntryBoxDecl box(QString::fromLatin1(n.column), n.nps ? QStringLiteral("C") : QString());
         box.format = QString::fromLatin1(n.format);
         box.maxDigits = 10;
-        if (n.nps) box.enabledRule = [this](const clsGlobalParam&) { return m_type == 0; };
+        if (n.nps) box.enabledRule = [page](const clsGlobalParam&) { return page && page->m_type == 0; };
         line.boxes.push_back(box);
         d.lines.push_back(line);
     }
@@ -80,7 +80,7 @@ EntryPageDecl ctlSeNpsLci_1::declaration() {
 }
 
 ctlSeNpsLci_1::ctlSeNpsLci_1(QWidget* parent) : EntryPage(parent) {
-    build(declaration());
+    build(declaration(this));
     int row = 0;
     for (const TextLine& t : kTexts) {
         auto* label = new QLabel(QString::fromLatin1(t.placeholder));

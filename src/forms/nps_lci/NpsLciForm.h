@@ -27,7 +27,9 @@ class ctlSeNpsLci_1 : public EntryPage {
     Q_OBJECT
 public:
     explicit ctlSeNpsLci_1(QWidget* parent = nullptr);
-    EntryPageDecl declaration();
+    // The page's boxes; the boxes open for a school (type 0) of
+    // page, and stay closed without one.
+    static EntryPageDecl declaration(const ctlSeNpsLci_1* page = nullptr);
 
     // The eight texts of lines A-1 to A-8 (labels), by their column.
     QString text(const QString& column) const;

@@ -21,6 +21,7 @@ struct ScriptState {
     QMutex mutex;
     std::deque<Answer> queue;
     std::vector<ShownBox> shown;
+    std::function<void(const ShownBox&)> whenShown;
     bool headless = false;
 };
 
@@ -204,6 +205,12 @@ void MsgBoxScript::clear() {
     QMutexLocker lock(&state().mutex);
     state().queue.clear();
     state().shown.clear();
+    state().whenShown = nullptr;
+}
+
+void MsgBoxScript::setWhenShown(std::function<void(const ShownBox&)> act) {
+    QMutexLocker lock(&state().mutex);
+    state().whenShown = std::move(act);
 }
 
 bool MsgBoxScript::headless() {
@@ -230,8 +237,13 @@ bool MsgBoxScript::take(Answer* out) {
 }
 
 void MsgBoxScript::record(const ShownBox& box) {
-    QMutexLocker lock(&state().mutex);
-    state().shown.push_back(box);
+    std::function<void(const ShownBox&)> act;
+    {
+        QMutexLocker lock(&state().mutex);
+        state().shown.push_back(box);
+        act = state().whenShown;
+    }
+    if (act) act(box);
 }
 
 bool opensOverEnabledWindow(const QWidget* parent) {

@@ -66,7 +66,10 @@ public:
     static void pushMany(std::initializer_list<Answer> answers);
     // Every box shown since the last clear, with the answer it gave.
     static const std::vector<ShownBox>& shown();
-    static void clear();   // empties the queue and the record
+    static void clear();   // empties the queue and the record, and drops whenShown
+    // Runs act for every box recorded from now on, as if done while the box
+    // waited for its answer (the world changing before the user answers).
+    static void setWhenShown(std::function<void(const ShownBox&)> act);
     // True when no box may open a real dialog (tests, offscreen platform).
     static bool headless();
     static void setHeadless(bool on);

@@ -23,8 +23,9 @@ inline QString python() {
 // A real FTP server on 127.0.0.1, started for one test and ended by its pid.
 class LoopbackFtpServer {
 public:
-    // With tlsCert, the server makes a certificate for 127.0.0.1 in that file
-    // and offers TLS.
+    // With tlsCert, the server makes a certificate authority, writes its
+    // certificate to that file (for the client to trust), serves 127.0.0.1
+    // under a certificate it signed, and requires TLS on every connection.
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, int cutAfter = 0,
                       const QString& tlsCert = QString()) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
@@ -78,15 +79,24 @@ private:
     int m_port = 0;
 };
 
+// Whether the system's Python imports these modules.
+inline bool pythonImports(const QString& modules) {
+    QProcess p;
+    p.start(python(), {QStringLiteral("-c"), QStringLiteral("import ") + modules});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 inline bool pyftpdlibAvailable() {
-    static const bool ok = [] {
-        QProcess p;
-        p.start(python(), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }();
+    static const bool ok = pythonImports(QStringLiteral("pyftpdlib"));
     return ok;
 }
 
+// The server's TLS needs pyOpenSSL, and its certificates the cryptography
+// package, besides pyftpdlib.
+inline bool ftpsServerAvailable() {
+    static const bool ok = pythonImports(QStringLiteral("pyftpdlib, OpenSSL, cryptography"));
+    return ok;
+}
 
 // Skips a test when pyftpdlib is missing, except under CI, which installs it
 // (there the missing server is a failure).
@@ -96,6 +106,17 @@ inline bool pyftpdlibAvailable() {
             if (qEnvironmentVariableIsSet("CI")) FAIL() << "python3-pyftpdlib is missing"; \
             GTEST_SKIP() << "python3-pyftpdlib is not installed";                      \
         }                                                                              \
+    } while (0)
+
+// The same for a server that offers TLS.
+#define PD_REQUIRE_FTPS_SERVER()                                                                    \
+    do {                                                                                            \
+        if (!::pd::test::ftpsServerAvailable()) {                                                   \
+            if (qEnvironmentVariableIsSet("CI"))                                                    \
+                FAIL() << "python3-pyftpdlib, python3-openssl or python3-cryptography is missing";  \
+            GTEST_SKIP() << "an FTP server with TLS needs python3-pyftpdlib, python3-openssl and "  \
+                            "python3-cryptography; one of them is not installed";                   \
+        }                                                                                           \
     } while (0)
 
 }  // namespace pd::test

@@ -217,30 +217,46 @@ TEST_F(FtpClientTest, NoAnswerGivenMeansNoPlainConnection) {
     EXPECT_FALSE(server.commands().contains("USER"));
 }
 
-// Logging on and changing directory over TLS. (The test server's encrypted
-// data connection does not complete its handshake with this transfer
-// library, so no file goes over it here.)
-TEST_F(FtpClientTest, ServerOfferingTlsIsUsedWithoutAsking) {
-    const QString cert = m_dir.file("server-cert.pem");
-    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, cert);
+// The server makes its own certificate authority and trusts nothing in the
+// clear; the client trusts that authority alone and verifies the server.
+TEST_F(FtpClientTest, ServerOfferingTlsCarriesLoginAndFileEncryptedWithoutAsking) {
+    PD_REQUIRE_FTPS_SERVER();
+    const QString authority = m_dir.file("test-authority.pem");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, authority);
     ASSERT_GT(server.port(), 0) << server.log().toStdString();
+    const QString local = makeLocal("V2_05_tls", 2500);
     clsFTP ftp;
     configure(ftp, server.port());
-    ftp.CaFile = cert;
+    ftp.CaFile = authority;
     ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString() << server.log().toStdString();
     ASSERT_TRUE(ftp.SetDirectory("/TRUV/Attendance/2002")) << ftp.LastError().toStdString();
+    QString destination;
+    ASSERT_TRUE(ftp.SendFile(local, destination)) << ftp.LastError().toStdString() << server.log().toStdString();
+    ftp.Disconnect();
+
+    QFile remote(serverRoot() + "/TRUV/Attendance/2002/V2_05_tls");
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.readAll(), pattern(2500));
     EXPECT_EQ(ftp.securityUsed(), "FTPS");
     EXPECT_EQ(m_asked, 0);
+    EXPECT_EQ(m_status, (QStringList{"Connected to 127.0.0.1", "Current Directory: /TRUV/Attendance/2002",
+                                     "Bytes Transferred: 1000", "Bytes Transferred: 2000",
+                                     "Transfer Complete: 2500 Bytes Total"}));
+    // TLS before the user name, private data protection before the transfer,
+    // and the data connection itself came up encrypted.
     const QStringList commands = server.commands();
+    EXPECT_EQ(commands.indexOf("AUTH"), 0);
     ASSERT_GE(commands.indexOf("USER"), 0);
-    EXPECT_EQ(commands.indexOf("AUTH"), 0);   // before the user name
-    EXPECT_TRUE(commands.contains("PROT"));   // data would be encrypted too
-    EXPECT_EQ(m_status, (QStringList{"Connected to 127.0.0.1", "Current Directory: /TRUV/Attendance/2002"}));
+    ASSERT_GE(commands.indexOf("PROT"), 0);
+    ASSERT_GE(commands.indexOf("STOR"), 0);
+    EXPECT_LT(commands.indexOf("PROT"), commands.indexOf("STOR"));
+    EXPECT_TRUE(server.log().contains("DATA TLS")) << server.log().toStdString();
 }
 
 TEST_F(FtpClientTest, ServerWithAnUntrustedCertificateIsRefused) {
-    const QString cert = m_dir.file("server-cert.pem");
-    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, cert);
+    PD_REQUIRE_FTPS_SERVER();
+    const QString authority = m_dir.file("test-authority.pem");
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, authority);
     ASSERT_GT(server.port(), 0);
     clsFTP ftp;
     configure(ftp, server.port());   // the system's store does not know the test's certificate

@@ -5,10 +5,12 @@ Serves ROOT to one user on 127.0.0.1, on a free port that it prints on its
 first line of output. The password comes hex-encoded (--password-hex), so the
 test process never holds it as plain bytes. With --cut-after N it drops the
 data connection of an upload once N bytes have arrived and answers 426, as a
-broken line would. With --tls-cert FILE it makes a self-signed certificate for
-127.0.0.1 there and offers explicit TLS (AUTH TLS). Every command received is
-written to standard error as "CMD <name>". Runs until it is ended by its
-process id.
+broken line would. With --tls-cert FILE it makes a certificate authority, whose
+certificate it writes to FILE for the client to trust, and a certificate for
+127.0.0.1 signed by it (kept in FILE.server), and offers explicit TLS (AUTH
+TLS), which it then requires on the control and the data connections. Every command received is
+written to standard error as "CMD <name>", and every data connection whose TLS
+handshake completed as "DATA TLS". Runs until it is ended by its process id.
 """
 import argparse
 import datetime
@@ -20,28 +22,64 @@ from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
-def make_certificate(path):
+def make_certificates(ca_path, server_path):
     from cryptography import x509
     from cryptography.hazmat.primitives import hashes, serialization
     from cryptography.hazmat.primitives.asymmetric import ec
     from cryptography.x509.oid import NameOID
 
+    now = datetime.datetime.utcnow()
+
+    def builder(subject, issuer, public_key):
+        return (x509.CertificateBuilder()
+                .subject_name(subject).issuer_name(issuer).public_key(public_key)
+                .serial_number(x509.random_serial_number())
+                .not_valid_before(now - datetime.timedelta(days=1))
+                .not_valid_after(now + datetime.timedelta(days=2)))
+
+    ca_key = ec.generate_private_key(ec.SECP256R1())
+    ca_name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "Upload test authority")])
+    ca = (builder(ca_name, ca_name, ca_key.public_key())
+          .add_extension(x509.BasicConstraints(ca=True, path_length=0), critical=True)
+          .add_extension(x509.KeyUsage(digital_signature=False, content_commitment=False, key_encipherment=False,
+                                       data_encipherment=False, key_agreement=False, key_cert_sign=True,
+                                       crl_sign=True, encipher_only=False, decipher_only=False), critical=True)
+          .sign(ca_key, hashes.SHA256()))
+
     key = ec.generate_private_key(ec.SECP256R1())
     name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
-    now = datetime.datetime.utcnow()
-    cert = (x509.CertificateBuilder()
-            .subject_name(name).issuer_name(name).public_key(key.public_key())
-            .serial_number(x509.random_serial_number())
-            .not_valid_before(now - datetime.timedelta(days=1))
-            .not_valid_after(now + datetime.timedelta(days=2))
+    cert = (builder(name, ca_name, key.public_key())
             .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]),
                            critical=False)
-            .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
-            .sign(key, hashes.SHA256()))
-    with open(path, "wb") as f:
+            .add_extension(x509.BasicConstraints(ca=False, path_length=None), critical=True)
+            .sign(ca_key, hashes.SHA256()))
+
+    with open(ca_path, "wb") as f:
+        f.write(ca.public_bytes(serialization.Encoding.PEM))
+    with open(server_path, "wb") as f:
         f.write(cert.public_bytes(serialization.Encoding.PEM))
         f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
                                   serialization.NoEncryption()))
+
+
+def tls_data_handler():
+    from pyftpdlib.handlers import TLS_DTPHandler
+
+    class HandshakingDTP(TLS_DTPHandler):
+        # A client may start the data connection's TLS handshake as soon as it
+        # connects, before it sends STOR. pyftpdlib 1.5.7 takes a data
+        # connection that turns readable before a transfer was asked for as
+        # closed by the client, and drops it in the middle of the handshake;
+        # the handshake has to be let through.
+        def readable(self):
+            return self._ssl_accepting or super().readable()
+
+        def handle_ssl_established(self):
+            sys.stderr.write("DATA TLS\n")
+            sys.stderr.flush()
+            super().handle_ssl_established()
+
+    return HandshakingDTP
 
 
 def main():
@@ -68,9 +106,9 @@ def main():
 
     base, dtp = FTPHandler, CuttingDTP
     if args.tls_cert:
-        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
-        make_certificate(args.tls_cert)
-        base, dtp = TLS_FTPHandler, TLS_DTPHandler
+        from pyftpdlib.handlers import TLS_FTPHandler
+        make_certificates(args.tls_cert, args.tls_cert + ".server")
+        base, dtp = TLS_FTPHandler, tls_data_handler()
 
     class Handler(base):
         def pre_process_command(self, line, cmd, arg):
@@ -79,7 +117,10 @@ def main():
             return super().pre_process_command(line, cmd, arg)
 
     if args.tls_cert:
-        Handler.certfile = args.tls_cert
+        Handler.certfile = args.tls_cert + ".server"
+        # Nothing goes in the clear once TLS is offered.
+        Handler.tls_control_required = True
+        Handler.tls_data_required = True
     Handler.authorizer = authorizer
     Handler.dtp_handler = dtp
     Handler.banner = "test server ready"
