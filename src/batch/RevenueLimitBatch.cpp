@@ -3,6 +3,7 @@
 #include "entry_screen_services/CertKeys.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/VbError.h"
+#include "server_interfaces/ServerRoutines.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -178,7 +179,9 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
         if (!failed.isEmpty()) lines += QStringLiteral("\t\t") + failed + kCrLf;
     };
     const auto& steps = leaType == 3 ? DistrictSteps() : CountySteps();
+    QStringList failures;   // "LEA: table", in the order of the run
     for (const auto& [id, name] : Leas(leaType)) {
+        QStringList failedHere;
         m_status = name;
         show(QString(), QStringLiteral("0 %"), 100);
         show(QStringLiteral("Loading required data..."), QStringLiteral("0 %"), 100);
@@ -189,17 +192,29 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
             // The server reads what is committed: a worksheet it reads is stored first.
             if (step.reads && m_storedSinceCommit.contains(QLatin1String(step.reads), Qt::CaseInsensitive))
                 logCommit(false);
+            const QString table = QString::fromLatin1(step.table);
             if (!step.table) {
                 beginStoring();
                 lines += QStringLiteral("\t\t") + CostPoolClaims() + kCrLf;
+            } else if (step.reads && failedHere.contains(QLatin1String(step.reads), Qt::CaseInsensitive)) {
+                // What it reads of this LEA was not computed: nothing is stored from it.
+                lines += QStringLiteral("\t\t") + table + QStringLiteral(": not computed, ") +
+                         QLatin1String(step.reads) +
+                         QStringLiteral(" failed; the stored worksheet was kept.") + kCrLf;
+                failedHere << table;
+                failures << name + QStringLiteral(": ") + table;
             } else if (!step.presenceTable || hasPresenceRows(step.presenceTable, id)) {
                 const int group = QLatin1String(step.table) == QLatin1String("DistLoRev") ? m_ctx.userGroup : 0;
                 beginStoring();
-                if (Base_Revenue(QString::fromLatin1(step.table), id, step.formNo, group) == WorksheetResult::Failed)
-                    lines += QStringLiteral("\t\t") + QString::fromLatin1(step.table) +
+                if (Base_Revenue(table, id, step.formNo, group) == WorksheetResult::Failed) {
+                    lines += QStringLiteral("\t\t") + table +
                              QStringLiteral(": the calculation failed; the stored worksheet was kept.") + kCrLf;
-                else
-                    m_storedSinceCommit << QString::fromLatin1(step.table);
+                    if (!m_lastFailure.isEmpty()) lines += QStringLiteral("\t\t\t") + m_lastFailure + kCrLf;
+                    failedHere << table;
+                    failures << name + QStringLiteral(": ") + table;
+                } else {
+                    m_storedSinceCommit << table;
+                }
             }
             if (aborted()) {
                 // What was computed before the abort is kept.
@@ -215,6 +230,10 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     }
     logCommit(true);
     if (aborted()) return Outcome::Aborted;
+    if (!failures.isEmpty()) {
+        lines += kCrLf + QStringLiteral("\tCalculations that failed (%1):").arg(failures.size()) + kCrLf;
+        for (const QString& f : failures) lines += QStringLiteral("\t\t") + f + kCrLf;
+    }
     m_log = LogHeading(title) + kCrLf + kCrLf + lines + kCrLf + kCrLf + QStringLiteral("Operation Completed.") + kCrLf;
     return Outcome::Completed;
 }
@@ -302,6 +321,7 @@ void RevenueLimitBatch::storeLocalRevenue(db::Recordset& rows, std::int32_t dist
 
 RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString& MyTable, std::int32_t lngdistId,
                                                                    int Intfrmno, int LogUserGroup) {
+    m_lastFailure.clear();
     // Only the batch's own worksheet tables reach a statement.
     if (!isStepTable(MyTable)) return WorksheetResult::Failed;
     try {
@@ -315,6 +335,7 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
                 params.insert(QStringLiteral("UserGroup"),
                               Variant(m_ctx.userGroup == 3 ? QStringLiteral("SchoolDistrict") : QStringLiteral("County")));
             if (!m_calc || !m_calc(MyTable, *rows, youth ? &params : nullptr)) {
+                if (m_calc && m_why) m_lastFailure = m_why();
                 rows->cancelBatch();
                 return WorksheetResult::Failed;
             }
@@ -327,6 +348,9 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
         rows->updateBatch(&m_conn);
         if (part) part->release();
         return WorksheetResult::Computed;
+    } catch (const VbError& e) {
+        m_lastFailure = e.description();
+        return WorksheetResult::Failed;
     } catch (const std::exception&) {
         return WorksheetResult::Failed;
     }
@@ -356,6 +380,11 @@ QString RevenueLimitBatch::CostPoolClaims() {
         return QStringLiteral("Cost pool: %1 claim(s) left unchanged, no state parameters for the year.").arg(count);
     const Variant small = param.value("ThreSELPa");
     const Variant other = param.value("OtherSELPAs");
+    // A threshold the year has no value for is no 0: the claims keep what they hold.
+    for (const auto& [column, value] : {std::pair{"ThreSELPa", small}, std::pair{"OtherSELPAs", other}})
+        if (value.isNull() || value.isEmpty())
+            return QStringLiteral("Cost pool: %1 claim(s) left unchanged. ").arg(count) +
+                   srv::missingParameterText(QLatin1String(column), Variant(m_ctx.reportYear));
     for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) fillCostPoolWorksheet(claims, small, other);
     std::optional<db::Savepoint> part;
     if (m_conn.inTransaction()) part.emplace(m_conn);

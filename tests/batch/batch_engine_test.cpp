@@ -218,7 +218,6 @@ TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveI
         {Variant(100000.0), Variant(80000.0), 100000, {50000, -40000, -100000}},
         {Variant(70000.0), Variant(120000.0), 120000, {30000, -60000, -120000}},
         {Variant(90000.0), Variant(90000.0), 90000, {60000, -30000, -90000}},
-        {Variant::null(), Variant(25000.0), 25000, {125000, 35000, -25000}},
     };
     for (const Case& c : cases) {
         db().execute("UPDATE Param SET ThreSELPa = ?, OtherSELPAs = ? WHERE FISCAL_YEAR = 2002", {c.small, c.other});
@@ -237,11 +236,19 @@ TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveI
         }
         EXPECT_EQ(i, 3);
     }
+    // A threshold the year leaves empty is no 0: named, and the claims stay as they are.
+    db().execute("UPDATE Param SET ThreSELPa = NULL, OtherSELPAs = 25000 WHERE FISCAL_YEAR = 2002");
+    {
+        RevenueLimitBatch batch(db(), county());
+        EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: 3 claim(s) left unchanged. The state parameter ThreSELPa has "
+                                          "no value for fiscal year 2002.");
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 60000);
+    }
     // No state parameters for the year: the claims stay as they are.
     db().execute("DELETE FROM Param WHERE FISCAL_YEAR = 2002");
     RevenueLimitBatch batch(db(), county());
     EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: 3 claim(s) left unchanged, no state parameters for the year.");
-    EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 125000);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 60000);
 }
 
 }  // namespace
