@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace pd;
 using namespace pd::batch;
@@ -42,6 +43,14 @@ protected:
             calc.setConnectionString(cs);
             return calc.Calculate(table, rows, params);
         };
+    }
+    // The server of a run, with the reason of its failures.
+    void attachServer(RevenueLimitBatch& batch) {
+        auto calc = std::make_shared<srv::calculation::clsCalculate>();
+        calc->setConnectionString(connectionStringFor(s_path));
+        batch.setCalculator([calc](const QString& table, db::Recordset& rows,
+                                   const srv::ParamCollection* params) { return calc->Calculate(table, rows, params); },
+                            [calc] { return calc->LastFailure(); });
     }
     BatchContext county() const { return {99, 10991, 2, 2002, 1}; }
     long count(const char* sql) { return db().scalar(QString::fromLatin1(sql)).toLong(); }
@@ -147,6 +156,31 @@ TEST_F(BatchEngineTest, FailedCalculationKeepsTheStoredRowAndIsLogged) {
     EXPECT_EQ(count("SELECT MealsNedy FROM DistMeals WHERE SCHOOL_DISTRICT_ID = 99201"), 42);
     EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 1);   // no key-only rows for the others
     EXPECT_TRUE(batch.log().contains("DistMeals: the calculation failed; the stored worksheet was kept."));
+}
+
+// A parameter the year does not hold fails the worksheets that need it, by
+// name, for every LEA; nothing of them is stored, a worksheet that reads a
+// failed one is not computed, and the run goes on and ends with the failures.
+TEST_F(BatchEngineTest, AMissingParameterIsReportedAndNothingIsStoredFromIt) {
+    db().execute("DELETE FROM FundsTr");
+    db().execute("UPDATE Param SET MealsFactor = NULL WHERE FISCAL_YEAR = 2002");
+    db().execute("UPDATE Preload SET PYP2ADAStudent = NULL WHERE FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = 99202");
+    RevenueLimitBatch batch(db(), county());
+    attachServer(batch);
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM PersSfty WHERE CERT_KEY IS NOT NULL"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM FundsTr WHERE SCHOOL_DISTRICT_ID = 99202"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM FundsTr"), 2);
+    const QString log = batch.log();
+    EXPECT_EQ(log.count("DistMeals: the calculation failed; the stored worksheet was kept.\r\n"
+                        "\t\t\tThe state parameter MealsFactor has no value for fiscal year 2002.\r\n"),
+              3);
+    EXPECT_TRUE(log.contains("BrlSdRlada: the calculation failed; the stored worksheet was kept.\r\n"
+                             "\t\t\tThe preload value PYP2ADAStudent has no value for fiscal year 2002.\r\n"));
+    EXPECT_EQ(log.count("FundsTr: not computed, BrlSdRlada failed; the stored worksheet was kept."), 1);
+    EXPECT_TRUE(log.contains("\tCalculations that failed (5):\r\n"));
+    EXPECT_TRUE(log.endsWith("Operation Completed.\r\n"));
 }
 
 TEST_F(BatchEngineTest, NoServerRunsNothingAndAbortStopsAfterTheStep) {
