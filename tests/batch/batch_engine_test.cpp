@@ -183,6 +183,61 @@ TEST_F(BatchEngineTest, AMissingParameterIsReportedAndNothingIsStoredFromIt) {
     EXPECT_TRUE(log.endsWith("Operation Completed.\r\n"));
 }
 
+// One worksheet at a time: each needs its parameters, and one the year leaves
+// empty fails the worksheet, names the value and the year, and leaves the
+// stored row as it was.
+TEST_F(BatchEngineTest, EachWorksheetReportsItsMissingParameterAndKeepsItsStoredRow) {
+    struct Case {
+        const char* table;
+        int formNo;
+        std::int32_t lea;
+        const char* clear;     // the statement that empties the value
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DistMeals", 67, 99201, "UPDATE Param SET MealsFactor = NULL", "The state parameter MealsFactor"},
+        {"DistMeals", 67, 99201, "UPDATE Preload SET PyAmtMeal = NULL", "The preload value PyAmtMeal"},
+        {"PersSfty", 68, 99202, "UPDATE Param SET PersRate = NULL", "The state parameter PersRate"},
+        {"DistBTS", 76, 99201, "UPDATE Param SET FundRateADA = NULL", "The state parameter FundRateADA"},
+        {"SuppIns", 63, 99201, "UPDATE Param SET SuppInsFactor5 = NULL", "The state parameter SuppInsFactor5"},
+        {"BrlSdRlada", 62, 99201, "UPDATE Preload SET PYP2ADAStudent = NULL", "The preload value PYP2ADAStudent"},
+        {"AeSd", 35, 99201, "UPDATE Param SET MaxAdltRevLtFActor = NULL", "The state parameter MaxAdltRevLtFactor"},
+        {"CtyBTS", 16, 10991, "UPDATE Param SET InflIncrease = NULL", "The state parameter InflIncrease"},
+        {"CtyPersSfty", 13, 10991, "UPDATE Param SET PersCurrentRate = NULL", "The state parameter PersCurrentRate"},
+        {"CtyLocRev", 14, 10991, "UPDATE Preload SET SpEdRatio = NULL", "The preload value SpEdRatio"},
+    };
+    auto stored = [&](const char* table, std::int32_t lea) {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM %1 WHERE SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1")
+                    .arg(QLatin1String(table)),
+                db(), {Variant(lea)});
+        QStringList values;
+        if (!(rs.BOF() && rs.EOF()))
+            for (int i = 0; i < rs.fieldCount(); ++i) values << vb::strOrEmpty(rs.cell(i));
+        return values;
+    };
+    // The server reads what is committed: each case empties its value and puts
+    // the tables back after it.
+    db().executeScript("CREATE TABLE keepParam AS SELECT * FROM Param; CREATE TABLE keepPreload AS SELECT * FROM Preload;");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clear);
+        RevenueLimitBatch batch(db(), county());
+        attachServer(batch);
+        ASSERT_EQ(batch.Base_Revenue(QLatin1String(c.table), c.lea, c.formNo, 0),
+                  RevenueLimitBatch::WorksheetResult::Computed)
+            << batch.lastFailure().toStdString();
+        const QStringList before = stored(c.table, c.lea);
+        ASSERT_FALSE(before.isEmpty());
+        db().execute(QString::fromLatin1(c.clear) + QStringLiteral(" WHERE FISCAL_YEAR = 2002"));
+        EXPECT_EQ(batch.Base_Revenue(QLatin1String(c.table), c.lea, c.formNo, 0),
+                  RevenueLimitBatch::WorksheetResult::Failed);
+        EXPECT_EQ(batch.lastFailure(), QString::fromLatin1(c.message) + " has no value for fiscal year 2002.");
+        EXPECT_EQ(stored(c.table, c.lea), before);
+        db().executeScript("DELETE FROM Param; INSERT INTO Param SELECT * FROM keepParam;"
+                           "DELETE FROM Preload; INSERT INTO Preload SELECT * FROM keepPreload;");
+    }
+}
+
 TEST_F(BatchEngineTest, NoServerRunsNothingAndAbortStopsAfterTheStep) {
     RevenueLimitBatch none(db(), county());
     EXPECT_EQ(none.DistrictProcess(), RevenueLimitBatch::Outcome::NoServer);
