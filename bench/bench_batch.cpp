@@ -21,8 +21,9 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 
 using namespace pd;
 using Clock = std::chrono::steady_clock;
@@ -43,8 +44,11 @@ void fillCounty(db::Connection& c, int districts) {
                   {Variant(kYear), Variant(kCounty), Variant(id), Variant(name), Variant(type)});
         c.execute("INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PyAmtMeal, "
                   "PYP2ADAStudent, PYTotBts2, P2ROCPADA, PYADA, PYTotADA, SpEdRatio, GATE1999_00PerADA, "
-                  "GATE_PYP2ADA_District, GATE_PYP2ADA_Charter, ADAResCHD, ADANResCHD) "
-                  "VALUES (?, ?, ?, ?, 0, 0.6, 1000, 250, 10, 900, 3, 0.1, 2, 1000, 10, 0, 0)",
+                  "GATE_PYP2ADA_District, GATE_PYP2ADA_Charter, ADAResCHD, ADANResCHD, PYCBEDSK12, PYAdltBaseRevLt, "
+                  "PYCBEDSK121, PYCBEDSK122, PYCBEDSK4, PYCBEDSK12L, PYAdultCapADA, PYCBEDS26, PYCBEDS78, "
+                  "JuvPYBaseRevLtADA, PYBaseRevLtADA12, PYBaseRevLtADA3, PYrevLt) "
+                  "VALUES (?, ?, ?, ?, 0, 0.6, 1000, 250, 10, 900, 3, 0.1, 2, 1000, 10, 0, 0, 1200, 2500, 1200, 300, 400, "
+                  "1200, 40, 500, 200, 6000, 5500, 5800, 100000)",
                   {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(id)});
         c.execute("INSERT INTO DistrictLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                   "PupilParticipationMealsForNeedy, TotalSalariesEmployeesPERS, SecondPrincipalADA) "
@@ -150,21 +154,29 @@ int main(int argc, char** argv) {
 
     const QString cs = gAdoUtil().ConnectionString;
     batch::RevenueLimitBatch run(c, {kCounty, 0, 2, kYear, kPeriod});
-    run.setCalculator([cs](const QString& t, db::Recordset& rows, const srv::ParamCollection* p) {
-        srv::calculation::clsCalculate calc;
-        calc.setConnectionString(cs);
-        return calc.Calculate(t, rows, p);
-    });
+    auto calc = std::make_shared<srv::calculation::clsCalculate>();
+    calc->setConnectionString(cs);
+    run.setCalculator([calc](const QString& t, db::Recordset& rows,
+                             const srv::ParamCollection* p) { return calc->Calculate(t, rows, p); },
+                      [calc] { return calc->LastFailure(); });
     // Processor time beside the wall clock: on a shared machine the wall
     // clock also counts the time other programs held the processor.
     const std::clock_t cpuStart = std::clock();
     auto start = Clock::now();
     run.DistrictProcess();
     const double district = secondsSince(start);
+    const QString districtLog = run.log();
     start = Clock::now();
     run.CountyProcess();
     const double county = secondsSince(start);
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    // A run whose calculations failed stored less than it should: its time is no figure.
+    for (const QString& log : {districtLog, run.log()}) {
+        if (log.contains(QLatin1String("Calculations that failed"))) {
+            std::fprintf(stderr, "calculations of the batch failed:\n%s\n", qPrintable(log));
+            return 1;
+        }
+    }
     double plain = 0;
     try {
         plain = plainReadsAndWrites(db, districts);

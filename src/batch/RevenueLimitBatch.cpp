@@ -3,6 +3,7 @@
 #include "entry_screen_services/CertKeys.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/VbError.h"
+#include "server_interfaces/ServerRoutines.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -161,6 +162,7 @@ QString RevenueLimitBatch::commitStored(bool last) {
 RevenueLimitBatch::Outcome RevenueLimitBatch::runLeas(int leaType, const QString& title) {
     m_deferred.clear();
     m_leaLines.clear();
+    m_failures.clear();
     try {
         return runLeasStoring(leaType, title);
     } catch (...) {
@@ -184,20 +186,26 @@ QString RevenueLimitBatch::finishDeferred() {
     if (failed.isEmpty()) {
         for (const DeferredStep& d : waiting) {
             beginStoring();
-            computeStep(*d.step, d.districtId, m_leaLines[d.lea]);
+            computeStep(*d.step, d.districtId, d.leaName, m_leaLines[d.lea]);
         }
     }
     const QString last = commitStored(true);
     return failed.isEmpty() ? last : failed;
 }
 
-void RevenueLimitBatch::computeStep(const BatchStep& step, std::int32_t districtId, QString& lines) {
-    const int group = QLatin1String(step.table) == QLatin1String("DistLoRev") ? m_ctx.userGroup : 0;
-    if (Base_Revenue(QString::fromLatin1(step.table), districtId, step.formNo, group) == WorksheetResult::Failed)
-        lines += QStringLiteral("\t\t") + QString::fromLatin1(step.table) +
-                 QStringLiteral(": the calculation failed; the stored worksheet was kept.") + kCrLf;
-    else
-        m_storedSinceCommit << QString::fromLatin1(step.table);
+bool RevenueLimitBatch::computeStep(const BatchStep& step, std::int32_t districtId, const QString& leaName,
+                                    QString& lines) {
+    const QString table = QString::fromLatin1(step.table);
+    const int group = table == QLatin1String("DistLoRev") ? m_ctx.userGroup : 0;
+    if (Base_Revenue(table, districtId, step.formNo, group) == WorksheetResult::Failed) {
+        lines += QStringLiteral("\t\t") + table + QStringLiteral(": the calculation failed; the stored worksheet was kept.") +
+                 kCrLf;
+        if (!m_lastFailure.isEmpty()) lines += QStringLiteral("\t\t\t") + m_lastFailure + kCrLf;
+        m_failures << leaName + QStringLiteral(": ") + table;
+        return false;
+    }
+    m_storedSinceCommit << table;
+    return true;
 }
 
 RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const QString& title) {
@@ -211,6 +219,7 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     };
     const auto& steps = leaType == 3 ? DistrictSteps() : CountySteps();
     for (const auto& [id, name] : Leas(leaType)) {
+        QStringList failedHere;
         m_status = name;
         show(QString(), QStringLiteral("0 %"), 100);
         show(QStringLiteral("Loading required data..."), QStringLiteral("0 %"), 100);
@@ -219,18 +228,26 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
         pump();
         for (const BatchStep& step : steps) {
             show(QString::fromLatin1(step.title), m_history.back().percent, m_history.back().barWidth);
+            const QString table = QString::fromLatin1(step.table);
             if (!step.table) {
                 beginStoring();
                 lines += QStringLiteral("\t\t") + CostPoolClaims() + kCrLf;
+            } else if (step.reads && failedHere.contains(QLatin1String(step.reads), Qt::CaseInsensitive)) {
+                // What it reads of this LEA was not computed: nothing is stored from it.
+                lines += QStringLiteral("\t\t") + table + QStringLiteral(": not computed, ") +
+                         QLatin1String(step.reads) +
+                         QStringLiteral(" failed; the stored worksheet was kept.") + kCrLf;
+                failedHere << table;
+                m_failures << name + QStringLiteral(": ") + table;
             } else if (!step.presenceTable || hasPresenceRows(step.presenceTable, id)) {
                 // The server reads what is committed: a worksheet that reads
                 // one stored in this run waits until the run's rows are
                 // committed, and is computed then.
                 if (step.reads && m_storedSinceCommit.contains(QLatin1String(step.reads), Qt::CaseInsensitive)) {
-                    m_deferred.push_back({m_leaLines.size() - 1, &step, id});
+                    m_deferred.push_back({m_leaLines.size() - 1, name, &step, id});
                 } else {
                     beginStoring();
-                    computeStep(step, id, lines);
+                    if (!computeStep(step, id, name, lines)) failedHere << table;
                 }
             }
             if (aborted()) {
@@ -247,6 +264,10 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     }
     logFinish();
     if (aborted()) return Outcome::Aborted;
+    if (!m_failures.isEmpty()) {
+        m_leaLines.push_back(kCrLf + QStringLiteral("\tCalculations that failed (%1):").arg(m_failures.size()) + kCrLf);
+        for (const QString& f : m_failures) m_leaLines.back() += QStringLiteral("\t\t") + f + kCrLf;
+    }
     m_log = LogHeading(title) + kCrLf + kCrLf + m_leaLines.join(QString()) + kCrLf + kCrLf +
             QStringLiteral("Operation Completed.") + kCrLf;
     return Outcome::Completed;
@@ -335,6 +356,7 @@ void RevenueLimitBatch::storeLocalRevenue(db::Recordset& rows, std::int32_t dist
 
 RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString& MyTable, std::int32_t lngdistId,
                                                                    int Intfrmno, int LogUserGroup) {
+    m_lastFailure.clear();
     // Only the batch's own worksheet tables reach a statement.
     if (!isStepTable(MyTable)) return WorksheetResult::Failed;
     try {
@@ -348,6 +370,7 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
                 params.insert(QStringLiteral("UserGroup"),
                               Variant(m_ctx.userGroup == 3 ? QStringLiteral("SchoolDistrict") : QStringLiteral("County")));
             if (!m_calc || !m_calc(MyTable, *rows, youth ? &params : nullptr)) {
+                if (m_calc && m_why) m_lastFailure = m_why();
                 rows->cancelBatch();
                 return WorksheetResult::Failed;
             }
@@ -360,6 +383,9 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
         rows->updateBatch(&m_conn);
         if (part) part->release();
         return WorksheetResult::Computed;
+    } catch (const VbError& e) {
+        m_lastFailure = e.description();
+        return WorksheetResult::Failed;
     } catch (const std::exception&) {
         return WorksheetResult::Failed;
     }
@@ -389,6 +415,11 @@ QString RevenueLimitBatch::CostPoolClaims() {
         return QStringLiteral("Cost pool: %1 claim(s) left unchanged, no state parameters for the year.").arg(count);
     const Variant small = param.value("ThreSELPa");
     const Variant other = param.value("OtherSELPAs");
+    // A threshold the year has no value for is no 0: the claims keep what they hold.
+    for (const auto& [column, value] : {std::pair{"ThreSELPa", small}, std::pair{"OtherSELPAs", other}})
+        if (value.isNull() || value.isEmpty())
+            return QStringLiteral("Cost pool: %1 claim(s) left unchanged. ").arg(count) +
+                   srv::missingParameterText(QLatin1String(column), Variant(m_ctx.reportYear));
     for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) fillCostPoolWorksheet(claims, small, other);
     std::optional<db::Savepoint> part;
     if (m_conn.inTransaction()) part.emplace(m_conn);

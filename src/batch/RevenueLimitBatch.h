@@ -7,7 +7,10 @@
 // The batch works on a context of its own (county, district, user group,
 // report year and period), so the session's context is never changed by a run.
 // The calculation server is checked once before a run; a worksheet whose
-// calculation fails keeps its stored row and the run log names it.
+// calculation fails keeps its stored row and the run log names it with the
+// reason (a state parameter missing for the year names the parameter); a later
+// worksheet of the same LEA that reads a failed one is not computed either.
+// The run goes on with the next LEA and its log ends with the failures.
 //
 // A run stores its worksheets in one transaction, each worksheet under a
 // savepoint of it (a failed save undoes only its own row). The calculation
@@ -99,8 +102,15 @@ public:
 
     RevenueLimitBatch(db::Connection& conn, BatchContext ctx);
 
+    // Why the calculator's last call answered false (the server's own text,
+    // such as a state parameter missing for the year); empty when it gives none.
+    using FailureReason = std::function<QString()>;
+
     // The calculation server, or none when it cannot be created.
-    void setCalculator(Calculator calc) { m_calc = std::move(calc); }
+    void setCalculator(Calculator calc, FailureReason why = {}) {
+        m_calc = std::move(calc);
+        m_why = std::move(why);
+    }
     void setCellEvaluator(CellEvaluator eval) { m_cell = std::move(eval); }
     void setLocalRevenueBoxes(const LocalRevenueBoxes& boxes) { m_boxes = boxes; }
 
@@ -115,14 +125,17 @@ public:
     enum class WorksheetResult { Computed, Failed };
     // Computes and stores one worksheet row of an LEA (school 0): the row is
     // found or added in memory, filled, keyed and saved in one transaction. A
-    // failed calculation stores nothing. logUserGroup 3 with DistLoRev stores
+    // failed calculation stores nothing; lastFailure() then says why, when the
+    // server or the failure gave a reason. logUserGroup 3 with DistLoRev stores
     // the typed local revenue instead of calculating.
     WorksheetResult Base_Revenue(const QString& MyTable, std::int32_t lngdistId, int Intfrmno,
                                  int LogUserGroup);
     // Fills the worksheet of the county's cost-pool claims of the report year
     // and period (fillCostPoolWorksheet); never adds a claim. Without a Param
-    // row of the year the claims are left as they are. Returns the log line.
+    // row of the year, or with a threshold it leaves empty, the claims are left
+    // as they are and the line names the missing threshold. Returns the log line.
     QString CostPoolClaims();
+    const QString& lastFailure() const { return m_lastFailure; }
 
     // The open LEAs of the report year, in the order of their names: the
     // county's districts (type 3) for a county office user, else only the
@@ -159,8 +172,9 @@ private:
     QString commitStored(bool last);
     void storeLocalRevenue(db::Recordset& rows, std::int32_t districtId);
     // Computes and stores the step's worksheet of the LEA; a failure adds its
-    // line to the LEA's lines of the log.
-    void computeStep(const BatchStep& step, std::int32_t districtId, QString& lines);
+    // line (and the server's reason) to the LEA's lines of the log and the LEA
+    // to the run's failures, and answers false.
+    bool computeStep(const BatchStep& step, std::int32_t districtId, const QString& leaName, QString& lines);
     // Commits the run's rows, then computes the steps that waited for them and
     // commits those (the last commit of the run). Answers the log line of a
     // failed commit, else "".
@@ -170,6 +184,7 @@ private:
     // once that one is committed, its failure logged under its LEA.
     struct DeferredStep {
         qsizetype lea;   // index into m_leaLines
+        QString leaName;
         const BatchStep* step;
         std::int32_t districtId;
     };
@@ -177,6 +192,8 @@ private:
     db::Connection& m_conn;
     BatchContext m_ctx;
     Calculator m_calc;
+    FailureReason m_why;
+    QString m_lastFailure;
     CellEvaluator m_cell;
     LocalRevenueBoxes m_boxes;
     QString m_log;
@@ -188,6 +205,7 @@ private:
     QStringList m_storedSinceCommit;
     std::vector<DeferredStep> m_deferred;
     QStringList m_leaLines;   // the run log's lines, one entry for each LEA
+    QStringList m_failures;   // "LEA: table" of each failed worksheet, in the order computed
 };
 
 }  // namespace pd::batch

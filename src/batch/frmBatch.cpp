@@ -243,9 +243,9 @@ void frmBatch::cmdStart_Click() {
     } else {
         server = CreateCalculationServer();
         if (server)
-            run.setCalculator([server](const QString& t, db::Recordset& rows, const srv::ParamCollection* p) {
-                return server->Calculate(t, rows, p);
-            });
+            run.setCalculator([server](const QString& t, db::Recordset& rows,
+                                       const srv::ParamCollection* p) { return server->Calculate(t, rows, p); },
+                              [server] { return server->LastFailure(); });
     }
     run.setCellEvaluator(cellForDistrict);
     run.setLocalRevenueBoxes(boxes);

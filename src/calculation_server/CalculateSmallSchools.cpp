@@ -55,7 +55,9 @@ bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
         CurrentValues, KeyRowVariant::FirstRow,
         [&](WorksheetFrame& f) {
             f.param().get("COLA");
-            const Variant prior = f.preload(3).get(s.priorAda);
+            // The question shows the prior year's ADA as it is, empty included:
+            // it is needed only when the user chooses it.
+            const Variant prior = f.preload(3).stored(s.priorAda);
             form = f.read(s.form, Clause::School);
             const Variant ada = form.get(s.formAda);
             // One question per call, with the first row's school.
@@ -67,12 +69,12 @@ bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
                       ui::Answer::Yes;
         },
         [&](WorksheetFrame& f, db::Recordset& r) {
-            set(r, s.priorAda, f.preload(3).get(s.priorAda));
+            set(r, s.priorAda, f.preload(3).stored(s.priorAda));
             set(r, s.priorStaff, f.preload(3).get(s.priorStaff));
             set(r, "SsADA", form.get(s.formAda));
             set(r, "SsCerTeach", form.get("NumberOfTeacher"));
             schoolName(f, r);                                                       // the school must be open
-            set(r, "ADAforFunding", current ? col(r, "SsADA") : col(r, s.priorAda));
+            set(r, "ADAforFunding", current ? col(r, "SsADA") : f.preload(3).get(s.priorAda));
             set(r, "SsAllow", lookUpBand(s.bands(), col(r, "SsCerTeach"), col(r, "ADAforFunding")));
             set(r, s.priorAddOn, f.preload(3).get(s.priorAddOn));
             set(r, "COLA", f.param().get("COLA"));

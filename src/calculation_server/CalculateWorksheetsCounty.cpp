@@ -196,7 +196,7 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
             const FirstRow att = f.readForRow(r, "AttCoe", Clause::School);
             db::Params keys{col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID"),
                             col(r, "School_District_ID"), col(r, "School_ID")};
-            const Variant ccse = nz(f.scalar(QStringLiteral("SELECT sum(TotalADAElementary + TotalADAHigh) FROM "
+            const Variant ccse = nz(f.scalar(QStringLiteral("SELECT sum(coalesce(TotalADAElementary, 0) + coalesce(TotalADAHigh, 0)) FROM "
                                                             "ATTCOECCSE WHERE Fiscal_Year = ? AND Period_ID = ? AND "
                                                             "County_ID = ? AND School_District_ID = ? AND School_ID = ?"),
                                              keys));

@@ -271,8 +271,8 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
 namespace {
 
 // The total of the tax rows that name the row's district (in its own county)
-// as district of residence for the row's year and period: 0 without a row,
-// Null when a matching row's total is Null. sql is the procedure's own text.
+// as district of residence for the row's year and period: 0 without a row; a
+// row whose total is empty counts 0. sql is the procedure's own text.
 Variant taxTotal(WorksheetFrame& f, db::Recordset& r, const QString& table, const QString& condition) {
     const db::Params keys{col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID"),
                           col(r, "County_ID"), col(r, "School_District_ID")};
@@ -281,11 +281,7 @@ Variant taxTotal(WorksheetFrame& f, db::Recordset& r, const QString& table, cons
     const QString where = QStringLiteral(" FROM %1 WHERE %2Fiscal_Year = ? AND County_ID = ? AND Period_ID = ? "
                                          "AND Res_County_ID = ? AND Res_School_District_ID = ?")
                               .arg(table, condition);
-    const long rows = f.scalar(QStringLiteral("SELECT count(*)") + where, keys).toLong();
-    if (rows == 0) return Variant(0);
-    if (f.scalar(QStringLiteral("SELECT count(*)") + where + QStringLiteral(" AND Total IS NULL"), keys).toLong() > 0)
-        return Variant::null();
-    return f.scalar(QStringLiteral("SELECT sum(Total)") + where, keys);
+    return nz(f.scalar(QStringLiteral("SELECT sum(Total)") + where, keys));
 }
 
 }  // namespace
@@ -318,8 +314,8 @@ bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollect
         [&](WorksheetFrame& f, db::Recordset& r) {
             set(r, "FundApproveByState", f.param().get("FundApproState"));
             set(r, "EstStAvg", f.param().get("StatewideAverageRevenueLimitGrowth"));
-            set(r, "BaseYrRes", nz(f.preload(4).get("ADAResCHD")));
-            set(r, "BaseYrNRes", nz(f.preload(4).get("ADANResCHD")));
+            set(r, "BaseYrRes", nz(f.preload(4).stored("ADAResCHD")));
+            set(r, "BaseYrNRes", nz(f.preload(4).stored("ADANResCHD")));
             set(r, "TotalNonResidentADA", charter.getOrZero("TotalNonResidentADA"));
             set(r, "NonResidentClassrommBasedADA", charter.getOrZero("NonResidentClassrommBasedADA"));
             set(r, "BaseRevLt", revCalc.getOrZero("TotBaseRevLt"));
@@ -442,7 +438,8 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
                                                  Clause::District, QStringLiteral(" AND Form_No = 45 AND Type = 11"))));
             // The block grant charter ADA of the county's county office, by the row's own keys.
             set(r, "ADABgCounty",
-                sumOrZero(f.scalar(QStringLiteral("SELECT SUM(ADATotalsElementary + ADATotalshigh) FROM AttCsBgCoe "
+                sumOrZero(f.scalar(QStringLiteral("SELECT SUM(coalesce(ADATotalsElementary, 0) + coalesce(ADATotalshigh, 0)) "
+                                                  "FROM AttCsBgCoe "
                                                   "WHERE Fiscal_Year = ? AND Period_ID = ? AND County_ID = ?"),
                                    {col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID")})));
             set(r, "TotP2ADA", add({col(r, "ADARl"), col(r, "ADABgEhs"), col(r, "ADABgURes"), col(r, "ADABgUNRes"),

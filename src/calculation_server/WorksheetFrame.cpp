@@ -4,6 +4,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <charconv>
@@ -113,11 +114,27 @@ KeptReads& kept() {
 
 }  // namespace
 
-Variant FirstRow::get(const char* column) const {
+FirstRow FirstRow::parameters(QString table, std::shared_ptr<const db::CachedRow> row, Variant fiscalYear,
+                              QString kind) {
+    FirstRow r(std::move(table), std::move(row));
+    r.m_parameters = true;
+    r.m_fiscalYear = std::move(fiscalYear);
+    r.m_kind = std::move(kind);
+    return r;
+}
+
+Variant FirstRow::stored(const char* column) const {
     if (!found()) fail(QStringLiteral("No current record in %1").arg(m_table));
     const int index = m_row->columns ? m_row->columns->find(QLatin1String(column)) : -1;
     if (index < 0) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
     return m_row->values[static_cast<size_t>(index)];
+}
+
+Variant FirstRow::get(const char* column) const {
+    if (m_parameters && !found()) fail(missingParameterText(QLatin1String(column), m_fiscalYear, m_kind));
+    Variant v = stored(column);
+    if (m_parameters && (v.isNull() || v.isEmpty())) fail(missingParameterText(QLatin1String(column), m_fiscalYear, m_kind));
+    return v;
 }
 
 Variant FirstRow::getOrZero(const char* column) const { return found() ? get(column) : Variant(0); }
@@ -151,7 +168,9 @@ const FirstRow& WorksheetFrame::param() {
     if (!m_param) {
         const QString sql = QStringLiteral("SELECT * FROM Param WHERE Fiscal_Year = ?");
         static const size_t hash = qHash(sql);
-        m_param = FirstRow(QStringLiteral("Param"), kept().firstRow(*m_conn, sql, hash, {key("Fiscal_Year")}));
+        const Variant year = key("Fiscal_Year");
+        m_param = FirstRow::parameters(QStringLiteral("Param"), kept().firstRow(*m_conn, sql, hash, {year}), year,
+                                       QStringLiteral("state parameter"));
     }
     return *m_param;
 }
@@ -161,7 +180,8 @@ const FirstRow& WorksheetFrame::preload(int level) {
         // An LEA's own rows only (a ROC/P's rows carry its id in ROP); at the
         // county level the county office's own row first.
         const Clause clause = level == 2 ? Clause::County : level == 4 ? Clause::LeaSchool : Clause::CountyLea;
-        m_preload = read("Preload", clause, QStringLiteral(" AND ROP = 0"), level == 2);
+        m_preload = read("Preload", clause, QStringLiteral(" AND ROP = 0"), level == 2)
+                        .asParameters(key("Fiscal_Year"), QStringLiteral("preload value"));
         m_preloadLevel = level;
     }
     return *m_preload;
@@ -228,13 +248,26 @@ FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause cl
     return FirstRow(QLatin1String(table), kept().firstRow(*m_conn, text.sql, text.hash, params));
 }
 
+namespace {
+
+// A sum expression of columns joined by "+" with each column's empty value
+// counted 0, so that one empty box does not drop its row from the sum.
+QString emptyTermsAsZero(const char* expression) {
+    QStringList terms;
+    for (const QString& t : QString::fromLatin1(expression).split(u'+'))
+        terms << QStringLiteral("coalesce(%1, 0)").arg(t.trimmed());
+    return terms.join(QStringLiteral(" + "));
+}
+
+}  // namespace
+
 Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
     db::Params params;
     ReadText& text = kept().sumTexts[{std::string(table), std::string(expression), static_cast<int>(clause), fixedCondition}];
     QString where;
     whereClause(m_keys, clause, text.sql.isEmpty() ? &where : nullptr, params);
     if (text.sql.isEmpty()) {
-        text.sql = QStringLiteral("SELECT sum(%1) FROM %2%3").arg(QLatin1String(expression), QLatin1String(table), where + fixedCondition);
+        text.sql = QStringLiteral("SELECT sum(%1) FROM %2%3").arg(emptyTermsAsZero(expression), QLatin1String(table), where + fixedCondition);
         text.hash = qHash(text.sql);
     }
     const auto row = kept().firstRow(*m_conn, text.sql, text.hash, params);
@@ -261,13 +294,13 @@ Variant add(std::initializer_list<Variant> terms) {
     Variant sum;
     bool first = true;
     for (const Variant& t : terms) {
-        sum = first ? (t.isEmpty() ? Variant(0) : t) : vb::add(sum, t);
+        sum = first ? nz(t) : vb::add(sum, nz(t));
         first = false;
     }
     return sum;
 }
 
-Variant sub(const Variant& a, const Variant& b) { return vb::sub(a, b); }
+Variant sub(const Variant& a, const Variant& b) { return vb::sub(nz(a), nz(b)); }
 Variant mul(const Variant& a, const Variant& b) { return vb::mul(a, b); }
 Variant div(const Variant& a, const Variant& b) { return vb::div(a, b); }
 

@@ -39,15 +39,33 @@ public:
     FirstRow() = default;
     FirstRow(QString table, std::shared_ptr<const db::CachedRow> row)
         : m_table(std::move(table)), m_row(std::move(row)) {}
+    // The parameters of a fiscal year (kind "state parameter" for Param,
+    // "preload value" for an LEA's Preload row): every read needs a value, so
+    // a year without a row, or a parameter left empty, raises with the
+    // parameter's name and the year (missingParameterText) instead of giving
+    // Null or 0 to a formula.
+    static FirstRow parameters(QString table, std::shared_ptr<const db::CachedRow> row, Variant fiscalYear,
+                               QString kind);
+    // The same row read as a parameters row.
+    FirstRow asParameters(Variant fiscalYear, QString kind) const {
+        return parameters(m_table, m_row, std::move(fiscalYear), std::move(kind));
+    }
     bool found() const { return m_row && m_row->found; }
-    // The column's value; raises when there was no row or no such column.
+    // The column's value; raises when there was no row or no such column, and
+    // for a parameters row when the value is empty.
     Variant get(const char* column) const;
+    // The value as stored, Null included (for a formula that counts an empty
+    // value as 0 by its own rule); raises as get does without a row.
+    Variant stored(const char* column) const;
     // The column's value when there was a row, else 0.
     Variant getOrZero(const char* column) const;
 
 private:
     QString m_table;
     std::shared_ptr<const db::CachedRow> m_row;
+    bool m_parameters = false;
+    Variant m_fiscalYear;
+    QString m_kind;
 };
 
 enum class KeyRowVariant {
@@ -71,11 +89,13 @@ public:
 
     // A key of the key row (raises when it is Null).
     Variant key(const char* column) const;
-    // The Param row of the key row's fiscal year (raises when absent as soon
-    // as a column is read).
+    // The Param row of the key row's fiscal year: the one place the state
+    // parameters are read. Reading a parameter the year has no value for (no
+    // row, or the column empty) raises, naming it and the year.
     const FirstRow& param();
     // The LEA's Preload row: the level-2 clause (fiscal year and county) for a
     // county office, the level-3 clause (with the district) for a district.
+    // A parameters row: a value it leaves empty raises, naming it.
     const FirstRow& preload(int level);
     // "SELECT * FROM <table>" with the clause, first row by the table's keys.
     // The table name comes only from the calling procedure's own text.
@@ -87,7 +107,8 @@ public:
     FirstRow readForRow(db::Recordset& row, const char* table, Clause clause,
                         const QString& fixedCondition = QString(), bool leaFirst = false);
     // "SELECT sum(<expression>) FROM <table>" with the clause: Null when no row
-    // matched. Table and expression are the procedure's own text.
+    // matched. The expression is columns joined by "+", each column's empty
+    // value counting 0. Table and expression are the procedure's own text.
     Variant sum(const char* table, const char* expression, Clause clause,
                 const QString& fixedCondition = QString());
     // A single value of a statement with bound parameters (Null when no row).
@@ -123,7 +144,10 @@ using WorksheetRowFn = std::function<void(WorksheetFrame& frame, db::Recordset& 
 bool RunWorksheet(db::Recordset& CurrentValues, KeyRowVariant variant, const WorksheetSetup& setup,
                   const WorksheetRowFn& rowFn);
 
-// ----- arithmetic with the value rules (Null propagates, Empty is 0) -----
+// ----- arithmetic with the value rules -----
+// A sum or a difference counts an empty (Null) term as 0, as the totals of a
+// form do: one empty box never empties a whole figure. Products, quotients and
+// the tests below see Null as it is (a test of emptiness still sees it empty).
 namespace ws {
 Variant add(std::initializer_list<Variant> terms);
 Variant sub(const Variant& a, const Variant& b);

@@ -1,6 +1,9 @@
 #include "calculation_server/clsCalculate.h"
 
 #include "calculation_server/modCalcRoutines.h"
+#include "platform/runtime/VbError.h"
+
+#include <exception>
 
 namespace pd::srv::calculation {
 
@@ -11,13 +14,22 @@ QString clsCalculate::PYConnectionString() const { return GetPYConnectionString(
 
 bool clsCalculate::Calculate(const QString& TableName, db::Recordset& CurrentValues,
                              const ParamCollection* Params) {
+    m_lastFailure.clear();
     try {
-        return CalculateTable(TableName, CurrentValues, Params);
-    } catch (...) {
+        const bool done = CalculateTable(TableName, CurrentValues, Params);
+        if (!done) m_lastFailure = LastCalculationFailure();
+        return done;
+    } catch (const VbError& e) {
         // A failure that left a procedure is a failed calculation.
-        return false;
+        m_lastFailure = e.description();
+    } catch (const std::exception& e) {
+        m_lastFailure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
     }
+    return false;
 }
+
+QString clsCalculate::LastFailure() const { return m_lastFailure; }
 
 }  // namespace pd::srv::calculation
 

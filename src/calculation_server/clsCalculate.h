@@ -1,8 +1,8 @@
 #pragma once
-// The calculation server's one creatable class. It holds nothing of its own: the
-// connection strings are module values of the thread (modCalcRoutines), so a
-// string written through one object is read by every later object on the same
-// thread.
+// The calculation server's one creatable class. It holds nothing of its own but
+// the reason of its last failed Calculate: the connection strings are module
+// values of the thread (modCalcRoutines), so a string written through one
+// object is read by every later object on the same thread.
 
 #include "server_interfaces/ServerInterfaces.h"
 
@@ -20,6 +20,10 @@ public:
     // it does not compute; false after any failure inside. Never throws.
     bool Calculate(const QString& TableName, db::Recordset& CurrentValues,
                    const ParamCollection* Params) override;
+    QString LastFailure() const override;
+
+private:
+    QString m_lastFailure;
 };
 
 }  // namespace pd::srv::calculation

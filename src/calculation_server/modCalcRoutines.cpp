@@ -16,7 +16,10 @@
 #include "calculation_server/CalculateWorksheetsDistrict.h"
 #include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 
+#include "platform/runtime/VbError.h"
+
 #include <QHash>
+#include <exception>
 
 namespace pd::srv::calculation {
 
@@ -26,6 +29,7 @@ struct ModuleValues {
     QString connectionString;
     QString pyConnectionString;
     QString lastDispatched;
+    QString lastFailure;
     QHash<QString, CalculationProcedureFn> testProcedures;
 };
 
@@ -168,6 +172,14 @@ bool RunCalculation(db::Recordset& CurrentValues, const std::function<void(db::R
         RestorePosition(CurrentValues, saved);
         return true;
     } catch (...) {
+        try {
+            throw;
+        } catch (const VbError& e) {
+            module().lastFailure = e.description();
+        } catch (const std::exception& e) {
+            module().lastFailure = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
         if (positionTaken) {
             try {
                 RestorePosition(CurrentValues, saved);
@@ -181,6 +193,7 @@ bool RunCalculation(db::Recordset& CurrentValues, const std::function<void(db::R
 bool CalculateTable(const QString& TableName, db::Recordset& CurrentValues, const ParamCollection* Params) {
     ModuleValues& m = module();
     m.lastDispatched.clear();
+    m.lastFailure.clear();
     const QString key = vb::upperCase(TableName);
     for (const CalculationDispatchEntry& entry : CalculationDispatchTable()) {
         if (key != QLatin1String(entry.tableName)) continue;
@@ -195,6 +208,8 @@ bool CalculateTable(const QString& TableName, db::Recordset& CurrentValues, cons
 }
 
 QString LastDispatchedProcedure() { return module().lastDispatched; }
+
+QString LastCalculationFailure() { return module().lastFailure; }
 
 void SetCalculationProcedureForTest(const QString& procedureName, CalculationProcedureFn fn) {
     if (fn) module().testProcedures.insert(procedureName, std::move(fn));

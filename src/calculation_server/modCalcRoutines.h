@@ -84,6 +84,10 @@ void ForEachRow(db::Recordset& rows, const std::function<void()>& fn);
 // (compared in upper case) and returns its answer; true and no change for a
 // name it does not compute.
 bool CalculateTable(const QString& TableName, db::Recordset& CurrentValues, const ParamCollection* Params);
+// The description of the failure that made the last CalculateTable on this
+// thread answer false (a missing state parameter names itself and the year);
+// empty after a success.
+QString LastCalculationFailure();
 
 // ----- test seam -----
 // The procedure name the last dispatch on this thread selected; empty when the

@@ -304,7 +304,10 @@ bool CalculateTable(const QString& TableName, db::Recordset& rows, const srv::Pa
     try {
         server->setConnectionString(gAdoUtil().ConnectionString);
         done = server->Calculate(TableName, rows, Params);
-        if (!done) reason = QStringLiteral("The calculation server could not compute the form's values.");
+        if (!done) {
+            reason = server->LastFailure();
+            if (reason.isEmpty()) reason = QStringLiteral("The calculation server could not compute the form's values.");
+        }
     } catch (const VbError& e) {
         reason = QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(": ") + e.description();
     } catch (const std::exception& e) {

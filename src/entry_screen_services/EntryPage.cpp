@@ -124,6 +124,7 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
         auto* box = new ui::NumericBox(d.format, parent);
         box->setMaxDigits(d.maxDigits);
         box->setAllowNegative(d.allowNegative);
+        box->setReadsShownNumbers(d.shownNumbers);
         box->setMinimumWidth(110);
         // A closed box still shows its value: its text keeps the normal
         // colour on the grey background. The open box's background goes in
@@ -235,6 +236,7 @@ void EntryPage::build(const EntryPageDecl& decl) {
             const EntryBoxDecl& d = line.boxes[c];
             if (d.column.isEmpty()) continue;
             QWidget* w = makeBox(d, picChild);
+            m_lineOfColumn.insert(d.column.toUpper(), (line.lineNo + QLatin1Char(' ') + line.caption).trimmed());
             if (w->toolTip().isEmpty()) {
                 if (!line.toolTip.isEmpty()) w->setToolTip(line.toolTip);
                 else if (!line.caption.isEmpty()) w->setToolTip(line.caption);

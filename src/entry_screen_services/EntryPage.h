@@ -49,6 +49,9 @@ struct EntryBoxDecl {
     QString toolTip;
     int maxDigits = 10;
     bool allowNegative = false;
+    // The box takes a number typed or pasted as boxes show it ("1,250,000",
+    // "(500)"), read whole (NumericBox::setReadsShownNumbers).
+    bool shownNumbers = false;
     QStringList items;   // items of a "cbo" box
     // Open rule for SetLEAType; unset: the grade tag decides.
     std::function<bool(const clsGlobalParam&)> enabledRule;
@@ -124,6 +127,9 @@ public:
     void setQuietly(const std::function<void()>& write);
 
     QWidget* box(const QString& column) const { return m_byColumn.value(column.toUpper()); }
+    // The line of a box's column as the page shows it: number and caption
+    // ("A-2 COLA"); empty for an unknown column.
+    QString lineOf(const QString& column) const { return m_lineOfColumn.value(column.toUpper()); }
     // The columns of the boxes, in their tab sequence.
     QStringList columns() const;
 
@@ -191,6 +197,7 @@ private:
     QList<QWidget*> m_boxes;
     QList<QWidget*> m_leadingStops;
     QHash<QString, QWidget*> m_byColumn;
+    QHash<QString, QString> m_lineOfColumn;
     QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_rules;
     QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_closeRules;
     QString m_moduleName;

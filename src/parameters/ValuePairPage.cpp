@@ -28,6 +28,7 @@ EntryPageDecl pairPageDecl(const QString& pageName, const QString& moduleName, c
             b->format = l.format;
             b->allowNegative = true;
             b->maxDigits = 12;
+            b->shownNumbers = true;
         }
         line.boxes = {original, current};
         decl.lines.push_back(line);
@@ -84,6 +85,16 @@ QStringList copyNewValues(const EntryPage& page, db::Recordset& rs) {
         rs.setCell(i, Variant(b.box->value()));
     }
     return missing;
+}
+
+UnreadBox firstUnreadBox(const EntryPage& page) {
+    for (const BoundBox& b : boundBoxes(page)) {
+        if (b.original || b.box->unreadText().isEmpty()) continue;
+        const QString line = page.lineOf(b.column);
+        return {b.box, QStringLiteral("%1: \"%2\" is not a number. Nothing was saved.")
+                           .arg(line.isEmpty() ? b.column : line, b.box->unreadText().trimmed())};
+    }
+    return {};
 }
 
 }  // namespace pd::params

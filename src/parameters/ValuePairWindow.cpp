@@ -279,6 +279,14 @@ bool ValuePairWindow::Save(const QString& procedure) {
         ui::msgBox(QStringLiteral("No record to save."), ui::mb::Information | ui::mb::OKOnly);
         return false;
     }
+    // A box whose text does not read as a number is refused by its line, and
+    // nothing is stored; the text stays in the box to be put right.
+    if (const UnreadBox unread = firstUnreadBox(*m_page); unread.box) {
+        ui::msgBox(unread.message, ui::mb::Exclamation | ui::mb::OKOnly);
+        unread.box->setFocus();
+        setDataChanged(true);
+        return false;
+    }
     Busy busy(this);
     QStringList missing;
     bool stored = false;

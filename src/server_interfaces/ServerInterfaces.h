@@ -43,6 +43,10 @@ public:
     // success and for a table it does not compute, false after a failure inside.
     virtual bool Calculate(const QString& TableName, db::Recordset& CurrentValues,
                            const ParamCollection* Params) = 0;
+    // Why the last Calculate on this object's thread answered false ("The
+    // state parameter COLA has no value for fiscal year 2002."); empty after a
+    // success or when the server gives no reason.
+    virtual QString LastFailure() const { return QString(); }
 };
 
 }  // namespace pd::srv

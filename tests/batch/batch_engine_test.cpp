@@ -12,6 +12,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace pd;
 using namespace pd::batch;
@@ -43,6 +44,14 @@ protected:
             calc.setConnectionString(cs);
             return calc.Calculate(table, rows, params);
         };
+    }
+    // The server of a run, with the reason of its failures.
+    void attachServer(RevenueLimitBatch& batch) {
+        auto calc = std::make_shared<srv::calculation::clsCalculate>();
+        calc->setConnectionString(connectionStringFor(s_path));
+        batch.setCalculator([calc](const QString& table, db::Recordset& rows,
+                                   const srv::ParamCollection* params) { return calc->Calculate(table, rows, params); },
+                            [calc] { return calc->LastFailure(); });
     }
     BatchContext county() const { return {99, 10991, 2, 2002, 1}; }
     long count(const char* sql) { return db().scalar(QString::fromLatin1(sql)).toLong(); }
@@ -210,6 +219,86 @@ TEST_F(BatchEngineTest, FailedCalculationKeepsTheStoredRowAndIsLogged) {
     EXPECT_TRUE(batch.log().contains("DistMeals: the calculation failed; the stored worksheet was kept."));
 }
 
+// A parameter the year does not hold fails the worksheets that need it, by
+// name, for every LEA; nothing of them is stored, a worksheet that reads a
+// failed one is not computed, and the run goes on and ends with the failures.
+TEST_F(BatchEngineTest, AMissingParameterIsReportedAndNothingIsStoredFromIt) {
+    db().execute("DELETE FROM FundsTr");
+    db().execute("UPDATE Param SET MealsFactor = NULL WHERE FISCAL_YEAR = 2002");
+    db().execute("UPDATE Preload SET PYP2ADAStudent = NULL WHERE FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = 99202");
+    RevenueLimitBatch batch(db(), county());
+    attachServer(batch);
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(count("SELECT count(*) FROM DistMeals"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM PersSfty WHERE CERT_KEY IS NOT NULL"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM FundsTr WHERE SCHOOL_DISTRICT_ID = 99202"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM FundsTr"), 2);
+    const QString log = batch.log();
+    EXPECT_EQ(log.count("DistMeals: the calculation failed; the stored worksheet was kept.\r\n"
+                        "\t\t\tThe state parameter MealsFactor has no value for fiscal year 2002.\r\n"),
+              3);
+    EXPECT_TRUE(log.contains("BrlSdRlada: the calculation failed; the stored worksheet was kept.\r\n"
+                             "\t\t\tThe preload value PYP2ADAStudent has no value for fiscal year 2002.\r\n"));
+    EXPECT_EQ(log.count("FundsTr: not computed, BrlSdRlada failed; the stored worksheet was kept."), 1);
+    EXPECT_TRUE(log.contains("\tCalculations that failed (5):\r\n"));
+    EXPECT_TRUE(log.endsWith("Operation Completed.\r\n"));
+}
+
+// One worksheet at a time: each needs its parameters, and one the year leaves
+// empty fails the worksheet, names the value and the year, and leaves the
+// stored row as it was.
+TEST_F(BatchEngineTest, EachWorksheetReportsItsMissingParameterAndKeepsItsStoredRow) {
+    struct Case {
+        const char* table;
+        int formNo;
+        std::int32_t lea;
+        const char* clear;     // the statement that empties the value
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DistMeals", 67, 99201, "UPDATE Param SET MealsFactor = NULL", "The state parameter MealsFactor"},
+        {"DistMeals", 67, 99201, "UPDATE Preload SET PyAmtMeal = NULL", "The preload value PyAmtMeal"},
+        {"PersSfty", 68, 99202, "UPDATE Param SET PersRate = NULL", "The state parameter PersRate"},
+        {"DistBTS", 76, 99201, "UPDATE Param SET FundRateADA = NULL", "The state parameter FundRateADA"},
+        {"SuppIns", 63, 99201, "UPDATE Param SET SuppInsFactor5 = NULL", "The state parameter SuppInsFactor5"},
+        {"BrlSdRlada", 62, 99201, "UPDATE Preload SET PYP2ADAStudent = NULL", "The preload value PYP2ADAStudent"},
+        {"AeSd", 35, 99201, "UPDATE Param SET MaxAdltRevLtFActor = NULL", "The state parameter MaxAdltRevLtFactor"},
+        {"CtyBTS", 16, 10991, "UPDATE Param SET InflIncrease = NULL", "The state parameter InflIncrease"},
+        {"CtyPersSfty", 13, 10991, "UPDATE Param SET PersCurrentRate = NULL", "The state parameter PersCurrentRate"},
+        {"CtyLocRev", 14, 10991, "UPDATE Preload SET SpEdRatio = NULL", "The preload value SpEdRatio"},
+    };
+    auto stored = [&](const char* table, std::int32_t lea) {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM %1 WHERE SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1")
+                    .arg(QLatin1String(table)),
+                db(), {Variant(lea)});
+        QStringList values;
+        if (!(rs.BOF() && rs.EOF()))
+            for (int i = 0; i < rs.fieldCount(); ++i) values << vb::strOrEmpty(rs.cell(i));
+        return values;
+    };
+    // The server reads what is committed: each case empties its value and puts
+    // the tables back after it.
+    db().executeScript("CREATE TABLE keepParam AS SELECT * FROM Param; CREATE TABLE keepPreload AS SELECT * FROM Preload;");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clear);
+        RevenueLimitBatch batch(db(), county());
+        attachServer(batch);
+        ASSERT_EQ(batch.Base_Revenue(QLatin1String(c.table), c.lea, c.formNo, 0),
+                  RevenueLimitBatch::WorksheetResult::Computed)
+            << batch.lastFailure().toStdString();
+        const QStringList before = stored(c.table, c.lea);
+        ASSERT_FALSE(before.isEmpty());
+        db().execute(QString::fromLatin1(c.clear) + QStringLiteral(" WHERE FISCAL_YEAR = 2002"));
+        EXPECT_EQ(batch.Base_Revenue(QLatin1String(c.table), c.lea, c.formNo, 0),
+                  RevenueLimitBatch::WorksheetResult::Failed);
+        EXPECT_EQ(batch.lastFailure(), QString::fromLatin1(c.message) + " has no value for fiscal year 2002.");
+        EXPECT_EQ(stored(c.table, c.lea), before);
+        db().executeScript("DELETE FROM Param; INSERT INTO Param SELECT * FROM keepParam;"
+                           "DELETE FROM Preload; INSERT INTO Preload SELECT * FROM keepPreload;");
+    }
+}
+
 TEST_F(BatchEngineTest, NoServerRunsNothingAndAbortStopsAfterTheStep) {
     RevenueLimitBatch none(db(), county());
     EXPECT_EQ(none.DistrictProcess(), RevenueLimitBatch::Outcome::NoServer);
@@ -279,7 +368,6 @@ TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveI
         {Variant(100000.0), Variant(80000.0), 100000, {50000, -40000, -100000}},
         {Variant(70000.0), Variant(120000.0), 120000, {30000, -60000, -120000}},
         {Variant(90000.0), Variant(90000.0), 90000, {60000, -30000, -90000}},
-        {Variant::null(), Variant(25000.0), 25000, {125000, 35000, -25000}},
     };
     for (const Case& c : cases) {
         db().execute("UPDATE Param SET ThreSELPa = ?, OtherSELPAs = ? WHERE FISCAL_YEAR = 2002", {c.small, c.other});
@@ -298,11 +386,19 @@ TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveI
         }
         EXPECT_EQ(i, 3);
     }
+    // A threshold the year leaves empty is no 0: named, and the claims stay as they are.
+    db().execute("UPDATE Param SET ThreSELPa = NULL, OtherSELPAs = 25000 WHERE FISCAL_YEAR = 2002");
+    {
+        RevenueLimitBatch batch(db(), county());
+        EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: 3 claim(s) left unchanged. The state parameter ThreSELPa has "
+                                          "no value for fiscal year 2002.");
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 60000);
+    }
     // No state parameters for the year: the claims stay as they are.
     db().execute("DELETE FROM Param WHERE FISCAL_YEAR = 2002");
     RevenueLimitBatch batch(db(), county());
     EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: 3 claim(s) left unchanged, no state parameters for the year.");
-    EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 125000);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 60000);
 }
 
 }  // namespace

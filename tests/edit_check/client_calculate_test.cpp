@@ -50,19 +50,28 @@ TEST_F(CalculateTest, AFailedCalculationIsReportedAndUndone) {
     struct Case {
         const char* what;
         bool answer, throws;
+        const char* reason;   // the server's own, or "" for none
+        const char* shown;    // the message's second line
     };
-    for (const Case& c : {Case{"the server answers false", false, false}, Case{"the call fails", true, true}}) {
+    const Case cases[] = {
+        {"the server answers false", false, false, "", "The calculation server could not compute the form's values."},
+        {"the server says why", false, false, "The state parameter COLA has no value for fiscal year 2002.",
+         "The state parameter COLA has no value for fiscal year 2002."},
+        {"the call fails", true, true, "", "Error 3021: No current record"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui::MsgBoxScript::clear();
         fake.calculateEdit = doubleAmounts;
         fake.calculateAnswer = c.answer;
         fake.calculateThrows = c.throws;
+        fake.calculateFailure = QString::fromUtf8(c.reason);
 
         EXPECT_FALSE(CalculateTable(QStringLiteral("ATT_SD"), *rows, nullptr));
 
         ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-        EXPECT_TRUE(ui::MsgBoxScript::shown().front().text.startsWith(
-            QStringLiteral("The calculation of ATT_SD failed.")));
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
+                  QStringLiteral("The calculation of ATT_SD failed.\r\n") + QString::fromUtf8(c.shown));
         EXPECT_EQ(ui::MsgBoxScript::shown().front().style, ui::mb::Exclamation | ui::mb::OKOnly);
         EXPECT_EQ(totals(), (QStringList{"", "", ""}));
         EXPECT_EQ(rows->absolutePosition(), 2);

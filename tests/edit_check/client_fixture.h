@@ -61,6 +61,7 @@ struct FakeServers {
     // after the work.
     std::function<void(db::Recordset&)> calculateEdit;
     bool calculateAnswer = true;
+    QString calculateFailure;   // the server's reason for a false answer
     bool calculateThrows = false;
 };
 
@@ -121,6 +122,7 @@ public:
         if (m_s.calculateThrows) throw VbError(3021, QStringLiteral("No current record"));
         return m_s.calculateAnswer;
     }
+    QString LastFailure() const override { return m_s.calculateFailure; }
 private:
     FakeServers& m_s;
 };

@@ -149,9 +149,11 @@ TEST(ParamPage, APropertyWriteLeavesTheNextTypedEditMarked) {
     EXPECT_DOUBLE_EQ(b->value(), 3.0);
 }
 
-// The parameter boxes take only what their number can hold: typed group
-// separators are passed over, so a number typed as it is shown reads whole;
-// the copy stores that number.
+// The parameter boxes read a number typed or pasted as the boxes show it,
+// whole: group separators, a "$" and parentheses for a negative. A text that
+// does not read whole keeps the value last read and stays in the box as
+// typed, to be refused by name at the save; a character no number has is not
+// taken at all.
 TEST(ParamPage, ANumberTypedAsShownReadsWholeInEveryParameterWindow) {
     ctlParam_1 param;
     ctlPreload_1 preload;
@@ -161,21 +163,47 @@ TEST(ParamPage, ANumberTypedAsShownReadsWholeInEveryParameterWindow) {
         const char* column;
         const char* typed;
         double value;
+        const char* unread;   // the text left unread, "" when it reads
     };
     const Case cases[] = {
-        {&param, "COLA", "1,250,000", 1250000},       {&param, "COLA", "-1,500.25", -1500.25},
-        {&preload, "PyAmtMeal", "1,250,000.5", 1250000.5}, {&preload, "PyAmtMeal", "12,345", 12345},
-        {&selpa, "InAllocRs", "2,000", 2000},          {&selpa, "InAllocRs", "-3.5", -3.5},
+        {&param, "COLA", "1,250,000", 1250000, ""},
+        {&param, "COLA", "-1,500.25", -1500.25, ""},
+        {&param, "COLA", "(500)", -500, ""},
+        {&param, "COLA", "$1,250.50", 1250.5, ""},
+        {&param, "COLA", "12a", 12, ""},                      // the letter is not taken
+        {&param, "COLA", "12-3", 12, "12-3"},
+        {&preload, "PyAmtMeal", "1,250,000.5", 1250000.5, ""},
+        {&preload, "PyAmtMeal", "(1,250.75)", -1250.75, ""},
+        {&preload, "PyAmtMeal", "(500", 0, "(500"},
+        {&selpa, "InAllocRs", "2,000", 2000, ""},
+        {&selpa, "InAllocRs", "( 3.5 )", -3.5, ""},
+        {&selpa, "InAllocRs", "5)", 5, "5)"},
     };
     for (const Case& c : cases) {
         c.page->show();
         ui::NumericBox* b = numBox(*c.page, c.column);
         ASSERT_NE(b, nullptr) << c.column;
+        b->setValue(0);
         b->setFocus();
         b->selectAll();
         QTest::keyClicks(b, QString::fromLatin1(c.typed));
         EXPECT_DOUBLE_EQ(b->value(), c.value) << c.column << " " << c.typed;
+        EXPECT_EQ(b->unreadText(), QString::fromLatin1(c.unread)) << c.column << " " << c.typed;
+        // Leaving the box shows the number read, or keeps the text that did not read.
+        b->clearFocus();
+        if (*c.unread) EXPECT_EQ(b->text(), QString::fromLatin1(c.unread)) << c.typed;
     }
+    // A pasted text is read whole too; one with a letter is not taken.
+    ui::NumericBox* b = numBox(param, "COLA");
+    b->setValue(0);
+    b->setFocus();
+    b->selectAll();
+    b->editor()->insert(QStringLiteral("(1,250,000.00)"));
+    EXPECT_DOUBLE_EQ(b->value(), -1250000.0);
+    b->editor()->selectAll();
+    b->editor()->insert(QStringLiteral("1,2x"));
+    EXPECT_DOUBLE_EQ(b->value(), -1250000.0);
+    EXPECT_TRUE(b->unreadText().isEmpty());
 }
 
 TEST(PreloadPage, LinesFormatsAndTooltips) {

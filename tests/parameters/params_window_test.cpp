@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace pd;
@@ -170,6 +171,31 @@ TEST_F(ParamsWindowTest, AFailedSaveStoresNothingAndKeepsTheWindowOpen) {
     ui::MsgBoxScript::push(ui::Answer::No);
     EXPECT_TRUE(w->close());
     EXPECT_DOUBLE_EQ(stored(kParamCola, {Variant(2002)}), 1.0202);
+}
+
+// A box whose text does not read as a number is refused at the save by its
+// line, nothing is stored and the text stays to be put right; once it reads,
+// the save stores the number as shown.
+TEST_F(ParamsWindowTest, ATextThatIsNoNumberIsRefusedByItsLineAndNothingIsStored) {
+    auto w = openParam();
+    ui::NumericBox* cola = box(*w, "COLA");
+    box(*w, "MealsFactor")->setValue(7);
+    cola->setFocus();
+    cola->selectAll();
+    QTest::keyClicks(cola, "12-3");
+    EXPECT_FALSE(w->Save());
+    EXPECT_EQ(boxesWith("A-2 COLA: \"12-3\" is not a number. Nothing was saved."), 1);
+    EXPECT_TRUE(w->dataChanged());
+    EXPECT_EQ(cola->text(), "12-3");
+    EXPECT_DOUBLE_EQ(stored(kParamCola, {Variant(2002)}), 1.0202);
+    EXPECT_NE(stored("SELECT MealsFactor FROM Param WHERE FISCAL_YEAR = 2002"), 7.0);
+
+    cola->setFocus();
+    cola->selectAll();
+    QTest::keyClicks(cola, "(1,250.50)");
+    ASSERT_TRUE(w->Save());
+    EXPECT_DOUBLE_EQ(stored(kParamCola, {Variant(2002)}), -1250.5);
+    EXPECT_DOUBLE_EQ(stored("SELECT MealsFactor FROM Param WHERE FISCAL_YEAR = 2002"), 7.0);
 }
 
 // ---- Preload --------------------------------------------------------------

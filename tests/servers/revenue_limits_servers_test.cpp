@@ -201,16 +201,24 @@ TEST_F(SmallSchoolWorksheetTest, ElementaryAsksOncePerCallAndTakesTheChosenAda) 
     EXPECT_DOUBLE_EQ(number("SsElemAllow"), 102400.0 + 20 * 105.0);
 }
 
-TEST_F(SmallSchoolWorksheetTest, AnEmptyAdaShowsEmptyAndANullColaLeavesTheAddOnNull) {
+TEST_F(SmallSchoolWorksheetTest, AnEmptyPriorAdaShowsEmptyAndMissingParametersAreReported) {
     param({});
-    insert("Preload", {{"PYAnnCerTech", Variant(1)}});
+    insert("Preload", {{"PYAnnCerTech", Variant(1)}, {"PYSsAnnADA", Variant(100.0)}});
     insert("BRL_SD_NSES_ADA", {{"ELEM_ADA_GRADEK8", Variant(10.0)}, {"NumberOfTeacher", Variant(1)}});
     worksheet("BrlSdNses");
+    // No COLA for the year: reported before anything is asked.
+    expectMissingParameter("BrlSdNses", "COLA");
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    conn.execute("UPDATE Param SET COLA = 1.05");
+    // The current year's ADA chosen: the empty prior-year ADA is not needed.
     ui::MsgBoxScript::pushMany({ui::Answer::Yes});
     ASSERT_TRUE(calculate("BrlSdNses"));
     EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains("Prior Year ADA = \r"));
     EXPECT_EQ(number("SsAllow"), 102400.0);
-    EXPECT_TRUE(value("SsElemAllow").isNull());
+    EXPECT_DOUBLE_EQ(number("SsElemAllow"), 102400.0 + 10 * 105.0);
+    // The prior year's chosen while it is empty: reported, not taken as 0.
+    ui::MsgBoxScript::pushMany({ui::Answer::No});
+    expectMissingPreload("BrlSdNses", "PYAnnSsADA");
 }
 
 TEST_F(SmallSchoolWorksheetTest, ContinuationRevenueAndItsMissingSources) {

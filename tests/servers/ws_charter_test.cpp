@@ -38,14 +38,17 @@ TEST_F(BlkFundTest, InLieuTaxesAreTheLesserOfEntitlementAndTotalAda) {
     EXPECT_DOUBLE_EQ(number("TotStAidBG"), 0.0);
 }
 
-TEST_F(BlkFundTest, NullAdaAndMissingParam) {
+TEST_F(BlkFundTest, EmptyAdaCountsZeroAndAMissingParameterIsReported) {
+    // The empty K-3 box counts 0: three spans of 1 ADA at 2 each.
     inputs(Variant::null(), 1.0);
     ASSERT_TRUE(calculate("BlkFund"));
-    EXPECT_TRUE(value("TotCatADAFund").isNull());
-    EXPECT_TRUE(value("ActinLieuPropTax").isNull());
-    EXPECT_TRUE(value("TotStAidBG").isNull());
+    EXPECT_DOUBLE_EQ(number("TotCatADAFund"), 6.0);
+    EXPECT_DOUBLE_EQ(number("ActinLieuPropTax"), 3.0);
+    EXPECT_DOUBLE_EQ(number("TotStAidBG"), 3.0);
+    conn.execute("UPDATE Param SET BGPADAG4to6 = NULL");
+    expectMissingParameter("BlkFund", "BGPADAG4to6");
     conn.execute("DELETE FROM Param");
-    EXPECT_FALSE(calculate("BlkFund"));
+    expectMissingParameter("BlkFund", "BGPADAKto3");
 }
 
 class CatBlkFundTest : public WorksheetCalcTest {
@@ -127,11 +130,9 @@ TEST_F(GeneralPurposeTest, ResidentAndNonResidentGrantLessLocalRevenue) {
     EXPECT_DOUBLE_EQ(number("StAdiPortionBG"), -480.0);
     EXPECT_DOUBLE_EQ(number("TotStAid"), -380.0);
 
-    // No amount per ADA of tax: the state aid is unknown, the grant is not.
+    // No amount per ADA of tax for the year: the calculation fails, naming it.
     conn.execute("UPDATE Param SET TaxPerADA = NULL");
-    ASSERT_TRUE(calculate("WsCsBg"));
-    EXPECT_DOUBLE_EQ(number("TotBG"), 120.0);
-    for (const char* c : {"TotTax", "StAdiPortionBG", "TotStAid"}) EXPECT_TRUE(value(c).isNull()) << c;
+    expectMissingParameter("WsCsBg", "TaxPerADA");
 }
 
 TEST_F(GeneralPurposeTest, CountyOfficeFormTakesItsLocalRevenueAsInput) {
@@ -140,10 +141,11 @@ TEST_F(GeneralPurposeTest, CountyOfficeFormTakesItsLocalRevenueAsInput) {
     ASSERT_TRUE(calculate("WsCsBgCoe"));
     EXPECT_DOUBLE_EQ(number("TotBGR"), 100.0);
     EXPECT_DOUBLE_EQ(number("TotStAid"), 70.0);
+    // An empty local revenue box counts 0.
     rows->setValue("TotTax", Variant::null());
     ASSERT_TRUE(calculate("WsCsBgCoe"));
     EXPECT_DOUBLE_EQ(number("TotBGR"), 100.0);
-    EXPECT_TRUE(value("TotStAid").isNull());
+    EXPECT_DOUBLE_EQ(number("TotStAid"), 100.0);
 }
 
 TEST_F(GeneralPurposeTest, EveryRowTakesTheFirstRowsYearAndWithoutItFails) {

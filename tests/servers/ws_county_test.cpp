@@ -40,17 +40,20 @@ TEST_F(CtyPersSftyTest, RateByCountyAndEachRowFromItsOwnForm) {
     EXPECT_DOUBLE_EQ(number("PersRate"), 0.2);
 }
 
-TEST_F(CtyPersSftyTest, NullExclusionAndMissingParam) {
+TEST_F(CtyPersSftyTest, EmptyExclusionCountsZeroAndAMissingParameterIsReported) {
     insert("CountyRevenueLimitFormO", {{"TotalSalary", Variant(1000.0)},
                                        {"PositionsSupportedFundReceived", Variant::null()}});
     worksheet("CtyPersSfty");
     ASSERT_TRUE(calculate("CtyPersSfty"));
     EXPECT_DOUBLE_EQ(number("PersTotSal"), 1000.0);
-    EXPECT_TRUE(value("PersTotAdj").isNull());
-    EXPECT_TRUE(value("PersTotPersAdj").isNull());
+    EXPECT_DOUBLE_EQ(number("PersTotAdj"), 1000.0);
+    EXPECT_NEAR(number("PersTotPersAdj"), 50.0, 1e-9);   // (0.1 - 0.05) x 1000
+    conn.execute("UPDATE Param SET PersCurrentRate = NULL");
+    worksheet("CtyPersSfty");
+    expectMissingParameter("CtyPersSfty", "PersCurrentRate");
     conn.execute("DELETE FROM Param");
     worksheet("CtyPersSfty");
-    EXPECT_FALSE(calculate("CtyPersSfty"));
+    expectMissingParameter("CtyPersSfty", "PersRate");
     EXPECT_DOUBLE_EQ(number("PersTotSal"), 1000.0);
     EXPECT_TRUE(value("PersRate").isNull());
 }
@@ -100,10 +103,10 @@ TEST_F(CtyLocRevTest, CountyTaxRowsAndSpecialEducationShare) {
     EXPECT_DOUBLE_EQ(number("TotCtyLocRev"), 1004.0 + 1429.0 + 878.0);
 }
 
-TEST_F(CtyLocRevTest, NullRatioFailsAtTheAllowance) {
+TEST_F(CtyLocRevTest, AnEmptyRatioIsAMissingPreloadValue) {
     factors(Variant(1.0), Variant::null());
     worksheet("CtyLocRev");
-    EXPECT_FALSE(calculate("CtyLocRev"));
+    expectMissingPreload("CtyLocRev", "SpEdRatio");
     EXPECT_DOUBLE_EQ(number("AdjRevLt"), 1250.0);
     EXPECT_TRUE(value("TotErafRevLt").isNull());
 }
@@ -132,7 +135,7 @@ TEST_F(CtyCdsTest, WithoutAttendanceOrWaiverOrDistrictRowsEveryLineIsComputed) {
     EXPECT_NEAR(number("TotCommDaySchlAddln"), -161.6, 1e-9);
 }
 
-TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndNullHoursPropagate) {
+TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndEmptyHoursCountZero) {
     insert("AttCoe", {{"MandatoryExpelledPupilsElementary", Variant(10.0)},
                       {"MandatoryExpelledPupilsHigh", Variant(0.5)}, {"AllOtherPupilsElementary", Variant(0.0)},
                       {"AllOtherPupilsHigh", Variant(0.0)}, {"Th7hourADAElementary", Variant(1.0)},
@@ -141,8 +144,9 @@ TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndNullHoursPropagate) {
     ASSERT_TRUE(calculate("CtyCds"));
     EXPECT_DOUBLE_EQ(number("TotCDSRevLtFund"), 10.0);   // 10.5
     EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), -10.0);
-    EXPECT_TRUE(value("NumPup7thHr").isNull());
-    EXPECT_TRUE(value("TotCommDaySchlAddln").isNull());
+    EXPECT_DOUBLE_EQ(number("NumPup7thHr"), 1.0);
+    // -10 + the capped -161.6 + one seventh-hour ADA at 3.
+    EXPECT_NEAR(number("TotCommDaySchlAddln"), -168.6, 1e-9);
 }
 
 class CtyBtsTest : public WorksheetCalcTest {
@@ -274,22 +278,21 @@ TEST_F(CtySuppInsTest, MissingAndNullInputs) {
                           "TotCoreFundAdjC", "TotRetnFund", "TotSupp"})
         EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
 
-    // Null core hours: the fundable hours are Null, and so is the full amount.
+    // Empty core hours count 0: nothing fundable, no money.
     conn.execute("DELETE FROM AttCoe");
     hours(Variant::null(), 0, 0);
     worksheet("CtySuppIns");
     ASSERT_TRUE(calculate("CtySuppIns"));
-    EXPECT_TRUE(value("FundHrs").isNull());
-    EXPECT_TRUE(value("TotCoreFundAdj").isNull());
-    EXPECT_TRUE(value("TotSupp").isNull());
+    for (const char* c : {"NumPupHrs", "FundHrs", "TotCoreFundAdj", "TotSupp"}) EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
 
-    // A Null K-4 enrollment cannot be a decimal number; no Preload row at all fails too.
+    // A K-4 enrollment the preload row leaves empty, or no Preload row at all:
+    // the calculation fails, naming the value.
     office(600, 600, Variant::null());
     worksheet("CtySuppIns");
-    EXPECT_FALSE(calculate("CtySuppIns"));
+    expectMissingPreload("CtySuppIns", "PYCBEDSK4");
     conn.execute("DELETE FROM Preload");
     worksheet("CtySuppIns");
-    EXPECT_FALSE(calculate("CtySuppIns"));
+    expectMissingPreload("CtySuppIns", "PYCBEDSK121");
 }
 
 class CtySpClassTest : public WorksheetCalcTest {

@@ -25,21 +25,25 @@ TEST_F(DistMealsTest, RoundsAmountPerMealAndKeepsDecimalsOfIncrease) {
     }
 }
 
-TEST_F(DistMealsTest, MissingFormRowGivesZeroAndNullInputsPropagate) {
-    param({{"MealsFactor", Variant(1.0177)}});
-    insert("Preload", {{"PyAmtMeal", Variant::null()}});
+TEST_F(DistMealsTest, MissingFormRowGivesZeroAndAnEmptyPreloadValueIsReported) {
+    param({{"MealsFactor", Variant(1.0)}});
+    insert("Preload", {{"PyAmtMeal", Variant(0.5)}});
     worksheet("DistMeals");
     ASSERT_TRUE(calculate("DISTMEALS"));
-    EXPECT_TRUE(value("AmtPupil").isNull());
+    EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.5);
     EXPECT_DOUBLE_EQ(number("PupilPart"), 0.0);
-    EXPECT_TRUE(value("MealsNedy").isNull());
+    EXPECT_DOUBLE_EQ(number("MealsNedy"), 0.0);
+    // The prior year's amount per meal is a parameter of the LEA, not a box:
+    // left empty, it is reported and nothing is computed from it.
+    conn.execute("UPDATE Preload SET PyAmtMeal = NULL");
+    expectMissingPreload("DISTMEALS", "PyAmtMeal");
 }
 
 TEST_F(DistMealsTest, MissingParamFailsAfterFirstColumnAndRestoresPosition) {
     insert("Preload", {{"PyAmtMeal", Variant(0.5)}});
     worksheet("DistMeals", 3);
     rows->moveLast();
-    EXPECT_FALSE(calculate("DistMeals"));
+    expectMissingParameter("DistMeals", "MealsFactor");
     EXPECT_EQ(rows->absolutePosition(), 3);
     rows->moveFirst();
     EXPECT_DOUBLE_EQ(number("PyAmtMeal"), 0.5);
@@ -97,7 +101,7 @@ TEST_F(PersSftyTest, WithoutFormRowSalariesAreZeroAndRatesStillCopied) {
     EXPECT_DOUBLE_EQ(number("SftyChange"), 0.2);
 }
 
-TEST_F(PersSftyTest, NullExclusionNullsOnlyItsSection) {
+TEST_F(PersSftyTest, EmptyExclusionCountsZeroInItsSection) {
     insert("DistrictLimitK12", {{"TotalSalariesEmployeesPERS", Variant(1000.0)},
                                 {"PositionsSupportedFederalFund", Variant::null()},
                                 {"TotalSalariesSchoolSafetyPersonnel", Variant(1000.0)},
@@ -107,19 +111,24 @@ TEST_F(PersSftyTest, NullExclusionNullsOnlyItsSection) {
                                 {"PERSssp", Variant(0.1)}});
     worksheet("PersSfty");
     ASSERT_TRUE(calculate("PersSfty"));
-    EXPECT_TRUE(value("PersTotPersAdj").isNull());
+    EXPECT_DOUBLE_EQ(number("PersTotAdj"), 1000.0);
+    EXPECT_NEAR(number("PersTotPersAdj"), 40.0, 1e-9);
     EXPECT_NEAR(number("SftyTotPersAdj"), 100.0, 1e-9);
 }
 
 class GateProcessTest : public WorksheetCalcTest {
 protected:
-    void gate(const Variant& district, const Variant& charter, const Variant& per1999, const Variant& statewide,
-              const Variant& guarantee) {
+    void inputs(const Variant& district, const Variant& charter, const Variant& per1999, const Variant& statewide,
+                const Variant& guarantee) {
         param({{"GATEStateWidePerADAAmt", statewide}, {"GATEMinFundGuarantee", guarantee}});
         insert("Preload", {{"GATE1999_00PerADA", per1999},
                            {"GATE_PYP2ADA_District", district},
                            {"GATE_PYP2ADA_Charter", charter}});
         worksheet("GateProcess");
+    }
+    void gate(const Variant& district, const Variant& charter, const Variant& per1999, const Variant& statewide,
+              const Variant& guarantee) {
+        inputs(district, charter, per1999, statewide, guarantee);
         ASSERT_TRUE(calculate("GateProcess"));
     }
 };
@@ -142,23 +151,17 @@ TEST_F(GateProcessTest, FundingByThresholdAndTies) {
     }
 }
 
-TEST_F(GateProcessTest, MissingInputsCarryNothingOver) {
-    // A Null charter ADA: the total and both per-ADA amounts are Null, so is the funding.
-    gate(Variant(1000.0), Variant::null(), Variant(2.0), Variant(3.0), Variant(50.0));
-    EXPECT_TRUE(value("TotalPYP2ADA").isNull());
+TEST_F(GateProcessTest, MissingParametersAreReportedAndNothingIsComputed) {
+    // The prior year's charter ADA and the state's guarantee are parameters of
+    // the year: left empty, each is reported by name and no funding is set.
+    inputs(Variant(1000.0), Variant::null(), Variant(2.0), Variant(3.0), Variant(50.0));
+    expectMissingPreload("GateProcess", "GATE_PYP2ADA_Charter");
     EXPECT_TRUE(value("DistFunding").isNull());
     TearDown();
     SetUp();
-    // A Null guarantee under 1500 ADA counts as 0: no stored value survives.
-    conn.execute("DELETE FROM GateProcess");
-    param({{"GATEStateWidePerADAAmt", Variant(3.0)}, {"GATEMinFundGuarantee", Variant::null()}});
-    insert("Preload", {{"GATE1999_00PerADA", Variant(2.0)}, {"GATE_PYP2ADA_District", Variant(100.0)},
-                       {"GATE_PYP2ADA_Charter", Variant(0.0)}});
-    insert("GateProcess", {{"DistFunding", Variant(999999.0)}});
-    rows = std::make_unique<db::Recordset>();
-    rows->open("SELECT * FROM GateProcess", conn);
-    ASSERT_TRUE(calculate("GateProcess"));
-    EXPECT_DOUBLE_EQ(number("DistFunding"), 300.0);
+    inputs(Variant(100.0), Variant(0.0), Variant(2.0), Variant(3.0), Variant::null());
+    expectMissingParameter("GateProcess", "GATEMinFundGuarantee");
+    EXPECT_TRUE(value("DistFunding").isNull());
 }
 
 TEST_F(GateProcessTest, NoPreloadFailsWithoutChangingTheRow) {
@@ -189,7 +192,7 @@ TEST_F(DistBtsTest, IncentiveRoundsHalfToEvenAndMinimumTakesTheGreaterRate) {
         double distInc, incFund2;
     } cases[] = {
         {1667, Variant(2000.0), 2500, 2040},  // 1.5 x 1667 = 2500.5; option one greater
-        {1669, Variant::null(), 2504, 1702.38},  // 2503.5; no option one rate: the prior-year rate
+        {1669, Variant(0.0), 2504, 1702.38},  // 2503.5; option one rate below: the prior-year rate
         {250, Variant(300.0), 375, 306},      // option one greater
         {300, Variant(250.0), 450, 306},      // the prior-year rate greater
     };
@@ -202,6 +205,11 @@ TEST_F(DistBtsTest, IncentiveRoundsHalfToEvenAndMinimumTakesTheGreaterRate) {
         EXPECT_NEAR(number("IncFund2"), c.incFund2, 1e-9) << c.pyTot;
         TearDown();
     }
+    // No option one rate for the year: reported, not taken as the prior-year rate.
+    SetUp();
+    inputs(1.5, 1.0, Variant::null(), Variant(1669.0), 1.02);
+    worksheet("DistBTS");
+    expectMissingParameter("DistBts", "OptionOneRate");
 }
 
 TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
@@ -216,7 +224,7 @@ TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
                            {"Elem_ADA_Tot", Variant(5.0)}, {"High_ADA_Tot", Variant(0.0)}});
     worksheet("DistBTS");
     ASSERT_TRUE(calculate("DistBts"));
-    EXPECT_DOUBLE_EQ(number("ADAP22"), 15.0);
+    EXPECT_DOUBLE_EQ(number("ADAP22"), 19.0);   // the empty elementary ADA counts 0, its row's 4 stays
     EXPECT_DOUBLE_EQ(number("TotRocpIncFund2"), 0.0);
     // The charter schools of the district count, whatever their school id.
     insert("ATT_CS_RL", {{"School_ID", Variant(7001)}, {"Elem_ADA_Tot", Variant(2.0)}, {"High_ADA_Tot", Variant(0.0)}});
@@ -232,14 +240,14 @@ TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
                  "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS=0, ELEM_EXT_YEAR_NONPUB_56366=0, HIGH_EXT_YEAR_NONPUB_56366=0, "
                  "ELEM_EXT_YEAR_NONPUB_56836=0, HIGH_EXT_YEAR_NONPUB_56836=0");
     ASSERT_TRUE(calculate("DistBts"));
-    EXPECT_DOUBLE_EQ(number("ADAP22"), 167.0);
+    EXPECT_DOUBLE_EQ(number("ADAP22"), 171.0);
     EXPECT_NEAR(number("TotRocpIncFund2"), 306 * 12.345, 1e-9);
-    // One Null attendance line: the minimum salary totals are Null, the incentive is not.
+    const double total = number("TotBTS");
+    // One empty attendance line counts 0: the totals stand.
     conn.execute("UPDATE ATT_SD SET HIGH_REGSCHL_CONT = NULL");
     ASSERT_TRUE(calculate("DistBts"));
-    EXPECT_TRUE(value("ADAP22").isNull());
-    EXPECT_TRUE(value("TotBTS").isNull());
-    EXPECT_FALSE(value("TotBts1").isNull());
+    EXPECT_DOUBLE_EQ(number("ADAP22"), 171.0);
+    EXPECT_DOUBLE_EQ(number("TotBTS"), total);
 }
 
 TEST_F(DistBtsTest, MissingPreloadFailsAfterTheParamLines) {
@@ -280,16 +288,17 @@ TEST_F(DistLoRevTest, SumsEveryTaxRowOfTheDistrictOfResidence) {
     EXPECT_DOUBLE_EQ(number("TotLocRev"), 1293.5);
 }
 
-TEST_F(DistLoRevTest, MissingRowsGiveZeroAndNullTotalPropagates) {
+TEST_F(DistLoRevTest, MissingRowsGiveZeroAndAnEmptyTotalCountsZero) {
     worksheet("DistLoRev");
     ASSERT_TRUE(calculate("DistLoRev"));
     EXPECT_DOUBLE_EQ(number("LoPropTax"), 0.0);
     EXPECT_DOUBLE_EQ(number("CommReFund"), 0.0);
     EXPECT_DOUBLE_EQ(number("TotLocRev"), 0.0);
     tax("Tax", 10991, kDistrict, Variant::null());
+    tax("Tax", 99202, kDistrict, Variant(250.0));
     ASSERT_TRUE(calculate("DistLoRev"));
-    EXPECT_TRUE(value("LoPropTax").isNull());
-    EXPECT_TRUE(value("TotLocRev").isNull());
+    EXPECT_DOUBLE_EQ(number("LoPropTax"), 250.0);
+    EXPECT_DOUBLE_EQ(number("TotLocRev"), 250.0);
 }
 
 class CharterRevenueAdjTest : public WorksheetCalcTest {
@@ -322,13 +331,15 @@ TEST_F(CharterRevenueAdjTest, AdjustmentFromFormAndRevenueLimitCalculation) {
     EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
 }
 
-TEST_F(CharterRevenueAdjTest, NullFactorAndMissingForm) {
-    param({{"FundApproState", Variant::null()}});
+TEST_F(CharterRevenueAdjTest, MissingFactorIsReportedAndMissingFormCountsZero) {
+    param({{"FundApproState", Variant::null()}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)}});
     worksheet("CharterRevenueAdj");
+    expectMissingParameter("CharterRevenueAdj", "FundApproState");
+    conn.execute("UPDATE Param SET FundApproState = 0.5");
     ASSERT_TRUE(calculate("CharterRevenueAdj"));
     EXPECT_DOUBLE_EQ(number("TotNResADA"), 0.0);
-    EXPECT_TRUE(value("TotAdjAda").isNull());
-    EXPECT_TRUE(value("TotrevLtAdj").isNull());
+    EXPECT_DOUBLE_EQ(number("TotAdjAda"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 0.0);
 }
 
 class FundsTrTest : public WorksheetCalcTest {
@@ -364,21 +375,24 @@ TEST_F(FundsTrTest, TransfersFromTheRevenueLimitWorksheet) {
     EXPECT_DOUBLE_EQ(number("TotCoeTrans"), 1597.0);
 }
 
-TEST_F(FundsTrTest, NoAdaNullColaAndNullAda) {
+TEST_F(FundsTrTest, NoAdaEmptyAdaAndAMissingCola) {
     param({{"COLA", Variant::null()}});
     ada(0, 0, 1.0);
     conn.execute("UPDATE BrlSdRlada SET P2CtyCommADA = 0");
     insert("DistRevLt", {{"TotBaseRevLtNss", Variant(10.0)}, {"BaseRevLt", Variant(3.0)}});
     worksheet("FundsTr");
+    expectMissingParameter("FundsTr", "COLA");
+    conn.execute("UPDATE Param SET COLA = 1.02");
     ASSERT_TRUE(calculate("FundsTr"));
     EXPECT_DOUBLE_EQ(number("TotAmtPerADA"), 0.0);
-    EXPECT_TRUE(value("TotRedADA").isNull());
-    EXPECT_TRUE(value("TotCoeTrans").isNull());
+    EXPECT_DOUBLE_EQ(number("TotRedADA"), 102.0);
     EXPECT_DOUBLE_EQ(number("TotCommSchlTrans"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotCoeTrans"), 0.0);
+    // An empty ADA line counts 0: no ADA, nothing per ADA.
     conn.execute("UPDATE BrlSdRlada SET AnnCtyNpsLciExt = NULL");
     ASSERT_TRUE(calculate("FundsTr"));
-    EXPECT_TRUE(value("TotADA").isNull());
-    EXPECT_TRUE(value("TotAmtPerADA").isNull());
+    EXPECT_DOUBLE_EQ(number("TotADA"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotAmtPerADA"), 0.0);
 }
 
 TEST_F(FundsTrTest, MissingRevenueLimitAdaFails) {
@@ -431,11 +445,11 @@ TEST_F(BrlSdRlAdaTest, RegularAdaIsTheP2AdaLessTheExcludedAda) {
     conn.execute("UPDATE Preload SET PYP2ADAStudent = 1001");
     ASSERT_TRUE(calculate("BrlSdRlAda"));
     EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1001.0);
-    // A Null P-2 ADA carries through.
+    // An empty P-2 ADA counts 0: the regular ADA is less than nothing, the prior year stands.
     conn.execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = NULL");
     ASSERT_TRUE(calculate("BrlSdRlAda"));
-    EXPECT_TRUE(value("RegularADA").isNull());
-    EXPECT_TRUE(value("RegChartADA").isNull());
+    EXPECT_DOUBLE_EQ(number("RegularADA"), -100.0);
+    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1001.0);
 }
 
 TEST_F(BrlSdRlAdaTest, MissingPreloadFailsBeforeAnyColumn) {

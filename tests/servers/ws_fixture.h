@@ -84,6 +84,18 @@ protected:
     }
 
     bool calculate(const char* table) { return server.Calculate(QLatin1String(table), *rows, nullptr); }
+    // Calculate that must fail for want of the named state parameter (Param)
+    // or preload value (Preload) of kYear, and say so.
+    void expectMissingParameter(const char* table, const char* parameter, const char* kind = "state parameter") {
+        EXPECT_FALSE(calculate(table)) << table;
+        EXPECT_EQ(server.LastFailure(), QStringLiteral("The %1 %2 has no value for fiscal year %3.")
+                                            .arg(QLatin1String(kind), QLatin1String(parameter))
+                                            .arg(kYear))
+            << table;
+    }
+    void expectMissingPreload(const char* table, const char* column) {
+        expectMissingParameter(table, column, "preload value");
+    }
     Variant value(const char* column) const { return rows->value(QLatin1String(column)); }
     double number(const char* column) const { return rows->value(QLatin1String(column)).toDouble(); }
 

@@ -110,7 +110,7 @@ TEST_F(RevenueLimitWorksheetTest, AMissingSourceRowLeavesTheWorksheetAsItWas) {
     EXPECT_TRUE(value("Meals").isNull());
 }
 
-TEST_F(RevenueLimitWorksheetTest, AdjustmentWorksheetNullsNegativesAndEveryRow) {
+TEST_F(RevenueLimitWorksheetTest, AdjustmentWorksheetEmptyLinesNegativesAndEveryRow) {
     insert("DistrictLimitK12", {{"InterdistrictAttendanceAgreementsGainOrLoss", Variant(-4500.0)},
                                 {"Amount", Variant(56000.0)},
                                 {"OtherRevenueLimitAdjustment", Variant(2500.0)}});
@@ -124,8 +124,8 @@ TEST_F(RevenueLimitWorksheetTest, AdjustmentWorksheetNullsNegativesAndEveryRow) 
     conn.execute("UPDATE DistrictLimitK12 SET Amount = NULL");
     worksheet("RevLtAdj");
     ASSERT_TRUE(calculate("RevLtAdj"));
-    EXPECT_TRUE(value("AdjAmt").isNull());
-    EXPECT_TRUE(value("Total").isNull());
+    EXPECT_TRUE(value("AdjAmt").isNull());               // the line shows the empty box as it is
+    EXPECT_DOUBLE_EQ(number("Total"), -2000.0);          // and its total counts it 0
 
     conn.execute("DELETE FROM DistrictLimitK12");
     worksheet("RevLtAdj");
@@ -149,10 +149,10 @@ TEST_F(RevenueLimitWorksheetTest, CalculationWorksheetReadsTheDistrictsOwnPreloa
     EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 4650.0);
     EXPECT_EQ(number("TotClassSizeAdj"), 0.0);
     EXPECT_DOUBLE_EQ(number("TotUnEmpRev"), 61500.0);
-    rows->moveNext();   // the second row's own inputs are Null
+    rows->moveNext();   // the second row's own inputs are empty: they count 0
     EXPECT_DOUBLE_EQ(number("TotRevLmt"), 900000.0);
-    EXPECT_TRUE(value("BasicTot").isNull());
-    EXPECT_TRUE(value("TotUnEmpRev").isNull());
+    EXPECT_DOUBLE_EQ(number("BasicTot"), 900000.0);
+    EXPECT_DOUBLE_EQ(number("TotUnEmpRev"), 61000.0);
 }
 
 TEST_F(RevenueLimitWorksheetTest, OneTimeAdjustmentAndProration) {
@@ -188,8 +188,8 @@ TEST_F(RevenueLimitWorksheetTest, BasicAidGuaranteeAdjustment) {
         {6000, Variant::null(), Variant(2000.0), 1000, Variant(1000.0)},
         // State aid equal to the allowed adjustment: 0.
         {2200, Variant(10.0), Variant(2000.0), 1200, Variant(0)},
-        // The district's guarantee Null: 0.
-        {6000, Variant(10.0), Variant::null(), 1200, Variant(0)},
+        // The district's guarantee empty: it counts 0, the adjustment is less than nothing.
+        {6000, Variant(10.0), Variant::null(), 1200, Variant(-1200.0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.basicTot << " " << c.allow);
@@ -256,7 +256,7 @@ TEST_F(CountyRevenueLimitWorksheetTest, AdditionalUnemploymentCostIsNeverNegativ
     const Case cases[] = {{Variant(1000.0), Variant(1500.0), Variant(0)},
                           {Variant(1500.0), Variant(1000.0), Variant(500.0)},
                           {Variant(1000.0), Variant(1000.0), Variant(0.0)},
-                          {Variant(1000.0), Variant::null(), Variant::null()}};
+                          {Variant(1000.0), Variant::null(), Variant(1000.0)}};   // an empty box counts 0
     for (const Case& c : cases) {
         SCOPED_TRACE((shown(c.unemployment) + " / " + shown(c.unemployment7576)).toStdString());
         clearTables();

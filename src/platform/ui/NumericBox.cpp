@@ -22,7 +22,31 @@
 
 namespace pd::ui {
 
+QValidator::State NumericValidator::validateShown(const QString& input) const {
+    int whole = 0, fraction = 0;
+    bool point = false;
+    for (const QChar c : input) {
+        if (c >= u'0' && c <= u'9') {
+            if (point) {
+                if (++fraction > decimals) return Invalid;
+            } else if (++whole > maxDigits) {
+                return Invalid;
+            }
+        } else if (c == u'.') {
+            if (point || decimals == 0) return Invalid;
+            point = true;
+        } else if (c == u'-' || c == u'(' || c == u')') {
+            if (!allowNegative) return Invalid;
+        } else if (c != u',' && c != u'$' && c != u'+' && c != u' ') {
+            return Invalid;
+        }
+    }
+    double v = 0.0;
+    return vb::shownNumber(input, &v) ? Acceptable : Intermediate;
+}
+
 QValidator::State NumericValidator::validate(QString& input, int& /*pos*/) const {
+    if (shownForm) return validateShown(input);
     int i = 0;
     const int n = input.size();
     if (i < n && input.at(i) == u'-') {
@@ -358,6 +382,7 @@ QString NumericBox::editText() const {
 }
 
 void NumericBox::showText() {
+    if (!m_unread.isEmpty()) return;   // the typed text stays until it reads or a value is set
     // Switching between the edited and the formatted form is no change of the value.
     // The same text is not set again: setting it lays the text out anew.
     const QString shown = hasFocus() ? editText() : formattedText();
@@ -371,11 +396,25 @@ void NumericBox::showText() {
 
 void NumericBox::setValue(double v) {
     m_value = std::isfinite(v) ? v : 0.0;
+    m_unread.clear();
     showText();
     emit Change();
 }
 
 void NumericBox::onEdited(const QString& text) {
+    if (readsShownNumbers()) {
+        // Read whole as shown; an empty box is 0; any other text that does not
+        // read keeps the value last read and is refused by the box's owner.
+        double v = 0.0;
+        if (text.trimmed().isEmpty() || vb::shownNumber(text, &v)) {
+            m_value = v;
+            m_unread.clear();
+        } else {
+            m_unread = text;
+        }
+        emit Change();
+        return;
+    }
     // "", "-" and "." read 0; everything else the validator let through is a number.
     double v = 0.0;
     bool ok = false;
@@ -397,7 +436,8 @@ void NumericBox::keyPressEvent(QKeyEvent* e) {
 
 void NumericBox::focusInEvent(QFocusEvent* e) {
     QLineEdit* ed = ensureEditor();
-    ed->setText(editText());
+    // A text that did not read stays as typed, to be put right.
+    if (m_unread.isEmpty()) ed->setText(editText());
     asEditor(ed)->focusIn(e);
     ed->selectAll();
     update();   // the frame shows the focus
@@ -410,7 +450,7 @@ void NumericBox::focusInEvent(QFocusEvent* e) {
 void NumericBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit* ed = ensureEditor();
     asEditor(ed)->focusOut(e);
-    ed->setText(formattedText());
+    if (m_unread.isEmpty()) ed->setText(formattedText());
     update();
 }
 

@@ -32,7 +32,15 @@ public:
     int maxDigits = 10;
     int decimals = 2;
     bool allowNegative = false;
+    // The text may be typed or pasted as a box shows a number: "," grouping,
+    // a "$", blanks around it and parentheses for a negative ("(1,250.50)").
+    // The limits on digits still hold; a text of those characters that is not
+    // (yet) wholly a number is Intermediate.
+    bool shownForm = false;
     State validate(QString& input, int& pos) const override;
+
+private:
+    State validateShown(const QString& input) const;
 };
 
 class NumericBox : public QWidget {
@@ -59,6 +67,15 @@ public:
     void setMaxDigits(int n);
     bool allowNegative() const { return m_validator->allowNegative; }
     void setAllowNegative(bool allow);
+    // Whether the box takes a number typed or pasted as boxes show numbers
+    // ("1,250,000", "(500)" for -500), read whole (vb::shownNumber). A text
+    // that does not read whole stays in the box as typed, keeps the value
+    // last read, and unreadText() gives it until the box reads again or a
+    // value is set; the box's owner refuses it by name.
+    bool readsShownNumbers() const { return m_validator->shownForm; }
+    void setReadsShownNumbers(bool on) { m_validator->shownForm = on; }
+    // The typed text that does not read as a number; empty when the box reads.
+    QString unreadText() const { return m_unread; }
 
     // The text shown while the box has no focus, and while it has.
     QString formattedText() const;
@@ -111,6 +128,7 @@ private:
     bool m_readOnly = false;
     QString m_format;
     double m_value = 0.0;
+    QString m_unread;   // typed text that does not read whole (shown-number boxes)
     // The last text formattedText() made, for the value and format it was made
     // of: a box shows the same value again and again (filled, refreshed, focus
     // changes), and formatting is the costly part of showing it.
