@@ -1,0 +1,18 @@
+// The start bench's yardstick: a minimal Qt Widgets program that shows one
+// window and ends as soon as the window has painted (exit code 0).
+
+#include "StartBench.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Yardstick"));
+    window.resize(400, 300);
+    new pd::bench::ExitWhenShown(&window);
+    window.show();
+    app.exec();
+    return 1;   // the window closed without having been shown
+}
