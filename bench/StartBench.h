@@ -1,16 +1,29 @@
 #pragma once
 // What the two children of the start bench share: the moment their window
-// counts as shown, and how they end then.
+// counts as shown, how they end then, and the lines that tell the bench how
+// far a start had come when (its phases).
 
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace pd::bench {
+
+// Prints "@phase <name> <ms>": the milliseconds since the bench started the
+// process (PD_BENCH_T0, nanoseconds of the steady clock, which every process
+// of the machine shares). Nothing without PD_BENCH_T0.
+inline void phase(const char* name) {
+    static const char* t0 = std::getenv("PD_BENCH_T0");
+    if (!t0) return;
+    const long long now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::printf("@phase %s %.3f\n", name, (now - std::atoll(t0)) / 1e6);
+}
 
 // Watches a top-level window: once it has been shown and has painted itself
 // (its children paint in the same pass), the process ends at once with code 0,
@@ -26,6 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
+            phase("painted");
             // After the paint pass has finished.
             QTimer::singleShot(0, [this] {
                 if (m_beforeExit) m_beforeExit();

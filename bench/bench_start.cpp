@@ -56,27 +56,35 @@ double childCpuSeconds() {
 
 struct Start {
     double wall = 0, cpu = 0;
+    std::vector<std::pair<QByteArray, double>> phases;   // as the child printed them
 };
 
 // One start of the child; wall < 0 when it failed.
-Start startOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+Start startOnce(const QString& program, const QStringList& args, QProcessEnvironment env) {
     QProcess p;
-    p.setProcessEnvironment(env);
     const double cpu0 = childCpuSeconds();
     const auto t0 = Clock::now();
+    env.insert(QStringLiteral("PD_BENCH_T0"),
+               QString::number(std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count()));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
-        return {-1, 0};
+        return {-1, 0, {}};
     }
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     // The child's own lines, without the offscreen platform's notes on what
     // it cannot do.
     for (const QByteArray& line : p.readAllStandardError().split('\n'))
         if (!line.isEmpty() && !line.startsWith("This plugin does not support")) std::fprintf(stderr, "%s\n", line.constData());
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {-1, 0};
-    return {wall, (childCpuSeconds() - cpu0) * 1000};
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {-1, 0, {}};
+    Start s{wall, (childCpuSeconds() - cpu0) * 1000, {}};
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 3 && f[0] == "@phase") s.phases.emplace_back(f[1], f[2].toDouble());
+    }
+    return s;
 }
 
 double median(std::vector<double> v) {
@@ -84,6 +92,30 @@ double median(std::vector<double> v) {
     const size_t n = v.size();
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+// The phases of a child's starts, in their order, each with the times of every
+// counted start.
+struct Phases {
+    std::vector<std::pair<QByteArray, std::vector<double>>> byName;
+    void add(const Start& s) {
+        for (const auto& [name, ms] : s.phases) {
+            auto it = std::find_if(byName.begin(), byName.end(), [&](const auto& p) { return p.first == name; });
+            if (it == byName.end()) it = byName.insert(byName.end(), {name, {}});
+            it->second.push_back(ms);
+        }
+    }
+    // "main 30.1, application 35.0, ...": the median milliseconds since the
+    // process was started at which each phase was reached.
+    std::string text() const {
+        std::string out;
+        for (const auto& [name, times] : byName) {
+            char part[64];
+            std::snprintf(part, sizeof part, "%s%s %.1f", out.empty() ? "" : ", ", name.constData(), median(times));
+            out += part;
+        }
+        return out;
+    }
+};
 
 }  // namespace
 
@@ -117,6 +149,7 @@ int main(int argc, char** argv) {
 
     const QStringList programArgs = {folder, bin};
     std::vector<double> starts, windows, startCpu, windowCpu;
+    Phases startPhases, windowPhases;
     for (int run = 0; run <= runs; ++run) {
         const Start s = startOnce(program, programArgs, env);
         const Start w = startOnce(window, {}, env);
@@ -129,11 +162,18 @@ int main(int argc, char** argv) {
         windows.push_back(w.wall);
         startCpu.push_back(s.cpu);
         windowCpu.push_back(w.cpu);
+        startPhases.add(s);
+        windowPhases.add(w);
     }
     std::printf("start to logon window: median %.1f ms (best %.1f, processor %.1f ms) over %d runs\n", median(starts),
                 *std::min_element(starts.begin(), starts.end()), median(startCpu), runs);
     std::printf("one window: median %.1f ms (best %.1f, processor %.1f ms)\n", median(windows),
                 *std::min_element(windows.begin(), windows.end()), median(windowCpu));
+    // main: the libraries loaded and their initializers run; application: the
+    // application object made; checks: the start-up's checks done, the logon
+    // window about to be made; window: made; painted: shown and painted.
+    std::printf("reached at (median ms): program: %s\n", startPhases.text().c_str());
+    std::printf("reached at (median ms): one window: %s\n", windowPhases.text().c_str());
     const std::string figure = "start to logon window shown, median of " + std::to_string(runs);
     pd::bench::ratioRow(figure.c_str(), median(starts), "ms", "minimal Qt Widgets window, same way", median(windows),
                         2.0);

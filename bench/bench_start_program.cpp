@@ -18,7 +18,9 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    pd::bench::phase("main");
     QApplication app(argc, argv);
+    pd::bench::phase("application");
     pd::SetApplicationIdentity();
     if (argc < 3) {
         std::fprintf(stderr, "usage: pd_bench_start_program <program folder> <library folder>\n");
@@ -29,7 +31,9 @@ int main(int argc, char** argv) {
     pd::registerFormWindows();
     auto make = pd::logonHooks().makeLogonWindow;
     pd::logonHooks().makeLogonWindow = [make]() -> QWidget* {
+        pd::bench::phase("checks");
         QWidget* w = make ? make() : nullptr;
+        pd::bench::phase("window");
         // The single-instance lock goes as at the end of a session, so that
         // the next start does not find a lock left by a dead copy.
         if (w) new pd::bench::ExitWhenShown(w, &pd::EndApp);

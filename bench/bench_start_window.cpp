@@ -7,7 +7,9 @@
 #include <QWidget>
 
 int main(int argc, char** argv) {
+    pd::bench::phase("main");
     QApplication app(argc, argv);
+    pd::bench::phase("application");
     QWidget window;
     window.setWindowTitle(QStringLiteral("Yardstick"));
     window.resize(400, 300);
