@@ -6,14 +6,15 @@
 // 400 times in one print run through the program's print path (the cost of
 // painting and writing the pages alone). The difference is what the loop adds
 // per printout: the directory and form reads, the layout, its totals and
-// captions, the log.
+// captions, the log. The two take turns five times; the round with the median
+// ratio counts.
 //
 // The districts are copies of the demo county's: each gets the demo district's
 // directory row, form rows and form status rows under its own keys.
 //
-// Usage: pd_bench_report_loop <program folder> [districts]
+// Usage: pd_bench_report_loop <program folder> [districts [rounds]]
 //   the program folder holds Data/OVMLEA.db; it is copied, never changed.
-//   districts defaults to 200.
+//   districts defaults to 200, rounds to 5 (a profiler run takes one).
 
 #include "BenchCommon.h"
 #include "foundation/Globals.h"
@@ -36,6 +37,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -53,6 +55,7 @@ constexpr int kCounty = 77;
 constexpr int kYear = 2002;
 constexpr int kPeriod = 1;
 constexpr int kDemoCounty = 99;
+constexpr int kRounds = 5;
 
 int districtId(int d) { return kCounty * 1000 + d; }
 
@@ -170,10 +173,11 @@ int main(int argc, char** argv) {
     g_nextHandler = qInstallMessageHandler(quietPlatform);
     SetApplicationIdentity();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: pd_bench_report_loop <program folder> [districts]\n");
+        std::fprintf(stderr, "usage: pd_bench_report_loop <program folder> [districts [rounds]]\n");
         return 2;
     }
     const int districts = argc > 2 ? std::atoi(argv[2]) : 200;
+    const int roundCount = argc > 3 ? std::max(1, std::atoi(argv[3])) : kRounds;
     const int printouts = districts * static_cast<int>(std::size(kForms));
     QTemporaryDir dir;
     try {
@@ -200,35 +204,8 @@ int main(int argc, char** argv) {
     QStringList forms;
     for (const PrintedForm& f : kForms) forms << QString::number(f.formNo);
 
-    const QString loopPdf = dir.filePath("loop.pdf");
-    printTo(loopPdf);
-    QString status;
-    std::clock_t cpu = std::clock();
-    auto start = Clock::now();
-    {
-        report::PrintCommandRun run;
-        reports::ReportLoop loop(rc, gAdoUtil().Conn());
-        status = loop.run(leas, forms);
-    }
-    const double loopTime = secondsSince(start);
-    const double loopCpu = cpuSince(cpu);
-    const int printed = static_cast<int>(status.count("- Number of Record(s) Printed = "));
-
-    // The yardstick: the first district's attendance printout, finished by the
-    // print driver, printed again and again in one run.
-    const QString yardPdf = dir.filePath("yardstick.pdf");
-    printTo(yardPdf);
-    double yardTime = 0, yardCpu = 0;
-    setFormReportPreviewHook([&](FormReport& rpt) {
-        const std::clock_t c0 = std::clock();
-        const auto t0 = Clock::now();
-        {
-            report::PrintCommandRun run;
-            for (int i = 0; i < printouts; ++i) printing::printReport(rpt);
-        }
-        yardTime = secondsSince(t0);
-        yardCpu = cpuSince(c0);
-    });
+    // The yardstick's printout: the first district's attendance form as the
+    // print driver finishes it, printed again and again in one run.
     clsGlobalParam ctx;
     gParam().CopyTo(ctx);
     ctx.DistrictID = districtId(1);
@@ -236,9 +213,55 @@ int main(int argc, char** argv) {
     ctx.SchoolId = 0;
     ctx.FormNo = kForms[0].formNo;
     ctx.formname = kForms[0].table;
-    QString table = ctx.formname;
-    const PrintOutcome yardOutcome = mPrintForm(ctx, table);
-    setFormReportPreviewHook({});
+
+    // The two sides take turns, a round each after the other; the round whose
+    // ratio is the median counts (the machine is shared: a slow spell on one
+    // side should not decide the ratio).
+    struct Round {
+        double loop = 0, loopCpu = 0, yard = 0, yardCpu = 0;
+        double ratio() const { return yard > 0 ? loop / yard : 0; }
+    };
+    std::vector<Round> rounds;
+    const QString loopPdf = dir.filePath("loop.pdf"), yardPdf = dir.filePath("yardstick.pdf");
+    QString status;
+    int printed = 0;
+    bool yardPrinted = true;
+    for (int round = 0; round < roundCount; ++round) {
+        Round r;
+        printTo(loopPdf);
+        const std::clock_t c0 = std::clock();
+        const auto t0 = Clock::now();
+        {
+            report::PrintCommandRun run;
+            reports::ReportLoop loop(rc, gAdoUtil().Conn());
+            status = loop.run(leas, forms);
+        }
+        r.loop = secondsSince(t0);
+        r.loopCpu = cpuSince(c0);
+        printed = static_cast<int>(status.count("- Number of Record(s) Printed = "));
+        if (printed != printouts) break;
+
+        printTo(yardPdf);
+        setFormReportPreviewHook([&](FormReport& rpt) {
+            const std::clock_t c1 = std::clock();
+            const auto t1 = Clock::now();
+            {
+                report::PrintCommandRun run;
+                for (int i = 0; i < printouts; ++i) printing::printReport(rpt);
+            }
+            r.yard = secondsSince(t1);
+            r.yardCpu = cpuSince(c1);
+        });
+        QString table = ctx.formname;
+        yardPrinted = mPrintForm(ctx, table) == PrintOutcome::Previewed;
+        setFormReportPreviewHook({});
+        if (!yardPrinted) break;
+        std::printf("round %d: report loop %.3f s, yardstick %.3f s, %.2fx\n", round + 1, r.loop, r.yard, r.ratio());
+        rounds.push_back(r);
+    }
+    std::sort(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.ratio() < b.ratio(); });
+    const Round median = rounds.empty() ? Round() : rounds[rounds.size() / 2];
+    const double loopTime = median.loop, loopCpu = median.loopCpu, yardTime = median.yard, yardCpu = median.yardCpu;
 
     int boxes = 0;
     for (const auto& b : ui::MsgBoxScript::shown()) {
@@ -247,12 +270,12 @@ int main(int argc, char** argv) {
     }
     const int loopPages = pdfPages(loopPdf), yardPages = pdfPages(yardPdf);
     std::printf("report loop: %d districts x %zu forms, %d printouts logged as printed, %d pages, %.1f MiB; "
-                "%.3f s (processor %.3f s)\n",
+                "median round %.3f s (processor %.3f s)\n",
                 districts, std::size(kForms), printed, loopPages, QFileInfo(loopPdf).size() / 1048576.0, loopTime,
                 loopCpu);
-    std::printf("yardstick: one printout x %d, %d pages, %.1f MiB; %.3f s (processor %.3f s)\n", printouts, yardPages,
+    std::printf("yardstick: one printout x %d, %d pages, %.1f MiB; same round %.3f s (processor %.3f s)\n", printouts, yardPages,
                 QFileInfo(yardPdf).size() / 1048576.0, yardTime, yardCpu);
-    if (printed != printouts || yardOutcome != PrintOutcome::Previewed || boxes > 0) {
+    if (printed != printouts || !yardPrinted || boxes > 0) {
         std::fprintf(stderr, "the run did not print every printout:\n%s\n", qPrintable(status));
         return 1;
     }
