@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${PD_BUILD_JOBS:-$(nproc)}"
 dir=build-rel
-benches=(pd_bench pd_bench_form pd_bench_export pd_bench_batch pd_bench_ascii_import)
+benches=(pd_bench pd_bench_form pd_bench_export pd_bench_batch pd_bench_ascii_import pd_bench_report_loop pd_bench_start)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir" --parallel "$jobs" --target "${benches[@]}" pd_program_folder
 
@@ -34,9 +34,11 @@ run pd_bench_form "$tools/pd_bench_form" "$bin"
 run pd_bench_export "$tools/pd_bench_export" "$bin/Data/OVMLEA.db"
 run pd_bench_batch "$tools/pd_bench_batch" "$bin"
 run pd_bench_ascii_import "$tools/pd_bench_ascii_import" "$bin/Data/OVMLEA.db" 100
+run pd_bench_report_loop "$tools/pd_bench_report_loop" "$bin"
+run pd_bench_start "$tools/pd_bench_start" "$bin"
 
 echo
-for name in pd_bench pd_bench_form pd_bench_export pd_bench_batch pd_bench_ascii_import; do
+for name in "${benches[@]}"; do
   grep '^@row' "$out/$name.log" || true
 done | awk -F'\t' '
   BEGIN { n = 0; split("Figure\tValue\tYardstick (same run)\tYardstick\tRatio\tGoal\tResult", head, "\t");

@@ -45,6 +45,7 @@
 #include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
+#include "reports/ReportLoop.h"
 #include "revenue_reports/frmRevReport.h"
 #include "session/frmLogon.h"
 #include "session/modMain.h"

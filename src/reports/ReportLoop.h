@@ -5,6 +5,7 @@
 // of the session context: the session is put back as it was when it ends.
 
 #include "platform/db/Connection.h"
+#include "printing/InfantFundingArgs.h"
 #include "reports/ReportRun.h"
 
 #include <QString>
@@ -22,17 +23,7 @@ struct LoopLea {
     QString leaType;      // the lea_type code
 };
 
-// The arguments of the four infant funding printouts.
-struct InfantFundingArgs {
-    QString reportName;   // "INFANTFUNDINGALLOCATIONDATA", ...
-    std::int32_t districtId = 0, countyId = 0, reportYear = 0, reportPeriod = 0;
-    QString fiscalYearCaption, periodText, countyName, districtName;
-    std::int32_t schoolId = 0;
-    std::int16_t formNo = 102;
-    bool print = true;    // without a preview
-    bool blank = false;   // an empty form
-    int heading = 1;      // 0: the empty heading
-};
+using printing::InfantFundingArgs;
 
 // What the loop calls for forms that have printouts of their own; the
 // program registers its printouts when it registers its form windows. Unset,

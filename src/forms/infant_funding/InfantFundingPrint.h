@@ -25,13 +25,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "reports/ReportLoop.h"
+#include "printing/InfantFundingArgs.h"
 
 #include <QString>
 
 namespace pd {
 
-using reports::InfantFundingArgs;
+using printing::InfantFundingArgs;
 
 void PrintInfantFundingAllocationData(InfantFundingArgs args);
 void PrintInfantFundingAllocation(InfantFundingArgs args);

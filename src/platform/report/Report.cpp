@@ -26,8 +26,10 @@
 #include <QToolBar>
 #include <QStyle>
 #include <QTextLayout>
+#include <QHash>
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 namespace pd::report {
 
@@ -247,20 +249,48 @@ bool isText(const Control& c) {
     return c.kind == Control::Kind::Label || c.kind == Control::Kind::Field;
 }
 
+// What a measure of printedTextHeight reads: a text measures the same in the
+// same font, width and alignment.
+struct MeasuredText {
+    QFont font;
+    double width = 0;
+    int flags = 0;
+    QString text;
+    bool operator==(const MeasuredText& o) const {
+        return width == o.width && flags == o.flags && text == o.text && font == o.font;
+    }
+};
+size_t qHash(const MeasuredText& m, size_t seed = 0) { return qHashMulti(seed, m.font, m.width, m.flags, m.text); }
+
 }  // namespace
 
 double printedTextHeight(const Control& c, const QString& text, const QString& fontFamily) {
     constexpr double kDpi = 300, k = kDpi / 72;
+    // The layouts that are built again for every printout of a run measure
+    // their captions once.
+    static std::mutex cacheLock;
+    static QHash<MeasuredText, double> measured;
+    MeasuredText key{fontFor(c, fontFamily), c.rect.width(), alignFlags(c), text};
+    {
+        std::lock_guard<std::mutex> lock(cacheLock);
+        const auto it = measured.constFind(key);
+        if (it != measured.constEnd()) return it.value();
+    }
+    const QFont& font = key.font;
     QImage surface(1, 1, QImage::Format_RGB32);
     surface.setDotsPerMeterX(qRound(kDpi / 0.0254));
     surface.setDotsPerMeterY(qRound(kDpi / 0.0254));
-    const QFontMetricsF fm(fontFor(c, fontFamily), &surface);
+    const QFontMetricsF fm(font, &surface);
     // Trailing line breaks print nothing.
     QString shown = text;
     while (shown.endsWith(QLatin1Char('\n')) || shown.endsWith(QLatin1Char('\r'))) shown.chop(1);
     const QRectF r = fm.boundingRect(QRectF(0, 0, c.rect.width() * k, 1e6), alignFlags(c), shown);
     // A little over the measure: a printer's resolution rounds its lines differently.
-    return r.height() / k * 1.03;
+    const double height = r.height() / k * 1.03;
+    std::lock_guard<std::mutex> lock(cacheLock);
+    if (measured.size() >= 8192) measured.clear();   // a bound, far above what the layouts measure
+    measured.insert(std::move(key), height);
+    return height;
 }
 
 namespace {
