@@ -43,8 +43,9 @@ void fillCounty(db::Connection& c, int districts) {
                   {Variant(kYear), Variant(kCounty), Variant(id), Variant(name), Variant(type)});
         c.execute("INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PyAmtMeal, "
                   "PYP2ADAStudent, PYTotBts2, P2ROCPADA, PYADA, PYTotADA, SpEdRatio, GATE1999_00PerADA, "
-                  "GATE_PYP2ADA_District, GATE_PYP2ADA_Charter, ADAResCHD, ADANResCHD) "
-                  "VALUES (?, ?, ?, ?, 0, 0.6, 1000, 250, 10, 900, 3, 0.1, 2, 1000, 10, 0, 0)",
+                  "GATE_PYP2ADA_District, GATE_PYP2ADA_Charter, ADAResCHD, ADANResCHD, PYCBEDSK12, PYCBEDSK12L, "
+                  "PYCBEDSK4, PYCBEDS78, PYCBEDS26) "
+                  "VALUES (?, ?, ?, ?, 0, 0.6, 1000, 250, 10, 900, 3, 0.1, 2, 1000, 10, 0, 0, 1100, 450, 350, 170, 420)",
                   {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(id)});
         c.execute("INSERT INTO DistrictLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                   "PupilParticipationMealsForNeedy, TotalSalariesEmployeesPERS, SecondPrincipalADA) "
