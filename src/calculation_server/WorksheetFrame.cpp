@@ -62,6 +62,64 @@ struct ReadText {
     size_t hash = 0;
 };
 
+// The rows of a table for one fiscal year and county (and the read's fixed
+// condition), read at once when the reads without the period ask for the rows
+// of more than one LEA: a batch over a county's LEAs then reads the table once
+// rather than once for each LEA. Each lookup answers the row the single-row
+// read would answer first in its order (period, district, school).
+struct CountyRows {
+    bool loaded = false;
+    bool usable = false;        // every row has numbers for its period, district and school
+    double lastDistrict = 0;    // the LEA of the last read before the rows were read
+    int leas = 0;               // how many LEAs were read one by one
+    struct Ordered {
+        std::array<double, 3> order;   // period, district, school
+        std::shared_ptr<const db::CachedRow> row;
+    };
+    std::optional<Ordered> first;                               // of the county
+    std::map<double, Ordered> firstOfLea;                       // by district
+    std::map<std::pair<double, double>, Ordered> firstOfSchool; // by district and school
+    std::shared_ptr<const db::CachedRow> none;                  // no row, with the columns
+
+    void index(std::vector<db::CachedRow> read, const std::shared_ptr<const db::ColumnIndex>& columns) {
+        loaded = true;
+        none = std::make_shared<const db::CachedRow>(db::CachedRow{columns, {}, false});
+        int at[3] = {-1, -1, -1};
+        if (columns) {
+            at[0] = columns->find(QLatin1String("PERIOD_ID"));
+            at[1] = columns->find(QLatin1String("SCHOOL_DISTRICT_ID"));
+            at[2] = columns->find(QLatin1String("SCHOOL_ID"));
+        }
+        if (at[0] < 0 || at[1] < 0 || at[2] < 0) return;
+        // The earlier of two rows keeps its place; a later row takes it only
+        // when it comes strictly before.
+        auto keepFirst = [](auto& map, const auto& key, const Ordered& o, auto before) {
+            auto [it, added] = map.try_emplace(key, o);
+            if (!added && before(o.order, it->second.order)) it->second = o;
+        };
+        for (db::CachedRow& r : read) {
+            Ordered o;
+            for (int i = 0; i < 3; ++i) {
+                const Variant& v = r.values[static_cast<size_t>(at[i])];
+                // A Null or a text orders in its own way: such a table is read row by row.
+                if (!v.isNumeric()) return;
+                o.order[i] = v.rawNumber();
+            }
+            o.row = std::make_shared<const db::CachedRow>(std::move(r));
+            if (!first || o.order < first->order) first = o;
+            keepFirst(firstOfLea, o.order[1], o, [](const auto& a, const auto& b) {
+                return std::pair(a[0], a[2]) < std::pair(b[0], b[2]);
+            });
+            keepFirst(firstOfSchool, std::pair(o.order[1], o.order[2]), o,
+                      [](const auto& a, const auto& b) { return a[0] < b[0]; });
+        }
+        usable = true;
+    }
+};
+
+// A bound on the rows of one table and county kept at once.
+constexpr size_t kMostCountyRows = 20000;
+
 // The read-only connection of the worksheet calculations of this thread, the
 // reads prepared on it, and the rows read on it. The kept rows serve only
 // while nothing was committed to the database since they were read (the
@@ -78,12 +136,15 @@ struct KeptReads {
     std::map<std::tuple<std::string, int, QString, bool>, ReadText> readTexts;
     // The text of a sum, by table, expression, clause and condition.
     std::map<std::tuple<std::string, std::string, int, QString>, ReadText> sumTexts;
+    // A county's rows of a table, by table, condition, fiscal year and county.
+    std::map<std::tuple<std::string, QString, double, double>, CountyRows> county;
 
     // Forgets the kept rows when the connection or the committed data changed.
     void checkRows(db::Connection& conn) {
         const double version = statements.scalar(conn, QStringLiteral("PRAGMA data_version"), {}).toDouble();
         if (rowsHandle != conn.handle() || version != rowsVersion) {
             rows.clear();
+            county.clear();
             rowsHandle = conn.handle();
             rowsVersion = version;
         }
@@ -184,6 +245,49 @@ bool withPeriod(Clause clause) { return clause == Clause::School || clause == Cl
 bool withDistrict(Clause clause) { return clause != Clause::County; }
 bool withSchool(Clause clause) { return clause == Clause::School || clause == Clause::LeaSchool; }
 
+// The row a read without the period answers (County, CountyLea or LeaSchool),
+// from the county's rows of the table once a second LEA is read; null when the
+// read is to be run on its own.
+std::shared_ptr<const db::CachedRow> fromCountyRows(db::Connection& conn, const WorksheetFrame::Keys& keys,
+                                                    const char* table, Clause clause, const QString& fixedCondition,
+                                                    bool leaFirst) {
+    const Variant& year = keys[kYear];
+    const Variant& countyId = keys[kCounty];
+    const Variant& district = keys[kDistrict];
+    const Variant& school = keys[kSchool];
+    const bool needsDistrict = clause != Clause::County || leaFirst;
+    if (!year.isNumeric() || !countyId.isNumeric() || (needsDistrict && !district.isNumeric()) ||
+        (withSchool(clause) && !school.isNumeric()))
+        return nullptr;
+    CountyRows& c = kept().county[{std::string(table), fixedCondition, year.rawNumber(), countyId.rawNumber()}];
+    if (!c.loaded) {
+        const double lea = district.isNumeric() ? district.rawNumber() : 0;
+        if (c.leas == 0 || lea != c.lastDistrict) ++c.leas;
+        c.lastDistrict = lea;
+        if (c.leas < 2) return nullptr;
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE Fiscal_Year = ? AND County_ID = ?").arg(QLatin1String(table)) +
+            fixedCondition;
+        std::shared_ptr<const db::ColumnIndex> columns;
+        std::vector<db::CachedRow> rows = kept().statements.rows(conn, sql, {year, countyId}, &columns);
+        if (rows.size() > kMostCountyRows) {
+            c.loaded = true;   // read row by row
+            return nullptr;
+        }
+        c.index(std::move(rows), columns);
+    }
+    if (!c.usable) return nullptr;
+    auto at = [](const auto& map, const auto& key) -> std::shared_ptr<const db::CachedRow> {
+        const auto it = map.find(key);
+        return it == map.end() ? nullptr : it->second.row;
+    };
+    std::shared_ptr<const db::CachedRow> row;
+    if (clause == Clause::LeaSchool) row = at(c.firstOfSchool, std::pair(district.rawNumber(), school.rawNumber()));
+    else if (clause == Clause::CountyLea || leaFirst) row = at(c.firstOfLea, district.rawNumber());
+    if (!row && clause == Clause::County && c.first) row = c.first->row;
+    return row ? row : c.none;
+}
+
 }  // namespace
 
 void WorksheetFrame::whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const {
@@ -207,6 +311,11 @@ void WorksheetFrame::whereClause(const Keys& keys, Clause clause, QString* where
 
 FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
                                   bool leaFirst) {
+    if (!withPeriod(clause)) {
+        // A key that is not a number (Null included) is read on its own.
+        if (auto row = fromCountyRows(*m_conn, keys, table, clause, fixedCondition, leaFirst))
+            return FirstRow(QLatin1String(table), std::move(row));
+    }
     db::Params params;
     ReadText& text = kept().readTexts[{std::string(table), static_cast<int>(clause), fixedCondition, leaFirst}];
     QString where;

@@ -4,6 +4,7 @@
 #include "ws_fixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace pd;
 using namespace pd::test;
@@ -55,6 +56,73 @@ TEST_F(DistMealsTest, PreloadOfAnotherDistrictOrRopIsNotRead) {
     insert("Preload", {{"PyAmtMeal", Variant(0.25)}});
     ASSERT_TRUE(calculate("DistMeals"));
     EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.25);
+}
+
+// The LEAs of a county computed one after another, as a batch computes them:
+// each reads its own Preload row, the first by period and school.
+class CountyPreloadTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "DistrictLimitK12", "DistMeals", "HighRiskYouth", "HighRiskYouthBP"};
+    }
+    void preload(int district, int period, int school, const char* column, double v, int rop = 0) {
+        insert("Preload", {{"School_District_ID", Variant(district)}, {"Period_ID", Variant(period)},
+                           {"School_ID", Variant(school)}, {"ROP", Variant(rop)}, {column, Variant(v)}});
+    }
+    std::unique_ptr<db::Recordset> rowsOf(const char* table, const QString& where = QString()) {
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(QStringLiteral("SELECT * FROM %1%2 ORDER BY School_District_ID").arg(QLatin1String(table), where), conn);
+        rs->moveFirst();
+        return rs;
+    }
+};
+
+TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince) {
+    param({{"MealsFactor", Variant(1.0)}});
+    preload(99201, 2, 0, "PyAmtMeal", 1.0);
+    preload(99201, 1, 7, "PyAmtMeal", 3.0);
+    preload(99201, 1, 5, "PyAmtMeal", 2.0);   // the first: period 1, school 5
+    preload(99202, 1, 0, "PyAmtMeal", 8.0, 99601);   // a ROP's row is not the district's
+    preload(99202, 3, 1, "PyAmtMeal", 4.0);
+    insert("Preload", {{"County_ID", Variant(98)}, {"School_District_ID", Variant(99203)}, {"PyAmtMeal", Variant(9.0)}});
+    for (int d : {99201, 99202, 99203}) insert("DistMeals", {{"School_District_ID", Variant(d)}});
+    auto amount = [&](int district) -> std::optional<double> {
+        auto rs = rowsOf("DistMeals", QStringLiteral(" WHERE School_District_ID = %1").arg(district));
+        if (!calculateOn("DistMeals", *rs)) return std::nullopt;
+        return rs->value("AmtPupil").toDouble();
+    };
+    // Twice over: the second time every district is answered from the county's rows.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(amount(99201), 2.0);
+        EXPECT_EQ(amount(99202), 4.0);
+        EXPECT_EQ(amount(99203), std::nullopt);   // only another county's row
+    }
+    preload(99203, 1, 0, "PyAmtMeal", 6.0);
+    conn.execute("UPDATE Preload SET PyAmtMeal = 2.5 WHERE School_District_ID = 99201 AND School_ID = 5");
+    EXPECT_EQ(amount(99203), 6.0);
+    EXPECT_EQ(amount(99201), 2.5);
+}
+
+TEST_F(CountyPreloadTest, CountyFormTakesTheLeasOwnRowElseTheCountysFirst) {
+    param({});
+    preload(99202, 1, 0, "GrantAwardCapFT", 20.0);   // the county's first row
+    preload(99201, 2, 0, "GrantAwardCapFT", 10.0);
+    preload(99201, 3, 0, "GrantAwardCapFT", 11.0);
+    for (int d : {99201, 99202, 99203}) {
+        insert("HighRiskYouth", {{"School_District_ID", Variant(d)}});
+        insert("HighRiskYouthBP", {{"School_District_ID", Variant(d)}});
+    }
+    srv::ParamCollection county;
+    county.insert(QStringLiteral("UserGroup"), Variant(QStringLiteral("County")));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        auto rs = rowsOf("HighRiskYouthBP");
+        ASSERT_TRUE(server.Calculate(QStringLiteral("HighRiskYouthBP"), *rs, &county));
+        std::vector<double> caps;
+        for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) caps.push_back(rs->value("GrantAwardCapFT").toDouble());
+        EXPECT_EQ(caps, (std::vector<double>{10.0, 20.0, 20.0}));
+    }
 }
 
 class PersSftyTest : public WorksheetCalcTest {

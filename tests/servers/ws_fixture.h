@@ -83,7 +83,8 @@ protected:
         return *rows;
     }
 
-    bool calculate(const char* table) { return server.Calculate(QLatin1String(table), *rows, nullptr); }
+    bool calculate(const char* table) { return calculateOn(table, *rows); }
+    bool calculateOn(const char* table, db::Recordset& on) { return server.Calculate(QLatin1String(table), on, nullptr); }
     Variant value(const char* column) const { return rows->value(QLatin1String(column)); }
     double number(const char* column) const { return rows->value(QLatin1String(column)).toDouble(); }
 
