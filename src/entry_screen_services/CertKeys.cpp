@@ -70,10 +70,12 @@ QString sortedCopyKeys(const db::Recordset& rs, const QString& sortText, long* c
 const QString& programFilePath() {
     static QString name;
     static QString absolute;
+    static bool nameAbsolute = false;
     const QString mdb = gParam().MDBFile();
-    if (mdb != name || absolute.isEmpty() || !QDir::isAbsolutePath(mdb)) {
+    if (mdb != name || absolute.isEmpty() || !nameAbsolute) {
         absolute = QFileInfo(mdb).absoluteFilePath();
         name = mdb;
+        nameAbsolute = QDir::isAbsolutePath(mdb);
     }
     return absolute;
 }
@@ -93,8 +95,12 @@ struct RecordColumns {
         fields.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
             const QString& col = columns[i];
-            if (col == kCertKey) fields.push_back(kLeftOut);
-            else fields.push_back(inOrder ? i : rs.fieldIndex(col));
+            if (col == kCertKey) {
+                fields.push_back(kLeftOut);
+                certKey = inOrder ? i : rs.fieldIndex(col);
+            } else {
+                fields.push_back(inOrder ? i : rs.fieldIndex(col));
+            }
             if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) csBaDistrict = i;
         }
     }
@@ -102,7 +108,15 @@ struct RecordColumns {
     const QStringList& names;
     std::vector<int> fields;   // the field of each name; -1 where the set has none
     int csBaDistrict = -1;     // the CS_BA district id's place in names
+    int certKey = -1;          // the set's CERT_KEY field; -1 where the set has none
 };
+
+// Stores the row's key in its CERT_KEY field (by name when the table's columns
+// do not name it, which raises as a missing field does).
+void storeKey(const RecordColumns& cols, db::Recordset& rs, std::int32_t key) {
+    if (cols.certKey >= 0) rs.setCell(cols.certKey, Variant(key));
+    else rs.setValue(kCertKey, Variant(key));
+}
 
 // The record text into text (emptied first; its room is kept from row to row).
 void textOf(const RecordColumns& cols, db::Recordset& rs, QString& text) {
@@ -152,7 +166,10 @@ QStringList columnsOf(const QString& table) {
                 known.clear();
                 knownFile = file;
             }
-            const qint64 version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toDouble();
+            // A text held for good: the connection finds its kept statement
+            // by where the text is held.
+            static const QString schemaVersion = QStringLiteral("PRAGMA schema_version");
+            const qint64 version = conn.scalar(schemaVersion).toDouble();
             Known& k = known[vb::upperCase(table)];
             if (k.schemaVersion != version || k.columns.isEmpty()) {
                 k.columns = clsTableCols::columnsOn(conn, table);
@@ -174,13 +191,13 @@ void setKeys(const QString& table, db::Recordset& rs, bool currentRowOnly) {
     QString text;
     if (currentRowOnly) {
         textOf(cols, rs, text);
-        rs.setValue(kCertKey, Variant(crc(text)));
+        storeKey(cols, rs, crc(text));
         return;
     }
     if (rs.recordCount() <= 0) return;
     for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) {
         textOf(cols, rs, text);
-        rs.setValue(kCertKey, Variant(crc(text)));
+        storeKey(cols, rs, crc(text));
     }
 }
 
