@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -67,11 +68,21 @@ struct ReadText {
 // of more than one LEA: a batch over a county's LEAs then reads the table once
 // rather than once for each LEA. Each lookup answers the row the single-row
 // read would answer first in its order (period, district, school).
-struct CountyRows {
+// Whether the reads of a table have asked for a second LEA: a single
+// calculation reads on its own, a run over a county's LEAs reads the county.
+struct SecondLea {
     bool loaded = false;
-    bool usable = false;        // every row has numbers for its period, district and school
-    double lastDistrict = 0;    // the LEA of the last read before the rows were read
+    double lastDistrict = 0;    // the LEA of the last read before loading
     int leas = 0;               // how many LEAs were read one by one
+    bool wanted(double lea) {
+        if (leas == 0 || lea != lastDistrict) ++leas;
+        lastDistrict = lea;
+        return leas >= 2;
+    }
+};
+
+struct CountyRows : SecondLea {
+    bool usable = false;        // every row has numbers for its period, district and school
     struct Ordered {
         std::array<double, 3> order;   // period, district, school
         std::shared_ptr<const db::CachedRow> row;
@@ -117,6 +128,29 @@ struct CountyRows {
     }
 };
 
+// The LEAs and schools that have rows of a table for one fiscal year, period
+// and county (and the read's fixed condition), found once a second LEA is
+// read: a read or a sum for an LEA or school without rows answers without
+// asking the database, as the read of no row would.
+struct PresentKeys : SecondLea {
+    bool usable = false;        // every row has numbers for its district and school
+    std::set<double> districts;
+    std::set<std::pair<double, double>> schools;
+
+    // Rows of the district, or of the district and school.
+    void index(const std::vector<db::CachedRow>& read, bool withSchool) {
+        loaded = true;
+        for (const db::CachedRow& r : read) {
+            if (r.values.size() < (withSchool ? 2u : 1u) || !r.values[0].isNumeric() ||
+                (withSchool && !r.values[1].isNumeric()))
+                return;
+            if (withSchool) schools.insert({r.values[0].rawNumber(), r.values[1].rawNumber()});
+            else districts.insert(r.values[0].rawNumber());
+        }
+        usable = true;
+    }
+};
+
 // A bound on the rows of one table and county kept at once.
 constexpr size_t kMostCountyRows = 20000;
 
@@ -138,6 +172,9 @@ struct KeptReads {
     std::map<std::tuple<std::string, std::string, int, QString>, ReadText> sumTexts;
     // A county's rows of a table, by table, condition, fiscal year and county.
     std::map<std::tuple<std::string, QString, double, double>, CountyRows> county;
+    // The LEAs with rows of a table, by table, clause, condition, fiscal year,
+    // period and county.
+    std::map<std::tuple<std::string, int, QString, double, double, double>, PresentKeys> present;
 
     // Forgets the kept rows when the connection or the committed data changed.
     void checkRows(db::Connection& conn) {
@@ -145,6 +182,7 @@ struct KeptReads {
         if (rowsHandle != conn.handle() || version != rowsVersion) {
             rows.clear();
             county.clear();
+            present.clear();
             rowsHandle = conn.handle();
             rowsVersion = version;
         }
@@ -261,10 +299,7 @@ std::shared_ptr<const db::CachedRow> fromCountyRows(db::Connection& conn, const 
         return nullptr;
     CountyRows& c = kept().county[{std::string(table), fixedCondition, year.rawNumber(), countyId.rawNumber()}];
     if (!c.loaded) {
-        const double lea = district.isNumeric() ? district.rawNumber() : 0;
-        if (c.leas == 0 || lea != c.lastDistrict) ++c.leas;
-        c.lastDistrict = lea;
-        if (c.leas < 2) return nullptr;
+        if (!c.wanted(district.isNumeric() ? district.rawNumber() : 0)) return nullptr;
         const QString sql =
             QStringLiteral("SELECT * FROM %1 WHERE Fiscal_Year = ? AND County_ID = ?").arg(QLatin1String(table)) +
             fixedCondition;
@@ -286,6 +321,38 @@ std::shared_ptr<const db::CachedRow> fromCountyRows(db::Connection& conn, const 
     else if (clause == Clause::CountyLea || leaFirst) row = at(c.firstOfLea, district.rawNumber());
     if (!row && clause == Clause::County && c.first) row = c.first->row;
     return row ? row : c.none;
+}
+
+// Whether a read with the period (School or District) certainly finds no row:
+// the table has no row for the key row's LEA (and school) in the county's
+// rows of the year and period. False when the read is to be run.
+bool certainlyNoRow(db::Connection& conn, const WorksheetFrame::Keys& keys, const char* table, Clause clause,
+                    const QString& fixedCondition) {
+    for (KeyIndex k : {kYear, kPeriod, kCounty, kDistrict})
+        if (!keys[k].isNumeric()) return false;
+    if (withSchool(clause) && !keys[kSchool].isNumeric()) return false;
+    const bool school = withSchool(clause);
+    PresentKeys& p = kept().present[{std::string(table), static_cast<int>(clause), fixedCondition,
+                                     keys[kYear].rawNumber(), keys[kPeriod].rawNumber(), keys[kCounty].rawNumber()}];
+    if (!p.loaded) {
+        if (!p.wanted(keys[kDistrict].rawNumber())) return false;
+        const QString sql = QStringLiteral("SELECT DISTINCT School_District_ID%1 FROM %2 WHERE Fiscal_Year = ? "
+                                           "AND Period_ID = ? AND County_ID = ?")
+                                .arg(school ? QStringLiteral(", School_ID") : QString(), QLatin1String(table)) +
+                            fixedCondition;
+        const auto rows = kept().statements.rows(conn, sql, {keys[kYear], keys[kPeriod], keys[kCounty]});
+        if (rows.size() > kMostCountyRows) p.loaded = true;   // read row by row
+        else p.index(rows, school);
+    }
+    if (!p.usable) return false;
+    const double district = keys[kDistrict].rawNumber();
+    return school ? !p.schools.count({district, keys[kSchool].rawNumber()}) : !p.districts.count(district);
+}
+
+// The answer of a read that found no row.
+std::shared_ptr<const db::CachedRow> noRow() {
+    static const auto none = std::make_shared<const db::CachedRow>();
+    return none;
 }
 
 }  // namespace
@@ -315,6 +382,8 @@ FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause cl
         // A key that is not a number (Null included) is read on its own.
         if (auto row = fromCountyRows(*m_conn, keys, table, clause, fixedCondition, leaFirst))
             return FirstRow(QLatin1String(table), std::move(row));
+    } else if (certainlyNoRow(*m_conn, keys, table, clause, fixedCondition)) {
+        return FirstRow(QLatin1String(table), noRow());
     }
     db::Params params;
     ReadText& text = kept().readTexts[{std::string(table), static_cast<int>(clause), fixedCondition, leaFirst}];
@@ -338,6 +407,8 @@ FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause cl
 }
 
 Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
+    // A sum over no row is Null.
+    if (withPeriod(clause) && certainlyNoRow(*m_conn, m_keys, table, clause, fixedCondition)) return Variant::null();
     db::Params params;
     ReadText& text = kept().sumTexts[{std::string(table), std::string(expression), static_cast<int>(clause), fixedCondition}];
     QString where;
