@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <map>
+#include <optional>
+
 namespace pd {
 
 namespace {
@@ -118,6 +121,33 @@ void storeKey(const RecordColumns& cols, db::Recordset& rs, std::int32_t key) {
     else rs.setValue(kCertKey, Variant(key));
 }
 
+// The record columns of the last set of each table, found again while the
+// table's columns and the set's field names are the very same texts (a set
+// opened again by the same statement shares its field names): a batch that
+// keys one row at a time matches the columns to the fields once per table.
+struct KeptColumns {
+    QStringList columns;
+    std::vector<QString> fieldNames;   // held, so that their places stay theirs
+    std::optional<RecordColumns> cols;
+};
+
+const RecordColumns& recordColumnsFor(const QString& table, const db::Recordset& rs, const QStringList& columns) {
+    thread_local std::map<QString, KeptColumns> kept;   // its values stay in place
+    KeptColumns& k = kept[table];
+    const int n = rs.fieldCount();
+    bool same = k.cols && k.columns.size() == columns.size() && k.columns.constData() == columns.constData() &&
+                int(k.fieldNames.size()) == n;
+    for (int i = 0; same && i < n; ++i) same = rs.fieldInfo(i).name.constData() == k.fieldNames[size_t(i)].constData();
+    if (!same) {
+        k.cols.reset();
+        k.columns = columns;
+        k.fieldNames.clear();
+        for (int i = 0; i < n; ++i) k.fieldNames.push_back(rs.fieldInfo(i).name);
+        k.cols.emplace(table, rs, k.columns);
+    }
+    return *k.cols;
+}
+
 // The record text into text (emptied first; its room is kept from row to row).
 void textOf(const RecordColumns& cols, db::Recordset& rs, QString& text) {
     text.resize(0);
@@ -186,8 +216,7 @@ QString recordText(const QString& table, db::Recordset& rs, const QStringList& c
 }
 
 void setKeys(const QString& table, db::Recordset& rs, bool currentRowOnly) {
-    const QStringList columns = columnsOf(table);
-    const RecordColumns cols(table, rs, columns);
+    const RecordColumns& cols = recordColumnsFor(table, rs, columnsOf(table));
     QString text;
     if (currentRowOnly) {
         textOf(cols, rs, text);
