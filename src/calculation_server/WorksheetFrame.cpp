@@ -63,11 +63,6 @@ struct ReadText {
     size_t hash = 0;
 };
 
-// The rows of a table for one fiscal year and county (and the read's fixed
-// condition), read at once when the reads without the period ask for the rows
-// of more than one LEA: a batch over a county's LEAs then reads the table once
-// rather than once for each LEA. Each lookup answers the row the single-row
-// read would answer first in its order (period, district, school).
 // Whether the reads of a table have asked for a second LEA: a single
 // calculation reads on its own, a run over a county's LEAs reads the county.
 struct SecondLea {
@@ -81,6 +76,11 @@ struct SecondLea {
     }
 };
 
+// The rows of a table for one fiscal year and county (and the read's fixed
+// condition), read at once when the reads without the period ask for the rows
+// of more than one LEA: a batch over a county's LEAs then reads the table once
+// rather than once for each LEA. Each lookup answers the row the single-row
+// read would answer first in its order (period, district, school).
 struct CountyRows : SecondLea {
     bool usable = false;        // every row has numbers for its period, district and school
     struct Ordered {
@@ -328,10 +328,10 @@ std::shared_ptr<const db::CachedRow> fromCountyRows(db::Connection& conn, const 
 // rows of the year and period. False when the read is to be run.
 bool certainlyNoRow(db::Connection& conn, const WorksheetFrame::Keys& keys, const char* table, Clause clause,
                     const QString& fixedCondition) {
+    const bool school = withSchool(clause);
     for (KeyIndex k : {kYear, kPeriod, kCounty, kDistrict})
         if (!keys[k].isNumeric()) return false;
-    if (withSchool(clause) && !keys[kSchool].isNumeric()) return false;
-    const bool school = withSchool(clause);
+    if (school && !keys[kSchool].isNumeric()) return false;
     PresentKeys& p = kept().present[{std::string(table), static_cast<int>(clause), fixedCondition,
                                      keys[kYear].rawNumber(), keys[kPeriod].rawNumber(), keys[kCounty].rawNumber()}];
     if (!p.loaded) {
