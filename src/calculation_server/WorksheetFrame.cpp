@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -63,6 +64,97 @@ struct ReadText {
     size_t hash = 0;
 };
 
+// Whether the reads of a table have asked for a second LEA: a single
+// calculation reads on its own, a run over a county's LEAs reads the county.
+struct SecondLea {
+    bool loaded = false;
+    double lastDistrict = 0;    // the LEA of the last read before loading
+    int leas = 0;               // how many LEAs were read one by one
+    bool wanted(double lea) {
+        if (leas == 0 || lea != lastDistrict) ++leas;
+        lastDistrict = lea;
+        return leas >= 2;
+    }
+};
+
+// The rows of a table for one fiscal year and county (and the read's fixed
+// condition), read at once when the reads without the period ask for the rows
+// of more than one LEA: a batch over a county's LEAs then reads the table once
+// rather than once for each LEA. Each lookup answers the row the single-row
+// read would answer first in its order (period, district, school).
+struct CountyRows : SecondLea {
+    bool usable = false;        // every row has numbers for its period, district and school
+    struct Ordered {
+        std::array<double, 3> order;   // period, district, school
+        std::shared_ptr<const db::CachedRow> row;
+    };
+    std::optional<Ordered> first;                               // of the county
+    std::map<double, Ordered> firstOfLea;                       // by district
+    std::map<std::pair<double, double>, Ordered> firstOfSchool; // by district and school
+    std::shared_ptr<const db::CachedRow> none;                  // no row, with the columns
+
+    void index(std::vector<db::CachedRow> read, const std::shared_ptr<const db::ColumnIndex>& columns) {
+        loaded = true;
+        none = std::make_shared<const db::CachedRow>(db::CachedRow{columns, {}, false});
+        int at[3] = {-1, -1, -1};
+        if (columns) {
+            at[0] = columns->find(QLatin1String("PERIOD_ID"));
+            at[1] = columns->find(QLatin1String("SCHOOL_DISTRICT_ID"));
+            at[2] = columns->find(QLatin1String("SCHOOL_ID"));
+        }
+        if (at[0] < 0 || at[1] < 0 || at[2] < 0) return;
+        // The earlier of two rows keeps its place; a later row takes it only
+        // when it comes strictly before.
+        auto keepFirst = [](auto& map, const auto& key, const Ordered& o, auto before) {
+            auto [it, added] = map.try_emplace(key, o);
+            if (!added && before(o.order, it->second.order)) it->second = o;
+        };
+        for (db::CachedRow& r : read) {
+            Ordered o;
+            for (int i = 0; i < 3; ++i) {
+                const Variant& v = r.values[static_cast<size_t>(at[i])];
+                // A Null or a text orders in its own way: such a table is read row by row.
+                if (!v.isNumeric()) return;
+                o.order[i] = v.rawNumber();
+            }
+            o.row = std::make_shared<const db::CachedRow>(std::move(r));
+            if (!first || o.order < first->order) first = o;
+            keepFirst(firstOfLea, o.order[1], o, [](const auto& a, const auto& b) {
+                return std::pair(a[0], a[2]) < std::pair(b[0], b[2]);
+            });
+            keepFirst(firstOfSchool, std::pair(o.order[1], o.order[2]), o,
+                      [](const auto& a, const auto& b) { return a[0] < b[0]; });
+        }
+        usable = true;
+    }
+};
+
+// The LEAs and schools that have rows of a table for one fiscal year, period
+// and county (and the read's fixed condition), found once a second LEA is
+// read: a read or a sum for an LEA or school without rows answers without
+// asking the database, as the read of no row would.
+struct PresentKeys : SecondLea {
+    bool usable = false;        // every row has numbers for its district and school
+    std::set<double> districts;
+    std::set<std::pair<double, double>> schools;
+
+    // Rows of the district, or of the district and school.
+    void index(const std::vector<db::CachedRow>& read, bool withSchool) {
+        loaded = true;
+        for (const db::CachedRow& r : read) {
+            if (r.values.size() < (withSchool ? 2u : 1u) || !r.values[0].isNumeric() ||
+                (withSchool && !r.values[1].isNumeric()))
+                return;
+            if (withSchool) schools.insert({r.values[0].rawNumber(), r.values[1].rawNumber()});
+            else districts.insert(r.values[0].rawNumber());
+        }
+        usable = true;
+    }
+};
+
+// A bound on the rows of one table and county kept at once.
+constexpr size_t kMostCountyRows = 20000;
+
 // The read-only connection of the worksheet calculations of this thread, the
 // reads prepared on it, and the rows read on it. The kept rows serve only
 // while nothing was committed to the database since they were read (the
@@ -79,12 +171,19 @@ struct KeptReads {
     std::map<std::tuple<std::string, int, QString, bool>, ReadText> readTexts;
     // The text of a sum, by table, expression, clause and condition.
     std::map<std::tuple<std::string, std::string, int, QString>, ReadText> sumTexts;
+    // A county's rows of a table, by table, condition, fiscal year and county.
+    std::map<std::tuple<std::string, QString, double, double>, CountyRows> county;
+    // The LEAs with rows of a table, by table, clause, condition, fiscal year,
+    // period and county.
+    std::map<std::tuple<std::string, int, QString, double, double, double>, PresentKeys> present;
 
     // Forgets the kept rows when the connection or the committed data changed.
     void checkRows(db::Connection& conn) {
         const double version = statements.scalar(conn, QStringLiteral("PRAGMA data_version"), {}).toDouble();
         if (rowsHandle != conn.handle() || version != rowsVersion) {
             rows.clear();
+            county.clear();
+            present.clear();
             rowsHandle = conn.handle();
             rowsVersion = version;
         }
@@ -204,6 +303,78 @@ bool withPeriod(Clause clause) { return clause == Clause::School || clause == Cl
 bool withDistrict(Clause clause) { return clause != Clause::County; }
 bool withSchool(Clause clause) { return clause == Clause::School || clause == Clause::LeaSchool; }
 
+// The row a read without the period answers (County, CountyLea or LeaSchool),
+// from the county's rows of the table once a second LEA is read; null when the
+// read is to be run on its own.
+std::shared_ptr<const db::CachedRow> fromCountyRows(db::Connection& conn, const WorksheetFrame::Keys& keys,
+                                                    const char* table, Clause clause, const QString& fixedCondition,
+                                                    bool leaFirst) {
+    const Variant& year = keys[kYear];
+    const Variant& countyId = keys[kCounty];
+    const Variant& district = keys[kDistrict];
+    const Variant& school = keys[kSchool];
+    const bool needsDistrict = clause != Clause::County || leaFirst;
+    if (!year.isNumeric() || !countyId.isNumeric() || (needsDistrict && !district.isNumeric()) ||
+        (withSchool(clause) && !school.isNumeric()))
+        return nullptr;
+    CountyRows& c = kept().county[{std::string(table), fixedCondition, year.rawNumber(), countyId.rawNumber()}];
+    if (!c.loaded) {
+        if (!c.wanted(district.isNumeric() ? district.rawNumber() : 0)) return nullptr;
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE Fiscal_Year = ? AND County_ID = ?").arg(QLatin1String(table)) +
+            fixedCondition;
+        std::shared_ptr<const db::ColumnIndex> columns;
+        std::vector<db::CachedRow> rows = kept().statements.rows(conn, sql, {year, countyId}, &columns);
+        if (rows.size() > kMostCountyRows) {
+            c.loaded = true;   // read row by row
+            return nullptr;
+        }
+        c.index(std::move(rows), columns);
+    }
+    if (!c.usable) return nullptr;
+    auto at = [](const auto& map, const auto& key) -> std::shared_ptr<const db::CachedRow> {
+        const auto it = map.find(key);
+        return it == map.end() ? nullptr : it->second.row;
+    };
+    std::shared_ptr<const db::CachedRow> row;
+    if (clause == Clause::LeaSchool) row = at(c.firstOfSchool, std::pair(district.rawNumber(), school.rawNumber()));
+    else if (clause == Clause::CountyLea || leaFirst) row = at(c.firstOfLea, district.rawNumber());
+    if (!row && clause == Clause::County && c.first) row = c.first->row;
+    return row ? row : c.none;
+}
+
+// Whether a read with the period (School or District) certainly finds no row:
+// the table has no row for the key row's LEA (and school) in the county's
+// rows of the year and period. False when the read is to be run.
+bool certainlyNoRow(db::Connection& conn, const WorksheetFrame::Keys& keys, const char* table, Clause clause,
+                    const QString& fixedCondition) {
+    const bool school = withSchool(clause);
+    for (KeyIndex k : {kYear, kPeriod, kCounty, kDistrict})
+        if (!keys[k].isNumeric()) return false;
+    if (school && !keys[kSchool].isNumeric()) return false;
+    PresentKeys& p = kept().present[{std::string(table), static_cast<int>(clause), fixedCondition,
+                                     keys[kYear].rawNumber(), keys[kPeriod].rawNumber(), keys[kCounty].rawNumber()}];
+    if (!p.loaded) {
+        if (!p.wanted(keys[kDistrict].rawNumber())) return false;
+        const QString sql = QStringLiteral("SELECT DISTINCT School_District_ID%1 FROM %2 WHERE Fiscal_Year = ? "
+                                           "AND Period_ID = ? AND County_ID = ?")
+                                .arg(school ? QStringLiteral(", School_ID") : QString(), QLatin1String(table)) +
+                            fixedCondition;
+        const auto rows = kept().statements.rows(conn, sql, {keys[kYear], keys[kPeriod], keys[kCounty]});
+        if (rows.size() > kMostCountyRows) p.loaded = true;   // read row by row
+        else p.index(rows, school);
+    }
+    if (!p.usable) return false;
+    const double district = keys[kDistrict].rawNumber();
+    return school ? !p.schools.count({district, keys[kSchool].rawNumber()}) : !p.districts.count(district);
+}
+
+// The answer of a read that found no row.
+std::shared_ptr<const db::CachedRow> noRow() {
+    static const auto none = std::make_shared<const db::CachedRow>();
+    return none;
+}
+
 }  // namespace
 
 void WorksheetFrame::whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const {
@@ -227,6 +398,13 @@ void WorksheetFrame::whereClause(const Keys& keys, Clause clause, QString* where
 
 FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
                                   bool leaFirst) {
+    if (!withPeriod(clause)) {
+        // A key that is not a number (Null included) is read on its own.
+        if (auto row = fromCountyRows(*m_conn, keys, table, clause, fixedCondition, leaFirst))
+            return FirstRow(QLatin1String(table), std::move(row));
+    } else if (certainlyNoRow(*m_conn, keys, table, clause, fixedCondition)) {
+        return FirstRow(QLatin1String(table), noRow());
+    }
     db::Params params;
     ReadText& text = kept().readTexts[{std::string(table), static_cast<int>(clause), fixedCondition, leaFirst}];
     QString where;
@@ -262,6 +440,8 @@ QString emptyTermsAsZero(const char* expression) {
 }  // namespace
 
 Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
+    // A sum over no row is Null.
+    if (withPeriod(clause) && certainlyNoRow(*m_conn, m_keys, table, clause, fixedCondition)) return Variant::null();
     db::Params params;
     ReadText& text = kept().sumTexts[{std::string(table), std::string(expression), static_cast<int>(clause), fixedCondition}];
     QString where;

@@ -16,6 +16,12 @@
 // Single-row reads are ordered by the table's keys, so the row that serves is
 // always the same one when a clause matches several rows (several periods or
 // schools).
+//
+// Once the reads of a table ask for a second LEA between commits (a batch over
+// a county), a read without the period is answered from the county's rows of
+// the table, read once and indexed by LEA and school in the same order, and a
+// read or sum with the period for an LEA that has no rows in the county's rows
+// of the year and period answers "no row" without asking the database.
 
 #include "server_interfaces/ServerInterfaces.h"
 

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <map>
+#include <optional>
+
 namespace pd {
 
 namespace {
@@ -70,10 +73,12 @@ QString sortedCopyKeys(const db::Recordset& rs, const QString& sortText, long* c
 const QString& programFilePath() {
     static QString name;
     static QString absolute;
+    static bool nameAbsolute = false;
     const QString mdb = gParam().MDBFile();
-    if (mdb != name || absolute.isEmpty() || !QDir::isAbsolutePath(mdb)) {
+    if (mdb != name || absolute.isEmpty() || !nameAbsolute) {
         absolute = QFileInfo(mdb).absoluteFilePath();
         name = mdb;
+        nameAbsolute = QDir::isAbsolutePath(mdb);
     }
     return absolute;
 }
@@ -93,8 +98,12 @@ struct RecordColumns {
         fields.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
             const QString& col = columns[i];
-            if (col == kCertKey) fields.push_back(kLeftOut);
-            else fields.push_back(inOrder ? i : rs.fieldIndex(col));
+            if (col == kCertKey) {
+                fields.push_back(kLeftOut);
+                certKey = inOrder ? i : rs.fieldIndex(col);
+            } else {
+                fields.push_back(inOrder ? i : rs.fieldIndex(col));
+            }
             if (csBa && col == QLatin1String("SCHOOL_DISTRICT_ID")) csBaDistrict = i;
         }
     }
@@ -102,7 +111,42 @@ struct RecordColumns {
     const QStringList& names;
     std::vector<int> fields;   // the field of each name; -1 where the set has none
     int csBaDistrict = -1;     // the CS_BA district id's place in names
+    int certKey = -1;          // the set's CERT_KEY field; -1 where the set has none
 };
+
+// Stores the row's key in its CERT_KEY field (by name when the table's columns
+// do not name it, which raises as a missing field does).
+void storeKey(const RecordColumns& cols, db::Recordset& rs, std::int32_t key) {
+    if (cols.certKey >= 0) rs.setCell(cols.certKey, Variant(key));
+    else rs.setValue(kCertKey, Variant(key));
+}
+
+// The record columns of the last set of each table, found again while the
+// table's columns and the set's field names are the very same texts (a set
+// opened again by the same statement shares its field names): a batch that
+// keys one row at a time matches the columns to the fields once per table.
+struct KeptColumns {
+    QStringList columns;
+    std::vector<QString> fieldNames;   // held, so that their places stay theirs
+    std::optional<RecordColumns> cols;
+};
+
+const RecordColumns& recordColumnsFor(const QString& table, const db::Recordset& rs, const QStringList& columns) {
+    thread_local std::map<QString, KeptColumns> kept;   // its values stay in place
+    KeptColumns& k = kept[table];
+    const int n = rs.fieldCount();
+    bool same = k.cols && k.columns.size() == columns.size() && k.columns.constData() == columns.constData() &&
+                int(k.fieldNames.size()) == n;
+    for (int i = 0; same && i < n; ++i) same = rs.fieldInfo(i).name.constData() == k.fieldNames[size_t(i)].constData();
+    if (!same) {
+        k.cols.reset();
+        k.columns = columns;
+        k.fieldNames.clear();
+        for (int i = 0; i < n; ++i) k.fieldNames.push_back(rs.fieldInfo(i).name);
+        k.cols.emplace(table, rs, k.columns);
+    }
+    return *k.cols;
+}
 
 // The record text into text (emptied first; its room is kept from row to row).
 void textOf(const RecordColumns& cols, db::Recordset& rs, QString& text) {
@@ -152,7 +196,10 @@ QStringList columnsOf(const QString& table) {
                 known.clear();
                 knownFile = file;
             }
-            const qint64 version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toDouble();
+            // A text held for good: the connection finds its kept statement
+            // by where the text is held.
+            static const QString schemaVersion = QStringLiteral("PRAGMA schema_version");
+            const qint64 version = conn.scalar(schemaVersion).toDouble();
             Known& k = known[vb::upperCase(table)];
             if (k.schemaVersion != version || k.columns.isEmpty()) {
                 k.columns = clsTableCols::columnsOn(conn, table);
@@ -169,18 +216,17 @@ QString recordText(const QString& table, db::Recordset& rs, const QStringList& c
 }
 
 void setKeys(const QString& table, db::Recordset& rs, bool currentRowOnly) {
-    const QStringList columns = columnsOf(table);
-    const RecordColumns cols(table, rs, columns);
+    const RecordColumns& cols = recordColumnsFor(table, rs, columnsOf(table));
     QString text;
     if (currentRowOnly) {
         textOf(cols, rs, text);
-        rs.setValue(kCertKey, Variant(crc(text)));
+        storeKey(cols, rs, crc(text));
         return;
     }
     if (rs.recordCount() <= 0) return;
     for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) {
         textOf(cols, rs, text);
-        rs.setValue(kCertKey, Variant(crc(text)));
+        storeKey(cols, rs, crc(text));
     }
 }
 

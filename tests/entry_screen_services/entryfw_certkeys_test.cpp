@@ -88,6 +88,26 @@ TEST_F(CertKeysTest, NullCountsAsNothingAndValuesRunTogether) {
     EXPECT_EQ(keys[2], keys[3]);           // "3"+"1"+"23" = "31"+""+"23"
 }
 
+// Keys of one table's sets opened one after another, as a batch keys them:
+// each follows its own fields and the table's columns as they stand.
+TEST_F(CertKeysTest, KeysOfSetsOpenedInTurnFollowTheirFieldsAndTheTablesColumns) {
+    exec("INSERT INTO KINDS (ID, NAME, AMT, SMALL) VALUES (1, 'a', 2, 3)");
+    auto key = [](const QString& sql) {
+        auto rs = read(sql);
+        EXPECT_TRUE(SetCertKeysInRs("KINDS", *rs, true));
+        return rs->value("CERT_KEY").toLong();
+    };
+    const std::int32_t byTable = zlibKey("1a23");
+    EXPECT_EQ(key("SELECT * FROM KINDS"), byTable);
+    EXPECT_EQ(key("SELECT * FROM KINDS"), byTable);
+    // Fields in another order: the text still follows the table's columns.
+    EXPECT_EQ(key("SELECT SMALL, CERT_KEY, FLAG, STAMP, CUR, RATE, AMT, NAME, ID FROM KINDS"), byTable);
+    EXPECT_EQ(key("SELECT * FROM KINDS"), byTable);
+    // A column added to the table counts from then on.
+    exec("ALTER TABLE KINDS ADD COLUMN EXTRA TEXT(5) DEFAULT 'z'");
+    EXPECT_EQ(key("SELECT * FROM KINDS"), zlibKey("1a23z"));
+}
+
 TEST_F(CertKeysTest, GroupKeyFollowsTheTablesSortOrderNotTheReadOrder) {
     // Two districts; the second in sort order is inserted first.
     exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "

@@ -4,6 +4,7 @@
 #include "ws_fixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace pd;
 using namespace pd::test;
@@ -59,6 +60,116 @@ TEST_F(DistMealsTest, PreloadOfAnotherDistrictOrRopIsNotRead) {
     insert("Preload", {{"PyAmtMeal", Variant(0.25)}});
     ASSERT_TRUE(calculate("DistMeals"));
     EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.25);
+}
+
+// The LEAs of a county computed one after another, as a batch computes them:
+// each reads its own Preload row, the first by period and school.
+class CountyPreloadTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "DistrictLimitK12", "DistMeals", "HighRiskYouth", "HighRiskYouthBP", "ATT_SD",
+                "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL", "DistBTS"};
+    }
+    void preload(int district, int period, int school, const char* column, double v, int rop = 0) {
+        insert("Preload", {{"School_District_ID", Variant(district)}, {"Period_ID", Variant(period)},
+                           {"School_ID", Variant(school)}, {"ROP", Variant(rop)}, {column, Variant(v)}});
+    }
+    std::unique_ptr<db::Recordset> rowsOf(const char* table, const QString& where = QString()) {
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(QStringLiteral("SELECT * FROM %1%2 ORDER BY School_District_ID").arg(QLatin1String(table), where), conn);
+        rs->moveFirst();
+        return rs;
+    }
+};
+
+TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince) {
+    param({{"MealsFactor", Variant(1.0)}});
+    preload(99201, 2, 0, "PyAmtMeal", 1.0);
+    preload(99201, 1, 7, "PyAmtMeal", 3.0);
+    preload(99201, 1, 5, "PyAmtMeal", 2.0);   // the first: period 1, school 5
+    preload(99202, 1, 0, "PyAmtMeal", 8.0, 99601);   // a ROP's row is not the district's
+    preload(99202, 3, 1, "PyAmtMeal", 4.0);
+    insert("Preload", {{"County_ID", Variant(98)}, {"School_District_ID", Variant(99203)}, {"PyAmtMeal", Variant(9.0)}});
+    for (int d : {99201, 99202, 99203}) insert("DistMeals", {{"School_District_ID", Variant(d)}});
+    auto amount = [&](int district) -> std::optional<double> {
+        auto rs = rowsOf("DistMeals", QStringLiteral(" WHERE School_District_ID = %1").arg(district));
+        if (!calculateOn("DistMeals", *rs)) return std::nullopt;
+        return rs->value("AmtPupil").toDouble();
+    };
+    // Twice over: the second time every district is answered from the county's rows.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(amount(99201), 2.0);
+        EXPECT_EQ(amount(99202), 4.0);
+        EXPECT_EQ(amount(99203), std::nullopt);   // only another county's row
+    }
+    preload(99203, 1, 0, "PyAmtMeal", 6.0);
+    conn.execute("UPDATE Preload SET PyAmtMeal = 2.5 WHERE School_District_ID = 99201 AND School_ID = 5");
+    EXPECT_EQ(amount(99203), 6.0);
+    EXPECT_EQ(amount(99201), 2.5);
+}
+
+// Form rows and sums of the year and period: an LEA without rows reads none,
+// whatever the other LEAs of the county hold.
+TEST_F(CountyPreloadTest, FormRowsAndSumsOfEachDistrictOnly) {
+    param({{"MealsFactor", Variant(1.0)}, {"FundRateADA", Variant(1.0)}, {"InflIncrease", Variant(1.0)},
+           {"OptionOneRate", Variant(1.0)}, {"COLA", Variant(1.0)}});
+    for (int d : {99201, 99202, 99203}) {
+        preload(d, 1, 0, "PyAmtMeal", 1.0);
+        insert("DistMeals", {{"School_District_ID", Variant(d)}});
+        insert("DistBTS", {{"School_District_ID", Variant(d)}});
+    }
+    conn.execute("UPDATE Preload SET PYTotBts2 = 1, P2ROCPADA = 0");
+    insert("DistrictLimitK12", {{"School_District_ID", Variant(99201)}, {"PupilParticipationMealsForNeedy", Variant(100.0)}});
+    insert("DistrictLimitK12", {{"School_District_ID", Variant(99202)}, {"Period_ID", Variant(2)},
+                                {"PupilParticipationMealsForNeedy", Variant(999.0)}});
+    insert("DistrictLimitK12", {{"School_District_ID", Variant(99203)}, {"PupilParticipationMealsForNeedy", Variant(300.0)}});
+    auto charter = [&](int d, int school, double ada, int period = kPeriod) {
+        insert("ATT_CS_RL", {{"School_District_ID", Variant(d)}, {"School_ID", Variant(school)}, {"Period_ID", Variant(period)},
+                             {"Elem_ADA_Tot", Variant(ada)}, {"High_ADA_Tot", Variant(0.0)}});
+    };
+    charter(99201, 7001, 2.0);
+    charter(99203, 7002, 5.0);
+    charter(99202, 7003, 40.0, 2);
+    auto computed = [&](const char* table, const char* column) {
+        std::vector<double> out;
+        for (int d : {99201, 99202, 99203}) {
+            auto rs = rowsOf(table, QStringLiteral(" WHERE School_District_ID = %1").arg(d));
+            EXPECT_TRUE(calculateOn(table, *rs)) << d;
+            out.push_back(rs->value(QLatin1String(column)).toDouble());
+        }
+        return out;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(computed("DistMeals", "PupilPart"), (std::vector<double>{100.0, 0.0, 300.0}));
+        EXPECT_EQ(computed("DistBTS", "ADAP22"), (std::vector<double>{2.0, 0.0, 5.0}));
+    }
+    charter(99202, 7004, 1.5);
+    insert("DistrictLimitK12", {{"School_District_ID", Variant(99202)}, {"PupilParticipationMealsForNeedy", Variant(200.0)}});
+    EXPECT_EQ(computed("DistBTS", "ADAP22"), (std::vector<double>{2.0, 1.5, 5.0}));
+    EXPECT_EQ(computed("DistMeals", "PupilPart"), (std::vector<double>{100.0, 200.0, 300.0}));
+}
+
+TEST_F(CountyPreloadTest, CountyFormTakesTheLeasOwnRowElseTheCountysFirst) {
+    param({});
+    preload(99202, 1, 0, "GrantAwardCapFT", 20.0);   // the county's first row
+    preload(99201, 2, 0, "GrantAwardCapFT", 10.0);
+    preload(99201, 3, 0, "GrantAwardCapFT", 11.0);
+    for (int d : {99201, 99202, 99203}) {
+        insert("HighRiskYouth", {{"School_District_ID", Variant(d)}});
+        insert("HighRiskYouthBP", {{"School_District_ID", Variant(d)}});
+    }
+    srv::ParamCollection county;
+    county.insert(QStringLiteral("UserGroup"), Variant(QStringLiteral("County")));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        auto rs = rowsOf("HighRiskYouthBP");
+        ASSERT_TRUE(server.Calculate(QStringLiteral("HighRiskYouthBP"), *rs, &county));
+        std::vector<double> caps;
+        for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) caps.push_back(rs->value("GrantAwardCapFT").toDouble());
+        EXPECT_EQ(caps, (std::vector<double>{10.0, 20.0, 20.0}));
+    }
 }
 
 class PersSftyTest : public WorksheetCalcTest {

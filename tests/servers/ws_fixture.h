@@ -83,7 +83,8 @@ protected:
         return *rows;
     }
 
-    bool calculate(const char* table) { return server.Calculate(QLatin1String(table), *rows, nullptr); }
+    bool calculate(const char* table) { return calculateOn(table, *rows); }
+    bool calculateOn(const char* table, db::Recordset& on) { return server.Calculate(QLatin1String(table), on, nullptr); }
     // Calculate that must fail for want of the named state parameter (Param)
     // or preload value (Preload) of kYear, and say so.
     void expectMissingParameter(const char* table, const char* parameter, const char* kind = "state parameter") {

@@ -179,14 +179,35 @@ CachedRow StatementCache::firstRow(Connection& conn, const QString& sql, const P
     if (sqlite3_column_count(e.st) != static_cast<int>(e.types.size())) describe(e);
     CachedRow row;
     row.columns = e.columns;
-    if (rc == SQLITE_ROW) {
-        row.found = true;
-        const size_t n = e.types.size();
-        row.values.reserve(n);
-        for (size_t i = 0; i < n; ++i)
-            row.values.push_back(detail::fromStorage(detail::rawColumn(e.st, static_cast<int>(i)), e.types[i], e.typed[i]));
-    }
+    if (rc == SQLITE_ROW) readRow(e, row);
     return row;
+}
+
+void StatementCache::readRow(const Entry& e, CachedRow& row) {
+    row.found = true;
+    const size_t n = e.types.size();
+    row.values.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        row.values.push_back(detail::fromStorage(detail::rawColumn(e.st, static_cast<int>(i)), e.types[i], e.typed[i]));
+}
+
+std::vector<CachedRow> StatementCache::rows(Connection& conn, const QString& sql, const Params& params,
+                                            std::shared_ptr<const ColumnIndex>* columns) {
+    Use u = use(conn, sql, params);
+    Entry& e = *u.m_entry;
+    std::vector<CachedRow> out;
+    for (bool first = true;; first = false) {
+        const int rc = sqlite3_step(e.st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.fail(detail::statementContext(sql));
+        // A statement prepared again after a change of the schema may have other columns.
+        if (first && sqlite3_column_count(e.st) != static_cast<int>(e.types.size())) describe(e);
+        if (rc == SQLITE_DONE) break;
+        CachedRow& row = out.emplace_back();
+        row.columns = e.columns;
+        readRow(e, row);
+    }
+    if (columns) *columns = e.columns;
+    return out;
 }
 
 Variant StatementCache::scalar(Connection& conn, const QString& sql, const Params& params) {

@@ -80,6 +80,11 @@ public:
     // The first row of sql (the column names even when there is no row),
     // values read by the columns' declared types as a row set reads them.
     CachedRow firstRow(Connection& conn, const QString& sql, const Params& params);
+    // Every row of sql in its order, each read as firstRow reads its row; the
+    // rows share one description of the columns, also given in columns (when
+    // asked) when there is no row.
+    std::vector<CachedRow> rows(Connection& conn, const QString& sql, const Params& params,
+                                std::shared_ptr<const ColumnIndex>* columns = nullptr);
     // The first column of the first row; Empty when there is no row.
     Variant scalar(Connection& conn, const QString& sql, const Params& params);
     // The primary-key columns of a table, remembered while the database's
@@ -92,6 +97,7 @@ public:
 private:
     static std::shared_ptr<Entry> prepare(Connection& conn, const QString& sql, const Params& params);
     static void describe(Entry& e);
+    static void readRow(const Entry& e, CachedRow& row);
 
     sqlite3* m_handle = nullptr;
     std::unordered_map<QString, std::shared_ptr<Entry>> m_entries;
