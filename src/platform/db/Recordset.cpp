@@ -36,6 +36,7 @@ struct Row {
     // read stands for it.
     std::vector<std::pair<int, Variant>> rawDiff;
     std::vector<char> changed;      // assigned since the last batch; empty when none
+                                    // (an assigned cell always has its entry in original)
     RecordStatus status = RecordStatus::Unmodified;
     bool gone = false;              // no longer part of the shared rows
 
@@ -1284,8 +1285,9 @@ void Recordset::updateBatch(Connection* conn) {
         for (const RowPtr& r : st.rows) {
             if (r->status != RecordStatus::Modified) continue;
             setCols.clear();
-            for (size_t f = 0; f < r->changed.size(); ++f)
-                if (writesCell(*r, f)) setCols.push_back(static_cast<int>(f));
+            for (const auto& o : r->original)
+                if (writesCell(*r, static_cast<size_t>(o.first))) setCols.push_back(o.first);
+            std::sort(setCols.begin(), setCols.end());   // one statement for the same columns in any order
             if (setCols.empty()) {
                 done.push_back({r, {}});
                 continue;
@@ -1397,8 +1399,9 @@ void Recordset::updateBatch(Connection* conn) {
             // written ones are stored as they are now held (their value stands
             // for their stored form), the others keep their stored form.
             kept.clear();
-            for (size_t f = 0; f < r.changed.size(); ++f) {
-                if (!r.changed[f]) continue;
+            for (const auto& o : r.original) {
+                const size_t f = static_cast<size_t>(o.first);
+                if (!r.isChanged(f)) continue;
                 if (writesCell(r, f)) r.dropRaw(f);
                 else kept.emplace_back(f, r.rawAt(f));
             }
