@@ -343,6 +343,24 @@ static void requireOpen(const Connection& c, const QString& sql) {
 }
 
 void Connection::bind(sqlite3_stmt* st, int index, const Variant& v) {
+    // Values stored as they are held are bound without making their stored form.
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null:
+        sqlite3_bind_null(st, index);
+        return;
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+        sqlite3_bind_int64(st, index, v.toLong());
+        return;
+    case VarType::Double:
+    case VarType::Decimal:
+        sqlite3_bind_double(st, index, v.rawNumber());
+        return;
+    default:
+        break;
+    }
     const Variant s = detail::storageForm(v);
     switch (s.type()) {
     case VarType::Null:

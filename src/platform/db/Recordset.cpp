@@ -36,6 +36,7 @@ struct Row {
     // read stands for it.
     std::vector<std::pair<int, Variant>> rawDiff;
     std::vector<char> changed;      // assigned since the last batch; empty when none
+                                    // (an assigned cell always has its entry in original)
     RecordStatus status = RecordStatus::Unmodified;
     bool gone = false;              // no longer part of the shared rows
 
@@ -47,6 +48,7 @@ struct Row {
     void keepOriginal(size_t f) {
         for (const auto& o : original)
             if (o.first == static_cast<int>(f)) return;
+        if (original.empty()) original.reserve(4);   // a row edited is mostly edited in a few cells
         original.emplace_back(static_cast<int>(f), values[f]);
     }
     // Puts the values as read back.
@@ -62,11 +64,16 @@ struct Row {
             if (d.first == static_cast<int>(f)) return d.second;
         return originalAt(f);
     }
-    // Sets the stored form of a column; call after the value as read is final.
-    void setRaw(size_t f, Variant v) {
+    // The value as read stands for the stored form of a column again.
+    void dropRaw(size_t f) {
+        if (rawDiff.empty()) return;
         rawDiff.erase(std::remove_if(rawDiff.begin(), rawDiff.end(),
                                      [f](const auto& d) { return d.first == static_cast<int>(f); }),
                       rawDiff.end());
+    }
+    // Sets the stored form of a column; call after the value as read is final.
+    void setRaw(size_t f, Variant v) {
+        dropRaw(f);
         if (!detail::storageForm(v).sameAs(detail::storageForm(originalAt(f))))
             rawDiff.emplace_back(static_cast<int>(f), std::move(v));
     }
@@ -407,8 +414,15 @@ struct Recordset::Impl {
 
     EditMode edit = EditMode::None;
     RowPtr editRow;
-    std::vector<Variant> snapValues;
-    std::vector<char> snapChanged;
+    // What cancelUpdate puts back of an edit in progress: each cell assigned
+    // in it, as it stood before its first assignment, and the row's status.
+    struct SnapCell {
+        int field;
+        Variant value;
+        bool changed;   // the cell was marked assigned before the edit
+    };
+    std::vector<SnapCell> snapCells;
+    bool snapHadChanged = false;   // the row had assigned cells before the edit
     RecordStatus snapStatus = RecordStatus::Unmodified;
     long posBeforeAdd = -1;
 
@@ -459,8 +473,7 @@ struct Recordset::Impl {
     void endEdit() {
         edit = EditMode::None;
         editRow.reset();
-        snapValues.clear();
-        snapChanged.clear();
+        snapCells.clear();
     }
 
     bool passes(const Row& r) const {
@@ -678,10 +691,13 @@ void Recordset::setCell(int f, const Variant& v) {
     if (d->edit == EditMode::None) {
         d->edit = EditMode::InProgress;
         d->editRow = d->view[static_cast<size_t>(d->pos)];
-        d->snapValues = row.values;
-        d->snapChanged = row.changed;
+        d->snapCells.clear();
+        d->snapHadChanged = !row.changed.empty();
         d->snapStatus = row.status;
     }
+    if (d->edit == EditMode::InProgress &&
+        std::none_of(d->snapCells.begin(), d->snapCells.end(), [f](const Impl::SnapCell& s) { return s.field == f; }))
+        d->snapCells.push_back({f, row.values[i], row.isChanged(i)});
     row.keepOriginal(i);
     row.values[i] = std::move(value);
     row.markChanged(i, d->store->fields.size());
@@ -834,8 +850,12 @@ void Recordset::cancelUpdate() {
         d->pos = d->view.empty() ? -1 : std::clamp(d->posBeforeAdd, 0L, d->size() - 1);
     } else if (d->edit == EditMode::InProgress && d->editRow) {
         Row& row = *d->editRow;
-        row.values = d->snapValues;
-        row.changed = d->snapChanged;
+        for (Impl::SnapCell& cell : d->snapCells) {
+            const size_t f = static_cast<size_t>(cell.field);
+            row.values[f] = std::move(cell.value);
+            if (!row.changed.empty()) row.changed[f] = cell.changed ? 1 : 0;
+        }
+        if (!d->snapHadChanged) row.changed.clear();
         row.status = d->snapStatus;
     }
     d->endEdit();
@@ -1157,15 +1177,18 @@ void Recordset::updateBatch(Connection* conn) {
         for (int f : cols) terms << colName(f) + " IS ?";
         return "rowid IN (SELECT rowid FROM " + qt + " WHERE " + terms.join(" AND ") + " LIMIT 1)";
     };
-    auto locateParams = [&](const Row& r, const std::vector<int>& extra, Params* params) {
+    // A statement's parameters are the values it binds, held where they stand
+    // (the rows are not changed while the batch runs).
+    using Args = std::vector<const Variant*>;
+    auto locateParams = [&](const Row& r, const std::vector<int>& extra, Args* args) {
         if (!keyFields.empty()) {
-            for (int f : keyFields) params->push_back(r.rawAt(static_cast<size_t>(f)));
+            for (int f : keyFields) args->push_back(&r.rawAt(static_cast<size_t>(f)));
             for (int f : extra) {
                 if (std::find(keyFields.begin(), keyFields.end(), f) != keyFields.end()) continue;
-                params->push_back(r.rawAt(static_cast<size_t>(f)));
+                args->push_back(&r.rawAt(static_cast<size_t>(f)));
             }
         } else {
-            for (int f : cols) params->push_back(r.rawAt(static_cast<size_t>(f)));
+            for (int f : cols) args->push_back(&r.rawAt(static_cast<size_t>(f)));
         }
     };
     const QString lostRow = QStringLiteral(
@@ -1187,7 +1210,7 @@ void Recordset::updateBatch(Connection* conn) {
         std::vector<int> lastColumns;
     } cache;
     auto statementFor = [&](int kind, const std::vector<int>& columns, const auto& buildSql,
-                            const Params& params) -> Prepared& {
+                            const Args& args) -> Prepared& {
         // Rows in a run mostly take the same form as the row before them.
         if (!cache.last || cache.lastKind != kind || cache.lastColumns != columns) {
             auto key = std::make_pair(kind, columns);
@@ -1195,6 +1218,9 @@ void Recordset::updateBatch(Connection* conn) {
             if (it == cache.map.end()) {
                 Prepared p;
                 p.sql = textFor(kind, columns, buildSql);
+                Params params;
+                params.reserve(args.size());
+                for (const Variant* a : args) params.push_back(*a);
                 p.use = std::make_unique<StatementCache::Use>(c->statements().use(*c, p.sql, params));  // checks and binds
                 p.st = p.use->statement();
                 Prepared& added = cache.map.emplace(std::move(key), std::move(p)).first->second;
@@ -1209,12 +1235,12 @@ void Recordset::updateBatch(Connection* conn) {
         }
         sqlite3_stmt* st = cache.last->st;
         sqlite3_reset(st);
-        for (size_t i = 0; i < params.size(); ++i) Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+        for (size_t i = 0; i < args.size(); ++i) Connection::bind(st, static_cast<int>(i) + 1, *args[i]);
         return *cache.last;
     };
     // Runs a statement that returns no rows; the number of rows it changed.
-    auto run = [&](int kind, const std::vector<int>& columns, const auto& buildSql, const Params& params) {
-        Prepared& p = statementFor(kind, columns, buildSql, params);
+    auto run = [&](int kind, const std::vector<int>& columns, const auto& buildSql, const Args& args) {
+        Prepared& p = statementFor(kind, columns, buildSql, args);
         int rc;
         while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE) {
@@ -1229,9 +1255,18 @@ void Recordset::updateBatch(Connection* conn) {
     struct Written {
         RowPtr row;
         std::vector<Variant> raw;  // for new rows: the stored row; for changed rows: unused
-        std::vector<int> setCols;
     };
     std::vector<Written> done;
+    // Whether a field is a writable column (its base column's first field).
+    std::vector<char> writable(st.fields.size(), 0);
+    for (int f : cols) writable[static_cast<size_t>(f)] = 1;
+    // The columns a changed row writes: assigned since the batch before and
+    // holding another value than the one read.
+    auto writesCell = [&](const Row& r, size_t f) {
+        return writable[f] && r.isChanged(f) && !r.values[f].sameAs(r.originalAt(f));
+    };
+    Args args;                 // of the row in hand
+    std::vector<int> setCols;  // of the row in hand
 
     bool began = false;
     try {
@@ -1241,45 +1276,42 @@ void Recordset::updateBatch(Connection* conn) {
         // freed by a deletion can be taken by a new row of the same batch.
         for (const RowPtr& r : st.rows) {
             if (r->status != RecordStatus::Deleted) continue;
-            Params params;
-            locateParams(*r, {}, &params);
+            args.clear();
+            locateParams(*r, {}, &args);
             const auto sql = [&] { return "DELETE FROM " + qt + " WHERE " + locateWhere({}); };
-            if (run(DeleteRow, {}, sql, params) == 0) dbError(lostRow.arg(table));
-            done.push_back({r, {}, {}});
+            if (run(DeleteRow, {}, sql, args) == 0) dbError(lostRow.arg(table));
+            done.push_back({r, {}});
         }
         for (const RowPtr& r : st.rows) {
             if (r->status != RecordStatus::Modified) continue;
-            std::vector<int> setCols;
-            for (int f : cols)
-                if (r->isChanged(static_cast<size_t>(f)) &&
-                    !r->values[static_cast<size_t>(f)].sameAs(r->originalAt(static_cast<size_t>(f))))
-                    setCols.push_back(f);
+            setCols.clear();
+            for (const auto& o : r->original)
+                if (writesCell(*r, static_cast<size_t>(o.first))) setCols.push_back(o.first);
+            std::sort(setCols.begin(), setCols.end());   // one statement for the same columns in any order
             if (setCols.empty()) {
-                done.push_back({r, {}, {}});
+                done.push_back({r, {}});
                 continue;
             }
-            Params params;
-            params.reserve(setCols.size() + (keyFields.empty() ? cols.size() : keyFields.size() + setCols.size()));
-            for (int f : setCols) params.push_back(r->values[static_cast<size_t>(f)]);
-            locateParams(*r, setCols, &params);
+            args.clear();
+            for (int f : setCols) args.push_back(&r->values[static_cast<size_t>(f)]);
+            locateParams(*r, setCols, &args);
             const auto sql = [&] {
                 QStringList sets;
                 for (int f : setCols) sets << colName(f) + " = ?";
                 return "UPDATE " + qt + " SET " + sets.join(", ") + " WHERE " + locateWhere(setCols);
             };
-            if (run(UpdateRow, setCols, sql, params) == 0) dbError(lostRow.arg(table));
-            done.push_back({r, {}, std::move(setCols)});
+            if (run(UpdateRow, setCols, sql, args) == 0) dbError(lostRow.arg(table));
+            done.push_back({r, {}});
         }
         for (const RowPtr& r : st.rows) {
             if (r->status != RecordStatus::New) continue;
-            std::vector<int> assigned;
-            Params params;
-            assigned.reserve(cols.size());
-            params.reserve(cols.size());
+            std::vector<int>& assigned = setCols;
+            assigned.clear();
+            args.clear();
             for (int f : cols)
                 if (r->isChanged(static_cast<size_t>(f))) {
                     assigned.push_back(f);
-                    params.push_back(r->values[static_cast<size_t>(f)]);
+                    args.push_back(&r->values[static_cast<size_t>(f)]);
                 }
             const auto sql = [&] {
                 QStringList names, marks;
@@ -1291,9 +1323,9 @@ void Recordset::updateBatch(Connection* conn) {
                                        : "INSERT INTO " + qt + " (" + names.join(", ") + ") VALUES (" +
                                              marks.join(", ") + ")";
             };
-            run(InsertRow, assigned, sql, params);
+            run(InsertRow, assigned, sql, args);
             // Read the stored row back: defaults and counters take their values.
-            Written w{r, {}, {}};
+            Written w{r, {}};
             const sqlite3_int64 rowid = sqlite3_last_insert_rowid(c->handle());
             auto reread = cache.map.find({ReadBack, {}});
             if (reread == cache.map.end()) {
@@ -1333,8 +1365,7 @@ void Recordset::updateBatch(Connection* conn) {
     }
 
     // Written: the rows now match the database.
-    std::vector<char> written(st.fields.size(), 0);   // the fields written of a new row
-    for (int f : cols) written[static_cast<size_t>(f)] = 1;
+    std::vector<std::pair<size_t, Variant>> kept;   // stored forms of a changed row's assigned cells
     for (Written& w : done) {
         Row& r = *w.row;
         if (r.status == RecordStatus::Deleted) {
@@ -1347,7 +1378,7 @@ void Recordset::updateBatch(Connection* conn) {
             // the values as read back.
             std::vector<Variant> raw(r.values.size());
             for (size_t f = 0; f < r.values.size(); ++f)
-                if (!written[f]) raw[f] = r.rawAt(f);
+                if (!writable[f]) raw[f] = r.rawAt(f);
             if (w.raw.size() == cols.size()) {
                 for (size_t i = 0; i < cols.size(); ++i) {
                     const size_t f = static_cast<size_t>(cols[i]);
@@ -1365,16 +1396,17 @@ void Recordset::updateBatch(Connection* conn) {
                     r.rawDiff.emplace_back(static_cast<int>(f), std::move(raw[f]));
         } else {
             // Only assigned columns can differ from the values as read: the
-            // written ones take their new stored form, the others keep theirs.
-            std::vector<std::pair<size_t, Variant>> raw;
-            for (size_t f = 0; f < r.changed.size(); ++f) {
-                if (!r.changed[f]) continue;
-                const bool written = std::find(w.setCols.begin(), w.setCols.end(), static_cast<int>(f)) !=
-                                     w.setCols.end();
-                raw.emplace_back(f, written ? detail::storageForm(r.values[f]) : r.rawAt(f));
+            // written ones are stored as they are now held (their value stands
+            // for their stored form), the others keep their stored form.
+            kept.clear();
+            for (const auto& o : r.original) {
+                const size_t f = static_cast<size_t>(o.first);
+                if (!r.isChanged(f)) continue;
+                if (writesCell(r, f)) r.dropRaw(f);
+                else kept.emplace_back(f, r.rawAt(f));
             }
             r.acceptValues();
-            for (auto& e : raw) r.setRaw(e.first, std::move(e.second));
+            for (auto& e : kept) r.setRaw(e.first, std::move(e.second));
         }
         r.changed.clear();
         r.status = RecordStatus::Unmodified;

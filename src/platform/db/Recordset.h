@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -109,6 +110,19 @@ public:
     // when it matches a field exactly).
     Variant value(QLatin1String name) const;
     void setValue(QLatin1String name, const Variant& v);
+    // A name written as a string literal is looked up as above when it is
+    // ASCII (a non-ASCII literal is read as UTF-8).
+    template <std::size_t N>
+    Variant value(const char (&name)[N]) const {
+        const qsizetype n = literalSize(name, N);
+        return isAscii(name, n) ? value(QLatin1String(name, n)) : value(QString::fromUtf8(name, n));
+    }
+    template <std::size_t N>
+    void setValue(const char (&name)[N], const Variant& v) {
+        const qsizetype n = literalSize(name, N);
+        if (isAscii(name, n)) setValue(QLatin1String(name, n), v);
+        else setValue(QString::fromUtf8(name, n), v);
+    }
 
     // Position among the visible rows (filter applied, sort order).
     bool BOF() const;
@@ -190,6 +204,18 @@ public:
 
     struct Impl;
 private:
+    // The length of a text held in a char array (up to its first NUL).
+    static qsizetype literalSize(const char* text, std::size_t room) {
+        qsizetype n = 0;
+        while (static_cast<std::size_t>(n) < room && text[n] != '\0') ++n;
+        return n;
+    }
+    static bool isAscii(const char* text, qsizetype n) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (static_cast<unsigned char>(text[i]) >= 128) return false;
+        return true;
+    }
+
     std::unique_ptr<Impl> d;
     bool m_open = false;
     Connection* m_conn = nullptr;

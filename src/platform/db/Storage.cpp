@@ -172,6 +172,10 @@ Variant fromStorage(const Variant& raw, const ColumnType& type, bool typed) {
 
 Variant coerceTo(const Variant& v, const ColumnType& type) {
     if (v.isEmpty() || v.isNull()) return Variant::null();
+    // A value that already has the field's type stays as it is.
+    if ((v.type() == VarType::Double && type.adoType == adType::Double) ||
+        (v.type() == VarType::Long && type.adoType == adType::Integer))
+        return v;
     switch (type.adoType) {
     case adType::Date:
     case adType::DBDate:

@@ -160,27 +160,22 @@ bool DateValue::hasTime() const
 // ---------------------------------------------------------------------------
 // Construction
 
-Variant::Variant(bool b) : m_type(VarType::Boolean), m_v(std::int64_t(b ? -1 : 0)) {}
-Variant::Variant(std::int16_t i) : m_type(VarType::Integer), m_v(std::int64_t(i)) {}
-Variant::Variant(int l) : m_type(VarType::Long), m_v(std::int64_t(l)) {}
 Variant::Variant(std::int64_t v)
 {
     if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
         m_type = VarType::Long;
-        m_v = v;
+        m_i = v;
     } else {
         m_type = VarType::Double;
-        m_v = static_cast<double>(v);
+        m_d = static_cast<double>(v);
     }
 }
-Variant::Variant(float f) : m_type(VarType::Single), m_v(static_cast<double>(f)) {}
-Variant::Variant(double d) : m_type(VarType::Double), m_v(d) {}
-Variant::Variant(Currency c) : m_type(VarType::Currency), m_v(c.scaled) {}
-Variant::Variant(DateValue d) : m_type(VarType::Date), m_v(d.serial) {}
+Variant::Variant(Currency c) : m_type(VarType::Currency), m_i(c.scaled) {}
+Variant::Variant(DateValue d) : m_type(VarType::Date), m_d(d.serial) {}
 Variant::Variant(const QDate& d) : Variant(DateValue::fromDate(d)) {}
 Variant::Variant(const QDateTime& dt) : Variant(DateValue::fromDateTime(dt)) {}
-Variant::Variant(const QString& s) : m_type(VarType::String), m_v(s) {}
-Variant::Variant(const char* s) : m_type(VarType::String), m_v(QString::fromUtf8(s)) {}
+Variant::Variant(const QString& s) : m_type(VarType::String), m_s(s) {}
+Variant::Variant(const char* s) : m_type(VarType::String), m_s(QString::fromUtf8(s)) {}
 
 Variant Variant::null()
 {
@@ -193,7 +188,7 @@ Variant Variant::byteValue(std::uint8_t b)
 {
     Variant v;
     v.m_type = VarType::Byte;
-    v.m_v = std::int64_t(b);
+    v.m_i = b;
     return v;
 }
 
@@ -217,24 +212,37 @@ bool Variant::isNumeric() const
 
 double Variant::rawNumber() const
 {
-    if (const double* d = std::get_if<double>(&m_v)) return *d;
-    if (const std::int64_t* i = std::get_if<std::int64_t>(&m_v)) {
-        if (m_type == VarType::Currency) return static_cast<double>(*i) / 10000.0;
-        return static_cast<double>(*i);
+    switch (m_type) {
+    case VarType::Single: case VarType::Double: case VarType::Decimal: case VarType::Date:
+        return m_d;
+    case VarType::Currency:
+        return static_cast<double>(m_i) / 10000.0;
+    case VarType::Integer: case VarType::Long: case VarType::Boolean: case VarType::Byte:
+        return static_cast<double>(m_i);
+    default:
+        return 0.0;
     }
-    return 0.0;
 }
 
 const QString& Variant::rawString() const
 {
     static const QString empty;
-    if (const QString* s = std::get_if<QString>(&m_v)) return *s;
-    return empty;
+    return m_type == VarType::String ? m_s : empty;
 }
 
 bool Variant::sameAs(const Variant& other) const
 {
-    return m_type == other.m_type && m_v == other.m_v;
+    if (m_type != other.m_type) return false;
+    switch (m_type) {
+    case VarType::Empty: case VarType::Null:
+        return true;
+    case VarType::String:
+        return m_s == other.m_s;
+    case VarType::Single: case VarType::Double: case VarType::Decimal: case VarType::Date:
+        return m_d == other.m_d;
+    default:
+        return m_i == other.m_i;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -250,7 +258,7 @@ bool Variant::toBool() const
         if (textAsBool(rawString(), &b)) return b;
         return numberOf(*this) != 0.0;
     }
-    case VarType::Currency: return std::get<std::int64_t>(m_v) != 0;
+    case VarType::Currency: return m_i != 0;
     default: return rawNumber() != 0.0;
     }
 }
@@ -258,7 +266,7 @@ bool Variant::toBool() const
 std::int16_t Variant::toInt() const
 {
     if (m_type == VarType::Boolean || m_type == VarType::Integer || m_type == VarType::Byte)
-        return static_cast<std::int16_t>(std::get<std::int64_t>(m_v));
+        return static_cast<std::int16_t>(m_i);
     const double r = roundToWhole(*this);
     if (!(r >= -32768.0 && r <= 32767.0)) overflow();
     return static_cast<std::int16_t>(r);
@@ -268,7 +276,7 @@ std::int32_t Variant::toLong() const
 {
     if (m_type == VarType::Boolean || m_type == VarType::Integer || m_type == VarType::Byte
         || m_type == VarType::Long)
-        return static_cast<std::int32_t>(std::get<std::int64_t>(m_v));
+        return static_cast<std::int32_t>(m_i);
     const double r = roundToWhole(*this);
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) overflow();
     return static_cast<std::int32_t>(r);
@@ -293,9 +301,9 @@ double Variant::toDouble() const
 Currency Variant::toCurrency() const
 {
     switch (m_type) {
-    case VarType::Currency: return Currency{std::get<std::int64_t>(m_v)};
+    case VarType::Currency: return Currency{m_i};
     case VarType::Boolean: case VarType::Integer: case VarType::Long: case VarType::Byte:
-        return Currency{std::get<std::int64_t>(m_v) * 10000};
+        return Currency{m_i * 10000};
     default: return Currency::fromDouble(numberOf(*this));
     }
 }
@@ -304,7 +312,7 @@ DateValue Variant::toDate() const
 {
     DateValue d;
     switch (m_type) {
-    case VarType::Date: d.serial = std::get<double>(m_v); return d;
+    case VarType::Date: d.serial = m_d; return d;
     case VarType::Null: invalidNull();
     case VarType::String:
         if (!vb::parseDate(rawString(), &d)) typeMismatch();

@@ -13,7 +13,9 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <variant>
+#include <cstring>
+#include <new>
+#include <utility>
 
 namespace pd {
 
@@ -52,19 +54,55 @@ struct DateValue {
 
 class Variant {
 public:
-    Variant() = default;                       // Empty
-    Variant(bool b);                           // Boolean
-    Variant(std::int16_t i);                   // Integer
-    Variant(int l);                            // Long
+    Variant() : m_i(0) {}                      // Empty
+    Variant(bool b) : m_type(VarType::Boolean), m_i(b ? -1 : 0) {}   // Boolean
+    Variant(std::int16_t i) : m_type(VarType::Integer), m_i(i) {}    // Integer
+    Variant(int l) : m_type(VarType::Long), m_i(l) {}                // Long
     Variant(std::int64_t v);                   // Long when it fits, else Double
-    Variant(float f);                          // Single
-    Variant(double d);                         // Double
+    Variant(float f) : m_type(VarType::Single), m_d(static_cast<double>(f)) {}   // Single
+    Variant(double d) : m_type(VarType::Double), m_d(d) {}           // Double
     Variant(Currency c);                       // Currency
     Variant(DateValue d);                      // Date
     Variant(const QDate& d);                   // Date
     Variant(const QDateTime& dt);              // Date
     Variant(const QString& s);                 // String
     Variant(const char* s);                    // String (UTF-8)
+
+    Variant(const Variant& o) : m_type(o.m_type) {
+        if (o.m_type == VarType::String) new (&m_s) QString(o.m_s);
+        else std::memcpy(&m_i, &o.m_i, sizeof m_i);
+    }
+    Variant(Variant&& o) noexcept : m_type(o.m_type) {
+        if (o.m_type == VarType::String) new (&m_s) QString(std::move(o.m_s));
+        else std::memcpy(&m_i, &o.m_i, sizeof m_i);
+    }
+    Variant& operator=(const Variant& o) {
+        if (this == &o) return *this;
+        if (o.m_type == VarType::String) {
+            if (m_type == VarType::String) m_s = o.m_s;
+            else new (&m_s) QString(o.m_s);
+        } else {
+            if (m_type == VarType::String) m_s.~QString();
+            std::memcpy(&m_i, &o.m_i, sizeof m_i);
+        }
+        m_type = o.m_type;
+        return *this;
+    }
+    Variant& operator=(Variant&& o) noexcept {
+        if (this == &o) return *this;
+        if (o.m_type == VarType::String) {
+            if (m_type == VarType::String) m_s = std::move(o.m_s);
+            else new (&m_s) QString(std::move(o.m_s));
+        } else {
+            if (m_type == VarType::String) m_s.~QString();
+            std::memcpy(&m_i, &o.m_i, sizeof m_i);
+        }
+        m_type = o.m_type;
+        return *this;
+    }
+    ~Variant() {
+        if (m_type == VarType::String) m_s.~QString();
+    }
 
     static Variant null();
     static Variant empty() { return Variant(); }
@@ -100,8 +138,15 @@ public:
     bool sameAs(const Variant& other) const;
 
 private:
+    // The value: m_d for Single, Double, Decimal and Date; m_s for String;
+    // m_i for the other numbers and Boolean (Currency as ten-thousandths);
+    // none for Empty and Null.
     VarType m_type = VarType::Empty;
-    std::variant<std::monostate, double, std::int64_t, QString> m_v;
+    union {
+        std::int64_t m_i;
+        double m_d;
+        QString m_s;
+    };
 };
 
 namespace vb {

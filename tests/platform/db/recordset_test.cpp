@@ -690,4 +690,46 @@ TEST_F(RsDb, FieldNamesInAnyCaseFindTheSameFieldByEitherLookup) {
     EXPECT_THROW(rs->value(QLatin1String("nosuch")), VbError);
 }
 
+TEST_F(RsDb, NamesWrittenInTheTextFindTheirFieldsAsAnyOtherName) {
+    auto rs = openLeas("SELECT ID, NAME, ADA, ID AS \"AÑO\" FROM LEAS WHERE ID = 2");
+    EXPECT_EQ(rs->value("name").toString(), "Berryessa");
+    EXPECT_EQ(rs->value("[ADA]").toDouble(), 200.0);
+    EXPECT_EQ(rs->value("leas.id").toLong(), 2);
+    EXPECT_EQ(rs->value("AÑO").toLong(), 2);         // a UTF-8 name
+    EXPECT_EQ(rs->value("año").toLong(), 2);
+    char held[16] = "ADA";                             // a buffer longer than its name
+    EXPECT_EQ(rs->value(held).toDouble(), 200.0);
+    std::strcpy(held, "ID");
+    EXPECT_EQ(rs->value(held).toLong(), 2);
+    EXPECT_THROW(rs->value("nosuch"), VbError);
+    EXPECT_THROW(rs->setValue("nosuch", Variant(1)), VbError);
+    rs->setValue("ada", Variant(7.5));
+    EXPECT_EQ(rs->value(QStringLiteral("ADA")).toDouble(), 7.5);
+}
+
+TEST_F(RsDb, CancelUpdatePutsBackOnlyTheEditInProgress) {
+    auto rs = openLeas();
+    rs->setValue("ADA", Variant(11.0));               // a first edit, ended
+    rs->update();
+    rs->setValue("NAME", Variant("Alpine Union"));    // a second edit, given up
+    rs->setValue("ADA", Variant(12.0));
+    rs->setValue("ADA", Variant(13.0));
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->value("NAME").toString(), "alpine");
+    EXPECT_EQ(rs->value("ADA").toDouble(), 11.0);
+    EXPECT_EQ(rs->field("ADA").originalValue().toDouble(), 10.5);
+    EXPECT_EQ(rs->status(), RecordStatus::Modified);
+
+    rs->moveNext();                                   // an edit of an unchanged row, given up
+    rs->setValue("NAME", Variant("x"));
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->status(), RecordStatus::Unmodified);
+
+    // The batch writes the first edit alone.
+    rs->updateBatch();
+    EXPECT_EQ(conn.scalar("SELECT group_concat(ID || NAME || ADA, ',') FROM LEAS WHERE ID <= 2").toString(),
+              "1alpine11.0,2Berryessa200.0");
+    EXPECT_FALSE(rs->hasPendingChanges());
+}
+
 }  // namespace

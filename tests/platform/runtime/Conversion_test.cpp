@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace pd;
 
@@ -265,6 +266,42 @@ TEST(VariantIdentity, SameAsComparesTypeAndValue)
     EXPECT_TRUE(Variant("a").sameAs(Variant(QStringLiteral("a"))));
     EXPECT_TRUE(Variant(true).isNumeric());
     EXPECT_FALSE(Variant(QDate(2000, 1, 1)).isNumeric());
+}
+
+TEST(VariantIdentity, CopiesMovesAndAssignmentsKeepTypeAndValue)
+{
+    // Every kind of value assigned over every other: text over numbers and
+    // numbers over text included.
+    const Variant values[] = {Variant(), Variant::null(), Variant(true), Variant(std::int16_t(-7)), Variant(70000),
+                              Variant(2.5f), Variant(1e300), Variant(Currency{12345}), Variant(QDate(2001, 7, 1)),
+                              Variant(QStringLiteral("text")), Variant::byteValue(200), Variant::decimal(0.1),
+                              Variant(QString())};
+    for (const Variant& from : values) {
+        const Variant copy(from);
+        EXPECT_TRUE(copy.sameAs(from)) << int(from.type());
+        Variant held(copy);
+        const Variant moved(std::move(held));
+        EXPECT_TRUE(moved.sameAs(from)) << int(from.type());
+        for (const Variant& over : values) {
+            Variant a(over);
+            a = from;
+            EXPECT_TRUE(a.sameAs(from)) << int(over.type()) << " <- " << int(from.type());
+            Variant b(over);
+            Variant taken(from);
+            b = std::move(taken);
+            EXPECT_TRUE(b.sameAs(from)) << int(over.type()) << " <- " << int(from.type());
+            a = a;   // itself
+            EXPECT_TRUE(a.sameAs(from));
+        }
+    }
+    // A copied text is its own: changing the copy leaves the original.
+    Variant text(QStringLiteral("abc"));
+    Variant other = text;
+    other = Variant(QStringLiteral("xyz"));
+    EXPECT_EQ(text.toString(), "abc");
+    EXPECT_EQ(other.rawNumber(), 0.0);
+    EXPECT_EQ(Variant(Currency{12345}).rawNumber(), 1.2345);
+    EXPECT_EQ(Variant(std::int64_t(1) << 40).type(), VarType::Double);
 }
 
 TEST(Rounding, RoundFixInt)
