@@ -80,6 +80,9 @@ QStringList removePlainCopies(const QDir& exportFolder) {
     return removed;
 }
 
+// The walk reports its progress once for this many pairs.
+constexpr std::size_t kPairsPerProgress = 64;
+
 // One exported (program, LEA) pair, as the walk leaves it.
 struct Exported {
     std::int64_t formNo;
@@ -138,6 +141,9 @@ private:
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
     std::vector<FileInfoRow> fileInfo;
+
+    // The export time as the databases store it, converted once for every row.
+    const Variant storedTime = db::detail::storageForm(Variant(r.exportTime));
 
     std::int32_t year() const { return r.session.ReportYear; }
     std::int32_t period() const { return r.session.ReportPeriod; }
@@ -267,16 +273,32 @@ void Export::walk() {
         "CASE WHEN NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE < LAST_MODIFIED_DATE THEN 1 ELSE 0 END "
         "FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? "
         "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
+    // The LEAs' ids and the start of their log lines, read once for every program.
+    struct Lea {
+        std::int64_t county, district, school;
+        QString line;
+    };
+    std::vector<Lea> leas;
+    leas.reserve(r.leas.size());
+    for (const ExportLea& lea : r.leas)
+        leas.push_back({lea.county(), lea.district(), lea.school(),
+                        kTab + kTab + QStringLiteral("LEA: ") + lea.districtId});
+    const Variant y(year()), per(period());
     db::Transaction t(copy);
     Prepared statusQuery(copy, statusSql);
+    Prepared removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
+    std::size_t walked = 0;
     for (const ExportProgram& p : r.programs) {
         if (p.displayName != currentGroup)
             body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
-        for (const ExportLea& lea : r.leas) {
+        const std::int64_t formNo = p.formNo.toLongLong();
+        const bool selpaProgram = p.programType.toLongLong() == 5;
+        for (std::size_t i = 0; i < r.leas.size(); ++i) {
+            const ExportLea& lea = r.leas[i];
+            const Lea& ids = leas[i];
             if (!pairApplies(r, p, lea)) continue;
-            const SqlResult s = statusQuery.run({Variant(period()), Variant(year()), Variant(lea.county()),
-                                           Variant(lea.district()), Variant(lea.school()),
-                                           Variant(static_cast<std::int64_t>(p.formNo.toLongLong()))});
+            const SqlResult s = statusQuery.run({per, y, Variant(ids.county), Variant(ids.district), Variant(ids.school),
+                                                 Variant(formNo)});
             QString message;
             bool remove = false;
             if (s.empty()) {
@@ -290,7 +312,7 @@ void Export::walk() {
                     remove = true;
                 } else if (passes) {
                     message = QStringLiteral("-- Number of Records Exported = ") + row[1].toString();
-                    exported.push_back({p.formNo.toLongLong(), lea.county(), lea.district(), lea.school()});
+                    exported.push_back({formNo, ids.county, ids.district, ids.school});
                 } else if (row[1].isNull()) {
                     message = QStringLiteral("-- No Records to Export.");
                     remove = true;
@@ -302,30 +324,39 @@ void Export::walk() {
                     message = QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");
                     remove = true;
                 }
-                if (remove) copy.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"), {row[0]});
+                if (remove) removeStatus.run({row[0]});
             }
-            QString suffix;
-            if (lea.selpaRegion.size() == 4 && p.programType.toLongLong() == 5)
-                suffix = QStringLiteral("-") + lea.selpaRegion + kTab;
-            else if (lea.school() < 1)
-                suffix = kTab + kTab;
+            body += ids.line;
+            if (lea.selpaRegion.size() == 4 && selpaProgram)
+                body += QStringLiteral("-") + lea.selpaRegion + kTab;
+            else if (ids.school < 1)
+                body += kTab + kTab;
             else
-                suffix = QStringLiteral("-") + lea.schoolId + kTab;
-            body += kTab + kTab + QStringLiteral("LEA: ") + lea.districtId + suffix + message + kCrLf;
-            reportProgress();
+                body += QStringLiteral("-") + lea.schoolId + kTab;
+            body += message + kCrLf;
+            // Often enough to keep the window alive, not once for every pair.
+            if (++walked % kPairsPerProgress == 0) reportProgress();
         }
         currentGroup = p.displayName;
     }
     t.commit();
+    reportProgress();
 }
 
 void Export::pruneTables() {
+    // Each id once, in the order the walk first met it.
     std::vector<std::int64_t> forms, counties, districts, schools;
-    for (const Exported& e : exported) {
-        if (std::find(forms.begin(), forms.end(), e.formNo) == forms.end()) forms.push_back(e.formNo);
-        if (std::find(counties.begin(), counties.end(), e.county) == counties.end()) counties.push_back(e.county);
-        if (std::find(districts.begin(), districts.end(), e.district) == districts.end()) districts.push_back(e.district);
-        if (std::find(schools.begin(), schools.end(), e.school) == schools.end()) schools.push_back(e.school);
+    {
+        QSet<std::int64_t> seenForms, seenCounties, seenDistricts, seenSchools;
+        const auto once = [](QSet<std::int64_t>& seen, std::vector<std::int64_t>& ids, std::int64_t id) {
+            if (!seen.contains(id)) seen.insert(id), ids.push_back(id);
+        };
+        for (const Exported& e : exported) {
+            once(seenForms, forms, e.formNo);
+            once(seenCounties, counties, e.county);
+            once(seenDistricts, districts, e.district);
+            once(seenSchools, schools, e.school);
+        }
     }
     db::Params params;
     const SqlResult names = queryRows(
@@ -448,7 +479,7 @@ void Export::writeFileInformation() {
                          row[6].isNull() ? Variant(QString()) : row[6],
                          row[7].isNull() ? Variant(QString()) : row[7],
                          row[8].isNull() ? Variant(0) : row[8],
-                         Variant(r.exportTime),
+                         storedTime,
                          Variant(r.session.Username),
                          Variant(phone),
                          Variant(fax),
@@ -469,9 +500,13 @@ void Export::pruneProgramRows() {
     std::map<QString, std::vector<const FileInfoRow*>> groups;
     for (const FileInfoRow& row : fileInfo) groups[row[0].toString()].push_back(&row);
     db::Transaction t(copy);
-    copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                                "SCHOOL_ID)"));
-    copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID)"));
+    // The columns take the form tables' numeric affinity: an index on columns
+    // of another affinity cannot serve the comparisons below, and every row
+    // of a form table would then scan the whole list.
+    copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR NUMERIC, PERIOD_ID NUMERIC, COUNTY_ID NUMERIC, "
+                                "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
+    copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID, FISCAL_YEAR, "
+                                "PERIOD_ID)"));
     Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows VALUES (?,?,?,?,?)"));
     for (const auto& [name, rows] : groups) {
         requireProgramIdentifier(name, QStringLiteral("form table"));
@@ -610,11 +645,19 @@ void Export::writeContactRow() {
 }
 
 void Export::sealAndPlace() {
-    copy.execute(QStringLiteral("VACUUM"));
+    // The pruned copy is written compacted into a second plain file beside it
+    // (no page of a removed row goes with it), and that file is sealed.
+    const QString compactPath = tempDir->filePath(QStringLiteral("compact.db"));
+    {
+        QFile empty(compactPath);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw std::runtime_error(empty.errorString().toStdString());
+    }
+    copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compactPath)});
     copy.close();
     reportProgress();
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(sealingName(r.exportTime, result.fileName));
-    db::sealed::sealFile(copyPath, sealingPath, r.password, r.limits);
+    db::sealed::sealFile(compactPath, sealingPath, r.password, r.limits);
     reportProgress();
 }
 
@@ -633,7 +676,7 @@ void Export::commitToWorkingDatabase() {
                                                 "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
         Prepared insert(working, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
         for (const Exported& e : exported)
-            stamp.run({Variant(r.exportTime), Variant(e.formNo), Variant(year()), Variant(period()),
+            stamp.run({storedTime, Variant(e.formNo), Variant(year()), Variant(period()),
                              Variant(e.county), Variant(e.district), Variant(e.school)});
         for (const FileInfoRow& row : fileInfo) {
             remove.run({row[0], row[1], row[2], row[3], row[4], row[5]});

@@ -76,6 +76,9 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
     EXPECT_EQ(info.rows[0][4].toString(), "(800)555-0111 * ");
     EXPECT_EQ(info.rows[0][5].toString(), "(800)555-0118");
     EXPECT_EQ(info.rows[0][7].toString(), "");
+    // The file is written compacted: rows removed from the copy leave no free
+    // page behind.
+    EXPECT_EQ(fileCount("PRAGMA freelist_count"), 0);
     // The contact row of the logon's district, filled from the user's row.
     const SqlResult contact = queryRows(file, "SELECT SCHOOL_ID, CONTACT, PHONE FROM ImportContactInfo");
     ASSERT_EQ(contact.rows.size(), 1u);
