@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -90,6 +92,14 @@ struct Exported {
     std::int64_t district;
     std::int64_t school;
 };
+
+// Creates an empty file only this user may read or write; the database written
+// into it keeps those permissions.
+void createPrivateFile(const QString& path) {
+    QFile empty(path);
+    if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw std::runtime_error(empty.errorString().toStdString());
+}
 
 // Tables the file always keeps (upper case).
 const QSet<QString> kKeepTables{"TRUV_FORM_NOTES", "OVM_LEAS", "QTV_TRUV_FORMS", "IMPORTCONTACTINFO",
@@ -250,14 +260,14 @@ void Export::makeCopy() {
     tempDir = std::make_unique<QTemporaryDir>(QDir(exportFolder).filePath(QStringLiteral(".export-XXXXXX")));
     if (!tempDir->isValid()) throw std::runtime_error(tempDir->errorString().toStdString());
     copyPath = tempDir->filePath(QStringLiteral("copy.db"));
-    {
-        // VACUUM INTO writes into an empty file that exists, keeping its permissions.
-        QFile empty(copyPath);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw std::runtime_error(empty.errorString().toStdString());
-    }
-    working.execute(QStringLiteral("VACUUM INTO ?"), {Variant(copyPath)});
+    createPrivateFile(copyPath);
+    // The working database's pages as they stand, copied one for one; the
+    // copy is compacted when it is sealed.
     copy.open(copyPath);
+    sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", working.handle(), "main");
+    if (!backup) throw std::runtime_error(sqlite3_errmsg(copy.handle()));
+    sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(copy.handle()));
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     reportProgress();
@@ -648,11 +658,7 @@ void Export::sealAndPlace() {
     // The pruned copy is written compacted into a second plain file beside it
     // (no page of a removed row goes with it), and that file is sealed.
     const QString compactPath = tempDir->filePath(QStringLiteral("compact.db"));
-    {
-        QFile empty(compactPath);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw std::runtime_error(empty.errorString().toStdString());
-    }
+    createPrivateFile(compactPath);
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compactPath)});
     copy.close();
     reportProgress();

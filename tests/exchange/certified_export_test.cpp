@@ -344,10 +344,11 @@ TEST_F(CertifiedExportTest, ThePlainCopyIsTheOwnersOnlyAndTheFileIsNamedOnlyOnce
     const auto previous = setProgressSink([&](const QString&) {
         for (const QFileInfo& dir :
              QDir(exportDir()).entryInfoList({".export-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            const QFileInfo copy(QDir(dir.absoluteFilePath()).filePath("copy.db"));
-            if (!copy.exists()) continue;
-            ++copiesSeen;
-            if (copy.permissions() & othersAndGroup()) copyOpenToOthers = true;
+            // Every plain file the run writes there: the copy and its compacted form.
+            for (const QFileInfo& plain : QDir(dir.absoluteFilePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
+                ++copiesSeen;
+                if (plain.permissions() & othersAndGroup()) copyOpenToOthers = true;
+            }
         }
         if (QFileInfo::exists(root.file("Export/V2_05_2002_1_99_99201_Dec_16_2002_15_17_22")) &&
             count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",
