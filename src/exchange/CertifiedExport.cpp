@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <map>
 #include <stdexcept>
 
@@ -147,6 +148,7 @@ private:
     QString copyPath;
     QString sealingPath;    // the sealed file until the working database records it
     bool recorded = false;  // the working database records the export
+    std::future<void> sealing;   // the sealing of the compacted copy, while it runs
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
@@ -168,7 +170,9 @@ private:
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
     void writeContactRow();
-    void sealAndPlace();
+    void startSealing();
+    void finishSealing();
+    void abandonSealing();
     void commitToWorkingDatabase();
     void placeSealedFile();
     void cleanUp();
@@ -218,10 +222,11 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
         step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
         step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
-        step(QStringLiteral("Sealing the certified data file"), [&] { sealAndPlace(); });
+        step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
         step(QStringLiteral("Recording the export in the working database"), [&] { commitToWorkingDatabase(); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
     } catch (const StepFailure& f) {
+        abandonSealing();
         cleanUp();
         if (!recorded && !sealingPath.isEmpty()) QFile::remove(sealingPath);
         result.outcome = Outcome::Failed;
@@ -654,17 +659,32 @@ void Export::writeContactRow() {
     t.commit();
 }
 
-void Export::sealAndPlace() {
+void Export::startSealing() {
     // The pruned copy is written compacted into a second plain file beside it
-    // (no page of a removed row goes with it), and that file is sealed.
+    // (no page of a removed row goes with it), and that file is sealed on a
+    // thread of its own while the working database's record is prepared.
     const QString compactPath = tempDir->filePath(QStringLiteral("compact.db"));
     createPrivateFile(compactPath);
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compactPath)});
     copy.close();
     reportProgress();
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(sealingName(r.exportTime, result.fileName));
-    db::sealed::sealFile(compactPath, sealingPath, r.password, r.limits);
-    reportProgress();
+    sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, password = r.password,
+                                              limits = r.limits] {
+        db::sealed::sealFile(compactPath, sealingPath, password, limits);
+    });
+}
+
+void Export::finishSealing() {
+    if (sealing.valid()) sealing.get();
+}
+
+void Export::abandonSealing() {
+    try {
+        finishSealing();
+    } catch (...) {
+        // The export has already failed; the sealed file is removed either way.
+    }
 }
 
 void Export::placeSealedFile() {
@@ -688,10 +708,14 @@ void Export::commitToWorkingDatabase() {
             remove.run({row[0], row[1], row[2], row[3], row[4], row[5]});
             insert.run(row);
         }
+        // The working database records only a file that is sealed in full.
+        step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
+        reportProgress();
         t.commit();
         recorded = true;
     } catch (...) {
         // The file must not stand for an export the working database does not record.
+        abandonSealing();
         QFile::remove(sealingPath);
         throw;
     }

@@ -375,6 +375,19 @@ TEST_F(CertifiedExportTest, AnExportTheWorkingDatabaseRefusesToRecordLeavesNoFil
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
 }
 
+TEST_F(CertifiedExportTest, AFileThatCannotBeSealedIsNeitherLeftNorRecorded) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    auto request = districtRequest();
+    request.limits = {0, 0};   // below what the key derivation accepts
+    const long infoBefore = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO");
+    const CertifiedExportResult r = runCertifiedExport(request, working);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.message.contains("while sealing the certified data file")) << r.message.toStdString();
+    EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);
+}
+
 TEST_F(CertifiedExportTest, WhatKilledExportsLeftIsFinishedOrRemovedAtTheNextStart) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
