@@ -23,6 +23,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace pd::exchange {
@@ -474,35 +475,19 @@ void Export::writeFileInformation() {
     const QString phone = phoneDisplay(r.session.UserPhone);
     const QString fax = faxDisplay(r.session.UserFax);
     const QString email = r.session.UserEMail.trimmed().isEmpty() ? QString() : r.session.UserEMail;
-    const SqlResult rows = queryRows(
-        copy, QStringLiteral(
-                  "SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, "
-                  "l.SCHOOL_NAME, l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS s "
-                  "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
-                  "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
-                  "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"));
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-    Prepared insert(copy, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (const auto& row : rows.rows) {
-        FileInfoRow info{row[0],
-                         row[1],
-                         row[2],
-                         row[3],
-                         row[4],
-                         row[5],
-                         row[6].isNull() ? Variant(QString()) : row[6],
-                         row[7].isNull() ? Variant(QString()) : row[7],
-                         row[8].isNull() ? Variant(0) : row[8],
-                         storedTime,
-                         Variant(r.session.Username),
-                         Variant(phone),
-                         Variant(fax),
-                         Variant(email),
-                         Variant(QString())};
-        insert.run(info);
-        fileInfo.push_back(std::move(info));
-    }
+    // One row for each status row left, in the order of the status rows; the
+    // rows are then read back for the working database's record.
+    copy.execute(QStringLiteral(
+                     "INSERT INTO EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+                     "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
+                     "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
+                     "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+                     "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
+                     "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"),
+                 {storedTime, Variant(r.session.Username), Variant(phone), Variant(fax), Variant(email)});
+    fileInfo = queryRows(copy, QStringLiteral("SELECT * FROM EXPORT_FILE_INFO ORDER BY rowid")).rows;
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
     t.commit();
@@ -512,8 +497,8 @@ void Export::writeFileInformation() {
 void Export::pruneProgramRows() {
     // The export file information rows, by form group: each group's table keeps
     // the rows of its LEAs for their year and period.
-    std::map<QString, std::vector<const FileInfoRow*>> groups;
-    for (const FileInfoRow& row : fileInfo) groups[row[0].toString()].push_back(&row);
+    std::set<QString> groups;
+    for (const FileInfoRow& row : fileInfo) groups.insert(row[0].toString());
     db::Transaction t(copy);
     // The columns take the form tables' numeric affinity: an index on columns
     // of another affinity cannot serve the comparisons below, and every row
@@ -522,14 +507,17 @@ void Export::pruneProgramRows() {
                                 "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
     copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID, FISCAL_YEAR, "
                                 "PERIOD_ID)"));
-    Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows VALUES (?,?,?,?,?)"));
-    for (const auto& [name, rows] : groups) {
+    // The copy's export file information holds just these rows until the
+    // re-keying below.
+    Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                       "SCHOOL_DISTRICT_ID, CASE WHEN ?1 THEN SCHOOL_ID END FROM EXPORT_FILE_INFO "
+                                       "WHERE FORM_GROUP_NAME = ?2 AND FORM_GROUP_NAME = ?2 COLLATE BINARY"));
+    for (const QString& name : groups) {
         requireProgramIdentifier(name, QStringLiteral("form table"));
         const QString upper = name.toUpper();
         const bool schoolPart = !kDistrictWide.contains(upper);
         copy.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
-        for (const FileInfoRow* row : rows)
-            keep.run({(*row)[1], (*row)[2], (*row)[3], (*row)[4], schoolPart ? (*row)[5] : Variant::null()});
+        keep.run({Variant(schoolPart ? 1 : 0), Variant(name)});
         const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {
             if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
             const QString t = db::detail::quoteIdent(table);

@@ -76,6 +76,10 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
     EXPECT_EQ(info.rows[0][4].toString(), "(800)555-0111 * ");
     EXPECT_EQ(info.rows[0][5].toString(), "(800)555-0118");
     EXPECT_EQ(info.rows[0][7].toString(), "");
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_NAME IS NOT NULL AND "
+                        "SCHOOL_DISTRICT_NAME IS NOT NULL AND IMPORTED = ''"),
+              1)
+        << "names the LEA list lacks and the import mark are written as empty texts";
     // The file is written compacted: rows removed from the copy leave no free
     // page behind.
     EXPECT_EQ(fileCount("PRAGMA freelist_count"), 0);
