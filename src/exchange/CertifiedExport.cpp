@@ -103,6 +103,32 @@ void createPrivateFile(const QString& path) {
         throw std::runtime_error(empty.errorString().toStdString());
 }
 
+// The page cache of the copy, and of the working database while the export is
+// recorded, in KiB: enough to hold every page an export of a large county
+// changes.
+constexpr int kRecordCacheKiB = 65536;
+
+// Sets a connection's page cache for the object's lifetime.
+class CacheSize {
+public:
+    CacheSize(db::Connection& c, int kib) : c(c), before(c.scalar(QStringLiteral("PRAGMA cache_size")).toLong()) {
+        c.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+    }
+    ~CacheSize() {
+        try {
+            c.execute(QStringLiteral("PRAGMA cache_size = %1").arg(before));
+        } catch (...) {
+            // The cache keeps the larger size; nothing else changes.
+        }
+    }
+    CacheSize(const CacheSize&) = delete;
+    CacheSize& operator=(const CacheSize&) = delete;
+
+private:
+    db::Connection& c;
+    const std::int32_t before;
+};
+
 // Tables the file always keeps (upper case).
 const QSet<QString> kKeepTables{"TRUV_FORM_NOTES", "OVM_LEAS", "QTV_TRUV_FORMS", "IMPORTCONTACTINFO",
                                 "TRUVLEANOTES", "EXPORT_FILE_INFO", "LEA_FORMS_STATUS"};
@@ -276,6 +302,7 @@ void Export::makeCopy() {
     if (sqlite3_backup_finish(backup) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(copy.handle()));
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
     reportProgress();
 }
 
@@ -681,6 +708,9 @@ void Export::placeSealedFile() {
 
 void Export::commitToWorkingDatabase() {
     try {
+        // The record's pages stay in memory until the commit: with the usual
+        // cache they would be spilled to the journal midway and read again.
+        const CacheSize roomy(working, kRecordCacheKiB);
         db::Transaction t(working);
         Prepared stamp(working, QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FORM_NO = ? AND "
                                                "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
