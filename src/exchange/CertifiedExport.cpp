@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,11 @@ struct Exported {
     std::int64_t district;
     std::int64_t school;
 };
+
+// A whole number read by queryRows (Long, or Double past 32 bits).
+std::int64_t wholeNumber(const Variant& v) {
+    return v.type() == VarType::Long ? v.toLong() : static_cast<std::int64_t>(v.toDouble());
+}
 
 // Creates an empty file only this user may read or write; the database written
 // into it keeps those permissions.
@@ -309,13 +315,17 @@ void Export::makeCopy() {
 void Export::walk() {
     QString currentGroup = r.programs.front().displayName;
     body = QStringLiteral("Export Group: ") + currentGroup + kCrLf;
+    // The status rows of the LEAs' districts for the year and period, read one
+    // district at a time (rowid, NUM_RECORD, PY_FORMS_CORRECTED, passes,
+    // changed after its check), by form and LEA. A form or school id stored as
+    // anything but a whole number matches no pair.
     const QString statusSql = QStringLiteral(
         "SELECT rowid, NUM_RECORD, PY_FORMS_CORRECTED, "
         "CASE WHEN NUM_RECORD > 0 AND NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE >= LAST_MODIFIED_DATE "
         "AND LAST_MODIFIED_DATE IS NOT NULL THEN 1 ELSE 0 END, "
-        "CASE WHEN NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE < LAST_MODIFIED_DATE THEN 1 ELSE 0 END "
-        "FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? "
-        "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
+        "CASE WHEN NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE < LAST_MODIFIED_DATE THEN 1 ELSE 0 END, FORM_NO, SCHOOL_ID "
+        "FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+        "AND typeof(FORM_NO) = 'integer' AND typeof(SCHOOL_ID) = 'integer'");
     // The LEAs' ids and the start of their log lines, read once for every program.
     struct Lea {
         std::int64_t county, district, school;
@@ -328,7 +338,18 @@ void Export::walk() {
                         kTab + kTab + QStringLiteral("LEA: ") + lea.districtId});
     const Variant y(year()), per(period());
     db::Transaction t(copy);
-    Prepared statusQuery(copy, statusSql);
+    std::map<std::array<std::int64_t, 4>, std::vector<Variant>> statusRows;   // form, county, district, school
+    {
+        Prepared statusQuery(copy, statusSql);
+        std::set<std::pair<std::int64_t, std::int64_t>> districts;
+        for (const Lea& lea : leas) {
+            if (!districts.insert({lea.county, lea.district}).second) continue;
+            for (auto& row : statusQuery.run({y, per, Variant(lea.county), Variant(lea.district)}).rows) {
+                const std::array<std::int64_t, 4> key{wholeNumber(row[5]), lea.county, lea.district, wholeNumber(row[6])};
+                statusRows.emplace(key, std::move(row));
+            }
+        }
+    }
     Prepared removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
     std::size_t walked = 0;
     for (const ExportProgram& p : r.programs) {
@@ -340,14 +361,13 @@ void Export::walk() {
             const ExportLea& lea = r.leas[i];
             const Lea& ids = leas[i];
             if (!pairApplies(r, p, lea)) continue;
-            const SqlResult s = statusQuery.run({per, y, Variant(ids.county), Variant(ids.district), Variant(ids.school),
-                                                 Variant(formNo)});
+            const auto status = statusRows.find({formNo, ids.county, ids.district, ids.school});
             QString message;
             bool remove = false;
-            if (s.empty()) {
+            if (status == statusRows.end()) {
                 message = QStringLiteral("-- No Records to Export.");
             } else {
-                const auto& row = s.rows.front();
+                const auto& row = status->second;
                 const bool passes = row[3].toLong() == 1;
                 const bool noCorrection = !row[2].isNull() && row[2].toString() == QStringLiteral("No");
                 if (passes && r.bCorrections && noCorrection) {
@@ -367,7 +387,10 @@ void Export::walk() {
                     message = QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");
                     remove = true;
                 }
-                if (remove) removeStatus.run({row[0]});
+                if (remove) {
+                    removeStatus.run({row[0]});
+                    statusRows.erase(status);
+                }
             }
             body += ids.line;
             if (lea.selpaRegion.size() == 4 && selpaProgram)
