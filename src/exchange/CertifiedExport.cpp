@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
@@ -101,6 +102,75 @@ std::int64_t wholeNumber(const Variant& v) {
     return v.type() == VarType::Long ? v.toLong() : static_cast<std::int64_t>(v.toDouble());
 }
 
+// The row of EXPORT_FILE_INFO the export writes, in column order.
+using FileInfoRow = std::vector<Variant>;
+
+// Inserts rows of the given width into a table, many rows to a statement.
+void fillTable(db::Connection& c, const QString& table, int width, const std::vector<const db::Params*>& rows) {
+    constexpr std::size_t kRowsPerStatement = 64;
+    const auto insertFor = [&](std::size_t n) {
+        QStringList marks;
+        for (int i = 0; i < width; ++i) marks << QStringLiteral("?");
+        const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        QStringList values;
+        for (std::size_t i = 0; i < n; ++i) values << row;
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES ") + values.join(QLatin1Char(','));
+    };
+    std::unique_ptr<Prepared> full;
+    db::Params params;
+    for (std::size_t at = 0; at < rows.size(); at += kRowsPerStatement) {
+        const std::size_t n = std::min(kRowsPerStatement, rows.size() - at);
+        params.clear();
+        for (std::size_t i = at; i < at + n; ++i) params.insert(params.end(), rows[i]->begin(), rows[i]->end());
+        if (n == kRowsPerStatement) {
+            if (!full) full = std::make_unique<Prepared>(c, insertFor(n));
+            full->run(params);
+        } else {
+            c.execute(insertFor(n), params);
+        }
+    }
+}
+
+// The export file information rows the working database keeps, each in place
+// of the rows of its form group and LEA: of rows of the same form group (its
+// name compared as the column compares it, ASCII letters in any case) and
+// LEA, the last. A row with a key value of Null replaces nothing and is kept.
+std::vector<const db::Params*> lastOfEachKey(const std::vector<FileInfoRow>& rows) {
+    QHash<QString, std::int64_t> groupOf;     // a name as written -> its group
+    QHash<QString, std::int64_t> groupOfKey;  // a name with ASCII letters in upper case -> its group
+    std::set<std::array<std::int64_t, 6>> seen;
+    std::set<QStringList> seenOther;          // keys holding other than whole numbers
+    std::vector<bool> keep(rows.size(), true);
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const FileInfoRow& row = rows[i];
+        if (std::any_of(row.begin(), row.begin() + 6, [](const Variant& v) { return v.isNull(); })) continue;
+        const QString name = row[0].toString();
+        auto group = groupOf.constFind(name);
+        if (group == groupOf.cend()) {
+            QString upper = name;
+            for (QChar& ch : upper)
+                if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ch = QChar(ch.unicode() - 'a' + 'A');
+            auto id = groupOfKey.constFind(upper);
+            if (id == groupOfKey.cend()) id = groupOfKey.insert(upper, groupOfKey.size());
+            group = groupOf.insert(name, *id);
+        }
+        if (std::all_of(row.begin() + 1, row.begin() + 6, [](const Variant& v) { return v.type() == VarType::Long; })) {
+            keep[i] = seen.insert({*group, row[1].toLong(), row[2].toLong(), row[3].toLong(), row[4].toLong(),
+                                   row[5].toLong()})
+                          .second;
+        } else {
+            QStringList key{QString::number(*group)};
+            for (int c = 1; c <= 5; ++c) key << row[c].toString();
+            keep[i] = seenOther.insert(key).second;
+        }
+    }
+    std::vector<const db::Params*> kept;
+    kept.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (keep[i]) kept.push_back(&rows[i]);
+    return kept;
+}
+
 // Creates an empty file only this user may read or write; the database written
 // into it keeps those permissions.
 void createPrivateFile(const QString& path) {
@@ -165,8 +235,6 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
     return names;
 }
 
-// The row of EXPORT_FILE_INFO the export writes, in column order.
-using FileInfoRow = std::vector<Variant>;
 
 class Export {
 public:
@@ -735,20 +803,40 @@ void Export::commitToWorkingDatabase() {
         // cache they would be spilled to the journal midway and read again.
         const CacheSize roomy(working, kRecordCacheKiB);
         db::Transaction t(working);
-        Prepared stamp(working, QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FORM_NO = ? AND "
-                                               "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                               "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
-        Prepared remove(working, QStringLiteral("DELETE FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = ? AND "
-                                                "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
-        Prepared insert(working, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        // The pairs to stamp and the export file information rows go to tables
+        // of the connection's own temporary schema, many rows to a statement,
+        // and the working database takes each kind in one statement. The
+        // tables have no column types: their values are compared and stored
+        // as the working database's columns take them.
+        working.execute(QStringLiteral("CREATE TEMP TABLE export_stamps (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"));
+        working.execute(QStringLiteral(
+            "CREATE TEMP TABLE export_record (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, SCHOOL_NAME, SCHOOL_DISTRICT_NAME, CERTIFICATE, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL, "
+            "IMPORTED)"));
+        std::vector<db::Params> stamps;
+        stamps.reserve(exported.size());
         for (const Exported& e : exported)
-            stamp.run({storedTime, Variant(e.formNo), Variant(year()), Variant(period()),
-                             Variant(e.county), Variant(e.district), Variant(e.school)});
-        for (const FileInfoRow& row : fileInfo) {
-            remove.run({row[0], row[1], row[2], row[3], row[4], row[5]});
-            insert.run(row);
-        }
+            stamps.push_back({Variant(e.formNo), Variant(e.county), Variant(e.district), Variant(e.school)});
+        std::vector<const db::Params*> stampRows;
+        stampRows.reserve(stamps.size());
+        for (const db::Params& row : stamps) stampRows.push_back(&row);
+        fillTable(working, QStringLiteral("temp.export_stamps"), 4, stampRows);
+        fillTable(working, QStringLiteral("temp.export_record"), 15, lastOfEachKey(fileInfo));
+        working.execute(QStringLiteral(
+                            "UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE rowid IN (SELECT s.rowid FROM "
+                            "temp.export_stamps x CROSS JOIN LEA_FORMS_STATUS s ON s.FORM_NO = x.FORM_NO AND "
+                            "s.FISCAL_YEAR = ? AND s.PERIOD_ID = ? AND s.COUNTY_ID = x.COUNTY_ID AND "
+                            "s.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = x.SCHOOL_ID)"),
+                        {storedTime, Variant(year()), Variant(period())});
+        // Each row replaces the working database's rows of its form group and LEA.
+        working.execute(QStringLiteral(
+            "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT e.rowid FROM temp.export_record x CROSS JOIN "
+            "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
+            "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
+            "AND e.SCHOOL_ID = x.SCHOOL_ID)"));
+        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM temp.export_record ORDER BY rowid"));
+        working.execute(QStringLiteral("DROP TABLE temp.export_stamps"));
+        working.execute(QStringLiteral("DROP TABLE temp.export_record"));
         // The working database records only a file that is sealed in full.
         step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
         reportProgress();

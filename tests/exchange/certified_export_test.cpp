@@ -125,6 +125,28 @@ TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 1);
 }
 
+TEST_F(CertifiedExportTest, TheWorkingDatabaseKeepsOneExportRowForEachFormGroupAndLea) {
+    // A second form whose group name differs only in letter case: its row
+    // replaces the first form's in the working database, while the file
+    // carries both.
+    working.execute("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, FORM_DISPLAY_NAME) VALUES (921, 'att_sd', 'Again')");
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    status(99201, 0, 4, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 921);
+    auto r = districtRequest();
+    r.programs = {attSd(), {"Again", "921", "att_sd", "No", "3"}};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_EQ(res.exportedPairs, 2);
+    const SqlResult kept = queryRows(working, "SELECT FORM_GROUP_NAME FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201");
+    ASSERT_EQ(kept.rows.size(), 1u);
+    EXPECT_EQ(kept.rows[0][0].toString(), "att_sd");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 99201 AND LAST_EXPORT_DATE = ?",
+                    {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))}),
+              2);
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 2);
+}
+
 TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
     status(99201, 0, 0, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
