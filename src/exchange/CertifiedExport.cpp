@@ -11,15 +11,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace pd::exchange {
@@ -80,12 +86,123 @@ QStringList removePlainCopies(const QDir& exportFolder) {
     return removed;
 }
 
+// The walk reports its progress once for this many pairs.
+constexpr std::size_t kPairsPerProgress = 64;
+
 // One exported (program, LEA) pair, as the walk leaves it.
 struct Exported {
     std::int64_t formNo;
     std::int64_t county;
     std::int64_t district;
     std::int64_t school;
+};
+
+// A whole number read by queryRows (Long, or Double past 32 bits).
+std::int64_t wholeNumber(const Variant& v) {
+    return v.type() == VarType::Long ? v.toLong() : static_cast<std::int64_t>(v.toDouble());
+}
+
+// The row of EXPORT_FILE_INFO the export writes, in column order.
+using FileInfoRow = std::vector<Variant>;
+
+// Inserts rows of the given width into a table, many rows to a statement.
+void fillTable(db::Connection& c, const QString& table, int width, const std::vector<const db::Params*>& rows) {
+    constexpr std::size_t kRowsPerStatement = 64;
+    const auto insertFor = [&](std::size_t n) {
+        QStringList marks;
+        for (int i = 0; i < width; ++i) marks << QStringLiteral("?");
+        const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        QStringList values;
+        for (std::size_t i = 0; i < n; ++i) values << row;
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES ") + values.join(QLatin1Char(','));
+    };
+    std::unique_ptr<Prepared> full;
+    db::Params params;
+    for (std::size_t at = 0; at < rows.size(); at += kRowsPerStatement) {
+        const std::size_t n = std::min(kRowsPerStatement, rows.size() - at);
+        params.clear();
+        for (std::size_t i = at; i < at + n; ++i) params.insert(params.end(), rows[i]->begin(), rows[i]->end());
+        if (n == kRowsPerStatement) {
+            if (!full) full = std::make_unique<Prepared>(c, insertFor(n));
+            full->run(params);
+        } else {
+            c.execute(insertFor(n), params);
+        }
+    }
+}
+
+// The export file information rows the working database keeps, each in place
+// of the rows of its form group and LEA: of rows of the same form group (its
+// name compared as the column compares it, ASCII letters in any case) and
+// LEA, the last. A row with a key value of Null replaces nothing and is kept.
+std::vector<const db::Params*> lastOfEachKey(const std::vector<FileInfoRow>& rows) {
+    QHash<QString, std::int64_t> groupOf;     // a name as written -> its group
+    QHash<QString, std::int64_t> groupOfKey;  // a name with ASCII letters in upper case -> its group
+    std::set<std::array<std::int64_t, 6>> seen;
+    std::set<QStringList> seenOther;          // keys holding other than whole numbers
+    std::vector<bool> keep(rows.size(), true);
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const FileInfoRow& row = rows[i];
+        if (std::any_of(row.begin(), row.begin() + 6, [](const Variant& v) { return v.isNull(); })) continue;
+        const QString name = row[0].toString();
+        auto group = groupOf.constFind(name);
+        if (group == groupOf.cend()) {
+            QString upper = name;
+            for (QChar& ch : upper)
+                if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ch = QChar(ch.unicode() - 'a' + 'A');
+            auto id = groupOfKey.constFind(upper);
+            if (id == groupOfKey.cend()) id = groupOfKey.insert(upper, groupOfKey.size());
+            group = groupOf.insert(name, *id);
+        }
+        if (std::all_of(row.begin() + 1, row.begin() + 6, [](const Variant& v) { return v.type() == VarType::Long; })) {
+            keep[i] = seen.insert({*group, row[1].toLong(), row[2].toLong(), row[3].toLong(), row[4].toLong(),
+                                   row[5].toLong()})
+                          .second;
+        } else {
+            QStringList key{QString::number(*group)};
+            for (int c = 1; c <= 5; ++c) key << row[c].toString();
+            keep[i] = seenOther.insert(key).second;
+        }
+    }
+    std::vector<const db::Params*> kept;
+    kept.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (keep[i]) kept.push_back(&rows[i]);
+    return kept;
+}
+
+// Creates an empty file only this user may read or write; the database written
+// into it keeps those permissions.
+void createPrivateFile(const QString& path) {
+    QFile empty(path);
+    if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw std::runtime_error(empty.errorString().toStdString());
+}
+
+// The page cache of the copy, and of the working database while the export is
+// recorded, in KiB: enough to hold every page an export of a large county
+// changes.
+constexpr int kRecordCacheKiB = 65536;
+
+// Sets a connection's page cache for the object's lifetime.
+class CacheSize {
+public:
+    CacheSize(db::Connection& c, int kib) : c(c), before(c.scalar(QStringLiteral("PRAGMA cache_size")).toLong()) {
+        c.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+    }
+    ~CacheSize() {
+        try {
+            c.execute(QStringLiteral("PRAGMA cache_size = %1").arg(before));
+        } catch (...) {
+            // The cache keeps the larger size; nothing else changes.
+        }
+    }
+    CacheSize(const CacheSize&) = delete;
+    CacheSize& operator=(const CacheSize&) = delete;
+
+private:
+    db::Connection& c;
+    const std::int32_t before;
 };
 
 // Tables the file always keeps (upper case).
@@ -118,8 +235,6 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
     return names;
 }
 
-// The row of EXPORT_FILE_INFO the export writes, in column order.
-using FileInfoRow = std::vector<Variant>;
 
 class Export {
 public:
@@ -134,10 +249,14 @@ private:
     QString copyPath;
     QString sealingPath;    // the sealed file until the working database records it
     bool recorded = false;  // the working database records the export
+    std::future<void> sealing;   // the sealing of the compacted copy, while it runs
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
     std::vector<FileInfoRow> fileInfo;
+
+    // The export time as the databases store it, converted once for every row.
+    const Variant storedTime = db::detail::storageForm(Variant(r.exportTime));
 
     std::int32_t year() const { return r.session.ReportYear; }
     std::int32_t period() const { return r.session.ReportPeriod; }
@@ -152,7 +271,9 @@ private:
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
     void writeContactRow();
-    void sealAndPlace();
+    void startSealing();
+    void finishSealing();
+    void abandonSealing();
     void commitToWorkingDatabase();
     void placeSealedFile();
     void cleanUp();
@@ -202,10 +323,11 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
         step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
         step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
-        step(QStringLiteral("Sealing the certified data file"), [&] { sealAndPlace(); });
+        step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
         step(QStringLiteral("Recording the export in the working database"), [&] { commitToWorkingDatabase(); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
     } catch (const StepFailure& f) {
+        abandonSealing();
         cleanUp();
         if (!recorded && !sealingPath.isEmpty()) QFile::remove(sealingPath);
         result.outcome = Outcome::Failed;
@@ -244,45 +366,76 @@ void Export::makeCopy() {
     tempDir = std::make_unique<QTemporaryDir>(QDir(exportFolder).filePath(QStringLiteral(".export-XXXXXX")));
     if (!tempDir->isValid()) throw std::runtime_error(tempDir->errorString().toStdString());
     copyPath = tempDir->filePath(QStringLiteral("copy.db"));
-    {
-        // VACUUM INTO writes into an empty file that exists, keeping its permissions.
-        QFile empty(copyPath);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw std::runtime_error(empty.errorString().toStdString());
-    }
-    working.execute(QStringLiteral("VACUUM INTO ?"), {Variant(copyPath)});
+    createPrivateFile(copyPath);
+    // The working database's pages as they stand, copied one for one; the
+    // copy is compacted when it is sealed.
     copy.open(copyPath);
+    sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", working.handle(), "main");
+    if (!backup) throw std::runtime_error(sqlite3_errmsg(copy.handle()));
+    sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(copy.handle()));
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
     reportProgress();
 }
 
 void Export::walk() {
     QString currentGroup = r.programs.front().displayName;
     body = QStringLiteral("Export Group: ") + currentGroup + kCrLf;
+    // The status rows of the LEAs' districts for the year and period, read one
+    // district at a time (rowid, NUM_RECORD, PY_FORMS_CORRECTED, passes,
+    // changed after its check), by form and LEA. A form or school id stored as
+    // anything but a whole number matches no pair.
     const QString statusSql = QStringLiteral(
         "SELECT rowid, NUM_RECORD, PY_FORMS_CORRECTED, "
         "CASE WHEN NUM_RECORD > 0 AND NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE >= LAST_MODIFIED_DATE "
         "AND LAST_MODIFIED_DATE IS NOT NULL THEN 1 ELSE 0 END, "
-        "CASE WHEN NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE < LAST_MODIFIED_DATE THEN 1 ELSE 0 END "
-        "FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? "
-        "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
+        "CASE WHEN NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE < LAST_MODIFIED_DATE THEN 1 ELSE 0 END, FORM_NO, SCHOOL_ID "
+        "FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+        "AND typeof(FORM_NO) = 'integer' AND typeof(SCHOOL_ID) = 'integer'");
+    // The LEAs' ids and the start of their log lines, read once for every program.
+    struct Lea {
+        std::int64_t county, district, school;
+        QString line;
+    };
+    std::vector<Lea> leas;
+    leas.reserve(r.leas.size());
+    for (const ExportLea& lea : r.leas)
+        leas.push_back({lea.county(), lea.district(), lea.school(),
+                        kTab + kTab + QStringLiteral("LEA: ") + lea.districtId});
+    const Variant y(year()), per(period());
     db::Transaction t(copy);
-    Prepared statusQuery(copy, statusSql);
+    std::map<std::array<std::int64_t, 4>, std::vector<Variant>> statusRows;   // form, county, district, school
+    {
+        Prepared statusQuery(copy, statusSql);
+        std::set<std::pair<std::int64_t, std::int64_t>> districts;
+        for (const Lea& lea : leas) {
+            if (!districts.insert({lea.county, lea.district}).second) continue;
+            for (auto& row : statusQuery.run({y, per, Variant(lea.county), Variant(lea.district)}).rows) {
+                const std::array<std::int64_t, 4> key{wholeNumber(row[5]), lea.county, lea.district, wholeNumber(row[6])};
+                statusRows.emplace(key, std::move(row));
+            }
+        }
+    }
+    Prepared removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
+    std::size_t walked = 0;
     for (const ExportProgram& p : r.programs) {
         if (p.displayName != currentGroup)
             body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
-        for (const ExportLea& lea : r.leas) {
+        const std::int64_t formNo = p.formNo.toLongLong();
+        const bool selpaProgram = p.programType.toLongLong() == 5;
+        for (std::size_t i = 0; i < r.leas.size(); ++i) {
+            const ExportLea& lea = r.leas[i];
+            const Lea& ids = leas[i];
             if (!pairApplies(r, p, lea)) continue;
-            const SqlResult s = statusQuery.run({Variant(period()), Variant(year()), Variant(lea.county()),
-                                           Variant(lea.district()), Variant(lea.school()),
-                                           Variant(static_cast<std::int64_t>(p.formNo.toLongLong()))});
+            const auto status = statusRows.find({formNo, ids.county, ids.district, ids.school});
             QString message;
             bool remove = false;
-            if (s.empty()) {
+            if (status == statusRows.end()) {
                 message = QStringLiteral("-- No Records to Export.");
             } else {
-                const auto& row = s.rows.front();
+                const auto& row = status->second;
                 const bool passes = row[3].toLong() == 1;
                 const bool noCorrection = !row[2].isNull() && row[2].toString() == QStringLiteral("No");
                 if (passes && r.bCorrections && noCorrection) {
@@ -290,7 +443,7 @@ void Export::walk() {
                     remove = true;
                 } else if (passes) {
                     message = QStringLiteral("-- Number of Records Exported = ") + row[1].toString();
-                    exported.push_back({p.formNo.toLongLong(), lea.county(), lea.district(), lea.school()});
+                    exported.push_back({formNo, ids.county, ids.district, ids.school});
                 } else if (row[1].isNull()) {
                     message = QStringLiteral("-- No Records to Export.");
                     remove = true;
@@ -302,30 +455,42 @@ void Export::walk() {
                     message = QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");
                     remove = true;
                 }
-                if (remove) copy.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"), {row[0]});
+                if (remove) {
+                    removeStatus.run({row[0]});
+                    statusRows.erase(status);
+                }
             }
-            QString suffix;
-            if (lea.selpaRegion.size() == 4 && p.programType.toLongLong() == 5)
-                suffix = QStringLiteral("-") + lea.selpaRegion + kTab;
-            else if (lea.school() < 1)
-                suffix = kTab + kTab;
+            body += ids.line;
+            if (lea.selpaRegion.size() == 4 && selpaProgram)
+                body += QStringLiteral("-") + lea.selpaRegion + kTab;
+            else if (ids.school < 1)
+                body += kTab + kTab;
             else
-                suffix = QStringLiteral("-") + lea.schoolId + kTab;
-            body += kTab + kTab + QStringLiteral("LEA: ") + lea.districtId + suffix + message + kCrLf;
-            reportProgress();
+                body += QStringLiteral("-") + lea.schoolId + kTab;
+            body += message + kCrLf;
+            // Often enough to keep the window alive, not once for every pair.
+            if (++walked % kPairsPerProgress == 0) reportProgress();
         }
         currentGroup = p.displayName;
     }
     t.commit();
+    reportProgress();
 }
 
 void Export::pruneTables() {
+    // Each id once, in the order the walk first met it.
     std::vector<std::int64_t> forms, counties, districts, schools;
-    for (const Exported& e : exported) {
-        if (std::find(forms.begin(), forms.end(), e.formNo) == forms.end()) forms.push_back(e.formNo);
-        if (std::find(counties.begin(), counties.end(), e.county) == counties.end()) counties.push_back(e.county);
-        if (std::find(districts.begin(), districts.end(), e.district) == districts.end()) districts.push_back(e.district);
-        if (std::find(schools.begin(), schools.end(), e.school) == schools.end()) schools.push_back(e.school);
+    {
+        QSet<std::int64_t> seenForms, seenCounties, seenDistricts, seenSchools;
+        const auto once = [](QSet<std::int64_t>& seen, std::vector<std::int64_t>& ids, std::int64_t id) {
+            if (!seen.contains(id)) seen.insert(id), ids.push_back(id);
+        };
+        for (const Exported& e : exported) {
+            once(seenForms, forms, e.formNo);
+            once(seenCounties, counties, e.county);
+            once(seenDistricts, districts, e.district);
+            once(seenSchools, schools, e.school);
+        }
     }
     db::Params params;
     const SqlResult names = queryRows(
@@ -428,35 +593,19 @@ void Export::writeFileInformation() {
     const QString phone = phoneDisplay(r.session.UserPhone);
     const QString fax = faxDisplay(r.session.UserFax);
     const QString email = r.session.UserEMail.trimmed().isEmpty() ? QString() : r.session.UserEMail;
-    const SqlResult rows = queryRows(
-        copy, QStringLiteral(
-                  "SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, "
-                  "l.SCHOOL_NAME, l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS s "
-                  "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
-                  "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
-                  "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"));
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-    Prepared insert(copy, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (const auto& row : rows.rows) {
-        FileInfoRow info{row[0],
-                         row[1],
-                         row[2],
-                         row[3],
-                         row[4],
-                         row[5],
-                         row[6].isNull() ? Variant(QString()) : row[6],
-                         row[7].isNull() ? Variant(QString()) : row[7],
-                         row[8].isNull() ? Variant(0) : row[8],
-                         Variant(r.exportTime),
-                         Variant(r.session.Username),
-                         Variant(phone),
-                         Variant(fax),
-                         Variant(email),
-                         Variant(QString())};
-        insert.run(info);
-        fileInfo.push_back(std::move(info));
-    }
+    // One row for each status row left, in the order of the status rows; the
+    // rows are then read back for the working database's record.
+    copy.execute(QStringLiteral(
+                     "INSERT INTO EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+                     "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
+                     "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
+                     "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+                     "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
+                     "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"),
+                 {storedTime, Variant(r.session.Username), Variant(phone), Variant(fax), Variant(email)});
+    fileInfo = queryRows(copy, QStringLiteral("SELECT * FROM EXPORT_FILE_INFO ORDER BY rowid")).rows;
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
     t.commit();
@@ -466,20 +615,27 @@ void Export::writeFileInformation() {
 void Export::pruneProgramRows() {
     // The export file information rows, by form group: each group's table keeps
     // the rows of its LEAs for their year and period.
-    std::map<QString, std::vector<const FileInfoRow*>> groups;
-    for (const FileInfoRow& row : fileInfo) groups[row[0].toString()].push_back(&row);
+    std::set<QString> groups;
+    for (const FileInfoRow& row : fileInfo) groups.insert(row[0].toString());
     db::Transaction t(copy);
-    copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                                "SCHOOL_ID)"));
-    copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID)"));
-    Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows VALUES (?,?,?,?,?)"));
-    for (const auto& [name, rows] : groups) {
+    // The columns take the form tables' numeric affinity: an index on columns
+    // of another affinity cannot serve the comparisons below, and every row
+    // of a form table would then scan the whole list.
+    copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR NUMERIC, PERIOD_ID NUMERIC, COUNTY_ID NUMERIC, "
+                                "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
+    copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID, FISCAL_YEAR, "
+                                "PERIOD_ID)"));
+    // The copy's export file information holds just these rows until the
+    // re-keying below.
+    Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                       "SCHOOL_DISTRICT_ID, CASE WHEN ?1 THEN SCHOOL_ID END FROM EXPORT_FILE_INFO "
+                                       "WHERE FORM_GROUP_NAME = ?2 AND FORM_GROUP_NAME = ?2 COLLATE BINARY"));
+    for (const QString& name : groups) {
         requireProgramIdentifier(name, QStringLiteral("form table"));
         const QString upper = name.toUpper();
         const bool schoolPart = !kDistrictWide.contains(upper);
         copy.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
-        for (const FileInfoRow* row : rows)
-            keep.run({(*row)[1], (*row)[2], (*row)[3], (*row)[4], schoolPart ? (*row)[5] : Variant::null()});
+        keep.run({Variant(schoolPart ? 1 : 0), Variant(name)});
         const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {
             if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
             const QString t = db::detail::quoteIdent(table);
@@ -609,13 +765,32 @@ void Export::writeContactRow() {
     t.commit();
 }
 
-void Export::sealAndPlace() {
-    copy.execute(QStringLiteral("VACUUM"));
+void Export::startSealing() {
+    // The pruned copy is written compacted into a second plain file beside it
+    // (no page of a removed row goes with it), and that file is sealed on a
+    // thread of its own while the working database's record is prepared.
+    const QString compactPath = tempDir->filePath(QStringLiteral("compact.db"));
+    createPrivateFile(compactPath);
+    copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compactPath)});
     copy.close();
     reportProgress();
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(sealingName(r.exportTime, result.fileName));
-    db::sealed::sealFile(copyPath, sealingPath, r.password, r.limits);
-    reportProgress();
+    sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, password = r.password,
+                                              limits = r.limits] {
+        db::sealed::sealFile(compactPath, sealingPath, password, limits);
+    });
+}
+
+void Export::finishSealing() {
+    if (sealing.valid()) sealing.get();
+}
+
+void Export::abandonSealing() {
+    try {
+        finishSealing();
+    } catch (...) {
+        // The export has already failed; the sealed file is removed either way.
+    }
 }
 
 void Export::placeSealedFile() {
@@ -624,25 +799,52 @@ void Export::placeSealedFile() {
 
 void Export::commitToWorkingDatabase() {
     try {
+        // The record's pages stay in memory until the commit: with the usual
+        // cache they would be spilled to the journal midway and read again.
+        const CacheSize roomy(working, kRecordCacheKiB);
         db::Transaction t(working);
-        Prepared stamp(working, QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FORM_NO = ? AND "
-                                               "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                               "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
-        Prepared remove(working, QStringLiteral("DELETE FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = ? AND "
-                                                "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"));
-        Prepared insert(working, QStringLiteral("INSERT INTO EXPORT_FILE_INFO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        // The pairs to stamp and the export file information rows go to tables
+        // of the connection's own temporary schema, many rows to a statement,
+        // and the working database takes each kind in one statement. The
+        // tables have no column types: their values are compared and stored
+        // as the working database's columns take them.
+        working.execute(QStringLiteral("CREATE TEMP TABLE export_stamps (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"));
+        working.execute(QStringLiteral(
+            "CREATE TEMP TABLE export_record (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, SCHOOL_NAME, SCHOOL_DISTRICT_NAME, CERTIFICATE, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL, "
+            "IMPORTED)"));
+        std::vector<db::Params> stamps;
+        stamps.reserve(exported.size());
         for (const Exported& e : exported)
-            stamp.run({Variant(r.exportTime), Variant(e.formNo), Variant(year()), Variant(period()),
-                             Variant(e.county), Variant(e.district), Variant(e.school)});
-        for (const FileInfoRow& row : fileInfo) {
-            remove.run({row[0], row[1], row[2], row[3], row[4], row[5]});
-            insert.run(row);
-        }
+            stamps.push_back({Variant(e.formNo), Variant(e.county), Variant(e.district), Variant(e.school)});
+        std::vector<const db::Params*> stampRows;
+        stampRows.reserve(stamps.size());
+        for (const db::Params& row : stamps) stampRows.push_back(&row);
+        fillTable(working, QStringLiteral("temp.export_stamps"), 4, stampRows);
+        fillTable(working, QStringLiteral("temp.export_record"), 15, lastOfEachKey(fileInfo));
+        working.execute(QStringLiteral(
+                            "UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE rowid IN (SELECT s.rowid FROM "
+                            "temp.export_stamps x CROSS JOIN LEA_FORMS_STATUS s ON s.FORM_NO = x.FORM_NO AND "
+                            "s.FISCAL_YEAR = ? AND s.PERIOD_ID = ? AND s.COUNTY_ID = x.COUNTY_ID AND "
+                            "s.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = x.SCHOOL_ID)"),
+                        {storedTime, Variant(year()), Variant(period())});
+        // Each row replaces the working database's rows of its form group and LEA.
+        working.execute(QStringLiteral(
+            "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT e.rowid FROM temp.export_record x CROSS JOIN "
+            "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
+            "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
+            "AND e.SCHOOL_ID = x.SCHOOL_ID)"));
+        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM temp.export_record ORDER BY rowid"));
+        working.execute(QStringLiteral("DROP TABLE temp.export_stamps"));
+        working.execute(QStringLiteral("DROP TABLE temp.export_record"));
+        // The working database records only a file that is sealed in full.
+        step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
+        reportProgress();
         t.commit();
         recorded = true;
     } catch (...) {
         // The file must not stand for an export the working database does not record.
+        abandonSealing();
         QFile::remove(sealingPath);
         throw;
     }

@@ -25,16 +25,25 @@ sqlite3_stmt* prepare(db::Connection& conn, const QString& sql) {
     return st;
 }
 
-SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params);
+QStringList columnNames(sqlite3_stmt* st) {
+    QStringList names;
+    const int n = sqlite3_column_count(st);
+    for (int c = 0; c < n; ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
+    return names;
+}
+
+SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params,
+               const QStringList& columns);
 
 }  // namespace
 
-Prepared::Prepared(db::Connection& conn, const QString& sql) : m_conn(conn), m_sql(sql), m_st(prepare(conn, sql)) {}
+Prepared::Prepared(db::Connection& conn, const QString& sql)
+    : m_conn(conn), m_sql(sql), m_st(prepare(conn, sql)), m_columns(columnNames(m_st)) {}
 Prepared::~Prepared() { sqlite3_finalize(m_st); }
 SqlResult Prepared::run(const db::Params& params) {
     sqlite3_reset(m_st);
     sqlite3_clear_bindings(m_st);
-    return step(m_conn, m_st, m_sql, params);
+    return step(m_conn, m_st, m_sql, params, m_columns);
 }
 int Prepared::changes() const { return sqlite3_changes(m_conn.handle()); }
 
@@ -44,16 +53,41 @@ SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& 
         sqlite3_stmt* st;
         ~Finalize() { sqlite3_finalize(st); }
     } guard{st};
-    return step(conn, st, sql, params);
+    return step(conn, st, sql, params, columnNames(st));
 }
 
 namespace {
 
-SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params) {
-    for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+// Binds a value as the connection stores it. Whole numbers, texts and Null,
+// which the statements here bind by the thousand, are bound directly; every
+// other type goes through the connection's conversion.
+void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null:
+        sqlite3_bind_null(st, index);
+        break;
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+        sqlite3_bind_int64(st, index, v.toLong());
+        break;
+    case VarType::String: {
+        const QByteArray u = v.rawString().toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        db::Connection::bind(st, index, v);
+    }
+}
+
+SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params,
+               const QStringList& columns) {
+    for (std::size_t i = 0; i < params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, params[i]);
     SqlResult result;
-    const int n = sqlite3_column_count(st);
-    for (int c = 0; c < n; ++c) result.columns << QString::fromUtf8(sqlite3_column_name(st, c));
+    result.columns = columns;
+    const int n = static_cast<int>(columns.size());
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) break;

@@ -38,6 +38,7 @@ private:
     db::Connection& m_conn;
     QString m_sql;
     struct sqlite3_stmt* m_st = nullptr;
+    QStringList m_columns;
 };
 
 // "(?,?,?)" for n values, appending them to params.

@@ -76,6 +76,13 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
     EXPECT_EQ(info.rows[0][4].toString(), "(800)555-0111 * ");
     EXPECT_EQ(info.rows[0][5].toString(), "(800)555-0118");
     EXPECT_EQ(info.rows[0][7].toString(), "");
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_NAME IS NOT NULL AND "
+                        "SCHOOL_DISTRICT_NAME IS NOT NULL AND IMPORTED = ''"),
+              1)
+        << "names the LEA list lacks and the import mark are written as empty texts";
+    // The file is written compacted: rows removed from the copy leave no free
+    // page behind.
+    EXPECT_EQ(fileCount("PRAGMA freelist_count"), 0);
     // The contact row of the logon's district, filled from the user's row.
     const SqlResult contact = queryRows(file, "SELECT SCHOOL_ID, CONTACT, PHONE FROM ImportContactInfo");
     ASSERT_EQ(contact.rows.size(), 1u);
@@ -116,6 +123,28 @@ TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     openFile(res);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 1);
+}
+
+TEST_F(CertifiedExportTest, TheWorkingDatabaseKeepsOneExportRowForEachFormGroupAndLea) {
+    // A second form whose group name differs only in letter case: its row
+    // replaces the first form's in the working database, while the file
+    // carries both.
+    working.execute("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, FORM_DISPLAY_NAME) VALUES (921, 'att_sd', 'Again')");
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    status(99201, 0, 4, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 921);
+    auto r = districtRequest();
+    r.programs = {attSd(), {"Again", "921", "att_sd", "No", "3"}};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_EQ(res.exportedPairs, 2);
+    const SqlResult kept = queryRows(working, "SELECT FORM_GROUP_NAME FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201");
+    ASSERT_EQ(kept.rows.size(), 1u);
+    EXPECT_EQ(kept.rows[0][0].toString(), "att_sd");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 99201 AND LAST_EXPORT_DATE = ?",
+                    {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))}),
+              2);
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 2);
 }
 
 TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
@@ -341,10 +370,11 @@ TEST_F(CertifiedExportTest, ThePlainCopyIsTheOwnersOnlyAndTheFileIsNamedOnlyOnce
     const auto previous = setProgressSink([&](const QString&) {
         for (const QFileInfo& dir :
              QDir(exportDir()).entryInfoList({".export-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            const QFileInfo copy(QDir(dir.absoluteFilePath()).filePath("copy.db"));
-            if (!copy.exists()) continue;
-            ++copiesSeen;
-            if (copy.permissions() & othersAndGroup()) copyOpenToOthers = true;
+            // Every plain file the run writes there: the copy and its compacted form.
+            for (const QFileInfo& plain : QDir(dir.absoluteFilePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
+                ++copiesSeen;
+                if (plain.permissions() & othersAndGroup()) copyOpenToOthers = true;
+            }
         }
         if (QFileInfo::exists(root.file("Export/V2_05_2002_1_99_99201_Dec_16_2002_15_17_22")) &&
             count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",
@@ -369,6 +399,19 @@ TEST_F(CertifiedExportTest, AnExportTheWorkingDatabaseRefusesToRecordLeavesNoFil
     EXPECT_TRUE(r.message.contains("record refused")) << r.message.toStdString();
     EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+}
+
+TEST_F(CertifiedExportTest, AFileThatCannotBeSealedIsNeitherLeftNorRecorded) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    auto request = districtRequest();
+    request.limits = {0, 0};   // below what the key derivation accepts
+    const long infoBefore = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO");
+    const CertifiedExportResult r = runCertifiedExport(request, working);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.message.contains("while sealing the certified data file")) << r.message.toStdString();
+    EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);
 }
 
 TEST_F(CertifiedExportTest, WhatKilledExportsLeftIsFinishedOrRemovedAtTheNextStart) {
