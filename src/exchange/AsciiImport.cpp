@@ -22,6 +22,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -73,6 +75,27 @@ std::int32_t asNumber(const Variant& v, int lineNo, const QString& column) {
     return n;
 }
 
+// The number a text of nothing but an optional minus sign, digits and at most
+// one point stands for; false for any other text (blanks, a plus sign, grouping
+// commas), which goes the general way. The value is the one the general
+// conversion reads from the same digits.
+bool plainNumber(const QString& text, double* out) {
+    const qsizetype n = text.size();
+    if (n == 0 || n > 64) return false;
+    char digits[64];
+    bool point = false, digit = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') digit = true;
+        else if (c == u'.' && !point) point = true;
+        else if (!(c == u'-' && i == 0)) return false;
+        digits[i] = static_cast<char>(c);
+    }
+    if (!digit) return false;
+    const auto res = std::from_chars(digits, digits + n, *out, std::chars_format::general);
+    return res.ec == std::errc() && res.ptr == digits + n && std::isfinite(*out);
+}
+
 // The values of a section converted to its table's types.
 AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileRow>& rows, bool keepCertKey) {
     AsciiTable t;
@@ -108,7 +131,9 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
                        QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
                        QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
             try {
-                values[i] = db::detail::coerceTo(Variant(text), types[i]);
+                double number = 0;
+                values[i] = numbers[i] && plainNumber(text, &number) ? db::detail::coerceTo(Variant(number), types[i])
+                                                                     : db::detail::coerceTo(Variant(text), types[i]);
                 if (texts[i] && types[i].definedSize > 0 && values[i].isString() &&
                     values[i].rawString().size() > types[i].definedSize)
                     throw VbError(err::Overflow, QString());
@@ -158,13 +183,17 @@ public:
         if (!ok) refuse(lineText(lineNo) + what);
     }
 
-    // The look-ups of one stored value (file name t as the file gives it).
-    void valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo) {
-        // Only these columns are looked up.
+    // Whether valueLookups looks at a column's values.
+    static bool looksUp(const QString& column) {
         static const QSet<QString> looked{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "RES_COUNTY_ID", "RES_COUNTY_NAME",
                                           "RESCOUNTYNAME", "RES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_NAME",
                                           "RESSCHOOLDISTNAME"};
-        if (!looked.contains(column) && !looked.contains(column.toUpper())) return;
+        return looked.contains(column) || looked.contains(column.toUpper());
+    }
+
+    // The look-ups of one stored value (file name t as the file gives it).
+    void valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo) {
+        if (!looksUp(column)) return;
         const QString col = column;
         const bool v1Tables = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION",
                                              "INFANTFUNDINGTRANSFER"});
@@ -367,6 +396,12 @@ public:
                                             "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
         const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
         const ImportedValueRules values(conn, t);
+        // A column's width limit is the same on every row, except on the
+        // gifted program's form, where a school's row has none.
+        const bool limitByRow = sameAnyCase(t, "GATE_ALL");
+        std::vector<std::optional<int>> limits(rows.fields.size());
+        if (!limitByRow && (general || special))
+            for (std::size_t i = 0; i < rows.fields.size(); ++i) limits[i] = values.widthLimit(rows.fields[i].name, {});
         for (std::size_t r = 0; r < n; ++r) {
             const int ln = rows.lineNos[r];
             const auto rowValue = [&](const QString& c) { return rows.value(r, c); };
@@ -405,8 +440,9 @@ public:
                     const Variant p = rows.value(r, "PERIOD_ID");
                     require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("EXP_TOT is given outside the Annual period."));
                 }
-                const QString fault = values.fault(f, v, (general || special) ? values.widthLimit(f.name, rowValue)
-                                                                              : std::optional<int>());
+                const std::optional<int> limit =
+                    !(general || special) ? std::nullopt : limitByRow ? values.widthLimit(f.name, rowValue) : limits[i];
+                const QString fault = values.fault(f, v, limit);
                 if (!fault.isEmpty()) refuse(lineText(ln) + fault);
             }
             if (general && same(t, "EDS_CS")) {
@@ -514,6 +550,10 @@ public:
 }  // namespace
 
 int AsciiTable::index(const QString& column) const {
+    // Names the way the table spells them are found without folding case (a
+    // table's column names differ in more than case).
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == column) return static_cast<int>(i);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name.compare(column, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
@@ -613,10 +653,13 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                     refuse(lineText(row.lineNo) + QStringLiteral("a County Auditor does not import this form."));
             },
             [&](const AsciiTable& rows) {
+                std::vector<std::size_t> looked;
+                for (std::size_t i = 0; i < rows.fields.size(); ++i)
+                    if (rows.fields[i].name != kCertKey && Checker::looksUp(rows.fields[i].name)) looked.push_back(i);
                 for (std::size_t r = 0; r < rows.rows.size(); ++r)
-                    for (std::size_t i = 0; i < rows.fields.size(); ++i) {
+                    for (const std::size_t i : looked) {
                         const Variant& v = rows.rows[r][i];
-                        if (v.isNull() || rows.fields[i].name == kCertKey) continue;
+                        if (v.isNull()) continue;
                         check.valueLookups(t, rows.fields[i].name, v, rows.lineNos[r]);
                     }
                 check.widthRules(t, rows);
@@ -717,9 +760,36 @@ QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
     return keys;
 }
 
+// Whether the runtime writes the number a text stands for (a Double or a
+// Decimal) as that very text: a minus sign only before a value other than
+// zero, no leading zero, no trailing zero after the point, at most 15
+// significant digits and no more than three zeros between the point and the
+// first of them (smaller numbers are written with an exponent).
+bool numberPrintsAsWritten(const QString& text) {
+    const qsizetype n = text.size();
+    const auto digit = [&](qsizetype i) { return text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); };
+    qsizetype i = n > 0 && text.at(0) == QLatin1Char('-') ? 1 : 0;
+    const qsizetype whole = i;
+    while (i < n && digit(i)) ++i;
+    const qsizetype wholeDigits = i - whole;
+    if (wholeDigits == 0 || wholeDigits > 15 || (wholeDigits > 1 && text.at(whole) == QLatin1Char('0'))) return false;
+    if (i == n) return !(whole == 1 && text.at(1) == QLatin1Char('0'));  // "-0" is written "0"
+    if (text.at(i) != QLatin1Char('.')) return false;
+    const qsizetype fraction = ++i;
+    while (i < n && digit(i)) ++i;
+    if (i != n || i == fraction || text.at(n - 1) == QLatin1Char('0')) return false;
+    if (text.at(whole) != QLatin1Char('0')) return wholeDigits + (n - fraction) <= 15;
+    qsizetype zeros = 0;
+    while (text.at(fraction + zeros) == QLatin1Char('0')) ++zeros;
+    return zeros <= 3 && n - fraction - zeros <= 15;
+}
+
 // Finds, removes and writes the rows of one table by their key. Its statements
-// are made once for the whole save and kept prepared by the connection; the
-// certificate key of a row is computed on a record set opened once.
+// are made once for the whole save and kept prepared by the connection. The
+// certificate key of a row is the checksum of its values' texts in the
+// table's column order, worked out here from the row itself; CS_BA, whose key
+// reads the directory, and a table whose columns the set does not all hold
+// go through a record set opened once.
 class TableWriter {
 public:
     TableWriter(db::Connection& conn, const QString& table, const QStringList& keys, bool keepCertKey)
@@ -740,6 +810,19 @@ public:
         }
         m_insertSql = QStringLiteral("INSERT INTO ") + qt + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                       QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        for (int i = 0; i < m_rs.fieldCount(); ++i)
+            m_types.push_back(db::ColumnType{m_rs.fieldInfo(i).type, m_rs.fieldInfo(i).definedSize});
+        // The fields of the key's texts, in the order of the table's columns.
+        const QStringList columns = certkey::columnsOf(table.toUpper());
+        bool inOrder = m_rs.fieldCount() == columns.size();
+        for (int i = 0; inOrder && i < columns.size(); ++i) inOrder = m_rs.fieldInfo(i).name == columns[i];
+        m_direct = m_certKey >= 0 && table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) != 0;
+        for (int i = 0; m_direct && i < columns.size(); ++i) {
+            if (columns[i] == kCertKey) continue;
+            const int field = inOrder ? i : m_rs.fieldIndex(columns[i]);
+            m_direct = field >= 0;
+            m_keyText.push_back(field);
+        }
     }
 
     // The row's key values, in the order of the keys.
@@ -773,10 +856,35 @@ public:
 
     // Deletes the stored record (when there is one) and inserts the row whole;
     // CERT_KEY from the file (when the table keeps it and the file gives one)
-    // or computed over the row.
-    void write(const AsciiTable& t, std::size_t r, bool stored) {
+    // or computed over the row. written are the row's values as the file
+    // wrote them.
+    void write(const AsciiTable& t, std::size_t r, bool stored, const QStringList& written) {
         const bool keepCertKey = m_keepCertKey && m_certKey >= 0 && !t.rows[r][static_cast<std::size_t>(m_certKey)].isNull();
         if (stored) m_conn.execute(m_deleteSql, keyParams(t, r));
+        if (m_direct) {
+            // The values as the record set would hold them.
+            m_params.clear();
+            for (std::size_t i = 0; i < m_types.size(); ++i)
+                m_params.push_back(static_cast<int>(i) == m_certKey && !keepCertKey
+                                       ? Variant::null()
+                                       : db::detail::coerceTo(t.rows[r][i], m_types[i]));
+            if (!keepCertKey) {
+                m_text.resize(0);
+                for (const int f : m_keyText) {
+                    const Variant& v = m_params[static_cast<std::size_t>(f)];
+                    // A number written as the runtime writes it is taken as written.
+                    if ((v.type() == VarType::Double || v.type() == VarType::Decimal) && f < written.size() &&
+                        numberPrintsAsWritten(written[f]))
+                        m_text += written[f];
+                    else
+                        vb::appendStrOrEmpty(m_text, v);
+                }
+                m_params[static_cast<std::size_t>(m_certKey)] =
+                    db::detail::coerceTo(Variant(certkey::crc(m_text)), m_types[static_cast<std::size_t>(m_certKey)]);
+            }
+            m_conn.execute(m_insertSql, m_params);
+            return;
+        }
         m_rs.addNew();
         for (std::size_t i = 0; i < t.fields.size(); ++i) {
             if (static_cast<int>(i) == m_certKey && !keepCertKey) continue;
@@ -800,6 +908,10 @@ private:
     db::Recordset m_rs;
     std::vector<int> m_keyIndex;
     db::Params m_params;
+    std::vector<db::ColumnType> m_types;
+    bool m_direct = false;       // the key's texts are read from the row itself
+    std::vector<int> m_keyText;  // the fields of the key's texts, in order
+    QString m_text;
 };
 
 std::int16_t saturate(long n) { return static_cast<std::int16_t>(std::min<long>(n, 32767)); }
@@ -884,11 +996,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         if (!reader.start()) throw VbError(75, reader.error());
         // Reads the current section's rows a block at a time, with their
         // values converted (the file's CERT_KEY kept).
-        auto eachBlock = [&](const QString& into, const std::function<void(const AsciiTable&)>& write) {
+        auto eachBlock = [&](const QString& into,
+                             const std::function<void(const AsciiTable&, const std::vector<FormFileRow>&)>& write) {
             std::vector<FormFileRow> block;
             auto flush = [&] {
                 if (block.empty()) return;
-                write(loadTable(conn, into, block, true));
+                write(loadTable(conn, into, block, true), block);
                 block.clear();
             };
             FormFileRow row;
@@ -921,7 +1034,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         std::set<QString> writtenKeys;
         long long done = 0;
         TableWriter mainWriter(conn, table, keys, wide);
-        eachBlock(table, [&](const AsciiTable& main) {
+        eachBlock(table, [&](const AsciiTable& main, const std::vector<FormFileRow>& lines) {
             for (std::size_t r = 0; r < main.rows.size(); ++r) {
                 const bool there = mainWriter.exists(main, r);
                 bool write;
@@ -939,7 +1052,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     (write ? copied : skipped)++;
                 }
                 if (write) {
-                    mainWriter.write(main, r, there);
+                    mainWriter.write(main, r, there, lines[r].values);
                     Lea l{main.value(r, "FISCAL_YEAR"), main.value(r, "PERIOD_ID"), main.value(r, "COUNTY_ID"),
                           main.value(r, "SCHOOL_DISTRICT_ID"), main.value(r, "SCHOOL_ID")};
                     if (l.school.isNull()) l.school = Variant(0);
@@ -966,12 +1079,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
             if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
             TableWriter writer(conn, further.table, fkeys, false);
-            eachBlock(further.table, [&](const AsciiTable& rows) {
+            eachBlock(further.table, [&](const AsciiTable& rows, const std::vector<FormFileRow>& lines) {
                 for (std::size_t r = 0; r < rows.rows.size(); ++r) {
                     // Each row is found and replaced by its own key.
                     const bool stored = writer.exists(rows, r);
                     (stored ? overwritten : copied)++;
-                    writer.write(rows, r, stored);
+                    writer.write(rows, r, stored, lines[r].values);
                 }
             });
         }

@@ -58,11 +58,17 @@ QByteArray toSingleByteText(const QString& text, QString* unmapped) {
     return out;
 }
 
-bool isBlankLine(const QString& line) {
-    for (QChar c : line)
+namespace {
+
+bool isBlank(QStringView text) {
+    for (QChar c : text)
         if (c != QLatin1Char(' ')) return false;
     return true;
 }
+
+}  // namespace
+
+bool isBlankLine(const QString& line) { return isBlank(line); }
 
 std::int16_t CountColumns(const QString& line, const QString& delimiter) {
     if (delimiter.isEmpty() || isBlankLine(line)) return 0;
@@ -135,7 +141,13 @@ bool DelimitedReader::fill() {
 
 bool DelimitedReader::atEnd() { return m_pos >= m_buffer.size() && !fill(); }
 
-QChar DelimitedReader::peek() { return atEnd() ? QChar() : m_buffer.at(m_pos); }
+bool DelimitedReader::charAt(qsizetype offset, QChar* c) {
+    // fill() drops only what lies before m_pos, so offsets from m_pos hold.
+    while (m_pos + offset >= m_buffer.size())
+        if (!fill()) return false;
+    *c = m_buffer.at(m_pos + offset);
+    return true;
+}
 
 void DelimitedReader::drain() {
     m_buffer.clear();
@@ -150,90 +162,92 @@ void DelimitedReader::drain() {
 
 bool DelimitedReader::next(DelimitedLine* out) {
     if (!m_error.isEmpty() || atEnd()) return false;
+    // The line is scanned in place from m_pos (offsets count from there) and
+    // consumed only when it is whole: its raw text and each unquoted value
+    // are then taken from the buffer in one piece.
     DelimitedLine line;
     line.lineNo = m_physical;
-    QString value;
-    bool atValueStart = true;
-    bool quoted = false;       // inside a quoted value
-    bool afterQuote = false;   // a quoted value has just closed
-    auto take = [&] {
-        const QChar c = m_buffer.at(m_pos++);
-        line.raw += c;
-        return c;
+    qsizetype off = 0;
+    auto piece = [&](qsizetype from, qsizetype to) {
+        return to > from ? QString(m_buffer.constData() + m_pos + from, to - from) : QString();
     };
-    while (!atEnd()) {
-        const QChar c = m_buffer.at(m_pos);
-        if (quoted) {
-            take();
-            if (c == QLatin1Char('"')) {
-                if (peek() == QLatin1Char('"')) {
-                    take();
-                    value += c;
-                    continue;
+    // Ends the line at offset end; ending is the length of its line end (0 at the end of the text).
+    auto finish = [&](qsizetype end, int ending) {
+        line.raw = piece(0, end);
+        m_pos += end + ending;
+        if (ending > 0) ++m_physical;
+        *out = std::move(line);
+        return true;
+    };
+    // The length of the line end at offset at (a CR or LF stands there).
+    auto endingAt = [&](qsizetype at) {
+        QChar after;
+        return m_buffer.at(m_pos + at) == QLatin1Char('\r') && charAt(at + 1, &after) && after == QLatin1Char('\n') ? 2 : 1;
+    };
+    for (;;) {
+        // At the start of a value.
+        QChar c;
+        if (!charAt(off, &c)) {
+            line.fields << QString();
+            return finish(off, 0);
+        }
+        if (c == QLatin1Char('"')) {
+            // A quoted value: its text up to the closing quote, "" standing for one quote.
+            QString value;
+            qsizetype from = ++off;
+            bool afterCr = false;
+            for (;;) {
+                if (!charAt(off, &c)) {
+                    m_error = QStringLiteral("a quoted value is not closed before the end of the file");
+                    m_errorLine = line.lineNo;
+                    return false;
                 }
-                quoted = false;
-                afterQuote = true;
-                continue;
+                if (c == QLatin1Char('"')) {
+                    value += QStringView(m_buffer.constData() + m_pos + from, off - from);
+                    QChar after;
+                    if (charAt(off + 1, &after) && after == QLatin1Char('"')) {
+                        value += QLatin1Char('"');
+                        off += 2;
+                        from = off;
+                        afterCr = false;
+                        continue;
+                    }
+                    ++off;
+                    break;
+                }
+                // A line end inside the value is kept in it; CR LF counts as one line.
+                if (c == QLatin1Char('\r') || (c == QLatin1Char('\n') && !afterCr)) ++m_physical;
+                afterCr = c == QLatin1Char('\r');
+                ++off;
             }
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                value += c;
-                if (c == QLatin1Char('\r') && peek() == QLatin1Char('\n')) value += take();
-                ++m_physical;
-                continue;
+            line.fields << value;
+            if (!charAt(off, &c)) return finish(off, 0);
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return finish(off, endingAt(off));
+            if (c != m_delimiter) {
+                m_error = QStringLiteral("a quoted value is followed by other text before the next delimiter");
+                m_errorLine = m_physical;
+                return false;
             }
-            value += c;
+            ++off;
             continue;
         }
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            ++m_pos;
-            if (c == QLatin1Char('\r') && peek() == QLatin1Char('\n')) ++m_pos;
-            ++m_physical;
-            line.fields << value;
-            *out = std::move(line);
-            return true;
+        // A plain value: everything up to the delimiter or the line end.
+        const qsizetype from = off;
+        for (;;) {
+            const QChar* data = m_buffer.constData() + m_pos;
+            const qsizetype size = m_buffer.size() - m_pos;
+            while (off < size) {
+                const QChar e = data[off];
+                if (e == m_delimiter || e == QLatin1Char('\r') || e == QLatin1Char('\n')) break;
+                ++off;
+            }
+            if (off < size || !fill()) break;
         }
-        if (c == m_delimiter) {
-            take();
-            line.fields << value;
-            value.clear();
-            atValueStart = true;
-            afterQuote = false;
-            continue;
-        }
-        if (afterQuote) {
-            m_error = QStringLiteral("a quoted value is followed by other text before the next delimiter");
-            m_errorLine = m_physical;
-            return false;
-        }
-        if (c == QLatin1Char('"') && atValueStart) {
-            take();
-            quoted = true;
-            atValueStart = false;
-            continue;
-        }
-        // A run of ordinary characters is taken whole.
-        qsizetype end = m_pos + 1;
-        const qsizetype size = m_buffer.size();
-        const QChar* data = m_buffer.constData();
-        while (end < size) {
-            const QChar e = data[end];
-            if (e == m_delimiter || e == QLatin1Char('\r') || e == QLatin1Char('\n')) break;
-            ++end;
-        }
-        const QStringView run(data + m_pos, end - m_pos);
-        line.raw += run;
-        value += run;
-        m_pos = end;
-        atValueStart = false;
+        line.fields << piece(from, off);
+        if (!charAt(off, &c)) return finish(off, 0);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return finish(off, endingAt(off));
+        ++off;  // the delimiter
     }
-    if (quoted) {
-        m_error = QStringLiteral("a quoted value is not closed before the end of the file");
-        m_errorLine = line.lineNo;
-        return false;
-    }
-    line.fields << value;
-    *out = std::move(line);
-    return true;
 }
 
 DelimitedText splitDelimitedText(const QByteArray& bytes, QChar delimiter) {
@@ -256,14 +270,20 @@ QString textAfterFirstComma(const QString& raw) {
 
 namespace {
 
-bool isEndLine(const DelimitedLine& l) { return textAfterFirstComma(l.raw) == QLatin1String("End"); }
+QStringView afterFirstComma(const QString& raw) {
+    const qsizetype p = raw.indexOf(QLatin1Char(','));
+    return p < 0 ? QStringView(raw) : QStringView(raw).mid(p + 1);
+}
 
-FormFileRow rowOf(const DelimitedLine& l) {
+bool isEndLine(const DelimitedLine& l) { return afterFirstComma(l.raw) == QLatin1String("End"); }
+
+FormFileRow rowOf(DelimitedLine&& l) {
     FormFileRow r;
     r.lineNo = l.lineNo;
-    r.blank = isBlankLine(textAfterFirstComma(l.raw));
+    r.blank = isBlank(afterFirstComma(l.raw));
     // A line without a comma is taken whole as its one value.
-    r.values = l.fields.size() > 1 ? l.fields.mid(1) : l.fields;
+    r.values = std::move(l.fields);
+    if (r.values.size() > 1) r.values.removeFirst();
     return r;
 }
 
@@ -310,7 +330,7 @@ bool FormFileReader::nextRow(FormFileRow* row) {
         m_sectionOpen = false;
         return false;
     }
-    *row = rowOf(line);
+    *row = rowOf(std::move(line));
     return true;
 }
 

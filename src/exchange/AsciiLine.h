@@ -61,8 +61,8 @@ struct DelimitedText {
 };
 
 // Reads delimited lines one at a time from a device, holding no more than
-// the line being read and a block of the file, and keeps a SHA-256 digest of
-// every byte it has read.
+// the line being read and a block of the file, and keeps a digest (BLAKE2b)
+// of every byte it has read.
 class DelimitedReader {
 public:
     explicit DelimitedReader(QIODevice* device, QChar delimiter = QLatin1Char(','));
@@ -77,7 +77,7 @@ public:
 private:
     bool fill();               // more characters; false at the end of the device
     bool atEnd();
-    QChar peek();
+    bool charAt(qsizetype offset, QChar* c);  // the character at m_pos + offset; false past the end
     QIODevice* m_device;
     QChar m_delimiter;
     QString m_buffer;          // decoded characters not yet consumed
@@ -85,7 +85,7 @@ private:
     int m_physical = 1;        // the physical line the next character stands on
     QString m_error;
     int m_errorLine = 0;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
 };
 
 // Splits bytes into lines and values. Refuses (error set, lines read so far

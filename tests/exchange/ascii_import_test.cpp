@@ -145,6 +145,29 @@ TEST_F(AsciiImport, AnOverwriteReplacesTheWholeRecordAndRecomputesItsKey) {
               certkey::crc(certkey::recordText(QStringLiteral("ATT_SD"), rs, certkey::columnsOf(QStringLiteral("ATT_SD")))));
 }
 
+// However a file spells a number, the record key stored with the row is the
+// one the program works out over the stored row.
+TEST_F(AsciiImport, RecordKeysHoldForEverySpellingOfANumber) {
+    const QString where = kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201");
+    const QByteArray stored = fileOf(QStringLiteral("ATT_SD"), where);
+    for (const char* value : {"12.5", "12.50", "007", "-0", "0", "-0.5", ".5", "5.", " 12.5 ", "+12", "0.0001234",
+                              "0.00001", "1.12345678901234567", "1234567.12345678", "1234567", "0.1", "-3.25"}) {
+        SCOPED_TRACE(value);
+        QList<QByteArray> lines = stored.split('\n');
+        QList<QByteArray> values = lines[1].split(',');
+        values[6] = value;   // ELEM_REGSCHL_KINDER
+        values.last() = "";  // CERT_KEY, worked out on import
+        lines[1] = values.join(',') + '\r';
+        const exchange::AsciiSaveResult r = import(lines.join('\n'));
+        ASSERT_TRUE(r.saved) << r.message.toStdString();
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT *") + where, conn());
+        EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("ELEM_REGSCHL_KINDER")).value().toDouble(), QString::fromLatin1(value).trimmed().toDouble());
+        EXPECT_EQ(rs.field(QStringLiteral("CERT_KEY")).value().toLong(),
+                  certkey::crc(certkey::recordText(QStringLiteral("ATT_SD"), rs, certkey::columnsOf(QStringLiteral("ATT_SD")))));
+    }
+}
+
 // Each malformed file is refused with a reason, and the database is unchanged.
 TEST_F(AsciiImport, MalformedFilesAreRefusedWholeAndChangeNothing) {
     const QByteArray good = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
