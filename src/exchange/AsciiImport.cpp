@@ -79,25 +79,41 @@ std::int32_t asNumber(const Variant& v, int lineNo, const QString& column) {
 // one point stands for; false for any other text (blanks, a plus sign, grouping
 // commas), which goes the general way. The value is the one the general
 // conversion reads from the same digits.
-bool plainNumber(const QString& text, double* out) {
+bool plainNumber(QStringView text, double* out) {
     const qsizetype n = text.size();
     if (n == 0 || n > 64) return false;
     char digits[64];
-    bool point = false, digit = false;
+    qsizetype point = -1, count = 0;
+    std::int64_t mantissa = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text.at(i).unicode();
-        if (c >= u'0' && c <= u'9') digit = true;
-        else if (c == u'.' && !point) point = true;
-        else if (!(c == u'-' && i == 0)) return false;
+        if (c >= u'0' && c <= u'9') {
+            if (++count <= 15) mantissa = mantissa * 10 + (c - u'0');
+        } else if (c == u'.' && point < 0) {
+            point = i;
+        } else if (!(c == u'-' && i == 0)) {
+            return false;
+        }
         digits[i] = static_cast<char>(c);
     }
-    if (!digit) return false;
+    if (count == 0) return false;
+    const bool negative = text.at(0) == QLatin1Char('-');
+    const qsizetype decimals = point < 0 ? 0 : n - point - 1;
+    if (count <= 15 && decimals <= 22) {
+        // Both the digits and the power of ten are exact doubles: their
+        // quotient is the correctly rounded value, as the general reading gives.
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double value = static_cast<double>(mantissa) / kTens[decimals];
+        *out = negative ? -value : value;
+        return true;
+    }
     const auto res = std::from_chars(digits, digits + n, *out, std::chars_format::general);
     return res.ec == std::errc() && res.ptr == digits + n && std::isfinite(*out);
 }
 
 // The values of a section converted to its table's types.
-AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileRow>& rows, bool keepCertKey) {
+AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileLine>& rows, bool keepCertKey) {
     AsciiTable t;
     t.table = table;
     {
@@ -117,28 +133,30 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
     }
     t.rows.reserve(rows.size());
     t.lineNos.reserve(rows.size());
-    for (const FormFileRow& r : rows) {
+    for (const FormFileLine& r : rows) {
         std::vector<Variant> values(width, Variant::null());
-        for (std::size_t i = 0; i < width && i < static_cast<std::size_t>(r.values.size()); ++i) {
-            const QString& text = r.values[static_cast<qsizetype>(i)];
+        const std::size_t given = std::min(width, r.values.size());
+        for (std::size_t i = 0; i < given; ++i) {
+            const QStringView text = r.value(i);
             if (text.isEmpty()) continue;
             if (!keepCertKey && certKey[i]) continue;
             if (dates[i] && text == kDateMask) continue;  // the empty date mask
+            double number = 0;
+            const bool plain = numbers[i] && plainNumber(text, &number);
+            const QString written = plain ? QString() : text.toString();
             // A number is written in plain decimal digits: an exponent or a
             // hexadecimal form would pass a width measured on its text.
-            if (numbers[i] && !isPlainDecimalText(text))
-                refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + text + QStringLiteral("\" in column ") +
+            if (numbers[i] && !plain && !isPlainDecimalText(written))
+                refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + written + QStringLiteral("\" in column ") +
                        QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
                        QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
             try {
-                double number = 0;
-                values[i] = numbers[i] && plainNumber(text, &number) ? db::detail::coerceTo(Variant(number), types[i])
-                                                                     : db::detail::coerceTo(Variant(text), types[i]);
+                values[i] = plain ? db::detail::coerceTo(Variant(number), types[i]) : db::detail::coerceTo(Variant(written), types[i]);
                 if (texts[i] && types[i].definedSize > 0 && values[i].isString() &&
                     values[i].rawString().size() > types[i].definedSize)
                     throw VbError(err::Overflow, QString());
             } catch (const VbError&) {
-                refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + text + QStringLiteral("\" does not fit the column ") +
+                refuse(lineText(r.lineNo) + QStringLiteral("the value \"") + text.toString() + QStringLiteral("\" does not fit the column ") +
                        t.fields[i].name + QStringLiteral(" of ") + table + QLatin1Char('.'));
             }
         }
@@ -621,21 +639,22 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         // Reads the current section's rows a block at a time; each block is
         // converted to the table's types and handed to checkBlock.
         auto readSection = [&](const QString& name, const QString& into, int width,
-                               const std::function<void(const FormFileRow&)>& eachLine,
+                               const std::function<void(const FormFileLine&)>& eachLine,
                                const std::function<void(const AsciiTable&)>& checkBlock) {
             long long n = 0;
-            std::vector<FormFileRow> block;
+            std::vector<FormFileLine> block;
             auto flush = [&] {
                 if (block.empty()) return;
                 checkBlock(loadTable(conn, into, block, false));
                 block.clear();
                 if (progress) progress(lines, 0);
             };
-            FormFileRow row;
+            FormFileLine row;
             while (reader.nextRow(&row)) {
                 ++lines;
                 ++n;
-                if (const QString fault = rowShapeFault(row, name, width); !fault.isEmpty()) refuse(fault);
+                if (const QString fault = rowShapeFault(row.lineNo, row.blank, row.count(), name, width); !fault.isEmpty())
+                    refuse(fault);
                 if (eachLine) eachLine(row);
                 block.push_back(std::move(row));
                 if (block.size() >= kBlockRows) flush();
@@ -648,7 +667,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         result.main.table = table;
         result.main.rows = readSection(
             t, table, columns,
-            [&](const FormFileRow& row) {
+            [&](const FormFileLine& row) {
                 if (sameAnyCase(t, "SPEDTAXALLOC") && scope.logonUserGroup == 7)
                     refuse(lineText(row.lineNo) + QStringLiteral("a County Auditor does not import this form."));
             },
@@ -765,7 +784,7 @@ QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
 // zero, no leading zero, no trailing zero after the point, at most 15
 // significant digits and no more than three zeros between the point and the
 // first of them (smaller numbers are written with an exponent).
-bool numberPrintsAsWritten(const QString& text) {
+bool numberPrintsAsWritten(QStringView text) {
     const qsizetype n = text.size();
     const auto digit = [&](qsizetype i) { return text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); };
     qsizetype i = n > 0 && text.at(0) == QLatin1Char('-') ? 1 : 0;
@@ -858,7 +877,7 @@ public:
     // CERT_KEY from the file (when the table keeps it and the file gives one)
     // or computed over the row. written are the row's values as the file
     // wrote them.
-    void write(const AsciiTable& t, std::size_t r, bool stored, const QStringList& written) {
+    void write(const AsciiTable& t, std::size_t r, bool stored, const FormFileLine& written) {
         const bool keepCertKey = m_keepCertKey && m_certKey >= 0 && !t.rows[r][static_cast<std::size_t>(m_certKey)].isNull();
         if (stored) m_conn.execute(m_deleteSql, keyParams(t, r));
         if (m_direct) {
@@ -873,9 +892,9 @@ public:
                 for (const int f : m_keyText) {
                     const Variant& v = m_params[static_cast<std::size_t>(f)];
                     // A number written as the runtime writes it is taken as written.
-                    if ((v.type() == VarType::Double || v.type() == VarType::Decimal) && f < written.size() &&
-                        numberPrintsAsWritten(written[f]))
-                        m_text += written[f];
+                    if ((v.type() == VarType::Double || v.type() == VarType::Decimal) && f < written.count() &&
+                        numberPrintsAsWritten(written.value(static_cast<std::size_t>(f))))
+                        m_text += written.value(static_cast<std::size_t>(f));
                     else
                         vb::appendStrOrEmpty(m_text, v);
                 }
@@ -997,14 +1016,14 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         // Reads the current section's rows a block at a time, with their
         // values converted (the file's CERT_KEY kept).
         auto eachBlock = [&](const QString& into,
-                             const std::function<void(const AsciiTable&, const std::vector<FormFileRow>&)>& write) {
-            std::vector<FormFileRow> block;
+                             const std::function<void(const AsciiTable&, const std::vector<FormFileLine>&)>& write) {
+            std::vector<FormFileLine> block;
             auto flush = [&] {
                 if (block.empty()) return;
                 write(loadTable(conn, into, block, true), block);
                 block.clear();
             };
-            FormFileRow row;
+            FormFileLine row;
             while (reader.nextRow(&row)) {
                 block.push_back(std::move(row));
                 if (block.size() >= kBlockRows) flush();
@@ -1034,7 +1053,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         std::set<QString> writtenKeys;
         long long done = 0;
         TableWriter mainWriter(conn, table, keys, wide);
-        eachBlock(table, [&](const AsciiTable& main, const std::vector<FormFileRow>& lines) {
+        eachBlock(table, [&](const AsciiTable& main, const std::vector<FormFileLine>& lines) {
             for (std::size_t r = 0; r < main.rows.size(); ++r) {
                 const bool there = mainWriter.exists(main, r);
                 bool write;
@@ -1052,7 +1071,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     (write ? copied : skipped)++;
                 }
                 if (write) {
-                    mainWriter.write(main, r, there, lines[r].values);
+                    mainWriter.write(main, r, there, lines[r]);
                     Lea l{main.value(r, "FISCAL_YEAR"), main.value(r, "PERIOD_ID"), main.value(r, "COUNTY_ID"),
                           main.value(r, "SCHOOL_DISTRICT_ID"), main.value(r, "SCHOOL_ID")};
                     if (l.school.isNull()) l.school = Variant(0);
@@ -1079,12 +1098,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
             if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
             TableWriter writer(conn, further.table, fkeys, false);
-            eachBlock(further.table, [&](const AsciiTable& rows, const std::vector<FormFileRow>& lines) {
+            eachBlock(further.table, [&](const AsciiTable& rows, const std::vector<FormFileLine>& lines) {
                 for (std::size_t r = 0; r < rows.rows.size(); ++r) {
                     // Each row is found and replaced by its own key.
                     const bool stored = writer.exists(rows, r);
                     (stored ? overwritten : copied)++;
-                    writer.write(rows, r, stored, lines[r].values);
+                    writer.write(rows, r, stored, lines[r]);
                 }
             });
         }

@@ -160,23 +160,29 @@ void DelimitedReader::drain() {
     }
 }
 
-bool DelimitedReader::next(DelimitedLine* out) {
+bool DelimitedReader::next(DelimitedSpans* out) {
     if (!m_error.isEmpty() || atEnd()) return false;
     // The line is scanned in place from m_pos (offsets count from there) and
-    // consumed only when it is whole: its raw text and each unquoted value
-    // are then taken from the buffer in one piece.
-    DelimitedLine line;
-    line.lineNo = m_physical;
+    // consumed only when it is whole, then taken from the buffer in one piece.
+    // A quoted value's text, its quotes resolved, is gathered apart and
+    // follows the line in the text.
+    out->lineNo = m_physical;
+    out->fields.clear();
+    QString quoted;
+    std::vector<std::size_t> quotedFields;
     qsizetype off = 0;
-    auto piece = [&](qsizetype from, qsizetype to) {
-        return to > from ? QString(m_buffer.constData() + m_pos + from, to - from) : QString();
-    };
     // Ends the line at offset end; ending is the length of its line end (0 at the end of the text).
     auto finish = [&](qsizetype end, int ending) {
-        line.raw = piece(0, end);
+        out->rawLength = end;
+        if (end == 0 && quoted.isEmpty()) {
+            out->text = QString();
+        } else {
+            out->text = QString(m_buffer.constData() + m_pos, end);
+            out->text += quoted;
+        }
+        for (const std::size_t f : quotedFields) out->fields[f].from += end;
         m_pos += end + ending;
         if (ending > 0) ++m_physical;
-        *out = std::move(line);
         return true;
     };
     // The length of the line end at offset at (a CR or LF stands there).
@@ -188,25 +194,25 @@ bool DelimitedReader::next(DelimitedLine* out) {
         // At the start of a value.
         QChar c;
         if (!charAt(off, &c)) {
-            line.fields << QString();
+            out->fields.push_back({off, 0});
             return finish(off, 0);
         }
         if (c == QLatin1Char('"')) {
             // A quoted value: its text up to the closing quote, "" standing for one quote.
-            QString value;
+            const qsizetype start = quoted.size();
             qsizetype from = ++off;
             bool afterCr = false;
             for (;;) {
                 if (!charAt(off, &c)) {
                     m_error = QStringLiteral("a quoted value is not closed before the end of the file");
-                    m_errorLine = line.lineNo;
+                    m_errorLine = out->lineNo;
                     return false;
                 }
                 if (c == QLatin1Char('"')) {
-                    value += QStringView(m_buffer.constData() + m_pos + from, off - from);
+                    quoted += QStringView(m_buffer.constData() + m_pos + from, off - from);
                     QChar after;
                     if (charAt(off + 1, &after) && after == QLatin1Char('"')) {
-                        value += QLatin1Char('"');
+                        quoted += QLatin1Char('"');
                         off += 2;
                         from = off;
                         afterCr = false;
@@ -220,7 +226,8 @@ bool DelimitedReader::next(DelimitedLine* out) {
                 afterCr = c == QLatin1Char('\r');
                 ++off;
             }
-            line.fields << value;
+            quotedFields.push_back(out->fields.size());
+            out->fields.push_back({start, quoted.size() - start});
             if (!charAt(off, &c)) return finish(off, 0);
             if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return finish(off, endingAt(off));
             if (c != m_delimiter) {
@@ -243,11 +250,29 @@ bool DelimitedReader::next(DelimitedLine* out) {
             }
             if (off < size || !fill()) break;
         }
-        line.fields << piece(from, off);
+        out->fields.push_back({from, off - from});
         if (!charAt(off, &c)) return finish(off, 0);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return finish(off, endingAt(off));
         ++off;  // the delimiter
     }
+}
+
+namespace {
+
+// A value as a string of its own (an empty value is a null string).
+QString ownString(QStringView v) { return v.isEmpty() ? QString() : v.toString(); }
+
+}  // namespace
+
+bool DelimitedReader::next(DelimitedLine* out) {
+    if (!next(&m_spans)) return false;
+    DelimitedLine line;
+    line.lineNo = m_spans.lineNo;
+    line.raw = m_spans.rawLength == m_spans.text.size() ? m_spans.text : m_spans.text.left(m_spans.rawLength);
+    line.fields.reserve(static_cast<qsizetype>(m_spans.fields.size()));
+    for (std::size_t i = 0; i < m_spans.fields.size(); ++i) line.fields << ownString(m_spans.field(i));
+    *out = std::move(line);
+    return true;
 }
 
 DelimitedText splitDelimitedText(const QByteArray& bytes, QChar delimiter) {
@@ -270,22 +295,12 @@ QString textAfterFirstComma(const QString& raw) {
 
 namespace {
 
-QStringView afterFirstComma(const QString& raw) {
+QStringView afterFirstComma(QStringView raw) {
     const qsizetype p = raw.indexOf(QLatin1Char(','));
-    return p < 0 ? QStringView(raw) : QStringView(raw).mid(p + 1);
+    return p < 0 ? raw : raw.mid(p + 1);
 }
 
-bool isEndLine(const DelimitedLine& l) { return afterFirstComma(l.raw) == QLatin1String("End"); }
-
-FormFileRow rowOf(DelimitedLine&& l) {
-    FormFileRow r;
-    r.lineNo = l.lineNo;
-    r.blank = isBlank(afterFirstComma(l.raw));
-    // A line without a comma is taken whole as its one value.
-    r.values = std::move(l.fields);
-    if (r.values.size() > 1) r.values.removeFirst();
-    return r;
-}
+bool isEndLine(QStringView raw) { return afterFirstComma(raw) == QLatin1String("End"); }
 
 }  // namespace
 
@@ -317,25 +332,40 @@ bool FormFileReader::start() {
     return true;
 }
 
-bool FormFileReader::nextRow(FormFileRow* row) {
+bool FormFileReader::nextRow(FormFileLine* row) {
     if (!m_sectionOpen) return false;
-    DelimitedLine line;
-    if (!m_lines.next(&line)) {
+    if (!m_lines.next(&m_line)) {
         m_sectionOpen = false;
         fault();
         return false;
     }
-    if (isEndLine(line)) {
+    const QStringView afterName = afterFirstComma(m_line.raw());
+    if (afterName == QLatin1String("End")) {
         m_section.endedByEnd = true;
         m_sectionOpen = false;
         return false;
     }
-    *row = rowOf(std::move(line));
+    row->lineNo = m_line.lineNo;
+    row->blank = isBlank(afterName);
+    // A line without a comma is taken whole as its one value.
+    row->values.assign(m_line.fields.begin() + (m_line.fields.size() > 1 ? 1 : 0), m_line.fields.end());
+    row->text = std::move(m_line.text);
+    return true;
+}
+
+bool FormFileReader::nextRow(FormFileRow* row) {
+    FormFileLine line;
+    if (!nextRow(&line)) return false;
+    row->lineNo = line.lineNo;
+    row->blank = line.blank;
+    row->values.clear();
+    row->values.reserve(line.count());
+    for (std::size_t i = 0; i < line.values.size(); ++i) row->values << ownString(line.value(i));
     return true;
 }
 
 bool FormFileReader::nextSection() {
-    FormFileRow skipped;
+    FormFileLine skipped;
     while (nextRow(&skipped)) {
     }
     if (!m_error.isEmpty()) return false;
@@ -344,7 +374,7 @@ bool FormFileReader::nextSection() {
         fault();
         return false;
     }
-    if (isEndLine(header) || isBlankLine(header.raw)) return false;
+    if (isEndLine(header.raw) || isBlankLine(header.raw)) return false;
     m_section = FormFileSection{};
     m_section.name = header.fields.front();
     m_section.headerLine = header.lineNo;
@@ -394,9 +424,13 @@ QString checkFirstSectionShape(const FormFileLayout& layout, const std::function
 }
 
 QString rowShapeFault(const FormFileRow& r, const QString& table, int columns) {
-    if (r.blank) return QStringLiteral("Line ") + QString::number(r.lineNo) + QStringLiteral(" is blank.");
-    if (r.values.size() != columns)
-        return QStringLiteral("Line ") + QString::number(r.lineNo) + QStringLiteral(" holds ") + QString::number(r.values.size()) +
+    return rowShapeFault(r.lineNo, r.blank, r.values.size(), table, columns);
+}
+
+QString rowShapeFault(int lineNo, bool blank, qsizetype values, const QString& table, int columns) {
+    if (blank) return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(" is blank.");
+    if (values != columns)
+        return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(" holds ") + QString::number(values) +
                QStringLiteral(" values; the table ") + table + QStringLiteral(" has ") + QString::number(columns) +
                QStringLiteral(" columns.");
     return QString();
