@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -56,13 +57,6 @@ bool inAnyCase(const QString& t, std::initializer_list<const char*> names) {
 // Number-like columns whose digits the width rules limit.
 bool isNumericType(int type) {
     return type == 131 || type == 14 || type == 5 || type == 4 || type == 6;
-}
-
-bool found(db::Connection& conn, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
-    const Variant v = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + where +
-                                      QStringLiteral(" LIMIT 1"),
-                                  p);
-    return !v.isEmpty() && !v.isNull();
 }
 
 QString lineText(int lineNo) { return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": "); }
@@ -180,19 +174,32 @@ public:
     // The directory look-ups repeat over the rows of a file: each answer is
     // kept for the pass (the directories do not change during it).
     QHash<QString, bool> answers;
+    QString key;  // the key of the look-up being made (its room kept)
     bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
-        QString key = table + QLatin1Char('\x1f') + where;
+        key.resize(0);
+        key += table;
+        key += QLatin1Char('\x1f');
+        key += where;
         for (const Variant& v : p) {
-            key += QLatin1Char('\x1f') + QString::number(v.varType()) + QLatin1Char(':');
+            char type[16];
+            key += QLatin1Char('\x1f');
+            key += QLatin1String(type, std::to_chars(type, type + sizeof type, static_cast<int>(v.varType())).ptr);
+            key += QLatin1Char(':');
             vb::appendStrOrEmpty(key, v);
         }
         const auto hit = answers.constFind(key);
         if (hit != answers.constEnd()) return *hit;
         if (answers.size() > 100000) answers.clear();
-        const bool yes = pd::exchange::found(c, where, p, table);
+        auto quoted = quotedNames.constFind(table);
+        if (quoted == quotedNames.constEnd()) quoted = quotedNames.insert(table, quotedProgramName(table));
+        const Variant v = c.scalar(QStringLiteral("SELECT 1 FROM ") + *quoted + QStringLiteral(" WHERE ") + where +
+                                       QStringLiteral(" LIMIT 1"),
+                                   p);
+        const bool yes = !v.isEmpty() && !v.isNull();
         answers.insert(key, yes);
         return yes;
     }
+    QHash<QString, QString> quotedNames;
 
     Variant year() const { return Variant(scope.reportYear); }
     Variant county() const { return Variant(scope.countyId); }
@@ -200,6 +207,23 @@ public:
     void require(bool ok, int lineNo, const QString& what) {
         if (!ok) refuse(lineText(lineNo) + what);
     }
+    // The same with a message made only when it is given.
+    template <typename Message>
+        requires std::is_invocable_r_v<QString, Message>
+    void require(bool ok, int lineNo, const Message& what) {
+        if (!ok) refuse(lineText(lineNo) + what());
+    }
+
+    // Whether the table's rows name the logon county's LEAs (worked out once per table).
+    bool namesLogonLeas(const QString& t) {
+        if (t != leaTable || leaTable.isNull()) {
+            leaTable = t;
+            leaRows = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
+        }
+        return leaRows;
+    }
+    QString leaTable;
+    bool leaRows = false;
 
     // Whether valueLookups looks at a column's values.
     static bool looksUp(const QString& column) {
@@ -212,9 +236,8 @@ public:
     // The look-ups of one stored value (file name t as the file gives it).
     void valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo) {
         if (!looksUp(column)) return;
-        const QString col = column;
-        const bool v1Tables = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION",
-                                             "INFANTFUNDINGTRANSFER"});
+        const QString& col = column;
+        const bool v1Tables = namesLogonLeas(t);
         const QString open = QStringLiteral(" AND STAT_TYPE = 'OPEN'");
         if (col == QLatin1String("COUNTY_ID") && v1Tables) {
             require(found(conn, QStringLiteral("LEA_TYPE = 2 AND COUNTY_ID = ? AND FISCAL_YEAR = ?") + open, {county(), year()}),
@@ -224,8 +247,10 @@ public:
             const std::int32_t d = asNumber(value, lineNo, col);
             const QString base = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
             const db::Params p{Variant(d), year(), county()};
-            const QString notOpen = QStringLiteral("the district ") + QString::number(d) +
-                                    QStringLiteral(" is not an open LEA of the logon county for this form.");
+            const auto notOpen = [d] {
+                return QStringLiteral("the district ") + QString::number(d) +
+                       QStringLiteral(" is not an open LEA of the logon county for this form.");
+            };
             require(found(conn, base + (same(t, "ATT_SD_SUPP") ? QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1") : QString()), p),
                     lineNo, notOpen);
             if (found(conn, base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1"), p))
@@ -244,8 +269,9 @@ public:
         }
         if (col == QLatin1String("SCHOOL_ID")) {
             const std::int32_t s = asNumber(value, lineNo, col);
-            const QString notOpen =
-                QStringLiteral("the school ") + QString::number(s) + QStringLiteral(" is not open in the logon county.");
+            const auto notOpen = [s] {
+                return QStringLiteral("the school ") + QString::number(s) + QStringLiteral(" is not open in the logon county.");
+            };
             const std::int32_t district = scope.logonUserGroup == 3 ? scope.districtId : rememberedDistrict;
             if (inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS"}) || inAnyCase(t, {"SCICS", "ATTCSBGCOE"}))
                 require(found(conn,
@@ -273,6 +299,8 @@ public:
                         lineNo, notOpen);
             }
         }
+        // The columns of the county and district of residence.
+        if (!col.startsWith(QLatin1String("RES"), Qt::CaseInsensitive)) return;
         const bool resAnyCase = inAnyCase(t, {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
         const bool resNamesAnyCase = inAnyCase(t, {"AECOE", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
         const bool resExact = inExact(t, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"});
@@ -935,24 +963,34 @@ private:
 
 std::int16_t saturate(long n) { return static_cast<std::int16_t>(std::min<long>(n, 32767)); }
 
-void clearChecks(db::Connection& conn, const Variant& year, const Variant& period, const Variant& county,
-                 std::initializer_list<int> forms, const Variant& district, const std::optional<Variant>& school) {
-    QString marks;
-    db::Params p{year, period, county};
-    for (int f : forms) {
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        p.push_back(Variant(f));
-    }
-    p.push_back(district);
-    QString sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = NULL "
+// Clears the check results of LEAs' status rows. Its statements (one for
+// each count of forms, with or without the school) are made once and held,
+// so the connection finds them prepared.
+class CheckClearing {
+public:
+    explicit CheckClearing(db::Connection& conn) : m_conn(conn) {}
+    void operator()(const Variant& year, const Variant& period, const Variant& county, std::initializer_list<int> forms,
+                    const Variant& district, const std::optional<Variant>& school) {
+        db::Params p{year, period, county};
+        for (int f : forms) p.push_back(Variant(f));
+        p.push_back(district);
+        if (school) p.push_back(*school);
+        QString& sql = m_sql[static_cast<int>(forms.size()) * 2 + (school ? 1 : 0)];
+        if (sql.isEmpty()) {
+            QString marks;
+            for (std::size_t i = 0; i < forms.size(); ++i) marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = NULL "
                                  "WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND FORM_NO IN (") +
                   marks + QStringLiteral(") AND SCHOOL_DISTRICT_ID = ?");
-    if (school) {
-        sql += QStringLiteral(" AND SCHOOL_ID = ?");
-        p.push_back(*school);
+            if (school) sql += QStringLiteral(" AND SCHOOL_ID = ?");
+        }
+        m_conn.execute(sql, p);
     }
-    conn.execute(sql, p);
-}
+
+private:
+    db::Connection& m_conn;
+    QHash<int, QString> m_sql;
+};
 
 struct Lea {
     Variant year, period, county, district, school;
@@ -966,16 +1004,19 @@ QString groupKeyColumns(const QString& sortOrder) {
     return columns + quotedProgramName(kCertKey);
 }
 
-// The given columns of table's rows for the LEA (school compared when withSchool).
-std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& table, const QString& columns, const Lea& lea,
-                                       bool withSchool) {
+// The query of the given columns of table's rows of an LEA (school compared when withSchool).
+QString leaRowsQuery(const QString& table, const QString& columns, bool withSchool) {
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quotedProgramName(table) +
+           QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") +
+           (withSchool ? QStringLiteral(" AND SCHOOL_ID = ?") : QString());
+}
+
+// The rows of an LEA that the query (of leaRowsQuery) reads.
+std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& query, const Lea& lea, bool withSchool) {
     auto rs = std::make_unique<db::Recordset>();
     db::Params p{lea.year, lea.period, lea.county, lea.district};
     if (withSchool) p.push_back(lea.school);
-    rs->open(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quotedProgramName(table) +
-                 QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") +
-                 (withSchool ? QStringLiteral(" AND SCHOOL_ID = ?") : QString()),
-             conn, p);
+    rs->open(query, conn, p);
     return rs;
 }
 
@@ -1119,24 +1160,26 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         // The sort orders of the keys and the group's tables, the same for every LEA.
         // Only the columns a group key reads are read.
         const QString mainSort = GetSortOrder(sortCtx, table.toUpper());
-        const QString mainColumns = groupKeyColumns(mainSort);
+        const bool mainWithSchool = kSchoolInLeaClause.count(formNo) > 0;
+        const QString mainQuery = leaRowsQuery(table, groupKeyColumns(mainSort), mainWithSchool);
         struct GroupTable {
-            QString table, sort, columns;
+            QString sort, query;
         };
         std::vector<GroupTable> groupTables;
         for (const QString& g : group) {
             const QString gt = tableNamed(conn, g);
             const QString sort = GetSortOrder(sortCtx, g.toUpper());
-            if (!gt.isEmpty()) groupTables.push_back({gt, sort, groupKeyColumns(sort)});
+            if (!gt.isEmpty()) groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formNo != 26)});
         }
+        CheckClearing clearChecks(conn);
         for (const Lea& lea : written) {
-            auto rs = leaRows(conn, table, mainColumns, lea, kSchoolInLeaClause.count(formNo) > 0);
+            auto rs = leaRows(conn, mainQuery, lea, mainWithSchool);
             std::int32_t key = certkey::groupKey(*rs, mainSort);
             long count = rs->recordCount();
             if (!group.isEmpty()) {
                 QString keyText = key != 0 ? QString::number(key) : QString();
                 for (const GroupTable& g : groupTables) {
-                    auto grs = leaRows(conn, g.table, g.columns, lea, formNo != 26);
+                    auto grs = leaRows(conn, g.query, lea, formNo != 26);
                     if (grs->recordCount() == 0) continue;
                     const std::int32_t gk = certkey::groupKey(*grs, g.sort);
                     count += grs->recordCount();
@@ -1162,16 +1205,16 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const std::int32_t period = lea.period.toLong();
             if (kSchoolLevelForms.count(formNo)) {
                 if (period == 2 && (formNo == 41 || formNo == 45 || formNo == 49 || formNo == 102))
-                    clearChecks(conn, lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
+                    clearChecks(lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
                 if (period == 1 && formNo == 102) {
-                    clearChecks(conn, lea.year, Variant(2), lea.county, {formNo}, lea.district, lea.school);
-                    clearChecks(conn, lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
+                    clearChecks(lea.year, Variant(2), lea.county, {formNo}, lea.district, lea.school);
+                    clearChecks(lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
                 }
-                if (formNo == 45) clearChecks(conn, lea.year, lea.period, lea.county, {50}, lea.district, lea.school);
+                if (formNo == 45) clearChecks(lea.year, lea.period, lea.county, {50}, lea.district, lea.school);
             } else if (formNo == 21) {
-                clearChecks(conn, lea.year, lea.period, lea.county, {110, 111, 112, 95}, lea.district, std::nullopt);
+                clearChecks(lea.year, lea.period, lea.county, {110, 111, 112, 95}, lea.district, std::nullopt);
             } else if (formNo == 26) {
-                clearChecks(conn, lea.year, lea.period, lea.county, {95}, lea.district, std::nullopt);
+                clearChecks(lea.year, lea.period, lea.county, {95}, lea.district, std::nullopt);
             }
         }
         trans.commit();
