@@ -173,9 +173,9 @@ public:
 
     // The directory look-ups repeat over the rows of a file: each answer is
     // kept for the pass (the directories do not change during it).
-    QHash<QString, bool> answers;
+    QHash<QString, int> answers;
     QString key;  // the key of the look-up being made (its room kept)
-    bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
+    const QString& keyOf(const QString& table, const QString& where, const db::Params& p) {
         key.resize(0);
         key += table;
         key += QLatin1Char('\x1f');
@@ -187,19 +187,45 @@ public:
             key += QLatin1Char(':');
             vb::appendStrOrEmpty(key, v);
         }
-        const auto hit = answers.constFind(key);
-        if (hit != answers.constEnd()) return *hit;
+        return key;
+    }
+    void remember(const QString& k, int answer) {
         if (answers.size() > 100000) answers.clear();
+        answers.insert(k, answer);
+    }
+    const QString& quotedName(const QString& table) {
         auto quoted = quotedNames.constFind(table);
         if (quoted == quotedNames.constEnd()) quoted = quotedNames.insert(table, quotedProgramName(table));
-        const Variant v = c.scalar(QStringLiteral("SELECT 1 FROM ") + *quoted + QStringLiteral(" WHERE ") + where +
+        return *quoted;
+    }
+    QHash<QString, QString> quotedNames;
+
+    bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
+        const auto hit = answers.constFind(keyOf(table, where, p));
+        if (hit != answers.constEnd()) return *hit != 0;
+        const Variant v = c.scalar(QStringLiteral("SELECT 1 FROM ") + quotedName(table) + QStringLiteral(" WHERE ") + where +
                                        QStringLiteral(" LIMIT 1"),
                                    p);
         const bool yes = !v.isEmpty() && !v.isNull();
-        answers.insert(key, yes);
+        remember(key, yes ? 1 : 0);
         return yes;
     }
-    QHash<QString, QString> quotedNames;
+
+    // In one query: -1 when no LEA meets the condition, else 1 when one of
+    // them also meets flag, 0 when none does. The answer of found(where) is
+    // kept with it.
+    int foundFlagged(const QString& where, const QString& flag, const db::Params& p) {
+        const QString table = QStringLiteral("OVM_LEAS");
+        const QString flagged = where + QStringLiteral("\x1f") + flag;
+        if (const auto hit = answers.constFind(keyOf(table, flagged, p)); hit != answers.constEnd()) return *hit;
+        const Variant v = conn.scalar(QStringLiteral("SELECT MAX(COALESCE(") + flag + QStringLiteral(", 0)) FROM ") +
+                                          quotedName(table) + QStringLiteral(" WHERE ") + where,
+                                      p);
+        const int answer = v.isEmpty() || v.isNull() ? -1 : v.toLong() != 0 ? 1 : 0;
+        remember(key, answer);
+        remember(keyOf(table, where, p), answer >= 0 ? 1 : 0);
+        return answer;
+    }
 
     Variant year() const { return Variant(scope.reportYear); }
     Variant county() const { return Variant(scope.countyId); }
@@ -251,9 +277,16 @@ public:
                 return QStringLiteral("the district ") + QString::number(d) +
                        QStringLiteral(" is not an open LEA of the logon county for this form.");
             };
-            require(found(conn, base + (same(t, "ATT_SD_SUPP") ? QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1") : QString()), p),
-                    lineNo, notOpen);
-            if (found(conn, base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1"), p))
+            bool fillsCharterForms;
+            if (same(t, "ATT_SD_SUPP")) {
+                require(found(conn, base + QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1"), p), lineNo, notOpen);
+                fillsCharterForms = found(conn, base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1"), p);
+            } else {
+                const int lea = foundFlagged(base, QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST = -1"), p);
+                require(lea >= 0, lineNo, notOpen);
+                fillsCharterForms = lea > 0;
+            }
+            if (fillsCharterForms)
                 require(inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL", "BRL_SD_NSCHS_ADA",
                                      "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"}),
                         lineNo, QStringLiteral("the district fills its charter school's forms; this form is not one of its own."));
