@@ -145,7 +145,13 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
                        QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
                        QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
             try {
-                values[i] = plain ? db::detail::coerceTo(Variant(number), types[i]) : db::detail::coerceTo(Variant(written), types[i]);
+                // A decimal or double column holds the number as it is.
+                if (plain && (types[i].adoType == db::adType::Decimal || types[i].adoType == db::adType::Numeric))
+                    values[i] = Variant::decimal(number);
+                else if (plain && types[i].adoType == db::adType::Double)
+                    values[i] = Variant(number);
+                else
+                    values[i] = plain ? db::detail::coerceTo(Variant(number), types[i]) : db::detail::coerceTo(Variant(written), types[i]);
                 if (texts[i] && types[i].definedSize > 0 && values[i].isString() &&
                     values[i].rawString().size() > types[i].definedSize)
                     throw VbError(err::Overflow, QString());
@@ -1128,6 +1134,9 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         long long done = 0;
         TableWriter mainWriter(conn, table, keys, wide);
         eachBlock(table, [&](const AsciiTable& main, const std::vector<FormFileLine>& lines) {
+            const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
+                                      main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
+                                      main.index(QStringLiteral("SCHOOL_ID"))};
             for (std::size_t r = 0; r < main.rows.size(); ++r) {
                 const bool there = mainWriter.exists(main, r);
                 bool write;
@@ -1146,8 +1155,8 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 }
                 if (write) {
                     mainWriter.write(main, r, there, lines[r]);
-                    Lea l{main.value(r, "FISCAL_YEAR"), main.value(r, "PERIOD_ID"), main.value(r, "COUNTY_ID"),
-                          main.value(r, "SCHOOL_DISTRICT_ID"), main.value(r, "SCHOOL_ID")};
+                    const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
+                    Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
                     if (l.school.isNull()) l.school = Variant(0);
                     QString key = vb::strOrEmpty(l.year) + QLatin1Char('|') + vb::strOrEmpty(l.period) + QLatin1Char('|') +
                                   vb::strOrEmpty(l.county) + QLatin1Char('|') + vb::strOrEmpty(l.district);

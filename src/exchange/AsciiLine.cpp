@@ -141,7 +141,7 @@ bool DelimitedReader::fill() {
 
 bool DelimitedReader::atEnd() { return m_pos >= m_buffer.size() && !fill(); }
 
-bool DelimitedReader::charAt(qsizetype offset, QChar* c) {
+bool DelimitedReader::charAtAfterFill(qsizetype offset, QChar* c) {
     // fill() drops only what lies before m_pos, so offsets from m_pos hold.
     while (m_pos + offset >= m_buffer.size())
         if (!fill()) return false;

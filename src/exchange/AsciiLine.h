@@ -96,7 +96,15 @@ public:
 private:
     bool fill();               // more characters; false at the end of the device
     bool atEnd();
-    bool charAt(qsizetype offset, QChar* c);  // the character at m_pos + offset; false past the end
+    // The character at m_pos + offset; false past the end.
+    bool charAt(qsizetype offset, QChar* c) {
+        if (m_pos + offset < m_buffer.size()) {
+            *c = m_buffer.at(m_pos + offset);
+            return true;
+        }
+        return charAtAfterFill(offset, c);
+    }
+    bool charAtAfterFill(qsizetype offset, QChar* c);
     QIODevice* m_device;
     QChar m_delimiter;
     QString m_buffer;          // decoded characters not yet consumed
