@@ -1002,9 +1002,11 @@ private:
 
 std::int16_t saturate(long n) { return static_cast<std::int16_t>(std::min<long>(n, 32767)); }
 
-// Clears the check results of LEAs' status rows. Its statements (one for
-// each count of forms, with or without the school) are made once and held,
-// so the connection finds them prepared.
+// Clears the check results of LEAs' status rows of other forms than the one
+// imported. Its statements (one for each count of forms, with or without the
+// school) are made once and held, so the connection finds them prepared.
+// Whether the year, period and county hold any such row to clear at all is
+// asked once: the import writes no status row of the forms it clears.
 class CheckClearing {
 public:
     explicit CheckClearing(db::Connection& conn) : m_conn(conn) {}
@@ -1012,15 +1014,27 @@ public:
                     const Variant& district, const std::optional<Variant>& school) {
         db::Params p{year, period, county};
         for (int f : forms) p.push_back(Variant(f));
+        QString marks;
+        for (std::size_t i = 0; i < forms.size(); ++i) marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        const QString where = QStringLiteral("WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                             "FORM_NO IN (") + marks + QLatin1Char(')');
+        QString scope;
+        for (const Variant& v : p) {
+            vb::appendStrOrEmpty(scope, v);
+            scope += QLatin1Char('|');
+        }
+        auto any = m_anyToClear.constFind(scope);
+        if (any == m_anyToClear.constEnd()) {
+            const Variant found = m_conn.scalar(QStringLiteral("SELECT 1 FROM LEA_FORMS_STATUS ") + where + QStringLiteral(" LIMIT 1"), p);
+            any = m_anyToClear.insert(scope, !found.isEmpty() && !found.isNull());
+        }
+        if (!*any) return;
         p.push_back(district);
         if (school) p.push_back(*school);
         QString& sql = m_sql[static_cast<int>(forms.size()) * 2 + (school ? 1 : 0)];
         if (sql.isEmpty()) {
-            QString marks;
-            for (std::size_t i = 0; i < forms.size(); ++i) marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-            sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = NULL "
-                                 "WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND FORM_NO IN (") +
-                  marks + QStringLiteral(") AND SCHOOL_DISTRICT_ID = ?");
+            sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = NULL ") + where +
+                  QStringLiteral(" AND SCHOOL_DISTRICT_ID = ?");
             if (school) sql += QStringLiteral(" AND SCHOOL_ID = ?");
         }
         m_conn.execute(sql, p);
@@ -1029,6 +1043,7 @@ public:
 private:
     db::Connection& m_conn;
     QHash<int, QString> m_sql;
+    QHash<QString, bool> m_anyToClear;  // by year, period, county and forms
 };
 
 struct Lea {

@@ -79,6 +79,36 @@ TEST_F(AsciiImport, StoredRowsImportBackWithTheSameRowsKeysAndStatus) {
     EXPECT_EQ(key.toLong(), certkey::crc(QString::number(rowKey.toLong())));
 }
 
+// An attendance import clears the check results of the imported districts'
+// other forms of the period that hold records, and of nothing else.
+TEST_F(AsciiImport, ImportedDistrictsLoseTheCheckResultsOfTheirOtherForms) {
+    const QString insert = QStringLiteral(
+        "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+        "NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) VALUES (?, 99, ?, 0, 2002, ?, ?, 3, 2, '2002-10-01 00:00:00')");
+    const struct {
+        int form, district, period, records;
+        const char* after;  // NUM_ERROR, NUM_WARNING, whether checked
+    } cases[] = {
+        {110, 99201, 1, 1, "0|0|0"},  // an imported district's form with records
+        {95, 99203, 1, 4, "0|0|0"},
+        {112, 99202, 1, 0, "3|2|1"},  // no records
+        {110, 99201, 2, 1, "3|2|1"},  // another period
+        {111, 99299, 1, 1, "3|2|1"},  // a district not in the file
+    };
+    for (const auto& c : cases)
+        conn().execute(insert, {Variant(c.form), Variant(c.district), Variant(c.period), Variant(c.records)});
+    ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE IS NOT NULL FROM LEA_FORMS_STATUS "
+                                        "WHERE FORM_NO = %1 AND SCHOOL_DISTRICT_ID = %2 AND PERIOD_ID = %3")
+                             .arg(c.form)
+                             .arg(c.district)
+                             .arg(c.period)),
+                  QStringList{QString::fromLatin1(c.after)});
+    }
+}
+
 TEST_F(AsciiImport, AFileWrittenByTheExportImportsBack) {
     ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);  // the rows get their record keys
     const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID"));
