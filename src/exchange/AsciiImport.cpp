@@ -1074,6 +1074,16 @@ std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& quer
     return rs;
 }
 
+// The group key of an LEA's rows (of leaRows); a single row needs no sorting:
+// its key is the checksum of its own record key.
+std::int32_t leaGroupKey(db::Recordset& rs, const QString& sort) {
+    if (rs.recordCount() == 1) {
+        const Variant key = rs.value(kCertKey);
+        if (!key.isNull() && !key.isEmpty()) return certkey::crc(QString::number(key.toLong()));
+    }
+    return certkey::groupKey(rs, sort);
+}
+
 }  // namespace
 
 AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& checked, const AsciiImportScope& scope,
@@ -1231,14 +1241,14 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         CheckClearing clearChecks(conn);
         for (const Lea& lea : written) {
             auto rs = leaRows(conn, mainQuery, lea, mainWithSchool);
-            std::int32_t key = certkey::groupKey(*rs, mainSort);
+            std::int32_t key = leaGroupKey(*rs, mainSort);
             long count = rs->recordCount();
             if (!group.isEmpty()) {
                 QString keyText = key != 0 ? QString::number(key) : QString();
                 for (const GroupTable& g : groupTables) {
                     auto grs = leaRows(conn, g.query, lea, formNo != 26);
                     if (grs->recordCount() == 0) continue;
-                    const std::int32_t gk = certkey::groupKey(*grs, g.sort);
+                    const std::int32_t gk = leaGroupKey(*grs, g.sort);
                     count += grs->recordCount();
                     if (gk != 0) keyText += QString::number(gk);
                 }
