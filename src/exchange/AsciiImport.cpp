@@ -1014,15 +1014,19 @@ public:
                     const Variant& district, const std::optional<Variant>& school) {
         db::Params p{year, period, county};
         for (int f : forms) p.push_back(Variant(f));
-        QString marks;
-        for (std::size_t i = 0; i < forms.size(); ++i) marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        const QString where = QStringLiteral("WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                             "FORM_NO IN (") + marks + QLatin1Char(')');
-        QString scope;
-        for (const Variant& v : p) {
-            vb::appendStrOrEmpty(scope, v);
-            scope += QLatin1Char('|');
+        QString& where = m_where[static_cast<int>(forms.size())];
+        if (where.isEmpty()) {
+            QString marks;
+            for (std::size_t i = 0; i < forms.size(); ++i) marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            where = QStringLiteral("WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND FORM_NO IN (") +
+                    marks + QLatin1Char(')');
         }
+        m_scope.resize(0);
+        for (const Variant& v : p) {
+            vb::appendStrOrEmpty(m_scope, v);
+            m_scope += QLatin1Char('|');
+        }
+        const QString& scope = m_scope;
         auto any = m_anyToClear.constFind(scope);
         if (any == m_anyToClear.constEnd()) {
             const Variant found = m_conn.scalar(QStringLiteral("SELECT 1 FROM LEA_FORMS_STATUS ") + where + QStringLiteral(" LIMIT 1"), p);
@@ -1043,7 +1047,9 @@ public:
 private:
     db::Connection& m_conn;
     QHash<int, QString> m_sql;
+    QHash<int, QString> m_where;        // by the count of forms
     QHash<QString, bool> m_anyToClear;  // by year, period, county and forms
+    QString m_scope;
 };
 
 struct Lea {
