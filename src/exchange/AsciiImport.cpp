@@ -22,6 +22,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
+#include <type_traits>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -56,13 +59,6 @@ bool isNumericType(int type) {
     return type == 131 || type == 14 || type == 5 || type == 4 || type == 6;
 }
 
-bool found(db::Connection& conn, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
-    const Variant v = conn.scalar(QStringLiteral("SELECT 1 FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + where +
-                                      QStringLiteral(" LIMIT 1"),
-                                  p);
-    return !v.isEmpty() && !v.isNull();
-}
-
 QString lineText(int lineNo) { return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": "); }
 
 std::int32_t asNumber(const Variant& v, int lineNo, const QString& column) {
@@ -75,8 +71,45 @@ std::int32_t asNumber(const Variant& v, int lineNo, const QString& column) {
     return n;
 }
 
+// The number a text of nothing but an optional minus sign, digits and at most
+// one point stands for; false for any other text (blanks, a plus sign, grouping
+// commas), which goes the general way. The value is the one the general
+// conversion reads from the same digits.
+bool plainNumber(QStringView text, double* out) {
+    const qsizetype n = text.size();
+    if (n == 0 || n > 64) return false;
+    char digits[64];
+    qsizetype point = -1, count = 0;
+    std::int64_t mantissa = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count <= 15) mantissa = mantissa * 10 + (c - u'0');
+        } else if (c == u'.' && point < 0) {
+            point = i;
+        } else if (!(c == u'-' && i == 0)) {
+            return false;
+        }
+        digits[i] = static_cast<char>(c);
+    }
+    if (count == 0) return false;
+    const bool negative = text.at(0) == QLatin1Char('-');
+    const qsizetype decimals = point < 0 ? 0 : n - point - 1;
+    if (count <= 15 && decimals <= 22) {
+        // Both the digits and the power of ten are exact doubles: their
+        // quotient is the correctly rounded value, as the general reading gives.
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double value = static_cast<double>(mantissa) / kTens[decimals];
+        *out = negative ? -value : value;
+        return true;
+    }
+    const auto res = std::from_chars(digits, digits + n, *out, std::chars_format::general);
+    return res.ec == std::errc() && res.ptr == digits + n && std::isfinite(*out);
+}
+
 // The values of a section converted to its table's types.
-AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileRow>& rows, bool keepCertKey) {
+AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileLine>& rows, bool keepCertKey) {
     AsciiTable t;
     t.table = table;
     {
@@ -96,26 +129,37 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
     }
     t.rows.reserve(rows.size());
     t.lineNos.reserve(rows.size());
-    for (const FormFileRow& r : rows) {
+    for (const FormFileLine& r : rows) {
         std::vector<Variant> values(width, Variant::null());
-        for (std::size_t i = 0; i < width && i < static_cast<std::size_t>(r.values.size()); ++i) {
-            const QString& text = r.values[static_cast<qsizetype>(i)];
+        const std::size_t given = std::min(width, r.values.size());
+        for (std::size_t i = 0; i < given; ++i) {
+            const QStringView text = r.value(i);
             if (text.isEmpty()) continue;
             if (!keepCertKey && certKey[i]) continue;
             if (dates[i] && text == kDateMask) continue;  // the empty date mask
+            double number = 0;
+            const bool plain = numbers[i] && plainNumber(text, &number);
+            const QString written = plain ? QString() : text.toString();
             // A number is written in plain decimal digits: an exponent or a
             // hexadecimal form would pass a width measured on its text.
-            if (numbers[i] && !isPlainDecimalText(text))
-                refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(text)) + QStringLiteral(" in column ") +
+            if (numbers[i] && !plain && !isPlainDecimalText(written))
+                refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(written)) + QStringLiteral(" in column ") +
                        QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
                        QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
             try {
-                values[i] = db::detail::coerceTo(Variant(text), types[i]);
+                // A decimal or double column holds the number as it is.
+                if (plain && (types[i].adoType == db::adType::Decimal || types[i].adoType == db::adType::Numeric))
+                    values[i] = Variant::decimal(number);
+                else if (plain && types[i].adoType == db::adType::Double)
+                    values[i] = Variant(number);
+                else
+                    values[i] = plain ? db::detail::coerceTo(Variant(number), types[i]) : db::detail::coerceTo(Variant(written), types[i]);
                 if (texts[i] && types[i].definedSize > 0 && values[i].isString() &&
                     values[i].rawString().size() > types[i].definedSize)
                     throw VbError(err::Overflow, QString());
             } catch (const VbError&) {
-                refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(text)) + QStringLiteral(" does not fit the column ") +
+                refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(text.toString())) +
+                       QStringLiteral(" does not fit the column ") +
                        t.fields[i].name + QStringLiteral(" of ") + table + QLatin1Char('.'));
             }
         }
@@ -138,19 +182,58 @@ public:
 
     // The directory look-ups repeat over the rows of a file: each answer is
     // kept for the pass (the directories do not change during it).
-    QHash<QString, bool> answers;
-    bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
-        QString key = table + QLatin1Char('\x1f') + where;
+    QHash<QString, int> answers;
+    QString key;  // the key of the look-up being made (its room kept)
+    const QString& keyOf(const QString& table, const QString& where, const db::Params& p) {
+        key.resize(0);
+        key += table;
+        key += QLatin1Char('\x1f');
+        key += where;
         for (const Variant& v : p) {
-            key += QLatin1Char('\x1f') + QString::number(v.varType()) + QLatin1Char(':');
+            char type[16];
+            key += QLatin1Char('\x1f');
+            key += QLatin1String(type, std::to_chars(type, type + sizeof type, static_cast<int>(v.varType())).ptr);
+            key += QLatin1Char(':');
             vb::appendStrOrEmpty(key, v);
         }
-        const auto hit = answers.constFind(key);
-        if (hit != answers.constEnd()) return *hit;
+        return key;
+    }
+    void remember(const QString& k, int answer) {
         if (answers.size() > 100000) answers.clear();
-        const bool yes = pd::exchange::found(c, where, p, table);
-        answers.insert(key, yes);
+        answers.insert(k, answer);
+    }
+    const QString& quotedName(const QString& table) {
+        auto quoted = quotedNames.constFind(table);
+        if (quoted == quotedNames.constEnd()) quoted = quotedNames.insert(table, quotedProgramName(table));
+        return *quoted;
+    }
+    QHash<QString, QString> quotedNames;
+
+    bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
+        const auto hit = answers.constFind(keyOf(table, where, p));
+        if (hit != answers.constEnd()) return *hit != 0;
+        const Variant v = c.scalar(QStringLiteral("SELECT 1 FROM ") + quotedName(table) + QStringLiteral(" WHERE ") + where +
+                                       QStringLiteral(" LIMIT 1"),
+                                   p);
+        const bool yes = !v.isEmpty() && !v.isNull();
+        remember(key, yes ? 1 : 0);
         return yes;
+    }
+
+    // In one query: -1 when no LEA meets the condition, else 1 when one of
+    // them also meets flag, 0 when none does. The answer of found(where) is
+    // kept with it.
+    int foundFlagged(const QString& where, const QString& flag, const db::Params& p) {
+        const QString table = QStringLiteral("OVM_LEAS");
+        const QString flagged = where + QStringLiteral("\x1f") + flag;
+        if (const auto hit = answers.constFind(keyOf(table, flagged, p)); hit != answers.constEnd()) return *hit;
+        const Variant v = conn.scalar(QStringLiteral("SELECT MAX(COALESCE(") + flag + QStringLiteral(", 0)) FROM ") +
+                                          quotedName(table) + QStringLiteral(" WHERE ") + where,
+                                      p);
+        const int answer = v.isEmpty() || v.isNull() ? -1 : v.toLong() != 0 ? 1 : 0;
+        remember(key, answer);
+        remember(keyOf(table, where, p), answer >= 0 ? 1 : 0);
+        return answer;
     }
 
     Variant year() const { return Variant(scope.reportYear); }
@@ -159,17 +242,37 @@ public:
     void require(bool ok, int lineNo, const QString& what) {
         if (!ok) refuse(lineText(lineNo) + what);
     }
+    // The same with a message made only when it is given.
+    template <typename Message>
+        requires std::is_invocable_r_v<QString, Message>
+    void require(bool ok, int lineNo, const Message& what) {
+        if (!ok) refuse(lineText(lineNo) + what());
+    }
 
-    // The look-ups of one stored value (file name t as the file gives it).
-    void valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo) {
-        // Only these columns are looked up.
+    // Whether the table's rows name the logon county's LEAs (worked out once per table).
+    bool namesLogonLeas(const QString& t) {
+        if (t != leaTable || leaTable.isNull()) {
+            leaTable = t;
+            leaRows = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
+        }
+        return leaRows;
+    }
+    QString leaTable;
+    bool leaRows = false;
+
+    // Whether valueLookups looks at a column's values.
+    static bool looksUp(const QString& column) {
         static const QSet<QString> looked{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "RES_COUNTY_ID", "RES_COUNTY_NAME",
                                           "RESCOUNTYNAME", "RES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_NAME",
                                           "RESSCHOOLDISTNAME"};
-        if (!looked.contains(column) && !looked.contains(column.toUpper())) return;
-        const QString col = column;
-        const bool v1Tables = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION",
-                                             "INFANTFUNDINGTRANSFER"});
+        return looked.contains(column) || looked.contains(column.toUpper());
+    }
+
+    // The look-ups of one stored value (file name t as the file gives it).
+    void valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo) {
+        if (!looksUp(column)) return;
+        const QString& col = column;
+        const bool v1Tables = namesLogonLeas(t);
         const QString open = QStringLiteral(" AND STAT_TYPE = 'OPEN'");
         if (col == QLatin1String("COUNTY_ID") && v1Tables) {
             require(found(conn, QStringLiteral("LEA_TYPE = 2 AND COUNTY_ID = ? AND FISCAL_YEAR = ?") + open, {county(), year()}),
@@ -179,11 +282,20 @@ public:
             const std::int32_t d = asNumber(value, lineNo, col);
             const QString base = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
             const db::Params p{Variant(d), year(), county()};
-            const QString notOpen = QStringLiteral("the district ") + QString::number(d) +
-                                    QStringLiteral(" is not an open LEA of the logon county for this form.");
-            require(found(conn, base + (same(t, "ATT_SD_SUPP") ? QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1") : QString()), p),
-                    lineNo, notOpen);
-            if (found(conn, base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1"), p))
+            const auto notOpen = [d] {
+                return QStringLiteral("the district ") + QString::number(d) +
+                       QStringLiteral(" is not an open LEA of the logon county for this form.");
+            };
+            bool fillsCharterForms;
+            if (same(t, "ATT_SD_SUPP")) {
+                require(found(conn, base + QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1"), p), lineNo, notOpen);
+                fillsCharterForms = found(conn, base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1"), p);
+            } else {
+                const int lea = foundFlagged(base, QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST = -1"), p);
+                require(lea >= 0, lineNo, notOpen);
+                fillsCharterForms = lea > 0;
+            }
+            if (fillsCharterForms)
                 require(inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL", "BRL_SD_NSCHS_ADA",
                                      "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"}),
                         lineNo, QStringLiteral("the district fills its charter school's forms; this form is not one of its own."));
@@ -199,8 +311,9 @@ public:
         }
         if (col == QLatin1String("SCHOOL_ID")) {
             const std::int32_t s = asNumber(value, lineNo, col);
-            const QString notOpen =
-                QStringLiteral("the school ") + QString::number(s) + QStringLiteral(" is not open in the logon county.");
+            const auto notOpen = [s] {
+                return QStringLiteral("the school ") + QString::number(s) + QStringLiteral(" is not open in the logon county.");
+            };
             const std::int32_t district = scope.logonUserGroup == 3 ? scope.districtId : rememberedDistrict;
             if (inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS"}) || inAnyCase(t, {"SCICS", "ATTCSBGCOE"}))
                 require(found(conn,
@@ -228,6 +341,8 @@ public:
                         lineNo, notOpen);
             }
         }
+        // The columns of the county and district of residence.
+        if (!col.startsWith(QLatin1String("RES"), Qt::CaseInsensitive)) return;
         const bool resAnyCase = inAnyCase(t, {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
         const bool resNamesAnyCase = inAnyCase(t, {"AECOE", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
         const bool resExact = inExact(t, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"});
@@ -369,6 +484,12 @@ public:
                                             "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
         const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
         const ImportedValueRules values(conn, t);
+        // A column's width limit is the same on every row, except on the
+        // gifted program's form, where a school's row has none.
+        const bool limitByRow = sameAnyCase(t, "GATE_ALL");
+        std::vector<std::optional<int>> limits(rows.fields.size());
+        if (!limitByRow && (general || special))
+            for (std::size_t i = 0; i < rows.fields.size(); ++i) limits[i] = values.widthLimit(rows.fields[i].name, {});
         for (std::size_t r = 0; r < n; ++r) {
             const int ln = rows.lineNos[r];
             const auto rowValue = [&](const QString& c) { return rows.value(r, c); };
@@ -407,8 +528,9 @@ public:
                     const Variant p = rows.value(r, "PERIOD_ID");
                     require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("EXP_TOT is given outside the Annual period."));
                 }
-                const QString fault = values.fault(f, v, (general || special) ? values.widthLimit(f.name, rowValue)
-                                                                              : std::optional<int>());
+                const std::optional<int> limit =
+                    !(general || special) ? std::nullopt : limitByRow ? values.widthLimit(f.name, rowValue) : limits[i];
+                const QString fault = values.fault(f, v, limit);
                 if (!fault.isEmpty()) refuse(lineText(ln) + fault);
             }
             if (general && same(t, "EDS_CS")) {
@@ -516,6 +638,10 @@ public:
 }  // namespace
 
 int AsciiTable::index(const QString& column) const {
+    // Names the way the table spells them are found without folding case (a
+    // table's column names differ in more than case).
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == column) return static_cast<int>(i);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name.compare(column, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
@@ -583,21 +709,22 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         // Reads the current section's rows a block at a time; each block is
         // converted to the table's types and handed to checkBlock.
         auto readSection = [&](const QString& name, const QString& into, int width,
-                               const std::function<void(const FormFileRow&)>& eachLine,
+                               const std::function<void(const FormFileLine&)>& eachLine,
                                const std::function<void(const AsciiTable&)>& checkBlock) {
             long long n = 0;
-            std::vector<FormFileRow> block;
+            std::vector<FormFileLine> block;
             auto flush = [&] {
                 if (block.empty()) return;
                 checkBlock(loadTable(conn, into, block, false));
                 block.clear();
                 if (progress) progress(lines, 0);
             };
-            FormFileRow row;
+            FormFileLine row;
             while (reader.nextRow(&row)) {
                 ++lines;
                 ++n;
-                if (const QString fault = rowShapeFault(row, name, width); !fault.isEmpty()) refuse(fault);
+                if (const QString fault = rowShapeFault(row.lineNo, row.blank, row.count(), name, width); !fault.isEmpty())
+                    refuse(fault);
                 if (eachLine) eachLine(row);
                 block.push_back(std::move(row));
                 if (block.size() >= kBlockRows) flush();
@@ -610,15 +737,18 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         result.main.table = table;
         result.main.rows = readSection(
             t, table, columns,
-            [&](const FormFileRow& row) {
+            [&](const FormFileLine& row) {
                 if (sameAnyCase(t, "SPEDTAXALLOC") && scope.logonUserGroup == 7)
                     refuse(lineText(row.lineNo) + QStringLiteral("a County Auditor does not import this form."));
             },
             [&](const AsciiTable& rows) {
+                std::vector<std::size_t> looked;
+                for (std::size_t i = 0; i < rows.fields.size(); ++i)
+                    if (rows.fields[i].name != kCertKey && Checker::looksUp(rows.fields[i].name)) looked.push_back(i);
                 for (std::size_t r = 0; r < rows.rows.size(); ++r)
-                    for (std::size_t i = 0; i < rows.fields.size(); ++i) {
+                    for (const std::size_t i : looked) {
                         const Variant& v = rows.rows[r][i];
-                        if (v.isNull() || rows.fields[i].name == kCertKey) continue;
+                        if (v.isNull()) continue;
                         check.valueLookups(t, rows.fields[i].name, v, rows.lineNos[r]);
                     }
                 check.widthRules(t, rows);
@@ -719,9 +849,36 @@ QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
     return keys;
 }
 
+// Whether the runtime writes the number a text stands for (a Double or a
+// Decimal) as that very text: a minus sign only before a value other than
+// zero, no leading zero, no trailing zero after the point, at most 15
+// significant digits and no more than three zeros between the point and the
+// first of them (smaller numbers are written with an exponent).
+bool numberPrintsAsWritten(QStringView text) {
+    const qsizetype n = text.size();
+    const auto digit = [&](qsizetype i) { return text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); };
+    qsizetype i = n > 0 && text.at(0) == QLatin1Char('-') ? 1 : 0;
+    const qsizetype whole = i;
+    while (i < n && digit(i)) ++i;
+    const qsizetype wholeDigits = i - whole;
+    if (wholeDigits == 0 || wholeDigits > 15 || (wholeDigits > 1 && text.at(whole) == QLatin1Char('0'))) return false;
+    if (i == n) return !(whole == 1 && text.at(1) == QLatin1Char('0'));  // "-0" is written "0"
+    if (text.at(i) != QLatin1Char('.')) return false;
+    const qsizetype fraction = ++i;
+    while (i < n && digit(i)) ++i;
+    if (i != n || i == fraction || text.at(n - 1) == QLatin1Char('0')) return false;
+    if (text.at(whole) != QLatin1Char('0')) return wholeDigits + (n - fraction) <= 15;
+    qsizetype zeros = 0;
+    while (text.at(fraction + zeros) == QLatin1Char('0')) ++zeros;
+    return zeros <= 3 && n - fraction - zeros <= 15;
+}
+
 // Finds, removes and writes the rows of one table by their key. Its statements
-// are made once for the whole save and kept prepared by the connection; the
-// certificate key of a row is computed on a record set opened once.
+// are made once for the whole save and kept prepared by the connection. The
+// certificate key of a row is the checksum of its values' texts in the
+// table's column order, worked out here from the row itself; CS_BA, whose key
+// reads the directory, and a table whose columns the set does not all hold
+// go through a record set opened once.
 class TableWriter {
 public:
     TableWriter(db::Connection& conn, const QString& table, const QStringList& keys, bool keepCertKey)
@@ -742,6 +899,19 @@ public:
         }
         m_insertSql = QStringLiteral("INSERT INTO ") + qt + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                       QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        for (int i = 0; i < m_rs.fieldCount(); ++i)
+            m_types.push_back(db::ColumnType{m_rs.fieldInfo(i).type, m_rs.fieldInfo(i).definedSize});
+        // The fields of the key's texts, in the order of the table's columns.
+        const QStringList columns = certkey::columnsOf(table.toUpper());
+        bool inOrder = m_rs.fieldCount() == columns.size();
+        for (int i = 0; inOrder && i < columns.size(); ++i) inOrder = m_rs.fieldInfo(i).name == columns[i];
+        m_direct = m_certKey >= 0 && table.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) != 0;
+        for (int i = 0; m_direct && i < columns.size(); ++i) {
+            if (columns[i] == kCertKey) continue;
+            const int field = inOrder ? i : m_rs.fieldIndex(columns[i]);
+            m_direct = field >= 0;
+            m_keyText.push_back(field);
+        }
     }
 
     // The row's key values, in the order of the keys.
@@ -775,10 +945,35 @@ public:
 
     // Deletes the stored record (when there is one) and inserts the row whole;
     // CERT_KEY from the file (when the table keeps it and the file gives one)
-    // or computed over the row.
-    void write(const AsciiTable& t, std::size_t r, bool stored) {
+    // or computed over the row. written are the row's values as the file
+    // wrote them.
+    void write(const AsciiTable& t, std::size_t r, bool stored, const FormFileLine& written) {
         const bool keepCertKey = m_keepCertKey && m_certKey >= 0 && !t.rows[r][static_cast<std::size_t>(m_certKey)].isNull();
         if (stored) m_conn.execute(m_deleteSql, keyParams(t, r));
+        if (m_direct) {
+            // The values as the record set would hold them.
+            m_params.clear();
+            for (std::size_t i = 0; i < m_types.size(); ++i)
+                m_params.push_back(static_cast<int>(i) == m_certKey && !keepCertKey
+                                       ? Variant::null()
+                                       : db::detail::coerceTo(t.rows[r][i], m_types[i]));
+            if (!keepCertKey) {
+                m_text.resize(0);
+                for (const int f : m_keyText) {
+                    const Variant& v = m_params[static_cast<std::size_t>(f)];
+                    // A number written as the runtime writes it is taken as written.
+                    if ((v.type() == VarType::Double || v.type() == VarType::Decimal) && f < written.count() &&
+                        numberPrintsAsWritten(written.value(static_cast<std::size_t>(f))))
+                        m_text += written.value(static_cast<std::size_t>(f));
+                    else
+                        vb::appendStrOrEmpty(m_text, v);
+                }
+                m_params[static_cast<std::size_t>(m_certKey)] =
+                    db::detail::coerceTo(Variant(certkey::crc(m_text)), m_types[static_cast<std::size_t>(m_certKey)]);
+            }
+            m_conn.execute(m_insertSql, m_params);
+            return;
+        }
         m_rs.addNew();
         for (std::size_t i = 0; i < t.fields.size(); ++i) {
             if (static_cast<int>(i) == m_certKey && !keepCertKey) continue;
@@ -802,28 +997,63 @@ private:
     db::Recordset m_rs;
     std::vector<int> m_keyIndex;
     db::Params m_params;
+    std::vector<db::ColumnType> m_types;
+    bool m_direct = false;       // the key's texts are read from the row itself
+    std::vector<int> m_keyText;  // the fields of the key's texts, in order
+    QString m_text;
 };
 
 std::int16_t saturate(long n) { return static_cast<std::int16_t>(std::min<long>(n, 32767)); }
 
-void clearChecks(db::Connection& conn, const Variant& year, const Variant& period, const Variant& county,
-                 std::initializer_list<int> forms, const Variant& district, const std::optional<Variant>& school) {
-    QString marks;
-    db::Params p{year, period, county};
-    for (int f : forms) {
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        p.push_back(Variant(f));
+// Clears the check results of LEAs' status rows of other forms than the one
+// imported. Its statements (one for each count of forms, with or without the
+// school) are made once and held, so the connection finds them prepared.
+// Whether the year, period and county hold any such row to clear at all is
+// asked once: the import writes no status row of the forms it clears.
+class CheckClearing {
+public:
+    explicit CheckClearing(db::Connection& conn) : m_conn(conn) {}
+    void operator()(const Variant& year, const Variant& period, const Variant& county, std::initializer_list<int> forms,
+                    const Variant& district, const std::optional<Variant>& school) {
+        db::Params p{year, period, county};
+        for (int f : forms) p.push_back(Variant(f));
+        QString& where = m_where[static_cast<int>(forms.size())];
+        if (where.isEmpty()) {
+            QString marks;
+            for (std::size_t i = 0; i < forms.size(); ++i) marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            where = QStringLiteral("WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND FORM_NO IN (") +
+                    marks + QLatin1Char(')');
+        }
+        m_scope.resize(0);
+        for (const Variant& v : p) {
+            vb::appendStrOrEmpty(m_scope, v);
+            m_scope += QLatin1Char('|');
+        }
+        const QString& scope = m_scope;
+        auto any = m_anyToClear.constFind(scope);
+        if (any == m_anyToClear.constEnd()) {
+            const Variant found = m_conn.scalar(QStringLiteral("SELECT 1 FROM LEA_FORMS_STATUS ") + where + QStringLiteral(" LIMIT 1"), p);
+            any = m_anyToClear.insert(scope, !found.isEmpty() && !found.isNull());
+        }
+        if (!*any) return;
+        p.push_back(district);
+        if (school) p.push_back(*school);
+        QString& sql = m_sql[static_cast<int>(forms.size()) * 2 + (school ? 1 : 0)];
+        if (sql.isEmpty()) {
+            sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = NULL ") + where +
+                  QStringLiteral(" AND SCHOOL_DISTRICT_ID = ?");
+            if (school) sql += QStringLiteral(" AND SCHOOL_ID = ?");
+        }
+        m_conn.execute(sql, p);
     }
-    p.push_back(district);
-    QString sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = NULL "
-                                 "WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND FORM_NO IN (") +
-                  marks + QStringLiteral(") AND SCHOOL_DISTRICT_ID = ?");
-    if (school) {
-        sql += QStringLiteral(" AND SCHOOL_ID = ?");
-        p.push_back(*school);
-    }
-    conn.execute(sql, p);
-}
+
+private:
+    db::Connection& m_conn;
+    QHash<int, QString> m_sql;
+    QHash<int, QString> m_where;        // by the count of forms
+    QHash<QString, bool> m_anyToClear;  // by year, period, county and forms
+    QString m_scope;
+};
 
 struct Lea {
     Variant year, period, county, district, school;
@@ -837,17 +1067,30 @@ QString groupKeyColumns(const QString& sortOrder) {
     return columns + quotedProgramName(kCertKey);
 }
 
-// The given columns of table's rows for the LEA (school compared when withSchool).
-std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& table, const QString& columns, const Lea& lea,
-                                       bool withSchool) {
+// The query of the given columns of table's rows of an LEA (school compared when withSchool).
+QString leaRowsQuery(const QString& table, const QString& columns, bool withSchool) {
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quotedProgramName(table) +
+           QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") +
+           (withSchool ? QStringLiteral(" AND SCHOOL_ID = ?") : QString());
+}
+
+// The rows of an LEA that the query (of leaRowsQuery) reads.
+std::unique_ptr<db::Recordset> leaRows(db::Connection& conn, const QString& query, const Lea& lea, bool withSchool) {
     auto rs = std::make_unique<db::Recordset>();
     db::Params p{lea.year, lea.period, lea.county, lea.district};
     if (withSchool) p.push_back(lea.school);
-    rs->open(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quotedProgramName(table) +
-                 QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") +
-                 (withSchool ? QStringLiteral(" AND SCHOOL_ID = ?") : QString()),
-             conn, p);
+    rs->open(query, conn, p);
     return rs;
+}
+
+// The group key of an LEA's rows (of leaRows); a single row needs no sorting:
+// its key is the checksum of its own record key.
+std::int32_t leaGroupKey(db::Recordset& rs, const QString& sort) {
+    if (rs.recordCount() == 1) {
+        const Variant key = rs.value(kCertKey);
+        if (!key.isNull() && !key.isEmpty()) return certkey::crc(QString::number(key.toLong()));
+    }
+    return certkey::groupKey(rs, sort);
 }
 
 }  // namespace
@@ -886,14 +1129,15 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         if (!reader.start()) throw VbError(75, reader.error());
         // Reads the current section's rows a block at a time, with their
         // values converted (the file's CERT_KEY kept).
-        auto eachBlock = [&](const QString& into, const std::function<void(const AsciiTable&)>& write) {
-            std::vector<FormFileRow> block;
+        auto eachBlock = [&](const QString& into,
+                             const std::function<void(const AsciiTable&, const std::vector<FormFileLine>&)>& write) {
+            std::vector<FormFileLine> block;
             auto flush = [&] {
                 if (block.empty()) return;
-                write(loadTable(conn, into, block, true));
+                write(loadTable(conn, into, block, true), block);
                 block.clear();
             };
-            FormFileRow row;
+            FormFileLine row;
             while (reader.nextRow(&row)) {
                 block.push_back(std::move(row));
                 if (block.size() >= kBlockRows) flush();
@@ -923,7 +1167,10 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         std::set<QString> writtenKeys;
         long long done = 0;
         TableWriter mainWriter(conn, table, keys, wide);
-        eachBlock(table, [&](const AsciiTable& main) {
+        eachBlock(table, [&](const AsciiTable& main, const std::vector<FormFileLine>& lines) {
+            const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
+                                      main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
+                                      main.index(QStringLiteral("SCHOOL_ID"))};
             for (std::size_t r = 0; r < main.rows.size(); ++r) {
                 const bool there = mainWriter.exists(main, r);
                 bool write;
@@ -941,9 +1188,9 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     (write ? copied : skipped)++;
                 }
                 if (write) {
-                    mainWriter.write(main, r, there);
-                    Lea l{main.value(r, "FISCAL_YEAR"), main.value(r, "PERIOD_ID"), main.value(r, "COUNTY_ID"),
-                          main.value(r, "SCHOOL_DISTRICT_ID"), main.value(r, "SCHOOL_ID")};
+                    mainWriter.write(main, r, there, lines[r]);
+                    const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
+                    Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
                     if (l.school.isNull()) l.school = Variant(0);
                     QString key = vb::strOrEmpty(l.year) + QLatin1Char('|') + vb::strOrEmpty(l.period) + QLatin1Char('|') +
                                   vb::strOrEmpty(l.county) + QLatin1Char('|') + vb::strOrEmpty(l.district);
@@ -968,12 +1215,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
             if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
             TableWriter writer(conn, further.table, fkeys, false);
-            eachBlock(further.table, [&](const AsciiTable& rows) {
+            eachBlock(further.table, [&](const AsciiTable& rows, const std::vector<FormFileLine>& lines) {
                 for (std::size_t r = 0; r < rows.rows.size(); ++r) {
                     // Each row is found and replaced by its own key.
                     const bool stored = writer.exists(rows, r);
                     (stored ? overwritten : copied)++;
-                    writer.write(rows, r, stored);
+                    writer.write(rows, r, stored, lines[r]);
                 }
             });
         }
@@ -989,26 +1236,28 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         // The sort orders of the keys and the group's tables, the same for every LEA.
         // Only the columns a group key reads are read.
         const QString mainSort = GetSortOrder(sortCtx, table.toUpper());
-        const QString mainColumns = groupKeyColumns(mainSort);
+        const bool mainWithSchool = kSchoolInLeaClause.count(formNo) > 0;
+        const QString mainQuery = leaRowsQuery(table, groupKeyColumns(mainSort), mainWithSchool);
         struct GroupTable {
-            QString table, sort, columns;
+            QString sort, query;
         };
         std::vector<GroupTable> groupTables;
         for (const QString& g : group) {
             const QString gt = tableNamed(conn, g);
             const QString sort = GetSortOrder(sortCtx, g.toUpper());
-            if (!gt.isEmpty()) groupTables.push_back({gt, sort, groupKeyColumns(sort)});
+            if (!gt.isEmpty()) groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formNo != 26)});
         }
+        CheckClearing clearChecks(conn);
         for (const Lea& lea : written) {
-            auto rs = leaRows(conn, table, mainColumns, lea, kSchoolInLeaClause.count(formNo) > 0);
-            std::int32_t key = certkey::groupKey(*rs, mainSort);
+            auto rs = leaRows(conn, mainQuery, lea, mainWithSchool);
+            std::int32_t key = leaGroupKey(*rs, mainSort);
             long count = rs->recordCount();
             if (!group.isEmpty()) {
                 QString keyText = key != 0 ? QString::number(key) : QString();
                 for (const GroupTable& g : groupTables) {
-                    auto grs = leaRows(conn, g.table, g.columns, lea, formNo != 26);
+                    auto grs = leaRows(conn, g.query, lea, formNo != 26);
                     if (grs->recordCount() == 0) continue;
-                    const std::int32_t gk = certkey::groupKey(*grs, g.sort);
+                    const std::int32_t gk = leaGroupKey(*grs, g.sort);
                     count += grs->recordCount();
                     if (gk != 0) keyText += QString::number(gk);
                 }
@@ -1032,16 +1281,16 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const std::int32_t period = lea.period.toLong();
             if (kSchoolLevelForms.count(formNo)) {
                 if (period == 2 && (formNo == 41 || formNo == 45 || formNo == 49 || formNo == 102))
-                    clearChecks(conn, lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
+                    clearChecks(lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
                 if (period == 1 && formNo == 102) {
-                    clearChecks(conn, lea.year, Variant(2), lea.county, {formNo}, lea.district, lea.school);
-                    clearChecks(conn, lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
+                    clearChecks(lea.year, Variant(2), lea.county, {formNo}, lea.district, lea.school);
+                    clearChecks(lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
                 }
-                if (formNo == 45) clearChecks(conn, lea.year, lea.period, lea.county, {50}, lea.district, lea.school);
+                if (formNo == 45) clearChecks(lea.year, lea.period, lea.county, {50}, lea.district, lea.school);
             } else if (formNo == 21) {
-                clearChecks(conn, lea.year, lea.period, lea.county, {110, 111, 112, 95}, lea.district, std::nullopt);
+                clearChecks(lea.year, lea.period, lea.county, {110, 111, 112, 95}, lea.district, std::nullopt);
             } else if (formNo == 26) {
-                clearChecks(conn, lea.year, lea.period, lea.county, {95}, lea.district, std::nullopt);
+                clearChecks(lea.year, lea.period, lea.county, {95}, lea.district, std::nullopt);
             }
         }
         trans.commit();

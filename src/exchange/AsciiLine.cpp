@@ -58,11 +58,17 @@ QByteArray toSingleByteText(const QString& text, QString* unmapped) {
     return out;
 }
 
-bool isBlankLine(const QString& line) {
-    for (QChar c : line)
+namespace {
+
+bool isBlank(QStringView text) {
+    for (QChar c : text)
         if (c != QLatin1Char(' ')) return false;
     return true;
 }
+
+}  // namespace
+
+bool isBlankLine(const QString& line) { return isBlank(line); }
 
 std::int16_t CountColumns(const QString& line, const QString& delimiter) {
     if (delimiter.isEmpty() || isBlankLine(line)) return 0;
@@ -135,7 +141,13 @@ bool DelimitedReader::fill() {
 
 bool DelimitedReader::atEnd() { return m_pos >= m_buffer.size() && !fill(); }
 
-QChar DelimitedReader::peek() { return atEnd() ? QChar() : m_buffer.at(m_pos); }
+bool DelimitedReader::charAtAfterFill(qsizetype offset, QChar* c) {
+    // fill() drops only what lies before m_pos, so offsets from m_pos hold.
+    while (m_pos + offset >= m_buffer.size())
+        if (!fill()) return false;
+    *c = m_buffer.at(m_pos + offset);
+    return true;
+}
 
 void DelimitedReader::drain() {
     m_buffer.clear();
@@ -148,90 +160,117 @@ void DelimitedReader::drain() {
     }
 }
 
-bool DelimitedReader::next(DelimitedLine* out) {
+bool DelimitedReader::next(DelimitedSpans* out) {
     if (!m_error.isEmpty() || atEnd()) return false;
-    DelimitedLine line;
-    line.lineNo = m_physical;
-    QString value;
-    bool atValueStart = true;
-    bool quoted = false;       // inside a quoted value
-    bool afterQuote = false;   // a quoted value has just closed
-    auto take = [&] {
-        const QChar c = m_buffer.at(m_pos++);
-        line.raw += c;
-        return c;
+    // The line is scanned in place from m_pos (offsets count from there) and
+    // consumed only when it is whole, then taken from the buffer in one piece.
+    // A quoted value's text, its quotes resolved, is gathered apart and
+    // follows the line in the text.
+    out->lineNo = m_physical;
+    out->fields.clear();
+    QString quoted;
+    std::vector<std::size_t> quotedFields;
+    qsizetype off = 0;
+    // Ends the line at offset end; ending is the length of its line end (0 at the end of the text).
+    auto finish = [&](qsizetype end, int ending) {
+        out->rawLength = end;
+        if (end == 0 && quoted.isEmpty()) {
+            out->text = QString();
+        } else {
+            out->text = QString(m_buffer.constData() + m_pos, end);
+            out->text += quoted;
+        }
+        for (const std::size_t f : quotedFields) out->fields[f].from += end;
+        m_pos += end + ending;
+        if (ending > 0) ++m_physical;
+        return true;
     };
-    while (!atEnd()) {
-        const QChar c = m_buffer.at(m_pos);
-        if (quoted) {
-            take();
-            if (c == QLatin1Char('"')) {
-                if (peek() == QLatin1Char('"')) {
-                    take();
-                    value += c;
-                    continue;
+    // The length of the line end at offset at (a CR or LF stands there).
+    auto endingAt = [&](qsizetype at) {
+        QChar after;
+        return m_buffer.at(m_pos + at) == QLatin1Char('\r') && charAt(at + 1, &after) && after == QLatin1Char('\n') ? 2 : 1;
+    };
+    for (;;) {
+        // At the start of a value.
+        QChar c;
+        if (!charAt(off, &c)) {
+            out->fields.push_back({off, 0});
+            return finish(off, 0);
+        }
+        if (c == QLatin1Char('"')) {
+            // A quoted value: its text up to the closing quote, "" standing for one quote.
+            const qsizetype start = quoted.size();
+            qsizetype from = ++off;
+            bool afterCr = false;
+            for (;;) {
+                if (!charAt(off, &c)) {
+                    m_error = QStringLiteral("a quoted value is not closed before the end of the file");
+                    m_errorLine = out->lineNo;
+                    return false;
                 }
-                quoted = false;
-                afterQuote = true;
-                continue;
+                if (c == QLatin1Char('"')) {
+                    quoted += QStringView(m_buffer.constData() + m_pos + from, off - from);
+                    QChar after;
+                    if (charAt(off + 1, &after) && after == QLatin1Char('"')) {
+                        quoted += QLatin1Char('"');
+                        off += 2;
+                        from = off;
+                        afterCr = false;
+                        continue;
+                    }
+                    ++off;
+                    break;
+                }
+                // A line end inside the value is kept in it; CR LF counts as one line.
+                if (c == QLatin1Char('\r') || (c == QLatin1Char('\n') && !afterCr)) ++m_physical;
+                afterCr = c == QLatin1Char('\r');
+                ++off;
             }
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                value += c;
-                if (c == QLatin1Char('\r') && peek() == QLatin1Char('\n')) value += take();
-                ++m_physical;
-                continue;
+            quotedFields.push_back(out->fields.size());
+            out->fields.push_back({start, quoted.size() - start});
+            if (!charAt(off, &c)) return finish(off, 0);
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return finish(off, endingAt(off));
+            if (c != m_delimiter) {
+                m_error = QStringLiteral("a quoted value is followed by other text before the next delimiter");
+                m_errorLine = m_physical;
+                return false;
             }
-            value += c;
+            ++off;
             continue;
         }
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            ++m_pos;
-            if (c == QLatin1Char('\r') && peek() == QLatin1Char('\n')) ++m_pos;
-            ++m_physical;
-            line.fields << value;
-            *out = std::move(line);
-            return true;
+        // A plain value: everything up to the delimiter or the line end.
+        const qsizetype from = off;
+        for (;;) {
+            const QChar* data = m_buffer.constData() + m_pos;
+            const qsizetype size = m_buffer.size() - m_pos;
+            while (off < size) {
+                const QChar e = data[off];
+                if (e == m_delimiter || e == QLatin1Char('\r') || e == QLatin1Char('\n')) break;
+                ++off;
+            }
+            if (off < size || !fill()) break;
         }
-        if (c == m_delimiter) {
-            take();
-            line.fields << value;
-            value.clear();
-            atValueStart = true;
-            afterQuote = false;
-            continue;
-        }
-        if (afterQuote) {
-            m_error = QStringLiteral("a quoted value is followed by other text before the next delimiter");
-            m_errorLine = m_physical;
-            return false;
-        }
-        if (c == QLatin1Char('"') && atValueStart) {
-            take();
-            quoted = true;
-            atValueStart = false;
-            continue;
-        }
-        // A run of ordinary characters is taken whole.
-        qsizetype end = m_pos + 1;
-        const qsizetype size = m_buffer.size();
-        const QChar* data = m_buffer.constData();
-        while (end < size) {
-            const QChar e = data[end];
-            if (e == m_delimiter || e == QLatin1Char('\r') || e == QLatin1Char('\n')) break;
-            ++end;
-        }
-        const QStringView run(data + m_pos, end - m_pos);
-        line.raw += run;
-        value += run;
-        m_pos = end;
-        atValueStart = false;
+        out->fields.push_back({from, off - from});
+        if (!charAt(off, &c)) return finish(off, 0);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return finish(off, endingAt(off));
+        ++off;  // the delimiter
     }
-    if (quoted) {
-        m_error = QStringLiteral("a quoted value is not closed before the end of the file");
-        m_errorLine = line.lineNo;
-        return false;
-    }
-    line.fields << value;
+}
+
+namespace {
+
+// A value as a string of its own (an empty value is a null string).
+QString ownString(QStringView v) { return v.isEmpty() ? QString() : v.toString(); }
+
+}  // namespace
+
+bool DelimitedReader::next(DelimitedLine* out) {
+    if (!next(&m_spans)) return false;
+    DelimitedLine line;
+    line.lineNo = m_spans.lineNo;
+    line.raw = m_spans.rawLength == m_spans.text.size() ? m_spans.text : m_spans.text.left(m_spans.rawLength);
+    line.fields.reserve(static_cast<qsizetype>(m_spans.fields.size()));
+    for (std::size_t i = 0; i < m_spans.fields.size(); ++i) line.fields << ownString(m_spans.field(i));
     *out = std::move(line);
     return true;
 }
@@ -256,16 +295,12 @@ QString textAfterFirstComma(const QString& raw) {
 
 namespace {
 
-bool isEndLine(const DelimitedLine& l) { return textAfterFirstComma(l.raw) == QLatin1String("End"); }
-
-FormFileRow rowOf(const DelimitedLine& l) {
-    FormFileRow r;
-    r.lineNo = l.lineNo;
-    r.blank = isBlankLine(textAfterFirstComma(l.raw));
-    // A line without a comma is taken whole as its one value.
-    r.values = l.fields.size() > 1 ? l.fields.mid(1) : l.fields;
-    return r;
+QStringView afterFirstComma(QStringView raw) {
+    const qsizetype p = raw.indexOf(QLatin1Char(','));
+    return p < 0 ? raw : raw.mid(p + 1);
 }
+
+bool isEndLine(QStringView raw) { return afterFirstComma(raw) == QLatin1String("End"); }
 
 }  // namespace
 
@@ -297,25 +332,40 @@ bool FormFileReader::start() {
     return true;
 }
 
-bool FormFileReader::nextRow(FormFileRow* row) {
+bool FormFileReader::nextRow(FormFileLine* row) {
     if (!m_sectionOpen) return false;
-    DelimitedLine line;
-    if (!m_lines.next(&line)) {
+    if (!m_lines.next(&m_line)) {
         m_sectionOpen = false;
         fault();
         return false;
     }
-    if (isEndLine(line)) {
+    const QStringView afterName = afterFirstComma(m_line.raw());
+    if (afterName == QLatin1String("End")) {
         m_section.endedByEnd = true;
         m_sectionOpen = false;
         return false;
     }
-    *row = rowOf(line);
+    row->lineNo = m_line.lineNo;
+    row->blank = isBlank(afterName);
+    // A line without a comma is taken whole as its one value.
+    row->values.assign(m_line.fields.begin() + (m_line.fields.size() > 1 ? 1 : 0), m_line.fields.end());
+    row->text = std::move(m_line.text);
+    return true;
+}
+
+bool FormFileReader::nextRow(FormFileRow* row) {
+    FormFileLine line;
+    if (!nextRow(&line)) return false;
+    row->lineNo = line.lineNo;
+    row->blank = line.blank;
+    row->values.clear();
+    row->values.reserve(line.count());
+    for (std::size_t i = 0; i < line.values.size(); ++i) row->values << ownString(line.value(i));
     return true;
 }
 
 bool FormFileReader::nextSection() {
-    FormFileRow skipped;
+    FormFileLine skipped;
     while (nextRow(&skipped)) {
     }
     if (!m_error.isEmpty()) return false;
@@ -324,7 +374,7 @@ bool FormFileReader::nextSection() {
         fault();
         return false;
     }
-    if (isEndLine(header) || isBlankLine(header.raw)) return false;
+    if (isEndLine(header.raw) || isBlankLine(header.raw)) return false;
     m_section = FormFileSection{};
     m_section.name = header.fields.front();
     m_section.headerLine = header.lineNo;
@@ -374,9 +424,13 @@ QString checkFirstSectionShape(const FormFileLayout& layout, const std::function
 }
 
 QString rowShapeFault(const FormFileRow& r, const QString& table, int columns) {
-    if (r.blank) return QStringLiteral("Line ") + QString::number(r.lineNo) + QStringLiteral(" is blank.");
-    if (r.values.size() != columns)
-        return QStringLiteral("Line ") + QString::number(r.lineNo) + QStringLiteral(" holds ") + QString::number(r.values.size()) +
+    return rowShapeFault(r.lineNo, r.blank, r.values.size(), table, columns);
+}
+
+QString rowShapeFault(int lineNo, bool blank, qsizetype values, const QString& table, int columns) {
+    if (blank) return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(" is blank.");
+    if (values != columns)
+        return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(" holds ") + QString::number(values) +
                QStringLiteral(" values; the table ") + table + QStringLiteral(" has ") + QString::number(columns) +
                QStringLiteral(" columns.");
     return QString();

@@ -53,6 +53,24 @@ struct DelimitedLine {
     QStringList fields;   // at least one; an empty line gives one empty field
 };
 
+// Where a value stands in a line's text.
+struct TextSpan {
+    qsizetype from = 0;
+    qsizetype length = 0;
+};
+
+// One line of a delimited file without a string of its own per value: the
+// line as written, then the text of its quoted values with quotes resolved;
+// each value a span of that text.
+struct DelimitedSpans {
+    int lineNo = 0;
+    QString text;
+    qsizetype rawLength = 0;       // the line as written is the text's beginning
+    std::vector<TextSpan> fields;  // at least one
+    QStringView raw() const { return QStringView(text).left(rawLength); }
+    QStringView field(std::size_t i) const { return QStringView(text).mid(fields[i].from, fields[i].length); }
+};
+
 struct DelimitedText {
     std::vector<DelimitedLine> lines;
     QString error;        // empty when the whole text was read
@@ -61,13 +79,14 @@ struct DelimitedText {
 };
 
 // Reads delimited lines one at a time from a device, holding no more than
-// the line being read and a block of the file, and keeps a SHA-256 digest of
-// every byte it has read.
+// the line being read and a block of the file, and keeps a digest (BLAKE2b)
+// of every byte it has read.
 class DelimitedReader {
 public:
     explicit DelimitedReader(QIODevice* device, QChar delimiter = QLatin1Char(','));
     // The next line; false at the end of the text or at a fault (error()).
     bool next(DelimitedLine* line);
+    bool next(DelimitedSpans* line);
     const QString& error() const { return m_error; }
     int errorLine() const { return m_errorLine; }
     // Reads the rest of the device into the digest, unsplit.
@@ -77,7 +96,15 @@ public:
 private:
     bool fill();               // more characters; false at the end of the device
     bool atEnd();
-    QChar peek();
+    // The character at m_pos + offset; false past the end.
+    bool charAt(qsizetype offset, QChar* c) {
+        if (m_pos + offset < m_buffer.size()) {
+            *c = m_buffer.at(m_pos + offset);
+            return true;
+        }
+        return charAtAfterFill(offset, c);
+    }
+    bool charAtAfterFill(qsizetype offset, QChar* c);
     QIODevice* m_device;
     QChar m_delimiter;
     QString m_buffer;          // decoded characters not yet consumed
@@ -85,7 +112,8 @@ private:
     int m_physical = 1;        // the physical line the next character stands on
     QString m_error;
     int m_errorLine = 0;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
+    DelimitedSpans m_spans;    // the line next(DelimitedLine*) reads
 };
 
 // Splits bytes into lines and values. Refuses (error set, lines read so far
@@ -102,6 +130,16 @@ struct FormFileRow {
     int lineNo = 0;
     QStringList values;   // the values after the leading name
     bool blank = false;   // the text after the first comma is blank
+};
+// A row line as the import reads it: its values (those after the leading
+// name; a line without a comma is its one value) are spans of its text.
+struct FormFileLine {
+    int lineNo = 0;
+    bool blank = false;
+    QString text;
+    std::vector<TextSpan> values;
+    qsizetype count() const { return static_cast<qsizetype>(values.size()); }
+    QStringView value(std::size_t i) const { return QStringView(text).mid(values[i].from, values[i].length); }
 };
 struct FormFileSection {
     QString name;         // the header's text before its first comma
@@ -127,6 +165,7 @@ public:
     // The next row line of the current section; false when the section has
     // ended (its "End" line or the end of the file) or at a fault (error()).
     bool nextRow(FormFileRow* row);
+    bool nextRow(FormFileLine* row);
     // Skips what is left of the current section and reads the next section's
     // header; false when there is none (or at a fault, error()).
     bool nextSection();
@@ -139,6 +178,7 @@ public:
 private:
     bool fault();
     DelimitedReader m_lines;
+    DelimitedSpans m_line;     // the line being read
     FormFileSection m_section;
     bool m_sectionOpen = false;
     QString m_error;
@@ -155,6 +195,7 @@ FormFileLayout readFormFileLayout(const QByteArray& bytes);
 // Why a row line of a section does not fit its table of the given number of
 // columns (a blank line, too many or too few values), or "".
 QString rowShapeFault(const FormFileRow& row, const QString& table, int columns);
+QString rowShapeFault(int lineNo, bool blank, qsizetype values, const QString& table, int columns);
 
 // The structural checks of a form file's sections against the tables'
 // column counts (columnsOf gives 0 for a table that does not exist): the

@@ -79,6 +79,36 @@ TEST_F(AsciiImport, StoredRowsImportBackWithTheSameRowsKeysAndStatus) {
     EXPECT_EQ(key.toLong(), certkey::crc(QString::number(rowKey.toLong())));
 }
 
+// An attendance import clears the check results of the imported districts'
+// other forms of the period that hold records, and of nothing else.
+TEST_F(AsciiImport, ImportedDistrictsLoseTheCheckResultsOfTheirOtherForms) {
+    const QString insert = QStringLiteral(
+        "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+        "NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) VALUES (?, 99, ?, 0, 2002, ?, ?, 3, 2, '2002-10-01 00:00:00')");
+    const struct {
+        int form, district, period, records;
+        const char* after;  // NUM_ERROR, NUM_WARNING, whether checked
+    } cases[] = {
+        {110, 99201, 1, 1, "0|0|0"},  // an imported district's form with records
+        {95, 99203, 1, 4, "0|0|0"},
+        {112, 99202, 1, 0, "3|2|1"},  // no records
+        {110, 99201, 2, 1, "3|2|1"},  // another period
+        {111, 99299, 1, 1, "3|2|1"},  // a district not in the file
+    };
+    for (const auto& c : cases)
+        conn().execute(insert, {Variant(c.form), Variant(c.district), Variant(c.period), Variant(c.records)});
+    ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE IS NOT NULL FROM LEA_FORMS_STATUS "
+                                        "WHERE FORM_NO = %1 AND SCHOOL_DISTRICT_ID = %2 AND PERIOD_ID = %3")
+                             .arg(c.form)
+                             .arg(c.district)
+                             .arg(c.period)),
+                  QStringList{QString::fromLatin1(c.after)});
+    }
+}
+
 TEST_F(AsciiImport, AFileWrittenByTheExportImportsBack) {
     ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);  // the rows get their record keys
     const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID"));
@@ -143,6 +173,29 @@ TEST_F(AsciiImport, AnOverwriteReplacesTheWholeRecordAndRecomputesItsKey) {
     rs.open(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"), conn());
     EXPECT_EQ(rs.field(QStringLiteral("CERT_KEY")).value().toLong(),
               certkey::crc(certkey::recordText(QStringLiteral("ATT_SD"), rs, certkey::columnsOf(QStringLiteral("ATT_SD")))));
+}
+
+// However a file spells a number, the record key stored with the row is the
+// one the program works out over the stored row.
+TEST_F(AsciiImport, RecordKeysHoldForEverySpellingOfANumber) {
+    const QString where = kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201");
+    const QByteArray stored = fileOf(QStringLiteral("ATT_SD"), where);
+    for (const char* value : {"12.5", "12.50", "007", "-0", "0", "-0.5", ".5", "5.", " 12.5 ", "+12", "0.0001234",
+                              "0.00001", "1.12345678901234567", "1234567.12345678", "1234567", "0.1", "-3.25"}) {
+        SCOPED_TRACE(value);
+        QList<QByteArray> lines = stored.split('\n');
+        QList<QByteArray> values = lines[1].split(',');
+        values[6] = value;   // ELEM_REGSCHL_KINDER
+        values.last() = "";  // CERT_KEY, worked out on import
+        lines[1] = values.join(',') + '\r';
+        const exchange::AsciiSaveResult r = import(lines.join('\n'));
+        ASSERT_TRUE(r.saved) << r.message.toStdString();
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT *") + where, conn());
+        EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("ELEM_REGSCHL_KINDER")).value().toDouble(), QString::fromLatin1(value).trimmed().toDouble());
+        EXPECT_EQ(rs.field(QStringLiteral("CERT_KEY")).value().toLong(),
+                  certkey::crc(certkey::recordText(QStringLiteral("ATT_SD"), rs, certkey::columnsOf(QStringLiteral("ATT_SD")))));
+    }
 }
 
 // Each malformed file is refused with a reason, and the database is unchanged.

@@ -25,6 +25,8 @@ TEST_F(AsciiLookups, LeasByForm) {
     // 99202 fills its charter school's forms: its own forms only.
     EXPECT_TRUE(accepted("CS_BA", "99202", "9900014"));
     EXPECT_FALSE(accepted("ATT_CS_RL", "99202", "9900014"));
+    EXPECT_TRUE(accepted("ATT_SD", "99202", "0"));
+    EXPECT_FALSE(accepted("ATT_SD", "99299", "0"));             // not in the directory
     EXPECT_TRUE(accepted("ATT_CS_RL", "99203", "9900011"));
     EXPECT_FALSE(accepted("ATT_CS_RL", "99203", "9900012"));  // a school of another district
     // GATE: the district's own row, or an open charter school of the district.
