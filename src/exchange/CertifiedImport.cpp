@@ -12,6 +12,13 @@
 #include "platform/db/Storage.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <map>
 #include <set>
@@ -91,6 +98,50 @@ bool rowsPass(db::Connection& file, const QString& table, const ImportScope& sco
 
 }  // namespace
 
+QString Lookups::groupTable(const QString& group) {
+    auto it = m_groupTables.constFind(group);
+    if (it == m_groupTables.constEnd()) it = m_groupTables.insert(group, rules::groupTable(m_working, group));
+    return *it;
+}
+
+Variant Lookups::formNo(const QString& table) {
+    auto it = m_formNumbers.constFind(table);
+    if (it == m_formNumbers.constEnd())
+        it = m_formNumbers.insert(
+            table, m_working.scalar(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"),
+                                    {Variant(table)}));
+    return *it;
+}
+
+QString Lookups::displayName(const QString& group) {
+    auto it = m_displayNames.constFind(group);
+    if (it == m_displayNames.constEnd()) {
+        const Variant name = m_working.scalar(
+            QStringLiteral("SELECT FORM_DISPLAY_NAME FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"),
+            {Variant(group)});
+        it = m_displayNames.insert(group, name.isEmpty() || name.isNull() ? QString() : name.toString());
+    }
+    return *it;
+}
+
+bool Lookups::fileHas(const QString& table) {
+    auto it = m_fileTables.constFind(table);
+    if (it == m_fileTables.constEnd()) it = m_fileTables.insert(table, hasTable(m_file, table));
+    return *it;
+}
+
+bool Lookups::workingHas(const QString& table) {
+    auto it = m_workingTables.constFind(table);
+    if (it == m_workingTables.constEnd()) it = m_workingTables.insert(table, hasTable(m_working, table));
+    return *it;
+}
+
+const QStringList& Lookups::workingColumns(const QString& table) {
+    auto it = m_columns.constFind(table);
+    if (it == m_columns.constEnd()) it = m_columns.insert(table, tableColumns(m_working, table));
+    return *it;
+}
+
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope) {
     Declared declared;
     const auto leas = declaredLeas(file);
@@ -99,7 +150,22 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
     if (!rowsPass(file, QStringLiteral("EXPORT_FILE_INFO"), scope, declared, LeaRule::Exact)) return false;
 
+    // The file's status rows of the year and period, by form and LEA.
+    std::set<std::tuple<qint64, qint64, qint64, qint64>> statusRows;
+    {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS "
+                               "WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                file, {Variant(scope.year), Variant(scope.period)});
+        for (; !rs.EOF(); rs.moveNext()) {
+            const auto f = idOf(rs.field(0).value()), c = idOf(rs.field(1).value()), d = idOf(rs.field(2).value()),
+                       s = idOf(rs.field(3).value());
+            if (f && c && d && s) statusRows.insert({*f, *c, *d, *s});
+        }
+    }
+
     // The groups the merge takes, their tables and their status rows.
+    Lookups lookups(file, working);
     db::Recordset info;
     info.open(QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"),
               file);
@@ -107,28 +173,20 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> pairs;
     for (; !info.EOF(); info.moveNext()) {
         const Variant groupValue = info.field(0).value();
-        const QString table = groupTable(working, groupValue.isNull() ? QString() : groupValue.toString());
+        const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
         if (table.isEmpty()) continue;
+        const auto c = idOf(info.field(1).value()), d = idOf(info.field(2).value()), s = idOf(info.field(3).value());
         // A pair the file lists again has been checked.
-        if (!pairs.insert({table, idOf(info.field(1).value()), idOf(info.field(2).value()), idOf(info.field(3).value())})
-                 .second)
-            continue;
-        const Variant formNo =
-            working.scalar(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"), {Variant(table)});
-        if (file.scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE COUNTY_ID = ? AND "
-                                       "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND "
-                                       "PERIOD_ID = ? AND FORM_NO = ?"),
-                        {info.field(1).value(), info.field(2).value(), info.field(3).value(), Variant(scope.year),
-                         Variant(scope.period), formNo})
-                .toLong() == 0)
-            return false;
+        if (!pairs.insert({table, c, d, s}).second) continue;
+        const auto form = idOf(lookups.formNo(table));
+        if (!form || !c || !d || !s || !statusRows.count({*form, *c, *d, *s})) return false;
         if (checked.count(table)) continue;
         checked.insert(table);
         QStringList tables{table};
         tables << childTables(table);
         for (const QString& t : tables) {
-            if (!hasTable(working, t)) continue;
-            if (!hasTable(file, t) || !sameColumns(file, working, t)) return false;
+            if (!lookups.workingHas(t)) continue;
+            if (!lookups.fileHas(t) || !sameColumns(file, working, t)) return false;
             const bool wholeDistrict = t == table ? (isDistrictWideForm(t) || t == QLatin1String("GATE"))
                                                   : !childKeyedBySchool(t);
             if (!rowsPass(file, t, scope, declared, wholeDistrict ? LeaRule::WholeDistrict : LeaRule::Exact))
@@ -137,7 +195,7 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     }
     for (const char* t : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
         const QString table = QString::fromLatin1(t);
-        if (hasTable(file, table) && !rowsPass(file, table, scope, declared, LeaRule::Any)) return false;
+        if (lookups.fileHas(table) && !rowsPass(file, table, scope, declared, LeaRule::Any)) return false;
     }
     return true;
 }
@@ -161,11 +219,155 @@ std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<
     return {r.group, idOf(r.c), idOf(r.d), idOf(r.s)};
 }
 
+// A statement prepared once for the whole merge. Each use starts by letting
+// the last one's row and values go, so no read stays open between uses.
+class Statement {
+public:
+    Statement(db::Connection& conn, const QString& sql) : m_conn(conn), m_sql(sql) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(conn.handle(), text.constData(), static_cast<int>(text.size()), &m_st, nullptr) !=
+            SQLITE_OK)
+            conn.fail(sql);
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* start() {
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+        return m_st;
+    }
+    sqlite3_stmt* handle() const { return m_st; }
+    // The next row; false past the last. Raises the database's error.
+    bool next() {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) m_conn.fail(m_sql);
+        return false;
+    }
+    // Runs a statement that changes rows; returns how many it changed.
+    int run() {
+        while (next()) {}
+        const int changed = sqlite3_changes(m_conn.handle());
+        sqlite3_reset(m_st);
+        return changed;
+    }
+    void finish() { sqlite3_reset(m_st); }
+
+private:
+    db::Connection& m_conn;
+    QString m_sql;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+bool isTextColumn(int t) {
+    namespace a = db::adType;
+    return t == a::Char || t == a::WChar || t == a::VarChar || t == a::LongVarChar || t == a::VarWChar ||
+           t == a::LongVarWChar;
+}
+
+bool isAscii(const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (p[i] >= 0x80) return false;
+    return true;
+}
+
+// How the rows of one table go from the file into the working database: the
+// file's columns with their types (as a row set reads them), the working
+// columns they are written to with those columns' types (as a row set takes
+// a value), the key that finds a working row, and the statements.
+struct TableCopy {
+    struct Column {
+        db::ColumnType fileType;
+        bool fileTyped = false;
+        db::ColumnType type;
+        bool typed = false;
+        int maxChars = 0;
+        QString name;
+    };
+    std::vector<Column> columns;    // in the file's column order
+    std::vector<int> key;           // file columns of the working table's key
+    std::vector<int> lea;           // file columns of the LEA, year and period (-1: none)
+    std::unique_ptr<Statement> exists, update, insert;
+
+    // The value of a file column as a row set reads it.
+    Variant read(sqlite3_stmt* row, int i) const {
+        const Column& c = columns[static_cast<std::size_t>(i)];
+        const Variant raw = db::detail::fromSqlValue(sqlite3_column_value(row, i));
+        return c.fileTyped ? db::detail::fromStorage(raw, c.fileType, true) : raw;
+    }
+
+    // The row's county, district, year, period and school as a row set reads them.
+    db::Params leaOf(sqlite3_stmt* row) const {
+        static const char* const names[] = {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "FISCAL_YEAR", "PERIOD_ID", "SCHOOL_ID"};
+        db::Params values;
+        for (std::size_t i = 0; i < lea.size(); ++i) {
+            if (lea[i] < 0)
+                throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding "
+                                                                "to the requested name or ordinal. (%1)")
+                                                     .arg(QLatin1String(names[i])));
+            values.push_back(read(row, lea[i]));
+        }
+        return values;
+    }
+
+    // Binds the value of a file column at index: as read (copied false) or as
+    // written into its working column (copied true). Values whose stored form
+    // comes through unchanged are bound as they are.
+    void bind(sqlite3_stmt* st, int index, sqlite3_stmt* row, int i, bool copied) const {
+        const Column& c = columns[static_cast<std::size_t>(i)];
+        sqlite3_value* raw = sqlite3_column_value(row, i);
+        const int storage = sqlite3_value_type(raw);
+        if (storage == SQLITE_NULL) {
+            sqlite3_bind_null(st, index);
+            return;
+        }
+        if (c.fileTyped && (!copied || c.typed)) {
+            const int from = c.fileType.adoType, to = copied ? c.type.adoType : from;
+            if (storage == SQLITE_FLOAT && from == db::adType::Double && to == db::adType::Double) {
+                const double x = sqlite3_value_double(raw);
+                if (std::isfinite(x)) {
+                    sqlite3_bind_double(st, index, x);
+                    return;
+                }
+            } else if (storage == SQLITE_INTEGER && from == db::adType::Integer && to == db::adType::Integer) {
+                const sqlite3_int64 x = sqlite3_value_int64(raw);
+                if (x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max()) {
+                    sqlite3_bind_int64(st, index, x);
+                    return;
+                }
+            } else if (storage == SQLITE_TEXT && isTextColumn(from) && isTextColumn(to)) {
+                const unsigned char* text = sqlite3_value_text(raw);
+                const int bytes = sqlite3_value_bytes(raw);
+                if ((!copied || c.maxChars == 0 || bytes <= c.maxChars) && isAscii(text, bytes)) {
+                    sqlite3_bind_text(st, index, reinterpret_cast<const char*>(text), bytes, SQLITE_TRANSIENT);
+                    return;
+                }
+            }
+        }
+        const Variant value = read(row, i);
+        if (!copied) {
+            db::Connection::bind(st, index, value);
+            return;
+        }
+        const Variant typed = c.typed ? db::detail::coerceTo(value, c.type) : (value.isEmpty() ? Variant::null() : value);
+        if (c.maxChars > 0 && typed.isString() && typed.rawString().size() > c.maxChars)
+            throw VbError(err::DatabaseError,
+                          QStringLiteral("The field is too small to accept the amount of data you attempted to "
+                                         "add. (%1 holds at most %2 characters)")
+                              .arg(c.name)
+                              .arg(c.maxChars));
+        db::Connection::bind(st, index, typed);
+    }
+};
+
 class Merge {
 public:
     Merge(db::Connection& file, db::Connection& working, const ImportScope& scope, const QDateTime& when,
           const OverwriteQuestion& ask)
-        : m_file(file), m_working(working), m_scope(scope), m_when(DateValue::fromDateTime(when)), m_ask(ask) {
+        : m_file(file), m_working(working), m_scope(scope), m_when(DateValue::fromDateTime(when)), m_ask(ask),
+          m_lookups(file, working) {
         m_catalog.setActiveConnection(&working);
         m_declared = rules::declaredLeas(file).value_or(std::set<rules::Lea>{});
     }
@@ -173,10 +375,12 @@ public:
     MergeResult run();
 
 private:
-    // Statement tail and parameters that select an LEA's rows of a group.
+    // The WHERE clause and its parameters that select an LEA's rows of a group.
     QString groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const;
-    void mergeRecord(const QString& table, db::Recordset& source, bool firstRow, const QString& display);
-    void copyChildren(const QString& table, db::Recordset& lastSource);
+    // The file's rows of a table selected by a WHERE clause, ready to step.
+    Statement& readRows(const QString& table, const QString& where, const db::Params& params);
+    void mergeRecord(const QString& table, sqlite3_stmt* row, bool firstRow, const QString& display);
+    void copyChildren(const QString& table, const db::Params& lastLea);
     void writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows);
     std::pair<std::int32_t, long> groupKeyAndCount(const QString& table, db::Recordset& rows);
     void resetDependentCheckDates();
@@ -195,24 +399,20 @@ private:
         }
         return it->second;
     }
-    // " K1 IS ? AND K2 IS ? ..." over the table's key, with the source row's
-    // key values appended to params.
-    QString keyMatch(const QString& table, db::Recordset& source, db::Params* params) {
-        QStringList terms;
-        for (const QString& k : keyColumns(table)) {
-            terms << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
-            params->push_back(source.value(k));
-        }
-        return terms.join(QStringLiteral(" AND "));
-    }
-    // Finds the local row with the source row's key values, or adds one.
-    bool writeRowLike(const QString& table, db::Recordset& source);
+    // The copy of a table's rows, worked out on a statement over the file's table.
+    TableCopy& copyOf(const QString& table, sqlite3_stmt* fileRows);
+    // Whether the working table has a row with the file row's key values.
+    bool hasRowLike(TableCopy& copy, sqlite3_stmt* row);
+    // Writes the file's row over the working row of its key, or adds it;
+    // true when it was there.
+    bool writeRowLike(const QString& table, sqlite3_stmt* row);
 
     db::Connection& m_file;
     db::Connection& m_working;
     const ImportScope& m_scope;
     DateValue m_when;
     const OverwriteQuestion& m_ask;
+    rules::Lookups m_lookups;
     db::Catalog m_catalog;
     int m_answer = 6;
     int m_copied = 0, m_overwritten = 0;
@@ -220,6 +420,8 @@ private:
     std::vector<ImportedRow> m_imported;
     std::set<rules::Lea> m_declared;
     std::map<QString, QStringList> m_keys;
+    std::map<QString, TableCopy> m_copies;
+    std::map<QString, std::unique_ptr<Statement>> m_statements;   // on the working database, by their text
     std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> m_merged;
     clsGlobalParam m_context;
 };
@@ -243,62 +445,151 @@ QString Merge::groupRows(const QString& table, const ImportedRow& lea, db::Param
     where += QStringLiteral(" AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
     params->push_back(Variant(m_scope.year));
     params->push_back(Variant(m_scope.period));
-    return QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + where;
+    return where;
 }
 
-bool Merge::writeRowLike(const QString& table, db::Recordset& source) {
-    db::Params params;
-    const QString match = keyMatch(table, source, &params);
-    db::Recordset local;
-    local.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + QStringLiteral(" WHERE ") + match,
-               m_working, params);
-    const bool existed = !local.EOF();
-    if (!existed) local.addNew();
+TableCopy& Merge::copyOf(const QString& table, sqlite3_stmt* fileRows) {
+    auto found = m_copies.find(table);
+    if (found != m_copies.end()) return found->second;
+    TableCopy copy;
+    // The working table's columns with their types, as a row set over it
+    // takes values.
+    const QString quoted = db::detail::quoteIdent(table);
+    Statement working(m_working, QStringLiteral("SELECT * FROM ") + quoted);
+    struct Target {
+        QString name;
+        db::ColumnType type;
+        bool typed;
+        int maxChars;
+    };
+    std::vector<Target> targets;
+    static const QRegularExpression sized(QStringLiteral(R"(\(\s*(\d+))"));
+    for (int i = 0; i < sqlite3_column_count(working.handle()); ++i) {
+        const char* decl = sqlite3_column_decltype(working.handle(), i);
+        const QString declText = decl ? QString::fromUtf8(decl) : QString();
+        const db::ColumnType type = db::columnTypeFromDecl(declText);
+        int maxChars = 0;
+        const int t = type.adoType;
+        if (decl && (t == db::adType::VarWChar || t == db::adType::WChar || t == db::adType::Char ||
+                     t == db::adType::VarChar)) {
+            const auto m = sized.match(declText);
+            if (m.hasMatch()) maxChars = m.captured(1).toInt();
+        }
+        targets.push_back({QString::fromUtf8(sqlite3_column_name(working.handle(), i)), type, decl != nullptr, maxChars});
+    }
+    QStringList names, sets, marks;
+    for (int i = 0; i < sqlite3_column_count(fileRows); ++i) {
+        const char* decl = sqlite3_column_decltype(fileRows, i);
+        const QString name = QString::fromUtf8(sqlite3_column_name(fileRows, i));
+        const auto target = std::find_if(targets.begin(), targets.end(), [&](const Target& t) {
+            return t.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (target == targets.end())
+            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to "
+                                                            "the requested name or ordinal. (%1)")
+                                                 .arg(name));
+        TableCopy::Column c;
+        c.fileType = db::columnTypeFromDecl(decl ? QString::fromUtf8(decl) : QString());
+        c.fileTyped = decl != nullptr;
+        c.type = target->type;
+        c.typed = target->typed;
+        c.maxChars = target->maxChars;
+        c.name = target->name;
+        copy.columns.push_back(c);
+        names << db::detail::quoteIdent(target->name);
+        sets << names.back() + QStringLiteral(" = ?");
+        marks << QStringLiteral("?");
+    }
+    for (const char* name : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "FISCAL_YEAR", "PERIOD_ID", "SCHOOL_ID"}) {
+        int at = -1;
+        for (int i = 0; i < static_cast<int>(copy.columns.size()) && at < 0; ++i)
+            if (QString::fromUtf8(sqlite3_column_name(fileRows, i)).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                at = i;
+        copy.lea.push_back(at);
+    }
+    QStringList match;
+    for (const QString& k : keyColumns(table)) {
+        int at = -1;
+        for (int i = 0; i < static_cast<int>(copy.columns.size()) && at < 0; ++i)
+            if (QString::fromUtf8(sqlite3_column_name(fileRows, i)).compare(k, Qt::CaseInsensitive) == 0) at = i;
+        if (at < 0)
+            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to "
+                                                            "the requested name or ordinal. (%1)")
+                                                 .arg(k));
+        copy.key.push_back(at);
+        match << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
+    }
+    const QString where = QStringLiteral(" WHERE ") + match.join(QStringLiteral(" AND "));
+    copy.exists = std::make_unique<Statement>(m_working, QStringLiteral("SELECT COUNT(*) FROM ") + quoted + where);
+    copy.update = std::make_unique<Statement>(
+        m_working, QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where);
+    copy.insert = std::make_unique<Statement>(m_working, QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" (") +
+                                                             names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                                             marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    return m_copies.emplace(table, std::move(copy)).first->second;
+}
+
+Statement& Merge::readRows(const QString& table, const QString& where, const db::Params& params) {
+    const QString sql = QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + where;
+    auto& kept = m_statements[QStringLiteral("file:") + sql];
+    if (!kept) kept = std::make_unique<Statement>(m_file, sql);
+    sqlite3_stmt* st = kept->start();
+    for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+    return *kept;
+}
+
+bool Merge::hasRowLike(TableCopy& copy, sqlite3_stmt* row) {
+    sqlite3_stmt* st = copy.exists->start();
+    for (std::size_t k = 0; k < copy.key.size(); ++k) copy.bind(st, static_cast<int>(k) + 1, row, copy.key[k], false);
+    const bool found = copy.exists->next() && sqlite3_column_int64(st, 0) > 0;
+    copy.exists->finish();
+    return found;
+}
+
+bool Merge::writeRowLike(const QString& table, sqlite3_stmt* row) {
+    TableCopy& copy = copyOf(table, row);
+    const bool existed = hasRowLike(copy, row);
     // The whole row in one statement: every column by name, keys and CERT_KEY
     // included (the file's table has the working table's columns).
-    for (int i = 0; i < source.fieldCount(); ++i) local.setValue(source.fieldInfo(i).name, source.field(i).value());
-    if (!existed) local.update();
-    local.updateBatch(&m_working);
+    Statement& write = existed ? *copy.update : *copy.insert;
+    sqlite3_stmt* st = write.start();
+    const int n = static_cast<int>(copy.columns.size());
+    for (int i = 0; i < n; ++i) copy.bind(st, i + 1, row, i, true);
+    if (existed)
+        for (std::size_t k = 0; k < copy.key.size(); ++k) copy.bind(st, n + static_cast<int>(k) + 1, row, copy.key[k], false);
+    write.run();
     return existed;
 }
 
-void Merge::mergeRecord(const QString& table, db::Recordset& source, bool firstRow, const QString& display) {
-    db::Params params;
-    const QString match = keyMatch(table, source, &params);
-    const bool exists = m_working
-                            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::detail::quoteIdent(table) +
-                                        QStringLiteral(" WHERE ") + match,
-                                    params)
-                            .toLong() > 0;
+void Merge::mergeRecord(const QString& table, sqlite3_stmt* row, bool firstRow, const QString& display) {
+    const bool exists = hasRowLike(copyOf(table, row), row);
     if (exists && (m_answer == 6 || m_answer == 7) && firstRow)
         m_answer = m_ask(QStringLiteral("Record for ") + display + QStringLiteral(" already exists, Overwrite?"),
                          QStringLiteral("Import"));
     if (m_answer != 6 && m_answer != 1) return;
-    if (writeRowLike(table, source))
+    if (writeRowLike(table, row))
         ++m_overwritten;
     else
         ++m_copied;
 }
 
-void Merge::copyChildren(const QString& table, db::Recordset& lastSource) {
+void Merge::copyChildren(const QString& table, const db::Params& lastLea) {
     for (const QString& child : rules::childTables(table)) {
-        if (!hasTable(m_working, child)) continue;
+        if (!m_lookups.workingHas(child)) continue;
         QString where = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
-        db::Params params{lastSource.value(QStringLiteral("COUNTY_ID")),
-                          lastSource.value(QStringLiteral("SCHOOL_DISTRICT_ID")),
-                          lastSource.value(QStringLiteral("FISCAL_YEAR")), lastSource.value(QStringLiteral("PERIOD_ID"))};
+        db::Params params(lastLea.begin(), lastLea.begin() + 4);
         if (rules::childKeyedBySchool(child)) {
             where += QStringLiteral(" AND SCHOOL_ID = ?");
-            params.push_back(lastSource.value(QStringLiteral("SCHOOL_ID")));
+            params.push_back(lastLea[4]);
         }
-        db::Recordset rows;
-        rows.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(child) + where, m_file, params);
-        for (; !rows.EOF(); rows.moveNext()) {
-            if (writeRowLike(child, rows))
+        Statement& rows = readRows(child, where, params);
+        while (rows.next()) {
+            if (writeRowLike(child, rows.handle()))
                 ++m_overwritten;
             else
                 ++m_copied;
         }
+        rows.finish();
     }
 }
 
@@ -330,31 +621,61 @@ std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::
 
 void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows) {
     db::Params params;
-    db::Recordset rows;
-    rows.open(groupRows(table, lea, &params), m_working, params);
-    const Variant formNo = m_working.scalar(
-        QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"), {Variant(table)});
+    const QString rowsWhere = groupRows(table, lea, &params);
+    const Variant formNo = m_lookups.formNo(table);
     const db::Params statusKey{formNo, lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period)};
     const QString where = QStringLiteral(" WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
                                          "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
     db::Recordset exported;
-    exported.open(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS") + where, m_file, statusKey);
+    exported.open(QStringLiteral("SELECT CERTIFICATE_NUMBER, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_REASON_CODE, "
+                                 "PY_CORRECTION_NOTE, PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS") +
+                      where,
+                  m_file, statusKey);
     if (exported.EOF()) throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
     // A worksheet whose rows carry no record keys has no group key to compute
     // again: its certificate number is the one its status row brings.
-    const bool rowsKeyed = rules::tableColumns(m_working, table).contains(QStringLiteral("CERT_KEY"));
-    const auto [key, count] =
-        rowsKeyed ? groupKeyAndCount(table, rows)
-                  : std::pair<std::int32_t, long>{
-                        static_cast<std::int32_t>(
-                            rules::idOf(exported.value(QStringLiteral("CERTIFICATE_NUMBER"))).value_or(0)),
-                        rows.recordCount()};
+    const bool rowsKeyed = m_lookups.workingColumns(table).contains(QStringLiteral("CERT_KEY"));
+    // The group's working rows: their record keys (or only how many there are).
+    // The key of a group of one row is that row's key; a larger group, or a
+    // form kept in more than one table, is keyed over its rows in order.
+    const QString quoted = db::detail::quoteIdent(table);
+    auto& counted = m_statements[QStringLiteral("keys:") + table + rowsWhere];
+    if (!counted)
+        counted = std::make_unique<Statement>(
+            m_working, QStringLiteral("SELECT ") + (rowsKeyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
+                           QStringLiteral(" FROM ") + quoted + rowsWhere);
+    sqlite3_stmt* st = counted->start();
+    for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+    long count = 0;
+    Variant firstKey;
+    while (counted->next()) {
+        if (count++ == 0 && rowsKeyed) {
+            const char* decl = sqlite3_column_decltype(st, 0);
+            const Variant raw = db::detail::rawColumn(st, 0);
+            firstKey = decl ? db::detail::fromStorage(raw, db::columnTypeFromDecl(QString::fromUtf8(decl)), true) : raw;
+        }
+    }
+    counted->finish();
+    std::pair<std::int32_t, long> keyAndCount{0, count};
+    if (!rowsKeyed) {
+        keyAndCount.first =
+            static_cast<std::int32_t>(rules::idOf(exported.value(QStringLiteral("CERTIFICATE_NUMBER"))).value_or(0));
+    } else if (count == 1 && rules::childTables(table).isEmpty()) {
+        if (firstKey.isNull() || firstKey.isEmpty())
+            throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
+        keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
+    } else if (count > 0) {
+        db::Recordset rows;
+        rows.open(QStringLiteral("SELECT * FROM ") + quoted + rowsWhere, m_working, params);
+        keyAndCount = groupKeyAndCount(table, rows);
+    }
+    const auto [key, rowCount] = keyAndCount;
 
     m_working.execute(QStringLiteral("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
                                      "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
                       statusKey);
     QString sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?");
-    db::Params values{Variant(key), Variant(static_cast<std::int32_t>(count))};
+    db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};
     if (ecType == 2 && hadLocalRows) {
         sets += QStringLiteral(", LAST_EDIT_CHECK_DATE = NULL, LAST_MODIFIED_DATE = ?");
         values.push_back(Variant(m_when));
@@ -372,7 +693,7 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     m_working.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + where, values);
 
     // The form's note.
-    if (!hasTable(m_file, QStringLiteral("TRUV_FORM_NOTES"))) return;
+    if (!m_lookups.fileHas(QStringLiteral("TRUV_FORM_NOTES"))) return;
     const db::Params noteKey{lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table)};
     const QString noteWhere = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
                                              "FISCAL_YEAR = ? AND PERIOD_ID = ? AND UPPER(FORM_NAME) = ?");
@@ -464,7 +785,7 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
 }
 
 void Merge::copyLeaNotes() {
-    if (!hasTable(m_file, QStringLiteral("TruvLeaNotes"))) return;
+    if (!m_lookups.fileHas(QStringLiteral("TruvLeaNotes"))) return;
     db::Recordset rows;
     rows.open(QStringLiteral("SELECT * FROM TruvLeaNotes"), m_file);
     upsertByLea(QStringLiteral("TruvLeaNotes"), rows,
@@ -474,7 +795,7 @@ void Merge::copyLeaNotes() {
 }
 
 void Merge::copyContacts() {
-    if (!hasTable(m_file, QStringLiteral("ImportContactInfo"))) return;
+    if (!m_lookups.fileHas(QStringLiteral("ImportContactInfo"))) return;
     QString where;
     db::Params params;
     switch (m_scope.logonUserGroup) {
@@ -520,12 +841,9 @@ MergeResult Merge::run() {
             started = true;
             currentGroup = group;
             firstRow = true;
-            const Variant name = m_working.scalar(
-                QStringLiteral("SELECT FORM_DISPLAY_NAME FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"),
-                {Variant(group)});
-            display = name.isEmpty() || name.isNull() ? QString() : name.toString();
+            display = m_lookups.displayName(group);
         }
-        const QString table = rules::groupTable(m_working, group);
+        const QString table = m_lookups.groupTable(group);
         if (table.isEmpty()) continue;
         ImportedRow lea{table, list.field(1).value(), list.field(2).value(), list.field(3).value(),
                         list.field(4).value(), list.field(5).value()};
@@ -534,25 +852,31 @@ MergeResult Merge::run() {
         reportProgress(QStringLiteral("Importing ") + display);
 
         db::Params params;
-        const QString select = groupRows(table, lea, &params);
-        db::Recordset source;
-        source.open(select, m_file, params);
-        if (source.EOF()) continue;
+        const QString where = groupRows(table, lea, &params);
+        Statement& source = readRows(table, where, params);
+        if (!source.next()) continue;
 
         const int ecType = GetFormECtype(table);
         bool hadLocalRows = false;
         if (ecType == 2) {
-            db::Recordset local;
-            local.open(select, m_working, params);
-            hadLocalRows = !local.EOF();
+            const QString sql = QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(table) + where;
+            auto& local = m_statements[QStringLiteral("any:") + sql];
+            if (!local) local = std::make_unique<Statement>(m_working, sql);
+            sqlite3_stmt* st = local->start();
+            for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+            hadLocalRows = local->next();
+            local->finish();
         }
-        for (; !source.EOF(); source.moveNext()) {
-            mergeRecord(table, source, firstRow, display);
+        // The LEA of the group's last row: its child rows are copied.
+        db::Params lastLea;
+        do {
+            mergeRecord(table, source.handle(), firstRow, display);
             firstRow = false;
-        }
+            lastLea = copyOf(table, source.handle()).leaOf(source.handle());
+        } while (source.next());
+        source.finish();
         if (m_answer != 6 && m_answer != 1) continue;
-        source.moveLast();
-        copyChildren(table, source);
+        copyChildren(table, lastLea);
         writeStatus(table, lea, ecType, hadLocalRows);
         m_imported.push_back(lea);
     }
