@@ -254,11 +254,23 @@ public:
         return changed;
     }
     void finish() { sqlite3_reset(m_st); }
+    // A column of the current row as a row set reads it.
+    Variant value(int i) {
+        if (m_types.empty())
+            for (int c = 0; c < sqlite3_column_count(m_st); ++c) {
+                const char* decl = sqlite3_column_decltype(m_st, c);
+                m_types.push_back({db::columnTypeFromDecl(decl ? QString::fromUtf8(decl) : QString()), decl != nullptr});
+            }
+        const auto& [type, typed] = m_types[static_cast<std::size_t>(i)];
+        const Variant raw = db::detail::rawColumn(m_st, i);
+        return typed ? db::detail::fromStorage(raw, type, true) : raw;
+    }
 
 private:
     db::Connection& m_conn;
     QString m_sql;
     sqlite3_stmt* m_st = nullptr;
+    std::vector<std::pair<db::ColumnType, bool>> m_types;
 };
 
 bool isTextColumn(int t) {
@@ -271,6 +283,28 @@ bool isAscii(const unsigned char* p, int n) {
     for (int i = 0; i < n; ++i)
         if (p[i] >= 0x80) return false;
     return true;
+}
+
+bool isDateColumn(int t) {
+    namespace a = db::adType;
+    return t == a::Date || t == a::DBDate || t == a::DBTime || t == a::DBTimeStamp;
+}
+
+// A date as the database stores one ("2002-12-01 09:00:00", a valid day and
+// time): read and written again it gives the same text.
+bool isStoredDateText(const unsigned char* p, int n) {
+    if (n != 19) return false;
+    int fields[6] = {};
+    static const int starts[6] = {0, 5, 8, 11, 14, 17};
+    static const int widths[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f)
+        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            fields[f] = fields[f] * 10 + (p[i] - '0');
+        }
+    if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+    return fields[0] >= 1000 && QDate(fields[0], fields[1], fields[2]).isValid() && fields[3] <= 23 &&
+           fields[4] <= 59 && fields[5] <= 59;
 }
 
 // How the rows of one table go from the file into the working database: the
@@ -344,6 +378,13 @@ struct TableCopy {
                     sqlite3_bind_text(st, index, reinterpret_cast<const char*>(text), bytes, SQLITE_TRANSIENT);
                     return;
                 }
+            } else if (storage == SQLITE_TEXT && isDateColumn(from) && isDateColumn(to)) {
+                const unsigned char* text = sqlite3_value_text(raw);
+                const int bytes = sqlite3_value_bytes(raw);
+                if (isStoredDateText(text, bytes)) {
+                    sqlite3_bind_text(st, index, reinterpret_cast<const char*>(text), bytes, SQLITE_TRANSIENT);
+                    return;
+                }
             }
         }
         const Variant value = read(row, i);
@@ -366,7 +407,8 @@ class Merge {
 public:
     Merge(db::Connection& file, db::Connection& working, const ImportScope& scope, const QDateTime& when,
           const OverwriteQuestion& ask)
-        : m_file(file), m_working(working), m_scope(scope), m_when(DateValue::fromDateTime(when)), m_ask(ask),
+        : m_file(file), m_working(working), m_scope(scope),
+          m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_ask(ask),
           m_lookups(file, working) {
         m_catalog.setActiveConnection(&working);
         m_declared = rules::declaredLeas(file).value_or(std::set<rules::Lea>{});
@@ -377,6 +419,9 @@ public:
 private:
     // The WHERE clause and its parameters that select an LEA's rows of a group.
     QString groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const;
+    // A statement on the file or the working database, prepared on its first
+    // use, bound to the parameters and ready to step.
+    Statement& kept(db::Connection& conn, const QString& sql, const db::Params& params);
     // The file's rows of a table selected by a WHERE clause, ready to step.
     Statement& readRows(const QString& table, const QString& where, const db::Params& params);
     void mergeRecord(const QString& table, sqlite3_stmt* row, bool firstRow, const QString& display);
@@ -410,7 +455,7 @@ private:
     db::Connection& m_file;
     db::Connection& m_working;
     const ImportScope& m_scope;
-    DateValue m_when;
+    Variant m_when;   // the import's time as the database stores it
     const OverwriteQuestion& m_ask;
     rules::Lookups m_lookups;
     db::Catalog m_catalog;
@@ -421,7 +466,7 @@ private:
     std::set<rules::Lea> m_declared;
     std::map<QString, QStringList> m_keys;
     std::map<QString, TableCopy> m_copies;
-    std::map<QString, std::unique_ptr<Statement>> m_statements;   // on the working database, by their text
+    std::map<QString, std::unique_ptr<Statement>> m_statements, m_fileStatements;   // by their text
     std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> m_merged;
     clsGlobalParam m_context;
 };
@@ -529,13 +574,16 @@ TableCopy& Merge::copyOf(const QString& table, sqlite3_stmt* fileRows) {
     return m_copies.emplace(table, std::move(copy)).first->second;
 }
 
-Statement& Merge::readRows(const QString& table, const QString& where, const db::Params& params) {
-    const QString sql = QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + where;
-    auto& kept = m_statements[QStringLiteral("file:") + sql];
-    if (!kept) kept = std::make_unique<Statement>(m_file, sql);
-    sqlite3_stmt* st = kept->start();
+Statement& Merge::kept(db::Connection& conn, const QString& sql, const db::Params& params) {
+    auto& statement = (&conn == &m_file ? m_fileStatements : m_statements)[sql];
+    if (!statement) statement = std::make_unique<Statement>(conn, sql);
+    sqlite3_stmt* st = statement->start();
     for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
-    return *kept;
+    return *statement;
+}
+
+Statement& Merge::readRows(const QString& table, const QString& where, const db::Params& params) {
+    return kept(m_file, QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + where, params);
 }
 
 bool Merge::hasRowLike(TableCopy& copy, sqlite3_stmt* row) {
@@ -626,12 +674,17 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     const db::Params statusKey{formNo, lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period)};
     const QString where = QStringLiteral(" WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
                                          "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
-    db::Recordset exported;
-    exported.open(QStringLiteral("SELECT CERTIFICATE_NUMBER, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_REASON_CODE, "
-                                 "PY_CORRECTION_NOTE, PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS") +
-                      where,
-                  m_file, statusKey);
-    if (exported.EOF()) throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
+    // The exported status row: certificate number, check and change dates,
+    // correction reason, note and mode.
+    Statement& exportedRow = kept(m_file, QStringLiteral("SELECT CERTIFICATE_NUMBER, LAST_EDIT_CHECK_DATE, "
+                                                         "LAST_MODIFIED_DATE, PY_REASON_CODE, PY_CORRECTION_NOTE, "
+                                                         "PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS") +
+                                                 where,
+                                  statusKey);
+    if (!exportedRow.next()) throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
+    std::vector<Variant> exported;
+    for (int i = 0; i < 6; ++i) exported.push_back(exportedRow.value(i));
+    exportedRow.finish();
     // A worksheet whose rows carry no record keys has no group key to compute
     // again: its certificate number is the one its status row brings.
     const bool rowsKeyed = m_lookups.workingColumns(table).contains(QStringLiteral("CERT_KEY"));
@@ -639,27 +692,19 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     // The key of a group of one row is that row's key; a larger group, or a
     // form kept in more than one table, is keyed over its rows in order.
     const QString quoted = db::detail::quoteIdent(table);
-    auto& counted = m_statements[QStringLiteral("keys:") + table + rowsWhere];
-    if (!counted)
-        counted = std::make_unique<Statement>(
-            m_working, QStringLiteral("SELECT ") + (rowsKeyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
-                           QStringLiteral(" FROM ") + quoted + rowsWhere);
-    sqlite3_stmt* st = counted->start();
-    for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+    Statement& counted = kept(m_working,
+                              QStringLiteral("SELECT ") + (rowsKeyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
+                                  QStringLiteral(" FROM ") + quoted + rowsWhere,
+                              params);
     long count = 0;
     Variant firstKey;
-    while (counted->next()) {
-        if (count++ == 0 && rowsKeyed) {
-            const char* decl = sqlite3_column_decltype(st, 0);
-            const Variant raw = db::detail::rawColumn(st, 0);
-            firstKey = decl ? db::detail::fromStorage(raw, db::columnTypeFromDecl(QString::fromUtf8(decl)), true) : raw;
-        }
-    }
-    counted->finish();
+    while (counted.next())
+        if (count++ == 0 && rowsKeyed) firstKey = counted.value(0);
+    counted.finish();
     std::pair<std::int32_t, long> keyAndCount{0, count};
     if (!rowsKeyed) {
         keyAndCount.first =
-            static_cast<std::int32_t>(rules::idOf(exported.value(QStringLiteral("CERTIFICATE_NUMBER"))).value_or(0));
+            static_cast<std::int32_t>(rules::idOf(exported[0]).value_or(0));
     } else if (count == 1 && rules::childTables(table).isEmpty()) {
         if (firstKey.isNull() || firstKey.isEmpty())
             throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
@@ -678,17 +723,15 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};
     if (ecType == 2 && hadLocalRows) {
         sets += QStringLiteral(", LAST_EDIT_CHECK_DATE = NULL, LAST_MODIFIED_DATE = ?");
-        values.push_back(Variant(m_when));
+        values.push_back(m_when);
     } else {
         sets += QStringLiteral(", NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = ?, LAST_MODIFIED_DATE = ?");
-        values.push_back(exported.value(QStringLiteral("LAST_EDIT_CHECK_DATE")));
-        values.push_back(exported.value(QStringLiteral("LAST_MODIFIED_DATE")));
+        values.push_back(exported[1]);
+        values.push_back(exported[2]);
     }
     sets += QStringLiteral(", LAST_IMPORT_DATE = ?, PY_REASON_CODE = ?, PY_CORRECTION_NOTE = ?, PY_FORMS_CORRECTED = ?");
-    values.push_back(Variant(m_when));
-    values.push_back(exported.value(QStringLiteral("PY_REASON_CODE")));
-    values.push_back(exported.value(QStringLiteral("PY_CORRECTION_NOTE")));
-    values.push_back(exported.value(QStringLiteral("PY_FORMS_CORRECTED")));
+    values.push_back(m_when);
+    values.insert(values.end(), exported.begin() + 3, exported.end());
     values.insert(values.end(), statusKey.begin(), statusKey.end());
     m_working.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + where, values);
 
@@ -697,10 +740,10 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     const db::Params noteKey{lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table)};
     const QString noteWhere = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
                                              "FISCAL_YEAR = ? AND PERIOD_ID = ? AND UPPER(FORM_NAME) = ?");
-    db::Recordset note;
-    note.open(QStringLiteral("SELECT FORM_NOTE FROM TRUV_FORM_NOTES") + noteWhere, m_file, noteKey);
-    if (note.EOF()) return;
-    const Variant text = note.field(0).value();
+    Statement& note = kept(m_file, QStringLiteral("SELECT FORM_NOTE FROM TRUV_FORM_NOTES") + noteWhere, noteKey);
+    if (!note.next()) return;
+    const Variant text = note.value(0);
+    note.finish();
     db::Params update{text};
     update.insert(update.end(), noteKey.begin(), noteKey.end());
     if (m_working.execute(QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = ?") + noteWhere, update) == 0)
@@ -859,13 +902,9 @@ MergeResult Merge::run() {
         const int ecType = GetFormECtype(table);
         bool hadLocalRows = false;
         if (ecType == 2) {
-            const QString sql = QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(table) + where;
-            auto& local = m_statements[QStringLiteral("any:") + sql];
-            if (!local) local = std::make_unique<Statement>(m_working, sql);
-            sqlite3_stmt* st = local->start();
-            for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
-            hadLocalRows = local->next();
-            local->finish();
+            Statement& local = kept(m_working, QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(table) + where, params);
+            hadLocalRows = local.next();
+            local.finish();
         }
         // The LEA of the group's last row: its child rows are copied.
         db::Params lastLea;
