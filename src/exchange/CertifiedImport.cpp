@@ -35,6 +35,27 @@ const QStringList kDistrictWide = {QStringLiteral("BRL_SD_CSP_NEW"), QStringLite
                                    QStringLiteral("SELPAADAALLOC"),  QStringLiteral("SPEDTAXALLOC")};
 }  // namespace
 
+// Runs a statement whose columns are ids and hands each row's ids (nothing
+// for a value that is no whole number) to take, until take returns false.
+// Returns false when take stopped it.
+template <typename Take>
+bool eachIdRow(db::Connection& conn, const QString& sql, const db::Params& params, Take take) {
+    sqlite3_stmt* st = db::detail::prepareStatement(conn, sql, params);
+    struct Finalize {
+        sqlite3_stmt* st;
+        ~Finalize() { sqlite3_finalize(st); }
+    } guard{st};
+    std::vector<std::optional<qint64>> ids(static_cast<std::size_t>(sqlite3_column_count(st)));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            ids[i] = idOf(db::detail::fromSqlValue(sqlite3_column_value(st, static_cast<int>(i))));
+        if (!take(ids)) return false;
+    }
+    if (rc != SQLITE_DONE) conn.fail(sql);
+    return true;
+}
+
 bool isDistrictWideForm(const QString& group) { return kDistrictWide.contains(group.toUpper()); }
 
 QStringList childTables(const QString& group) {
@@ -59,13 +80,13 @@ QString groupTable(db::Connection& working, const QString& group) {
 
 std::optional<std::set<Lea>> declaredLeas(db::Connection& file) {
     std::set<Lea> leas;
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"), file);
-    for (; !rs.EOF(); rs.moveNext()) {
-        const auto c = idOf(rs.field(0).value()), d = idOf(rs.field(1).value()), s = idOf(rs.field(2).value());
-        if (!c || !d || !s) return std::nullopt;
-        leas.insert({*c, *d, *s});
-    }
+    const bool whole = eachIdRow(file, QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"),
+                                 {}, [&](const std::vector<std::optional<qint64>>& id) {
+                                     if (!id[0] || !id[1] || !id[2]) return false;
+                                     leas.insert({*id[0], *id[1], *id[2]});
+                                     return true;
+                                 });
+    if (!whole) return std::nullopt;
     return leas;
 }
 
@@ -81,19 +102,17 @@ enum class LeaRule { Exact, WholeDistrict, Any };
 // Reads the five scope columns of every row of a table and tests each.
 bool rowsPass(db::Connection& file, const QString& table, const ImportScope& scope, const Declared& declared,
               LeaRule rule) {
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID FROM ") +
-                db::detail::quoteIdent(table),
-            file);
-    for (; !rs.EOF(); rs.moveNext()) {
-        const auto c = idOf(rs.field(0).value()), d = idOf(rs.field(1).value()), s = idOf(rs.field(2).value()),
-                   y = idOf(rs.field(3).value()), p = idOf(rs.field(4).value());
-        if (!c || !d || !s || !y || !p) return false;
-        if (*y != scope.year || *p != scope.period) return false;
-        if (rule == LeaRule::WholeDistrict && !declared.districts.count({*c, *d})) return false;
-        if (rule == LeaRule::Exact && !declared.leas.count({*c, *d, *s})) return false;
-    }
-    return true;
+    return eachIdRow(file,
+                     QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID FROM ") +
+                         db::detail::quoteIdent(table),
+                     {}, [&](const std::vector<std::optional<qint64>>& id) {
+                         const auto &c = id[0], &d = id[1], &s = id[2], &y = id[3], &p = id[4];
+                         if (!c || !d || !s || !y || !p) return false;
+                         if (*y != scope.year || *p != scope.period) return false;
+                         if (rule == LeaRule::WholeDistrict && !declared.districts.count({*c, *d})) return false;
+                         if (rule == LeaRule::Exact && !declared.leas.count({*c, *d, *s})) return false;
+                         return true;
+                     });
 }
 
 }  // namespace
@@ -152,17 +171,13 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
 
     // The file's status rows of the year and period, by form and LEA.
     std::set<std::tuple<qint64, qint64, qint64, qint64>> statusRows;
-    {
-        db::Recordset rs;
-        rs.open(QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS "
-                               "WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
-                file, {Variant(scope.year), Variant(scope.period)});
-        for (; !rs.EOF(); rs.moveNext()) {
-            const auto f = idOf(rs.field(0).value()), c = idOf(rs.field(1).value()), d = idOf(rs.field(2).value()),
-                       s = idOf(rs.field(3).value());
-            if (f && c && d && s) statusRows.insert({*f, *c, *d, *s});
-        }
-    }
+    eachIdRow(file,
+              QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS "
+                             "WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+              {Variant(scope.year), Variant(scope.period)}, [&](const std::vector<std::optional<qint64>>& id) {
+                  if (id[0] && id[1] && id[2] && id[3]) statusRows.insert({*id[0], *id[1], *id[2], *id[3]});
+                  return true;
+              });
 
     // The groups the merge takes, their tables and their status rows.
     Lookups lookups(file, working);
@@ -219,6 +234,40 @@ std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<
     return {r.group, idOf(r.c), idOf(r.d), idOf(r.s)};
 }
 
+bool isTextColumn(int t) {
+    namespace a = db::adType;
+    return t == a::Char || t == a::WChar || t == a::VarChar || t == a::LongVarChar || t == a::VarWChar ||
+           t == a::LongVarWChar;
+}
+
+bool isAscii(const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (p[i] >= 0x80) return false;
+    return true;
+}
+
+bool isDateColumn(int t) {
+    namespace a = db::adType;
+    return t == a::Date || t == a::DBDate || t == a::DBTime || t == a::DBTimeStamp;
+}
+
+// A date as the database stores one ("2002-12-01 09:00:00", a valid day and
+// time): read and written again it gives the same text.
+bool isStoredDateText(const unsigned char* p, int n) {
+    if (n != 19) return false;
+    int fields[6] = {};
+    static const int starts[6] = {0, 5, 8, 11, 14, 17};
+    static const int widths[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f)
+        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            fields[f] = fields[f] * 10 + (p[i] - '0');
+        }
+    if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+    return fields[0] >= 1000 && QDate(fields[0], fields[1], fields[2]).isValid() && fields[3] <= 23 &&
+           fields[4] <= 59 && fields[5] <= 59;
+}
+
 // A statement prepared once for the whole merge. Each use starts by letting
 // the last one's row and values go, so no read stays open between uses.
 class Statement {
@@ -256,56 +305,37 @@ public:
     void finish() { sqlite3_reset(m_st); }
     // A column of the current row as a row set reads it.
     Variant value(int i) {
+        const auto& [type, typed] = typeOf(i);
+        const Variant raw = db::detail::rawColumn(m_st, i);
+        return typed ? db::detail::fromStorage(raw, type, true) : raw;
+    }
+    // The same for writing into another row: a date the database stores as
+    // it would store the date read is kept as its text.
+    Variant written(int i) {
+        const auto& [type, typed] = typeOf(i);
+        if (typed && isDateColumn(type.adoType) && sqlite3_column_type(m_st, i) == SQLITE_TEXT) {
+            const unsigned char* text = sqlite3_column_text(m_st, i);
+            const int bytes = sqlite3_column_bytes(m_st, i);
+            if (isStoredDateText(text, bytes))
+                return Variant(QString::fromLatin1(reinterpret_cast<const char*>(text), bytes));
+        }
+        return value(i);
+    }
+
+private:
+    const std::pair<db::ColumnType, bool>& typeOf(int i) {
         if (m_types.empty())
             for (int c = 0; c < sqlite3_column_count(m_st); ++c) {
                 const char* decl = sqlite3_column_decltype(m_st, c);
                 m_types.push_back({db::columnTypeFromDecl(decl ? QString::fromUtf8(decl) : QString()), decl != nullptr});
             }
-        const auto& [type, typed] = m_types[static_cast<std::size_t>(i)];
-        const Variant raw = db::detail::rawColumn(m_st, i);
-        return typed ? db::detail::fromStorage(raw, type, true) : raw;
+        return m_types[static_cast<std::size_t>(i)];
     }
-
-private:
     db::Connection& m_conn;
     QString m_sql;
     sqlite3_stmt* m_st = nullptr;
     std::vector<std::pair<db::ColumnType, bool>> m_types;
 };
-
-bool isTextColumn(int t) {
-    namespace a = db::adType;
-    return t == a::Char || t == a::WChar || t == a::VarChar || t == a::LongVarChar || t == a::VarWChar ||
-           t == a::LongVarWChar;
-}
-
-bool isAscii(const unsigned char* p, int n) {
-    for (int i = 0; i < n; ++i)
-        if (p[i] >= 0x80) return false;
-    return true;
-}
-
-bool isDateColumn(int t) {
-    namespace a = db::adType;
-    return t == a::Date || t == a::DBDate || t == a::DBTime || t == a::DBTimeStamp;
-}
-
-// A date as the database stores one ("2002-12-01 09:00:00", a valid day and
-// time): read and written again it gives the same text.
-bool isStoredDateText(const unsigned char* p, int n) {
-    if (n != 19) return false;
-    int fields[6] = {};
-    static const int starts[6] = {0, 5, 8, 11, 14, 17};
-    static const int widths[6] = {4, 2, 2, 2, 2, 2};
-    for (int f = 0; f < 6; ++f)
-        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
-            if (p[i] < '0' || p[i] > '9') return false;
-            fields[f] = fields[f] * 10 + (p[i] - '0');
-        }
-    if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
-    return fields[0] >= 1000 && QDate(fields[0], fields[1], fields[2]).isValid() && fields[3] <= 23 &&
-           fields[4] <= 59 && fields[5] <= 59;
-}
 
 // How the rows of one table go from the file into the working database: the
 // file's columns with their types (as a row set reads them), the working
@@ -324,6 +354,25 @@ struct TableCopy {
     std::vector<int> key;           // file columns of the working table's key
     std::vector<int> lea;           // file columns of the LEA, year and period (-1: none)
     std::unique_ptr<Statement> exists, update, insert;
+    // The update that leaves the key columns alone (for a row whose key
+    // values are whole numbers of whole-number columns, written as they
+    // are found) and the other columns it writes.
+    std::unique_ptr<Statement> updateOthers;
+    std::vector<int> others;
+
+    // Whether the row's key values are whole numbers that the row set would
+    // write unchanged, so that the working row's key already holds them.
+    bool plainKey(sqlite3_stmt* row) const {
+        for (int i : key) {
+            const Column& c = columns[static_cast<std::size_t>(i)];
+            if (sqlite3_column_type(row, i) != SQLITE_INTEGER || !c.fileTyped || !c.typed ||
+                c.fileType.adoType != db::adType::Integer || c.type.adoType != db::adType::Integer)
+                return false;
+            const sqlite3_int64 x = sqlite3_column_int64(row, i);
+            if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max()) return false;
+        }
+        return true;
+    }
 
     // The value of a file column as a row set reads it.
     Variant read(sqlite3_stmt* row, int i) const {
@@ -449,8 +498,8 @@ private:
     // Whether the working table has a row with the file row's key values.
     bool hasRowLike(TableCopy& copy, sqlite3_stmt* row);
     // Writes the file's row over the working row of its key, or adds it;
-    // true when it was there.
-    bool writeRowLike(const QString& table, sqlite3_stmt* row);
+    // true when it was there (found now, or as the caller found it).
+    bool writeRowLike(const QString& table, sqlite3_stmt* row, std::optional<bool> known = std::nullopt);
 
     db::Connection& m_file;
     db::Connection& m_working;
@@ -565,6 +614,15 @@ TableCopy& Merge::copyOf(const QString& table, sqlite3_stmt* fileRows) {
         match << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
     }
     const QString where = QStringLiteral(" WHERE ") + match.join(QStringLiteral(" AND "));
+    QStringList otherSets;
+    for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i)
+        if (std::find(copy.key.begin(), copy.key.end(), i) == copy.key.end()) {
+            copy.others.push_back(i);
+            otherSets << sets[i];
+        }
+    if (!otherSets.isEmpty())
+        copy.updateOthers = std::make_unique<Statement>(m_working, QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") +
+                                                                       otherSets.join(QStringLiteral(", ")) + where);
     copy.exists = std::make_unique<Statement>(m_working, QStringLiteral("SELECT COUNT(*) FROM ") + quoted + where);
     copy.update = std::make_unique<Statement>(
         m_working, QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where);
@@ -594,11 +652,19 @@ bool Merge::hasRowLike(TableCopy& copy, sqlite3_stmt* row) {
     return found;
 }
 
-bool Merge::writeRowLike(const QString& table, sqlite3_stmt* row) {
+bool Merge::writeRowLike(const QString& table, sqlite3_stmt* row, std::optional<bool> known) {
     TableCopy& copy = copyOf(table, row);
-    const bool existed = hasRowLike(copy, row);
+    const bool existed = known ? *known : hasRowLike(copy, row);
     // The whole row in one statement: every column by name, keys and CERT_KEY
     // included (the file's table has the working table's columns).
+    if (existed && copy.updateOthers && copy.plainKey(row)) {
+        sqlite3_stmt* st = copy.updateOthers->start();
+        int at = 0;
+        for (int i : copy.others) copy.bind(st, ++at, row, i, true);
+        for (int k : copy.key) copy.bind(st, ++at, row, k, false);
+        copy.updateOthers->run();
+        return true;
+    }
     Statement& write = existed ? *copy.update : *copy.insert;
     sqlite3_stmt* st = write.start();
     const int n = static_cast<int>(copy.columns.size());
@@ -615,7 +681,7 @@ void Merge::mergeRecord(const QString& table, sqlite3_stmt* row, bool firstRow, 
         m_answer = m_ask(QStringLiteral("Record for ") + display + QStringLiteral(" already exists, Overwrite?"),
                          QStringLiteral("Import"));
     if (m_answer != 6 && m_answer != 1) return;
-    if (writeRowLike(table, row))
+    if (writeRowLike(table, row, exists))
         ++m_overwritten;
     else
         ++m_copied;
@@ -683,7 +749,7 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
                                   statusKey);
     if (!exportedRow.next()) throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
     std::vector<Variant> exported;
-    for (int i = 0; i < 6; ++i) exported.push_back(exportedRow.value(i));
+    for (int i = 0; i < 6; ++i) exported.push_back(exportedRow.written(i));
     exportedRow.finish();
     // A worksheet whose rows carry no record keys has no group key to compute
     // again: its certificate number is the one its status row brings.
@@ -716,9 +782,6 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     }
     const auto [key, rowCount] = keyAndCount;
 
-    m_working.execute(QStringLiteral("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                                     "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
-                      statusKey);
     QString sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?");
     db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};
     if (ecType == 2 && hadLocalRows) {
@@ -733,7 +796,17 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     values.push_back(m_when);
     values.insert(values.end(), exported.begin() + 3, exported.end());
     values.insert(values.end(), statusKey.begin(), statusKey.end());
-    m_working.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + where, values);
+    // The status row is written over; one the working database lacks is
+    // added first.
+    const QString update = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + where;
+    if (kept(m_working, update, values).run() == 0) {
+        kept(m_working,
+             QStringLiteral("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                            "FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
+             statusKey)
+            .run();
+        kept(m_working, update, values).run();
+    }
 
     // The form's note.
     if (!m_lookups.fileHas(QStringLiteral("TRUV_FORM_NOTES"))) return;
@@ -744,12 +817,14 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     if (!note.next()) return;
     const Variant text = note.value(0);
     note.finish();
-    db::Params update{text};
-    update.insert(update.end(), noteKey.begin(), noteKey.end());
-    if (m_working.execute(QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = ?") + noteWhere, update) == 0)
-        m_working.execute(QStringLiteral("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                                         "FISCAL_YEAR, PERIOD_ID, FORM_NAME, FORM_NOTE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                          {lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table), text});
+    db::Params noteUpdate{text};
+    noteUpdate.insert(noteUpdate.end(), noteKey.begin(), noteKey.end());
+    if (kept(m_working, QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = ?") + noteWhere, noteUpdate).run() == 0)
+        kept(m_working,
+             QStringLiteral("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                            "PERIOD_ID, FORM_NAME, FORM_NOTE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table), text})
+            .run();
 }
 
 void Merge::resetDependentCheckDates() {
@@ -763,7 +838,7 @@ void Merge::resetDependentCheckDates() {
         school.push_back(r.s);
         auto run = [&](const QString& tail, db::Params params, const std::vector<Variant>& more) {
             params.insert(params.end(), more.begin(), more.end());
-            m_working.execute(head + tail, params);
+            kept(m_working, head + tail, params).run();
         };
         if (g == QLatin1String("ATT_SD")) {
             for (int form : {110, 111, 112, 95})
@@ -945,10 +1020,58 @@ int GetFormECtype(const QString& tableName) {
     return 1;
 }
 
+namespace {
+
+// The merge reads and writes much of the working database in one transaction.
+// While it runs, the working connection's page cache is made large enough to
+// hold that database and the file together, so that no page is read twice and
+// no changed page is written out before the commit; the setting is given back
+// afterwards.
+class MergeCache {
+public:
+    explicit MergeCache(db::Connection& working, db::Connection& file) : m_working(working) {
+        try {
+            m_before = working.scalar(QStringLiteral("PRAGMA cache_size")).toLong();
+            const auto bytes = [](db::Connection& c) {
+                return static_cast<double>(c.scalar(QStringLiteral("PRAGMA page_count")).toLong()) *
+                       static_cast<double>(c.scalar(QStringLiteral("PRAGMA page_size")).toLong());
+            };
+            const double pageSize = static_cast<double>(working.scalar(QStringLiteral("PRAGMA page_size")).toLong());
+            const double before = m_before < 0 ? -1024.0 * static_cast<double>(m_before)
+                                               : static_cast<double>(m_before) * pageSize;
+            constexpr double kMost = 1024.0 * 1024 * 1024;   // 1 GiB
+            const double wanted = std::min(kMost, 2 * (bytes(working) + bytes(file)) + 8.0 * 1024 * 1024);
+            if (wanted > before) {
+                working.executeScript(QStringLiteral("PRAGMA cache_size = -%1").arg(static_cast<qint64>(wanted / 1024)));
+                m_raised = true;
+            }
+        } catch (const std::exception&) {
+            // The merge runs with the cache as it is.
+        }
+    }
+    ~MergeCache() {
+        if (!m_raised) return;
+        try {
+            m_working.executeScript(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
+        } catch (const std::exception&) {
+        }
+    }
+    MergeCache(const MergeCache&) = delete;
+    MergeCache& operator=(const MergeCache&) = delete;
+
+private:
+    db::Connection& m_working;
+    long m_before = 0;
+    bool m_raised = false;
+};
+
+}  // namespace
+
 MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
                                const QDateTime& importTime, const OverwriteQuestion& ask) {
     MergeResult result;
     try {
+        const MergeCache cache(working, file);
         db::Transaction transaction(working);
         Merge merge(file, working, scope, importTime, ask);
         result = merge.run();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pd::exchange {
 
@@ -242,12 +243,32 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     }
     const int columns = std::min<int>(sqlite3_column_count(st), static_cast<int>(fields.size()));
     std::vector<Variant> row(static_cast<std::size_t>(columns));
-    auto valueOf = [&](const QString& name) {
+    const std::function<Variant(const QString&)> valueOf = [&](const QString& name) {
         for (int i = 0; i < columns; ++i)
             if (fields[static_cast<std::size_t>(i)].name.compare(name, Qt::CaseInsensitive) == 0)
                 return row[static_cast<std::size_t>(i)];
         return Variant::null();
     };
+    // The record key is the program's own and not checked.
+    std::vector<char> checked(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i)
+        checked[static_cast<std::size_t>(i)] =
+            fields[static_cast<std::size_t>(i)].name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0;
+    // Each column's width limit, found once where it is the same on every row.
+    std::vector<std::optional<int>> limits(static_cast<std::size_t>(columns));
+    // Below its bound a number of a whole-number or double column needs no
+    // measuring: positive, finite and well inside the width limit.
+    std::vector<double> plainBelow(static_cast<std::size_t>(columns), -1.0);
+    if (!rules.limitReadsRow())
+        for (int i = 0; i < columns; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            limits[at] = rules.widthLimit(fields[at].name, valueOf);
+            if (fields[at].type == db::adType::Integer)
+                plainBelow[at] = std::numeric_limits<double>::infinity();
+            else if (fields[at].type == db::adType::Double)
+                plainBelow[at] = limits[at] ? std::pow(10.0, *limits[at]) * (1 - 1e-9)
+                                            : std::numeric_limits<double>::infinity();
+        }
     QString fault;
     long rowNo = 0;
     int rc = SQLITE_ROW;
@@ -266,8 +287,15 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         }
         for (int i = 0; i < columns && fault.isEmpty(); ++i) {
             const db::FieldInfo& f = fields[static_cast<std::size_t>(i)];
-            if (f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0) continue;
-            const QString why = rules.fault(f, row[static_cast<std::size_t>(i)], valueOf);
+            if (!checked[static_cast<std::size_t>(i)] || row[static_cast<std::size_t>(i)].isNull()) continue;
+            const Variant& value = row[static_cast<std::size_t>(i)];
+            if (value.type() == VarType::Long ||
+                (value.type() == VarType::Double && f.type == db::adType::Double)) {
+                const double d = value.rawNumber();
+                if (d >= 0 && d < plainBelow[static_cast<std::size_t>(i)]) continue;
+            }
+            const QString why = rules.limitReadsRow() ? rules.fault(f, value, valueOf)
+                                                      : rules.fault(f, value, limits[static_cast<std::size_t>(i)]);
             if (!why.isEmpty())
                 fault = table + QStringLiteral(", row ") + QString::number(rowNo) + QStringLiteral(": ") + why;
         }
