@@ -21,6 +21,7 @@
 #include <limits>
 
 #include <map>
+#include <unordered_map>
 #include <set>
 #include <tuple>
 
@@ -466,13 +467,30 @@ public:
     MergeResult run();
 
 private:
-    // The WHERE clause and its parameters that select an LEA's rows of a group.
-    QString groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const;
+    // The kind of WHERE clause, and its parameters, that select an LEA's rows
+    // of a group (whereOf gives its text).
+    int groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const;
+    // The WHERE clauses: of a group's rows (0 to 2) and of a child table's
+    // rows (3 by school, 4 by district).
+    static const QString& whereOf(int kind);
+    // A statement kept in slot, prepared from sql() on its first use, bound
+    // to the parameters and ready to step.
+    template <typename Sql>
+    Statement& use(std::unique_ptr<Statement>& slot, db::Connection& conn, const Sql& sql, const db::Params& params) {
+        if (!slot) slot = std::make_unique<Statement>(conn, sql());
+        bindAll(slot->start(), params);
+        return *slot;
+    }
+    static void bindAll(sqlite3_stmt* st, const db::Params& params);
+    // The statements over a table's rows, by the kind of their WHERE clause.
+    struct TableStatements {
+        std::unique_ptr<Statement> read[5], anyLocal[5], keys[5];
+    };
     // A statement on the file or the working database, prepared on its first
     // use, bound to the parameters and ready to step.
     Statement& kept(db::Connection& conn, const QString& sql, const db::Params& params);
     // The file's rows of a table selected by a WHERE clause, ready to step.
-    Statement& readRows(const QString& table, const QString& where, const db::Params& params);
+    Statement& readRows(const QString& table, int kind, const db::Params& params);
     void mergeRecord(const QString& table, sqlite3_stmt* row, bool firstRow, const QString& display);
     void copyChildren(const QString& table, const db::Params& lastLea);
     void writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows);
@@ -515,31 +533,46 @@ private:
     std::set<rules::Lea> m_declared;
     std::map<QString, QStringList> m_keys;
     std::map<QString, TableCopy> m_copies;
-    std::map<QString, std::unique_ptr<Statement>> m_statements, m_fileStatements;   // by their text
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_statements, m_fileStatements;   // by their text
+    std::map<QString, TableStatements> m_tables;
+    std::unique_ptr<Statement> m_exportedRow, m_statusUpdate[2], m_noteRead;
     std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> m_merged;
+    QHash<QString, bool> m_rowsKeyed;   // whether a table's rows carry record keys
+    // The county, district, school and upper-case form name of the file's
+    // notes of the year and period, read on the first note looked for.
+    std::optional<std::set<std::tuple<qint64, qint64, qint64, QString>>> m_notes;
     clsGlobalParam m_context;
 };
 
-QString Merge::groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const {
-    QString where;
+const QString& Merge::whereOf(int kind) {
+    static const QString texts[5] = {
+        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+        QStringLiteral(" WHERE COUNTY_ID = ? AND (SCHOOL_DISTRICT_ID = ? OR SCHOOL_ID <> 0) AND FISCAL_YEAR = ? AND "
+                       "PERIOD_ID = ?"),
+        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND "
+                       "PERIOD_ID = ?"),
+        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                       "SCHOOL_ID = ?"),
+        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?")};
+    return texts[kind];
+}
+
+int Merge::groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const {
+    int kind = 0;
     if (rules::isDistrictWideForm(table)) {
-        where = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?");
         *params = {lea.c, lea.d};
     } else if (table == QLatin1String("GATE")) {
-        const bool own = idOf(lea.c) == m_scope.county && idOf(lea.d) == m_scope.district;
         // The logon's own district takes its rows and those of the schools of
         // the county's other districts.
-        where = own ? QStringLiteral(" WHERE COUNTY_ID = ? AND (SCHOOL_DISTRICT_ID = ? OR SCHOOL_ID <> 0)")
-                    : QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?");
+        if (idOf(lea.c) == m_scope.county && idOf(lea.d) == m_scope.district) kind = 1;
         *params = {lea.c, lea.d};
     } else {
-        where = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?");
+        kind = 2;
         *params = {lea.c, lea.d, lea.s};
     }
-    where += QStringLiteral(" AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
     params->push_back(Variant(m_scope.year));
     params->push_back(Variant(m_scope.period));
-    return where;
+    return kind;
 }
 
 TableCopy& Merge::copyOf(const QString& table, sqlite3_stmt* fileRows) {
@@ -635,13 +668,27 @@ TableCopy& Merge::copyOf(const QString& table, sqlite3_stmt* fileRows) {
 Statement& Merge::kept(db::Connection& conn, const QString& sql, const db::Params& params) {
     auto& statement = (&conn == &m_file ? m_fileStatements : m_statements)[sql];
     if (!statement) statement = std::make_unique<Statement>(conn, sql);
-    sqlite3_stmt* st = statement->start();
-    for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+    bindAll(statement->start(), params);
     return *statement;
 }
 
-Statement& Merge::readRows(const QString& table, const QString& where, const db::Params& params) {
-    return kept(m_file, QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + where, params);
+void Merge::bindAll(sqlite3_stmt* st, const db::Params& params) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        // Whole numbers, doubles and Null are stored as they are.
+        const Variant& v = params[i];
+        const int at = static_cast<int>(i) + 1;
+        switch (v.type()) {
+        case VarType::Null: sqlite3_bind_null(st, at); break;
+        case VarType::Long: sqlite3_bind_int64(st, at, static_cast<sqlite3_int64>(v.rawNumber())); break;
+        case VarType::Double: sqlite3_bind_double(st, at, v.rawNumber()); break;
+        default: db::Connection::bind(st, at, v);
+        }
+    }
+}
+
+Statement& Merge::readRows(const QString& table, int kind, const db::Params& params) {
+    return use(m_tables[table].read[kind], m_file,
+               [&] { return QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + whereOf(kind); }, params);
 }
 
 bool Merge::hasRowLike(TableCopy& copy, sqlite3_stmt* row) {
@@ -676,7 +723,24 @@ bool Merge::writeRowLike(const QString& table, sqlite3_stmt* row, std::optional<
 }
 
 void Merge::mergeRecord(const QString& table, sqlite3_stmt* row, bool firstRow, const QString& display) {
-    const bool exists = hasRowLike(copyOf(table, row), row);
+    TableCopy& copy = copyOf(table, row);
+    if (!(firstRow && (m_answer == 6 || m_answer == 7)) && copy.updateOthers && copy.plainKey(row)) {
+        // No question to ask: the row is written over where the working
+        // database has it (its key is one row's), else added.
+        if (m_answer != 6 && m_answer != 1) return;
+        sqlite3_stmt* st = copy.updateOthers->start();
+        int at = 0;
+        for (int i : copy.others) copy.bind(st, ++at, row, i, true);
+        for (int k : copy.key) copy.bind(st, ++at, row, k, false);
+        if (copy.updateOthers->run() > 0) {
+            ++m_overwritten;
+        } else {
+            writeRowLike(table, row, false);
+            ++m_copied;
+        }
+        return;
+    }
+    const bool exists = hasRowLike(copy, row);
     if (exists && (m_answer == 6 || m_answer == 7) && firstRow)
         m_answer = m_ask(QStringLiteral("Record for ") + display + QStringLiteral(" already exists, Overwrite?"),
                          QStringLiteral("Import"));
@@ -690,13 +754,13 @@ void Merge::mergeRecord(const QString& table, sqlite3_stmt* row, bool firstRow, 
 void Merge::copyChildren(const QString& table, const db::Params& lastLea) {
     for (const QString& child : rules::childTables(table)) {
         if (!m_lookups.workingHas(child)) continue;
-        QString where = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+        int kind = 4;
         db::Params params(lastLea.begin(), lastLea.begin() + 4);
         if (rules::childKeyedBySchool(child)) {
-            where += QStringLiteral(" AND SCHOOL_ID = ?");
+            kind = 3;
             params.push_back(lastLea[4]);
         }
-        Statement& rows = readRows(child, where, params);
+        Statement& rows = readRows(child, kind, params);
         while (rows.next()) {
             if (writeRowLike(child, rows.handle()))
                 ++m_overwritten;
@@ -735,33 +799,37 @@ std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::
 
 void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows) {
     db::Params params;
-    const QString rowsWhere = groupRows(table, lea, &params);
+    const int kind = groupRows(table, lea, &params);
+    const QString& rowsWhere = whereOf(kind);
     const Variant formNo = m_lookups.formNo(table);
     const db::Params statusKey{formNo, lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period)};
-    const QString where = QStringLiteral(" WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                                         "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+    static const QString where = QStringLiteral(" WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                                                "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
     // The exported status row: certificate number, check and change dates,
     // correction reason, note and mode.
-    Statement& exportedRow = kept(m_file, QStringLiteral("SELECT CERTIFICATE_NUMBER, LAST_EDIT_CHECK_DATE, "
-                                                         "LAST_MODIFIED_DATE, PY_REASON_CODE, PY_CORRECTION_NOTE, "
-                                                         "PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS") +
-                                                 where,
-                                  statusKey);
+    static const QString exportedSql = QStringLiteral("SELECT CERTIFICATE_NUMBER, LAST_EDIT_CHECK_DATE, "
+                                                      "LAST_MODIFIED_DATE, PY_REASON_CODE, PY_CORRECTION_NOTE, "
+                                                      "PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS") +
+                                       where;
+    Statement& exportedRow = use(m_exportedRow, m_file, [&] { return exportedSql; }, statusKey);
     if (!exportedRow.next()) throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
     std::vector<Variant> exported;
     for (int i = 0; i < 6; ++i) exported.push_back(exportedRow.written(i));
     exportedRow.finish();
     // A worksheet whose rows carry no record keys has no group key to compute
     // again: its certificate number is the one its status row brings.
-    const bool rowsKeyed = m_lookups.workingColumns(table).contains(QStringLiteral("CERT_KEY"));
+    auto keyed = m_rowsKeyed.constFind(table);
+    if (keyed == m_rowsKeyed.constEnd())
+        keyed = m_rowsKeyed.insert(table, m_lookups.workingColumns(table).contains(QStringLiteral("CERT_KEY")));
+    const bool rowsKeyed = *keyed;
     // The group's working rows: their record keys (or only how many there are).
     // The key of a group of one row is that row's key; a larger group, or a
     // form kept in more than one table, is keyed over its rows in order.
     const QString quoted = db::detail::quoteIdent(table);
-    Statement& counted = kept(m_working,
-                              QStringLiteral("SELECT ") + (rowsKeyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
-                                  QStringLiteral(" FROM ") + quoted + rowsWhere,
-                              params);
+    Statement& counted = use(m_tables[table].keys[kind], m_working, [&] {
+        return QStringLiteral("SELECT ") + (rowsKeyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
+               QStringLiteral(" FROM ") + quoted + rowsWhere;
+    }, params);
     long count = 0;
     Variant firstKey;
     while (counted.next())
@@ -782,38 +850,66 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     }
     const auto [key, rowCount] = keyAndCount;
 
-    QString sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?");
+    // The local check stands only where a worksheet of the second edit-check
+    // type had rows of its own.
+    const bool checkAgain = ecType == 2 && hadLocalRows;
+    static const QString tail = QStringLiteral(
+        ", LAST_IMPORT_DATE = ?, PY_REASON_CODE = ?, PY_CORRECTION_NOTE = ?, PY_FORMS_CORRECTED = ?");
+    static const QString setsAgain = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, LAST_EDIT_CHECK_DATE = "
+                                                    "NULL, LAST_MODIFIED_DATE = ?") + tail;
+    static const QString setsExported = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = 0, "
+                                                       "NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = ?, "
+                                                       "LAST_MODIFIED_DATE = ?") + tail;
     db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};
-    if (ecType == 2 && hadLocalRows) {
-        sets += QStringLiteral(", LAST_EDIT_CHECK_DATE = NULL, LAST_MODIFIED_DATE = ?");
+    if (checkAgain) {
         values.push_back(m_when);
     } else {
-        sets += QStringLiteral(", NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = ?, LAST_MODIFIED_DATE = ?");
         values.push_back(exported[1]);
         values.push_back(exported[2]);
     }
-    sets += QStringLiteral(", LAST_IMPORT_DATE = ?, PY_REASON_CODE = ?, PY_CORRECTION_NOTE = ?, PY_FORMS_CORRECTED = ?");
     values.push_back(m_when);
     values.insert(values.end(), exported.begin() + 3, exported.end());
     values.insert(values.end(), statusKey.begin(), statusKey.end());
     // The status row is written over; one the working database lacks is
     // added first.
-    const QString update = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + where;
-    if (kept(m_working, update, values).run() == 0) {
+    static const QString updateAgain = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setsAgain + where;
+    static const QString updateExported = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setsExported + where;
+    const QString& update = checkAgain ? updateAgain : updateExported;
+    std::unique_ptr<Statement>& updateSlot = m_statusUpdate[checkAgain ? 1 : 0];
+    if (use(updateSlot, m_working, [&] { return update; }, values).run() == 0) {
         kept(m_working,
              QStringLiteral("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                             "FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
              statusKey)
             .run();
-        kept(m_working, update, values).run();
+        use(updateSlot, m_working, [&] { return update; }, values).run();
     }
 
     // The form's note.
     if (!m_lookups.fileHas(QStringLiteral("TRUV_FORM_NOTES"))) return;
+    if (!m_notes) {
+        m_notes.emplace();
+        Statement& all = kept(m_file,
+                              QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, UPPER(FORM_NAME) FROM "
+                                             "TRUV_FORM_NOTES WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                              {Variant(m_scope.year), Variant(m_scope.period)});
+        while (all.next()) {
+            const auto c = idOf(all.value(0)), d = idOf(all.value(1)), s = idOf(all.value(2));
+            const Variant name = all.value(3);
+            if (c && d && s && name.isString()) m_notes->insert({*c, *d, *s, name.rawString()});
+        }
+        all.finish();
+    }
+    // A note of a whole-number LEA that the file's list lacks is not there.
+    {
+        const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
+        if (c && d && s && !m_notes->count({*c, *d, *s, table})) return;
+    }
     const db::Params noteKey{lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table)};
-    const QString noteWhere = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
-                                             "FISCAL_YEAR = ? AND PERIOD_ID = ? AND UPPER(FORM_NAME) = ?");
-    Statement& note = kept(m_file, QStringLiteral("SELECT FORM_NOTE FROM TRUV_FORM_NOTES") + noteWhere, noteKey);
+    static const QString noteWhere = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
+                                                    "AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND UPPER(FORM_NAME) = ?");
+    Statement& note = use(m_noteRead, m_file,
+                          [&] { return QStringLiteral("SELECT FORM_NOTE FROM TRUV_FORM_NOTES") + noteWhere; }, noteKey);
     if (!note.next()) return;
     const Variant text = note.value(0);
     note.finish();
@@ -841,8 +937,7 @@ void Merge::resetDependentCheckDates() {
             kept(m_working, head + tail, params).run();
         };
         if (g == QLatin1String("ATT_SD")) {
-            for (int form : {110, 111, 112, 95})
-                run(QStringLiteral(" AND PERIOD_ID = ? AND FORM_NO = ?"), district, {r.p, Variant(form)});
+            run(QStringLiteral(" AND PERIOD_ID = ? AND FORM_NO IN (110, 111, 112, 95)"), district, {r.p});
         } else if (g == QLatin1String("INFANTFUNDING")) {
             if (p == 1)
                 run(QStringLiteral(" AND SCHOOL_ID = ? AND FORM_NO = 102 AND PERIOD_ID IN (2, 3)"), school, {});
@@ -970,14 +1065,16 @@ MergeResult Merge::run() {
         reportProgress(QStringLiteral("Importing ") + display);
 
         db::Params params;
-        const QString where = groupRows(table, lea, &params);
-        Statement& source = readRows(table, where, params);
+        const int kind = groupRows(table, lea, &params);
+        Statement& source = readRows(table, kind, params);
         if (!source.next()) continue;
 
         const int ecType = GetFormECtype(table);
         bool hadLocalRows = false;
         if (ecType == 2) {
-            Statement& local = kept(m_working, QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(table) + where, params);
+            Statement& local = use(m_tables[table].anyLocal[kind], m_working, [&] {
+                return QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(table) + whereOf(kind);
+            }, params);
             hadLocalRows = local.next();
             local.finish();
         }
