@@ -272,30 +272,44 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     QString fault;
     long rowNo = 0;
     int rc = SQLITE_ROW;
+    const bool readsRow = rules.limitReadsRow();
+    auto cell = [&](int i) -> Variant {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, i));
+        case SQLITE_NULL: return Variant::null();
+        default:
+            return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                             sqlite3_column_bytes(st, i)));
+        }
+    };
     while (fault.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         ++rowNo;
-        for (int i = 0; i < columns; ++i) {
-            Variant& v = row[static_cast<std::size_t>(i)];
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: v = Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i))); break;
-            case SQLITE_FLOAT: v = Variant(sqlite3_column_double(st, i)); break;
-            case SQLITE_NULL: v = Variant::null(); break;
-            default:
-                v = Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                              sqlite3_column_bytes(st, i)));
-            }
-        }
+        // Where a limit reads the row, the whole row is read first; else each
+        // value only when it is not plainly within its column's limits.
+        if (readsRow)
+            for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = cell(i);
         for (int i = 0; i < columns && fault.isEmpty(); ++i) {
-            const db::FieldInfo& f = fields[static_cast<std::size_t>(i)];
-            if (!checked[static_cast<std::size_t>(i)] || row[static_cast<std::size_t>(i)].isNull()) continue;
-            const Variant& value = row[static_cast<std::size_t>(i)];
-            if (value.type() == VarType::Long ||
-                (value.type() == VarType::Double && f.type == db::adType::Double)) {
-                const double d = value.rawNumber();
-                if (d >= 0 && d < plainBelow[static_cast<std::size_t>(i)]) continue;
+            const auto at = static_cast<std::size_t>(i);
+            const db::FieldInfo& f = fields[at];
+            if (!checked[at]) continue;
+            if (!readsRow) {
+                const int type = sqlite3_column_type(st, i);
+                if (type == SQLITE_NULL) continue;
+                if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                    // A whole number of 32 bits is read as a Long, any other
+                    // number as a Double.
+                    const sqlite3_int64 x = type == SQLITE_INTEGER ? sqlite3_column_int64(st, i) : 0;
+                    const bool asLong = type == SQLITE_INTEGER && x >= std::numeric_limits<std::int32_t>::min() &&
+                                        x <= std::numeric_limits<std::int32_t>::max();
+                    const double d = type == SQLITE_INTEGER ? static_cast<double>(x) : sqlite3_column_double(st, i);
+                    if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
+                }
+                row[at] = cell(i);
             }
-            const QString why = rules.limitReadsRow() ? rules.fault(f, value, valueOf)
-                                                      : rules.fault(f, value, limits[static_cast<std::size_t>(i)]);
+            const Variant& value = row[at];
+            if (value.isNull()) continue;
+            const QString why = readsRow ? rules.fault(f, value, valueOf) : rules.fault(f, value, limits[at]);
             if (!why.isEmpty())
                 fault = table + QStringLiteral(", row ") + QString::number(rowNo) + QStringLiteral(": ") + why;
         }
