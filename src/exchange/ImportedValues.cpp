@@ -310,8 +310,11 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
             const Variant& value = row[at];
             if (value.isNull()) continue;
             const QString why = readsRow ? rules.fault(f, value, valueOf) : rules.fault(f, value, limits[at]);
-            if (!why.isEmpty())
-                fault = table + QStringLiteral(", row ") + QString::number(rowNo) + QStringLiteral(": ") + why;
+            if (why.isEmpty()) continue;
+            // The refused row is read whole: its message may name any value of it.
+            if (!readsRow)
+                for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
+            fault = table + QStringLiteral(", row ") + QString::number(rowNo) + QStringLiteral(": ") + why;
         }
     }
     if (fault.isEmpty() && rc != SQLITE_DONE)
