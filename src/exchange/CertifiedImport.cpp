@@ -825,10 +825,9 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     // The group's working rows: their record keys (or only how many there are).
     // The key of a group of one row is that row's key; a larger group, or a
     // form kept in more than one table, is keyed over its rows in order.
-    const QString quoted = db::detail::quoteIdent(table);
     Statement& counted = use(m_tables[table].keys[kind], m_working, [&] {
         return QStringLiteral("SELECT ") + (rowsKeyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
-               QStringLiteral(" FROM ") + quoted + rowsWhere;
+               QStringLiteral(" FROM ") + db::detail::quoteIdent(table) + rowsWhere;
     }, params);
     long count = 0;
     Variant firstKey;
@@ -845,7 +844,7 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
         keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
     } else if (count > 0) {
         db::Recordset rows;
-        rows.open(QStringLiteral("SELECT * FROM ") + quoted + rowsWhere, m_working, params);
+        rows.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + rowsWhere, m_working, params);
         keyAndCount = groupKeyAndCount(table, rows);
     }
     const auto [key, rowCount] = keyAndCount;
@@ -924,8 +923,11 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
 }
 
 void Merge::resetDependentCheckDates() {
+    // The year is compared as a value ("+"), so that the rows are found by the
+    // table's key (form, county, district), not by the district's index over
+    // every form of the year.
     const QString head = QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE NUM_RECORD > 0 "
-                                        "AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ?");
+                                        "AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ?");
     for (const ImportedRow& r : m_imported) {
         const QString g = r.group;
         const auto p = idOf(r.p).value_or(0);
@@ -937,7 +939,7 @@ void Merge::resetDependentCheckDates() {
             kept(m_working, head + tail, params).run();
         };
         if (g == QLatin1String("ATT_SD")) {
-            run(QStringLiteral(" AND PERIOD_ID = ? AND FORM_NO IN (110, 111, 112, 95)"), district, {r.p});
+            run(QStringLiteral(" AND +PERIOD_ID = ? AND FORM_NO IN (110, 111, 112, 95)"), district, {r.p});
         } else if (g == QLatin1String("INFANTFUNDING")) {
             if (p == 1)
                 run(QStringLiteral(" AND SCHOOL_ID = ? AND FORM_NO = 102 AND PERIOD_ID IN (2, 3)"), school, {});
@@ -1028,10 +1030,10 @@ void Merge::copyContacts() {
 MergeResult Merge::run() {
     MergeResult result;
     QString log;
-    db::Recordset list;
-    list.open(QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID "
-                             "FROM EXPORT_FILE_INFO ORDER BY FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID"),
-              m_file);
+    Statement list(m_file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                                          "PERIOD_ID FROM EXPORT_FILE_INFO ORDER BY FORM_GROUP_NAME, COUNTY_ID, "
+                                          "SCHOOL_DISTRICT_ID, SCHOOL_ID"));
+    list.start();
     QString currentGroup;
     QString display;
     bool started = false;
@@ -1046,8 +1048,8 @@ MergeResult Merge::run() {
         m_copied = m_overwritten = 0;
     };
 
-    for (; !list.EOF(); list.moveNext()) {
-        const Variant groupValue = list.field(0).value();
+    while (list.next()) {
+        const Variant groupValue = list.value(0);
         const QString group = groupValue.isNull() ? QString() : groupValue.toString();
         if (!started || group.toUpper() != currentGroup.toUpper()) {
             if (started) paragraph();
@@ -1058,8 +1060,7 @@ MergeResult Merge::run() {
         }
         const QString table = m_lookups.groupTable(group);
         if (table.isEmpty()) continue;
-        ImportedRow lea{table, list.field(1).value(), list.field(2).value(), list.field(3).value(),
-                        list.field(4).value(), list.field(5).value()};
+        ImportedRow lea{table, list.value(1), list.value(2), list.value(3), list.value(4), list.value(5)};
         // Each pair is merged once, however often the file lists it.
         if (!m_merged.insert(pairKey(lea)).second) continue;
         reportProgress(QStringLiteral("Importing ") + display);
