@@ -183,6 +183,7 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
         CertifiedSource source;
         if (source.open(certified, "bench password") != CertifiedSource::Failure::None)
             throw std::runtime_error("certified import: the file cannot be opened");
+        const double opened = secondsSince(t);
         if (!acceptCertifiedFile(source.conn(), working, s)) {
             // The values that do not fit tell why a generated county is refused.
             for (const ExportProgram& p : programs) {
@@ -191,12 +192,14 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
             }
             throw std::runtime_error("certified import: the file was refused");
         }
+        const double accepted = secondsSince(t);
         const MergeResult merged = mergeCertifiedFile(source.conn(), working, s, QDateTime::currentDateTime(),
                                                       [](const QString&, const QString&) { return 1; });
         source.close();
         if (!merged.ok) throw std::runtime_error("certified import: " + merged.error.toStdString());
         best.imported = secondsSince(t);
-        std::printf("certified import: %d rows copied, %d overwritten\n", merged.copied, merged.overwritten);
+        std::printf("certified import: %d rows copied, %d overwritten (unsealing %.3f s, checks %.3f s, merge %.3f s)\n",
+                    merged.copied, merged.overwritten, opened, accepted - opened, best.imported - accepted);
     }
     return best;
 }

@@ -7,6 +7,7 @@
 #include "exchange/SqlRows.h"
 #include "platform/runtime/Variant.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -36,6 +37,33 @@ bool sameColumns(db::Connection& file, db::Connection& working, const QString& t
 // the catalog holds the group and the working database has such a table;
 // empty otherwise (the group is passed over).
 QString groupTable(db::Connection& working, const QString& group);
+
+// What the checks and the merge ask of the two databases' catalogs again and
+// again (a group's table, a form's number, whether a table is there, its
+// columns), each asked once for an import. Neither database's tables change
+// while the answers are kept.
+class Lookups {
+public:
+    Lookups(db::Connection& file, db::Connection& working) : m_file(file), m_working(working) {}
+    // As groupTable(working, group).
+    QString groupTable(const QString& group);
+    // The catalog's FORM_NO of a group's table (upper-case), Null when none.
+    Variant formNo(const QString& table);
+    // The catalog's FORM_DISPLAY_NAME of a group named in any case, "" when none.
+    QString displayName(const QString& group);
+    bool fileHas(const QString& table);
+    bool workingHas(const QString& table);
+    // As tableColumns(working, table).
+    const QStringList& workingColumns(const QString& table);
+
+private:
+    db::Connection& m_file;
+    db::Connection& m_working;
+    QHash<QString, QString> m_groupTables, m_displayNames;
+    QHash<QString, Variant> m_formNumbers;
+    QHash<QString, bool> m_fileTables, m_workingTables;
+    QHash<QString, QStringList> m_columns;
+};
 
 // The LEAs (county, district, school) of the file's status rows: the LEAs the
 // file declares. Nothing when an id is not a whole number.

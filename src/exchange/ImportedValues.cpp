@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pd::exchange {
 
@@ -258,33 +259,77 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     }
     const int columns = std::min<int>(sqlite3_column_count(st), static_cast<int>(fields.size()));
     std::vector<Variant> row(static_cast<std::size_t>(columns));
-    auto valueOf = [&](const QString& name) {
+    const std::function<Variant(const QString&)> valueOf = [&](const QString& name) {
         for (int i = 0; i < columns; ++i)
             if (fields[static_cast<std::size_t>(i)].name.compare(name, Qt::CaseInsensitive) == 0)
                 return row[static_cast<std::size_t>(i)];
         return Variant::null();
     };
+    // The record key is the program's own and not checked.
+    std::vector<char> checked(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i)
+        checked[static_cast<std::size_t>(i)] =
+            fields[static_cast<std::size_t>(i)].name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0;
+    // Each column's width limit, found once where it is the same on every row.
+    std::vector<std::optional<int>> limits(static_cast<std::size_t>(columns));
+    // Below its bound a number of a whole-number or double column needs no
+    // measuring: positive, finite and well inside the width limit.
+    std::vector<double> plainBelow(static_cast<std::size_t>(columns), -1.0);
+    if (!rules.limitReadsRow())
+        for (int i = 0; i < columns; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            limits[at] = rules.widthLimit(fields[at].name, valueOf);
+            if (fields[at].type == db::adType::Integer)
+                plainBelow[at] = std::numeric_limits<double>::infinity();
+            else if (fields[at].type == db::adType::Double)
+                plainBelow[at] = limits[at] ? std::pow(10.0, *limits[at]) * (1 - 1e-9)
+                                            : std::numeric_limits<double>::infinity();
+        }
     QString fault;
     long rowNo = 0;
     int rc = SQLITE_ROW;
+    const bool readsRow = rules.limitReadsRow();
+    auto cell = [&](int i) -> Variant {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, i));
+        case SQLITE_NULL: return Variant::null();
+        default:
+            return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                             sqlite3_column_bytes(st, i)));
+        }
+    };
     while (fault.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         ++rowNo;
-        for (int i = 0; i < columns; ++i) {
-            Variant& v = row[static_cast<std::size_t>(i)];
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: v = Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i))); break;
-            case SQLITE_FLOAT: v = Variant(sqlite3_column_double(st, i)); break;
-            case SQLITE_NULL: v = Variant::null(); break;
-            default:
-                v = Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                              sqlite3_column_bytes(st, i)));
-            }
-        }
+        // Where a limit reads the row, the whole row is read first; else each
+        // value only when it is not plainly within its column's limits.
+        if (readsRow)
+            for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = cell(i);
         for (int i = 0; i < columns && fault.isEmpty(); ++i) {
-            const db::FieldInfo& f = fields[static_cast<std::size_t>(i)];
-            if (f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0) continue;
-            const QString why = rules.fault(f, row[static_cast<std::size_t>(i)], valueOf);
+            const auto at = static_cast<std::size_t>(i);
+            const db::FieldInfo& f = fields[at];
+            if (!checked[at]) continue;
+            if (!readsRow) {
+                const int type = sqlite3_column_type(st, i);
+                if (type == SQLITE_NULL) continue;
+                if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                    // A whole number of 32 bits is read as a Long, any other
+                    // number as a Double.
+                    const sqlite3_int64 x = type == SQLITE_INTEGER ? sqlite3_column_int64(st, i) : 0;
+                    const bool asLong = type == SQLITE_INTEGER && x >= std::numeric_limits<std::int32_t>::min() &&
+                                        x <= std::numeric_limits<std::int32_t>::max();
+                    const double d = type == SQLITE_INTEGER ? static_cast<double>(x) : sqlite3_column_double(st, i);
+                    if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
+                }
+                row[at] = cell(i);
+            }
+            const Variant& value = row[at];
+            if (value.isNull()) continue;
+            const QString why = readsRow ? rules.fault(f, value, valueOf) : rules.fault(f, value, limits[at]);
             if (why.isEmpty()) continue;
+            // The refused row is read whole: its message may name any value of it.
+            if (!readsRow)
+                for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
             // The row is named by its key, as the user finds it on the form;
             // by its place in the table when the table has no key.
             QStringList named;

@@ -76,6 +76,9 @@ public:
     // other columns (a school's row of the district-wide gifted program is
     // limited by the form rules instead).
     std::optional<int> widthLimit(const QString& column, const std::function<Variant(const QString&)>& rowValue) const;
+    // Whether widthLimit reads the row's other columns (else a column's limit
+    // is the same on every row).
+    bool limitReadsRow() const { return m_giftedRows; }
 
     // Why the value does not fit the column ("" when it does): not of the
     // column's type, not finite, wider than limit, or negative in an entry box

@@ -571,6 +571,44 @@ TEST_F(CertifiedImportTest, APairListedManyTimesIsMergedOnce) {
                              "\tNumber of Records Overwritten = 0\r\n\r\n").arg(n));
 }
 
+TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
+    // Texts beyond ASCII, a fraction held in a whole-number column: each is
+    // written as the working database's column would store it. One row is
+    // added, one written over.
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD_BS"},
+                 "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                 "  PERIOD_ID, NUM_RECORD, PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+                 "  VALUES (22, 99, 99101, 0, 2002, 1, 2, 'No', '2002-12-02 08:00', '2002-12-02 07:00:00');"
+                 "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "  SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATT_SD_BS', 2002, 1, 99, 99101, 0);"
+                 "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                 "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
+                 "  VALUES (2002, 1, 99, 99101, 0, 99, 99201, 'Côte École', 'Plain', 12.5, 6.5),"
+                 "  (2002, 1, 99, 99101, 0, 99, 99202, 'Second', NULL, 3, 41);");
+    target.execute("DELETE FROM ATT_SD_BS");
+    target.execute("INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                   "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
+                   "ELEM_REGSCHL_KINDER, CERT_KEY) VALUES (2002, 1, 99, 99101, 0, 99, 99202, 'Old', 'Old', 99, 1)");
+    ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice()));
+    const MergeResult m = merge(countyOffice(), {1});
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.copied, 1);
+    EXPECT_EQ(m.overwritten, 1);
+    EXPECT_EQ(dump(target, "SELECT RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
+                           "ELEM_REGSCHL_KINDER, typeof(ELEM_REGSCHL_KINDER), typeof(CERT_KEY) FROM ATT_SD_BS "
+                           "ORDER BY RES_SCHOOL_DISTRICT_ID"),
+              (QStringList{QString::fromUtf8("99201|Côte École|Plain|12.5|real|integer"),
+                           "99202|Second|<null>|3|real|integer"}));
+    // The fraction is made whole as the column's values are.
+    EXPECT_EQ(target.scalar("SELECT CERT_KEY FROM ATT_SD_BS WHERE RES_SCHOOL_DISTRICT_ID = 99201").toLong(),
+              Variant(6.5).toLong());
+    // The form had rows of its own here: it is to be checked again, changed
+    // at the import's time.
+    EXPECT_EQ(dump(target, "SELECT LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, NUM_RECORD FROM LEA_FORMS_STATUS "
+                           "WHERE FORM_NO = 22 AND SCHOOL_DISTRICT_ID = 99101"),
+              QStringList{"<null>|2002-12-20 09:30:05|2"});
+}
+
 TEST_F(CertifiedImportTest, AnOpenedFileLeavesNothingOnDiskAndEarlierLeftoversGoAtStart) {
     test::TempDir temp;
     // The temporary folder of this test only, restored however it ends.
