@@ -152,7 +152,9 @@ TEST_F(CountyPreloadTest, FormRowsAndSumsOfEachDistrictOnly) {
 }
 
 TEST_F(CountyPreloadTest, CountyFormTakesTheLeasOwnRowElseTheCountysFirst) {
-    param({});
+    param({{"HRiskAcaPerHrFT", Variant(10.0)}, {"HRiskNonAcaPerHrFT", Variant(5.0)},
+           {"HRiskEnrCapFT", Variant(8000.0)}, {"HRiskAcaPerHrTY", Variant(10.0)},
+           {"HRiskNonAcaPerHrTY", Variant(5.0)}, {"HRiskEnrCapTY", Variant(4000.0)}});
     preload(99202, 1, 0, "GrantAwardCapFT", 20.0);   // the county's first row
     preload(99201, 2, 0, "GrantAwardCapFT", 10.0);
     preload(99201, 3, 0, "GrantAwardCapFT", 11.0);
@@ -165,7 +167,7 @@ TEST_F(CountyPreloadTest, CountyFormTakesTheLeasOwnRowElseTheCountysFirst) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         auto rs = rowsOf("HighRiskYouthBP");
-        ASSERT_TRUE(server.Calculate(QStringLiteral("HighRiskYouthBP"), *rs, &county));
+        ASSERT_TRUE(server.Calculate(QStringLiteral("HighRiskYouthBP"), *rs, &county)) << server.LastFailure().toStdString();
         std::vector<double> caps;
         for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) caps.push_back(rs->value("GrantAwardCapFT").toDouble());
         EXPECT_EQ(caps, (std::vector<double>{10.0, 20.0, 20.0}));
