@@ -65,14 +65,20 @@ void check(int rc, sqlite3* db, const char* what) {
         throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-// Every worksheet row the batches store, read by its key and written back
-// whole, with the C API: the district steps' tables for each district, every
-// step's table for the county office.
-double plainReadsAndWrites(const QString& path, int districts) {
+// The worksheet tables of the steps, the district steps' first.
+QStringList stepTables() {
     QStringList tables;
     for (const auto* steps : {&batch::DistrictSteps(), &batch::CountySteps()})
         for (const batch::BatchStep& s : *steps)
             if (s.table && !tables.contains(QString::fromLatin1(s.table))) tables << QString::fromLatin1(s.table);
+    return tables;
+}
+
+// Every worksheet row the batches store, read by its key and written back
+// whole, with the C API: the district steps' tables for each district, every
+// step's table for the county office.
+double plainReadsAndWrites(const QString& path, int districts) {
+    const QStringList tables = stepTables();
     const int districtTables = static_cast<int>(batch::DistrictSteps().size());
     sqlite3* db = bench::openRawDatabase(path);
     struct Table { sqlite3_stmt* read = nullptr; sqlite3_stmt* write = nullptr; };
@@ -127,6 +133,19 @@ double plainReadsAndWrites(const QString& path, int districts) {
     sqlite3_close(db);
     std::printf("plain SQLite: %d worksheet rows read and written back\n", rows);
     return seconds;
+}
+
+// The worksheet rows the batches stored for the bench county: a step whose
+// LEA has no rows to compute from stores none, so this is less than the steps run.
+long storedRows(db::Connection& c) {
+    const QStringList tables = stepTables();
+    long rows = 0;
+    for (const QString& table : tables)
+        rows += c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?")
+                             .arg(table),
+                         {Variant(kCounty), Variant(kYear), Variant(kPeriod)})
+                    .toLong();
+    return rows;
 }
 
 }  // namespace
@@ -184,8 +203,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plain SQLite: %s\n", e.what());
         return 1;
     }
-    std::printf("LEAs: %d (%d districts, 1 county office), worksheets: %d\n", districts + 1, districts,
-                districts * 12 + 8);
+    std::printf("LEAs: %d (%d districts, 1 county office), worksheet rows stored: %ld\n", districts + 1, districts,
+                storedRows(c));
     std::printf("district batch: %.3f s, county batch: %.3f s, processor time %.3f s\n", district, county, cpu);
     const std::string figure = "revenue-limit batches, " + std::to_string(districts + 1) + " LEAs";
     bench::ratioRow(figure.c_str(), district + county, "s", "plain SQLite, same rows, one transaction", plain, 1.5);
