@@ -94,15 +94,22 @@ std::vector<std::pair<std::int32_t, QString>> RevenueLimitBatch::Leas(int leaTyp
     return out;
 }
 
-bool RevenueLimitBatch::hasPresenceRows(const char* table, std::int32_t districtId) const {
-    // table is one of the step list's own names.
-    return m_conn
-               .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE school_district_id = ? AND COUNTY_ID = ? "
-                                      "AND fiscal_year = ? AND period_id = ?")
-                           .arg(QLatin1String(table)),
-                       {Variant(districtId), Variant(m_ctx.countyId), Variant(m_ctx.reportYear),
-                        Variant(m_ctx.reportPeriod)})
-               .toLong() > 0;
+bool RevenueLimitBatch::hasPresenceRows(const char* table, std::int32_t districtId) {
+    auto [leas, added] = m_presentLeas.try_emplace(table);
+    if (added) {
+        // table is one of the step list's own names.
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT DISTINCT school_district_id FROM %1 WHERE COUNTY_ID = ? AND fiscal_year = ? "
+                               "AND period_id = ?")
+                    .arg(QLatin1String(table)),
+                m_conn, {Variant(m_ctx.countyId), Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod)});
+        if (!(rs.BOF() && rs.EOF()))
+            for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) {
+                const Variant id = rs.value("school_district_id");
+                if (id.isNumeric()) leas->second.insert(id.rawNumber());
+            }
+    }
+    return leas->second.count(static_cast<double>(districtId)) > 0;
 }
 
 RevenueLimitBatch::Outcome RevenueLimitBatch::DistrictProcess() { return runLeas(3, QStringLiteral("District Revenue Limits")); }
@@ -163,6 +170,7 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeas(int leaType, const QString
     m_deferred.clear();
     m_leaLines.clear();
     m_failures.clear();
+    m_presentLeas.clear();
     try {
         return runLeasStoring(leaType, title);
     } catch (...) {
@@ -227,13 +235,14 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
         QString& lines = m_leaLines.back();
         pump();
         for (const BatchStep& step : steps) {
-            show(QString::fromLatin1(step.title), m_history.back().percent, m_history.back().barWidth);
-            const QString table = QString::fromLatin1(step.table);
+            const QString title = QString::fromLatin1(step.title);
+            show(title, m_history.back().percent, m_history.back().barWidth);
             if (!step.table) {
                 beginStoring();
                 lines += QStringLiteral("\t\t") + CostPoolClaims() + kCrLf;
             } else if (step.reads && failedHere.contains(QLatin1String(step.reads), Qt::CaseInsensitive)) {
                 // What it reads of this LEA was not computed: nothing is stored from it.
+                const QString table = QString::fromLatin1(step.table);
                 lines += QStringLiteral("\t\t") + table + QStringLiteral(": not computed, ") +
                          QLatin1String(step.reads) +
                          QStringLiteral(" failed; the stored worksheet was kept.") + kCrLf;
@@ -247,7 +256,7 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
                     m_deferred.push_back({m_leaLines.size() - 1, name, &step, id});
                 } else {
                     beginStoring();
-                    if (!computeStep(step, id, name, lines)) failedHere << table;
+                    if (!computeStep(step, id, name, lines)) failedHere << QString::fromLatin1(step.table);
                 }
             }
             if (aborted()) {
@@ -255,7 +264,7 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
                 finishDeferred();
                 return Outcome::Aborted;
             }
-            show(QString::fromLatin1(step.title), QString::fromLatin1(step.percent), step.barWidth);
+            show(title, QString::fromLatin1(step.percent), step.barWidth);
             pump();
         }
         if (leaType == 2) show(QStringLiteral("Completed"), QStringLiteral("99 %"), 7650);

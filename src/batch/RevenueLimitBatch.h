@@ -31,7 +31,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace pd::batch {
@@ -158,7 +161,9 @@ public:
 private:
     Outcome runLeas(int leaType, const QString& title);
     Outcome runLeasStoring(int leaType, const QString& title);
-    bool hasPresenceRows(const char* table, std::int32_t districtId) const;
+    // Whether the LEA has rows of the table for the run's year and period. The
+    // table is read once per run: the batch stores no row of it.
+    bool hasPresenceRows(const char* table, std::int32_t districtId);
     void show(const QString& batchName, const QString& percent, int barWidth);
     bool aborted() const { return abortRequested && abortRequested(); }
     void pump() {
@@ -206,6 +211,7 @@ private:
     std::vector<DeferredStep> m_deferred;
     QStringList m_leaLines;   // the run log's lines, one entry for each LEA
     QStringList m_failures;   // "LEA: table" of each failed worksheet, in the order computed
+    std::map<std::string, std::set<double>> m_presentLeas;   // by table, the LEAs with rows in this run
 };
 
 }  // namespace pd::batch

@@ -119,6 +119,37 @@ TEST_F(BatchEngineTest, SecondRunSeesParamAndPreloadChangedAfterTheFirst) {
     EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE PyAmtMeal = 123.25"), 1);
 }
 
+// The youth and GATE worksheets of an LEA are computed only when the LEA has
+// rows of their program for the year and period (a row of one of its schools
+// counts); rows added between two runs are seen by the second.
+TEST_F(BatchEngineTest, ProgramWorksheetsOnlyForLeasWithProgramRowsOfThePeriod) {
+    db().executeScript(
+        "INSERT INTO HighRiskYouth (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "VALUES (2002, 1, 99, 99202, 0), (2002, 2, 99, 99203, 0);"
+        "INSERT INTO Gate (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "VALUES (2002, 1, 99, 99203, 9900031);");
+    auto computed = [&](const char* table) {
+        QStringList ids;
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM %1 WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 "
+                               "ORDER BY 1").arg(QLatin1String(table)),
+                db());
+        if (!(rs.BOF() && rs.EOF()))
+            for (rs.moveFirst(); !rs.EOF(); rs.moveNext()) ids << rs.value("SCHOOL_DISTRICT_ID").toString();
+        return ids;
+    };
+    RevenueLimitBatch first(db(), county());
+    attachServer(first);
+    ASSERT_EQ(first.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(computed("HighRiskYouthBP"), QStringList({"99202"}));
+    EXPECT_EQ(computed("GateProcess"), QStringList({"99203"}));
+
+    db().execute("INSERT INTO Gate (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+                 "VALUES (2002, 1, 99, 99201, 0)");
+    ASSERT_EQ(first.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_EQ(computed("GateProcess"), QStringList({"99201", "99203"}));
+}
+
 // The funds transfer worksheet reads the revenue limit ADA worksheet: it is
 // computed from the row stored by the same run, never from an older one, also
 // when the run is aborted after it.
