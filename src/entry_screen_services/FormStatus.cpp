@@ -4,6 +4,7 @@
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Storage.h"
 
 namespace pd {
 
@@ -51,7 +52,18 @@ void updateOneRow(db::Connection& conn, const QString& sets, db::Params params, 
                       QStringLiteral("The status row of form %1 could not be written").arg(ctx.FormNo));
 }
 
-// The current date and time at the whole second the status row stores.
+// A date as the status row stores it, bound as that text; the text of the
+// last date asked is kept, since a batch stamps every LEA's row with one time.
+Variant storedDate(const DateValue& d) {
+    if (d.serial == 0.0) return Variant::null();
+    thread_local DateValue last;
+    thread_local Variant text;
+    if (text.isEmpty() || !(last == d)) {
+        text = Variant(db::detail::dateToStorage(d));
+        last = d;
+    }
+    return text;
+}
 
 std::int16_t countOf(long n) {
     if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
@@ -67,17 +79,43 @@ Variant dateParam(const DateValue& d) {
 }
 
 void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked) {
-    if (!statusRowExists(conn, ctx)) insertStatusKey(conn, ctx, true);
-    QString sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, NUM_WARNING = ?");
-    db::Params p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), Variant(ctx.NumError),
-                    Variant(ctx.NumWarning)};
-    if (bChecked) {
-        sets += QStringLiteral(", LAST_EDIT_CHECK_DATE = ?");
-        p.push_back(dateParam(ctx.EditCheckDate));
-    }
-    sets += QStringLiteral(", LAST_MODIFIED_DATE = ?");
-    p.push_back(dateParam(ctx.LastModifiedDate));
-    updateOneRow(conn, sets, p, ctx);
+    // The row is updated where it is (the key is the table's primary key, so
+    // at most one row matches), else added whole: the key, the values and the
+    // defaults PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'. The texts are
+    // built once, so every call finds its kept statements at once.
+    static const QString kUpdate[2] = {
+        QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, "
+                       "NUM_WARNING = ?, LAST_MODIFIED_DATE = ?") + kKeyWhere,
+        QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, "
+                       "NUM_WARNING = ?, LAST_EDIT_CHECK_DATE = ?, LAST_MODIFIED_DATE = ?") + kKeyWhere};
+    static const QString kInsert[2] = {
+        QStringLiteral("INSERT INTO LEA_FORMS_STATUS (CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                       "LAST_MODIFIED_DATE, FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID, FISCAL_YEAR, "
+                       "PY_REASON_CODE, PY_FORMS_CORRECTED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'No')"),
+        QStringLiteral("INSERT INTO LEA_FORMS_STATUS (CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                       "LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "PERIOD_ID, FISCAL_YEAR, PY_REASON_CODE, PY_FORMS_CORRECTED) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'No')")};
+    // The values, then the key: the same order in both statements.
+    db::Params p;
+    p.reserve(12);
+    p.emplace_back(ctx.CertKey);
+    p.emplace_back(ctx.NumRecord);
+    p.emplace_back(ctx.NumError);
+    p.emplace_back(ctx.NumWarning);
+    if (bChecked) p.push_back(storedDate(ctx.EditCheckDate));
+    p.push_back(storedDate(ctx.LastModifiedDate));
+    p.emplace_back(ctx.FormNo);
+    p.emplace_back(ctx.CountyID);
+    p.emplace_back(ctx.DistrictID);
+    p.emplace_back(ctx.SchoolId);
+    p.emplace_back(ctx.ReportPeriod);
+    p.emplace_back(ctx.ReportYear);
+    const int n = conn.execute(kUpdate[bChecked ? 1 : 0], p);
+    if (n == 0 && conn.execute(kInsert[bChecked ? 1 : 0], p) == 1) return;
+    if (n != 1)
+        throw VbError(err::DatabaseError,
+                      QStringLiteral("The status row of form %1 could not be written").arg(ctx.FormNo));
 }
 
 void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords) {

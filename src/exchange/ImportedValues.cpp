@@ -11,11 +11,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace pd::exchange {
 
 namespace {
+
+// 10^n, for the exponents a width limit takes; 1e0 to 1e22 are exact doubles,
+// the same values std::pow gives for them.
+double powerOfTen(int n) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kCount = static_cast<int>(std::size(kPowers));
+    return n >= 0 && n < kCount ? kPowers[n] : std::pow(10.0, n);
+}
 
 bool sameAnyCase(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool inExact(const QString& t, std::initializer_list<const char*> names) {
@@ -224,7 +234,7 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
         return theValue() + QStringLiteral(" is not a finite number.");
     // Well inside the limit the text need not be made: only a value within a
     // rounding of the limit's power of ten, or above it, is measured.
-    const bool clearlyFits = limit && std::fabs(d) < std::pow(10.0, *limit - (d < 0 ? 1 : 0)) * (1 - 1e-9);
+    const bool clearlyFits = limit && std::fabs(d) < powerOfTen(*limit - (d < 0 ? 1 : 0)) * (1 - 1e-9);
     if (limit && isWidthLimitedColumn(field.type) && !clearlyFits) {
         const QString whole = plainIntegerPart(typed);
         if (whole.size() > *limit)
@@ -282,7 +292,7 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
             if (fields[at].type == db::adType::Integer)
                 plainBelow[at] = std::numeric_limits<double>::infinity();
             else if (fields[at].type == db::adType::Double)
-                plainBelow[at] = limits[at] ? std::pow(10.0, *limits[at]) * (1 - 1e-9)
+                plainBelow[at] = limits[at] ? powerOfTen(*limits[at]) * (1 - 1e-9)
                                             : std::numeric_limits<double>::infinity();
         }
     QString fault;

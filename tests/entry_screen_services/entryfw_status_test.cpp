@@ -164,6 +164,38 @@ TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
     EXPECT_EQ(statusRows(), 1);
 }
 
+TEST_F(StatusTest, CheckedStatusAddsAMissingRowAndKeepsTheOtherColumnsOfAStoredOne) {
+    clsGlobalParam ctx = districtContext();
+    ctx.CertKey = 9;
+    ctx.NumRecord = 4;
+    ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 3, 1), QTime(8, 0, 0)));
+    ctx.EditCheckDate = DateValue::fromDateTime(QDateTime(QDate(2003, 3, 2), QTime(9, 15, 0)));
+    // A missing row is added with the values, the check date and the correction defaults.
+    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, true));
+    EXPECT_EQ(statusRows(), 1);
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 9);
+    EXPECT_EQ(status(ctx, "NUM_RECORD").toLong(), 4);
+    EXPECT_EQ(vb::str(status(ctx, "LAST_EDIT_CHECK_DATE")), "3/2/2003 9:15:00 AM");
+    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "3/1/2003 8:00:00 AM");
+    EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "No");
+    EXPECT_EQ(status(ctx, "PY_REASON_CODE").toLong(), 0);
+
+    // A stored row keeps what the status write does not set; each write stores its own date.
+    exec("UPDATE LEA_FORMS_STATUS SET PY_FORMS_CORRECTED = 'Yes', PY_REASON_CODE = 3, PY_CORRECTION_NOTE = 'n', "
+         "LAST_EXPORT_DATE = '2003-01-05 10:00:00'");
+    ctx.CertKey = 10;
+    ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 4, 1), QTime(8, 0, 0)));
+    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, false));
+    EXPECT_EQ(statusRows(), 1);
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 10);
+    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "4/1/2003 8:00:00 AM");
+    EXPECT_EQ(vb::str(status(ctx, "LAST_EDIT_CHECK_DATE")), "3/2/2003 9:15:00 AM");
+    EXPECT_EQ(vb::str(status(ctx, "LAST_EXPORT_DATE")), "1/5/2003 10:00:00 AM");
+    EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "Yes");
+    EXPECT_EQ(status(ctx, "PY_REASON_CODE").toLong(), 3);
+    EXPECT_EQ(status(ctx, "PY_CORRECTION_NOTE").toString(), "n");
+}
+
 TEST_F(StatusTest, StatusRowIsKeyedByTheCallersFormAndSchool) {
     gParam().FormNo = 110;   // the form last chosen in the main window
     for (int school : {0, 5})
