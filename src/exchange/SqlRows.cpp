@@ -58,33 +58,9 @@ SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& 
 
 namespace {
 
-// Binds a value as the connection stores it. Whole numbers, texts and Null,
-// which the statements here bind by the thousand, are bound directly; every
-// other type goes through the connection's conversion.
-void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
-    switch (v.type()) {
-    case VarType::Empty:
-    case VarType::Null:
-        sqlite3_bind_null(st, index);
-        break;
-    case VarType::Integer:
-    case VarType::Long:
-    case VarType::Byte:
-        sqlite3_bind_int64(st, index, v.toLong());
-        break;
-    case VarType::String: {
-        const QByteArray u = v.rawString().toUtf8();
-        sqlite3_bind_text(st, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default:
-        db::Connection::bind(st, index, v);
-    }
-}
-
 SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params,
                const QStringList& columns) {
-    for (std::size_t i = 0; i < params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, params[i]);
+    for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
     SqlResult result;
     result.columns = columns;
     const int n = static_cast<int>(columns.size());

@@ -358,6 +358,11 @@ void Connection::bind(sqlite3_stmt* st, int index, const Variant& v) {
     case VarType::Decimal:
         sqlite3_bind_double(st, index, v.rawNumber());
         return;
+    case VarType::String: {
+        const QByteArray u = v.rawString().toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), u.size(), SQLITE_TRANSIENT);
+        return;
+    }
     default:
         break;
     }
