@@ -673,17 +673,7 @@ Statement& Merge::kept(db::Connection& conn, const QString& sql, const db::Param
 }
 
 void Merge::bindAll(sqlite3_stmt* st, const db::Params& params) {
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        // Whole numbers, doubles and Null are stored as they are.
-        const Variant& v = params[i];
-        const int at = static_cast<int>(i) + 1;
-        switch (v.type()) {
-        case VarType::Null: sqlite3_bind_null(st, at); break;
-        case VarType::Long: sqlite3_bind_int64(st, at, static_cast<sqlite3_int64>(v.rawNumber())); break;
-        case VarType::Double: sqlite3_bind_double(st, at, v.rawNumber()); break;
-        default: db::Connection::bind(st, at, v);
-        }
-    }
+    for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
 }
 
 Statement& Merge::readRows(const QString& table, int kind, const db::Params& params) {
