@@ -72,11 +72,12 @@ TEST_F(WorksheetEmptyBoxTest, AnEmptyBoxCountsZeroInTheSumsOfEachWorksheet) {
              param({{"ProOneTimeFactor", Variant(0.0)}});
              insert("RevCalc", {{"PYBaseRevLtADA", Variant(4500.0)}});
              insert("DistRevLt", {{"LongDayYrPen", Variant(4600.0)}});
-             insert("DistrictLimitK12", {{"OtherRevenueLimitAdjustment", Variant(4400.0)}});
+             // The form's box left empty; the worksheets' figures are computed.
+             insert("DistrictLimitK12", {{"OtherRevenueLimitAdjustment", Variant::null()}});
              insert("BrlSdRlada", {{"TotP2ADA", Variant(100.0)}, {"AnnNonPubADA", Variant(2.0)},
-                                     {"ElemAda", Variant::null()}, {"HighADA", Variant(5.0)}});
+                                     {"ElemAda", Variant(0.0)}, {"HighADA", Variant(5.0)}});
          },
-         nullptr, "TotADAUseOneTime", 107},
+         nullptr, "TotAdjADA", 100},
         {"DistBts",
          [this] {
              param({{"FundRateADA", Variant(1.0)}, {"InflIncrease", Variant(1.0)}, {"OptionOneRate", Variant(300.0)},
