@@ -498,6 +498,27 @@ TEST_F(CharterRevenueAdjTest, AdjustmentFromFormAndRevenueLimitCalculation) {
     EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
 }
 
+// The estimated state average is only shown: left empty for the year it
+// is shown empty and the adjustment is computed. A calculation row stored
+// without its base revenue limit fails by name.
+TEST_F(CharterRevenueAdjTest, ShownStateAverageAndACalculationRowNotComputed) {
+    param({{"FundApproState", Variant(0.5)}, {"StatewideAverageRevenueLimitGrowth", Variant::null()}});
+    insert("CharterRevenueLimitK12", {{"TotalNonResidentADA", Variant(100.0)},
+                                      {"NonResidentClassrommBasedADA", Variant(40.0)}});
+    insert("RevCalc", {{"TotBaseRevLt", Variant(5000.0)}});
+    worksheet("CharterRevenueAdj");
+    ASSERT_TRUE(calculate("CharterRevenueAdj")) << server.LastFailure().toStdString();
+    EXPECT_TRUE(value("EstStAvg").isNull());
+    EXPECT_DOUBLE_EQ(number("TotADA"), 90.0);
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 450000.0);
+    conn.execute("UPDATE RevCalc SET TotBaseRevLt = NULL");
+    rows->setValue("TotrevLtAdj", Variant(1.0));
+    EXPECT_FALSE(calculate("CharterRevenueAdj"));
+    EXPECT_EQ(server.LastFailure(), QStringLiteral("The district revenue limit calculation worksheet (RevCalc) has not "
+                                                   "been computed for 99201, P-1: TotBaseRevLt has no value."));
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 1.0);
+}
+
 TEST_F(CharterRevenueAdjTest, MissingFactorIsReportedAndMissingFormCountsZero) {
     param({{"FundApproState", Variant::null()}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)}});
     worksheet("CharterRevenueAdj");
