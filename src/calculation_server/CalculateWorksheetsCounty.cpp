@@ -114,9 +114,7 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
         [](WorksheetFrame& f, db::Recordset& r) {
             // Without an attendance row the first six lines are 0; the lines
             // from its 5th and 6th hours need the row.
-            const FirstRow att = f.readForRow(r, "AttCoe", Clause::School)
-                                     .asSource(noFormRowText("AttCoe", col(r, "School_District_ID"), col(r, "Period_ID")),
-                                               QString(), false);
+            const FirstRow att = f.formForRow(r, "AttCoe");
             const FirstRow formO = f.readForRow(r, "CountyRevenueLimitFormO", Clause::School);
             const FirstRow& p = f.param();
             set(r, "ManExpCDS", attPair(att, "MandatoryExpelledPupilsElementary", "MandatoryExpelledPupilsHigh"));
@@ -198,9 +196,7 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "IncFund2", round(mul(rate, col(r, "COLA")), 0));
             // Each row from its own attendance forms: the attendance form row
             // is needed, the county community school rows may be missing.
-            const FirstRow att = f.readForRow(r, "AttCoe", Clause::School)
-                                     .asSource(noFormRowText("AttCoe", col(r, "School_District_ID"), col(r, "Period_ID")),
-                                               QString(), false);
+            const FirstRow att = f.formForRow(r, "AttCoe");
             db::Params keys{col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID"),
                             col(r, "School_District_ID"), col(r, "School_ID")};
             const Variant ccse = nz(f.scalar(QStringLiteral("SELECT sum(coalesce(TotalADAElementary, 0) + coalesce(TotalADAHigh, 0)) FROM "

@@ -341,7 +341,7 @@ Variant roundCarried(const Variant& v, int places) { return round(add({v, Varian
 
 bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
     FirstRow ada;
-    Variant perAda, total;
+    Variant perAda, withSmallSchools;
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
         [&](WorksheetFrame& f) {
@@ -353,10 +353,10 @@ bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
             // before this worksheet: the revenue limit ADA worksheet's ADA and
             // the base revenue limit per ADA.
             perAda = baseRevenueLimitPerAda(f);
-            total = totalWithSmallSchools(f, ada.get("RegChartADA"), perAda);
+            withSmallSchools = totalWithSmallSchools(f, ada.get("RegChartADA"), perAda);
         },
         [&](WorksheetFrame& f, db::Recordset& r) {
-            set(r, "TotBaseRevLt", total);
+            set(r, "TotBaseRevLt", withSmallSchools);
             Variant total;
             bool first = true;
             for (const char* c : {"AnnNonPubADA", "AnnCommADA", "P2CtySpEdADA", "CountyOfficeSplClass", "P2CtyCommADA",

@@ -250,14 +250,6 @@ FirstRow FirstRow::asSource(QString missingText, QString notComputedText, bool c
 
 Variant FirstRow::shown(const char* column) const { return found() ? stored(column) : Variant::null(); }
 
-Variant FirstRow::computed(const char* column) const {
-    if (!m_missingText.isEmpty() && !found()) fail(m_missingText);
-    Variant v = get(column);
-    if (!m_notComputedText.isEmpty() && (v.isNull() || v.isEmpty()))
-        fail(m_notComputedText.arg(QLatin1String(column)));
-    return v;
-}
-
 namespace {
 
 // What the tables that worksheets read are called in their failures.
@@ -378,11 +370,13 @@ FirstRow WorksheetFrame::worksheet(const char* table) {
         .asSource(notComputedText(table, lea, period), notComputedText(table, lea, period, QStringLiteral("%1")), true);
 }
 
-FirstRow WorksheetFrame::form(const char* table) {
-    const Variant& lea = m_keys[3];
-    const Variant& period = m_keys[1];
-    return read(table, Clause::School)
-        .asSource(noFormRowText(table, lea, period), notComputedText(table, lea, period, QStringLiteral("%1")), false);
+FirstRow WorksheetFrame::form(const char* table) { return formWith(m_keys, table); }
+
+FirstRow WorksheetFrame::formForRow(db::Recordset& row, const char* table) { return formWith(keysOf(row), table); }
+
+FirstRow WorksheetFrame::formWith(const Keys& keys, const char* table) {
+    return readWith(keys, table, Clause::School, QString(), false)
+        .asSource(noFormRowText(table, keys[3], keys[1]), QString(), false);
 }
 
 FirstRow WorksheetFrame::read(const char* table, Clause clause, const QString& fixedCondition, bool leaFirst) {

@@ -56,17 +56,14 @@ public:
     FirstRow asParameters(Variant fiscalYear, QString kind) const {
         return parameters(m_table, m_row, std::move(fiscalYear), std::move(kind));
     }
-    // A row whose values another calculation or form computes: no row raises
+    // A row whose values another calculation or form gives: no row raises
     // missingText; with computedValues (another worksheet's row) an empty
-    // value raises as well, naming its column after notComputedText. A form
-    // row (computedValues false) gives its typed boxes as they are.
+    // value raises as well, notComputedText with the column for its %1. A
+    // form row (computedValues false) gives its typed boxes as they are.
     FirstRow asSource(QString missingText, QString notComputedText, bool computedValues) const;
     // A value that is only shown: as stored, Null without a row; raises only
     // for a column the row does not have.
     Variant shown(const char* column) const;
-    // A computed column of a source row: raises as get does, and when the
-    // value is empty, even on a form row.
-    Variant computed(const char* column) const;
     bool found() const { return m_row && m_row->found; }
     // The column's value; raises when there was no row or no such column, and
     // for a parameters row when the value is empty.
@@ -133,8 +130,10 @@ public:
     FirstRow worksheet(const char* table);
     // A form row by the school clause: a read raises by name when the row is
     // missing; its typed boxes are given as they are (an empty box counts 0
-    // where it is added), its computed columns are read with computed().
+    // where it is added).
     FirstRow form(const char* table);
+    // The same with the keys of the row the row set is on.
+    FirstRow formForRow(db::Recordset& row, const char* table);
     // The sum of a computed column of another worksheet over the clause's
     // rows: Null when no row matched; a row whose value is empty raises, as a
     // worksheet read does.
@@ -166,6 +165,7 @@ public:
 
 private:
     static Keys keysOf(db::Recordset& row);
+    FirstRow formWith(const Keys& keys, const char* table);
     void whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const;
     FirstRow readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
                       bool leaFirst);
