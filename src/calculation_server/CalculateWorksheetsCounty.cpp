@@ -103,6 +103,13 @@ Variant attPair(const FirstRow& att, const char* a, const char* b) {
     return att.found() ? add({att.get(a), att.get(b)}) : Variant(0);
 }
 
+// The same for lines that need the row: without it the read raises.
+Variant neededPair(const FirstRow& att, const char* a, const char* b) {
+    const Variant first = att.get(a);
+    const Variant second = att.get(b);
+    return add({first, second});
+}
+
 // The additional funding of a CtyCds row: the fifth and sixth hours, capped.
 constexpr double kCountyCommunityDaySchoolAda = 80.8;
 
@@ -140,9 +147,9 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotMandExpADA", add({col(r, "MandExp5thHr"), col(r, "MandExp6thHr")}));
             set(r, "CommDaySchlFact", p.get("CommDaySchlFact"));
             set(r, "MultTotMandExpADA", round(mul(col(r, "TotMandExpADA"), col(r, "CommDaySchlFact")), 0));
-            set(r, "AllADA5thHr", add({att.get("Th5hourADAElementary2"), att.get("Th5hourADAHigh2")}));
-            set(r, "AllADA6thHr", add({att.get("Th6hourADAElementary2"), att.get("Th6hourADAHigh2")}));
-            set(r, "TotAllOtADA", add({att.get("ROCPHigh"), att.get("AdultsCorrectionalFacilitiesHigh")}));
+            set(r, "AllADA5thHr", neededPair(att, "Th5hourADAElementary2", "Th5hourADAHigh2"));
+            set(r, "AllADA6thHr", neededPair(att, "Th6hourADAElementary2", "Th6hourADAHigh2"));
+            set(r, "TotAllOtADA", neededPair(att, "ROCPHigh", "AdultsCorrectionalFacilitiesHigh"));
             set(r, "CommDaySchlAddlnFund", p.get("AddFudnRate"));
             set(r, "MultTotAllOthADAByFact", mul(col(r, "TotAllOtADA"), col(r, "CommDaySchlAddlnFund")));
             set(r, "AddlnFund", add({col(r, "MultTotMandExpADA"), col(r, "MultTotAllOthADAByFact")}));
@@ -204,7 +211,10 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
                                                             "County_ID = ? AND School_District_ID = ? AND School_ID = ?"),
                                              keys));
             Variant ada(0.0);
-            for (const char* c : kCountyBtsAttendance) ada = add({ada, att.get(c)});
+            for (const char* c : kCountyBtsAttendance) {
+                const Variant line = att.get(c);   // raises before the sum is begun
+                ada = add({ada, line});
+            }
             set(r, "ADAP22", add({ada, Variant(ccse.toDouble())}));
             set(r, "TotCtyIncFund2", round(mul(col(r, "IncFund2"), col(r, "ADAP22")), 0));
             set(r, "RocpP2ADA2", attPair(att, "ROCPElementary", "ROCPHigh"));

@@ -361,7 +361,8 @@ bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
             bool first = true;
             for (const char* c : {"AnnNonPubADA", "AnnCommADA", "P2CtySpEdADA", "CountyOfficeSplClass", "P2CtyCommADA",
                                   "AnnCtyNpsLci", "AnnCtyNpsLciExt", "ElemAda", "HighADA", "RegChartADA"}) {
-                total = first ? ada.get(c) : add({total, ada.get(c)});
+                const Variant line = ada.get(c);   // raises before the sum is begun
+                total = first ? line : add({total, line});
                 first = false;
             }
             set(r, "TotADA", total);

@@ -42,11 +42,16 @@ Variant sumOrZero(WorksheetFrame& f, const char* table, const char* column) {
 }  // namespace
 
 Variant baseRevenueLimitPerAda(WorksheetFrame& f) {
-    return add({f.preload(3).get("PYBaseRevLtADA"), f.param().get("InflIncrease")});
+    // Each read raises before the sum is begun.
+    const Variant priorYear = f.preload(3).get("PYBaseRevLtADA");
+    const Variant inflation = f.param().get("InflIncrease");
+    return add({priorYear, inflation});
 }
 
 std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f) {
-    return {sumOrZero(f, "BrlSdNses", "SsElemAllow"), sumOrZero(f, "BrlSdNshs", "SsHighAllow")};
+    Variant elementary = sumOrZero(f, "BrlSdNses", "SsElemAllow");
+    Variant high = sumOrZero(f, "BrlSdNshs", "SsHighAllow");
+    return {std::move(elementary), std::move(high)};
 }
 
 Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda) {
