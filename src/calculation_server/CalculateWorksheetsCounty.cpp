@@ -125,7 +125,7 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotCDSADA", add({col(r, "ManExpCDS"), col(r, "AllOthCDS")}));
             set(r, "JuvStateAvg", p.get("JuvStateAvg"));
             set(r, "TotCDSRevLtFund", round(mul(col(r, "JuvStateAvg"), col(r, "TotCDSADA")), 0));
-            set(r, "AppWai", formO.found() ? mul(p.get("AppWaiverFactor"), formO.get("ApprovedWaiverAmount")) : Variant(0));
+            set(r, "AppWai", formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0));
             set(r, "RevLtFund", col(r, "TotCDSRevLtFund"));
             set(r, "CDSRevLtFund", round(sub(col(r, "AppWai"), col(r, "RevLtFund")), 0));
             set(r, "TotElemHighUnif",
@@ -333,7 +333,7 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
             const FirstRow formO = f.readForRow(r, "CountyRevenueLimitFormO", Clause::School);
             const bool jail = countyIn(r, {7, 21, 33});
             const bool handicapped = countyIn(r, {11, 14, 44});
-            auto one = [&](const char* c) { return att.found() ? att.get(c) : Variant(0); };
+            auto one = [&](const char* c) { return att.typed(c); };
 
             set(r, "JuvPYBaseRevLtADA", pre.get("JuvPYBaseRevLtADA"));
             set(r, "JuvCola", p.get("COLA"));
@@ -375,8 +375,8 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "BaseRevLimit", Variant(kHomelessRevenueLimitPerAda));
             set(r, "HomeLessBaseRevLimit", mul(col(r, "RevHomeless"), col(r, "BaseRevLimit")));
 
-            set(r, "ElemClass", formO.getOrZero("NumberOfElementaryClass"));                             // B-1
-            set(r, "CurrExp", jail ? formO.getOrZero("ActualCurrentExpenseEducatingAdultsCountyJail")
+            set(r, "ElemClass", formO.typed("NumberOfElementaryClass"));                                // B-1
+            set(r, "CurrExp", jail ? formO.typed("ActualCurrentExpenseEducatingAdultsCountyJail")
                                    : Variant(0));                                                       // C-4
             set(r, "FundRateperElem", p.get("FundRatePerElem"));                                        // B-2
             set(r, "MultiplyFundRate", mul(col(r, "ElemClass"), col(r, "FundRateperElem")));             // B-3

@@ -32,7 +32,7 @@ bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "PyAmtMeal", f.preload(3).get("PyAmtMeal"));
             set(r, "MealsFactor", f.param().get("MealsFactor"));
             set(r, "AmtPupil", round(mul(col(r, "PyAmtMeal"), col(r, "MealsFactor")), 4));
-            set(r, "PupilPart", limit.getOrZero("PupilParticipationMealsForNeedy"));
+            set(r, "PupilPart", limit.typed("PupilParticipationMealsForNeedy"));
             set(r, "MealsNedy", mul(col(r, "AmtPupil"), col(r, "PupilPart")));
         });
 }
@@ -572,7 +572,7 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
             }
             set(r, "ApproveCalWORKS", approved);
             set(r, "ActualCalWORKSADA",
-                p1p2 ? Variant(0) : att.getOrZero("HIGH_ADA_CALWORK2"));
+                p1p2 ? Variant(0) : att.typed("HIGH_ADA_CALWORK2"));
             const Variant a = col(r, "ApproveCalWORKS");
             const Variant b = col(r, "ActualCalWORKSADA");
             const Variant rest = sub(col(r, "ActAnnAdultPgmADA"), col(r, "AdultEdBlkEntit"));
