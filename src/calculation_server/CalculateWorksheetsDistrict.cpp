@@ -640,8 +640,11 @@ void cappedHoursFunding(db::Recordset& r, const CappedHours& m) {
     const bool small = less(col(r, m.smallEnrollment), col(r, m.threshold));
     const bool notSmall = !small && !col(r, m.smallEnrollment).isNull() && !col(r, m.threshold).isNull();
     const Variant hours = col(r, m.fundable);
-    // A small district gets no full amount: it is paid by the small-district rule.
-    set(r, m.full, notSmall ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
+    // A small district gets no full amount: it is paid by the small-district
+    // rule; in the intensive reading program its full amount is its enrollment.
+    set(r, m.full, notSmall                               ? mul(hours, col(r, "SuppInsFactor5"))
+                   : m.program == CappedProgram::Reading ? col(r, m.smallEnrollment)
+                                                          : Variant(0));
     set(r, m.small1, small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6"))
                                                                         : Variant(0));
     set(r, m.small2, small && less(col(r, "SuppInsFactor8a"), hours) && atMost(hours, col(r, "SuppInsFactor7"))
