@@ -18,8 +18,9 @@
 // worksheets read each row's school name (an open school that is no charter
 // school) and fail without it. The amount tables are the foundation's
 // (foundation/SmallSchoolBands.h), shared with the edit check's rule
-// functions: a band holds the staff counts it pays and the ADA from its lower
-// bound up to the next band's lower bound; anything else, a Null included,
+// functions: a band holds the whole staff counts it pays and the ADA from its
+// lower bound up to the next band's lower bound (the top band up to its last
+// edge); anything else, a negative or fractional count or a Null included,
 // gives 0.
 
 #include "server_interfaces/ServerInterfaces.h"
