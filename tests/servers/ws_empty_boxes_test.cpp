@@ -205,7 +205,10 @@ TEST_F(WorksheetEmptyTypedBoxTest, AnEmptyBoxCountsZeroInProductsAndChoices) {
         worksheetRow(c.worksheet, {{"County_ID", Variant(c.county)}, {"Period_ID", Variant(c.period)}});
         ASSERT_TRUE(calculate(c.worksheet)) << server.LastFailure().toStdString();
         for (const auto& [column, expected] : c.figures) {
-            ASSERT_FALSE(value(column).isNull()) << column;
+            if (value(column).isNull()) {
+                ADD_FAILURE() << column << " is empty";
+                continue;
+            }
             EXPECT_DOUBLE_EQ(number(column), expected) << column;
         }
         TearDown();
