@@ -8,7 +8,8 @@
 //   plus the prior year's add-on per ADA raised by the COLA. Whether the ADA
 //   used for funding is the current or the prior year's is asked once per
 //   call ("Current year Data?", Yes: current), through the program's message
-//   boxes, so a batch or a test answers it; an empty ADA shows empty.
+//   boxes, so a batch or a test answers it; an empty ADA shows empty and
+//   counts 0 in the add-on.
 // - BrlSdNschs (new continuation high school): a foundation program amount
 //   looked up from the FTE certificated employees and the ADA, times the ADA,
 //   the continuation funding factor and the cumulative COLA.
