@@ -312,6 +312,11 @@ QString noFormRowText(const char* table, const Variant& lea, const Variant& peri
     return QStringLiteral("The %1 has no row for %2, %3.").arg(describedTable(table), keyText(lea), periodText(period));
 }
 
+Variant FirstRow::typed(const char* column) const {
+    const Variant v = getOrZero(column);
+    return v.isNull() || v.isEmpty() ? Variant(0) : v;
+}
+
 WorksheetFrame::Keys WorksheetFrame::keysOf(db::Recordset& row) {
     Keys keys;
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = row.value(QLatin1String(kKeyColumns[i]));
