@@ -1,7 +1,9 @@
 // Every demo contact logs on and, in each list of their LEA menu, opens every
 // form the forms grid lists for the first LEA, saves it, checks and saves it,
 // and prints it to the PDF file chosen as the printer: the PDF holds the LEA
-// and the form's stored values.
+// and, in every box of the printout bound to a stored column, that column's
+// value as the printout formats it. The county office's journey meets its
+// message boxes as windows.
 
 #include "JourneyDriver.h"
 
@@ -19,21 +21,27 @@ namespace {
 struct DemoUser {
     const char* contact;
     int group;
+    bool boxesOnScreen = false;
 };
 
 const DemoUser kDemoUsers[] = {
-    {"Marla Quenby", 2},     {"Teodor Vasquel", 2},  {"Ines Brathwick", 3},   {"Dorian Pellham", 3},
+    {"Marla Quenby", 2, true},     {"Teodor Vasquel", 2},  {"Ines Brathwick", 3},   {"Dorian Pellham", 3},
     {"Sunniva Okorafor", 3}, {"Ansel Marrowby", 4},  {"Petra Hallowell", 4},  {"Wren Tollivar", 4},
     {"Basil Okonjo", 4},     {"Greta Lindqvist", 4}, {"Rafael Umberly", 4},   {"Noor Pettigrew", 4},
     {"Corwin Ashdale", 5},   {"Lucia Fennimore", 7}, {"Gideon Tarrow", 7},
 };
 
-bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
+// The columns of a table, in capitals.
+QStringList columnsOf(db::Connection& c, const QString& table) {
+    QStringList out;
     auto rs = std::make_unique<db::Recordset>();
     rs->open(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'), c);
-    for (; !rs->EOF(); rs->moveNext())
-        if (rs->value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
-    return false;
+    for (; !rs->EOF(); rs->moveNext()) out << rs->value(QStringLiteral("name")).toString().toUpper();
+    return out;
+}
+
+bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
+    return columnsOf(c, table).contains(column.toUpper());
 }
 
 // The non-zero numbers stored in the form's rows for the LEA of ctx (keys
@@ -79,7 +87,7 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
     const DemoUser user = GetParam();
     test::TempDir dir;
     layOutProgram(dir.path());
-    ProgramRun run(dir.path());
+    ProgramRun run(dir.path(), user.boxesOnScreen ? ProgramRun::Boxes::OnScreen : ProgramRun::Boxes::Scripted);
     ASSERT_TRUE(run.logOn(QString::fromLatin1(user.contact)));
     EXPECT_EQ(gParam().LogonUserGroup, user.group);
     frmMain& w = run.main();
@@ -159,11 +167,22 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
             if (!leaName.isEmpty()) {
                 EXPECT_TRUE(text.contains(leaName, Qt::CaseInsensitive)) << "the LEA's name is not printed";
             }
-            int printed = 0;
-            for (double value : values)
-                if (textShowsNumber(text, value)) ++printed;
+            // Every box bound to a stored column shows its value.
+            const QStringList stored = columnsOf(*conn, v.form);
+            QStringList missing;
+            int bound = 0;
+            for (const PrintedJob& job : v.printed)
+                for (const BoundBox& b : job.boxes) {
+                    if (!stored.contains(b.column.toUpper())) continue;
+                    ++bound;
+                    if (!showsBox(text, b))
+                        missing << QStringLiteral("%1.%2 (%3) \"%4\"").arg(b.section, b.control, b.column, b.text);
+                }
+            missing.removeDuplicates();
+            EXPECT_TRUE(missing.isEmpty()) << v.form.toStdString() << " prints boxes without their stored value: "
+                                           << missing.join(QStringLiteral("; ")).toStdString();
             if (!values.empty()) {
-                EXPECT_GT(printed, 0) << "none of the " << values.size() << " stored values printed";
+                EXPECT_GT(bound, 0) << v.form.toStdString() << ": no box of the printout shows a stored column";
             }
         }
     }
