@@ -155,7 +155,10 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
                 {Variant(v.ctx.FormNo), Variant(v.ctx.CountyID), Variant(v.ctx.DistrictID), Variant(v.ctx.SchoolId),
                  Variant(v.ctx.ReportYear), Variant(v.ctx.ReportPeriod)});
-            if (records.isNull() || records.isEmpty() || records.toLong() <= 0) continue;
+            if (records.isNull() || records.isEmpty() || records.toLong() <= 0) {
+                if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE")) qInfo("%s: no records", qPrintable(v.form));
+                continue;
+            }
             if (kFormsWithoutReport.contains(v.form.toUpper())) {
                 EXPECT_TRUE(boxes.contains(QStringLiteral("Not yet implemented"))) << boxes.join(" | ").toStdString();
                 EXPECT_FALSE(QFileInfo::exists(dir.file(v.form + QStringLiteral(".pdf"))));
@@ -179,6 +182,9 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
                         missing << QStringLiteral("%1.%2 (%3) \"%4\"").arg(b.section, b.control, b.column, b.text);
                 }
             missing.removeDuplicates();
+            if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+                qInfo("%s: %d reports, %d bound boxes, %d missing", qPrintable(v.form), int(v.printed.size()), bound,
+                      int(missing.size()));
             EXPECT_TRUE(missing.isEmpty()) << v.form.toStdString() << " prints boxes without their stored value: "
                                            << missing.join(QStringLiteral("; ")).toStdString();
             if (!values.empty()) {
@@ -187,6 +193,30 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
         }
     }
     EXPECT_GT(opened, 0);
+}
+
+// A box's text counts as printed only as whole words, one after the other on
+// a line; a number is never found inside a year, a code or a longer number.
+TEST(PrintedBox, ShowsOnlyAsWholeWords) {
+    const QString page = QStringLiteral("Fiscal Year: 2002-03   P-1\n  Kindergarten   12.50   (1,234.00)\n"
+                                        "Maple Run Elementary      99201\n");
+    struct Case {
+        const char* text;
+        bool canGrow;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"2", false, false},          {"2002", false, false},           {"12.5", false, false},
+        {"12.50", false, true},       {"(1,234.00)", false, true},      {"1,234.00", false, false},
+        {"9920", false, false},       {"99201", false, true},           {"Maple Run Elementary", false, true},
+        {"Run Elementary", false, true}, {"Maple Elementary", false, false}, {"Elementary 99201", false, true},
+        {"Kindergarten Maple", false, false}, {"Kindergarten Maple", true, true},
+    };
+    for (const Case& c : cases) {
+        BoundBox box{QStringLiteral("Detail"), QStringLiteral("txt"), QStringLiteral("COLUMN"),
+                     QString::fromLatin1(c.text), c.canGrow};
+        EXPECT_EQ(showsBox(page, box), c.shown) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoUsers, FormsJourney, ::testing::ValuesIn(kDemoUsers),
