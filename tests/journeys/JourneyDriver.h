@@ -362,6 +362,7 @@ struct BoundBox {
     QString column;
     QString text;
     bool canGrow = false;   // wraps over lines
+    Variant value;          // the rows' value
 };
 
 // One report the program rendered into the journey's PDF file: its pages,
@@ -420,7 +421,7 @@ inline std::vector<BoundBox> boundBoxes(report::Report& r) {
                 const Variant v = valueOf(rows[i], c.dataField);
                 if (v.isNull() || v.isEmpty()) continue;
                 const QString text = (c.format.isEmpty() ? vb::strOrEmpty(v) : vb::format(v, c.format)).trimmed();
-                if (!text.isEmpty()) out.push_back({s->name, c.name, c.dataField, text, c.canGrow});
+                if (!text.isEmpty()) out.push_back({s->name, c.name, c.dataField, text, c.canGrow, v});
             }
         }
     }

@@ -11,6 +11,9 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/EntryScreenRegistry.h"
 
+#include <QRegularExpression>
+
+#include <cmath>
 #include <map>
 
 using namespace pd;
@@ -40,32 +43,36 @@ QStringList columnsOf(db::Connection& c, const QString& table) {
     return out;
 }
 
-bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
-    return columnsOf(c, table).contains(column.toUpper());
-}
-
-// The non-zero numbers stored in the form's rows for the LEA of ctx (keys
-// and dates left out).
-std::vector<double> storedValues(db::Connection& c, const QString& table, const clsGlobalParam& ctx) {
-    std::vector<double> out;
-    if (!hasColumn(c, table, QStringLiteral("COUNTY_ID")) || !hasColumn(c, table, QStringLiteral("PERIOD_ID")))
-        return out;
+// The values stored in the form's rows for the LEA of ctx, by column (in
+// capitals); none when the table is not kept by LEA and period.
+std::map<QString, std::vector<Variant>> storedColumns(db::Connection& c, const QString& table, const clsGlobalParam& ctx) {
+    std::map<QString, std::vector<Variant>> out;
+    const QStringList columns = columnsOf(c, table);
+    if (!columns.contains(QStringLiteral("COUNTY_ID")) || !columns.contains(QStringLiteral("PERIOD_ID"))) return out;
     QString where = QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
     db::Params params{Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear), Variant(ctx.ReportPeriod)};
-    if (hasColumn(c, table, QStringLiteral("SCHOOL_ID")) && ctx.SchoolId != 0) {
+    if (columns.contains(QStringLiteral("SCHOOL_ID")) && ctx.SchoolId != 0) {
         where += QStringLiteral(" AND SCHOOL_ID = ?");
         params.push_back(Variant(ctx.SchoolId));
     }
     auto rs = std::make_unique<db::Recordset>();
     rs->open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, c, params);
-    for (; !rs->EOF(); rs->moveNext()) {
+    for (; !rs->EOF(); rs->moveNext())
         for (int i = 0; i < rs->fieldCount(); ++i) {
             db::Field f = rs->field(i);
-            const QString name = f.name().toUpper();
-            if (name.endsWith(QLatin1String("_ID")) || name.contains(QLatin1String("KEY")) ||
-                name.contains(QLatin1String("DATE")) || name == QLatin1String("FISCAL_YEAR"))
-                continue;
-            const Variant v = f.value();
+            out[f.name().toUpper()].push_back(f.value());
+        }
+    return out;
+}
+
+// The non-zero numbers among them (keys and dates left out).
+std::vector<double> storedNumbers(const std::map<QString, std::vector<Variant>>& stored) {
+    std::vector<double> out;
+    for (const auto& [name, values] : stored) {
+        if (name.endsWith(QLatin1String("_ID")) || name.contains(QLatin1String("KEY")) ||
+            name.contains(QLatin1String("DATE")) || name == QLatin1String("FISCAL_YEAR"))
+            continue;
+        for (const Variant& v : values) {
             if (v.isNull() || v.isEmpty()) continue;
             bool ok = false;
             const double d = v.toString().toDouble(&ok);
@@ -73,6 +80,30 @@ std::vector<double> storedValues(db::Connection& c, const QString& table, const 
         }
     }
     return out;
+}
+
+// Whether a value a printout's rows hold for a column is one the form stored
+// there: the same number (a printed text read back without its grouping and
+// brackets) or the same text.
+bool isStored(const std::vector<Variant>& stored, const Variant& value) {
+    QString text = value.toString().trimmed();
+    bool numeric = false;
+    double number = text.toDouble(&numeric);
+    if (!numeric) {
+        QString bare = text;
+        const bool negative = bare.startsWith(QLatin1Char('(')) && bare.endsWith(QLatin1Char(')'));
+        bare.remove(QRegularExpression(QStringLiteral("[,()$%\\s]")));
+        number = bare.toDouble(&numeric);
+        if (negative) number = -number;
+    }
+    for (const Variant& v : stored) {
+        if (v.isNull() || v.isEmpty()) continue;
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        if (numeric && ok && std::abs(d - number) <= 0.005 + 1e-9 * std::abs(d)) return true;
+        if (v.toString().trimmed() == text) return true;
+    }
+    return false;
 }
 
 // Forms whose own File > Print has no report layout: the printing engine
@@ -145,7 +176,8 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
 
             // A form with rows for the LEA can be saved; what it has stored prints.
             auto conn = openDatabase(dir.path());
-            const std::vector<double> values = storedValues(*conn, v.form, v.ctx);
+            const auto storedRows = storedColumns(*conn, v.form, v.ctx);
+            const std::vector<double> values = storedNumbers(storedRows);
             const auto u = used[v.ctx.formname];
             if (!values.empty()) {
                 EXPECT_TRUE(u.first || u.second) << "neither Save nor Check/Save could be used";
@@ -170,17 +202,23 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
             if (!leaName.isEmpty()) {
                 EXPECT_TRUE(text.contains(leaName, Qt::CaseInsensitive)) << "the LEA's name is not printed";
             }
-            // Every box bound to a stored column shows its value.
+            // Every box bound to a stored column shows its value, and that
+            // value is the form's.
             const QStringList stored = columnsOf(*conn, v.form);
-            QStringList missing;
+            QStringList missing, notStored;
             int bound = 0;
             for (const PrintedJob& job : v.printed)
                 for (const BoundBox& b : job.boxes) {
                     if (!stored.contains(b.column.toUpper())) continue;
                     ++bound;
-                    if (!showsBox(text, b))
-                        missing << QStringLiteral("%1.%2 (%3) \"%4\"").arg(b.section, b.control, b.column, b.text);
+                    const QString where = QStringLiteral("%1.%2 (%3) \"%4\"").arg(b.section, b.control, b.column, b.text);
+                    if (!showsBox(text, b)) missing << where;
+                    const auto it = storedRows.find(b.column.toUpper());
+                    if (it == storedRows.end() || !isStored(it->second, b.value)) notStored << where;
                 }
+            notStored.removeDuplicates();
+            EXPECT_TRUE(notStored.isEmpty()) << v.form.toStdString() << " prints values it did not store: "
+                                             << notStored.join(QStringLiteral("; ")).toStdString();
             missing.removeDuplicates();
             if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
                 qInfo("%s: %d reports, %d bound boxes, %d missing", qPrintable(v.form), int(v.printed.size()), bound,
