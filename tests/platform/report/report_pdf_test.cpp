@@ -205,7 +205,8 @@ TEST_F(ReportPdf, APreviewInsideAPrintRunShowsItsPageAndPrintsIntoTheRunsFile) {
     EXPECT_TRUE(inside == outside) << "the preview inside the run does not show the page";
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
     ASSERT_TRUE(isPdf(path));
-    const QString text = pdfText(path);
-    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    PD_REQUIRE_PDFTOTEXT();
+    QString text;
+    ASSERT_TRUE(test::readPdfText(path, &text));
     EXPECT_TRUE(text.contains("Attendance report")) << text.toStdString();
 }
