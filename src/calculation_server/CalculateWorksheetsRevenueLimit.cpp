@@ -19,6 +19,11 @@ public:
     void take(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
         for (const char* c : columns) m_values.insert(key(name, c), row.get(c));
     }
+    // Values whose emptiness the formula itself gives a meaning: as stored,
+    // empty included; a missing row still fails.
+    void stored(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
+        for (const char* c : columns) m_values.insert(key(name, c), row.stored(c));
+    }
     // Values only shown: as stored, empty included.
     void show(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
         for (const char* c : columns) m_values.insert(key(name, c), row.shown(c));
@@ -203,7 +208,8 @@ bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection*) {
             s.take("BrlSdRlada", f.worksheet("BrlSdRlada"),
                    {"RegChartADA", "ADARl", "ADABgEhs", "ADABgURes", "ADABgUNRes", "ADABgCounty"});
             s.take("Param", f.param(), {"PriorYearBaseADA", "PriorYearGrowthFunding"});
-            s.take("DistRevLt", f.worksheet("DistRevLt"), {"BasicAidGuarant"});
+            // An empty district guarantee makes B-10 empty and so C-1 0.
+            s.stored("DistRevLt", f.worksheet("DistRevLt"), {"BasicAidGuarant"});
         },
         [&](WorksheetFrame&, db::Recordset& r) {
             set(r, "TotLocRev", s("DistLoRev", "TotLocRev"));
@@ -220,7 +226,9 @@ bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection*) {
                                       ? col(r, "BaAidGuarantee")
                                       : col(r, "BAMinGuarantee"));                                      // B-8
             set(r, "BAGuarantee", s("DistRevLt", "BasicAidGuarant"));                                   // B-9
-            set(r, "IBAGuarantAdj", sub(col(r, "BAGuarantee"), col(r, "AllowAdjust")));                 // B-10
+            set(r, "IBAGuarantAdj", col(r, "BAGuarantee").isNull()
+                                        ? Variant::null()
+                                        : sub(col(r, "BAGuarantee"), col(r, "AllowAdjust")));           // B-10
             const Variant initial = col(r, "IBAGuarantAdj");
             set(r, "TotBAGAdj", !initial.isNull() && greater(col(r, "TotStAidPort"), col(r, "AllowAdjust"))
                                     ? initial

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace pd;
 using namespace pd::test;
 
@@ -120,6 +122,7 @@ TEST_F(RevenueLimitWorksheetTest, AValueNotComputedFailsByName) {
         const char* change;   // applied to every source in place
         const char* failure;  // empty: computed
         const char* shownEmpty = nullptr;   // a line then shown empty
+        std::optional<double> keptValue = std::nullopt;   // the figure then computed
     } cases[] = {
         // The calculation worksheet stored with its keys only.
         {"DistRevLt", "UPDATE RevCalc SET TotBaseRevLt = NULL, TotClassSizeAdj = NULL, TotUnEmpRev = NULL",
@@ -150,9 +153,10 @@ TEST_F(RevenueLimitWorksheetTest, AValueNotComputedFailsByName) {
          "ElemAda has no value."},
         {"OneTime", "DELETE FROM DistRevLt",
          "The district revenue limit worksheet (DistRevLt) has not been computed for 99201, P-1."},
-        {"BAidGAdj", "UPDATE DistRevLt SET BasicAidGuarant = NULL",
-         "The district revenue limit worksheet (DistRevLt) has not been computed for 99201, P-1: "
-         "BasicAidGuarant has no value."},
+        // An empty district guarantee: B-10 empty and no adjustment.
+        {"BAidGAdj", "UPDATE DistRevLt SET BasicAidGuarant = NULL", "", "IBAGuarantAdj", 0.0},
+        {"BAidGAdj", "DELETE FROM DistRevLt",
+         "The district revenue limit worksheet (DistRevLt) has not been computed for 99201, P-1."},
         {"BAidGAdj", "UPDATE RevCalc SET BasicTot = NULL",
          "The district revenue limit calculation worksheet (RevCalc) has not been computed for 99201, P-1: "
          "BasicTot has no value."},
@@ -198,6 +202,7 @@ TEST_F(RevenueLimitWorksheetTest, AValueNotComputedFailsByName) {
             EXPECT_TRUE(computed) << server.LastFailure().toStdString();
             EXPECT_NE(number(kept), 123.0);
             if (c.shownEmpty) EXPECT_TRUE(value(c.shownEmpty).isNull());
+            if (c.keptValue) EXPECT_DOUBLE_EQ(number(kept), *c.keptValue);
         }
     }
 }
