@@ -330,10 +330,16 @@ public:
         setObjectName(QStringLiteral("PrinterSetup"));
         setWindowTitle(QStringLiteral("Printer Setup"));
     }
-    void setVisible(bool visible) override {
-        QPrintDialog::setVisible(visible);
-        if (visible) showChoiceInUse();
+
+protected:
+    // The lists are filled once the dialog is being shown; the person sees
+    // the choice in use from the first moment.
+    void showEvent(QShowEvent* e) override {
+        QPrintDialog::showEvent(e);
+        showChoiceInUse();
     }
+
+public:
     void done(int result) override {
         if (result != QDialog::Accepted) m_inUse.applyTo(*printer());
         QPrintDialog::done(result);
@@ -360,15 +366,19 @@ private:
 void ShowPrinterSetup() {
     guarded(kSource, QStringLiteral("ShowPrinterSetup"), [] {
         QPrinter& printer = ProgramPrinter();
-        auto* dialog = new PrinterSetupDialog(printer, PrinterChoice::of(printer), QApplication::activeWindow());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        const PrinterChoice inUse = PrinterChoice::of(printer);
         // No loop can wait for a person without a display: the window is
-        // shown, and its buttons act when they are pressed.
+        // shown, and its buttons act when they are pressed. It stays until
+        // the next opening (or its parent) ends it.
         if (ui::MsgBoxScript::headless()) {
-            dialog->show();
+            static QPointer<PrinterSetupDialog> shown;
+            delete shown.data();
+            shown = new PrinterSetupDialog(printer, inUse, QApplication::activeWindow());
+            shown->show();
             return;
         }
-        dialog->exec();   // OK applies the choice to the printer; Cancel leaves it
+        PrinterSetupDialog dialog(printer, inUse, QApplication::activeWindow());
+        dialog.exec();   // OK applies the choice to the printer; Cancel puts back the one in use
     });
 }
 
