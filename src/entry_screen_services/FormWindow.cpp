@@ -366,6 +366,18 @@ bool FormWindow::CheckSave(const QString& procedure) {
 bool FormWindow::checkSaveGreyed() const { return !m_decl.validated && m_decl.checkSaveGreyed; }
 
 bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
+    // A box whose text does not read as the number it takes is refused by its
+    // line, and nothing is stored; the text stays in the box to be put right.
+    if (!m_rowChange) {
+        for (int i = 0; i < pages().size(); ++i) {
+            const EntryPage::UnreadBox unread = pages().at(i)->firstUnreadBox();
+            if (!unread.box) continue;
+            ui::msgBox(unread.message, ui::mb::Exclamation | ui::mb::OKOnly);
+            showPage(i);
+            unread.box->setFocus();
+            return false;
+        }
+    }
     bool allowed = false;
     guarded(m_decl.moduleName, procedure, [&] { allowed = saveAllowed(kind == SaveKind::CheckSave); });
     if (!allowed) return false;
