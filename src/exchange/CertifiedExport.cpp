@@ -369,7 +369,7 @@ void Export::makeCopy() {
     createPrivateFile(copyPath);
     // The working database's pages as they stand, copied one for one; the
     // copy is compacted when it is sealed.
-    copy.open(copyPath);
+    copy.openFile(copyPath);
     sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", working.handle(), "main");
     if (!backup) throw std::runtime_error(sqlite3_errmsg(copy.handle()));
     sqlite3_backup_step(backup, -1);

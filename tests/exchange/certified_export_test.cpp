@@ -99,6 +99,22 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CONTACT = 'Earlier'"), 0);
 }
 
+// A program folder is any folder: its path may hold what a connection string
+// would take for separators.
+TEST_F(CertifiedExportTest, ExportsFromAProgramFolderWhosePathHoldsSeparators) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    auto r = districtRequest();
+    r.programFolder = root.file("County=99;Office");
+    ASSERT_TRUE(QDir().mkpath(r.programFolder));
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_EQ(QFileInfo(res.filePath).absolutePath(), QDir(r.programFolder).filePath("Export"));
+    EXPECT_EQ(QDir(QDir(r.programFolder).filePath("Export")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{res.fileName});
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
+}
+
 TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");   // exported
     status(99202, 0, 5, 0, "2002-12-01 08:00:00", "2002-12-01 09:00:00");    // changed after its check

@@ -230,6 +230,16 @@ void Connection::open(const QString& connectionString) {
     const QString path = dataSourceOf(m_connectionString);
     if (path.isEmpty())
         raiseDb(QStringLiteral("The connection string names no database file"), QString());
+    openPath(path);
+}
+
+void Connection::openFile(const QString& path) {
+    close();
+    m_connectionString = connectionStringFor(path);
+    openPath(path);
+}
+
+void Connection::openPath(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         raiseDb(QStringLiteral("Could not find file '%1'.").arg(path), QString());

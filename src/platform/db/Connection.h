@@ -63,6 +63,10 @@ public:
     // is not empty). The file must exist; raises VbError on failure. Opening an
     // open connection closes it first.
     void open(const QString& connectionString = QString());
+    // Opens the database file at path, taken as it stands: the text is never
+    // read as a connection string, so any folder name opens (";", "=" too).
+    // The connection string becomes the path's own. As open otherwise.
+    void openFile(const QString& path);
     // Opens a database held in memory: the bytes of a database file, size of
     // them in use in room for capacity, allocated with sqlite3_malloc64. The
     // connection takes the memory over (SQLite frees it when it closes, and
@@ -108,6 +112,8 @@ public:
     [[noreturn]] void fail(const QString& context) const;
 
 private:
+    void openPath(const QString& path);
+
     sqlite3* m_db = nullptr;
     std::unique_ptr<StatementCache> m_statements;
     QString m_connectionString;

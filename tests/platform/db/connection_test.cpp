@@ -46,6 +46,14 @@ TEST(DbConnection, APathTravelsWithItsConnectionStringAndIsNeverParsedBack) {
         c.open(cs);
         EXPECT_TRUE(c.isOpen());
         EXPECT_EQ(c.filePath(), QFileInfo(path).absoluteFilePath());
+        // Opened by its path alone, the text is never read as a connection string.
+        Connection byPath;
+        byPath.openFile(path);
+        EXPECT_TRUE(byPath.isOpen());
+        EXPECT_EQ(byPath.filePath(), QFileInfo(path).absoluteFilePath());
+        byPath.close();
+        byPath.open();   // and reopens on the string it was given
+        EXPECT_TRUE(byPath.isOpen());
     }
     // A bare path is a path; a joined text the program did not make names no file.
     EXPECT_EQ(dataSourceOf("/bare/path.db"), "/bare/path.db");
