@@ -42,6 +42,16 @@ inline const QString kDatabaseBusyText = QStringLiteral("The database is in use 
 // True for the error a busy database raises.
 bool isDatabaseBusy(const std::exception& e);
 
+// The number and description of the error raised when a write finds no room:
+// the disk (or the database's own size limit) is full. Expected as well:
+// nothing of the failed write is kept, and callers offer to try again once
+// there is room.
+constexpr int kDatabaseFullError = 3026;
+inline const QString kDatabaseFullText = QStringLiteral("The database or disk is full.");
+
+// True for the error a full database or disk raises.
+bool isDatabaseFull(const std::exception& e);
+
 class Connection {
 public:
     Connection();

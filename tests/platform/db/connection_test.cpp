@@ -335,6 +335,46 @@ TEST(DbConnection, ABatchFindsItsRowByTheTablesPresentKey) {
     EXPECT_EQ(a.scalar("SELECT group_concat(V, '') FROM (SELECT V FROM T ORDER BY B)").toString(), "xz");
 }
 
+// A write that finds no room (here the database's own size limit, reached
+// as a full disk is) gives the full error, whichever call meets it; the
+// failed write leaves nothing, and once there is room the same write goes in.
+TEST(DbConnection, AWriteWithoutRoomIsTheFullError) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    c.execute("PRAGMA journal_mode = WAL");
+    c.execute("CREATE TABLE t (a TEXT)");
+    const long pages = c.scalar("PRAGMA page_count").toLong();
+    c.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    const QString big = QString(20000, QLatin1Char('x'));
+
+    const auto full = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const VbError& e) {
+            EXPECT_TRUE(isDatabaseFull(e));
+            EXPECT_FALSE(isDatabaseBusy(e));
+            EXPECT_EQ(e.number(), kDatabaseFullError);
+            EXPECT_TRUE(e.description().startsWith(kDatabaseFullText)) << e.description().toStdString();
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(full([&] { c.execute("INSERT INTO t VALUES (?)", {Variant(big)}); }));
+    EXPECT_TRUE(full([&] { c.executeScript("INSERT INTO t VALUES ('a'); INSERT INTO t VALUES (printf('%.20000c', 'y'))"); }));
+    EXPECT_TRUE(full([&] {
+        Transaction t(c);
+        c.execute("INSERT INTO t VALUES (?)", {Variant(big)});
+        t.commit();
+    }));
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 1) << "only the script's first, small row went in";
+
+    c.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 100));
+    c.execute("INSERT INTO t VALUES (?)", {Variant(big)});
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 2);
+}
+
 // Another program holding the write lock past the busy timeout gives the busy
 // error, whichever call meets it; other failures keep their own error.
 TEST(DbConnection, ALockHeldElsewhereIsTheBusyError) {
