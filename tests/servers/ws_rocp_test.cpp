@@ -76,6 +76,34 @@ TEST_F(RocpWorksheetTest, RevenueLimitLines) {
     EXPECT_FALSE(server.Calculate("RocpAll", *rows, nullptr));
 }
 
+// A funded growth factor that is 0, negative or not given for the year: the
+// allocation's quotient is 0 and the guaranteed minimum growth ADA is funded.
+TEST_F(RocpWorksheetTest, FundedGrowthAllocationWithoutAPositiveFactor) {
+    struct Case {
+        Variant factor;
+        double allocation, fundDiff;
+    } cases[] = {{Variant(0.5), 400, 400}, {Variant(0.0), 0, 10}, {Variant(-1.0), 0, 10}, {Variant::null(), 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor.isNull() ? std::string("Null") : std::to_string(c.factor.toDouble()));
+        SetUp();
+        param({{"StatewideAverageRevenueLimitGrowth", Variant(2000.0)}, {"EstStateRocp", Variant(2100.0)},
+               {"ROCPRevLtFactor", Variant(50.0)}, {"GMinGrthADARocp", Variant(10.0)},
+               {"FundedGrowthROCPFactor", c.factor}, {"ProFactor", Variant(0.9)}, {"CalWorkProFactor", Variant(0.8)}});
+        insert("Preload", {{"PriorYearBaseADA", Variant(100.0)}, {"PriorYearGrowthFunding", Variant(30000.0)},
+                           {"PriorYearExcessGrowthFunding", Variant(10000.0)},
+                           {"TotalROCPRevenueReceivedCalWORKSRevenue", Variant(240000.0)},
+                           {"PriorYearP2Grades9to12ServedByROCP", Variant(400.0)}, {"PyAmountRocp", Variant(500.0)}});
+        insert("RocpAll", {{"ROP", Variant(1)}, {"EstimatedAnnualADA", Variant(110.0)}});
+        open("RocpAll");
+        ASSERT_TRUE(server.Calculate("RocpAll", *rows, nullptr)) << server.LastFailure().toStdString();
+        EXPECT_EQ(value("FundedGrowthROCPFactor").isNull(), c.factor.isNull());
+        EXPECT_DOUBLE_EQ(number("FundedGrowthAllocation"), c.allocation);
+        EXPECT_DOUBLE_EQ(number("FundDiff"), c.fundDiff);
+        EXPECT_DOUBLE_EQ(number("TotGrowthADA"), c.fundDiff);
+        TearDown();
+    }
+}
+
 TEST_F(RocpWorksheetTest, SmallRocpAllowanceZeroesItsLinesAndTakesTheStateFigures) {
     param({{"EstStateRocp", Variant(2100.0)}, {"COLADIS", Variant(75.0)}});
     insert("RocpAllSmall", {{"ROP", Variant(1)}, {"ROP_DISTRICT", Variant(99202)}, {"EstAnnADA", Variant(50.0)},
@@ -97,8 +125,8 @@ TEST_F(RocpWorksheetTest, ServiceAllocationBands) {
         double ada, employees, required, proration, allocation;
     };
     const std::vector<Case> cases = {
-        {50, 0.5, 0.5, 1, 29315},         {50.5, 0.25, 0.5, 0.5, 29315}, {100, 0.83, 0.83, 1, 48664},
-        {100.5, 0, 0.83, 0, 48664},       {350, 1.67, 1.67, 1, 97914},   {20, 0.25, 0.5, 0.5, 29315},
+        {50, 0.5, 0.5, 1, 48664},         {50.5, 0.25, 0.5, 0.5, 48664}, {100, 0.83, 0.83, 1, 58631},
+        {100.5, 0, 0.83, 0, 58631},       {350, 1.67, 1.67, 1, 97914},   {20, 0.25, 0.5, 0.5, 29315},
         // Outside every band: no employees required, no allocation.
         {351, 2, 0, 1, 0},
     };
@@ -129,8 +157,15 @@ TEST_F(RocpWorksheetTest, ServiceAllocationBands) {
         open("RocpAllSmallSchl");
         ASSERT_TRUE(server.Calculate("RocpAllSmallSchl", *rows, nullptr)) << c.ada;
         EXPECT_DOUBLE_EQ(number("FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund"), c.employees) << c.ada;
-        EXPECT_DOUBLE_EQ(number("SmallSchoolROPServiceAllocation"), c.allocation) << c.ada;
+        EXPECT_DOUBLE_EQ(number("SmallSchoolROPServiceAllocation"), c.serviceAllocation) << c.ada;
     }
+    // An empty ADA box counts 0: band 1, as the form's rule functions take it.
+    conn.execute("UPDATE RocpSchool SET TotalGrades9to12ADASmallHighSchool = NULL");
+    open("RocpAllSmallSchl");
+    ASSERT_TRUE(server.Calculate("RocpAllSmallSchl", *rows, nullptr));
+    EXPECT_TRUE(rows->value("ActualEstimatedADAGrades9to12InTheSchool").isNull());
+    EXPECT_DOUBLE_EQ(number("FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund"), 0.5);
+    EXPECT_DOUBLE_EQ(number("SmallSchoolROPServiceAllocation"), 29315);
     // No form row for the school: false.
     conn.execute("DELETE FROM RocpSchool");
     open("RocpAllSmallSchl");
