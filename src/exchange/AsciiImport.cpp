@@ -1314,7 +1314,8 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
     } catch (const std::exception& e) {
         const auto* vb = dynamic_cast<const VbError*>(&e);
         result = AsciiSaveResult{};
-        result.busy = db::isDatabaseBusy(e);
+        result.full = db::isDatabaseFull(e);
+        result.busy = db::isDatabaseBusy(e) || result.full;
         result.message = QStringLiteral("The import failed and nothing was written: ") +
                          (vb ? vb->description() : QString::fromUtf8(e.what()));
     }

@@ -90,7 +90,8 @@ using OverwriteQuestion = std::function<int(const QString& text, const QString& 
 
 struct MergeResult {
     bool ok = false;
-    bool busy = false;   // not ok: another program held the working database
+    bool busy = false;   // not ok: another program held the working database, or it was full
+    bool full = false;   // busy because the working database or its disk was full
     QString log;         // the group paragraphs
     QString error;       // what failed, when not ok
     int copied = 0;      // every row written, all groups
