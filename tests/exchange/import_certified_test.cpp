@@ -438,12 +438,12 @@ TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
 // A file whose inner rows hold values no entry could give is refused before
 // anything is written; the same file with sound values imports.
 TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
-    // The attendance boxes take no minus sign.
+    // The attendance boxes take 7 digits and no minus sign.
     struct Reset {
-        ~Reset() { setEntryMinusSignSource({}); }
+        ~Reset() { setEntryBoxSource({}); }
     } reset;
-    setEntryMinusSignSource([](const QString& table, const QString&) -> std::optional<bool> {
-        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return false;
+    setEntryBoxSource([](const QString& table, const QString&) -> std::optional<EntryBox> {
+        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return EntryBox{7, false, true};
         return std::nullopt;
     });
     const QString original = sealed;
@@ -455,8 +455,8 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
         QString value;
         QString why;
     } cases[] = {
-        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 characters before its decimal point.)"},
-        {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 characters)"},
+        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point.)"},
+        {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits)"},
         {"9223372036854775807", R"(the value "9.22337203685478E+18" of ELEM_REGSCHL_KINDER has more than 7)"},
         {"-5000", R"(the value "-5000" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign.)"},
         {"12345678", R"(the value "12345678" of ELEM_REGSCHL_KINDER has more than 7)"},
