@@ -350,6 +350,55 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
     }
 }
 
+// Rows the save would write under another table, over another row or over
+// one of their own are refused by the check, naming the line: nothing is
+// asked and nothing written.
+TEST_F(AsciiImport, RowsOfAnotherTableRoundedKeysAndRepeatedRecordsAreRefused) {
+    const QByteArray good = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    const QList<QByteArray> lines = good.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    auto withLine = [&](int index, const QByteArray& line) {
+        QList<QByteArray> l = lines;
+        l[index] = line;
+        return l.join('\n');
+    };
+    auto replaced = [&](int index, const QByteArray& from, const QByteArray& to) {
+        return withLine(index, QByteArray(lines[index]).replace(from, to));
+    };
+    auto lineWithYear = [&](int index, const QByteArray& year) {
+        QList<QByteArray> values = lines[index].split(',');
+        values[1] = year;   // FISCAL_YEAR
+        return values.join(',');
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"a row of another table", replaced(2, "ATT_SD,", "ATT_SD_BS,"),
+         "Line 3, column 1: the row names the table \"ATT_SD_BS\", not ATT_SD of its section."},
+        {"a fraction in a key", withLine(1, lineWithYear(1, "2002.5")),
+         "Line 2: the value \"2002.5\" of FISCAL_YEAR is not a whole number."},
+        {"a record twice", good + lines[2] + "\n",
+         "Line 5: the record of FISCAL_YEAR = 2002, PERIOD_ID = 1, COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99202, "
+         "SCHOOL_ID = 0 is given again; line 3 gave it first."},
+        {"a record twice, its year written otherwise", good + lineWithYear(1, "2002.0") + "\n", "line 2 gave it first."},
+    };
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere);
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), c.bytes, scope);
+        EXPECT_FALSE(r.accepted);
+        EXPECT_TRUE(r.reason.contains(QLatin1String(c.reason))) << r.reason.toStdString();
+        EXPECT_FALSE(saveAsciiFormFile(conn(), r, scope, [&](const QString&, const QString&) { return ++asked, 1; }).saved);
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere), before);
+    // The table's name in another letter case is its own.
+    EXPECT_TRUE(checkAsciiFormFile(conn(), replaced(2, "ATT_SD,", "att_sd,"), scope).accepted);
+}
+
 TEST_F(AsciiImport, CountsOfLargeFilesAreFullNumbers) {
     // 33,000 records of the class size penalty of P-2, the first of them
     // stored: "No to All" at the first question skips them all without writing.

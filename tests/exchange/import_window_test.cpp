@@ -166,3 +166,25 @@ TEST_F(ImportWindowTest, AFileRefusedForAValueNamesTheValue) {
         << text.toStdString();
     EXPECT_EQ(imported(), 0);
 }
+
+// A merge the working database refuses: the Exception box says that nothing
+// was written and why in the user's terms; no statement or database text
+// reaches it. Ignore leaves the window usable and nothing imported.
+TEST_F(ImportWindowTest, AFailedMergeShowsNoDatabaseTextInItsBox) {
+    gAdoUtil().Conn().execute("CREATE TRIGGER refuse_rows BEFORE INSERT ON ATT_SD BEGIN "
+                              "SELECT RAISE(ABORT, 'UNIQUE constraint failed: ATT_SD.COUNTY_ID'); END");
+    frmImport w;
+    w.setGlobeParam(context);
+    choose(sealed);
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+    w.cmdfile_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    const QString text = ui::MsgBoxScript::shown()[0].text;
+    EXPECT_TRUE(text.contains("The certified data file could not be imported; nothing was written.\r\n"
+                              "The working database did not accept the file's rows."))
+        << text.toStdString();
+    for (const char* technical : {"INSERT", "UPDATE", "SELECT", "constraint", "ATT_SD.COUNTY_ID"})
+        EXPECT_FALSE(text.contains(QLatin1String(technical), Qt::CaseInsensitive)) << technical << ": " << text.toStdString();
+    EXPECT_EQ(imported(), 0);
+    EXPECT_TRUE(w.isEnabled());
+}
