@@ -875,7 +875,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         result.reason = r.reason;
     } catch (const VbError& e) {
         result = AsciiCheckResult{};
-        result.reason = e.description();
+        result.reason = failureForUser(e);
     }
     return result;
 }
@@ -1369,16 +1369,14 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                           QStringLiteral("Number of Records Overwritten = ") + QString::number(result.overwritten) + kCrLf +
                           kCrLf;
     } catch (const Refusal& r) {
-        // A value the second reading cannot take (the file's own record key is
-        // read only then): the transaction is gone, nothing was written.
+        // A value the second reading cannot take (the check read the same
+        // values): the transaction is gone, nothing was written.
         result = AsciiSaveResult{};
         result.message = QStringLiteral("The import failed and nothing was written: ") + r.reason;
     } catch (const std::exception& e) {
-        const auto* vb = dynamic_cast<const VbError*>(&e);
         result = AsciiSaveResult{};
         result.busy = db::isDatabaseBusy(e);
-        result.message = QStringLiteral("The import failed and nothing was written: ") +
-                         (vb ? vb->description() : QString::fromUtf8(e.what()));
+        result.message = QStringLiteral("The import failed and nothing was written: ") + failureForUser(e);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
+#include "exchange/SqlRows.h"
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/KeyClauses.h"
@@ -1168,15 +1169,11 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
         result = MergeResult{};
         result.busy = db::isDatabaseBusy(e);
         result.error = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
-        // The database's own text names statements and columns: the user is
-        // told only that it refused the file's rows.
-        const bool fromDatabase = e.number() == err::DatabaseError || e.number() == err::ObjectClosed;
-        result.reason = fromDatabase ? QStringLiteral("The working database did not accept the file's rows.")
-                                     : e.description();
+        result.reason = failureForUser(e);
     } catch (const std::exception& e) {
         result = MergeResult{};
         result.error = QString::fromUtf8(e.what());
-        result.reason = QStringLiteral("The import stopped on an internal error.");
+        result.reason = failureForUser(e);
     }
     return result;
 }

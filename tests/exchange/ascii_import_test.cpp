@@ -254,7 +254,8 @@ TEST_F(AsciiImport, AWriteThatFailsLeavesTheDatabaseAsItWas) {
                                   "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     const exchange::AsciiSaveResult r = import(file);
     EXPECT_FALSE(r.saved);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("nothing was written"))) << r.message.toStdString();
+    // The window shows the message: it holds no statement or database text.
+    EXPECT_EQ(r.message, "The import failed and nothing was written: The working database did not accept the file's rows.");
     EXPECT_EQ(r.copied + r.overwritten + r.skipped, 0);
     EXPECT_TRUE(r.groupLog.isEmpty());
     EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
