@@ -683,14 +683,14 @@ PrintCommandRun::~PrintCommandRun() {
     if (--run.depth == 0) run.end();
 }
 
-int Report::render(QPagedPaintDevice& device) {
+int Report::render(QPagedPaintDevice& device, bool joinRun) {
     m_drawn.clear();
     // A printer writing a PDF file inside a print run: the report goes on the
     // pages after those of the run's earlier reports. The page margins and the
     // orientation set now apply from its first page on.
     auto* printer = dynamic_cast<QPrinter*>(&device);
     RunState& run = runState();
-    const bool inRun = run.depth > 0 && printer && printsToPdfFile(*printer);
+    const bool inRun = joinRun && run.depth > 0 && printer && printsToPdfFile(*printer);
     if (inRun && run.printer != printer) run.end();
     const bool continuing = inRun && run.painter && run.painter->isActive();
 
@@ -881,6 +881,11 @@ void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
     auto print = [&]() -> int {
         if (auto* view = parent ? parent->findChild<QPrintPreviewWidget*>() : nullptr; view && view->isVisible()) {
             m_pageCount = 0;
+            struct Printing {
+                bool& on;
+                explicit Printing(bool& flag) : on(flag) { on = true; }
+                ~Printing() { on = false; }
+            } printing(m_printingPreview);
             view->print();
             return m_pageCount;
         }
@@ -909,7 +914,11 @@ std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QW
     QPrintPreviewDialog* d = dialog.get();
     d->setWindowTitle(title);
     d->resize(previewSize);
-    QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [this](QPrinter* p) { render(*p); });
+    // The preview's own pages never join a print run: a run's painter would
+    // stay open on the preview and leave it without a finished page. The
+    // print from the preview is the run's job.
+    QObject::connect(d, &QPrintPreviewDialog::paintRequested, d,
+                     [this](QPrinter* p) { render(*p, m_printingPreview); });
     // The preview's own print button goes through printFromPreview, so that a
     // machine without a printer gets the report's message and a PDF chosen in
     // the printer setup is written.

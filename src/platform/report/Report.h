@@ -180,7 +180,7 @@ public:
 
     // Renders every page on the device and returns the page count. A printer
     // keeps its own page size and orientation; the report's margins apply.
-    int render(QPagedPaintDevice& device);
+    int render(QPagedPaintDevice& device) { return render(device, true); }
     // Renders into a new PDF file at path with the report's page size and
     // orientation; returns the page count.
     int renderToPdf(const QString& path);
@@ -214,6 +214,9 @@ public:
     int saveAsPdf(QWidget* parent = nullptr);
 
 private:
+    // joinRun false: the pages are the report's own even inside a print run
+    // (the preview's pages, which must be finished when the preview is drawn).
+    int render(QPagedPaintDevice& device, bool joinRun);
     struct Band;
     std::vector<Band> layoutBands(QPagedPaintDevice& device, double pageHeight, double k);
     using Row = std::vector<std::pair<QString, Variant>>;
@@ -224,6 +227,7 @@ private:
     db::Recordset* m_rows = nullptr;
     std::vector<DrawnText> m_drawn;
     int m_pageCount = 0;
+    bool m_printingPreview = false;   // the preview hands its printer over for the print
 };
 
 // Whether at least one printer is installed on this machine. Tests may fix the

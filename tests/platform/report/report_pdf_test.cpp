@@ -8,8 +8,11 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QToolBar>
@@ -176,4 +179,41 @@ TEST_F(ReportPdf, APrintRunWritesEveryJobIntoTheOneFileInOrder) {
     job("Alone two")->render(printer);
     EXPECT_FALSE(pdfText(path).contains("Alone one"));
     EXPECT_TRUE(pdfText(path).contains("Alone two"));
+}
+
+// A preview shown while a print run is open (a print command that previews its
+// report) draws its page as it does outside a run, and its Print writes the
+// page into the run's file.
+TEST_F(ReportPdf, APreviewInsideAPrintRunShowsItsPageAndPrintsIntoTheRunsFile) {
+    const QString path = dir.file("preview-run.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    // What the preview shows of the page, as a person sees it.
+    auto shown = [&](QPrintPreviewDialog& preview) {
+        preview.show();
+        QApplication::processEvents();
+        auto* view = preview.findChild<QPrintPreviewWidget*>();
+        return view ? view->grab().toImage() : QImage();
+    };
+    QImage outside;
+    {
+        auto preview = rpt.createPreview(printer);
+        outside = shown(*preview);
+        preview->close();
+    }
+    ASSERT_FALSE(outside.isNull());
+    QImage inside;
+    {
+        report::PrintCommandRun run;
+        auto preview = rpt.createPreview(printer);
+        inside = shown(*preview);
+        actionOf(*preview, "Print")->trigger();
+        preview->close();
+    }
+    EXPECT_TRUE(inside == outside) << "the preview inside the run does not show the page";
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    ASSERT_TRUE(isPdf(path));
+    const QString text = pdfText(path);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text.contains("Attendance report")) << text.toStdString();
 }
