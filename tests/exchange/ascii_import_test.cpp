@@ -301,10 +301,12 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
     struct Reset {
         ~Reset() { exchange::setEntryBoxSource({}); }
     } reset;
-    // The kindergarten box takes 7 digits and no minus sign; the total only
-    // shows what the calculation computes.
+    // The kindergarten box takes 7 digits and no minus sign, the grades 1 to
+    // 3 box 7 digits and a minus sign; the total only shows what the
+    // calculation computes.
     exchange::setEntryBoxSource([](const QString&, const QString& column) -> std::optional<exchange::EntryBox> {
         if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true};
+        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return exchange::EntryBox{7, true, true};
         if (column == QLatin1String("ELEM_ADA_TOT")) return exchange::EntryBox{7, false, false};
         return std::nullopt;
     });
@@ -338,6 +340,9 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
         {"ELEM_REGSCHL_KINDER", "inf", "plain decimal"},
         {"ELEM_REGSCHL_KINDER", "nan", "plain decimal"},
         {"ELEM_REGSCHL_KINDER", "-5000", "Line 2: the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign."},
+        // The minus sign is no digit.
+        {"ELEM_REGSCHL_GRADE1TO3", "-1234567", ""},
+        {"ELEM_REGSCHL_GRADE1TO3", "-12345678", "of ELEM_REGSCHL_GRADE1TO3 has more than 7 digits"},
         // A computed total takes what its type holds, whatever its box shows.
         {"ELEM_ADA_TOT", "10001721.06", ""},
         {"ELEM_ADA_TOT", "999999999999999", ""},
