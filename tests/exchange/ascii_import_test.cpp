@@ -352,7 +352,9 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
         SCOPED_TRACE(std::string(c.column) + " " + c.value);
         const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), fileWith(c.column, c.value), scope);
         EXPECT_EQ(r.accepted, *c.refusal == 0) << r.reason.toStdString();
-        if (*c.refusal) EXPECT_TRUE(r.reason.contains(QLatin1String(c.refusal))) << r.reason.toStdString();
+        if (*c.refusal) {
+            EXPECT_TRUE(r.reason.contains(QLatin1String(c.refusal))) << r.reason.toStdString();
+        }
     }
 }
 
