@@ -47,11 +47,12 @@ inline sqlite3* openRawDatabase(const QString& path, bool create = false) {
     return db;
 }
 
-// A table line for a figure held against a ratio to its yardstick.
+// A table line for a figure held against a ratio to its yardstick. A
+// yardstick of no time or less gives no ratio: the goal is not met.
 inline bool ratioRow(const char* figure, double value, const char* unit, const char* yardstick, double yardValue,
                      double goalRatio) {
     const double ratio = yardValue > 0 ? value / yardValue : 0.0;
-    const bool met = ratio <= goalRatio;
+    const bool met = yardValue > 0 && ratio <= goalRatio;
     std::printf("@row\t%s\t%.3f %s\t%s\t%.3f %s\t%.2fx\twithin %gx\t%s\n", figure, value, unit, yardstick, yardValue,
                 unit, ratio, goalRatio, met ? "met" : "NOT met");
     std::fflush(stdout);

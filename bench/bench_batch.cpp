@@ -1,8 +1,14 @@
 // Times the district and county revenue-limit batches over a generated county
-// of 500 LEAs, against plain SQLite reads and writes of the same worksheet
-// rows: through the C API, one prepared read and one prepared whole-row write
-// per table, in one transaction (the physical limit of a batch that reads and
-// stores them).
+// of 500 LEAs, against plain SQLite doing the same reads and writes: through
+// the C API, in one transaction, for every step of every LEA the LEA's rows of
+// each table that step's worksheet reads (one prepared read per table), then
+// its worksheet row read by its key and written back whole (the physical limit
+// of a batch that reads what it computes from and stores what it computed).
+// The tables each worksheet reads are those its calculation asks for: before
+// the timed run, each step's worksheet is computed once for one district and
+// the county office on a copy of the database, each stored on its own (so no
+// read is answered from what an earlier one read), and every statement the
+// calculation server runs meanwhile is noted with the tables it names.
 //
 // Usage: pd_bench_batch <program folder> [districts]
 //   the program folder holds Data/OVMLEA.db; the database is copied, never
@@ -23,7 +29,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
+#include <string>
 
 using namespace pd;
 using Clock = std::chrono::steady_clock;
@@ -65,6 +75,88 @@ void check(int rc, sqlite3* db, const char* what) {
         throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
+// The tables each worksheet's calculation read, by worksheet (upper case).
+struct WorksheetReads {
+    std::string computing;   // the worksheet being computed, empty between them
+    sqlite3* batch = nullptr;   // the batch's own connection, whose statements are not the calculation's
+    std::map<std::string, std::set<std::string>> tables;
+};
+
+WorksheetReads& worksheetReads() {
+    static WorksheetReads reads;
+    return reads;
+}
+
+std::string upper(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// Notes the tables a statement names after FROM or JOIN against the worksheet
+// being computed.
+int noteStatement(unsigned, void*, void* statement, void*) {
+    WorksheetReads& reads = worksheetReads();
+    if (reads.computing.empty() || sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement)) == reads.batch) return 0;
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    if (!sql) return 0;
+    static const std::regex named(R"(\b(?:FROM|JOIN)\s+["\[]?([A-Za-z_][A-Za-z0-9_]*))", std::regex::icase);
+    const std::string text(sql);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it) {
+        const std::string table = upper((*it)[1].str());
+        if (table.rfind("PRAGMA_", 0) != 0 && table.rfind("SQLITE_", 0) != 0) reads.tables[reads.computing].insert(table);
+    }
+    return 0;
+}
+
+// Installed on every connection opened from now on (the calculation server's).
+int noteStatements(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, noteStatement, nullptr);
+    return SQLITE_OK;
+}
+
+// Computes each step's worksheet once for the first district (the district
+// steps) and the county office (every step) on a copy of the database, with
+// the statements of the calculation noted by worksheet. A step whose presence
+// table has no rows of the LEA is left out, as the batch leaves it out.
+void learnWorksheetReads(db::Connection& c, const QString& path, const QString& copyPath,
+                         const std::shared_ptr<srv::calculation::clsCalculate>& calc) {
+    c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QFile::remove(copyPath);
+    if (!QFile::copy(path, copyPath)) throw std::runtime_error("cannot copy the database");
+    db::Connection learn;
+    bench::openDatabase(learn, copyPath);
+    worksheetReads().batch = learn.handle();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(noteStatements));
+    calc->setConnectionString(db::connectionStringFor(copyPath));
+    batch::RevenueLimitBatch once(learn, {kCounty, 0, 2, kYear, kPeriod});
+    once.setCalculator(
+        [calc](const QString& t, db::Recordset& rows, const srv::ParamCollection* p) {
+            worksheetReads().computing = upper(t.toStdString());
+            const bool computed = calc->Calculate(t, rows, p);
+            worksheetReads().computing.clear();
+            return computed;
+        },
+        [calc] { return calc->LastFailure(); });
+    for (const auto& [steps, id] : {std::pair{&batch::DistrictSteps(), kCounty * 10000 + 1},
+                                    std::pair{&batch::CountySteps(), kCounty * 10000}}) {
+        for (const batch::BatchStep& step : *steps) {
+            if (!step.table) continue;
+            if (step.presenceTable &&
+                learn.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                                            "FISCAL_YEAR = ? AND PERIOD_ID = ?")
+                                 .arg(QLatin1String(step.presenceTable)),
+                             {Variant(kCounty), Variant(id), Variant(kYear), Variant(kPeriod)})
+                        .toLong() == 0)
+                continue;
+            if (once.Base_Revenue(QString::fromLatin1(step.table), id, step.formNo, 2) !=
+                batch::RevenueLimitBatch::WorksheetResult::Computed)
+                throw std::runtime_error(std::string(step.table) + ": " + once.lastFailure().toStdString());
+        }
+    }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(noteStatements));
+    worksheetReads().batch = nullptr;
+}
+
 // The worksheet tables of the steps, the district steps' first.
 QStringList stepTables() {
     QStringList tables;
@@ -74,18 +166,46 @@ QStringList stepTables() {
     return tables;
 }
 
-// Every worksheet row the batches store, read by its key and written back
-// whole, with the C API: the district steps' tables for each district, every
-// step's table for the county office.
+// For every step of every LEA (the district steps' for each district, every
+// step's for the county office), the LEA's rows of the tables the step's
+// worksheet read, then its worksheet row read by its key and written back
+// whole, with the C API in one transaction.
 double plainReadsAndWrites(const QString& path, int districts) {
     const QStringList tables = stepTables();
     const int districtTables = static_cast<int>(batch::DistrictSteps().size());
     sqlite3* db = bench::openRawDatabase(path);
-    struct Table { sqlite3_stmt* read = nullptr; sqlite3_stmt* write = nullptr; };
+    // The LEA's rows of a table: by the key columns the table has (a table of
+    // the year only, as the state parameters, gives the year's rows).
+    std::map<std::string, sqlite3_stmt*> sourceReads;
+    const auto sourceRead = [&](const std::string& table) {
+        auto it = sourceReads.find(table);
+        if (it != sourceReads.end()) return it->second;
+        std::set<std::string> columns;
+        sqlite3_stmt* info = nullptr;
+        check(sqlite3_prepare_v2(db, ("SELECT upper(name) FROM pragma_table_info('" + table + "')").c_str(), -1, &info,
+                                 nullptr),
+              db, "prepare columns");
+        while (sqlite3_step(info) == SQLITE_ROW) columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+        sqlite3_finalize(info);
+        std::string where;
+        for (const char* key : {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID"}) {
+            const int number = key[0] == 'F' ? 1 : key[0] == 'P' ? 2 : key[0] == 'C' ? 3 : 4;
+            if (columns.count(key)) where += std::string(where.empty() ? " WHERE " : " AND ") + key + " = ?" + std::to_string(number);
+        }
+        sqlite3_stmt* read = nullptr;
+        if (!columns.empty())
+            check(sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\"" + where).c_str(), -1, &read, nullptr), db,
+                  "prepare source read");
+        return sourceReads[table] = read;
+    };
+    struct Table { std::vector<sqlite3_stmt*> sources; sqlite3_stmt* read = nullptr; sqlite3_stmt* write = nullptr; };
     std::vector<Table> prepared;
+    long sourceTables = 0;
     for (const QString& table : tables) {
         Table t;
         const std::string name = table.toStdString();
+        for (const std::string& source : worksheetReads().tables[upper(name)])
+            if (sqlite3_stmt* read = sourceRead(source)) t.sources.push_back(read), ++sourceTables;
         check(sqlite3_prepare_v2(db, ("SELECT * FROM " + name + " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
                                       "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 AND COUNTY_ID = ?").c_str(),
                                  -1, &t.read, nullptr),
@@ -103,11 +223,24 @@ double plainReadsAndWrites(const QString& path, int districts) {
     const auto start = Clock::now();
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     int rows = 0;
+    long sourceRows = 0;
     for (int i = 0; i <= districts; ++i) {
         const int id = kCounty * 10000 + i;
         const int count = i == 0 ? static_cast<int>(prepared.size()) : std::min<int>(districtTables, prepared.size());
         for (int n = 0; n < count; ++n) {
             Table& t = prepared[n];
+            for (sqlite3_stmt* source : t.sources) {
+                const int parameters = sqlite3_bind_parameter_count(source);
+                const int keys[] = {kYear, kPeriod, kCounty, id};
+                for (int p = 1; p <= parameters; ++p) sqlite3_bind_int(source, p, keys[p - 1]);
+                int rc;
+                while ((rc = sqlite3_step(source)) == SQLITE_ROW) {
+                    for (int c = 0; c < sqlite3_column_count(source); ++c) (void)sqlite3_column_type(source, c);
+                    ++sourceRows;
+                }
+                check(rc, db, "source read");
+                sqlite3_reset(source);
+            }
             sqlite3_bind_int(t.read, 1, kYear);
             sqlite3_bind_int(t.read, 2, kPeriod);
             sqlite3_bind_int(t.read, 3, id);
@@ -130,8 +263,11 @@ double plainReadsAndWrites(const QString& path, int districts) {
         sqlite3_finalize(t.read);
         sqlite3_finalize(t.write);
     }
+    for (auto& [table, read] : sourceReads) sqlite3_finalize(read);
     sqlite3_close(db);
-    std::printf("plain SQLite: %d worksheet rows read and written back\n", rows);
+    std::printf("plain SQLite: %ld rows read from the tables the worksheets read (%ld tables over the steps), %d "
+                "worksheet rows read and written back\n",
+                sourceRows, sourceTables, rows);
     return seconds;
 }
 
@@ -172,8 +308,19 @@ int main(int argc, char** argv) {
     fillCounty(c, districts);
 
     const QString cs = gAdoUtil().ConnectionString;
-    batch::RevenueLimitBatch run(c, {kCounty, 0, 2, kYear, kPeriod});
     auto calc = std::make_shared<srv::calculation::clsCalculate>();
+    try {
+        learnWorksheetReads(c, db, dir.filePath("learn.db"), calc);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "learning what the worksheets read: %s\n", e.what());
+        return 1;
+    }
+    for (const auto& [worksheet, tables] : worksheetReads().tables) {
+        std::string names;
+        for (const std::string& t : tables) names += " " + t;
+        std::printf("%s reads%s\n", worksheet.c_str(), names.c_str());
+    }
+    batch::RevenueLimitBatch run(c, {kCounty, 0, 2, kYear, kPeriod});
     calc->setConnectionString(cs);
     run.setCalculator([calc](const QString& t, db::Recordset& rows,
                              const srv::ParamCollection* p) { return calc->Calculate(t, rows, p); },
@@ -207,7 +354,9 @@ int main(int argc, char** argv) {
                 storedRows(c));
     std::printf("district batch: %.3f s, county batch: %.3f s, processor time %.3f s\n", district, county, cpu);
     const std::string figure = "revenue-limit batches, " + std::to_string(districts + 1) + " LEAs";
-    bench::ratioRow(figure.c_str(), district + county, "s", "plain SQLite, same rows, one transaction", plain, 1.5);
+    bench::ratioRow(figure.c_str(), district + county, "s",
+                    "plain SQLite, one transaction: the rows each worksheet reads, its row read and written back",
+                    plain, 1.5);
     destroyGlobalAdoUtil();
     destroyGlobalParam();
     return 0;

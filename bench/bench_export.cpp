@@ -1,13 +1,19 @@
-// Times the certified export of counties of 500 and 2,000 school districts
-// with every district form filled, against a plain VACUUM INTO of the same
-// database followed by sealing the copy (the physical limit of the copy and
-// the encryption the export makes); the certified import of the larger
-// county's file against a VACUUM INTO followed by unsealing it; and the ASCII
-// export of one form against the VACUUM INTO.
+// Times the certified export of counties of 500, 2,000 and 8,000 school
+// districts with every district form filled, against a plain VACUUM INTO of
+// the same database followed by sealing the copy (the physical limit of the
+// copy and the encryption the export makes, key derivation included); the
+// export's growth with the county, as the time each district added costs
+// between the larger counties against the same between the smaller ones
+// (fixed costs, such as the key derivation, cancel out); the certified import
+// of the largest county's file against the limit of the import's own work
+// (unsealing the file into memory, then one INSERT ... SELECT for each of its
+// form tables and one set-wise update of the status rows, committed durably);
+// and the ASCII export of one form against the VACUUM INTO. Every time is the
+// best of three runs, on both sides.
 //
 // Usage: pd_bench_export <working database> [districts...]
 //   the working database is the program folder's Data/OVMLEA.db; it is copied,
-//   never changed. The districts default to 500 and 2000.
+//   never changed. The districts default to 500, 2000 and 8000.
 
 #include "BenchCommon.h"
 #include "exchange/AsciiExport.h"
@@ -25,8 +31,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -98,13 +106,135 @@ ProgramList fillCounty(db::Connection& c, int districts) {
     return programs;
 }
 
+constexpr int kRuns = 3;
+const QString kPassword = QStringLiteral("bench password");
+
 struct Times {
-    double vacuum = 1e9, seal = 1e9, unseal = 1e9, exported = 1e9, ascii = 1e9, imported = -1;
+    double vacuum = 1e9, seal = 1e9, unseal = 1e9, exported = 1e9, ascii = 1e9;
+    double imported = -1, mergeLimit = -1;   // with the import only
 };
 
+double bestOf(double a, double b) { return std::min(a, b); }
+
+void exec(sqlite3* db, const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string why = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw std::runtime_error(why + " (" + sql.left(120).toStdString() + ")");
+    }
+}
+
+// The time the key derivation of one sealing takes: the sealing of a file of
+// one byte, best of three.
+double keyDerivationTime(const QString& folder) {
+    const QString plain = QDir(folder).filePath("one-byte");
+    QFile f(plain);
+    if (!f.open(QIODevice::WriteOnly) || f.write("x", 1) != 1) throw std::runtime_error("cannot write " + plain.toStdString());
+    f.close();
+    double best = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto t = Clock::now();
+        db::sealed::sealFile(plain, plain + ".sealed", kPassword);
+        best = bestOf(best, secondsSince(t));
+    }
+    QFile::remove(plain);
+    QFile::remove(plain + ".sealed");
+    return best;
+}
+
+// The statements of the limit of the certified import's work: for each form
+// table an INSERT OR REPLACE ... SELECT of every row of the file's table, then
+// the file's status rows added where the working database lacks them and
+// written over in one UPDATE ... FROM, as the import writes them.
+QStringList mergeStatements(db::Connection& working, const ProgramList& programs) {
+    QStringList sql;
+    for (const ExportProgram& p : programs) {
+        QStringList names;
+        for (const auto& col : queryRows(working, "SELECT name FROM pragma_table_info(?)", {Variant(p.formName)}).rows)
+            names << db::detail::quoteIdent(col[0].toString());
+        const QString t = db::detail::quoteIdent(p.formName), cols = names.join(',');
+        sql << "INSERT OR REPLACE INTO main." + t + " (" + cols + ") SELECT " + cols + " FROM src." + t;
+    }
+    const QString keys = "FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID";
+    sql << "INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (" + keys + ") SELECT " + keys + " FROM src.LEA_FORMS_STATUS";
+    sql << "UPDATE main.LEA_FORMS_STATUS AS w SET CERTIFICATE_NUMBER = s.CERTIFICATE_NUMBER, NUM_RECORD = s.NUM_RECORD, "
+           "NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = s.LAST_EDIT_CHECK_DATE, "
+           "LAST_MODIFIED_DATE = s.LAST_MODIFIED_DATE, LAST_IMPORT_DATE = datetime('now'), "
+           "PY_REASON_CODE = s.PY_REASON_CODE, PY_CORRECTION_NOTE = s.PY_CORRECTION_NOTE, "
+           "PY_FORMS_CORRECTED = s.PY_FORMS_CORRECTED FROM src.LEA_FORMS_STATUS AS s WHERE w.FORM_NO = s.FORM_NO AND "
+           "w.COUNTY_ID = s.COUNTY_ID AND w.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND w.SCHOOL_ID = s.SCHOOL_ID AND "
+           "w.FISCAL_YEAR = s.FISCAL_YEAR AND w.PERIOD_ID = s.PERIOD_ID";
+    return sql;
+}
+
+// One run of the limit of the certified import's work on the working
+// database, through the C API with the program's durability (the database's
+// write-ahead log, synced at every commit) and a page cache as large as the
+// import's.
+double mergeLimitRun(const QString& workingPath, const QString& certified, const QStringList& statements) {
+    sqlite3* db = bench::openRawDatabase(workingPath);
+    try {
+        exec(db, "PRAGMA foreign_keys = ON");
+        const double bytes = QFileInfo(workingPath).size() + QFileInfo(certified).size();
+        exec(db, QString("PRAGMA cache_size = -%1").arg(qint64(std::min(1024.0 * 1024 * 1024, 2 * bytes + 8 * 1048576.0) / 1024)));
+        const auto t = Clock::now();
+        db::sealed::PlainImage image = db::sealed::unsealToMemory(certified, kPassword);
+        exec(db, "ATTACH ':memory:' AS src");
+        const auto size = static_cast<sqlite3_int64>(image.size()), capacity = static_cast<sqlite3_int64>(image.capacity());
+        if (sqlite3_deserialize(db, "src", image.release(), size, capacity,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        exec(db, "BEGIN");
+        for (const QString& sql : statements) exec(db, sql);
+        exec(db, "COMMIT");
+        const double seconds = secondsSince(t);
+        exec(db, "DETACH src");
+        sqlite3_close(db);
+        return seconds;
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+}
+
+// One certified import of the file into the working database, every row
+// overwritten: the file opened (unsealed into memory), checked and merged.
+double importRun(const QString& certified, db::Connection& working, const ProgramList& programs, bool report) {
+    ImportScope s;
+    s.year = 2002;
+    s.period = 1;
+    s.logonUserGroup = 2;
+    s.county = kCounty;
+    s.district = kCounty * 1000;
+    const auto t = Clock::now();
+    CertifiedSource source;
+    if (source.open(certified, kPassword) != CertifiedSource::Failure::None)
+        throw std::runtime_error("certified import: the file cannot be opened");
+    const double opened = secondsSince(t);
+    if (!acceptCertifiedFile(source.conn(), working, s)) {
+        // The values that do not fit tell why a generated county is refused.
+        for (const ExportProgram& p : programs) {
+            const QString fault = importedTableFault(source.conn(), working, p.formName);
+            if (!fault.isEmpty()) std::fprintf(stderr, "%s: %s\n", qPrintable(p.formName), qPrintable(fault));
+        }
+        throw std::runtime_error("certified import: the file was refused");
+    }
+    const double accepted = secondsSince(t);
+    const MergeResult merged = mergeCertifiedFile(source.conn(), working, s, QDateTime::currentDateTime(),
+                                                  [](const QString&, const QString&) { return 1; });
+    source.close();
+    if (!merged.ok) throw std::runtime_error("certified import: " + merged.error.toStdString());
+    const double seconds = secondsSince(t);
+    if (report)
+        std::printf("certified import: %d rows copied, %d overwritten (unsealing %.3f s, checks %.3f s, merge %.3f s)\n",
+                    merged.copied, merged.overwritten, opened, accepted - opened, seconds - accepted);
+    return seconds;
+}
+
 // Fills a county of the given size in a scratch copy of the working database
-// and times its exports (best of three runs); with import, also the certified
-// import of the file into the same database (every row overwritten).
+// and times its exports and their yardsticks; with import, also the certified
+// import of the file into the same database and its yardstick.
 Times timeCounty(const QString& workingDb, int districts, bool import) {
     QTemporaryDir root;
     QDir(root.path()).mkpath("Export");
@@ -112,6 +242,7 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
     db::Connection working;
     bench::openDatabase(working, dbPath);
     const ProgramList programs = fillCounty(working, districts);
+    working.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     std::printf("county of %d districts, %zu district forms filled; database %.1f MiB\n", districts, programs.size(),
                 QFileInfo(dbPath).size() / 1048576.0);
 
@@ -122,18 +253,18 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
 
     Times best;
     QString certified;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         const QString plain = root.filePath(QString("plain%1.db").arg(run));
         auto t = Clock::now();
         working.execute("VACUUM INTO ?", {Variant(plain)});
-        best.vacuum = std::min(best.vacuum, secondsSince(t));
+        best.vacuum = bestOf(best.vacuum, secondsSince(t));
         t = Clock::now();
-        db::sealed::sealFile(plain, plain + ".sealed", "bench password");
-        best.seal = std::min(best.seal, secondsSince(t));
+        db::sealed::sealFile(plain, plain + ".sealed", kPassword);
+        best.seal = bestOf(best.seal, secondsSince(t));
         QFile::remove(plain);
         t = Clock::now();
-        db::sealed::unsealFile(plain + ".sealed", plain, "bench password");
-        best.unseal = std::min(best.unseal, secondsSince(t));
+        db::sealed::unsealFile(plain + ".sealed", plain, kPassword);
+        best.unseal = bestOf(best.unseal, secondsSince(t));
         QFile::remove(plain);
         QFile::remove(plain + ".sealed");
 
@@ -150,10 +281,10 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
         r.programs = programs;
         r.programFolder = root.path();
         r.exportTime = QDateTime::currentDateTime().addSecs(run);
-        r.password = "bench password";
+        r.password = kPassword;
         t = Clock::now();
         const CertifiedExportResult res = runCertifiedExport(r, working);
-        best.exported = std::min(best.exported, secondsSince(t));
+        best.exported = bestOf(best.exported, secondsSince(t));
         if (res.outcome != CertifiedExportResult::Outcome::Exported)
             throw std::runtime_error("certified export: " + (res.message + res.log.left(400)).toStdString());
         if (run == 0) std::printf("certified file %.1f MiB, %d pairs\n", QFileInfo(res.filePath).size() / 1048576.0,
@@ -169,37 +300,31 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
         a.path = root.filePath("Export/ascii.txt");
         t = Clock::now();
         const AsciiExportResult ar = writeAsciiFormFile(a, working);
-        best.ascii = std::min(best.ascii, secondsSince(t));
+        best.ascii = bestOf(best.ascii, secondsSince(t));
         if (!ar.completed) throw std::runtime_error("ascii export: " + ar.message.toStdString());
     }
     if (import) {
-        ImportScope s;
-        s.year = 2002;
-        s.period = 1;
-        s.logonUserGroup = 2;
-        s.county = kCounty;
-        s.district = kCounty * 1000;
-        const auto t = Clock::now();
-        CertifiedSource source;
-        if (source.open(certified, "bench password") != CertifiedSource::Failure::None)
-            throw std::runtime_error("certified import: the file cannot be opened");
-        const double opened = secondsSince(t);
-        if (!acceptCertifiedFile(source.conn(), working, s)) {
-            // The values that do not fit tell why a generated county is refused.
-            for (const ExportProgram& p : programs) {
-                const QString fault = importedTableFault(source.conn(), working, p.formName);
-                if (!fault.isEmpty()) std::fprintf(stderr, "%s: %s\n", qPrintable(p.formName), qPrintable(fault));
+        // Every run of the import and of its yardstick writes into a fresh
+        // copy, page for page, of the database the file was exported from, so
+        // that each overwrites the same rows; the two take turns.
+        const QStringList statements = mergeStatements(working, programs);
+        best.imported = best.mergeLimit = 1e9;
+        for (int run = 0; run < kRuns; ++run) {
+            const auto freshCopy = [&](const QString& name) {
+                // The database file holds every committed page once its log is copied in.
+                working.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+                const QString path = root.filePath(name);
+                QFile::remove(path);
+                if (!QFile::copy(dbPath, path)) throw std::runtime_error("cannot copy the working database");
+                return path;
+            };
+            {
+                db::Connection target;
+                bench::openDatabase(target, freshCopy("import.db"));
+                best.imported = bestOf(best.imported, importRun(certified, target, programs, run == 0));
             }
-            throw std::runtime_error("certified import: the file was refused");
+            best.mergeLimit = bestOf(best.mergeLimit, mergeLimitRun(freshCopy("limit.db"), certified, statements));
         }
-        const double accepted = secondsSince(t);
-        const MergeResult merged = mergeCertifiedFile(source.conn(), working, s, QDateTime::currentDateTime(),
-                                                      [](const QString&, const QString&) { return 1; });
-        source.close();
-        if (!merged.ok) throw std::runtime_error("certified import: " + merged.error.toStdString());
-        best.imported = secondsSince(t);
-        std::printf("certified import: %d rows copied, %d overwritten (unsealing %.3f s, checks %.3f s, merge %.3f s)\n",
-                    merged.copied, merged.overwritten, opened, accepted - opened, best.imported - accepted);
     }
     return best;
 }
@@ -214,29 +339,43 @@ int main(int argc, char** argv) {
     }
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
-    if (sizes.empty()) sizes = {500, 2000};
+    if (sizes.empty()) sizes = {500, 2000, 8000};
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     try {
+        QTemporaryDir scratch;
+        const double key = keyDerivationTime(scratch.path());
+        std::printf("key derivation of one sealing: %.3f s\n", key);
         std::vector<Times> times;
         for (std::size_t i = 0; i < sizes.size(); ++i)
             times.push_back(timeCounty(QString::fromLocal8Bit(argv[1]), sizes[i], i + 1 == sizes.size()));
+        const auto n = [&](std::size_t i) { return std::to_string(sizes[i]); };
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             const Times& t = times[i];
-            const std::string n = std::to_string(sizes[i]);
-            bench::ratioRow(("certified export, " + n + " districts").c_str(), t.exported, "s",
-                            "VACUUM INTO + sealing", t.vacuum + t.seal, 2.0);
+            bench::ratioRow(("certified export, " + n(i) + " districts").c_str(), t.exported, "s",
+                            "VACUUM INTO + sealing it (key derivation and encryption)", t.vacuum + t.seal, 2.0);
             std::printf("%d districts: ASCII export of one form %.3f s (%.1fx the VACUUM INTO)\n", sizes[i], t.ascii,
                         t.ascii / t.vacuum);
-            if (i > 0) {
-                // Linear in districts: the time per district of the larger
-                // county against that of the smallest.
-                const double per = t.exported / sizes[i], first = times[0].exported / sizes[0];
-                bench::ratioRow(("certified export per district, " + n + " vs " + std::to_string(sizes[0])).c_str(),
-                                per * 1000, "ms", "the same per district of the smallest county", first * 1000, 1.25);
-            }
-            if (t.imported >= 0)
-                bench::ratioRow(("certified import, " + n + " districts").c_str(), t.imported, "s",
-                                "VACUUM INTO + unsealing", t.vacuum + t.unseal, 3.0);
         }
+        // Linear in districts: the time each district added costs between the
+        // larger counties against the same between the two smallest; the
+        // fixed costs (the key derivation, the form catalog) cancel out.
+        const auto slope = [&](std::size_t a, std::size_t b) {
+            return (times[b].exported - times[a].exported) / (sizes[b] - sizes[a]) * 1000;
+        };
+        for (std::size_t i = 2; i < sizes.size(); ++i)
+            bench::ratioRow(("certified export per district added, " + n(i - 1) + " to " + n(i)).c_str(),
+                            slope(i - 1, i), "ms", ("the same, " + n(0) + " to " + n(1)).c_str(), slope(0, 1), 1.25);
+        if (sizes.size() == 2) {
+            // Two counties: the time per district beyond the key derivation.
+            const auto per = [&](std::size_t i) { return (times[i].exported - key) / sizes[i] * 1000; };
+            bench::ratioRow(("certified export per district beyond the key derivation, " + n(1)).c_str(), per(1), "ms",
+                            ("the same, " + n(0)).c_str(), per(0), 1.25);
+        }
+        const Times& last = times.back();
+        bench::ratioRow(("certified import, " + n(sizes.size() - 1) + " districts").c_str(), last.imported, "s",
+                        "unsealing + one INSERT ... SELECT per form table + one status update, durable commit",
+                        last.mergeLimit, 1.5);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -155,9 +155,8 @@ bool CalculateRocpAllSmallSchl(db::Recordset& CurrentValues, const ParamCollecti
                 school->get("ConcurrentlyEnrolledAnnualROCPADASmallHighSchool"));
             set(r, "FullTimeEquivalentCertifiedROPEmployeesAtSchool",
                 school->get("NumberROCPCertifiedEmployeesSmallHighSchool"));
-            const Variant adaValue = v("ActualEstimatedADAGrades9to12InTheSchool");
-            if (adaValue.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
-            const double ada = adaValue.isEmpty() ? 0.0 : adaValue.toDouble();
+            // The ADA box left empty counts 0 (band 1), as on the form's rules.
+            const double ada = nz(v("ActualEstimatedADAGrades9to12InTheSchool")).toDouble();
             // Outside every band: no employees required and no allocation.
             const bands::RocpBand* band = bands::rocpBand(ada);
             const Variant required(band ? band->employees : 0.0);
@@ -169,7 +168,8 @@ bool CalculateRocpAllSmallSchl(db::Recordset& CurrentValues, const ParamCollecti
             else if (required.toDouble() != 0)
                 proration = div(atSchool, required);
             set(r, "EmployeeProration", proration);
-            set(r, "SmallSchoolROPServiceAllocation", Variant(band ? double(band->allocation) : 0.0));
+            // The allocation bands have edges of their own (0, 50, 100, ...).
+            set(r, "SmallSchoolROPServiceAllocation", Variant(double(bands::rocpServiceAllocation(ada).value_or(0))));
             set(r, "ProratedSmallROPServiceAllocation",
                 mul(v("EmployeeProration"), v("SmallSchoolROPServiceAllocation")));
         });

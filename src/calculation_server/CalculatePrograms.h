@@ -8,10 +8,11 @@
 // CalculateRocpAllSmall (RocpAllSmall): the necessary small ROC/P allowance,
 // from the Param row of the first row's fiscal year.
 // CalculateRocpAllSmallSchl (RocpAllSmallSchl): the small high school service
-// allocation from the school's RocpSchool row and the ROC/P band table of
-// foundation/SmallSchoolBands.h (employees required and allocation share the
-// band's edges); an ADA outside every band requires no employees and
-// allocates 0.
+// allocation from the school's RocpSchool row and the ROC/P band tables of
+// foundation/SmallSchoolBands.h (the employees required by the bands from 0,
+// 51, 101, ..., the allocation by the bands from 0, 50, 100, ...); an ADA
+// outside every band requires no employees and allocates 0, and an empty ADA
+// counts 0.
 // CalculateGATE_ALL (GATE_ALL): TotalADAElementary, the sum of the pupils of
 // one and of two semesters (an empty term counts 0).
 //

@@ -79,7 +79,8 @@ bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
             set(r, s.priorAddOn, f.preload(3).get(s.priorAddOn));
             set(r, "COLA", f.param().get("COLA"));
             set(r, "AddOnProration", mul(col(r, s.priorAddOn), col(r, "COLA")));
-            set(r, "SsAlloAddOn", mul(col(r, "ADAforFunding"), col(r, "AddOnProration")));
+            // A current-year ADA typed empty counts 0 in the add-on.
+            set(r, "SsAlloAddOn", mul(nz(col(r, "ADAforFunding")), col(r, "AddOnProration")));
             set(r, s.total, add({col(r, "SsAllow"), col(r, "SsAlloAddOn")}));
         });
 }
@@ -110,7 +111,7 @@ bool CalculateBrlSdNschs(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "ContFoundPgmAmt",
                 lookUpBand(bands::continuation(), col(r, "FTECertified"), col(r, "ADAContHighSchl")));
             set(r, "FoundFactor", f.param().get("FoundFactor"));
-            set(r, "ContFound", mul(col(r, "ADAContHighSchl"), col(r, "FoundFactor")));
+            set(r, "ContFound", mul(nz(col(r, "ADAContHighSchl")), col(r, "FoundFactor")));
             set(r, "NewContFound", mul(col(r, "ContFound"), col(r, "ContFoundPgmAmt")));
             set(r, "CumCOLA", f.param().get("CumCOLA"));
             set(r, "TotNSCHSRev", mul(col(r, "NewContFound"), col(r, "CumCOLA")));

@@ -8,7 +8,8 @@
 //   plus the prior year's add-on per ADA raised by the COLA. Whether the ADA
 //   used for funding is the current or the prior year's is asked once per
 //   call ("Current year Data?", Yes: current), through the program's message
-//   boxes, so a batch or a test answers it; an empty ADA shows empty.
+//   boxes, so a batch or a test answers it; an empty ADA shows empty and
+//   counts 0 in the add-on.
 // - BrlSdNschs (new continuation high school): a foundation program amount
 //   looked up from the FTE certificated employees and the ADA, times the ADA,
 //   the continuation funding factor and the cumulative COLA.
@@ -18,8 +19,9 @@
 // worksheets read each row's school name (an open school that is no charter
 // school) and fail without it. The amount tables are the foundation's
 // (foundation/SmallSchoolBands.h), shared with the edit check's rule
-// functions: a band holds the staff counts it pays and the ADA from its lower
-// bound up to the next band's lower bound; anything else, a Null included,
+// functions: a band holds the whole staff counts it pays and the ADA from its
+// lower bound up to the next band's lower bound (the top band up to its last
+// edge); anything else, a negative or fractional count or a Null included,
 // gives 0.
 
 #include "server_interfaces/ServerInterfaces.h"

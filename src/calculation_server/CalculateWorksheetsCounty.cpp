@@ -81,16 +81,18 @@ bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotPropTax", total);
             set(r, "AdjRevLt", Variant(kAdjustedRevenueLimit));
             set(r, "SpEdRatio", f.preload(2).get("SpEdRatio"));
-            set(r, "ProFactor", Variant(f.param().get("ProrationFactor").toDouble()));
-            set(r, "ErafAllowFac", sub(col(r, "ProFactor"), col(r, "SpEdRatio")));
-            const double factor = col(r, "ErafAllowFac").toDouble();   // Null raises
-            const double adjusted = col(r, "AdjRevLt").toDouble();
-            set(r, "TotErafRevLt", Variant(factor == 0  ? 0.0
-                                           : factor > 0 ? vb::roundHalfEven(adjusted / factor, 0)
-                                                        : vb::roundHalfEven(factor * adjusted, 0)));
+            // The factor, the ERAF amount and the special education share are
+            // decimal arithmetic: 1.1 - 1.722 is -0.622, and -0.622 x 1250
+            // is -777.5, which rounds to -778.
+            set(r, "ProFactor", toDecimal(f.param().get("ProrationFactor")));
+            set(r, "ErafAllowFac", toDecimal(sub(col(r, "ProFactor"), col(r, "SpEdRatio"))));
+            const Variant factor = col(r, "ErafAllowFac");
+            const Variant adjusted = toDecimal(col(r, "AdjRevLt"));
+            set(r, "TotErafRevLt", factor.toDouble() == 0 ? Variant(0.0)
+                                   : factor.toDouble() > 0 ? round(toDecimal(div(adjusted, factor)), 0)
+                                                           : round(decimalMul({factor, adjusted}), 0));
             set(r, "TotAllowERAF", sub(col(r, "TotErafRevLt"), col(r, "TotPropTax")));
-            set(r, "TotSpEdPropTax",
-                Variant(vb::roundHalfEven(col(r, "TotPropTax").toDouble() * col(r, "SpEdRatio").toDouble(), 0)));
+            set(r, "TotSpEdPropTax", round(decimalMul({toDecimal(col(r, "TotPropTax")), col(r, "SpEdRatio")}), 0));
             set(r, "TotPropOtherSpEd", sub(col(r, "TotPropTax"), col(r, "TotSpEdPropTax")));
             set(r, "TotCtyLocRev", add({col(r, "TotPropTax"), col(r, "TotErafRevLt"), col(r, "TotPropOtherSpEd")}));
         });
@@ -124,8 +126,8 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "NumPup8thHr", attPair(att, "Th8hourADAElementary", "Th8hourADAHigh"));
             set(r, "TotCDSADA", add({col(r, "ManExpCDS"), col(r, "AllOthCDS")}));
             set(r, "JuvStateAvg", p.get("JuvStateAvg"));
-            set(r, "TotCDSRevLtFund", round(mul(col(r, "JuvStateAvg"), col(r, "TotCDSADA")), 0));
-            set(r, "AppWai", formO.found() ? mul(p.get("AppWaiverFactor"), formO.get("ApprovedWaiverAmount")) : Variant(0));
+            set(r, "TotCDSRevLtFund", round(decimalMul({col(r, "JuvStateAvg"), col(r, "TotCDSADA")}), 0));
+            set(r, "AppWai", formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0));
             set(r, "RevLtFund", col(r, "TotCDSRevLtFund"));
             set(r, "CDSRevLtFund", round(sub(col(r, "AppWai"), col(r, "RevLtFund")), 0));
             set(r, "TotElemHighUnif",
@@ -138,7 +140,7 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "MaxAddlnFund", mul(col(r, "CtyADAFundCap"), col(r, "AddFudnRate")));
             set(r, "TotMandExpADA", add({col(r, "MandExp5thHr"), col(r, "MandExp6thHr")}));
             set(r, "CommDaySchlFact", p.get("CommDaySchlFact"));
-            set(r, "MultTotMandExpADA", round(mul(col(r, "TotMandExpADA"), col(r, "CommDaySchlFact")), 0));
+            set(r, "MultTotMandExpADA", round(decimalMul({col(r, "TotMandExpADA"), col(r, "CommDaySchlFact")}), 0));
             set(r, "AllADA5thHr", attPair(att, "Th5hourADAElementary2", "Th5hourADAHigh2"));
             set(r, "AllADA6thHr", attPair(att, "Th6hourADAElementary2", "Th6hourADAHigh2"));
             set(r, "TotAllOtADA", attPair(att, "ROCPHigh", "AdultsCorrectionalFacilitiesHigh"));
@@ -333,7 +335,7 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
             const FirstRow formO = f.readForRow(r, "CountyRevenueLimitFormO", Clause::School);
             const bool jail = countyIn(r, {7, 21, 33});
             const bool handicapped = countyIn(r, {11, 14, 44});
-            auto one = [&](const char* c) { return att.found() ? att.get(c) : Variant(0); };
+            auto one = [&](const char* c) { return att.typed(c); };
 
             set(r, "JuvPYBaseRevLtADA", pre.get("JuvPYBaseRevLtADA"));
             set(r, "JuvCola", p.get("COLA"));
@@ -375,8 +377,8 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "BaseRevLimit", Variant(kHomelessRevenueLimitPerAda));
             set(r, "HomeLessBaseRevLimit", mul(col(r, "RevHomeless"), col(r, "BaseRevLimit")));
 
-            set(r, "ElemClass", formO.getOrZero("NumberOfElementaryClass"));                             // B-1
-            set(r, "CurrExp", jail ? formO.getOrZero("ActualCurrentExpenseEducatingAdultsCountyJail")
+            set(r, "ElemClass", formO.typed("NumberOfElementaryClass"));                                // B-1
+            set(r, "CurrExp", jail ? formO.typed("ActualCurrentExpenseEducatingAdultsCountyJail")
                                    : Variant(0));                                                       // C-4
             set(r, "FundRateperElem", p.get("FundRatePerElem"));                                        // B-2
             set(r, "MultiplyFundRate", mul(col(r, "ElemClass"), col(r, "FundRateperElem")));             // B-3

@@ -32,7 +32,7 @@ bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "PyAmtMeal", f.preload(3).get("PyAmtMeal"));
             set(r, "MealsFactor", f.param().get("MealsFactor"));
             set(r, "AmtPupil", round(mul(col(r, "PyAmtMeal"), col(r, "MealsFactor")), 4));
-            set(r, "PupilPart", limit.getOrZero("PupilParticipationMealsForNeedy"));
+            set(r, "PupilPart", limit.typed("PupilParticipationMealsForNeedy"));
             set(r, "MealsNedy", mul(col(r, "AmtPupil"), col(r, "PupilPart")));
         });
 }
@@ -572,7 +572,7 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
             }
             set(r, "ApproveCalWORKS", approved);
             set(r, "ActualCalWORKSADA",
-                p1p2 ? Variant(0) : att.getOrZero("HIGH_ADA_CALWORK2"));
+                p1p2 ? Variant(0) : att.typed("HIGH_ADA_CALWORK2"));
             const Variant a = col(r, "ApproveCalWORKS");
             const Variant b = col(r, "ActualCalWORKSADA");
             const Variant rest = sub(col(r, "ActAnnAdultPgmADA"), col(r, "AdultEdBlkEntit"));
@@ -640,8 +640,11 @@ void cappedHoursFunding(db::Recordset& r, const CappedHours& m) {
     const bool small = less(col(r, m.smallEnrollment), col(r, m.threshold));
     const bool notSmall = !small && !col(r, m.smallEnrollment).isNull() && !col(r, m.threshold).isNull();
     const Variant hours = col(r, m.fundable);
-    // A small district gets no full amount: it is paid by the small-district rule.
-    set(r, m.full, notSmall ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
+    // A small district gets no full amount: it is paid by the small-district
+    // rule; in the intensive reading program its full amount is its enrollment.
+    set(r, m.full, notSmall                               ? mul(hours, col(r, "SuppInsFactor5"))
+                   : m.program == CappedProgram::Reading ? col(r, m.smallEnrollment)
+                                                          : Variant(0));
     set(r, m.small1, small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6"))
                                                                         : Variant(0));
     set(r, m.small2, small && less(col(r, "SuppInsFactor8a"), hours) && atMost(hours, col(r, "SuppInsFactor7"))

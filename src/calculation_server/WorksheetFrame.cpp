@@ -238,6 +238,11 @@ Variant FirstRow::get(const char* column) const {
 
 Variant FirstRow::getOrZero(const char* column) const { return found() ? get(column) : Variant(0); }
 
+Variant FirstRow::typed(const char* column) const {
+    const Variant v = getOrZero(column);
+    return v.isNull() || v.isEmpty() ? Variant(0) : v;
+}
+
 WorksheetFrame::Keys WorksheetFrame::keysOf(db::Recordset& row) {
     Keys keys;
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = row.value(QLatin1String(kKeyColumns[i]));

@@ -65,6 +65,10 @@ public:
     Variant stored(const char* column) const;
     // The column's value when there was a row, else 0.
     Variant getOrZero(const char* column) const;
+    // A box a user types on a form: an empty box counts 0, as it does in every
+    // figure it enters (products and greater/lesser choices too); 0 when
+    // there was no row.
+    Variant typed(const char* column) const;
 
 private:
     QString m_table;

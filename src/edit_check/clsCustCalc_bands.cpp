@@ -142,10 +142,9 @@ const RocpBandRow kRocpBandRows[] = {{"S_36_1_A", false}, {"S_36_3_A", true}};
 Variant rocpBand(clsCustCalc& c, const RocpBandRow& row) {
     auto rs = schoolRow(c, "RocpAllSmallSchl");
     if (rs->recordCount() < 1) return Variant();
+    // An ADA box left empty counts 0: band 1.
     const Variant v = rs->value(QStringLiteral("ActualEstimatedADAGrades9to12InTheSchool"));
-    if (v.isNull())
-        throw VbError(err::InvalidUseOfNull, QStringLiteral("The school's ADA in grades 9 to 12 is empty"));
-    const bands::RocpBand* b = bands::rocpBand(v.toDouble());
+    const bands::RocpBand* b = bands::rocpBand(v.isNull() || v.isEmpty() ? 0.0 : v.toDouble());
     if (!b) return Variant();
     return row.allocation ? Variant(b->allocation) : Variant(b->employees);
 }

@@ -89,10 +89,11 @@ double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toD
 
 // ---- special education tax allocation: the SELPAs' shares add up to 100 % ---------------------
 
-// An LEA without allocation rows fails: its shares do not add up to 100.
+// An LEA without allocation rows (or without a share typed) passes: there is
+// nothing to add up.
 bool taxAllocation(clsCustCalc& c) {
     const Variant v = sumOf(c, "SpEdTaxAlloc", "TaxPer", kKeysDistrict, 0, nullptr);
-    return !v.isNull() && sameAmount(v.toDouble(), 100.0);
+    return v.isNull() || v.isEmpty() || sameAmount(v.toDouble(), 100.0);
 }
 
 // ---- necessary small schools ---------------------------------------------------------------

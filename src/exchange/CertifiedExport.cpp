@@ -102,8 +102,16 @@ std::int64_t wholeNumber(const Variant& v) {
     return v.type() == VarType::Long ? v.toLong() : static_cast<std::int64_t>(v.toDouble());
 }
 
-// The row of EXPORT_FILE_INFO the export writes, in column order.
+// The key of a row of EXPORT_FILE_INFO the export writes, its first six
+// columns: form group, year, period, county, district, school.
 using FileInfoRow = std::vector<Variant>;
+
+// The export file information rows of the working database's record are kept
+// apart, as written, in a database file of their own beside the copy: the
+// working connection attaches it under this name and takes them from its
+// table in set statements.
+const QString kRecordSchema = QStringLiteral("export_record");
+const QString kRecordTable = QStringLiteral("export_record.file_info");
 
 // Inserts rows of the given width into a table, many rows to a statement.
 void fillTable(db::Connection& c, const QString& table, int width, const std::vector<const db::Params*>& rows) {
@@ -135,7 +143,8 @@ void fillTable(db::Connection& c, const QString& table, int width, const std::ve
 // of the rows of its form group and LEA: of rows of the same form group (its
 // name compared as the column compares it, ASCII letters in any case) and
 // LEA, the last. A row with a key value of Null replaces nothing and is kept.
-std::vector<const db::Params*> lastOfEachKey(const std::vector<FileInfoRow>& rows) {
+// Answers for each row whether it is kept.
+std::vector<bool> lastOfEachKey(const std::vector<FileInfoRow>& rows) {
     QHash<QString, std::int64_t> groupOf;     // a name as written -> its group
     QHash<QString, std::int64_t> groupOfKey;  // a name with ASCII letters in upper case -> its group
     std::set<std::array<std::int64_t, 6>> seen;
@@ -164,12 +173,29 @@ std::vector<const db::Params*> lastOfEachKey(const std::vector<FileInfoRow>& row
             keep[i] = seenOther.insert(key).second;
         }
     }
-    std::vector<const db::Params*> kept;
-    kept.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (keep[i]) kept.push_back(&rows[i]);
-    return kept;
+    return keep;
 }
+
+// A database file attached to a connection for the object's lifetime.
+class Attached {
+public:
+    Attached(db::Connection& c, const QString& path, const QString& schema) : c(c), schema(schema) {
+        c.execute(QStringLiteral("ATTACH ? AS ") + schema, {Variant(path)});
+    }
+    ~Attached() {
+        try {
+            c.execute(QStringLiteral("DETACH ") + schema);
+        } catch (...) {
+            // The file stays attached until the connection closes; it is read only.
+        }
+    }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    db::Connection& c;
+    const QString schema;
+};
 
 // Creates an empty file only this user may read or write; the database written
 // into it keeps those permissions.
@@ -247,8 +273,10 @@ private:
     CertifiedExportResult result;
     std::unique_ptr<QTemporaryDir> tempDir;
     QString copyPath;
+    QString recordPath;     // the export file information rows the working database takes
     QString sealingPath;    // the sealed file until the working database records it
     bool recorded = false;  // the working database records the export
+    std::future<db::sealed::SealingKey> sealingKey;   // derived while the copy is made
     std::future<void> sealing;   // the sealing of the compacted copy, while it runs
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
@@ -367,6 +395,11 @@ void Export::makeCopy() {
     if (!tempDir->isValid()) throw std::runtime_error(tempDir->errorString().toStdString());
     copyPath = tempDir->filePath(QStringLiteral("copy.db"));
     createPrivateFile(copyPath);
+    // The file's key takes a fixed, deliberately long time to derive: it is
+    // derived on a thread of its own while the copy is made and pruned.
+    sealingKey = std::async(std::launch::async, [password = r.password, limits = r.limits] {
+        return db::sealed::SealingKey(password, limits);
+    });
     // The working database's pages as they stand, copied one for one; the
     // copy is compacted when it is sealed.
     copy.open(copyPath);
@@ -593,10 +626,15 @@ void Export::writeFileInformation() {
     const QString phone = phoneDisplay(r.session.UserPhone);
     const QString fax = faxDisplay(r.session.UserFax);
     const QString email = r.session.UserEMail.trimmed().isEmpty() ? QString() : r.session.UserEMail;
+    recordPath = tempDir->filePath(QStringLiteral("record.db"));
+    createPrivateFile(recordPath);
+    const Attached record(copy, recordPath, kRecordSchema);
+    copy.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
+    copy.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
     // One row for each status row left, in the order of the status rows; the
-    // rows are then read back for the working database's record.
+    // rows are then copied as they are for the working database's record.
     copy.execute(QStringLiteral(
                      "INSERT INTO EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
                      "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
@@ -605,7 +643,20 @@ void Export::writeFileInformation() {
                      "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
                      "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"),
                  {storedTime, Variant(r.session.Username), Variant(phone), Variant(fax), Variant(email)});
-    fileInfo = queryRows(copy, QStringLiteral("SELECT * FROM EXPORT_FILE_INFO ORDER BY rowid")).rows;
+    copy.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
+                 QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid"));
+    const QString keys = QStringLiteral("FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID");
+    const SqlResult keyed =
+        queryRows(copy, QStringLiteral("SELECT rowid, ") + keys + QStringLiteral(" FROM ") + kRecordTable +
+                            QStringLiteral(" ORDER BY rowid"));
+    fileInfo.clear();
+    fileInfo.reserve(keyed.rows.size());
+    for (const auto& row : keyed.rows) fileInfo.emplace_back(row.begin() + 1, row.end());
+    // Of rows of the same key the record keeps the last.
+    const std::vector<bool> keep = lastOfEachKey(fileInfo);
+    Prepared drop(copy, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        if (!keep[i]) drop.run({keyed.rows[i][0]});
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
     t.commit();
@@ -775,9 +826,8 @@ void Export::startSealing() {
     copy.close();
     reportProgress();
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(sealingName(r.exportTime, result.fileName));
-    sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, password = r.password,
-                                              limits = r.limits] {
-        db::sealed::sealFile(compactPath, sealingPath, password, limits);
+    sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, key = std::move(sealingKey)]() mutable {
+        db::sealed::sealFile(compactPath, sealingPath, key.get());
     });
 }
 
@@ -802,17 +852,15 @@ void Export::commitToWorkingDatabase() {
         // The record's pages stay in memory until the commit: with the usual
         // cache they would be spilled to the journal midway and read again.
         const CacheSize roomy(working, kRecordCacheKiB);
+        // Attached outside the transaction, detached after it ends.
+        const Attached record(working, recordPath, kRecordSchema);
         db::Transaction t(working);
-        // The pairs to stamp and the export file information rows go to tables
-        // of the connection's own temporary schema, many rows to a statement,
-        // and the working database takes each kind in one statement. The
-        // tables have no column types: their values are compared and stored
-        // as the working database's columns take them.
+        // The pairs to stamp go to a table of the connection's own temporary
+        // schema, many rows to a statement; the export file information rows
+        // are in the attached file. The working database takes each kind in
+        // one statement. The stamps' table has no column types: its values
+        // are compared as the working database's columns take them.
         working.execute(QStringLiteral("CREATE TEMP TABLE export_stamps (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"));
-        working.execute(QStringLiteral(
-            "CREATE TEMP TABLE export_record (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-            "SCHOOL_ID, SCHOOL_NAME, SCHOOL_DISTRICT_NAME, CERTIFICATE, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL, "
-            "IMPORTED)"));
         std::vector<db::Params> stamps;
         stamps.reserve(exported.size());
         for (const Exported& e : exported)
@@ -821,7 +869,6 @@ void Export::commitToWorkingDatabase() {
         stampRows.reserve(stamps.size());
         for (const db::Params& row : stamps) stampRows.push_back(&row);
         fillTable(working, QStringLiteral("temp.export_stamps"), 4, stampRows);
-        fillTable(working, QStringLiteral("temp.export_record"), 15, lastOfEachKey(fileInfo));
         working.execute(QStringLiteral(
                             "UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE rowid IN (SELECT s.rowid FROM "
                             "temp.export_stamps x CROSS JOIN LEA_FORMS_STATUS s ON s.FORM_NO = x.FORM_NO AND "
@@ -830,13 +877,12 @@ void Export::commitToWorkingDatabase() {
                         {storedTime, Variant(year()), Variant(period())});
         // Each row replaces the working database's rows of its form group and LEA.
         working.execute(QStringLiteral(
-            "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT e.rowid FROM temp.export_record x CROSS JOIN "
+            "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT e.rowid FROM export_record.file_info x CROSS JOIN "
             "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
             "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
             "AND e.SCHOOL_ID = x.SCHOOL_ID)"));
-        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM temp.export_record ORDER BY rowid"));
+        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM export_record.file_info ORDER BY rowid"));
         working.execute(QStringLiteral("DROP TABLE temp.export_stamps"));
-        working.execute(QStringLiteral("DROP TABLE temp.export_record"));
         // The working database records only a file that is sealed in full.
         step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
         reportProgress();

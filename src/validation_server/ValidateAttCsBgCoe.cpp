@@ -104,7 +104,8 @@ void runAllocation(db::Recordset& errors, db::Recordset& form) {
             for (std::size_t i = 1; i < kSpans.size(); i += 2) {
                 const Span& classroom = kSpans[i];
                 if (!classroomExceeds(rows, text(classroom.allocation), text(kSpans[i - 1].allocation))) continue;
-                addRow(errors, form, QStringLiteral("A"), QString::number(lineOf(i, 0)), columnOf(classroom),
+                // An allocation row reports every line in column A, grades 9 - 12 too.
+                addRow(errors, form, QStringLiteral("A"), QString::number(lineOf(i, 0)), QStringLiteral("A"),
                        text(classroom.allocation), captionOf(i),
                        QStringLiteral("Line A-%1 must be less than or equal to line A-%2").arg(lineOf(i, 0)).arg(lineOf(i - 1, 0)),
                        rows.value(QStringLiteral("Res_County_ID")), rows.value(QStringLiteral("Res_School_District_ID")));

@@ -42,7 +42,7 @@ TEST_F(CustFnTest, StaffingTablesPayByBandAndStaff) {
         {"<@S_64_4_A>", "BrlSdNschs", Variant(19.5), Variant(1), Variant(22240)},
         {"<@S_64_4_A>", "BrlSdNschs", Variant(19.5), Variant(4), E},
         {"<@S_64_4_A>", "BrlSdNschs", Variant(286), Variant(15), Variant(378900)},
-        {"<@S_64_4_A>", "BrlSdNschs", Variant(286.5), Variant(15), Variant(378900)},
+        {"<@S_64_4_A>", "BrlSdNschs", Variant(286.5), Variant(15), E},   // above the top band
         {"<@S_64_4_A>", "BrlSdNschs", Variant(287), Variant(15), E},
         {"<@S_64_4_A>", "BrlSdNschs", Variant(0), Variant(1), E},
         {"<@S_64_4_A>", "BrlSdNschs", Variant(10), N, E},
@@ -196,8 +196,10 @@ TEST_F(CustFnTest, RocpSmallSchoolBands) {
     const Case cases[] = {
         {Variant(0), 0.5, 29315},      {Variant(50), 0.5, 29315},       {Variant(50.5), 0.5, 29315},
         {Variant(51), 0.83, 48664},    {Variant(100), 0.83, 48664},     {Variant(100.25), 0.83, 48664},
-        {Variant(101), 1.0, 58631},    {Variant(350), 1.67, 97914},     {Variant(350.5), 1.67, 97914},
+        {Variant(101), 1.0, 58631},    {Variant(350), 1.67, 97914},     {Variant(350.5), 0, 0},
         {Variant(351), 0, 0},          {Variant(-1), 0, 0},
+        // An empty ADA box counts 0: band 1, and no error.
+        {N, 0.5, 29315},
     };
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM RocpAllSmallSchl"));

@@ -66,7 +66,8 @@ TEST_F(CustFnTest, TextsThatAreNoTokenGiveZeroAndTheEngineReportsThem) {
 TEST_F(CustFnTest, EveryEvaluationSeesTheContextOfItsMoment) {
     put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"TaxPer", Variant(100.0)}});
     EXPECT_TRUE(truth(QStringLiteral("<@S_89_1_A>")));
-    period(2);   // no allocation rows in P-2
+    period(2);   // P-2 has a share of its own
+    put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"TaxPer", Variant(50.0)}});
     EXPECT_FALSE(truth(QStringLiteral("<@S_89_1_A>")));
     period(3);
     EXPECT_TRUE(truth(QStringLiteral("<@S_89_1_A>")));

@@ -103,7 +103,9 @@ TEST_F(CustFnTest, TaxAllocationSharesAddUpToAHundred) {
         bool passes;
     };
     const Case cases[] = {
-        {{60, 40}, true}, {{99.99}, false}, {{100.01}, false}, {{33.3, 33.3, 33.4}, true}, {{}, false},
+        {{60, 40}, true}, {{99.99}, false}, {{100.01}, false}, {{33.3, 33.3, 33.4}, true},
+        // No allocation rows: nothing to add up, the check passes.
+        {{}, true},
     };
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM SpEdTaxAlloc"));
@@ -111,8 +113,10 @@ TEST_F(CustFnTest, TaxAllocationSharesAddUpToAHundred) {
         for (double s : c.shares) put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(++selpa)}, {"TaxPer", Variant(s)}});
         EXPECT_EQ(truth(QStringLiteral("<@S_89_1_A>")), c.passes) << c.shares.size();
     }
-    // Shares that are all empty are no allocation either.
+    // Shares that are all empty are no allocation either; one share typed is added up.
     put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(1)}, {"TaxPer", N}});
+    EXPECT_TRUE(truth(QStringLiteral("<@S_89_1_A>")));
+    put("SpEdTaxAlloc", {{"RES_SCHOOL_DISTRICT_ID", Variant(2)}, {"TaxPer", Variant(60.0)}});
     EXPECT_FALSE(truth(QStringLiteral("<@S_89_1_A>")));
 }
 

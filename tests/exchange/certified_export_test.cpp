@@ -147,6 +147,89 @@ TEST_F(CertifiedExportTest, TheWorkingDatabaseKeepsOneExportRowForEachFormGroupA
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 2);
 }
 
+// Every row of a table as text, in rowid order, with its rowid.
+QStringList tableRows(db::Connection& c, const QString& table) {
+    QStringList out;
+    for (const auto& row : queryRows(c, "SELECT rowid, * FROM " + table + " ORDER BY rowid").rows) {
+        QStringList cells;
+        for (const Variant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+TEST_F(CertifiedExportTest, TheRecordTouchesOnlyTheExportedPairsAndTheirOwnExportRows) {
+    // The exported pair: form 21 of district 99201, 2002 P-1.
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    // Passing rows that are no pair of this export, each for one reason: a
+    // form not chosen, an LEA not chosen, a school of the district, another
+    // period, another year.
+    status(99201, 0, 4, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 41);
+    status(99202, 0, 7, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    status(99201, 9900012, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    for (const auto& [year, period] : {std::pair{2002, 2}, std::pair{2001, 1}})
+        working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                        "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, "
+                        "LAST_MODIFIED_DATE, LAST_EXPORT_DATE) VALUES (21, 99, 99201, 0, ?, ?, 6699, 12, 0, 0, "
+                        "'2002-12-01 10:00:00', '2002-12-01 09:00:00', '2002-11-01 08:00:00')",
+                        {Variant(year), Variant(period)});
+    // Export rows beside the one the export replaces: the same LEA's of
+    // another group, period and year, another LEA's and a school's of the
+    // same group.
+    const char* infoRows[][5] = {{"ATT_SD", "2002", "1", "99201", "0"},       {"ATT_CS_RL", "2002", "1", "99201", "0"},
+                                 {"ATT_SD", "2002", "2", "99201", "0"},       {"ATT_SD", "2001", "1", "99201", "0"},
+                                 {"ATT_SD", "2002", "1", "99202", "0"},       {"ATT_SD", "2002", "1", "99201", "9900012"}};
+    for (const auto& row : infoRows)
+        working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                        "SCHOOL_DISTRICT_ID, SCHOOL_ID, CONTACT) VALUES (?, ?, ?, 99, ?, ?, 'Earlier')",
+                        {Variant(row[0]), Variant(QString(row[1]).toInt()), Variant(QString(row[2]).toInt()),
+                         Variant(QString(row[3]).toInt()), Variant(QString(row[4]).toInt())});
+    const QStringList statusBefore = tableRows(working, "LEA_FORMS_STATUS");
+    const QStringList infoBefore = tableRows(working, "EXPORT_FILE_INFO");
+    const QString exportedStatus =
+        tableRows(working, "LEA_FORMS_STATUS WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0 AND "
+                           "FISCAL_YEAR = 2002 AND PERIOD_ID = 1")
+            .value(0);
+    const QStringList replaced = tableRows(working, "EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = 'ATT_SD' AND FISCAL_YEAR = "
+                                                    "2002 AND PERIOD_ID = 1 AND SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0");
+    ASSERT_EQ(replaced.size(), 1);
+
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    ASSERT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+    ASSERT_EQ(r.exportedPairs, 1);
+
+    // Of the status rows, only the exported pair's changed, and only its export date.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99201 AND "
+                    "SCHOOL_ID = 0 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND LAST_EXPORT_DATE = ?",
+                    {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))}),
+              1);
+    const int dateColumn =
+        1 + count("SELECT cid FROM pragma_table_info('LEA_FORMS_STATUS') WHERE name = 'LAST_EXPORT_DATE'");
+    const auto withoutExportDate = [&](const QString& row) {
+        QStringList cells = row.split('|');
+        cells[dateColumn].clear();
+        return cells.join('|');
+    };
+    const QStringList statusAfter = tableRows(working, "LEA_FORMS_STATUS");
+    ASSERT_EQ(statusAfter.size(), statusBefore.size());
+    for (qsizetype i = 0; i < statusBefore.size(); ++i) {
+        if (statusBefore[i] == exportedStatus)
+            EXPECT_EQ(withoutExportDate(statusAfter[i]), withoutExportDate(statusBefore[i]));
+        else
+            EXPECT_EQ(statusAfter[i], statusBefore[i]) << "a status row of no exported pair changed";
+    }
+
+    // Of the export rows, only the replaced one is gone; the export's own row is added last.
+    QStringList infoAfter = tableRows(working, "EXPORT_FILE_INFO");
+    ASSERT_EQ(infoAfter.size(), infoBefore.size());
+    const QString added = infoAfter.takeLast();
+    EXPECT_TRUE(added.contains("|ATT_SD|2002|1|99|99201|0|")) << added.toStdString();
+    EXPECT_TRUE(added.contains("Ines O'Brathwick")) << added.toStdString();
+    QStringList expectedInfo = infoBefore;
+    expectedInfo.removeOne(replaced.front());
+    EXPECT_EQ(infoAfter, expectedInfo);
+}
+
 TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
     status(99201, 0, 0, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);

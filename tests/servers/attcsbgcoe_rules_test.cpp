@@ -180,6 +180,13 @@ TEST_F(AttCsBgCoeRulesTest, SectionALineOrderReadsTheCrossedColumns) {
                            "A-30|B|ClassG9to123(2)|Line A-30 must be less than or equal to line A-29"}));
 }
 
+TEST_F(AttCsBgCoeRulesTest, AnAllocationRowReportsItsGradesNineToTwelveLineInColumnA) {
+    allocate(1, 20004, {{"Grades9to12High", 1}, {"G9to12ClassRoomADAHigh", 2}});
+    const QStringList found = check(1, {{"Grades9to12Elementary", 1}, {"G9to12ClassRoomADAHigh", 2}});
+    EXPECT_EQ(found.filter("|res ").join('\n'),
+              "A-10|A|G9to12ClassRoomADAHigh|Line A-10 must be less than or equal to line A-9|res 20004");
+}
+
 TEST_F(AttCsBgCoeRulesTest, AMissingCalendarParameterEndsWithTheUnexpectedErrorRow) {
     const QStringList found = check(3, {}, Variant(false), false);
     ASSERT_EQ(found.size(), 1);

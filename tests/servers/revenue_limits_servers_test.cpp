@@ -221,6 +221,27 @@ TEST_F(SmallSchoolWorksheetTest, AnEmptyPriorAdaShowsEmptyAndMissingParametersAr
     expectMissingPreload("BrlSdNses", "PYAnnSsADA");
 }
 
+TEST_F(SmallSchoolWorksheetTest, AnAdaTypedEmptyCountsZeroInTheProductsItEnters) {
+    param({{"COLA", Variant(1.05)}, {"FoundFactor", Variant(0.5)}, {"CumCOLA", Variant(1.1)}});
+    insert("Preload", {{"PYAnnSsADA", Variant(30.0)}, {"PYAnnCerTech", Variant(1)}, {"PYSsAnnADA", Variant(100.0)}});
+    insert("BRL_SD_NSES_ADA", {{"ELEM_ADA_GRADEK8", Variant::null()}, {"NumberOfTeacher", Variant(1)}});
+    insert("BRL_SD_NSCHS_ADA", {{"HIGH_ADA", Variant::null()}, {"NumberOfTeacher", Variant(2)}});
+    worksheet("BrlSdNses");
+    ui::MsgBoxScript::pushMany({ui::Answer::Yes});
+    ASSERT_TRUE(calculate("BrlSdNses"));
+    EXPECT_TRUE(value("ADAforFunding").isNull());   // shown as typed
+    ASSERT_FALSE(value("SsAlloAddOn").isNull());
+    EXPECT_DOUBLE_EQ(number("SsAlloAddOn"), 0.0);
+    EXPECT_DOUBLE_EQ(number("SsElemAllow"), 0.0);
+    worksheet("BrlSdNschs");
+    ASSERT_TRUE(calculate("BrlSdNschs"));
+    EXPECT_TRUE(value("ADAContHighSchl").isNull());
+    for (const char* c : {"ContFound", "NewContFound", "TotNSCHSRev"}) {
+        ASSERT_FALSE(value(c).isNull()) << c;
+        EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
+    }
+}
+
 TEST_F(SmallSchoolWorksheetTest, ContinuationRevenueAndItsMissingSources) {
     worksheet("BrlSdNschs");
     EXPECT_FALSE(calculate("BrlSdNschs"));   // no Param row

@@ -74,7 +74,10 @@ protected:
 TEST_F(CtyLocRevTest, ErafAllowanceBySignOfTheFactor) {
     struct Case {
         double proration, spEd, eraf;
-    } cases[] = {{1, 0.5, 2500}, {4.5, 0.5, 312}, {0.25, 0.75, -625}, {0.5, 0.5, 0}};
+    } cases[] = {{1, 0.5, 2500}, {4.5, 0.5, 312}, {0.25, 0.75, -625}, {0.5, 0.5, 0},
+                 // Decimal arithmetic: -0.622 x 1250 = -777.5 and 1250 / 0.16 = 7812.5, each
+                 // rounded half to even (in binary -777.4999... and 7812.500...1).
+                 {1.1, 1.722, -778}, {0.41, 0.25, 7812}};
     for (const Case& c : cases) {
         SetUp();
         factors(Variant(c.proration), Variant(c.spEd));
@@ -84,6 +87,14 @@ TEST_F(CtyLocRevTest, ErafAllowanceBySignOfTheFactor) {
         EXPECT_DOUBLE_EQ(number("TotPropTax"), 0.0);
         TearDown();
     }
+    // The special education share too: 45 x 0.7 = 31.5 gives 32 (in binary 31.4999...).
+    SetUp();
+    factors(Variant(1.0), Variant(0.7));
+    tax(45, 99201);
+    worksheet("CtyLocRev");
+    ASSERT_TRUE(calculate("CtyLocRev"));
+    EXPECT_DOUBLE_EQ(number("TotSpEdPropTax"), 32.0);
+    EXPECT_DOUBLE_EQ(number("TotPropOtherSpEd"), 13.0);
 }
 
 TEST_F(CtyLocRevTest, CountyTaxRowsAndSpecialEducationShare) {
@@ -144,6 +155,15 @@ TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndEmptyHoursCountZero) {
     ASSERT_TRUE(calculate("CtyCds"));
     EXPECT_DOUBLE_EQ(number("TotCDSRevLtFund"), 10.0);   // 10.5
     EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), -10.0);
+    // A decimal product: 0.7 x 45 = 31.5 gives 32 (in binary 31.4999...).
+    conn.execute("UPDATE Param SET JuvStateAvg = 0.7");
+    conn.execute("UPDATE AttCoe SET MandatoryExpelledPupilsElementary = 45, MandatoryExpelledPupilsHigh = 0");
+    ASSERT_TRUE(calculate("CtyCds"));
+    EXPECT_DOUBLE_EQ(number("TotCDSRevLtFund"), 32.0);
+    // Restore the figures the lines below are checked with.
+    conn.execute("UPDATE Param SET JuvStateAvg = 1");
+    conn.execute("UPDATE AttCoe SET MandatoryExpelledPupilsElementary = 10, MandatoryExpelledPupilsHigh = 0.5");
+    ASSERT_TRUE(calculate("CtyCds"));
     EXPECT_DOUBLE_EQ(number("NumPup7thHr"), 1.0);
     // -10 + the capped -161.6 + one seventh-hour ADA at 3.
     EXPECT_NEAR(number("TotCommDaySchlAddln"), -168.6, 1e-9);

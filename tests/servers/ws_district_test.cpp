@@ -759,9 +759,17 @@ TEST_F(SuppInsTest, SmallDistrictRule) {
         EXPECT_DOUBLE_EQ(number("TotCoreFund"), 0.0);
         EXPECT_DOUBLE_EQ(number("TotCoreFundAdj1"), c.total);
         EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), c.total) << c.hours;
-        // The intensive reading program of a small district: no full amount either.
-        EXPECT_DOUBLE_EQ(number("TotCoreFundC"), 0.0);
+        // The intensive reading program of a small district: its full amount
+        // is the enrollment, so it gets at least that.
+        EXPECT_DOUBLE_EQ(number("TotCoreFundC"), 60.0);
+        EXPECT_DOUBLE_EQ(number("TotCoreFundAdjC"), 60.0);
     }
+    // No pupil hours: the core total is 0, the intensive reading total the enrollment.
+    conn.execute("DELETE FROM ATT_SD");
+    ASSERT_TRUE(calculate("SuppIns"));
+    EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotCoreFundAdjD"), 0.0);
+    EXPECT_DOUBLE_EQ(number("TotCoreFundAdjC"), 60.0);
 }
 
 TEST_F(SuppInsTest, WithoutAttendanceNothingIsFunded) {

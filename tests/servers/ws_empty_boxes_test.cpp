@@ -102,3 +102,117 @@ TEST_F(WorksheetEmptyBoxTest, AnEmptyBoxCountsZeroInTheSumsOfEachWorksheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box typed empty on a form counts 0 in the products and the greater/lesser
+// choices it enters as well: the lines computed from it show their values.
+class WorksheetEmptyTypedBoxTest : public WorksheetCalcTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "AttCoe", "CountyRevenueLimitFormO", "DistrictLimitK12", "ATT_SD"};
+    }
+    // The worksheet's one row, with the keys given beside the defaults.
+    void worksheetRow(const char* table, Cols keys) {
+        conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        insert(table, keys);
+        rows = std::make_unique<db::Recordset>();
+        rows->open(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)), conn);
+        rows->moveFirst();
+    }
+    // The county special classes worksheet's rates and prior-year amounts.
+    void specialClasses(int county) {
+        param({{"COLA", Variant(1.0)}, {"JuvStateAvg", Variant(4000.0)}, {"FundRatePerElem", Variant(100.0)},
+               {"FundRateperElemADA", Variant(10.0)}, {"FundRateHigh", Variant(20.0)}});
+        insert("Preload", {{"County_ID", Variant(county)}, {"JuvPYBaseRevLtADA", Variant(0.0)},
+                           {"PYBaseRevLtADA12", Variant(0.0)}, {"PYBaseRevLtADA3", Variant(0.0)}});
+    }
+};
+
+TEST_F(WorksheetEmptyTypedBoxTest, AnEmptyBoxCountsZeroInProductsAndChoices) {
+    using Figures = std::vector<std::pair<const char*, double>>;
+    const Variant empty = Variant::null();
+    struct Case {
+        const char* name;
+        const char* worksheet;
+        int county, period;
+        std::function<void()> sources;   // the rows read, one typed box empty
+        Figures figures;
+    };
+    const Case cases[] = {
+        // Two classes at 100 and no opportunity-school ADA typed: B-6 is 0 and
+        // B-7 the class amount.
+        {"elementary opportunity ADA empty", "CtySpClass", 99, kPeriod,
+         [&] {
+             specialClasses(99);
+             insert("AttCoe", {{"OpportunitySchoolsElementary", empty}});
+             insert("CountyRevenueLimitFormO", {{"NumberOfElementaryClass", Variant(2.0)}});
+         },
+         {{"ElemADA", 0}, {"MultiplyFundRate", 200}, {"MultFundRatePerElemADA", 0}, {"DiffValue", 200},
+          {"OppSchlFund", 200}, {"TotPrevSect", 200}}},
+        {"number of classes empty", "CtySpClass", 99, kPeriod,
+         [&] {
+             specialClasses(99);
+             insert("AttCoe", {{"OpportunitySchoolsElementary", Variant(4.0)}, {"OpportunitySchoolsHigh", empty}});
+             insert("CountyRevenueLimitFormO", {{"NumberOfElementaryClass", empty}});
+         },
+         {{"ElemClass", 0}, {"MultiplyFundRate", 0}, {"MultFundRatePerElemADA", 40}, {"DiffValue", 40},
+          {"MUltiplyPrevTwo", 0}, {"OppSchlFund", 40}, {"TotPrevSect", 40}}},
+        // A jail county: the lesser of the jail revenue limit and an empty current expense is 0.
+        {"jail current expense empty", "CtySpClass", 7, kPeriod,
+         [&] {
+             specialClasses(7);
+             insert("AttCoe", {{"County_ID", Variant(7)}, {"AdultsCorrectionalFacilitiesElementary", Variant(2.0)}});
+             insert("CountyRevenueLimitFormO",
+                    {{"County_ID", Variant(7)}, {"ActualCurrentExpenseEducatingAdultsCountyJail", empty}});
+         },
+         {{"RevLtJail", 4}, {"CurrExp", 0}, {"DiffPrevTwo", 0}, {"AdCtyJail", 0}, {"SumOfPreTwo", 0}}},
+        {"approved waiver empty", "CtyCds", 99, kPeriod,
+         [&] {
+             param({{"JuvStateAvg", Variant(1.0)}, {"AppWaiverFactor", Variant(1.0)}, {"AddFudnRate", Variant(2.0)},
+                    {"CommDaySchlFact", Variant(1.0)}, {"IncentiveRate", Variant(3.0)}});
+             insert("AttCoe", {{"MandatoryExpelledPupilsElementary", Variant(10.0)}});
+             insert("CountyRevenueLimitFormO", {{"ApprovedWaiverAmount", empty}});
+         },
+         {{"TotCDSRevLtFund", 10}, {"AppWai", 0}, {"CDSRevLtFund", -10}}},
+        {"meals participation empty", "DistMeals", 99, kPeriod,
+         [&] {
+             param({{"MealsFactor", Variant(1.0)}});
+             insert("Preload", {{"PyAmtMeal", Variant(0.5)}});
+             insert("DistrictLimitK12", {{"PupilParticipationMealsForNeedy", empty}});
+         },
+         {{"PupilPart", 0}, {"MealsNedy", 0}}},
+        // Annual CalWORKs: the least of the approved ADA (5), the actual ADA
+        // typed empty (0) and the ADA left after the block entitlement (4).
+        {"actual CalWORKs ADA empty", "AeSd", 99, 3,
+         [&] {
+             param({{"MaxAdltRevLtFactor", Variant(1100.0)}, {"COLAPerADA", Variant(0.0)},
+                    {"AdultEdCOLAFactor", Variant(50.0)}, {"EstCOLAAdjFactor", Variant(1.0)},
+                    {"AllowGthFactor", Variant(0.0)}, {"QTVApproveGthADA", Variant(0.0)},
+                    {"ProrationFactor", Variant(1.0)}});
+             insert("Preload", {{"PYAdltBaseRevLt", Variant(1000.0)}, {"PYAdultCapADA", Variant(100.0)}});
+             insert("ATT_SD", {{"Period_ID", Variant(3)}, {"HIGH_ADULT_EDU_CONCURR", Variant(104.0)},
+                               {"HIGH_ADULT_EDU_NOT_CONCURR", Variant(0.0)},
+                               {"HIGH_ADULT_STU_18TH_FULL_STUDY", Variant(0.0)}, {"ELEM_ADA_CALWORK1", Variant(5.0)},
+                               {"HIGH_ADA_CALWORK1", Variant(0.0)}, {"HIGH_ADA_CALWORK2", empty}});
+         },
+         {{"ApproveCalWORKS", 5}, {"ActualCalWORKSADA", 0}, {"AllowedCalWORKSADA", 0}, {"CalWORKSEntitlement", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.sources();
+        worksheetRow(c.worksheet, {{"County_ID", Variant(c.county)}, {"Period_ID", Variant(c.period)}});
+        ASSERT_TRUE(calculate(c.worksheet)) << server.LastFailure().toStdString();
+        for (const auto& [column, expected] : c.figures) {
+            if (value(column).isNull()) {
+                ADD_FAILURE() << column << " is empty";
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(number(column), expected) << column;
+        }
+        TearDown();
+    }
+}
+
+}  // namespace

@@ -97,8 +97,8 @@ TEST_F(RocpWorksheetTest, ServiceAllocationBands) {
         double ada, employees, required, proration, allocation;
     };
     const std::vector<Case> cases = {
-        {50, 0.5, 0.5, 1, 29315},         {50.5, 0.25, 0.5, 0.5, 29315}, {100, 0.83, 0.83, 1, 48664},
-        {100.5, 0, 0.83, 0, 48664},       {350, 1.67, 1.67, 1, 97914},   {20, 0.25, 0.5, 0.5, 29315},
+        {50, 0.5, 0.5, 1, 48664},         {50.5, 0.25, 0.5, 0.5, 48664}, {100, 0.83, 0.83, 1, 58631},
+        {100.5, 0, 0.83, 0, 58631},       {350, 1.67, 1.67, 1, 97914},   {20, 0.25, 0.5, 0.5, 29315},
         // Outside every band: no employees required, no allocation.
         {351, 2, 0, 1, 0},
     };
@@ -129,8 +129,15 @@ TEST_F(RocpWorksheetTest, ServiceAllocationBands) {
         open("RocpAllSmallSchl");
         ASSERT_TRUE(server.Calculate("RocpAllSmallSchl", *rows, nullptr)) << c.ada;
         EXPECT_DOUBLE_EQ(number("FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund"), c.employees) << c.ada;
-        EXPECT_DOUBLE_EQ(number("SmallSchoolROPServiceAllocation"), c.allocation) << c.ada;
+        EXPECT_DOUBLE_EQ(number("SmallSchoolROPServiceAllocation"), c.serviceAllocation) << c.ada;
     }
+    // An empty ADA box counts 0: band 1, as the form's rule functions take it.
+    conn.execute("UPDATE RocpSchool SET TotalGrades9to12ADASmallHighSchool = NULL");
+    open("RocpAllSmallSchl");
+    ASSERT_TRUE(server.Calculate("RocpAllSmallSchl", *rows, nullptr));
+    EXPECT_TRUE(rows->value("ActualEstimatedADAGrades9to12InTheSchool").isNull());
+    EXPECT_DOUBLE_EQ(number("FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund"), 0.5);
+    EXPECT_DOUBLE_EQ(number("SmallSchoolROPServiceAllocation"), 29315);
     // No form row for the school: false.
     conn.execute("DELETE FROM RocpSchool");
     open("RocpAllSmallSchl");

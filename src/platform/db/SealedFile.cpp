@@ -95,25 +95,44 @@ bool looksSealed(const QString& path) {
     return head.size() == static_cast<qsizetype>(kMagic.size()) && std::memcmp(head.constData(), kMagic.data(), kMagic.size()) == 0;
 }
 
-void sealFile(const QString& plainPath, const QString& sealedPath, const QString& password, const Limits& limits) {
+struct SealingKey::State {
+    std::array<unsigned char, kKeyCheckOffset + 32> header{};   // up to the stream header
+    Key key;
+    ~State() { sodium_memzero(header.data(), header.size()); }
+};
+
+SealingKey::SealingKey(const QString& password, const Limits& limits) : m(std::make_unique<State>()) {
     ensureSodium();
     if (password.isEmpty())
         throw SealError(SealError::Kind::Io, QStringLiteral("No password is set for the certified data file."));
+    unsigned char* header = m->header.data();
+    std::memcpy(header, kMagic.data(), kMagic.size());
+    putU32(header + 8, kVersion);
+    putU32(header + 12, crypto_pwhash_ALG_ARGON2ID13);
+    putU64(header + 16, limits.opsLimit);
+    putU64(header + 24, limits.memLimit);
+    randombytes_buf(header + 32, crypto_pwhash_SALTBYTES);
+    deriveKey(m->key, password, header + 32, limits.opsLimit, limits.memLimit);
+    keyCheck(header + kKeyCheckOffset, header, m->key);
+}
+
+SealingKey::~SealingKey() = default;
+SealingKey::SealingKey(SealingKey&& other) noexcept = default;
+SealingKey& SealingKey::operator=(SealingKey&& other) noexcept = default;
+
+void sealFile(const QString& plainPath, const QString& sealedPath, const QString& password, const Limits& limits) {
+    sealFile(plainPath, sealedPath, SealingKey(password, limits));
+}
+
+void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& sealingKey) {
+    ensureSodium();
     QFile in(plainPath);
     if (!in.open(QIODevice::ReadOnly))
         throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be read: ") + in.errorString());
 
     std::array<unsigned char, kHeaderSize> header{};
-    std::memcpy(header.data(), kMagic.data(), kMagic.size());
-    putU32(header.data() + 8, kVersion);
-    putU32(header.data() + 12, crypto_pwhash_ALG_ARGON2ID13);
-    putU64(header.data() + 16, limits.opsLimit);
-    putU64(header.data() + 24, limits.memLimit);
-    randombytes_buf(header.data() + 32, crypto_pwhash_SALTBYTES);
-
-    Key key;
-    deriveKey(key, password, header.data() + 32, limits.opsLimit, limits.memLimit);
-    keyCheck(header.data() + kKeyCheckOffset, header.data(), key);
+    std::memcpy(header.data(), sealingKey.m->header.data(), sealingKey.m->header.size());
+    const Key& key = sealingKey.m->key;
     crypto_secretstream_xchacha20poly1305_state state;
     crypto_secretstream_xchacha20poly1305_init_push(&state, header.data() + kStreamHeaderOffset, key.bytes.data());
 

@@ -70,10 +70,31 @@ private:
     QString m_message;
 };
 
+// The header and key of one file to be sealed, derived from the password
+// with a fresh salt. The derivation is the costly part of sealing (by design):
+// a writer may derive the key while it still prepares the file's content. A
+// key seals one file; an empty password is refused. Raises SealError.
+class SealingKey {
+public:
+    SealingKey(const QString& password, const Limits& limits = Limits::standard());
+    ~SealingKey();
+    SealingKey(SealingKey&& other) noexcept;
+    SealingKey& operator=(SealingKey&& other) noexcept;
+    SealingKey(const SealingKey&) = delete;
+    SealingKey& operator=(const SealingKey&) = delete;
+
+private:
+    friend void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& key);
+    struct State;
+    std::unique_ptr<State> m;
+};
+
 // Seals plainPath into sealedPath (replaced atomically when it exists). An
 // empty password is refused. Raises SealError.
 void sealFile(const QString& plainPath, const QString& sealedPath, const QString& password,
               const Limits& limits = Limits::standard());
+// The same with a key derived beforehand.
+void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& key);
 
 // Checks and decrypts sealedPath into plainPath (created with owner-only
 // permissions; replaced when it exists). On any failure plainPath does not

@@ -104,6 +104,17 @@ TEST_F(SealedFileTest, WrongOrEmptyPasswordIsRefused) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("x")));
 }
 
+TEST_F(SealedFileTest, AKeyDerivedBeforeTheContentExistsSealsItUnderThePassword) {
+    const sealed::SealingKey key("shared secret", sealed::Limits::minimal());
+    const QString later = dir.filePath("later.db");
+    ASSERT_TRUE(QFile::copy(plain, later));
+    sealed::sealFile(later, box, key);
+    EXPECT_EQ(unsealKind("another"), SealError::Kind::WrongPassword);
+    sealed::unsealFile(box, out, "shared secret");
+    EXPECT_EQ(bytes(out), bytes(plain));
+    EXPECT_THROW(sealed::SealingKey("", sealed::Limits::minimal()), SealError);
+}
+
 TEST_F(SealedFileTest, AHeaderAskingForMoreThanTheWriterUsesIsRefusedBeforeAnyKeyWork) {
     const QByteArray good = bytes(box);
     const std::uint64_t ops = sealed::Limits::standard().opsLimit, mem = sealed::Limits::standard().memLimit;
