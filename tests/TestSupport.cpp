@@ -114,6 +114,33 @@ QStringList shownBoxTexts() {
     return out;
 }
 
+bool pdftotextRuns() {
+    static const bool runs = [] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }();
+    return runs;
+}
+
+QString pdfText(const QString& path) {
+    if (!QFileInfo::exists(path)) return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+::testing::AssertionResult readPdfText(const QString& path, QString* text) {
+    const QFileInfo f(path);
+    if (!f.exists()) return ::testing::AssertionFailure() << "no PDF file " << path.toStdString();
+    if (f.size() == 0) return ::testing::AssertionFailure() << "the PDF file " << path.toStdString() << " is empty";
+    *text = pdfText(path);
+    if (text->trimmed().isEmpty())
+        return ::testing::AssertionFailure() << "the PDF file " << path.toStdString() << " holds no text";
+    return ::testing::AssertionSuccess();
+}
+
 OtherWriter::OtherWriter(const QString& path) {
     db::Connection::setBusyTimeoutMs(20);
     if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK ||

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QStyle>
@@ -962,10 +963,19 @@ void FormWindow::Form_Activate() {
 
 void FormWindow::showEvent(QShowEvent* e) {
     EntryScreen::showEvent(e);
-    if (m_decl.severalRows && !m_shownOnce) {
+    if (!m_shownOnce) {
         m_shownOnce = true;
-        // Once the window is up: the notice of an empty window.
-        QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+        // Once the window is up: the family's reminder, then the notice of an
+        // empty window, in one call so that the notice waits for the
+        // reminder's answer instead of opening over it.
+        QPointer<FormWindow> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self) self->remindOnOpening();
+                if (self && self->m_decl.severalRows) self->Form_Activate();
+            },
+            Qt::QueuedConnection);
     }
 }
 

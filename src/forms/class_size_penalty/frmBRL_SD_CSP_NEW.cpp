@@ -150,6 +150,19 @@ frmBRL_SD_CSP_NEW::frmBRL_SD_CSP_NEW(QWidget* parent) : QDialog(parent) {
 
 frmBRL_SD_CSP_NEW::~frmBRL_SD_CSP_NEW() = default;
 
+void frmBRL_SD_CSP_NEW::noticeNoRows() {
+    if (isVisible()) info(kClickAddNew);
+    else m_noticeOnShow = true;
+}
+
+void frmBRL_SD_CSP_NEW::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_noticeOnShow) return;
+    m_noticeOnShow = false;
+    // Over the window, once it is up (not over the main window it opens from).
+    QMetaObject::invokeMethod(this, [] { info(kClickAddNew); }, Qt::QueuedConnection);
+}
+
 QAction* frmBRL_SD_CSP_NEW::action(const QString& name) const { return menuBar->findChild<QAction*>(name); }
 
 void frmBRL_SD_CSP_NEW::buildMenus() {
@@ -486,7 +499,7 @@ void frmBRL_SD_CSP_NEW::LoadGradeRecords(bool moveLast, long position) {
             cmdDelete->setEnabled(false);
             cmdSave->setEnabled(false);
             action(QStringLiteral("mnuFile_Save"))->setEnabled(false);
-            info(kClickAddNew);
+            noticeNoRows();
         }
         cmdAddNew->setEnabled(true);
     } else {
@@ -819,7 +832,7 @@ void frmBRL_SD_CSP_NEW::cmdCancel_Click() {
         DisableControl(txt_FRACTION);
         EnableFind(false);
         Text2->setText(QStringLiteral("0 of 0"));
-        info(kClickAddNew);
+        noticeNoRows();
     }
     bAddNew = bDataChanged = false;
     afterK3Edit(false);
