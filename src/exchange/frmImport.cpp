@@ -143,9 +143,10 @@ void frmImport::importFile(const QString& chosen) {
     ScreenMouseEnabled(true);
     if (merged.busy) return;   // given up on: nothing of the file was written
     if (!merged.ok) {
-        // Nothing of the file was written: the merge is one transaction.
-        throw VbError(3001, QStringLiteral("The certified data file could not be imported; nothing was written. ") +
-                                merged.error);
+        // Nothing of the file was written: the merge is one transaction. The
+        // box tells why in the user's terms, never in the database's.
+        throw VbError(3001, QStringLiteral("The certified data file could not be imported; nothing was written.\r\n") +
+                                merged.reason);
     }
     m_lastLog = exchange::importLogText(importTime, chosen, merged.log);
     TransferStatus(m_lastLog);
