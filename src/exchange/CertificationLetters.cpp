@@ -289,6 +289,9 @@ QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, 
                         std::unique_ptr<FormReport> report = GetReport(QStringLiteral("rptcertpage"));
                         if (!report) throw VbError(3021, QStringLiteral("The certification page layout is missing."));
                         report::Report* page = &report->layout();
+                        // Printing moves through the rows: whether the letter has its
+                        // statement is read first.
+                        const bool statement = hasStatement(rows);
                         report->bind(rows);
                         page->control("Section8", "TEXT8")->visible = s.UserGroup == 4;
                         page->control("Section2", "lblCountyDist")->caption = QStringLiteral("County: ") + s.CountyName;
@@ -301,7 +304,7 @@ QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, 
                         page->control("Section3", "label4")->caption = letterFooterTitle(ctx);
                         reportProgress(QStringLiteral("Printing Certificate..."));
                         output(*page);
-                        outcome = hasStatement(rows) ? QStringLiteral(" - Certification Letter Generated")
+                        outcome = statement ? QStringLiteral(" - Certification Letter Generated")
                                                      : QStringLiteral(" - ") + withoutStatement(p.displayName);
                     }
                 } catch (const VbError& e) {
