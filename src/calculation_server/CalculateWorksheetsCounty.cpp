@@ -138,10 +138,14 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "AppWai", formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0));
             set(r, "RevLtFund", col(r, "TotCDSRevLtFund"));
             set(r, "CDSRevLtFund", round(sub(col(r, "AppWai"), col(r, "RevLtFund")), 0));
+            // The districts' computed totals: 0 without a row; a district row
+            // whose total is empty (not computed) fails by name.
             set(r, "TotElemHighUnif",
-                nz(f.scalar(QStringLiteral("SELECT SUM(TotCommDayAdlFund) FROM CdsSd WHERE FISCAL_YEAR = ? AND "
-                                           "County_ID = ? AND Period_ID = ?"),
-                            {col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID")})));
+                nz(f.computedSumOfLeas("CdsSd", "TotCommDayAdlFund",
+                                       QStringLiteral(" FROM CdsSd WHERE FISCAL_YEAR = ? AND County_ID = ? AND "
+                                                      "Period_ID = ?"),
+                                       {col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID")},
+                                       col(r, "Period_ID"))));
             set(r, "CDSADAGenDist", Variant(kCountyCommunityDaySchoolAda));
             set(r, "CtyADAFundCap", sub(col(r, "TotElemHighUnif"), col(r, "CDSADAGenDist")));
             set(r, "AddFudnRate", p.get("AddFudnRate"));

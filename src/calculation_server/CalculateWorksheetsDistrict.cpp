@@ -483,8 +483,9 @@ bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
             const FirstRow limit = f.readForRow(r, "DistrictLimitK12", Clause::School);
             for (const auto& [column, elem, high] : kCdsAttendance)
                 set(r, column, att.found() ? add({att.get(elem), att.get(high)}) : Variant(0));
-            set(r, "AppWaiverAmt", limit.getOrZero("ApprovedWaiverAmount"));
-            set(r, "SumDayOp", limit.getOrZero("SumOfDaysOfOperation"));
+            // Typed boxes of the form: an empty box counts 0 in the waiver lines.
+            set(r, "AppWaiverAmt", limit.typed("ApprovedWaiverAmount"));
+            set(r, "SumDayOp", limit.typed("SumOfDaysOfOperation"));
             // Line A-22 is an amount: the waiver ADA at the base revenue limit
             // per ADA, as the revenue limit calculation computes it.
             set(r, "BaseRevLtADA", baseRevenueLimitPerAda(f));

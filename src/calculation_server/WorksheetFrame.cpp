@@ -563,10 +563,27 @@ Variant WorksheetFrame::computedSum(const char* table, const char* column, Claus
 
 Variant WorksheetFrame::computedSum(const char* column, const QString& from, const db::Params& params,
                                     const QString& notComputed) {
-    const QString sql = QStringLiteral("SELECT count(*) - count(%1), sum(%1)").arg(QLatin1String(column)) + from;
-    const auto row = kept().firstRow(*m_conn, sql, params);
+    return checkedSum(column, from, params, nullptr, [&](const Variant&) { return notComputed; });
+}
+
+Variant WorksheetFrame::computedSumOfLeas(const char* table, const char* column, const QString& from,
+                                          const db::Params& params, const Variant& period) {
+    return checkedSum(column, from, params, "School_District_ID", [&](const Variant& lea) {
+        return notComputedText(table, lea, period, QLatin1String(column));
+    });
+}
+
+Variant WorksheetFrame::checkedSum(const char* column, const QString& from, const db::Params& params,
+                                   const char* leaColumn, const std::function<QString(const Variant&)>& notComputed) {
+    const QLatin1String c(column);
+    QString sql = QStringLiteral("SELECT count(*) - count(%1), sum(%1)").arg(c);
+    // The first LEA whose value is empty, for the failure.
+    if (leaColumn)
+        sql += QStringLiteral(", min(CASE WHEN %1 IS NULL THEN %2 END)").arg(c, QLatin1String(leaColumn));
+    const auto row = kept().firstRow(*m_conn, sql + from, params);
     if (!row->found || row->values.size() < 2) return Variant::null();
-    if (row->values[0].isNumeric() && row->values[0].toDouble() > 0) fail(notComputed);
+    if (row->values[0].isNumeric() && row->values[0].toDouble() > 0)
+        fail(notComputed(row->values.size() > 2 ? row->values[2] : Variant()));
     return row->values[1];
 }
 

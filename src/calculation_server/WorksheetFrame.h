@@ -146,6 +146,11 @@ public:
     // the procedure's own text, with its parameters; notComputed the failure.
     Variant computedSum(const char* column, const QString& from, const db::Params& params,
                         const QString& notComputed);
+    // The same over the rows of several LEAs of table (a county's districts):
+    // a row whose value is empty raises notComputedText, naming the first such
+    // LEA by School_District_ID and the given period.
+    Variant computedSumOfLeas(const char* table, const char* column, const QString& from, const db::Params& params,
+                              const Variant& period);
     // "SELECT * FROM <table>" with the clause, first row by the table's keys.
     // The table name comes only from the calling procedure's own text.
     // fixedCondition is program text (" AND ROP = 0"), never a value.
@@ -169,6 +174,8 @@ public:
 
 private:
     static Keys keysOf(db::Recordset& row);
+    Variant checkedSum(const char* column, const QString& from, const db::Params& params, const char* leaColumn,
+                       const std::function<QString(const Variant&)>& notComputed);
     FirstRow formWith(const Keys& keys, const char* table);
     void whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const;
     FirstRow readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,

@@ -181,6 +181,46 @@ TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndEmptyHoursCountZero) {
     EXPECT_NEAR(number("TotCommDaySchlAddln"), -168.6, 1e-9);
 }
 
+// C-1 sums the districts' computed totals of the county and period: a district
+// row whose total was never computed fails by name, it does not count 0.
+TEST_F(CtyCdsTest, DistrictTotalsAreSummedAndAnUncomputedOneFailsByName) {
+    const Variant empty = Variant::null();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Variant>> districts;   // CdsSd rows of the county: district, total
+        double sum;                                        // C-1, or
+        const char* failure;                               // the failure
+    } cases[] = {
+        {"no district rows", {}, 0, nullptr},
+        {"two districts", {{99201, Variant(100.0)}, {99202, Variant(-30.5)}}, 69.5, nullptr},
+        {"a district not computed", {{99201, Variant(100.0)}, {99203, empty}, {99202, empty}}, 0,
+         "The district community day school worksheet (CdsSd) has not been computed for 99202, P-1: "
+         "TotCommDayAdlFund has no value."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        insert("AttCoe", {});
+        for (const auto& [district, total] : c.districts)
+            insert("CdsSd", {{"School_District_ID", Variant(district)}, {"TotCommDayAdlFund", total}});
+        // Another county's and another period's rows are not summed.
+        insert("CdsSd", {{"County_ID", Variant(7)}, {"TotCommDayAdlFund", empty}});
+        insert("CdsSd", {{"Period_ID", Variant(2)}, {"School_District_ID", Variant(99204)},
+                         {"TotCommDayAdlFund", Variant(1000.0)}});
+        worksheet("CtyCds");
+        if (c.failure) {
+            EXPECT_FALSE(calculate("CtyCds"));
+            EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure));
+            EXPECT_TRUE(value("TotElemHighUnif").isNull());
+        } else {
+            ASSERT_TRUE(calculate("CtyCds")) << server.LastFailure().toStdString();
+            EXPECT_DOUBLE_EQ(number("TotElemHighUnif"), c.sum);
+            EXPECT_NEAR(number("CtyADAFundCap"), c.sum - 80.8, 1e-9);
+        }
+        TearDown();
+    }
+}
+
 class CtyBtsTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override { return {"Param", "Preload", "AttCoe", "ATTCOECCSE"}; }

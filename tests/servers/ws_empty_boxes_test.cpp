@@ -111,7 +111,7 @@ namespace {
 class WorksheetEmptyTypedBoxTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
-        return {"Param", "Preload", "AttCoe", "CountyRevenueLimitFormO", "DistrictLimitK12", "ATT_SD"};
+        return {"Param", "Preload", "AttCoe", "CountyRevenueLimitFormO", "DistrictLimitK12", "ATT_SD", "OVM_LEAS"};
     }
     // The worksheet's one row, with the keys given beside the defaults.
     void worksheetRow(const char* table, Cols keys) {
@@ -199,6 +199,22 @@ TEST_F(WorksheetEmptyTypedBoxTest, AnEmptyBoxCountsZeroInProductsAndChoices) {
                                {"HIGH_ADA_CALWORK1", Variant(0.0)}, {"HIGH_ADA_CALWORK2", empty}});
          },
          {{"ApproveCalWORKS", 5}, {"ActualCalWORKSADA", 0}, {"AllowedCalWORKSADA", 0}, {"CalWORKSEntitlement", 0}}},
+        // Annual community day school waiver: no days of operation typed, so the
+        // entitlement is 0 and the waiver is minus the waiver ADA at the base
+        // revenue limit per ADA (1 x 4,000), whatever waiver amount is approved.
+        {"days of operation empty", "CdsSd", kCounty, 3,
+         [&] {
+             param({{"FundingRate1", Variant(10.0)}, {"FundingRate2", Variant(30.0)}, {"DayOpFactor", Variant(2.0)},
+                    {"IncentiveRate", Variant(1.0)}, {"InflIncrease", Variant(100.0)}});
+             insert("Preload", {{"Period_ID", Variant(3)}, {"PYADA", Variant(200.0)},
+                                {"PYBaseRevLtADA", Variant(3900.0)}});
+             insert("ATT_SD", {{"Period_ID", Variant(3)}, {"ELEM_COMM_DAYSCHL", Variant(1.0)},
+                               {"HIGH_COMM_DAYSCHL", Variant(0.0)}});
+             insert("DistrictLimitK12", {{"Period_ID", Variant(3)}, {"ApprovedWaiverAmount", Variant(1000.0)},
+                                         {"SumOfDaysOfOperation", empty}});
+         },
+         {{"SumDayOp", 0}, {"WaiveEnDayOp", 0}, {"RevLtCommDayADA", 4000}, {"COmmDayWaiver", -4000},
+          {"TotCommDayAdlFund", -4000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
