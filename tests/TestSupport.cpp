@@ -155,6 +155,29 @@ OtherWriter::~OtherWriter() {
     db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs);
 }
 
+FullDisk::FullDisk(db::Connection& conn, const QString& table) : m_conn(conn) {
+    m_pages = conn.scalar(QStringLiteral("PRAGMA page_count")).toLong();
+    const long bytes = (conn.scalar(QStringLiteral("PRAGMA freelist_count")).toLong() + 20) *
+                       conn.scalar(QStringLiteral("PRAGMA page_size")).toLong();
+    conn.execute(QStringLiteral("CREATE TABLE full_disk_bulk (x)"));
+    conn.execute(QStringLiteral("CREATE TEMP TRIGGER full_disk AFTER INSERT ON main.%1 BEGIN "
+                                "INSERT INTO full_disk_bulk VALUES (randomblob(%2)); END")
+                     .arg(table)
+                     .arg(bytes));
+    conn.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(m_pages + 5));
+}
+
+FullDisk::~FullDisk() {
+    try {
+        makeRoom();
+        m_conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.full_disk"));
+        m_conn.execute(QStringLiteral("DROP TABLE IF EXISTS full_disk_bulk"));
+    } catch (...) {
+    }
+}
+
+void FullDisk::makeRoom() { m_conn.scalar(QStringLiteral("PRAGMA max_page_count = 1073741823")); }
+
 void OtherWriter::release() {
     if (!m_db) return;
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);

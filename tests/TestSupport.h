@@ -101,4 +101,21 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// A full disk for the writes of one connection into one table: each row
+// inserted into it brings more bytes along (a temporary trigger of the
+// connection) than the database may grow by (the connection's page limit), so
+// SQLite refuses the write as a full disk would. makeRoom() lifts the limit;
+// the end of the object takes the trigger and its table away.
+class FullDisk {
+public:
+    FullDisk(db::Connection& conn, const QString& table);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    void makeRoom();
+private:
+    db::Connection& m_conn;
+    long m_pages = 0;
+};
+
 }  // namespace pd::test

@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -146,6 +147,12 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
                 refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(written)) + QStringLiteral(" in column ") +
                        QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
                        QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
+            // A whole-number column would round a fraction (a key among
+            // them, which then names another row).
+            if (numbers[i] && !certKey[i])
+                if (const QString fraction = fractionFault(t.fields[i], plain ? Variant(number) : Variant(written));
+                    !fraction.isEmpty())
+                    refuse(lineText(r.lineNo) + fraction);
             try {
                 // A decimal or double column holds the number as it is.
                 if (plain && (types[i].adoType == db::adType::Decimal || types[i].adoType == db::adType::Numeric))
@@ -168,6 +175,72 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
     }
     return t;
 }
+
+// The key columns a record is found by, in this order, when the table's key
+// list names them.
+const QStringList kRecordKeyOrder{
+    "FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID",
+    "ROP", "ROP_DISTRICT", "TYPE", "FORM_NO", "SelpaLocation", "LCILicenseNumber", "Code", "NpsNpaTypeID", "LicenseNumber",
+    "GRADE", "FULL_PERIOD", "AVG_CLASS_ENROLL_SIZE", "FRACTION_IN_SESSION"};
+const QStringList kGroupKeyOrder{"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID",
+                                 "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID", "SelpaAUDist", "SelpaAUDistSchoolId", "SelpaAU",
+                                 "SelpaAuSchoolId", "SelpaDist", "SelpaDistSchoolId", "TrType"};
+QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
+    QStringList keys;
+    for (const QString& k : order)
+        for (int i = 1; i <= pkeys.Count(); ++i)
+            if (pkeys.Item(i).toString().compare(k, Qt::CaseInsensitive) == 0) keys << k;
+    return keys;
+}
+
+// The tables whose rows keep the record key the file gives them.
+bool keepsFileRecordKey(const QString& table) {
+    return inExact(table.toUpper(), {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE", "SCICS"});
+}
+
+// The rows of a section by the key the save finds a record by: a record
+// given twice refuses the file, naming both lines (the save would write the
+// later over the earlier and count both). Values compare as the database
+// compares them: numbers by value, texts in any case; a row with an empty
+// key value finds no record and is no repeat.
+class RepeatedRecords {
+public:
+    explicit RepeatedRecords(QStringList keys) : m_keys(std::move(keys)) {}
+    void add(const AsciiTable& t) {
+        if (m_keys.isEmpty()) return;
+        if (m_index.empty())
+            for (const QString& c : m_keys) m_index.push_back(t.index(c));
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            m_text.resize(0);
+            bool complete = true;
+            for (const int i : m_index) {
+                const Variant& v = i < 0 ? Variant::null() : t.rows[r][static_cast<std::size_t>(i)];
+                if (v.isNull() || v.isEmpty()) {
+                    complete = false;
+                    break;
+                }
+                m_text += v.isString() ? v.rawString().toUpper() : vb::strOrEmpty(v);
+                m_text += QLatin1Char('\x1f');
+            }
+            if (!complete) continue;
+            const auto [first, added] = m_lines.try_emplace(m_text, t.lineNos[r]);
+            if (added) continue;
+            QStringList named;
+            for (std::size_t k = 0; k < m_index.size(); ++k)
+                named << m_keys[static_cast<qsizetype>(k)] + QStringLiteral(" = ") +
+                             shortValueText(t.rows[r][static_cast<std::size_t>(m_index[k])]);
+            refuse(lineText(t.lineNos[r]) + QStringLiteral("the record of ") + named.join(QStringLiteral(", ")) +
+                   QStringLiteral(" is given again; line ") + QString::number(first->second) +
+                   QStringLiteral(" gave it first."));
+        }
+    }
+
+private:
+    QStringList m_keys;
+    std::vector<int> m_index;
+    std::unordered_map<QString, int> m_lines;
+    QString m_text;
+};
 
 // ----- the check -----
 
@@ -484,15 +557,11 @@ public:
                                             "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
         const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
         const ImportedValueRules values(conn, t);
-        // A column's width limit is the same on every row, except on the
-        // gifted program's form, where a school's row has none.
-        const bool limitByRow = sameAnyCase(t, "GATE_ALL");
+        // A column's width limit: its entry box's digits, or its type's.
         std::vector<std::optional<int>> limits(rows.fields.size());
-        if (!limitByRow && (general || special))
-            for (std::size_t i = 0; i < rows.fields.size(); ++i) limits[i] = values.widthLimit(rows.fields[i].name, {});
+        for (std::size_t i = 0; i < rows.fields.size(); ++i) limits[i] = values.widthLimit(rows.fields[i]);
         for (std::size_t r = 0; r < n; ++r) {
             const int ln = rows.lineNos[r];
-            const auto rowValue = [&](const QString& c) { return rows.value(r, c); };
             if (general && sameAnyCase(t, "TAX")) {
                 const Variant type = rows.value(r, "TAXTYPE");
                 const QString rd = vb::strOrEmpty(rows.value(r, "RES_SCHOOL_DISTRICT_ID")).left(2);
@@ -528,9 +597,7 @@ public:
                     const Variant p = rows.value(r, "PERIOD_ID");
                     require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("EXP_TOT is given outside the Annual period."));
                 }
-                const std::optional<int> limit =
-                    !(general || special) ? std::nullopt : limitByRow ? values.widthLimit(f.name, rowValue) : limits[i];
-                const QString fault = values.fault(f, v, limit);
+                const QString fault = values.fault(f, v, limits[i]);
                 if (!fault.isEmpty()) refuse(lineText(ln) + fault);
             }
             if (general && same(t, "EDS_CS")) {
@@ -628,7 +695,7 @@ public:
             for (std::size_t i = 0; i < rows.fields.size(); ++i) {
                 const db::FieldInfo& f = rows.fields[i];
                 if (f.name == kCertKey || !isNumberColumn(f.type)) continue;
-                const QString fault = values.fault(f, rows.rows[r][i], 7);
+                const QString fault = values.fault(f, rows.rows[r][i]);
                 if (!fault.isEmpty()) refuse(lineText(ln) + fault);
             }
         }
@@ -708,14 +775,20 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         Checker check(conn, scope, progress);
         // Reads the current section's rows a block at a time; each block is
         // converted to the table's types and handed to checkBlock.
-        auto readSection = [&](const QString& name, const QString& into, int width,
-                               const std::function<void(const FormFileLine&)>& eachLine,
+        // The record keys a section's rows are read with are those the save
+        // keeps, so that the save converts no value the check has not.
+        const clsTableCols cols;
+        auto readSection = [&](const QString& name, const QString& into, int width, bool keepCertKey,
+                               const QStringList& keys, const std::function<void(const FormFileLine&)>& eachLine,
                                const std::function<void(const AsciiTable&)>& checkBlock) {
             long long n = 0;
             std::vector<FormFileLine> block;
+            RepeatedRecords repeats(keys);
             auto flush = [&] {
                 if (block.empty()) return;
-                checkBlock(loadTable(conn, into, block, false));
+                const AsciiTable rows = loadTable(conn, into, block, keepCertKey);
+                repeats.add(rows);
+                checkBlock(rows);
                 block.clear();
                 if (progress) progress(lines, 0);
             };
@@ -725,6 +798,11 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                 ++n;
                 if (const QString fault = rowShapeFault(row.lineNo, row.blank, row.count(), name, width); !fault.isEmpty())
                     refuse(fault);
+                // A row belongs to the table its section's header names.
+                if (row.named && row.leadingName().trimmed().compare(name, Qt::CaseInsensitive) != 0)
+                    refuse(QStringLiteral("Line ") + QString::number(row.lineNo) + QStringLiteral(", column 1: the row names the table ") +
+                           quotedValue(Variant(row.leadingName().toString())) + QStringLiteral(", not ") + name +
+                           QStringLiteral(" of its section."));
                 if (eachLine) eachLine(row);
                 block.push_back(std::move(row));
                 if (block.size() >= kBlockRows) flush();
@@ -736,7 +814,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
 
         result.main.table = table;
         result.main.rows = readSection(
-            t, table, columns,
+            t, table, columns, keepsFileRecordKey(table), keysIn(cols.getPKeys(table), kRecordKeyOrder),
             [&](const FormFileLine& row) {
                 if (sameAnyCase(t, "SPEDTAXALLOC") && scope.logonUserGroup == 7)
                     refuse(lineText(row.lineNo) + QStringLiteral("a County Auditor does not import this form."));
@@ -777,7 +855,8 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                        QStringLiteral(" is not a table of the working database."));
             const QString name = sec.name;
             const int headerLine = sec.headerLine;
-            const long long n = readSection(name, further, furtherColumns, {},
+            const long long n = readSection(name, further, furtherColumns, false,
+                                            keysIn(cols.getPKeys(further), kGroupKeyOrder), {},
                                             [&](const AsciiTable& rows) { check.furtherChecks(expected[at], rows); });
             if (n == 0)
                 refuse(QStringLiteral("Line ") + QString::number(headerLine) + QStringLiteral(": the section ") + name +
@@ -796,7 +875,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         result.reason = r.reason;
     } catch (const VbError& e) {
         result = AsciiCheckResult{};
-        result.reason = e.description();
+        result.reason = failureForUser(e);
     }
     return result;
 }
@@ -817,15 +896,6 @@ AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& byte
 
 namespace {
 
-// The key columns a record is found by, in this order, when the table's key
-// list names them.
-const QStringList kRecordKeyOrder{
-    "FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID",
-    "ROP", "ROP_DISTRICT", "TYPE", "FORM_NO", "SelpaLocation", "LCILicenseNumber", "Code", "NpsNpaTypeID", "LicenseNumber",
-    "GRADE", "FULL_PERIOD", "AVG_CLASS_ENROLL_SIZE", "FRACTION_IN_SESSION"};
-const QStringList kGroupKeyOrder{"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID",
-                                 "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID", "SelpaAUDist", "SelpaAUDistSchoolId", "SelpaAU",
-                                 "SelpaAuSchoolId", "SelpaDist", "SelpaDistSchoolId", "TrType"};
 // The fragments of the question's record text.
 const std::map<QString, QString> kFragments{
     {"FISCAL_YEAR", " FISCAL_YEAR="}, {"PERIOD_ID", " PERIOD_ID="}, {"COUNTY_ID", " COUNTY_ID="},
@@ -840,14 +910,6 @@ const std::map<QString, QString> kFragments{
 const std::set<int> kSchoolLevelForms{41, 45, 47, 48, 49, 50, 55, 95, 100, 101, 102};
 const std::set<int> kSchoolInLeaClause{41, 45, 48, 49, 50, 55, 100, 101, 102};
 const std::set<int> kSchoolStatusRows{41, 45, 47, 48, 49, 50, 55, 100, 101, 102};
-
-QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
-    QStringList keys;
-    for (const QString& k : order)
-        for (int i = 1; i <= pkeys.Count(); ++i)
-            if (pkeys.Item(i).toString().compare(k, Qt::CaseInsensitive) == 0) keys << k;
-    return keys;
-}
 
 // Whether the runtime writes the number a text stands for (a Double or a
 // Decimal) as that very text: a minus sign only before a value other than
@@ -1113,7 +1175,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         const clsTableCols cols;
         const QStringList keys = keysIn(cols.getPKeys(table), kRecordKeyOrder);
         if (keys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + table + QStringLiteral(" has no key columns."));
-        const bool wide = inExact(table.toUpper(), {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE", "SCICS"});
+        const bool wide = keepsFileRecordKey(table);
         const long long total = checked.main.rows;
 
         // The file is read again from its start; the digest at the end tells
@@ -1128,13 +1190,13 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         FormFileReader reader(device);
         if (!reader.start()) throw VbError(75, reader.error());
         // Reads the current section's rows a block at a time, with their
-        // values converted (the file's CERT_KEY kept).
-        auto eachBlock = [&](const QString& into,
+        // values converted (the file's CERT_KEY kept where the rows keep it).
+        auto eachBlock = [&](const QString& into, bool keepCertKey,
                              const std::function<void(const AsciiTable&, const std::vector<FormFileLine>&)>& write) {
             std::vector<FormFileLine> block;
             auto flush = [&] {
                 if (block.empty()) return;
-                write(loadTable(conn, into, block, true), block);
+                write(loadTable(conn, into, block, keepCertKey), block);
                 block.clear();
             };
             FormFileLine row;
@@ -1167,7 +1229,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         std::set<QString> writtenKeys;
         long long done = 0;
         TableWriter mainWriter(conn, table, keys, wide);
-        eachBlock(table, [&](const AsciiTable& main, const std::vector<FormFileLine>& lines) {
+        eachBlock(table, wide, [&](const AsciiTable& main, const std::vector<FormFileLine>& lines) {
             const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
                                       main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
                                       main.index(QStringLiteral("SCHOOL_ID"))};
@@ -1215,7 +1277,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
             if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
             TableWriter writer(conn, further.table, fkeys, false);
-            eachBlock(further.table, [&](const AsciiTable& rows, const std::vector<FormFileLine>& lines) {
+            eachBlock(further.table, false, [&](const AsciiTable& rows, const std::vector<FormFileLine>& lines) {
                 for (std::size_t r = 0; r < rows.rows.size(); ++r) {
                     // Each row is found and replaced by its own key.
                     const bool stored = writer.exists(rows, r);
@@ -1307,16 +1369,15 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                           QStringLiteral("Number of Records Overwritten = ") + QString::number(result.overwritten) + kCrLf +
                           kCrLf;
     } catch (const Refusal& r) {
-        // A value the second reading cannot take (the file's own record key is
-        // read only then): the transaction is gone, nothing was written.
+        // A value the second reading cannot take (the check read the same
+        // values): the transaction is gone, nothing was written.
         result = AsciiSaveResult{};
         result.message = QStringLiteral("The import failed and nothing was written: ") + r.reason;
     } catch (const std::exception& e) {
-        const auto* vb = dynamic_cast<const VbError*>(&e);
         result = AsciiSaveResult{};
-        result.busy = db::isDatabaseBusy(e);
-        result.message = QStringLiteral("The import failed and nothing was written: ") +
-                         (vb ? vb->description() : QString::fromUtf8(e.what()));
+        result.full = db::isDatabaseFull(e);
+        result.busy = db::isDatabaseBusy(e) || result.full;
+        result.message = QStringLiteral("The import failed and nothing was written: ") + failureForUser(e);
     }
     return result;
 }

@@ -348,7 +348,9 @@ bool FormFileReader::nextRow(FormFileLine* row) {
     row->lineNo = m_line.lineNo;
     row->blank = isBlank(afterName);
     // A line without a comma is taken whole as its one value.
-    row->values.assign(m_line.fields.begin() + (m_line.fields.size() > 1 ? 1 : 0), m_line.fields.end());
+    row->named = m_line.fields.size() > 1;
+    row->name = row->named ? m_line.fields.front() : TextSpan{};
+    row->values.assign(m_line.fields.begin() + (row->named ? 1 : 0), m_line.fields.end());
     row->text = std::move(m_line.text);
     return true;
 }

@@ -138,8 +138,11 @@ struct FormFileLine {
     bool blank = false;
     QString text;
     std::vector<TextSpan> values;
+    bool named = false;   // the line has a leading name (it holds a comma)
+    TextSpan name;        // that name: the table the line says it belongs to
     qsizetype count() const { return static_cast<qsizetype>(values.size()); }
     QStringView value(std::size_t i) const { return QStringView(text).mid(values[i].from, values[i].length); }
+    QStringView leadingName() const { return named ? QStringView(text).mid(name.from, name.length) : QStringView(); }
 };
 struct FormFileSection {
     QString name;         // the header's text before its first comma

@@ -2,6 +2,7 @@
 
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
+#include "exchange/SqlRows.h"
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/KeyClauses.h"
@@ -1166,11 +1167,14 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
         transaction.commit();
     } catch (const VbError& e) {
         result = MergeResult{};
-        result.busy = db::isDatabaseBusy(e);
+        result.full = db::isDatabaseFull(e);
+        result.busy = db::isDatabaseBusy(e) || result.full;
         result.error = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
+        result.reason = failureForUser(e);
     } catch (const std::exception& e) {
         result = MergeResult{};
         result.error = QString::fromUtf8(e.what());
+        result.reason = failureForUser(e);
     }
     return result;
 }

@@ -19,7 +19,10 @@
 //     contacts) is of another year or period or of an LEA the status rows do
 //     not declare;
 //   - a group's table has other columns than the working database's table of
-//     that name, or a merged LEA has no exported status row.
+//     that name, or a merged LEA has no exported status row;
+//   - a value of a table the merge writes (form rows, status rows, form
+//     notes, certification answers, contacts) is none a window could have
+//     stored in its column (the shared value check of ImportedValues.h).
 //
 // The merge of one file is one transaction on the working connection: either
 // every row is written and the log counts them, or nothing is and the failure
@@ -80,8 +83,8 @@ bool hardenOutsideDatabase(db::Connection& conn);
 
 // The acceptance checks. Re-keys the copy's charter basic aid rows where the
 // logon's rules say so. True when the file may be merged. A file refused for
-// a value of its form rows gets the table, the row's key, the column and the
-// value in reason; other refusals leave it empty.
+// a value of a table the merge writes gets the table, the row's key, the
+// column and the value in reason; other refusals leave it empty.
 bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
                          QString* reason = nullptr);
 
@@ -90,9 +93,11 @@ using OverwriteQuestion = std::function<int(const QString& text, const QString& 
 
 struct MergeResult {
     bool ok = false;
-    bool busy = false;   // not ok: another program held the working database
+    bool busy = false;   // not ok: another program held the working database, or it was full
+    bool full = false;   // busy because the working database or its disk was full
     QString log;         // the group paragraphs
-    QString error;       // what failed, when not ok
+    QString error;       // what failed, when not ok (the database's own text included)
+    QString reason;      // the same for the user: no statement or database text
     int copied = 0;      // every row written, all groups
     int overwritten = 0;
 };

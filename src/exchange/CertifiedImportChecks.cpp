@@ -281,11 +281,22 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
     }
 }
 
-// Every value of the tables the merge writes fits its column as an entry
-// would: its type, a finite number, the form's widths and signs. The first
-// value that does not goes to reason.
+// Every value of the tables the merge writes fits its column as a window
+// would have stored it: its type, a finite number, the entry boxes' widths
+// and signs, the answers of the certification questions. The first value
+// that does not goes to reason.
 bool valuesFit(db::Connection& file, db::Connection& working, QString* reason) {
     std::set<QString> done;
+    const auto check = [&](const QString& t) {
+        if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) return true;
+        const QString fault = importedTableFault(file, working, t);
+        if (fault.isEmpty()) return true;
+        if (reason) *reason = fault;
+        return false;
+    };
+    // The status rows, form notes, certification answers and contacts.
+    for (const char* t : {"LEA_FORMS_STATUS", "TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"})
+        if (!check(QString::fromLatin1(t))) return false;
     db::Recordset info;
     info.open(QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM EXPORT_FILE_INFO"), file);
     for (; !info.EOF(); info.moveNext()) {
@@ -294,13 +305,8 @@ bool valuesFit(db::Connection& file, db::Connection& working, QString* reason) {
         if (table.isEmpty()) continue;
         QStringList tables{table};
         tables << rules::childTables(table);
-        for (const QString& t : tables) {
-            if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) continue;
-            const QString fault = importedTableFault(file, working, t);
-            if (fault.isEmpty()) continue;
-            if (reason) *reason = fault;
-            return false;
-        }
+        for (const QString& t : tables)
+            if (!check(t)) return false;
     }
     return true;
 }

@@ -28,39 +28,16 @@ double powerOfTen(int n) {
 }
 
 bool sameAnyCase(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool inExact(const QString& t, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return t == QLatin1String(n); });
-}
-bool inAnyCase(const QString& t, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return sameAnyCase(t, n); });
-}
-
 QMutex& sourceLock() {
     static QMutex m;
     return m;
 }
-EntryMinusSignSource& source() {
-    static EntryMinusSignSource s;
+EntryBoxSource& source() {
+    static EntryBoxSource s;
     return s;
 }
 
-const QSet<QString>& k12Wide() {
-    static const QSet<QString> s{"RevenueLimitAdjustmentpursuantLongerDay", "RevenueLimitAdjustmentpursuantExcessRocp",
-                                 "CommunityRedevelopmentFund", "InterdistrictAttendanceAgreementsGainOrLoss", "Amount",
-                                 "OtherRevenueLimitAdjustment", "TotalSalariesEmployeesPERS", "PositionsSupportedFederalFund",
-                                 "PositionsSupportedFund", "PositionsSupportedExtenOfEmployer",
-                                 "TotalSalariesSchoolSafetyPersonnel", "UnemploymentInsurance", "ApprovedWaiverAmount"};
-    return s;
-}
-const QSet<QString>& countyWide() {
-    static const QSet<QString> s{"ExcessEducationRevenueAugmentationFund", "ReceiptsCountyBoardSupervisors",
-                                 "FederalCategoricalAidOtherThanSpecialEducation", "ApprovedWaiverAmount",
-                                 "ActualCurrentExpenseEducatingAdultsCountyJail", "UnemploymentInsurance", "TotalSalary",
-                                 "PositionsSupportedFederalFund", "PositionsSupportedFundReceived",
-                                 "PositionsSupportedExtentOfEmployer", "TotalSalariesSchoolSafetyPersonnel", "EndingBalance",
-                                 "PaymentsRequired", "Expenditure"};
-    return s;
-}
+bool isIntegral(double d) { return std::isfinite(d) && d == std::trunc(d); }
 
 }  // namespace
 
@@ -141,15 +118,50 @@ QString plainIntegerPart(const Variant& v) {
     return dot < 0 ? text : text.left(dot);
 }
 
-void setEntryMinusSignSource(EntryMinusSignSource s) {
+void setEntryBoxSource(EntryBoxSource s) {
     QMutexLocker lock(&sourceLock());
     source() = std::move(s);
 }
 
-bool entryTakesMinusSign(const QString& table, const QString& column) {
+std::optional<EntryBox> entryBoxOf(const QString& table, const QString& column) {
     QMutexLocker lock(&sourceLock());
-    if (!source()) return true;
-    return source()(table, column).value_or(true);
+    if (!source()) return std::nullopt;
+    return source()(table, column);
+}
+
+bool entryTakesMinusSign(const QString& table, const QString& column) {
+    const std::optional<EntryBox> box = entryBoxOf(table, column);
+    return !box || box->takesMinusSign;
+}
+
+bool isWholeNumberColumn(int t) {
+    namespace a = db::adType;
+    return t == a::SmallInt || t == a::Integer || t == a::TinyInt || t == a::UnsignedTinyInt ||
+           t == a::UnsignedSmallInt || t == a::UnsignedInt || t == a::BigInt || t == a::UnsignedBigInt;
+}
+
+std::optional<int> typeWidth(int t) {
+    namespace a = db::adType;
+    switch (t) {
+    case a::Double: case a::Currency: return 15;
+    case a::Single: return 7;
+    case a::Decimal: case a::Numeric: return 28;
+    default: return std::nullopt;
+    }
+}
+
+QString fractionFault(const db::FieldInfo& field, const Variant& value) {
+    if (!isWholeNumberColumn(field.type) || value.isNull() || value.isEmpty()) return QString();
+    double d = 0;
+    if (value.isNumeric() && value.type() != VarType::Boolean)
+        d = value.rawNumber();
+    else if (value.isString() && isPlainDecimalText(value.rawString()))
+        d = value.rawString().trimmed().toDouble();
+    else
+        return QString();
+    if (!std::isfinite(d) || isIntegral(d)) return QString();
+    return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+           QStringLiteral(" is not a whole number.");
 }
 
 QSet<QString> entryFieldsOf(db::Connection& working, const QString& table) {
@@ -165,58 +177,28 @@ QSet<QString> entryFieldsOf(db::Connection& working, const QString& table) {
 
 ImportedValueRules::ImportedValueRules(db::Connection& working, const QString& tableName)
     : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {
-    const QString& t = m_table;
-    const bool general = !inExact(t, {"GATE_ALL", "SE_SDCOE_ROCPH", "BRL_SD_CSP_NEW"}) &&
-                         !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
-                                        "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
-    m_giftedRows = sameAnyCase(t, "GATE_ALL");
-    m_daterPassedOver = inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"});
-    if (general) m_kind = Kind::General;
-    else if (t == QLatin1String("SE_SDCOE_ROCPH")) m_kind = Kind::RocpHandicapped;
-    else if (sameAnyCase(t, "BASICAID")) m_kind = Kind::BasicAid;
-    else if (m_giftedRows) m_kind = Kind::Gifted;
-    else if (sameAnyCase(t, "DISTRICTLIMITK12")) m_kind = Kind::DistrictLimit;
-    else if (sameAnyCase(t, "COUNTYREVENUELIMITFORMO")) m_kind = Kind::CountyLimit;
-    else m_kind = Kind::Exempt;  // the tables no width rule limits
+    // The certification questions window answers each question Yes (1) or No (0).
+    if (sameAnyCase(m_table, "TruvLeaNotes"))
+        for (const char* q : {"QN1", "QN2", "QN3", "QN4"}) m_choices.insert(QString::fromLatin1(q), {0, 1});
 }
 
 bool ImportedValueRules::isEntry(const QString& column) const { return m_entries.contains(column); }
 
-std::optional<int> ImportedValueRules::widthLimit(const QString& column,
-                                                   const std::function<Variant(const QString&)>& rowValue) const {
-    if (m_kind == Kind::Exempt) return std::nullopt;
-    // A school's row of the district-wide gifted program holds no amounts.
-    if (m_giftedRows) {
-        const Variant school = rowValue ? rowValue(QStringLiteral("SCHOOL_ID")) : Variant::null();
-        if (!school.isNull() && !school.isEmpty() && school.toDouble() > 0) return std::nullopt;
-    }
-    const bool entry = isEntry(column);
-    switch (m_kind) {
-    case Kind::General:
-        return entry && !(m_daterPassedOver && column == QLatin1String("DATER")) ? 7 : 10;
-    case Kind::RocpHandicapped:
-        if (!entry) return 11;
-        if (inExact(column, {"EXP_HADICAPPED_PERSONS", "EXP_DEAF_PERSONS", "EXP_ORTHO_HANDICAP"})) return 11;
-        if (column == QLatin1String("EXP_TOT")) return 12;
-        return 7;
-    case Kind::BasicAid:
-        if (entry && column == QLatin1String("ADA")) return 10;
-        return std::nullopt;
-    case Kind::Gifted:
-        return entry ? std::optional<int>(7) : std::nullopt;
-    case Kind::DistrictLimit:
-    case Kind::CountyLimit:
-        if (!entry) return std::nullopt;
-        return (m_kind == Kind::DistrictLimit ? k12Wide() : countyWide()).contains(column) ? 10 : 7;
-    case Kind::Exempt:
-        break;
-    }
-    return std::nullopt;
+bool ImportedValueRules::hasChoices(const QString& column) const { return m_choices.contains(column.toUpper()); }
+
+std::optional<int> ImportedValueRules::widthLimit(const db::FieldInfo& field) const {
+    if (!isWidthLimitedColumn(field.type)) return std::nullopt;
+    // A box the user types in takes its own digits; a box that only shows a
+    // computed value, and any column without a box, the type's.
+    const std::optional<EntryBox> box = entryBoxOf(m_table, field.name);
+    if (box && box->typed && box->maxDigits) return *box->maxDigits;
+    return typeWidth(field.type);
 }
 
 QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
     if (value.isNull() || value.isEmpty()) return QString();
     const auto theValue = [&] { return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + field.name; };
+    if (const QString fraction = fractionFault(field, value); !fraction.isEmpty()) return fraction;
     Variant typed;
     try {
         typed = db::detail::coerceTo(value, db::ColumnType{field.type, field.definedSize});
@@ -234,21 +216,30 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
         return theValue() + QStringLiteral(" is not a finite number.");
     // Well inside the limit the text need not be made: only a value within a
     // rounding of the limit's power of ten, or above it, is measured.
-    const bool clearlyFits = limit && std::fabs(d) < powerOfTen(*limit - (d < 0 ? 1 : 0)) * (1 - 1e-9);
+    const bool clearlyFits = limit && std::fabs(d) < powerOfTen(*limit) * (1 - 1e-9);
     if (limit && isWidthLimitedColumn(field.type) && !clearlyFits) {
         const QString whole = plainIntegerPart(typed);
-        if (whole.size() > *limit)
+        const qsizetype digits = whole.size() - (whole.startsWith(QLatin1Char('-')) ? 1 : 0);
+        if (digits > *limit)
             return theValue() + QStringLiteral(" has more than ") + QString::number(*limit) +
-                   QStringLiteral(" characters before its decimal point.");
+                   QStringLiteral(" digits before its decimal point.");
     }
     if (d < 0 && isEntry(field.name) && !entryTakesMinusSign(m_table, field.name))
         return theValue() + QStringLiteral(" is negative; its box takes no minus sign.");
+    if (const auto choices = m_choices.constFind(field.name.toUpper()); choices != m_choices.constEnd()) {
+        const bool chosen = std::any_of(choices->begin(), choices->end(), [&](int c) { return d == c; });
+        if (!chosen) {
+            QStringList answers;
+            for (int c : *choices) answers << QString::number(c);
+            return theValue() + QStringLiteral(" is none of the answers its window gives (") +
+                   answers.join(QStringLiteral(", ")) + QStringLiteral(").");
+        }
+    }
     return QString();
 }
 
-QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value,
-                                  const std::function<Variant(const QString&)>& rowValue) const {
-    return fault(field, value, widthLimit(field.name, rowValue));
+QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value) const {
+    return fault(field, value, widthLimit(field));
 }
 
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table) {
@@ -267,43 +258,52 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         sqlite3_finalize(st);
         return QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
     }
-    const int columns = std::min<int>(sqlite3_column_count(st), static_cast<int>(fields.size()));
+    const int columns = sqlite3_column_count(st);
+    // The working column of each of the file's columns, by name (-1: none).
+    std::vector<int> fieldOf(static_cast<std::size_t>(columns), -1);
+    for (int i = 0; i < columns; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (fields[f].name.compare(name, Qt::CaseInsensitive) == 0) fieldOf[static_cast<std::size_t>(i)] = static_cast<int>(f);
+    }
     std::vector<Variant> row(static_cast<std::size_t>(columns));
-    const std::function<Variant(const QString&)> valueOf = [&](const QString& name) {
-        for (int i = 0; i < columns; ++i)
-            if (fields[static_cast<std::size_t>(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+    const auto valueOf = [&](const QString& name) {
+        for (int i = 0; i < columns; ++i) {
+            const int f = fieldOf[static_cast<std::size_t>(i)];
+            if (f >= 0 && fields[static_cast<std::size_t>(f)].name.compare(name, Qt::CaseInsensitive) == 0)
                 return row[static_cast<std::size_t>(i)];
+        }
         return Variant::null();
     };
-    // The record key is the program's own and not checked.
+    // The record key is the program's own and not checked, nor is a column
+    // the working table does not have.
     std::vector<char> checked(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i)
-        checked[static_cast<std::size_t>(i)] =
-            fields[static_cast<std::size_t>(i)].name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0;
-    // Each column's width limit, found once where it is the same on every row.
+    // Each column's width limit, found once.
     std::vector<std::optional<int>> limits(static_cast<std::size_t>(columns));
     // Below its bound a number of a whole-number or double column needs no
     // measuring: positive, finite and well inside the width limit.
     std::vector<double> plainBelow(static_cast<std::size_t>(columns), -1.0);
-    if (!rules.limitReadsRow())
-        for (int i = 0; i < columns; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            limits[at] = rules.widthLimit(fields[at].name, valueOf);
-            if (fields[at].type == db::adType::Integer)
-                plainBelow[at] = std::numeric_limits<double>::infinity();
-            else if (fields[at].type == db::adType::Double)
-                plainBelow[at] = limits[at] ? powerOfTen(*limits[at]) * (1 - 1e-9)
-                                            : std::numeric_limits<double>::infinity();
-        }
+    for (int i = 0; i < columns; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (fieldOf[at] < 0) continue;
+        const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
+        checked[at] = f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0;
+        limits[at] = rules.widthLimit(f);
+        if (rules.hasChoices(f.name)) continue;
+        if (f.type == db::adType::Integer)
+            plainBelow[at] = std::numeric_limits<double>::infinity();
+        else if (f.type == db::adType::Double)
+            plainBelow[at] = limits[at] ? powerOfTen(*limits[at]) * (1 - 1e-9) : std::numeric_limits<double>::infinity();
+    }
     QString fault;
     long rowNo = 0;
     int rc = SQLITE_ROW;
-    const bool readsRow = rules.limitReadsRow();
     auto cell = [&](int i) -> Variant {
         switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER: return Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
         case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, i));
         case SQLITE_NULL: return Variant::null();
+        case SQLITE_BLOB: return Variant(QStringLiteral("(binary data of %1 bytes)").arg(sqlite3_column_bytes(st, i)));
         default:
             return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                              sqlite3_column_bytes(st, i)));
@@ -311,35 +311,31 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     };
     while (fault.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         ++rowNo;
-        // Where a limit reads the row, the whole row is read first; else each
-        // value only when it is not plainly within its column's limits.
-        if (readsRow)
-            for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = cell(i);
+        // Each value is read only when it is not plainly within its column's limits.
         for (int i = 0; i < columns && fault.isEmpty(); ++i) {
             const auto at = static_cast<std::size_t>(i);
-            const db::FieldInfo& f = fields[at];
             if (!checked[at]) continue;
-            if (!readsRow) {
-                const int type = sqlite3_column_type(st, i);
-                if (type == SQLITE_NULL) continue;
-                if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                    // A whole number of 32 bits is read as a Long, any other
-                    // number as a Double.
-                    const sqlite3_int64 x = type == SQLITE_INTEGER ? sqlite3_column_int64(st, i) : 0;
-                    const bool asLong = type == SQLITE_INTEGER && x >= std::numeric_limits<std::int32_t>::min() &&
-                                        x <= std::numeric_limits<std::int32_t>::max();
-                    const double d = type == SQLITE_INTEGER ? static_cast<double>(x) : sqlite3_column_double(st, i);
-                    if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
-                }
-                row[at] = cell(i);
+            const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
+            const int type = sqlite3_column_type(st, i);
+            if (type == SQLITE_NULL) continue;
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                // A whole number of 32 bits is read as a Long, any other
+                // number as a Double.
+                const sqlite3_int64 x = type == SQLITE_INTEGER ? sqlite3_column_int64(st, i) : 0;
+                const bool asLong = type == SQLITE_INTEGER && x >= std::numeric_limits<std::int32_t>::min() &&
+                                    x <= std::numeric_limits<std::int32_t>::max();
+                const double d = type == SQLITE_INTEGER ? static_cast<double>(x) : sqlite3_column_double(st, i);
+                if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
             }
-            const Variant& value = row[at];
-            if (value.isNull()) continue;
-            const QString why = readsRow ? rules.fault(f, value, valueOf) : rules.fault(f, value, limits[at]);
+            row[at] = cell(i);
+            // No window stores binary data: it is no text, number or date.
+            const QString why = type == SQLITE_BLOB ? QStringLiteral("the value ") + quotedValue(row[at]) +
+                                                          QStringLiteral(" of ") + f.name +
+                                                          QStringLiteral(" is not a value of its column.")
+                                                    : rules.fault(f, row[at], limits[at]);
             if (why.isEmpty()) continue;
             // The refused row is read whole: its message may name any value of it.
-            if (!readsRow)
-                for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
+            for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
             // The row is named by its key, as the user finds it on the form;
             // by its place in the table when the table has no key.
             QStringList named;

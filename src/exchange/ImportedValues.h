@@ -1,15 +1,21 @@
 #pragma once
-// The check every imported number passes, whichever file brought it (an ASCII
-// form file or a certified data file): the column's type, a finite value, the
-// width of its integer part on the form's tables, and a minus sign only where
-// the entry box takes one.
+// The check every imported value passes, whichever file brought it (an ASCII
+// form file or a certified data file): the column's type (a whole number
+// where the column holds whole numbers, a date, text within the column's
+// size), a finite number, the width of its integer part, a minus sign only
+// where the entry box takes one, and the answers a window gives.
 //
-// Widths are measured on the value's plain decimal text (1E+20 counts as the
-// 21 characters of 100000000000000000000), the minus sign included.
+// The width of a number is the count of the digits of its integer part,
+// measured on its plain decimal text (1E+20 has the 21 digits of
+// 100000000000000000000); the minus sign is not a digit. A column typed in
+// through an entry box takes as many digits as that box; any other number
+// (a total the calculation computes) as many as its type holds.
 
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Variant.h"
 
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -50,20 +56,40 @@ QString plainDecimalText(const Variant& v);
 // text up to its first "."; "0" for Null or Empty.
 QString plainIntegerPart(const Variant& v);
 
-// Whether an entry box of the table's form takes a minus sign. The forms'
-// page declarations know it; the program hands them over at start-up. With
-// no source set (or a source that does not know the box) a minus sign is
-// taken, so that nothing a form accepts is refused.
-using EntryMinusSignSource = std::function<std::optional<bool>(const QString& table, const QString& column)>;
-void setEntryMinusSignSource(EntryMinusSignSource source);
+// What the import takes from a form's entry box: the digits it takes before
+// the point (none: the box sets no limit of its own), whether it takes a
+// minus sign, and whether the user types in it (false: it only shows what
+// the program computes). The forms' page declarations know the boxes; the
+// program hands them over at start-up. With no source set (or a source that
+// does not know the box) the box sets no limit and takes a minus sign, so
+// that nothing a form accepts is refused.
+struct EntryBox {
+    std::optional<int> maxDigits;
+    bool takesMinusSign = true;
+    bool typed = true;
+};
+using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
+void setEntryBoxSource(EntryBoxSource source);
+std::optional<EntryBox> entryBoxOf(const QString& table, const QString& column);
 bool entryTakesMinusSign(const QString& table, const QString& column);
+
+// Column types that hold whole numbers only (a fraction would be rounded).
+bool isWholeNumberColumn(int adoType);
+// The most digits before the point a number of the type holds as the program
+// computes it (15 for a Double or Currency, 7 for a Single, 28 for a
+// Decimal); none for the other types.
+std::optional<int> typeWidth(int adoType);
+
+// Why a whole-number column cannot take the value ("" when it can): a number,
+// or the plain decimal text of one, with a fraction, which the column would
+// round. Names the column and quotes the value.
+QString fractionFault(const db::FieldInfo& field, const Variant& value);
 
 // The typed-in cells of a table's pages (TABLE_INFO rows with a line order
 // and no formula).
 QSet<QString> entryFieldsOf(db::Connection& working, const QString& table);
 
-// The rules of one table. tableName is the name as the file gives it: the
-// width rules compare some names exactly and others in any case.
+// The rules of one table. tableName is the name as the file gives it.
 class ImportedValueRules {
 public:
     ImportedValueRules(db::Connection& working, const QString& tableName);
@@ -71,37 +97,35 @@ public:
     const QString& table() const { return m_table; }
     bool isEntry(const QString& column) const;
 
-    // The most characters the integer part of the column may hold, or none
-    // when the table's rules leave it unlimited. rowValue reads the row's
-    // other columns (a school's row of the district-wide gifted program is
-    // limited by the form rules instead).
-    std::optional<int> widthLimit(const QString& column, const std::function<Variant(const QString&)>& rowValue) const;
-    // Whether widthLimit reads the row's other columns (else a column's limit
-    // is the same on every row).
-    bool limitReadsRow() const { return m_giftedRows; }
+    // The most digits the integer part of the column may hold: its entry
+    // box's where the user types the column in, else its type's width; none
+    // for a column whose type has no width limit.
+    std::optional<int> widthLimit(const db::FieldInfo& field) const;
 
     // Why the value does not fit the column ("" when it does): not of the
-    // column's type, not finite, wider than limit, or negative in an entry box
-    // that takes no minus sign. The reason names the column and quotes the
-    // value (quotedValue). A Null passes.
+    // column's type (a fraction in a whole-number column included), not
+    // finite, wider than limit, negative in an entry box that takes no minus
+    // sign, or none of the answers the column's window gives. The reason
+    // names the column and quotes the value (quotedValue). A Null passes.
     QString fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const;
-    // The same with the table's own width limit.
-    QString fault(const db::FieldInfo& field, const Variant& value,
-                  const std::function<Variant(const QString&)>& rowValue) const;
+    // The same with the column's own width limit.
+    QString fault(const db::FieldInfo& field, const Variant& value) const;
+
+    // Whether the column takes only the answers of a window's choices.
+    bool hasChoices(const QString& column) const;
 
 private:
-    enum class Kind { General, RocpHandicapped, BasicAid, Gifted, DistrictLimit, CountyLimit, Exempt };
     QString m_table;
     QSet<QString> m_entries;
-    Kind m_kind = Kind::Exempt;
-    bool m_giftedRows = false;   // a school's row of the gifted program is not limited
-    bool m_daterPassedOver = false;
+    QHash<QString, QList<int>> m_choices;   // upper-case column: the answers it takes
 };
 
 // Reads every row of a table of an outside database (file) and checks each
-// value against the column of the same position in the working database's
-// table of that name. Returns the first fault, naming the table and the row
-// by its key values (by its number when the table has no key), or "".
+// value against the working database's column of the same name in its table
+// of that name (a column the working table lacks is not written, and not
+// checked); binary data is no value of any column. Returns the first fault,
+// naming the table and the row by its key values (by its number when the
+// table has no key), or "".
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table);
 
 }  // namespace pd::exchange

@@ -15,6 +15,14 @@ int SqlResult::column(const QString& name) const {
     return -1;
 }
 
+QString failureForUser(const std::exception& e) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    if (!vb) return QStringLiteral("The operation stopped on an internal error.");
+    if (vb->number() == err::DatabaseError || vb->number() == err::ObjectClosed)
+        return QStringLiteral("The working database did not accept the file's rows.");
+    return vb->description();
+}
+
 namespace {
 
 sqlite3_stmt* prepare(db::Connection& conn, const QString& sql) {

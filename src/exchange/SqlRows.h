@@ -17,6 +17,11 @@ struct SqlResult {
     int column(const QString& name) const;   // -1 when absent (case-insensitive)
 };
 
+// What a failure tells the user: the program's own text, or for a failure of
+// the database only that it did not take the rows (the database's own text
+// names statements and constraints, and belongs in no message box).
+QString failureForUser(const std::exception& e);
+
 // Runs a statement that returns rows. Integers come back as Long (or Double
 // past 32 bits), reals as Double, texts as String, Null as Null. Raises VbError
 // with the database's message.

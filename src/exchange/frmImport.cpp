@@ -137,15 +137,16 @@ void frmImport::importFile(const QString& chosen) {
                 ScreenMouseEnabled(false);
                 return answer;
             });
-    } while (merged.busy && askRetryDatabaseBusy());
+    } while (merged.busy && (merged.full ? askRetryDatabaseFull() : askRetryDatabaseBusy()));
     source.close();
     ShowWaitMsg(QString());
     ScreenMouseEnabled(true);
     if (merged.busy) return;   // given up on: nothing of the file was written
     if (!merged.ok) {
-        // Nothing of the file was written: the merge is one transaction.
-        throw VbError(3001, QStringLiteral("The certified data file could not be imported; nothing was written. ") +
-                                merged.error);
+        // Nothing of the file was written: the merge is one transaction. The
+        // box tells why in the user's terms, never in the database's.
+        throw VbError(3001, QStringLiteral("The certified data file could not be imported; nothing was written.\r\n") +
+                                merged.reason);
     }
     m_lastLog = exchange::importLogText(importTime, chosen, merged.log);
     TransferStatus(m_lastLog);

@@ -37,6 +37,9 @@
 #include "forms/taxes/TaxForms.h"
 
 #include <QHash>
+#include <QStringTokenizer>
+
+#include <algorithm>
 
 #include <functional>
 #include <vector>
@@ -45,7 +48,7 @@ namespace pd {
 
 namespace {
 
-using Signs = QHash<QString, QHash<QString, bool>>;  // upper-case table, upper-case column
+using Boxes = QHash<QString, QHash<QString, exchange::EntryBox>>;  // upper-case table, upper-case column
 using Pages = std::vector<std::function<EntryPageDecl()>>;
 
 // The days-of-operation page as its window stores it: each track box stands
@@ -124,15 +127,33 @@ std::vector<std::pair<QString, Pages>> formPages() {
 // worksheet's take one (a negative shows in parentheses).
 const std::pair<const char*, bool> kFormsOfOneSign[] = {{"BRL_SD_CSP_NEW", false}, {"AB602", true}};
 
-const Signs& signs() {
-    static const Signs all = [] {
-        Signs out;
+// Whether the user types in the box: a box declared closed is opened only by
+// a rule of its own.
+bool typedIn(const EntryBoxDecl& box) {
+    for (QStringView part : qTokenize(box.tag, u';'))
+        if (part == QLatin1String("disabled")) return static_cast<bool>(box.enabledRule);
+    return true;
+}
+
+const Boxes& boxes() {
+    static const Boxes all = [] {
+        Boxes out;
         for (const auto& [table, pages] : formPages()) {
-            QHash<QString, bool>& boxes = out[table.toUpper()];
+            QHash<QString, exchange::EntryBox>& columns = out[table.toUpper()];
             for (const auto& page : pages)
                 for (const EntryLineDecl& line : page().lines)
-                    for (const EntryBoxDecl& box : line.boxes)
-                        if (!box.column.isEmpty()) boxes[box.column.toUpper()] = boxes.value(box.column.toUpper()) || box.allowNegative;
+                    for (const EntryBoxDecl& box : line.boxes) {
+                        if (box.column.isEmpty()) continue;
+                        const QString column = box.column.toUpper();
+                        const auto known = columns.constFind(column);
+                        exchange::EntryBox b{box.maxDigits, box.allowNegative, typedIn(box)};
+                        if (known != columns.constEnd()) {
+                            b.maxDigits = std::max(*known->maxDigits, box.maxDigits);
+                            b.takesMinusSign = b.takesMinusSign || known->takesMinusSign;
+                            b.typed = b.typed || known->typed;
+                        }
+                        columns.insert(column, b);
+                    }
         }
         return out;
     }();
@@ -141,14 +162,20 @@ const Signs& signs() {
 
 }  // namespace
 
-std::optional<bool> formEntryTakesMinusSign(const QString& table, const QString& column) {
+std::optional<exchange::EntryBox> formEntryBox(const QString& table, const QString& column) {
     for (const auto& [name, takes] : kFormsOfOneSign)
-        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return takes;
-    const auto form = signs().constFind(table.toUpper());
-    if (form == signs().constEnd()) return std::nullopt;
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return exchange::EntryBox{std::nullopt, takes, true};
+    const auto form = boxes().constFind(table.toUpper());
+    if (form == boxes().constEnd()) return std::nullopt;
     const auto box = form->constFind(column.toUpper());
     if (box == form->constEnd()) return std::nullopt;
     return *box;
+}
+
+std::optional<bool> formEntryTakesMinusSign(const QString& table, const QString& column) {
+    const std::optional<exchange::EntryBox> box = formEntryBox(table, column);
+    if (!box) return std::nullopt;
+    return box->takesMinusSign;
 }
 
 }  // namespace pd

@@ -1,9 +1,14 @@
 #pragma once
-// Which entry boxes of a form take a minus sign, as the form's pages declare
-// them (EntryBoxDecl::allowNegative), for the checks of imported values. Every
-// form window's pages are known here, the tables of its child rows included;
-// the two windows that build their boxes themselves (class size penalty, AB
-// 602) give one answer for all their boxes.
+// The entry boxes of the forms as the checks of imported values see them:
+// the digits a box takes before the point (EntryBoxDecl::maxDigits), whether
+// it takes a minus sign (EntryBoxDecl::allowNegative), and whether the user
+// types in it (a box declared closed that no rule opens only shows what the
+// calculation computes). Every form window's pages are known here, the tables
+// of its child rows included; the two windows that build their boxes
+// themselves (class size penalty, AB 602) give one answer for all their boxes
+// and no digits of their own.
+
+#include "exchange/ImportedValues.h"
 
 #include <QString>
 
@@ -11,8 +16,11 @@
 
 namespace pd {
 
-// true or false for a box of a form; nothing for a table that is no form's,
-// or a column that is no box of its form's pages.
+// The box of a form's column; nothing for a table that is no form's, or a
+// column that is no box of its form's pages. A column shown in more than one
+// box takes what the widest of them takes.
+std::optional<exchange::EntryBox> formEntryBox(const QString& table, const QString& column);
+// Whether that box takes a minus sign.
 std::optional<bool> formEntryTakesMinusSign(const QString& table, const QString& column);
 
 }  // namespace pd

@@ -126,8 +126,9 @@ void registerFormWindows() {
     };
     printServices().correctionPeriod = correctionPeriod;
     printServices().blockGrantChoice = [](bool showClose) { askBlockGrantPrintChoice(showClose); };
-    // The imports refuse a minus sign where the form's box takes none.
-    exchange::setEntryMinusSignSource(formEntryTakesMinusSign);
+    // The imports hold a typed-in value to its form's box: its digits and
+    // whether it takes a minus sign.
+    exchange::setEntryBoxSource(formEntryBox);
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));

@@ -12,6 +12,7 @@
 #include "exchange/CertifiedExport.h"
 #include "exchange/CertifiedFilePassword.h"
 #include "exchange/frmQuestions.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
@@ -134,6 +135,14 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
         r.programFolder = gParam().BasePath;
         r.exportTime = QDateTime::currentDateTime();
         r.password = exchange::certifiedFilePassword(r.programFolder);
+        // A busy or full working database as the export is recorded: asked
+        // over the sealed file, which waits for the answer.
+        r.retryRecord = [](const std::exception& failure) {
+            ShowWaitMsg(QString());
+            const bool again = askRetryAfter(failure);
+            if (again) ShowWaitMsg(QStringLiteral("Exporting Certified Data..."));
+            return again;
+        };
         if (r.password.isEmpty()) {
             ui::msgBox(exchange::missingPasswordText(), ui::mb::Information | ui::mb::OKOnly);
             return;
@@ -155,6 +164,8 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
             break;
         case Outcome::Failed:
             ui::msgBox(result.message, ui::mb::Critical | ui::mb::OKOnly);
+            break;
+        case Outcome::Cancelled:   // the user's answer: nothing more to say
             break;
         case Outcome::NothingExported:
         case Outcome::Exported:

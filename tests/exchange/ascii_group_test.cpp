@@ -2,6 +2,7 @@
 // of every LEA in the file, further rows replaced by their own keys, and a
 // transfer row of an unknown type refusing the whole file.
 #include "ascii_fixture.h"
+#include "exchange/ImportedValues.h"
 
 #include "entry_screen_services/CertKeys.h"
 
@@ -86,8 +87,16 @@ TEST_F(AsciiGroupImport, BadFurtherSectionsRefuseTheWholeFile) {
         {"section of another form", infant + "End\r\n" + header("AeCoe") + line("AeCoe", selpa), "not a further table"},
         {"section without rows", groupFile("1").left(groupFile("1").indexOf("AttCsBgCoeAda,labels") + 22), "no rows"},
         {"further row of another period", groupFile("1").replace("AttCsBgCoeAda,99,99203,1,", "AttCsBgCoeAda,99,99203,2,"), "period"},
-        {"further row too wide", groupFile("12345678"), "7 characters"},
+        {"further row too wide", groupFile("12345678"), "has more than 7 digits"},
     };
+    // The further rows' boxes take 7 digits, as the main rows' do.
+    struct Reset {
+        ~Reset() { exchange::setEntryBoxSource({}); }
+    } reset;
+    exchange::setEntryBoxSource([](const QString& table, const QString&) -> std::optional<exchange::EntryBox> {
+        if (table.compare(QLatin1String("AttCsBgCoeAda"), Qt::CaseInsensitive) == 0) return exchange::EntryBox{7, false, true};
+        return std::nullopt;
+    });
     const QStringList before = rowsOf(QStringLiteral("SELECT * FROM AttCsBgCoe"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -254,99 +254,174 @@ TEST_F(AsciiImport, AWriteThatFailsLeavesTheDatabaseAsItWas) {
                                   "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     const exchange::AsciiSaveResult r = import(file);
     EXPECT_FALSE(r.saved);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("nothing was written"))) << r.message.toStdString();
+    // The window shows the message: it holds no statement or database text.
+    EXPECT_EQ(r.message, "The import failed and nothing was written: The working database did not accept the file's rows.");
     EXPECT_EQ(r.copied + r.overwritten + r.skipped, 0);
     EXPECT_TRUE(r.groupLog.isEmpty());
     EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6")), status);
 }
 
-// The file's own record keys are read only when the rows are written: a key
-// that is no plain number fails the write cleanly, with nothing stored.
-TEST_F(AsciiImport, ARecordKeyThatIsNoNumberFailsTheWriteAndWritesNothing) {
-    QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
-    QList<QByteArray> lines = file.split('\n');
-    const qsizetype keyColumn = lines[0].trimmed().toUpper().split(',').indexOf("CERT_KEY");
-    ASSERT_GE(keyColumn, 0);
-    QList<QByteArray> values = lines[1].split(',');
-    values[keyColumn] = "1e5";
-    lines[1] = values.join(',');
-    file = lines.join('\n');
-    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere);
-    const exchange::AsciiSaveResult r = import(file);
-    EXPECT_FALSE(r.saved);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("nothing was written"))) << r.message.toStdString();
-    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere), before);
-}
-
-TEST_F(AsciiImport, WidthRuleCountsTheSignAndSpareColumnsAllowTen) {
-    // ELEM_REGSCHL_KINDER is an entry field (7 characters before the point).
-    auto fileWith = [&](const QByteArray& value) {
-        QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
+// A form whose rows keep the record keys the file gives them has each key
+// checked with the other values, before any question is asked: a key its
+// column cannot hold refuses the file. A form that computes its rows' keys
+// does not look at the file's.
+TEST_F(AsciiImport, TheFilesRecordKeysAreCheckedWhereTheRowsKeepThem) {
+    const auto withKey = [&](const QString& table, const QString& where, const QByteArray& key) {
+        QByteArray file = fileOf(table, where);
         QList<QByteArray> lines = file.split('\n');
+        const qsizetype keyColumn = lines[0].trimmed().toUpper().split(',').indexOf("CERT_KEY");
+        EXPECT_GE(keyColumn, 0);
         QList<QByteArray> values = lines[1].split(',');
-        values[6] = value;
+        values[keyColumn] = key;
         lines[1] = values.join(',');
         return lines.join('\n');
     };
-    for (const auto& [value, accepted] : std::vector<std::pair<QByteArray, bool>>{
-             {"1234567.99", true}, {"12345678.5", false}, {"-1234567", false}, {"", true}}) {
-        SCOPED_TRACE(value.toStdString());
-        EXPECT_EQ(checkAsciiFormFile(conn(), fileWith(value), scope).accepted, accepted);
+    // The block grant rows of P-2 keep theirs.
+    exchange::AsciiImportScope p2 = scope;
+    p2.reportPeriod = 2;
+    const QString blockGrant = QStringLiteral(" FROM ATT_CS_BG_U WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2 ");
+    ASSERT_TRUE(checkAsciiFormFile(conn(), withKey(QStringLiteral("ATT_CS_BG_U"), blockGrant, "4711"), p2).accepted);
+    for (const QByteArray& key : {QByteArray("1e5"), QByteArray("99999999999"), QByteArray("x")}) {
+        SCOPED_TRACE(key.toStdString());
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), withKey(QStringLiteral("ATT_CS_BG_U"), blockGrant, key), p2);
+        EXPECT_FALSE(r.accepted);
+        EXPECT_TRUE(r.reason.startsWith(QStringLiteral("Line 2: "))) << r.reason.toStdString();
+        EXPECT_TRUE(r.reason.contains(QStringLiteral("CERT_KEY"))) << r.reason.toStdString();
     }
+    // The district attendance computes its keys: the file's is not read.
+    const QByteArray attendance = withKey(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"), "1e5");
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+    const exchange::AsciiSaveResult saved = import(attendance);
+    EXPECT_TRUE(saved.saved) << saved.message.toStdString();
+    EXPECT_EQ(saved.copied, 1);
 }
 
-TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredOnThatText) {
+TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigits) {
     struct Reset {
-        ~Reset() { exchange::setEntryMinusSignSource({}); }
+        ~Reset() { exchange::setEntryBoxSource({}); }
     } reset;
-    // The attendance boxes take no minus sign.
-    exchange::setEntryMinusSignSource([](const QString&, const QString&) -> std::optional<bool> { return false; });
-    auto fileWith = [&](const QByteArray& value) {
+    // The kindergarten box takes 7 digits and no minus sign, the grades 1 to
+    // 3 box 7 digits and a minus sign; the total only shows what the
+    // calculation computes.
+    exchange::setEntryBoxSource([](const QString&, const QString& column) -> std::optional<exchange::EntryBox> {
+        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true};
+        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return exchange::EntryBox{7, true, true};
+        if (column == QLatin1String("ELEM_ADA_TOT")) return exchange::EntryBox{7, false, false};
+        return std::nullopt;
+    });
+    auto fileWith = [&](const char* column, const QByteArray& value) {
         QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
         QList<QByteArray> lines = file.split('\n');
+        const qsizetype at = lines[0].split(',').indexOf(QByteArray(column));
+        EXPECT_GT(at, 0);
         QList<QByteArray> values = lines[1].split(',');
-        values[6] = value;  // ELEM_REGSCHL_KINDER, the sixth column
+        values[at] = value;
         lines[1] = values.join(',');
         return lines.join('\n');
     };
     const struct {
+        const char* column;
         const char* value;
         const char* refusal;  // "" when accepted
     } cases[] = {
-        {"1234567.99", ""},
-        {" 12.5 ", ""},
-        {"+12", ""},
-        {"1e308", "Line 2: the value \"1e308\" in column 6 does not fit"},
+        {"ELEM_REGSCHL_KINDER", "1234567.99", ""},
+        {"ELEM_REGSCHL_KINDER", " 12.5 ", ""},
+        {"ELEM_REGSCHL_KINDER", "+12", ""},
+        {"ELEM_REGSCHL_KINDER", "", ""},
+        {"ELEM_REGSCHL_KINDER", "12345678.5", "Line 2: the value \"12345678.5\" of ELEM_REGSCHL_KINDER has more than 7 digits"},
+        {"ELEM_REGSCHL_KINDER", "1e308", "Line 2: the value \"1e308\" in column 6 does not fit"},
         // A long value is named cut short.
-        {"12345678901234567890123456789012345678901234567890x",
+        {"ELEM_REGSCHL_KINDER", "12345678901234567890123456789012345678901234567890x",
          "Line 2: the value \"1234567890123456789012345678901234567...\" in column 6 does not fit"},
-        {"1E+3", "plain decimal"},
-        {"99999999999999999999", "more than 7 characters"},
-        {"&H10", "plain decimal"},
-        {"inf", "plain decimal"},
-        {"nan", "plain decimal"},
-        {"-5000", "Line 2: the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign."},
-        {"-1234567", "more than 7 characters"},
+        {"ELEM_REGSCHL_KINDER", "1E+3", "plain decimal"},
+        {"ELEM_REGSCHL_KINDER", "99999999999999999999", "more than 7 digits"},
+        {"ELEM_REGSCHL_KINDER", "&H10", "plain decimal"},
+        {"ELEM_REGSCHL_KINDER", "inf", "plain decimal"},
+        {"ELEM_REGSCHL_KINDER", "nan", "plain decimal"},
+        {"ELEM_REGSCHL_KINDER", "-5000", "Line 2: the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign."},
+        // The minus sign is no digit.
+        {"ELEM_REGSCHL_GRADE1TO3", "-1234567", ""},
+        {"ELEM_REGSCHL_GRADE1TO3", "-12345678", "of ELEM_REGSCHL_GRADE1TO3 has more than 7 digits"},
+        // A computed total takes what its type holds, whatever its box shows.
+        {"ELEM_ADA_TOT", "10001721.06", ""},
+        {"ELEM_ADA_TOT", "999999999999999", ""},
+        {"ELEM_ADA_TOT", "1000000000000000", "of ELEM_ADA_TOT has more than 15 digits"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), fileWith(c.value), scope);
+        SCOPED_TRACE(std::string(c.column) + " " + c.value);
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), fileWith(c.column, c.value), scope);
         EXPECT_EQ(r.accepted, *c.refusal == 0) << r.reason.toStdString();
-        if (*c.refusal) EXPECT_TRUE(r.reason.contains(QLatin1String(c.refusal))) << r.reason.toStdString();
+        if (*c.refusal) {
+            EXPECT_TRUE(r.reason.contains(QLatin1String(c.refusal))) << r.reason.toStdString();
+        }
     }
 }
 
+// Rows the save would write under another table, over another row or over
+// one of their own are refused by the check, naming the line: nothing is
+// asked and nothing written.
+TEST_F(AsciiImport, RowsOfAnotherTableRoundedKeysAndRepeatedRecordsAreRefused) {
+    const QByteArray good = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    const QList<QByteArray> lines = good.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    auto withLine = [&](int index, const QByteArray& line) {
+        QList<QByteArray> l = lines;
+        l[index] = line;
+        return l.join('\n');
+    };
+    auto replaced = [&](int index, const QByteArray& from, const QByteArray& to) {
+        return withLine(index, QByteArray(lines[index]).replace(from, to));
+    };
+    auto lineWithYear = [&](int index, const QByteArray& year) {
+        QList<QByteArray> values = lines[index].split(',');
+        values[1] = year;   // FISCAL_YEAR
+        return values.join(',');
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"a row of another table", replaced(2, "ATT_SD,", "ATT_SD_BS,"),
+         "Line 3, column 1: the row names the table \"ATT_SD_BS\", not ATT_SD of its section."},
+        {"a fraction in a key", withLine(1, lineWithYear(1, "2002.5")),
+         "Line 2: the value \"2002.5\" of FISCAL_YEAR is not a whole number."},
+        {"a record twice", good + lines[2] + "\n",
+         "Line 5: the record of FISCAL_YEAR = 2002, PERIOD_ID = 1, COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99202, "
+         "SCHOOL_ID = 0 is given again; line 3 gave it first."},
+        {"a record twice, its year written otherwise", good + lineWithYear(1, "2002.0") + "\n", "line 2 gave it first."},
+    };
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere);
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), c.bytes, scope);
+        EXPECT_FALSE(r.accepted);
+        EXPECT_TRUE(r.reason.contains(QLatin1String(c.reason))) << r.reason.toStdString();
+        EXPECT_FALSE(saveAsciiFormFile(conn(), r, scope, [&](const QString&, const QString&) { return ++asked, 1; }).saved);
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere), before);
+    // The table's name in another letter case is its own.
+    EXPECT_TRUE(checkAsciiFormFile(conn(), replaced(2, "ATT_SD,", "att_sd,"), scope).accepted);
+}
+
 TEST_F(AsciiImport, CountsOfLargeFilesAreFullNumbers) {
-    // One stored record and 33,000 lines of it: "No to All" at the first
-    // question skips them all without writing.
-    conn().execute(QStringLiteral("INSERT OR REPLACE INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
-                                  "GateParticipation) VALUES (99, 99201, 2002, 1, 0, 1)"));
-    const QByteArray row = line(QStringLiteral("Gate"), {{"COUNTY_ID", "99"}, {"SCHOOL_DISTRICT_ID", "99201"},
-                                                         {"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "1"}, {"SCHOOL_ID", "0"},
-                                                         {"GateParticipation", "1"}});
-    QByteArray file = header(QStringLiteral("Gate"));
-    for (int i = 0; i < 33000; ++i) file += row;
+    // 33,000 records of the class size penalty of P-2, the first of them
+    // stored: "No to All" at the first question skips them all without writing.
+    scope.reportPeriod = 2;
+    conn().execute(QStringLiteral("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                  "GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION) VALUES (2002, 2, 99, 99201, 0, "
+                                  "'F', 0, 1, 2)"));
+    const QStringList before = rowsOf(QStringLiteral("SELECT * FROM BRL_SD_CSP_NEW ORDER BY 1, 2, 3, 4, 5, 6, 7, 8"));
+    QByteArray file = header(QStringLiteral("BRL_SD_CSP_NEW"));
+    for (int i = 1; i <= 33000; ++i)
+        file += line(QStringLiteral("BRL_SD_CSP_NEW"), {{"COUNTY_ID", "99"}, {"SCHOOL_DISTRICT_ID", "99201"},
+                                                        {"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "2"}, {"SCHOOL_ID", "0"},
+                                                        {"GRADE", "F"}, {"FULL_PERIOD", "0"},
+                                                        {"AVG_CLASS_ENROLL_SIZE", QString::number(i)},
+                                                        {"FRACTION_IN_SESSION", "2"}});
     const exchange::AsciiCheckResult checked = checkAsciiFormFile(conn(), file, scope);
     ASSERT_TRUE(checked.accepted) << checked.reason.toStdString();
     EXPECT_EQ(checked.main.rows, 33000);
@@ -355,6 +430,7 @@ TEST_F(AsciiImport, CountsOfLargeFilesAreFullNumbers) {
     ASSERT_TRUE(r.saved) << r.message.toStdString();
     EXPECT_EQ(r.skipped, 33000);
     EXPECT_TRUE(r.groupLog.contains(QStringLiteral("Number of Records Skipped     = 33000"))) << r.groupLog.toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM BRL_SD_CSP_NEW ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")), before);
 }
 
 TEST_F(AsciiImport, AFileChangedAfterItsCheckIsNotWritten) {

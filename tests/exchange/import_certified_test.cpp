@@ -438,12 +438,12 @@ TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
 // A file whose inner rows hold values no entry could give is refused before
 // anything is written; the same file with sound values imports.
 TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
-    // The attendance boxes take no minus sign.
+    // The attendance boxes take 7 digits and no minus sign.
     struct Reset {
-        ~Reset() { setEntryMinusSignSource({}); }
+        ~Reset() { setEntryBoxSource({}); }
     } reset;
-    setEntryMinusSignSource([](const QString& table, const QString&) -> std::optional<bool> {
-        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return false;
+    setEntryBoxSource([](const QString& table, const QString&) -> std::optional<EntryBox> {
+        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return EntryBox{7, false, true};
         return std::nullopt;
     });
     const QString original = sealed;
@@ -455,8 +455,8 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
         QString value;
         QString why;
     } cases[] = {
-        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 characters before its decimal point.)"},
-        {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 characters)"},
+        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point.)"},
+        {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits)"},
         {"9223372036854775807", R"(the value "9.22337203685478E+18" of ELEM_REGSCHL_KINDER has more than 7)"},
         {"-5000", R"(the value "-5000" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign.)"},
         {"12345678", R"(the value "12345678" of ELEM_REGSCHL_KINDER has more than 7)"},
@@ -643,4 +643,123 @@ TEST_F(CertifiedImportTest, AnOpenedFileLeavesNothingOnDiskAndEarlierLeftoversGo
     other.close();
     EXPECT_EQ(removeImportLeftovers(), 2);
     EXPECT_EQ(entries(), (QStringList{"pd-import-abcdef", "pd-unsealed-kept"}));
+}
+
+// Every table the merge writes has its values checked as its window would
+// have stored them, not only the form rows: a refusal names the table, the
+// row by its key, the column and the value, and nothing is written.
+TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCouldStoreRefuseTheFile) {
+    const QString original = sealed;
+    const QString before = targetState();
+    const QString answers =
+        QStringLiteral("TruvLeaNotes, row with County_id = 99, School_District_id = 99201, SCHOOL_ID = 0, Fiscal_Year = 2002, "
+                       "period_id = 1: ");
+    const QString status = QStringLiteral("LEA_FORMS_STATUS, row with FORM_NO = 21, COUNTY_ID = 99, SCHOOL_DISTRICT_ID = "
+                                          "99201, SCHOOL_ID = 0, FISCAL_YEAR = 2002, PERIOD_ID = 1: ");
+    const struct {
+        const char* change;
+        QString why;
+    } cases[] = {
+        {"UPDATE TruvLeaNotes SET Qn1 = 'abc'", answers + R"(the value "abc" does not fit the column Qn1.)"},
+        {"UPDATE TruvLeaNotes SET Qn1 = 1e308", answers + R"(the value "1E+308" does not fit the column Qn1.)"},
+        {"UPDATE TruvLeaNotes SET Qn1 = -7", answers + R"(the value "-7" of Qn1 is none of the answers its window gives (0, 1).)"},
+        {"UPDATE TruvLeaNotes SET Qn2 = 0.5", answers + R"(the value "0.5" of Qn2 is not a whole number.)"},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday'",
+         status + R"(the value "yesterday" does not fit the column LAST_EDIT_CHECK_DATE.)"},
+        {"UPDATE LEA_FORMS_STATUS SET PY_CORRECTION_NOTE = printf('%.300c', 'n')",
+         status + "the text \"" + QString(37, QLatin1Char('n')) + "...\" of PY_CORRECTION_NOTE is longer than its 255 characters."},
+        {"UPDATE TRUV_FORM_NOTES SET FORM_NOTE = x'00ff00'",
+         QStringLiteral("TRUV_FORM_NOTES, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 0, FISCAL_YEAR = "
+                        "2002, PERIOD_ID = 1, FORM_NAME = ATT_SD: the value \"(binary data of 3 bytes)\" of FORM_NOTE is not "
+                        "a value of its column.")},
+        {"UPDATE ImportContactInfo SET CERTIFIED_DATE = 'soon'", R"(the value "soon" does not fit the column CERTIFIED_DATE.)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        sealed = original;
+        tamper(QString::fromLatin1(c.change) + QLatin1Char(';'));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_TRUE(reason.endsWith(c.why)) << reason.toStdString();
+        if (c.why.startsWith(QLatin1String("the value"))) {
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("ImportContactInfo, row 1: "))) << reason.toStdString();
+        }
+        EXPECT_EQ(targetState(), before);
+    }
+    // Sound answers, notes, dates and contacts import.
+    sealed = original;
+    tamper("UPDATE TruvLeaNotes SET Qn1 = 0, Qn2 = 1, Qn2Comments = 'changed'; UPDATE TRUV_FORM_NOTES SET FORM_NOTE = '';");
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(dump(target, "SELECT Qn1, Qn2, Qn2Comments FROM TruvLeaNotes WHERE School_District_id = 99201"),
+              QStringList{"0|1|changed"});
+}
+
+// A fraction in a whole-number key column would be stored rounded, and the
+// same file imported again would no longer find its row: the value check
+// refuses it before anything is written.
+TEST_F(CertifiedImportTest, AFractionInAWholeNumberKeyIsRefusedBeforeAnythingIsWritten) {
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD_BS"},
+                 "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                 "  PERIOD_ID, NUM_RECORD, PY_FORMS_CORRECTED) VALUES (22, 99, 99101, 0, 2002, 1, 1, 'No');"
+                 "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "  SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATT_SD_BS', 2002, 1, 99, 99101, 0);"
+                 "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                 "  RES_SCHOOL_DISTRICT_ID, ELEM_REGSCHL_KINDER, CERT_KEY) VALUES (2002, 1, 99, 99101, 0, 99, 99201.25, 3, 41);");
+    target.execute("DELETE FROM ATT_SD_BS");
+    const QString before = dump(target, "SELECT * FROM ATT_SD_BS").join('\n') +
+                           dump(target, "SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6").join('\n');
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        QString reason;
+        EXPECT_FALSE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason));
+        EXPECT_EQ(reason, "ATT_SD_BS, row with SCHOOL_DISTRICT_ID = 99101, FISCAL_YEAR = 2002, COUNTY_ID = 99, PERIOD_ID = 1, "
+                          "RES_COUNTY_ID = 99, RES_SCHOOL_DISTRICT_ID = 99201.25, SCHOOL_ID = 0: the value \"99201.25\" of "
+                          "RES_SCHOOL_DISTRICT_ID is not a whole number.");
+    }
+    EXPECT_EQ(dump(target, "SELECT * FROM ATT_SD_BS").join('\n') +
+                  dump(target, "SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6").join('\n'),
+              before);
+}
+
+// A merge the working database refuses tells why without the database's own
+// text (its statements and constraint messages), which belongs in no box.
+TEST_F(CertifiedImportTest, AFailedMergeGivesAReasonWithoutTheDatabasesText) {
+    target.execute("CREATE TRIGGER refuse_rows BEFORE INSERT ON ATT_SD BEGIN "
+                   "SELECT RAISE(ABORT, 'UNIQUE constraint failed: ATT_SD.COUNTY_ID'); END");
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    EXPECT_FALSE(m.ok);
+    EXPECT_TRUE(m.error.contains("INSERT INTO")) << m.error.toStdString();
+    EXPECT_EQ(m.reason, "The working database did not accept the file's rows.");
+}
+
+// What a window saves another installation imports: a box of ten digits
+// takes ten in the file too, and a computed total what its type holds.
+TEST_F(CertifiedImportTest, ValuesAsWideAsTheirBoxesOrTypesImport) {
+    struct Reset {
+        ~Reset() { setEntryBoxSource({}); }
+    } reset;
+    setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<EntryBox> {
+        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) != 0) return std::nullopt;
+        return EntryBox{10, false, column != QLatin1String("ELEM_ADA_TOT")};
+    });
+    const QString original = sealed;
+    tamper("UPDATE ATT_SD SET ELEM_EXT_YEAR_NONPUB_56366 = 9999999999.99, ELEM_ADA_TOT = 10001721.06;");
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(dump(target, "SELECT DISTINCT ELEM_EXT_YEAR_NONPUB_56366, ELEM_ADA_TOT FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201"),
+              QStringList{"9999999999.99|10001721.06"});
+    // One digit more than the box takes is refused.
+    source.close();
+    sealed = original;
+    tamper("UPDATE ATT_SD SET ELEM_EXT_YEAR_NONPUB_56366 = 10000000000;");
+    QString reason;
+    EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+    EXPECT_TRUE(reason.endsWith(R"(the value "10000000000" of ELEM_EXT_YEAR_NONPUB_56366 has more than 10 digits before its )"
+                                "decimal point."))
+        << reason.toStdString();
 }

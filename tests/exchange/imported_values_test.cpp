@@ -1,5 +1,5 @@
 // The value check both imports share: how a number may be written, its plain
-// decimal text, and the widths of the forms' tables.
+// decimal text, and the widths of the forms' boxes and of the column types.
 #include "ascii_fixture.h"
 
 #include "exchange/ImportedValues.h"
@@ -36,89 +36,111 @@ TEST(ImportedValues, IntegerPartIsMeasuredOnThePlainText) {
     EXPECT_EQ(exchange::plainDecimalText(Variant(2.5)), QStringLiteral("2.5"));
 }
 
-class ImportedValueWidths : public AsciiSession {};
+class ImportedValueWidths : public AsciiSession {
+protected:
+    void TearDown() override {
+        exchange::setEntryBoxSource({});
+        AsciiSession::TearDown();
+    }
+    // The boxes of a few forms, as the forms' pages declare them.
+    static void boxes() {
+        exchange::setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<exchange::EntryBox> {
+            const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
+            if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true};
+            if (key == QLatin1String("ATT_SD.ELEM_ADA_TOT")) return exchange::EntryBox{7, false, false};   // computed
+            if (key == QLatin1String("TAX.SECURED")) return exchange::EntryBox{10, true, true};
+            if (table.compare(QLatin1String("AB602"), Qt::CaseInsensitive) == 0)
+                return exchange::EntryBox{std::nullopt, true, true};   // no digits of its own
+            return std::nullopt;
+        });
+    }
+};
 
-TEST_F(ImportedValueWidths, EachFormTableHasItsOwnWidths) {
-    // Entry cells of forms the demo data does not describe.
-    conn().executeScript(QStringLiteral(
-        "INSERT INTO TABLE_INFO (table_name, field_name, LINE_ORDER) VALUES ('SE_SDCOE_ROCPH', 'ADA_DEAF_PERSONS', 1), "
-        "('SE_SDCOE_ROCPH', 'EXP_DEAF_PERSONS', 2), ('SE_SDCOE_ROCPH', 'EXP_TOT', 3), ('GATE_ALL', 'TOT', 1);"));
-    auto none = [](const QString&) { return Variant::null(); };
-    auto schoolRow = [](const QString& c) { return c == QLatin1String("SCHOOL_ID") ? Variant(5) : Variant::null(); };
+TEST_F(ImportedValueWidths, ATypedInColumnTakesItsBoxsDigitsAndAnyOtherItsTypes) {
+    boxes();
     const struct {
         const char* table;
         const char* column;
-        bool schoolRow;
+        int type;
         int most;  // 0: not limited
     } cases[] = {
-        {"ATT_SD", "ELEM_REGSCHL_KINDER", false, 7},      // an entry cell
-        {"ATT_SD", "SOME_TOTAL", false, 10},               // any other number
-        {"SE_SDCOE_ROCPH", "ADA_DEAF_PERSONS", false, 7},
-        {"SE_SDCOE_ROCPH", "EXP_DEAF_PERSONS", false, 11},
-        {"SE_SDCOE_ROCPH", "EXP_TOT", false, 12},
-        {"SE_SDCOE_ROCPH", "SOME_TOTAL", false, 11},
-        {"BASICAID", "ADA", false, 10},
-        {"DISTRICTLIMITK12", "CommunityRedevelopmentFund", false, 10},
-        {"DISTRICTLIMITK12", "ADAAdjustment", false, 7},
-        {"DISTRICTLIMITK12", "SOME_TOTAL", false, 0},
-        {"GATE_ALL", "TOT", false, 7},
-        {"GATE_ALL", "TOT", true, 0},
-        {"SENPSLCI", "ANY", false, 0},
-        {"SECOSTPOOL", "ANY", false, 0},
-        {"InfantFundingAllocation", "ANY", false, 0},
-        {"BRL_SD_CSP_NEW", "ANY", false, 0},
+        {"ATT_SD", "ELEM_REGSCHL_KINDER", db::adType::Double, 7},
+        {"att_sd", "elem_regschl_kinder", db::adType::Double, 7},   // names in any case
+        {"ATT_SD", "ELEM_ADA_TOT", db::adType::Double, 15},        // a box that shows a computed total
+        {"ATT_SD", "NO_BOX", db::adType::Double, 15},
+        {"Tax", "Secured", db::adType::Double, 10},
+        {"AB602", "A13", db::adType::Double, 15},
+        {"ATT_SD", "NO_BOX", db::adType::Single, 7},
+        {"ATT_SD", "NO_BOX", db::adType::Currency, 15},
+        {"ATT_SD", "NO_BOX", db::adType::Integer, 0},              // its range is its type's check
+        {"ATT_SD", "NO_BOX", db::adType::VarWChar, 0},
+        {"SENPSLCI", "ANY", db::adType::Double, 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
         const ImportedValueRules rules(conn(), QString::fromLatin1(c.table));
-        const auto most = rules.widthLimit(QString::fromLatin1(c.column),
-                                           c.schoolRow ? std::function<Variant(const QString&)>(schoolRow) : none);
-        EXPECT_EQ(most.value_or(0), c.most);
+        const db::FieldInfo field{QString::fromLatin1(c.column), c.type};
+        EXPECT_EQ(rules.widthLimit(field).value_or(0), c.most);
     }
+    // Without the forms' boxes every number may take its type's digits.
+    exchange::setEntryBoxSource({});
+    const ImportedValueRules rules(conn(), QStringLiteral("ATT_SD"));
+    EXPECT_EQ(rules.widthLimit({QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double}), std::optional<int>(15));
 }
 
-TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeInfinityWidthAndAMinusSignWhereNoBoxTakesOne) {
-    struct Reset {
-        ~Reset() { exchange::setEntryMinusSignSource({}); }
-    } reset;
-    const ImportedValueRules rules(conn(), QStringLiteral("ATT_SD"));
+TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeFractionInfinityWidthAndAMinusSignWhereNoBoxTakesOne) {
+    const ImportedValueRules attSd(conn(), QStringLiteral("ATT_SD"));
+    const ImportedValueRules tax(conn(), QStringLiteral("Tax"));
     const db::FieldInfo amount{QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double};
+    const db::FieldInfo secured{QStringLiteral("Secured"), db::adType::Double};
     const db::FieldInfo count{QStringLiteral("SCHOOL_ID"), db::adType::Integer};
-    const db::FieldInfo computed{QStringLiteral("SOME_TOTAL"), db::adType::Double};
-    auto faultOf = [&](const db::FieldInfo& f, const Variant& v) { return rules.fault(f, v, rules.widthLimit(f.name, {})); };
-    EXPECT_TRUE(faultOf(amount, Variant(-5000.0)).isEmpty());  // no source: every box takes a minus sign
-    exchange::setEntryMinusSignSource([](const QString&, const QString& column) -> std::optional<bool> {
-        return column != QLatin1String("ELEM_REGSCHL_KINDER");
-    });
+    const db::FieldInfo computed{QStringLiteral("ELEM_ADA_TOT"), db::adType::Double};
+    EXPECT_TRUE(attSd.fault(amount, Variant(-5000.0)).isEmpty());  // no source: every box takes a minus sign
+    boxes();
     db::FieldInfo note;
     note.name = QStringLiteral("NOTE");
     note.type = db::adType::VarWChar;
     note.definedSize = 10;
     // Each refusal names the column and quotes the value, cut short when long.
     const struct {
+        const ImportedValueRules& rules;
         const db::FieldInfo& field;
         Variant value;
         const char* fault;  // "" passes
     } cases[] = {
-        {amount, Variant(1234567.99), ""},
-        {amount, Variant(1e308), "the value \"1E+308\" of ELEM_REGSCHL_KINDER has more than 7 characters before its "
-                                 "decimal point."},
-        {amount, Variant(std::numeric_limits<double>::infinity()),
+        {attSd, amount, Variant(1234567.99), ""},
+        {attSd, amount, Variant(12345678.0), "the value \"12345678\" of ELEM_REGSCHL_KINDER has more than 7 digits "
+                                             "before its decimal point."},
+        {attSd, amount, Variant(1e308), "the value \"1E+308\" of ELEM_REGSCHL_KINDER has more than 7 digits"},
+        {attSd, amount, Variant(std::numeric_limits<double>::infinity()),
          "the value \"Infinity\" of ELEM_REGSCHL_KINDER is not a finite number."},
-        {amount, Variant(-5000.0), "the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign."},
-        {amount, Variant(QStringLiteral("many")), "the value \"many\" does not fit the column ELEM_REGSCHL_KINDER."},
-        {amount, Variant(QString(50, QLatin1Char('9')) + QStringLiteral("x")),
+        {attSd, amount, Variant(-5000.0), "the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no "
+                                          "minus sign."},
+        {attSd, amount, Variant(QStringLiteral("many")), "the value \"many\" does not fit the column ELEM_REGSCHL_KINDER."},
+        {attSd, amount, Variant(QString(50, QLatin1Char('9')) + QStringLiteral("x")),
          "the value \"9999999999999999999999999999999999999...\" does not fit the column ELEM_REGSCHL_KINDER."},
-        {amount, Variant::null(), ""},
-        {computed, Variant(-999999999.0), ""},
-        {computed, Variant(-9999999999.0), "the value \"-9999999999\" of SOME_TOTAL has more than 10 characters"},
-        {count, Variant(static_cast<std::int64_t>(9223372036854775807LL)),
+        {attSd, amount, Variant::null(), ""},
+        // The tax boxes take ten digits and a minus sign, which is no digit.
+        {tax, secured, Variant(12500000.0), ""},
+        {tax, secured, Variant(-9999999999.99), ""},
+        {tax, secured, Variant(12345678901.0), "the value \"12345678901\" of Secured has more than 10 digits"},
+        // A computed total holds what its type holds.
+        {attSd, computed, Variant(10001721.06), ""},
+        {attSd, computed, Variant(999999999999999.0), ""},
+        {attSd, computed, Variant(1e16), "the value \"1E+16\" of ELEM_ADA_TOT has more than 15 digits"},
+        // A whole-number column takes no fraction, as a number or as its text.
+        {attSd, count, Variant(2002.0), ""},
+        {attSd, count, Variant(QStringLiteral("2002")), ""},
+        {attSd, count, Variant(2002.5), "the value \"2002.5\" of SCHOOL_ID is not a whole number."},
+        {attSd, count, Variant(QStringLiteral(" 1.25 ")), "the value \" 1.25 \" of SCHOOL_ID is not a whole number."},
+        {attSd, count, Variant(static_cast<std::int64_t>(9223372036854775807LL)),
          "the value \"9.22337203685478E+18\" does not fit the column SCHOOL_ID."},
-        {note, Variant(QStringLiteral("eleven char")), "the text \"eleven char\" of NOTE is longer than its 10 characters."},
+        {attSd, note, Variant(QStringLiteral("eleven char")), "the text \"eleven char\" of NOTE is longer than its 10 "
+                                                              "characters."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(vb::strOrEmpty(c.value).toStdString());
-        const QString fault = faultOf(c.field, c.value);
+        SCOPED_TRACE(c.field.name.toStdString() + " " + vb::strOrEmpty(c.value).toStdString());
+        const QString fault = c.rules.fault(c.field, c.value);
         if (*c.fault == 0)
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         else

@@ -1,5 +1,6 @@
-// The minus-sign check of the imports as the program wires it at start-up:
-// the forms' pages decide, for every form.
+// The value check of the imports as the program wires it at start-up: the
+// forms' pages decide, for every form, whether a box takes a minus sign and
+// how many digits it takes.
 #include "WorkingDbFixture.h"
 #include "exchange/ImportedValues.h"
 #include "main_window/RegisterFormWindows.h"
@@ -10,13 +11,19 @@
 namespace pd {
 namespace {
 
-class ImportedMinusSigns : public test::WorkingDbTest {};
+class ImportedMinusSigns : public test::WorkingDbTest {
+protected:
+    void SetUp() override {
+        test::WorkingDbTest::SetUp();
+        registerFormWindows();
+    }
+    void TearDown() override {
+        exchange::setEntryBoxSource({});
+        test::WorkingDbTest::TearDown();
+    }
+};
 
 TEST_F(ImportedMinusSigns, ANegativeIsRefusedOnlyInAFormsBoxThatTakesNoMinusSign) {
-    struct Reset {
-        ~Reset() { exchange::setEntryMinusSignSource({}); }
-    } reset;
-    registerFormWindows();
     // A typed-in number of each form, negative: refused, naming the column
     // and the value, unless the form's box takes a minus sign.
     const struct {
@@ -57,6 +64,37 @@ TEST_F(ImportedMinusSigns, ANegativeIsRefusedOnlyInAFormsBoxThatTakesNoMinusSign
         else
             EXPECT_EQ(fault, QStringLiteral("the value \"-1\" of ") + field.name +
                                  QStringLiteral(" is negative; its box takes no minus sign."));
+    }
+}
+
+// Whatever a window can save another installation imports: a typed-in value
+// is held to the digits its box takes, a computed total to its type's.
+TEST_F(ImportedMinusSigns, AValueIsHeldToTheDigitsOfTheBoxThatTookIt) {
+    const struct {
+        const char* table;
+        const char* column;
+        double value;
+        const char* fault;  // "" passes
+    } cases[] = {
+        {"Tax", "Secured", 12500000.0, ""},                                  // the tax boxes take 10 digits
+        {"Tax", "Secured", -9999999999.0, ""},                               // and a minus sign, no digit
+        {"Tax", "Secured", 12345678901.0, "has more than 10 digits"},
+        {"ATT_SD", "ELEM_EXT_YEAR_NONPUB_56366", 9999999999.99, ""},
+        {"ATT_SD", "ELEM_EXT_YEAR_NONPUB_56366", 10000000000.0, "has more than 10 digits"},
+        {"ATT_SD", "ELEM_ADA_TOT", 10001721.06, ""},                         // computed by the calculation
+        {"ATT_SD", "ELEM_ADA_TOT", 99999999999.5, ""},
+        {"ATT_SD", "ELEM_ADA_TOT", 1e16, "has more than 15 digits"},
+        {"BRL_SD_NSES_ADA", "NumberOfTeacher", 1234567.0, ""},              // a box of 7 digits
+        {"BRL_SD_NSES_ADA", "NumberOfTeacher", 12345678.0, "has more than 7 digits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const QString fault = exchange::ImportedValueRules(conn, QString::fromLatin1(c.table))
+                                  .fault({QString::fromLatin1(c.column), db::adType::Double}, Variant(c.value));
+        if (*c.fault == 0)
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else
+            EXPECT_TRUE(fault.contains(QLatin1String(c.fault))) << fault.toStdString();
     }
 }
 

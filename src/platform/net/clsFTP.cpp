@@ -284,6 +284,8 @@ bool clsFTP::Connect() {
         return false;
     }
     m_connected = true;
+    // A refused AUTH that the plain connection answered is no failure.
+    m_lastError.clear();
     status(QStringLiteral("Connected to ") + Server);
     return true;
 }

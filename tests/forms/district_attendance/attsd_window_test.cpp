@@ -395,6 +395,40 @@ TEST_F(AttSdWindowTest, ABusyDatabaseAsksToTryAgainAndLosesNothing) {
     EXPECT_FALSE(w.bDirty());
 }
 
+// A full disk is met as a busy database is: the save says so and asks whether
+// to try again, the window keeps what was typed, and once there is room the
+// same save goes through.
+TEST_F(AttSdWindowTest, AFullDiskAsksToTryAgainAndLosesNothing) {
+    frmATT_SD& w = open();
+    enterAll(w);
+    test::FullDisk disk(conn(), "ATT_SD");
+
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::pushMany({ui::Answer::Retry, ui::Answer::Cancel});
+    EXPECT_FALSE(w.Save());
+    const QString full = "The database or disk is full: nothing was written. Make room on the disk, then try again?";
+    EXPECT_EQ(test::shownBoxTexts(), (QStringList{full, full, "The data has not been saved."}));
+    for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) {
+        if (b.text == full) EXPECT_EQ(b.style & 0xF, ui::mb::RetryCancel);
+        EXPECT_NE(b.title, QStringLiteral("Exception"));
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.bDirty());
+    EXPECT_EQ(attSdRows(), 0);
+    for (const auto& [column, value] : kEntered) EXPECT_DOUBLE_EQ(box(w, column)->value(), value) << column.toStdString();
+
+    // Room is made while the question waits: Retry saves.
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { disk.makeRoom(); });
+    ui::MsgBoxScript::push(ui::Answer::Retry);
+    EXPECT_TRUE(w.Save());
+    ui::MsgBoxScript::setWhenShown({});
+    EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(attSdRows(), 1);
+    EXPECT_FALSE(w.bDirty());
+    EXPECT_DOUBLE_EQ(stored("HIGH_CUM_ADA_TOT").toDouble(), 2500);
+}
+
 TEST_F(AttSdWindowTest, CheckSaveWithoutAValidationServerLeavesTheCheckStatusAlone) {
     conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) "

@@ -196,6 +196,8 @@ TEST_F(FtpClientTest, WithoutTlsNothingIsSentUntilThePlainConnectionIsAllowed) {
             QString destination;
             EXPECT_TRUE(ftp.SendFile(makeLocal("V2_05_plain", 10), destination)) << ftp.LastError().toStdString();
             EXPECT_EQ(ftp.securityUsed(), "FTP");
+            // The refused AUTH was answered by the plain connection: no failure is left.
+            EXPECT_EQ(ftp.LastError().toStdString(), "");
             EXPECT_EQ(m_asked, 1);   // asked once per connection
         } else {
             EXPECT_FALSE(commands.contains("USER"));
