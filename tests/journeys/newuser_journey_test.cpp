@@ -330,7 +330,7 @@ TEST_P(OpeningBoxesJourney, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows)
     const QString text1 = answeredWhenUsed[1].section(QStringLiteral(": "), 1);
     EXPECT_TRUE(text0.startsWith(QString::fromLatin1(c.reminder)) && text0.contains(QLatin1String("you must revalidate")))
         << "answered first: " << text0.toStdString();
-    EXPECT_EQ(text1, QStringLiteral("Click Add New to add a new record"));
+    EXPECT_EQ(text1.toStdString(), "Click Add New to add a new record");
     EXPECT_EQ(boxes.mostAtOnce(), 1) << "a box opened over another";
 }
 
