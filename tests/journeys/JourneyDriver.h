@@ -58,6 +58,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -252,6 +253,9 @@ public:
 
     // What each box answered was: its title and text.
     const QStringList& answered() const { return m_answered; }
+    // The most message boxes up at one time (a box opened over another makes
+    // two).
+    int mostAtOnce() const { return m_mostAtOnce; }
 
     // Why a box cannot be answered yet (empty when it can): the window it
     // opens over is its parent's, else the main window.
@@ -272,6 +276,10 @@ public:
 
 private:
     void poll() {
+        int up = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++up;
+        m_mostAtOnce = std::max(m_mostAtOnce, up);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || m_done.contains(box)) continue;
@@ -324,6 +332,7 @@ private:
     QSet<QMessageBox*> m_done;
     QHash<QMessageBox*, int> m_turns;
     QStringList m_answered;
+    int m_mostAtOnce = 0;
 };
 
 // A menu item of a window by its object name (null when it has none).
@@ -627,6 +636,8 @@ public:
     }
 
     QString root() const { return m_root; }
+    // The player of the boxes on screen (null when they are scripted).
+    BoxPlayer* boxes() const { return m_boxes.get(); }
 
     void end() {
         if (!hasMainWindow()) return;

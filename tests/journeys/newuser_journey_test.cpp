@@ -1,7 +1,8 @@
 // What a new user meets at the real windows: the certification exception
 // report seen in its preview and printed into the file of the printer setup,
 // the printer setup that opens again on the file chosen, and the main window
-// usable again once an import window closes.
+// usable again once an import window closes, and the boxes an empty form
+// shows on opening met one after the other.
 
 #include "JourneyDriver.h"
 
@@ -253,5 +254,87 @@ TEST_P(ImportCloseJourney, TheMainWindowIsUsableAsItWasAfterTheImportWindowClose
 
 INSTANTIATE_TEST_SUITE_P(NewUser, ImportCloseJourney, ::testing::ValuesIn(kImportCloses),
                          [](const ::testing::TestParamInfo<ImportClose>& info) { return std::string(info.param.name); });
+
+// An empty form that reminds on opening: the reminder and the notice of the
+// empty form, met as windows.
+struct OpeningBoxes {
+    const char* name;
+    const char* contact;
+    const char* period;   // the Period menu item
+    const char* form;
+    const char* reminder;   // how the reminder starts
+};
+
+const OpeningBoxes kOpeningBoxes[] = {
+    {"CharterBasicAidInP2", "Ansel Marrowby", "mnuPeriod_P2", "CS_BA", "If you change "},
+    {"RocpSmallHighSchoolsInP1", "Dorian Pellham", "mnuPeriod_P1", "ROCPSCHOOL", "If you change "},
+};
+
+// The LEA list and LEA row whose forms grid lists the form, chosen by their
+// record selectors; the form's row (-1 when no LEA of the logon lists it).
+int chooseLeaListing(ProgramRun& run, const QString& form) {
+    frmMain& w = run.main();
+    for (const QString& list : leaLists(w)) {
+        run.menu(list);
+        for (int lea = 0; w.dgLEA->model() && lea < w.dgLEA->model()->rowCount(); ++lea) {
+            clickRecordSelector(w.dgLEA, lea);
+            if (!waitFor([&] { return w.dgForms->isEnabled(); }, 10000)) continue;
+            if (const int row = formRow(w, form); row >= 0) return row;
+        }
+    }
+    return -1;
+}
+
+class OpeningBoxesJourney : public ::testing::TestWithParam<OpeningBoxes> {};
+
+TEST_P(OpeningBoxesJourney, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows) {
+    const OpeningBoxes c = GetParam();
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    {
+        // The form without rows for the period, as a new user finds it.
+        auto db = openDatabase(dir.path());
+        db->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.form) +
+                    QStringLiteral(" WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = ") +
+                    (QString::fromLatin1(c.period) == QLatin1String("mnuPeriod_P2") ? QStringLiteral("2") : QStringLiteral("1")));
+    }
+    ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
+    ASSERT_TRUE(run.logOn(QString::fromLatin1(c.contact)));
+    run.menu(QString::fromLatin1(c.period));
+    const QString form = QString::fromLatin1(c.form);
+    const int row = chooseLeaListing(run, form);
+    ASSERT_GE(row, 0) << c.form << " is in no forms grid of " << c.contact;
+    frmMain& w = run.main();
+    BoxPlayer& boxes = *run.boxes();
+    const qsizetype before = boxes.answered().size();
+
+    // The person closes the form once both boxes are answered.
+    QStringList answeredWhenUsed;
+    bool shown = false;
+    run.player.expect(QStringLiteral("the entry window of ") + form,
+                      [](QWidget* x) { return qobject_cast<FormWindow*>(x) != nullptr; },
+                      [&](QWidget& x) {
+                          shown = true;
+                          answeredWhenUsed = boxes.answered().mid(before);
+                          if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
+                      },
+                      true);
+    clickRecordSelector(w.dgForms, row);
+    ASSERT_TRUE(waitFor([&] { return w.isEnabled() && run.player.idle(); }, 30000))
+        << "pending: " << run.player.pending().join(", ").toStdString();
+    ASSERT_TRUE(shown) << c.form << " did not open";
+
+    ASSERT_EQ(answeredWhenUsed.size(), 2) << answeredWhenUsed.join(" | ").toStdString()
+                                          << "; all boxes: " << boxes.answered().mid(before).join(" | ").toStdString();
+    const QString text0 = answeredWhenUsed[0].section(QStringLiteral(": "), 1);
+    const QString text1 = answeredWhenUsed[1].section(QStringLiteral(": "), 1);
+    EXPECT_TRUE(text0.startsWith(QString::fromLatin1(c.reminder)) && text0.contains(QLatin1String("you must revalidate")))
+        << "answered first: " << text0.toStdString();
+    EXPECT_EQ(text1.toStdString(), "Click Add New to add a new record");
+    EXPECT_EQ(boxes.mostAtOnce(), 1) << "a box opened over another";
+}
+
+INSTANTIATE_TEST_SUITE_P(NewUser, OpeningBoxesJourney, ::testing::ValuesIn(kOpeningBoxes),
+                         [](const ::testing::TestParamInfo<OpeningBoxes>& info) { return std::string(info.param.name); });
 
 }  // namespace
