@@ -114,6 +114,33 @@ QStringList shownBoxTexts() {
     return out;
 }
 
+bool pdftotextRuns() {
+    static const bool runs = [] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }();
+    return runs;
+}
+
+QString pdfText(const QString& path) {
+    if (!QFileInfo::exists(path)) return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+::testing::AssertionResult readPdfText(const QString& path, QString* text) {
+    const QFileInfo f(path);
+    if (!f.exists()) return ::testing::AssertionFailure() << "no PDF file " << path.toStdString();
+    if (f.size() == 0) return ::testing::AssertionFailure() << "the PDF file " << path.toStdString() << " is empty";
+    *text = pdfText(path);
+    if (text->trimmed().isEmpty())
+        return ::testing::AssertionFailure() << "the PDF file " << path.toStdString() << " holds no text";
+    return ::testing::AssertionSuccess();
+}
+
 OtherWriter::OtherWriter(const QString& path) {
     db::Connection::setBusyTimeoutMs(20);
     if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK ||
@@ -127,6 +154,29 @@ OtherWriter::~OtherWriter() {
     release();
     db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs);
 }
+
+FullDisk::FullDisk(db::Connection& conn, const QString& table) : m_conn(conn) {
+    m_pages = conn.scalar(QStringLiteral("PRAGMA page_count")).toLong();
+    const long bytes = (conn.scalar(QStringLiteral("PRAGMA freelist_count")).toLong() + 20) *
+                       conn.scalar(QStringLiteral("PRAGMA page_size")).toLong();
+    conn.execute(QStringLiteral("CREATE TABLE full_disk_bulk (x)"));
+    conn.execute(QStringLiteral("CREATE TEMP TRIGGER full_disk AFTER INSERT ON main.%1 BEGIN "
+                                "INSERT INTO full_disk_bulk VALUES (randomblob(%2)); END")
+                     .arg(table)
+                     .arg(bytes));
+    conn.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(m_pages + 5));
+}
+
+FullDisk::~FullDisk() {
+    try {
+        makeRoom();
+        m_conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.full_disk"));
+        m_conn.execute(QStringLiteral("DROP TABLE IF EXISTS full_disk_bulk"));
+    } catch (...) {
+    }
+}
+
+void FullDisk::makeRoom() { m_conn.scalar(QStringLiteral("PRAGMA max_page_count = 1073741823")); }
 
 void OtherWriter::release() {
     if (!m_db) return;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace pd::test {
@@ -57,6 +58,28 @@ void restoreLibraryDir();
 // The texts of the message boxes shown since MsgBoxScript was last cleared.
 QStringList shownBoxTexts();
 
+// Whether pdftotext (poppler-utils) runs on this machine (asked once).
+bool pdftotextRuns();
+
+// The text of a PDF file as pdftotext -layout reads it, pages ending in form
+// feeds; ligatures the font shaped ("fi" as one glyph) read back as their
+// letters. Empty when the file is missing or unreadable.
+QString pdfText(const QString& path);
+
+// The text of a PDF file into text; a failure naming the file when it is
+// missing or empty or holds no text.
+::testing::AssertionResult readPdfText(const QString& path, QString* text);
+
+// A test that reads PDF text skips only when pdftotext cannot run (and fails
+// then in CI, where it must be installed).
+#define PD_REQUIRE_PDFTOTEXT()                                                                     \
+    do {                                                                                           \
+        if (!::pd::test::pdftotextRuns()) {                                                        \
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << "pdftotext (poppler-utils) is missing"; \
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";                          \
+        }                                                                                          \
+    } while (0)
+
 // Removes the unified district's (99203) P-2 demo rows of the three small-school
 // forms and the class size penalty form, and their status rows, for fixtures
 // that build these forms of that district and period themselves.
@@ -76,6 +99,23 @@ public:
     void release();   // the other program is done
 private:
     sqlite3* m_db = nullptr;
+};
+
+// A full disk for the writes of one connection into one table: each row
+// inserted into it brings more bytes along (a temporary trigger of the
+// connection) than the database may grow by (the connection's page limit), so
+// SQLite refuses the write as a full disk would. makeRoom() lifts the limit;
+// the end of the object takes the trigger and its table away.
+class FullDisk {
+public:
+    FullDisk(db::Connection& conn, const QString& table);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    void makeRoom();
+private:
+    db::Connection& m_conn;
+    long m_pages = 0;
 };
 
 }  // namespace pd::test

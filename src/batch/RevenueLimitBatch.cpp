@@ -323,7 +323,9 @@ bool isStepTable(const QString& table) {
 }  // namespace
 
 QString notANumberText(const QString& caption, const QString& text) {
-    return QStringLiteral("%1: \"%2\" is not a number. Nothing was computed.").arg(caption, text.trimmed());
+    return QStringLiteral("%1: \"%2\" is not a number. The box takes a number with \".\" as its decimal point and "
+                          "\",\" only between groups of three digits before it (1,234,567.50). Nothing was computed.")
+        .arg(caption, text.trimmed());
 }
 
 Variant localRevenueAmount(const QString& caption, const QString& text) {

@@ -9,7 +9,6 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -92,7 +91,8 @@ frmBatch::frmBatch(QWidget* parent) : QDialog(parent) {
         auto* e = new QLineEdit(Frame2);
         e->setObjectName(QLatin1String(name));
         e->setAlignment(Qt::AlignRight);
-        e->setValidator(new QDoubleValidator(0, 1e12, 2, e));
+        // Nothing typed is dropped: the text is read whole when a run starts,
+        // and a text that does not read is refused by name.
         return e;
     };
     txtLocRev = box("txtLocRev");

@@ -33,7 +33,8 @@ bool CalculateRocpAll(db::Recordset& CurrentValues, const ParamCollection* /*Par
             set(r, "EstimatedStatewideAverageRevenueLimitGrowthPerADA", p.get("EstStateRocp"));
             set(r, "COLAPerADA", p.get("ROCPRevLtFactor"));
             set(r, "GuaranteedMinimumGrowthADA", p.get("GMinGrthADARocp"));
-            set(r, "FundedGrowthROCPFactor", p.get("FundedGrowthROCPFactor"));
+            // A year without the funded growth factor divides by nothing: its quotient is 0.
+            set(r, "FundedGrowthROCPFactor", p.stored("FundedGrowthROCPFactor"));
             set(r, "ProFactor", p.get("ProFactor"));
             set(r, "CalWorkProFactor", p.get("CalWorkProFactor"));
             const FirstRow& pre = f.preload(3);

@@ -70,7 +70,7 @@ bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
         },
         [&](WorksheetFrame& f, db::Recordset& r) {
             set(r, s.priorAda, f.preload(3).stored(s.priorAda));
-            set(r, s.priorStaff, f.preload(3).get(s.priorStaff));
+            set(r, s.priorStaff, f.preload(3).shown(s.priorStaff));                 // A-2, only shown
             set(r, "SsADA", form.get(s.formAda));
             set(r, "SsCerTeach", form.get("NumberOfTeacher"));
             schoolName(f, r);                                                       // the school must be open

@@ -105,6 +105,13 @@ Variant attPair(const FirstRow& att, const char* a, const char* b) {
     return att.found() ? add({att.get(a), att.get(b)}) : Variant(0);
 }
 
+// The same for lines that need the row: without it the read raises.
+Variant neededPair(const FirstRow& att, const char* a, const char* b) {
+    const Variant first = att.get(a);
+    const Variant second = att.get(b);
+    return add({first, second});
+}
+
 // The additional funding of a CtyCds row: the fifth and sixth hours, capped.
 constexpr double kCountyCommunityDaySchoolAda = 80.8;
 
@@ -114,8 +121,9 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow, [](WorksheetFrame& f) { f.param(); },
         [](WorksheetFrame& f, db::Recordset& r) {
-            // Without an attendance row every line taken from it is 0.
-            const FirstRow att = f.readForRow(r, "AttCoe", Clause::School);
+            // Without an attendance row the first six lines are 0; the lines
+            // from its 5th and 6th hours need the row.
+            const FirstRow att = f.formForRow(r, "AttCoe");
             const FirstRow formO = f.readForRow(r, "CountyRevenueLimitFormO", Clause::School);
             const FirstRow& p = f.param();
             set(r, "ManExpCDS", attPair(att, "MandatoryExpelledPupilsElementary", "MandatoryExpelledPupilsHigh"));
@@ -141,9 +149,9 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotMandExpADA", add({col(r, "MandExp5thHr"), col(r, "MandExp6thHr")}));
             set(r, "CommDaySchlFact", p.get("CommDaySchlFact"));
             set(r, "MultTotMandExpADA", round(decimalMul({col(r, "TotMandExpADA"), col(r, "CommDaySchlFact")}), 0));
-            set(r, "AllADA5thHr", attPair(att, "Th5hourADAElementary2", "Th5hourADAHigh2"));
-            set(r, "AllADA6thHr", attPair(att, "Th6hourADAElementary2", "Th6hourADAHigh2"));
-            set(r, "TotAllOtADA", attPair(att, "ROCPHigh", "AdultsCorrectionalFacilitiesHigh"));
+            set(r, "AllADA5thHr", neededPair(att, "Th5hourADAElementary2", "Th5hourADAHigh2"));
+            set(r, "AllADA6thHr", neededPair(att, "Th6hourADAElementary2", "Th6hourADAHigh2"));
+            set(r, "TotAllOtADA", neededPair(att, "ROCPHigh", "AdultsCorrectionalFacilitiesHigh"));
             set(r, "CommDaySchlAddlnFund", p.get("AddFudnRate"));
             set(r, "MultTotAllOthADAByFact", mul(col(r, "TotAllOtADA"), col(r, "CommDaySchlAddlnFund")));
             set(r, "AddlnFund", add({col(r, "MultTotMandExpADA"), col(r, "MultTotAllOthADAByFact")}));
@@ -188,14 +196,16 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "RocpP2ADA", pre.get("P2ROCPADA"));
             set(r, "TotRocpIncFund", round(mul(col(r, "IncFund"), col(r, "RocpP2ADA")), 0));
             set(r, "TotBts1", add({col(r, "TotCtyIncFund"), col(r, "TotRocpIncFund")}));
-            set(r, "OptionOneRate", p.get("OptionOneRate"));
+            // A year without an option one rate takes the prior-year rate.
+            set(r, "OptionOneRate", p.stored("OptionOneRate"));
             set(r, "PYTotBts2", pre.get("PYTotBts2"));
             set(r, "COLA", p.get("COLA"));
             const Variant rate = greater(col(r, "OptionOneRate"), col(r, "PYTotBts2")) ? col(r, "OptionOneRate")
                                                                                      : col(r, "PYTotBts2");
             set(r, "IncFund2", round(mul(rate, col(r, "COLA")), 0));
-            // Each row from its own attendance forms; without the form row its lines are 0.
-            const FirstRow att = f.readForRow(r, "AttCoe", Clause::School);
+            // Each row from its own attendance forms: the attendance form row
+            // is needed, the county community school rows may be missing.
+            const FirstRow att = f.formForRow(r, "AttCoe");
             db::Params keys{col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID"),
                             col(r, "School_District_ID"), col(r, "School_ID")};
             const Variant ccse = nz(f.scalar(QStringLiteral("SELECT sum(coalesce(TotalADAElementary, 0) + coalesce(TotalADAHigh, 0)) FROM "
@@ -203,8 +213,10 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
                                                             "County_ID = ? AND School_District_ID = ? AND School_ID = ?"),
                                              keys));
             Variant ada(0.0);
-            if (att.found())
-                for (const char* c : kCountyBtsAttendance) ada = add({ada, att.get(c)});
+            for (const char* c : kCountyBtsAttendance) {
+                const Variant line = att.get(c);   // raises before the sum is begun
+                ada = add({ada, line});
+            }
             set(r, "ADAP22", add({ada, Variant(ccse.toDouble())}));
             set(r, "TotCtyIncFund2", round(mul(col(r, "IncFund2"), col(r, "ADAP22")), 0));
             set(r, "RocpP2ADA2", attPair(att, "ROCPElementary", "ROCPHigh"));

@@ -1,5 +1,6 @@
 #include "calculation_server/CalculateWorksheetsDistrict.h"
 
+#include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 #include "calculation_server/WorksheetFrame.h"
 #include "platform/runtime/VbError.h"
 
@@ -246,7 +247,8 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotDistIncFund", round(mul(col(r, "IncFund"), col(r, "ADAP21")), 0));
             set(r, "TotRocpIncFund", round(mul(col(r, "IncFund"), col(r, "RocpP2ADA")), 0));
             set(r, "TotBts1", round(add({col(r, "TotDistIncFund"), col(r, "TotRocpIncFund")}), 0));
-            set(r, "OptionOneRate", p.get("OptionOneRate"));
+            // A year without an option one rate takes the prior-year rate.
+            set(r, "OptionOneRate", p.stored("OptionOneRate"));
             set(r, "PYTotBts2", pre.get("PYTotBts2"));
             set(r, "COLA", p.get("COLA"));
             const Variant rate = greater(col(r, "OptionOneRate"), col(r, "PYTotBts2")) ? col(r, "OptionOneRate")
@@ -270,18 +272,21 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
 
 namespace {
 
-// The total of the tax rows that name the row's district (in its own county)
+// The total of the tax rows of the row's county that name the row's district
 // as district of residence for the row's year and period: 0 without a row; a
-// row whose total is empty counts 0. sql is the procedure's own text.
-Variant taxTotal(WorksheetFrame& f, db::Recordset& r, const QString& table, const QString& condition) {
+// row whose total is empty (the form's total not computed) fails by name.
+// table and condition are the procedure's own text.
+Variant taxTotal(WorksheetFrame& f, db::Recordset& r, const char* table, const QString& condition) {
     const db::Params keys{col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID"),
-                          col(r, "County_ID"), col(r, "School_District_ID")};
+                          col(r, "School_District_ID")};
     for (const Variant& k : keys)
         if (k.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null"));
-    const QString where = QStringLiteral(" FROM %1 WHERE %2Fiscal_Year = ? AND County_ID = ? AND Period_ID = ? "
-                                         "AND Res_County_ID = ? AND Res_School_District_ID = ?")
-                              .arg(table, condition);
-    return nz(f.scalar(QStringLiteral("SELECT sum(Total)") + where, keys));
+    const QString from = QStringLiteral(" FROM %1 WHERE %2Fiscal_Year = ? AND County_ID = ? AND Period_ID = ? "
+                                        "AND Res_School_District_ID = ?")
+                             .arg(QLatin1String(table), condition);
+    return nz(f.computedSum("Total", from, keys,
+                            notComputedText(table, col(r, "School_District_ID"), col(r, "Period_ID"),
+                                            QStringLiteral("Total"))));
 }
 
 }  // namespace
@@ -292,8 +297,8 @@ bool CalculateDistLoRev(db::Recordset& CurrentValues, const ParamCollection*) {
         CurrentValues, KeyRowVariant::FirstRow,
         [&](WorksheetFrame& f) { limit = f.read("DistrictLimitK12", Clause::School); },
         [&](WorksheetFrame& f, db::Recordset& r) {
-            set(r, "LoPropTax", taxTotal(f, r, QStringLiteral("Tax"), QStringLiteral("TaxType = 1 AND ")));
-            set(r, "MiscFund", taxTotal(f, r, QStringLiteral("TaxMisc"), QString()));
+            set(r, "LoPropTax", taxTotal(f, r, "Tax", QStringLiteral("TaxType = 1 AND ")));
+            set(r, "MiscFund", taxTotal(f, r, "TaxMisc", QString()));
             set(r, "CommReFund", limit.getOrZero("CommunityRedevelopmentFund"));
             set(r, "LocSubTotal", add({col(r, "LoPropTax"), col(r, "MiscFund"), col(r, "CommReFund")}));
             for (const char* c : {"ChartBg", "ChartBgUR", "ChartBgUNR", "ChartBgC", "Total"}) set(r, c, Variant(0));
@@ -309,11 +314,12 @@ bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollect
             f.param();
             f.preload(4);
             charter = f.read("CharterRevenueLimitK12", Clause::School);
-            revCalc = f.read("RevCalc", Clause::School);
+            // Without a row the base revenue limit is 0; a row not computed fails.
+            revCalc = f.worksheet("RevCalc");
         },
         [&](WorksheetFrame& f, db::Recordset& r) {
             set(r, "FundApproveByState", f.param().get("FundApproState"));
-            set(r, "EstStAvg", f.param().get("StatewideAverageRevenueLimitGrowth"));
+            set(r, "EstStAvg", f.param().shown("StatewideAverageRevenueLimitGrowth"));      // A-10, only shown
             set(r, "BaseYrRes", nz(f.preload(4).stored("ADAResCHD")));
             set(r, "BaseYrNRes", nz(f.preload(4).stored("ADANResCHD")));
             set(r, "TotalNonResidentADA", charter.getOrZero("TotalNonResidentADA"));
@@ -334,25 +340,29 @@ Variant roundCarried(const Variant& v, int places) { return round(add({v, Varian
 }  // namespace
 
 bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
-    FirstRow ada, revLt;
+    FirstRow ada;
+    Variant perAda, withSmallSchools;
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
         [&](WorksheetFrame& f) {
             f.param();
             f.preload(3);
-            ada = f.read("BrlSdRlAda", Clause::School);
-            // Lines A-1 and C-1 are those of the district revenue limit
-            // worksheet: the total with the necessary small school allowances
-            // and the base revenue limit per ADA (0 before it is computed).
-            revLt = f.read("DistRevLt", Clause::School);
+            ada = f.worksheet("BrlSdRlada");
+            // Lines A-1 and C-1 as the district revenue limit worksheet has
+            // them, computed from what the batch has computed
+            // before this worksheet: the revenue limit ADA worksheet's ADA and
+            // the base revenue limit per ADA.
+            perAda = baseRevenueLimitPerAda(f);
+            withSmallSchools = totalWithSmallSchools(f, ada.get("RegChartADA"), perAda);
         },
         [&](WorksheetFrame& f, db::Recordset& r) {
-            set(r, "TotBaseRevLt", revLt.getOrZero("TotBaseRevLtNss"));
+            set(r, "TotBaseRevLt", withSmallSchools);
             Variant total;
             bool first = true;
             for (const char* c : {"AnnNonPubADA", "AnnCommADA", "P2CtySpEdADA", "CountyOfficeSplClass", "P2CtyCommADA",
                                   "AnnCtyNpsLci", "AnnCtyNpsLciExt", "ElemAda", "HighADA", "RegChartADA"}) {
-                total = first ? ada.get(c) : add({total, ada.get(c)});
+                const Variant line = ada.get(c);   // raises before the sum is begun
+                total = first ? line : add({total, line});
                 first = false;
             }
             set(r, "TotADA", total);
@@ -368,7 +378,7 @@ bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotSpEdTrans", roundCarried(mul(col(r, "RevLtPerADA"), col(r, "SpEdADA")), 0));
             set(r, "NpsLciADA", ada.get("AnnCtyNpsLci"));                                       // B-1
             set(r, "TotNpsLciTrans", roundCarried(mul(col(r, "NpsLciADA"), col(r, "RevLtPerADA")), 0));
-            set(r, "BaseRevLt", revLt.getOrZero("BaseRevLt"));                                  // C-1
+            set(r, "BaseRevLt", perAda);                                                        // C-1
             set(r, "CommSchlAda", ada.get("P2CtyCommADA"));                                     // C-2
             set(r, "TotCommSchlTrans", roundCarried(mul(col(r, "BaseRevLt"), col(r, "CommSchlAda")), 0));
             set(r, "TotCoeTrans",
@@ -471,13 +481,13 @@ bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
             const FirstRow& p = f.param();
             const FirstRow att = f.readForRow(r, "ATT_SD", Clause::School);
             const FirstRow limit = f.readForRow(r, "DistrictLimitK12", Clause::School);
-            const FirstRow revLt = f.readForRow(r, "DistRevLt", Clause::School);
             for (const auto& [column, elem, high] : kCdsAttendance)
                 set(r, column, att.found() ? add({att.get(elem), att.get(high)}) : Variant(0));
             set(r, "AppWaiverAmt", limit.getOrZero("ApprovedWaiverAmount"));
             set(r, "SumDayOp", limit.getOrZero("SumOfDaysOfOperation"));
-            // Line A-22 is an amount: the waiver ADA at the base revenue limit per ADA.
-            set(r, "BaseRevLtADA", revLt.getOrZero("BaseRevLt"));
+            // Line A-22 is an amount: the waiver ADA at the base revenue limit
+            // per ADA, as the revenue limit calculation computes it.
+            set(r, "BaseRevLtADA", baseRevenueLimitPerAda(f));
             set(r, "ADATotalr5th6thHour", add({col(r, "ADAQual5thHour"), col(r, "ADAQual6thHour")}));
             set(r, "FundingRate1", p.get("FundingRate1"));
             set(r, "ADATotalCDS", mul(col(r, "ADATotalr5th6thHour"), col(r, "FundingRate1")));

@@ -3,6 +3,7 @@
 #include "calculation_server/WorksheetFrame.h"
 
 #include <QHash>
+#include <tuple>
 #include <initializer_list>
 
 namespace pd::srv::calculation {
@@ -18,6 +19,15 @@ public:
     void take(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
         for (const char* c : columns) m_values.insert(key(name, c), row.get(c));
     }
+    // Values whose emptiness the formula itself gives a meaning: as stored,
+    // empty included; a missing row still fails.
+    void stored(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
+        for (const char* c : columns) m_values.insert(key(name, c), row.stored(c));
+    }
+    // Values only shown: as stored, empty included.
+    void show(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
+        for (const char* c : columns) m_values.insert(key(name, c), row.shown(c));
+    }
     Variant operator()(const char* name, const char* column) const { return m_values.value(key(name, column)); }
 
 private:
@@ -27,13 +37,32 @@ private:
     QHash<QString, Variant> m_values;
 };
 
-// A sum over the district's rows; a sum over no rows is 0.
-Variant sumOrZero(WorksheetFrame& f, const char* table, const char* expression) {
-    const Variant v = f.sum(table, expression, Clause::District);
+// A computed column summed over the district's rows; a sum over no rows is
+// 0, a row left empty fails by name.
+Variant sumOrZero(WorksheetFrame& f, const char* table, const char* column) {
+    const Variant v = f.computedSum(table, column, Clause::District);
     return v.isNull() || v.isEmpty() ? Variant(0) : v;
 }
 
 }  // namespace
+
+Variant baseRevenueLimitPerAda(WorksheetFrame& f) {
+    // Each read raises before the sum is begun.
+    const Variant priorYear = f.preload(3).get("PYBaseRevLtADA");
+    const Variant inflation = f.param().get("InflIncrease");
+    return add({priorYear, inflation});
+}
+
+std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f) {
+    Variant elementary = sumOrZero(f, "BrlSdNses", "SsElemAllow");
+    Variant high = sumOrZero(f, "BrlSdNshs", "SsHighAllow");
+    return {std::move(elementary), std::move(high)};
+}
+
+Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda) {
+    const auto [elementary, high] = smallSchoolAllowances(f);
+    return add({mul(revenueLimitAda, perAda), elementary, high});
+}
 
 bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
     Sources s;
@@ -41,22 +70,22 @@ bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::CurrentRow,
         [&](WorksheetFrame& f) {
-            s.take("Param", f.param(), {"BasicAidFactor", "TotStAidPortrevLt"});
-            s.take("BrlSdRlada", f.read("BrlSdRlada", Clause::School), {"RegChartADA"});
-            s.take("DistMeals", f.read("DistMeals", Clause::School), {"MealsNedy"});
-            s.take("PersSfty", f.read("PersSfty", Clause::School), {"PersTotPersAdj", "SftyTotPersAdj"});
-            s.take("FundsTr", f.read("FundsTr", Clause::School), {"TotCoeTrans"});
-            s.take("DistBTS", f.read("DistBTS", Clause::School), {"IncFund2"});
-            s.take("OneTime", f.read("OneTime", Clause::School), {"ProOneTimeAdj"});
-            s.take("BAidGAdj", f.read("BAidGAdj", Clause::School), {"BaAidGuarantee", "TotBAGAdj"});
-            s.take("DistrictLimitK12", f.read("DistrictLimitK12", Clause::School),
+            // are only shown: an empty one is shown empty.
+            s.show("Param", f.param(), {"BasicAidFactor", "TotStAidPortrevLt"});
+            s.take("BrlSdRlada", f.worksheet("BrlSdRlada"), {"RegChartADA"});
+            s.take("DistMeals", f.worksheet("DistMeals"), {"MealsNedy"});
+            s.take("PersSfty", f.worksheet("PersSfty"), {"PersTotPersAdj", "SftyTotPersAdj"});
+            s.take("FundsTr", f.worksheet("FundsTr"), {"TotCoeTrans"});
+            s.take("DistBTS", f.worksheet("DistBTS"), {"IncFund2"});
+            s.take("OneTime", f.worksheet("OneTime"), {"ProOneTimeAdj"});
+            s.take("BAidGAdj", f.worksheet("BAidGAdj"), {"BaAidGuarantee", "TotBAGAdj"});
+            s.take("DistrictLimitK12", f.form("DistrictLimitK12"),
                    {"RevenueLimitAdjustmentpursuantLongerDay", "RevenueLimitAdjustmentpursuantExcessRocp"});
             // Line A-4 of the adjustment worksheet, its total.
-            s.take("RevLtAdj", f.read("RevLtAdj", Clause::School), {"Total"});
-            s.take("DistLoRev", f.read("DistLoRev", Clause::School), {"TotLocRev"});
-            s.take("RevCalc", f.read("RevCalc", Clause::School), {"TotBaseRevLt", "TotClassSizeAdj", "TotUnEmpRev"});
-            allNses = sumOrZero(f, "BrlSdNses", "SsElemAllow");
-            allNshs = sumOrZero(f, "BrlSdNshs", "SsHighAllow");
+            s.take("RevLtAdj", f.worksheet("RevLtAdj"), {"Total"});
+            s.take("DistLoRev", f.worksheet("DistLoRev"), {"TotLocRev"});
+            s.take("RevCalc", f.worksheet("RevCalc"), {"TotBaseRevLt", "TotClassSizeAdj", "TotUnEmpRev"});
+            std::tie(allNses, allNshs) = smallSchoolAllowances(f);
             nschsRev = sumOrZero(f, "BrlSdNschs", "TotNSCHSRev");
         },
         [&](WorksheetFrame&, db::Recordset& r) {
@@ -103,20 +132,22 @@ bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
 
 bool CalculateRevCalc(db::Recordset& CurrentValues, const ParamCollection*) {
     Sources s;
+    Variant perAda;
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
         [&](WorksheetFrame& f) {
-            s.take("DistRevLt", f.read("DistRevLt", Clause::School), {"TotRevLt"});
+            s.take("DistRevLt", f.worksheet("DistRevLt"), {"TotRevLt"});
             s.take("Preload", f.preload(3), {"PYBaseRevLtADA"});
             s.take("Param", f.param(), {"InflIncrease"});
-            s.take("DistrictLimitK12", f.read("DistrictLimitK12", Clause::School), {"UnemploymentInsurance"});
+            s.take("DistrictLimitK12", f.form("DistrictLimitK12"), {"UnemploymentInsurance"});
+            perAda = baseRevenueLimitPerAda(f);
         },
         [&](WorksheetFrame&, db::Recordset& r) {
             set(r, "TotRevLmt", s("DistRevLt", "TotRevLt"));
             set(r, "BasicTot", add({col(r, "TotRevLmt"), col(r, "ChartGenEntit")}));
             set(r, "PYBaseRevLtADA", s("Preload", "PYBaseRevLtADA"));                         // B-1
             set(r, "InflIncrease", s("Param", "InflIncrease"));                               // B-2
-            set(r, "TotBaseRevLt", add({col(r, "PYBaseRevLtADA"), col(r, "InflIncrease")}));  // B-3
+            set(r, "TotBaseRevLt", perAda);                                                   // B-3
             set(r, "ClassSizePen", Variant(0));                                               // C-1
             set(r, "TotClassSizeAdj", mul(col(r, "TotBaseRevLt"), col(r, "ClassSizePen")));   // C-2
             set(r, "UnEmpIns", s("DistrictLimitK12", "UnemploymentInsurance"));               // D-1
@@ -129,7 +160,7 @@ bool CalculateRevLtAdj(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
         [&](WorksheetFrame& f) {
-            s.take("DistrictLimitK12", f.read("DistrictLimitK12", Clause::School),
+            s.take("DistrictLimitK12", f.form("DistrictLimitK12"),
                    {"InterdistrictAttendanceAgreementsGainOrLoss", "Amount", "OtherRevenueLimitAdjustment"});
         },
         [&](WorksheetFrame&, db::Recordset& r) {
@@ -145,11 +176,10 @@ bool CalculateOneTime(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
         [&](WorksheetFrame& f) {
-            s.take("RevCalc", f.read("RevCalc", Clause::School), {"PYBaseRevLtADA"});
-            s.take("DistRevLt", f.read("DistRevLt", Clause::School), {"LongDayYrPen"});
-            s.take("DistrictLimitK12", f.read("DistrictLimitK12", Clause::School), {"OtherRevenueLimitAdjustment"});
-            s.take("BrlSdRlada", f.read("BrlSdRlada", Clause::School),
-                   {"TotP2ADA", "AnnNonPubADA", "ElemAda", "HighADA"});
+            s.take("RevCalc", f.worksheet("RevCalc"), {"PYBaseRevLtADA"});
+            s.take("DistRevLt", f.worksheet("DistRevLt"), {"LongDayYrPen"});
+            s.take("DistrictLimitK12", f.form("DistrictLimitK12"), {"OtherRevenueLimitAdjustment"});
+            s.take("BrlSdRlada", f.worksheet("BrlSdRlada"), {"TotP2ADA", "AnnNonPubADA", "ElemAda", "HighADA"});
             s.take("Param", f.param(), {"ProOneTimeFactor"});
         },
         [&](WorksheetFrame&, db::Recordset& r) {
@@ -173,12 +203,13 @@ bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::FirstRow,
         [&](WorksheetFrame& f) {
-            s.take("DistLoRev", f.read("DistLoRev", Clause::School), {"TotLocRev"});
-            s.take("RevCalc", f.read("RevCalc", Clause::School), {"BasicTot"});
-            s.take("BrlSdRlada", f.read("BrlSdRlada", Clause::School),
+            s.take("DistLoRev", f.worksheet("DistLoRev"), {"TotLocRev"});
+            s.take("RevCalc", f.worksheet("RevCalc"), {"BasicTot"});
+            s.take("BrlSdRlada", f.worksheet("BrlSdRlada"),
                    {"RegChartADA", "ADARl", "ADABgEhs", "ADABgURes", "ADABgUNRes", "ADABgCounty"});
             s.take("Param", f.param(), {"PriorYearBaseADA", "PriorYearGrowthFunding"});
-            s.take("DistRevLt", f.read("DistRevLt", Clause::School), {"BasicAidGuarant"});
+            // An empty district guarantee makes B-10 empty and so C-1 0.
+            s.stored("DistRevLt", f.worksheet("DistRevLt"), {"BasicAidGuarant"});
         },
         [&](WorksheetFrame&, db::Recordset& r) {
             set(r, "TotLocRev", s("DistLoRev", "TotLocRev"));
@@ -195,7 +226,9 @@ bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection*) {
                                       ? col(r, "BaAidGuarantee")
                                       : col(r, "BAMinGuarantee"));                                      // B-8
             set(r, "BAGuarantee", s("DistRevLt", "BasicAidGuarant"));                                   // B-9
-            set(r, "IBAGuarantAdj", sub(col(r, "BAGuarantee"), col(r, "AllowAdjust")));                 // B-10
+            set(r, "IBAGuarantAdj", col(r, "BAGuarantee").isNull()
+                                        ? Variant::null()
+                                        : sub(col(r, "BAGuarantee"), col(r, "AllowAdjust")));           // B-10
             const Variant initial = col(r, "IBAGuarantAdj");
             set(r, "TotBAGAdj", !initial.isNull() && greater(col(r, "TotStAidPort"), col(r, "AllowAdjust"))
                                     ? initial
@@ -210,21 +243,21 @@ bool CalculateCtyRevLmt(db::Recordset& CurrentValues, const ParamCollection*) {
         [&](WorksheetFrame& f) {
             s.take("Param", f.param(), {"COLA", "AppPgmFactor", "StatewideAverageRevenueLimitGrowth"});
             s.take("Preload", f.preload(2), {"PYBaseRevLtADA11", "PYAnnADA", "PYBaseRevLtADAOt", "PYAmt", "PYAmt1"});
-            s.take("CtySpClass", f.read("CtySpClass", Clause::School),
+            s.take("CtySpClass", f.worksheet("CtySpClass"),
                    {"JuvResult", "SumPrev", "SumValue", "RevHomeless", "TotPrevSect", "VocMultiplyres", "AdCtyJail",
                     "SumOfPreTwo"});
-            s.take("CtyPersSfty", f.read("CtyPersSfty", Clause::School), {"PersTotPersAdj"});
-            s.take("CtyLocRev", f.read("CtyLocRev", Clause::School), {"TotCtyLocRev"});
-            s.take("CtyCds", f.read("CtyCds", Clause::School), {"TotCDSRevLtFund", "AddlnFund", "TotCommDaySchlAddln"});
-            s.take("CtyBts", f.read("CtyBts", Clause::School), {"TotBTS"});
-            s.take("CtySuppIns", f.read("CtySuppIns", Clause::School), {"TotCoreFundAdj", "TotRetnFund"});
-            s.take("AttCoe", f.read("AttCoe", Clause::School),
+            s.take("CtyPersSfty", f.worksheet("CtyPersSfty"), {"PersTotPersAdj"});
+            s.take("CtyLocRev", f.worksheet("CtyLocRev"), {"TotCtyLocRev"});
+            s.take("CtyCds", f.worksheet("CtyCds"), {"TotCDSRevLtFund", "AddlnFund", "TotCommDaySchlAddln"});
+            s.take("CtyBts", f.worksheet("CtyBts"), {"TotBTS"});
+            s.take("CtySuppIns", f.worksheet("CtySuppIns"), {"TotCoreFundAdj", "TotRetnFund"});
+            s.take("AttCoe", f.form("AttCoe"),
                    {"ADAStudentsonFulltimeIndependentStudyElementary", "ADAStudentsonFulltimeIndependentStudyHigh",
                     "SpecializedSchoolsElementary", "SpecializedSchoolsHigh"});
-            s.take("CountyRevenueLimitFormO", f.read("CountyRevenueLimitFormO", Clause::School),
+            s.take("CountyRevenueLimitFormO", f.form("CountyRevenueLimitFormO"),
                    {"ExcessEducationRevenueAugmentationFund", "ReceiptsCountyBoardSupervisors",
                     "FederalCategoricalAidOtherThanSpecialEducation", "Expenditure", "PaymentsRequired"});
-            s.take("RevCalc", f.read("RevCalc", Clause::School), {"TotUnEmpRev"});
+            s.take("RevCalc", f.worksheet("RevCalc"), {"TotUnEmpRev"});
         },
         [&](WorksheetFrame&, db::Recordset& r) {
             set(r, "ColaFact", s("Param", "COLA"));

@@ -9,6 +9,9 @@
 #include "server_interfaces/ServerInterfaces.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/runtime/Variant.h"
+
+#include <utility>
 
 namespace pd::srv::calculation {
 
@@ -19,5 +22,20 @@ bool CalculateOneTime(db::Recordset& CurrentValues, const ParamCollection* Param
 bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection* Params);
 // A-11 (MinTeachSal) is an input of the row, as the other purpose ADA is.
 bool CalculateCtyRevLmt(db::Recordset& CurrentValues, const ParamCollection* Params);
+
+class WorksheetFrame;
+
+// The district's base revenue limit per ADA as the revenue limit calculation
+// computes it (its B-3): the prior year's base revenue limit per ADA and the
+// year's inflation increase.
+Variant baseRevenueLimitPerAda(WorksheetFrame& f);
+// The district's necessary small elementary and high school allowances (the
+// district revenue limit's ): 0 without a small school, and a
+// small school worksheet not computed fails by name.
+std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f);
+// The total base revenue limit with the small school allowances (the district
+// revenue limit's A-6) from the revenue limit ADA and the base revenue limit
+// per ADA.
+Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda);
 
 }  // namespace pd::srv::calculation

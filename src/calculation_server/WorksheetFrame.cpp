@@ -223,20 +223,94 @@ FirstRow FirstRow::parameters(QString table, std::shared_ptr<const db::CachedRow
 }
 
 Variant FirstRow::stored(const char* column) const {
-    if (!found()) fail(QStringLiteral("No current record in %1").arg(m_table));
+    if (!found()) fail(m_missingText.isEmpty() ? QStringLiteral("No current record in %1").arg(m_table) : m_missingText);
     const int index = m_row->columns ? m_row->columns->find(QLatin1String(column)) : -1;
     if (index < 0) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
     return m_row->values[static_cast<size_t>(index)];
 }
 
 Variant FirstRow::get(const char* column) const {
+    if (!m_missingText.isEmpty() && !found()) fail(m_missingText);
     if (m_parameters && !found()) fail(missingParameterText(QLatin1String(column), m_fiscalYear, m_kind));
     Variant v = stored(column);
     if (m_parameters && (v.isNull() || v.isEmpty())) fail(missingParameterText(QLatin1String(column), m_fiscalYear, m_kind));
+    if (m_computedValues && (v.isNull() || v.isEmpty())) fail(m_notComputedText.arg(QLatin1String(column)));
     return v;
 }
 
 Variant FirstRow::getOrZero(const char* column) const { return found() ? get(column) : Variant(0); }
+
+FirstRow FirstRow::asSource(QString missingText, QString notComputedText, bool computedValues) const {
+    FirstRow r(m_table, m_row);
+    r.m_missingText = std::move(missingText);
+    r.m_notComputedText = std::move(notComputedText);
+    r.m_computedValues = computedValues;
+    return r;
+}
+
+Variant FirstRow::shown(const char* column) const { return found() ? stored(column) : Variant::null(); }
+
+namespace {
+
+// What the tables that worksheets read are called in their failures.
+QString describedTable(const char* table) {
+    static const QHash<QString, QString> names = {
+        {"DISTREVLT", "district revenue limit worksheet"},
+        {"REVCALC", "district revenue limit calculation worksheet"},
+        {"BRLSDRLADA", "district revenue limit ADA worksheet"},
+        {"DISTMEALS", "district meals for needy pupils worksheet"},
+        {"PERSSFTY", "district PERS and safety personnel worksheet"},
+        {"FUNDSTR", "county office funds transfer worksheet"},
+        {"DISTBTS", "district beginning teacher salary worksheet"},
+        {"ONETIME", "district one-time adjustment worksheet"},
+        {"BAIDGADJ", "district basic aid guarantee adjustment worksheet"},
+        {"REVLTADJ", "district revenue limit adjustment worksheet"},
+        {"DISTLOREV", "district local revenue worksheet"},
+        {"BRLSDNSES", "necessary small elementary school worksheet"},
+        {"BRLSDNSHS", "necessary small high school worksheet"},
+        {"BRLSDNSCHS", "new necessary small continuation high school worksheet"},
+        {"CDSSD", "district community day school worksheet"},
+        {"CTYSPCLASS", "county special schools and classes worksheet"},
+        {"CTYPERSSFTY", "county PERS worksheet"},
+        {"CTYLOCREV", "county office local revenue worksheet"},
+        {"CTYCDS", "county community day school worksheet"},
+        {"CTYBTS", "county beginning teacher salary worksheet"},
+        {"CTYSUPPINS", "county supplemental instruction worksheet"},
+        {"DISTRICTLIMITK12", "district revenue limit form"},
+        {"COUNTYREVENUELIMITFORMO", "county office revenue limit form"},
+        {"ATTCOE", "county office attendance form"},
+        {"TAX", "property tax form"},
+        {"TAXMISC", "miscellaneous funds form"},
+    };
+    const QString key = QString::fromLatin1(table).toUpper();
+    return QStringLiteral("%1 (%2)").arg(names.value(key, QStringLiteral("worksheet")), QLatin1String(table));
+}
+
+QString keyText(const Variant& v) { return v.isNull() || v.isEmpty() ? QStringLiteral("(none)") : vb::strOrEmpty(v); }
+
+QString periodText(const Variant& period) {
+    if (period.isNumeric()) {
+        switch (period.toLong()) {
+        case 1: return QStringLiteral("P-1");
+        case 2: return QStringLiteral("P-2");
+        case 3: return QStringLiteral("Annual");
+        default: break;
+        }
+    }
+    return QStringLiteral("period ") + keyText(period);
+}
+
+}  // namespace
+
+QString notComputedText(const char* table, const Variant& lea, const Variant& period, const QString& column) {
+    QString text = QStringLiteral("The %1 has not been computed for %2, %3")
+                       .arg(describedTable(table), keyText(lea), periodText(period));
+    return text + (column.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1 has no value.").arg(column));
+}
+
+QString noFormRowText(const char* table, const Variant& lea, const Variant& period) {
+    return QStringLiteral("The %1 has no row for %2, %3.").arg(describedTable(table), keyText(lea), periodText(period));
+}
 
 Variant FirstRow::typed(const char* column) const {
     const Variant v = getOrZero(column);
@@ -281,14 +355,33 @@ const FirstRow& WorksheetFrame::param() {
 
 const FirstRow& WorksheetFrame::preload(int level) {
     if (!m_preload || m_preloadLevel != level) {
-        // An LEA's own rows only (a ROC/P's rows carry its id in ROP); at the
-        // county level the county office's own row first.
-        const Clause clause = level == 2 ? Clause::County : level == 4 ? Clause::LeaSchool : Clause::CountyLea;
-        m_preload = read("Preload", clause, QStringLiteral(" AND ROP = 0"), level == 2)
+        // The LEA's own rows of the period only (a ROC/P's rows carry its id
+        // in ROP): a county office has its own row, as a district has.
+        const Clause clause = level == 4 ? Clause::School : Clause::District;
+        m_preload = read("Preload", clause, QStringLiteral(" AND ROP = 0"))
                         .asParameters(key("Fiscal_Year"), QStringLiteral("preload value"));
+        m_preload->m_missingText =
+            QStringLiteral("The preload values (Preload) have no row for %1, %2 of fiscal year %3.")
+                .arg(keyText(key("School_District_ID")), periodText(key("Period_ID")), keyText(key("Fiscal_Year")));
         m_preloadLevel = level;
     }
     return *m_preload;
+}
+
+FirstRow WorksheetFrame::worksheet(const char* table) {
+    const Variant& lea = m_keys[3];
+    const Variant& period = m_keys[1];
+    return read(table, Clause::School)
+        .asSource(notComputedText(table, lea, period), notComputedText(table, lea, period, QStringLiteral("%1")), true);
+}
+
+FirstRow WorksheetFrame::form(const char* table) { return formWith(m_keys, table); }
+
+FirstRow WorksheetFrame::formForRow(db::Recordset& row, const char* table) { return formWith(keysOf(row), table); }
+
+FirstRow WorksheetFrame::formWith(const Keys& keys, const char* table) {
+    return readWith(keys, table, Clause::School, QString(), false)
+        .asSource(noFormRowText(table, keys[3], keys[1]), QString(), false);
 }
 
 FirstRow WorksheetFrame::read(const char* table, Clause clause, const QString& fixedCondition, bool leaFirst) {
@@ -457,6 +550,24 @@ Variant WorksheetFrame::sum(const char* table, const char* expression, Clause cl
     }
     const auto row = kept().firstRow(*m_conn, text.sql, text.hash, params);
     return row->found && !row->values.empty() ? row->values.front() : Variant();
+}
+
+Variant WorksheetFrame::computedSum(const char* table, const char* column, Clause clause) {
+    if (withPeriod(clause) && certainlyNoRow(*m_conn, m_keys, table, clause, QString())) return Variant::null();
+    db::Params params;
+    QString where;
+    whereClause(m_keys, clause, &where, params);
+    return computedSum(column, QStringLiteral(" FROM %1").arg(QLatin1String(table)) + where, params,
+                       notComputedText(table, m_keys[kDistrict], m_keys[kPeriod], QLatin1String(column)));
+}
+
+Variant WorksheetFrame::computedSum(const char* column, const QString& from, const db::Params& params,
+                                    const QString& notComputed) {
+    const QString sql = QStringLiteral("SELECT count(*) - count(%1), sum(%1)").arg(QLatin1String(column)) + from;
+    const auto row = kept().firstRow(*m_conn, sql, params);
+    if (!row->found || row->values.size() < 2) return Variant::null();
+    if (row->values[0].isNumeric() && row->values[0].toDouble() > 0) fail(notComputed);
+    return row->values[1];
 }
 
 Variant WorksheetFrame::scalar(const QString& sql, const db::Params& params) {

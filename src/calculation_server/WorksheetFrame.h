@@ -56,6 +56,14 @@ public:
     FirstRow asParameters(Variant fiscalYear, QString kind) const {
         return parameters(m_table, m_row, std::move(fiscalYear), std::move(kind));
     }
+    // A row whose values another calculation or form gives: no row raises
+    // missingText; with computedValues (another worksheet's row) an empty
+    // value raises as well, notComputedText with the column for its %1. A
+    // form row (computedValues false) gives its typed boxes as they are.
+    FirstRow asSource(QString missingText, QString notComputedText, bool computedValues) const;
+    // A value that is only shown: as stored, Null without a row; raises only
+    // for a column the row does not have.
+    Variant shown(const char* column) const;
     bool found() const { return m_row && m_row->found; }
     // The column's value; raises when there was no row or no such column, and
     // for a parameters row when the value is empty.
@@ -71,12 +79,25 @@ public:
     Variant typed(const char* column) const;
 
 private:
+    friend class WorksheetFrame;
     QString m_table;
     std::shared_ptr<const db::CachedRow> m_row;
     bool m_parameters = false;
     Variant m_fiscalYear;
     QString m_kind;
+    QString m_missingText;       // a source row: the failure without a row
+    QString m_notComputedText;   // and the failure of an empty computed value
+    bool m_computedValues = false;
 };
+
+// The failure texts of another worksheet's or a form's values for an LEA and
+// period: "The district revenue limit worksheet (DistRevLt) has not been
+// computed for 99201, P-2." and, with a column, "...: TotRevLt has no value.";
+// a form: "The district revenue limit form (DistrictLimitK12) has no row for
+// 99201, P-2."
+QString notComputedText(const char* table, const Variant& lea, const Variant& period,
+                        const QString& column = QString());
+QString noFormRowText(const char* table, const Variant& lea, const Variant& period);
 
 enum class KeyRowVariant {
     CurrentRow,   // the caller's current row supplies the keys
@@ -103,10 +124,28 @@ public:
     // parameters are read. Reading a parameter the year has no value for (no
     // row, or the column empty) raises, naming it and the year.
     const FirstRow& param();
-    // The LEA's Preload row: the level-2 clause (fiscal year and county) for a
-    // county office, the level-3 clause (with the district) for a district.
-    // A parameters row: a value it leaves empty raises, naming it.
+    // The LEA's Preload row of the key row's period: the county office's own
+    // row (level 2) or the district's (level 3), the school's at level 4; of
+    // several, the first by school. A parameters row: a value it leaves empty
+    // raises, naming it; without a row a read raises naming the LEA and period.
     const FirstRow& preload(int level);
+    // The stored row of another worksheet by the school clause: a read raises
+    // by name when the row is missing or the value empty (not computed).
+    FirstRow worksheet(const char* table);
+    // A form row by the school clause: a read raises by name when the row is
+    // missing; its typed boxes are given as they are (an empty box counts 0
+    // where it is added).
+    FirstRow form(const char* table);
+    // The same with the keys of the row the row set is on.
+    FirstRow formForRow(db::Recordset& row, const char* table);
+    // The sum of a computed column of another worksheet over the clause's
+    // rows: Null when no row matched; a row whose value is empty raises, as a
+    // worksheet read does.
+    Variant computedSum(const char* table, const char* column, Clause clause);
+    // The same over rows a statement names: from is " FROM ... WHERE ..." of
+    // the procedure's own text, with its parameters; notComputed the failure.
+    Variant computedSum(const char* column, const QString& from, const db::Params& params,
+                        const QString& notComputed);
     // "SELECT * FROM <table>" with the clause, first row by the table's keys.
     // The table name comes only from the calling procedure's own text.
     // fixedCondition is program text (" AND ROP = 0"), never a value.
@@ -130,6 +169,7 @@ public:
 
 private:
     static Keys keysOf(db::Recordset& row);
+    FirstRow formWith(const Keys& keys, const char* table);
     void whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const;
     FirstRow readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
                       bool leaFirst);

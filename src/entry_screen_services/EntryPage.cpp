@@ -123,8 +123,8 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
     } else {
         auto* box = new ui::NumericBox(d.format, parent);
         box->setMaxDigits(d.maxDigits);
+        if (d.decimals >= 0) box->setDecimals(d.decimals);
         box->setAllowNegative(d.allowNegative);
-        box->setReadsShownNumbers(d.shownNumbers);
         box->setMinimumWidth(110);
         // A closed box still shows its value: its text keeps the normal
         // colour on the grey background. The open box's background goes in
@@ -237,6 +237,8 @@ void EntryPage::build(const EntryPageDecl& decl) {
             if (d.column.isEmpty()) continue;
             QWidget* w = makeBox(d, picChild);
             m_lineOfColumn.insert(d.column.toUpper(), (line.lineNo + QLatin1Char(' ') + line.caption).trimmed());
+            if (c < size_t(decl.columnHeadings.size()))
+                m_headingOfColumn.insert(d.column.toUpper(), decl.columnHeadings.at(int(c)));
             if (w->toolTip().isEmpty()) {
                 if (!line.toolTip.isEmpty()) w->setToolTip(line.toolTip);
                 else if (!line.caption.isEmpty()) w->setToolTip(line.caption);
@@ -277,6 +279,19 @@ QWidget* EntryPage::addControl(QWidget* w, int row, int column, int columnSpan) 
         updateTabOrder();
     }
     return w;
+}
+
+EntryPage::UnreadBox EntryPage::firstUnreadBox() const {
+    for (QWidget* w : m_boxes) {
+        auto* box = qobject_cast<ui::NumericBox*>(w);
+        if (!box || box->unreadText().isEmpty()) continue;
+        const QString column = w->objectName().mid(3).toUpper();
+        QString name = m_lineOfColumn.value(column);
+        if (name.isEmpty()) name = w->objectName().mid(3);
+        if (const QString heading = m_headingOfColumn.value(column); !heading.isEmpty()) name += QStringLiteral(", ") + heading;
+        return {box, box->refusal(name)};
+    }
+    return {};
 }
 
 void EntryPage::watchBox(QWidget* w) {

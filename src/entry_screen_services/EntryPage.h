@@ -48,10 +48,10 @@ struct EntryBoxDecl {
     QString format = QString::fromLatin1(ui::NumericBox::kDefaultFormat);
     QString toolTip;
     int maxDigits = 10;
+    // Decimals a typed number may carry; -1: as the format shows, 2 at least
+    // (NumericBox::setFormat).
+    int decimals = -1;
     bool allowNegative = false;
-    // The box takes a number typed or pasted as boxes show it ("1,250,000",
-    // "(500)"), read whole (NumericBox::setReadsShownNumbers).
-    bool shownNumbers = false;
     QStringList items;   // items of a "cbo" box
     // Open rule for SetLEAType; unset: the grade tag decides.
     std::function<bool(const clsGlobalParam&)> enabledRule;
@@ -133,6 +133,17 @@ public:
     // The columns of the boxes, in their tab sequence.
     QStringList columns() const;
 
+    // The first box, in the tab sequence, whose typed text does not read as
+    // the number it takes, and the message that refuses it: its line and
+    // column heading, the text, and what the box takes ("C-2 Grades 7 - 12
+    // Remedial Instruction, Elementary: "820.5.5" is not a number. The box
+    // takes ... Nothing was saved."). Null and empty when every box reads.
+    struct UnreadBox {
+        ui::NumericBox* box = nullptr;
+        QString message;
+    };
+    UnreadBox firstUnreadBox() const;
+
     // The county and district of residence last chosen anywhere in the
     // program, as decimal text ("0" while none was chosen). A page without a
     // residence of its own only reads them.
@@ -198,6 +209,7 @@ private:
     QList<QWidget*> m_leadingStops;
     QHash<QString, QWidget*> m_byColumn;
     QHash<QString, QString> m_lineOfColumn;
+    QHash<QString, QString> m_headingOfColumn;
     QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_rules;
     QHash<QWidget*, std::function<bool(const clsGlobalParam&)>> m_closeRules;
     QString m_moduleName;

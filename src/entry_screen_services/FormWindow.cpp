@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QStyle>
@@ -365,6 +366,18 @@ bool FormWindow::CheckSave(const QString& procedure) {
 bool FormWindow::checkSaveGreyed() const { return !m_decl.validated && m_decl.checkSaveGreyed; }
 
 bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
+    // A box whose text does not read as the number it takes is refused by its
+    // line, and nothing is stored; the text stays in the box to be put right.
+    if (!m_rowChange) {
+        for (int i = 0; i < pages().size(); ++i) {
+            const EntryPage::UnreadBox unread = pages().at(i)->firstUnreadBox();
+            if (!unread.box) continue;
+            ui::msgBox(unread.message, ui::mb::Exclamation | ui::mb::OKOnly);
+            showPage(i);
+            unread.box->setFocus();
+            return false;
+        }
+    }
     bool allowed = false;
     guarded(m_decl.moduleName, procedure, [&] { allowed = saveAllowed(kind == SaveKind::CheckSave); });
     if (!allowed) return false;
@@ -962,10 +975,19 @@ void FormWindow::Form_Activate() {
 
 void FormWindow::showEvent(QShowEvent* e) {
     EntryScreen::showEvent(e);
-    if (m_decl.severalRows && !m_shownOnce) {
+    if (!m_shownOnce) {
         m_shownOnce = true;
-        // Once the window is up: the notice of an empty window.
-        QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+        // Once the window is up: the family's reminder, then the notice of an
+        // empty window, in one call so that the notice waits for the
+        // reminder's answer instead of opening over it.
+        QPointer<FormWindow> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self) self->remindOnOpening();
+                if (self && self->m_decl.severalRows) self->Form_Activate();
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -240,6 +240,9 @@ public:
     // The window became active: the notice of an empty window (a family may
     // show more first).
     virtual void Form_Activate();
+    // What a family says once its window is up, before the notice of an empty
+    // window; each box is answered before the next one shows.
+    virtual void remindOnOpening() {}
     void PrinterSetup();
     void Help();
     void Note();

@@ -139,6 +139,8 @@ void writeOne(db::Recordset& rs, QWidget* w, const QString& column, const QStrin
         return;
     }
     if (auto* box = qobject_cast<ui::NumericBox*>(w)) {
+        // A text that does not read is never stored as the value last read.
+        if (!box->unreadText().isEmpty()) throw VbError(err::TypeMismatch, box->refusal(column));
         rs.field(column).setValue(Variant(box->value()));
         return;
     }

@@ -1375,7 +1375,8 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         result.message = QStringLiteral("The import failed and nothing was written: ") + r.reason;
     } catch (const std::exception& e) {
         result = AsciiSaveResult{};
-        result.busy = db::isDatabaseBusy(e);
+        result.full = db::isDatabaseFull(e);
+        result.busy = db::isDatabaseBusy(e) || result.full;
         result.message = QStringLiteral("The import failed and nothing was written: ") + failureForUser(e);
     }
     return result;

@@ -83,7 +83,8 @@ using AsciiOverwriteQuestion = std::function<int(const QString& message, const Q
 
 struct AsciiSaveResult {
     bool saved = false;       // committed
-    bool busy = false;        // not saved: another program held the database
+    bool busy = false;        // not saved: another program held the database, or it was full
+    bool full = false;        // busy because the database or its disk was full
     QString message;          // the failure, when not saved
     long long skipped = 0;
     long long copied = 0;

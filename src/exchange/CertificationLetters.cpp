@@ -52,6 +52,18 @@ void hline(report::Section& s, const QString& name, double left, double top, dou
 
 QString tab() { return QStringLiteral("\t"); }
 
+// Whether the letter rows carry the form's statement (its letter text).
+bool hasStatement(const db::Recordset& rows) {
+    const Variant text = rows.value(QStringLiteral("CERT_CONTENT"));
+    return !text.isNull() && !text.isEmpty() && !text.toString().trimmed().isEmpty();
+}
+
+// What the log says of a letter printed without its statement, so that
+// nobody signs such a page unaware.
+QString withoutStatement(const QString& form) {
+    return QStringLiteral("No certification letter text for ") + form + QStringLiteral(": printed without its statement.");
+}
+
 // The statement of a status row's certification, bound.
 const QString kStatusSql = QStringLiteral(
     "SELECT CASE WHEN LAST_EDIT_CHECK_DATE IS NOT NULL AND NUM_ERROR IS NOT NULL AND NUM_RECORD IS NOT NULL "
@@ -289,7 +301,8 @@ QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, 
                         page->control("Section3", "label4")->caption = letterFooterTitle(ctx);
                         reportProgress(QStringLiteral("Printing Certificate..."));
                         output(*page);
-                        outcome = QStringLiteral(" - Certification Letter Generated");
+                        outcome = hasStatement(rows) ? QStringLiteral(" - Certification Letter Generated")
+                                                     : QStringLiteral(" - ") + withoutStatement(p.displayName);
                     }
                 } catch (const VbError& e) {
                     outcome = QStringLiteral(" - Print Failed: ") + e.description();
@@ -411,6 +424,9 @@ QString runCoeCertification(db::Connection& conn, const LetterContext& ctx, cons
         }
         if (any) {
             block += tab() + QStringLiteral("LEA: ") + fmt(coe[0].toLong(), 2) + QLatin1Char('-') + fmt(coe[1].toLong(), 5);
+            if (!hasStatement(letterRows))
+                block += QStringLiteral(" - ") +
+                         withoutStatement(letterRows.value(QStringLiteral("FORM_DISPLAY_NAME")).toString());
             std::unique_ptr<Report> letter = newBlankLetterLayout();
             letter->setDataSource(&letterRows);
             letter->control("Section1", "lblCountyName")->caption = QStringLiteral("County: ") + s.CountyName;
@@ -458,9 +474,13 @@ QString runBlankCertification(db::Connection& conn, const LetterContext& ctx, co
             const ExportLea& lea = leas[i];
             db::Recordset letterRows;
             openLetterRows(letterRows, conn, p, lea.districtId.left(2) == QStringLiteral("10") ? 2 : 1);
+            const QString display = letterRows.value(QStringLiteral("FORM_DISPLAY_NAME")).toString();
             if (!withoutLea)
                 leaLine += tab() + QStringLiteral("LEA: ") + lea.districtId +
-                           (lea.school() != 0 ? QLatin1Char('-') + fmt(lea.school(), 7) : QString());
+                           (lea.school() != 0 ? QLatin1Char('-') + fmt(lea.school(), 7) : QString()) +
+                           (hasStatement(letterRows) ? QString() : QStringLiteral(" - ") + withoutStatement(display));
+            else if (!hasStatement(letterRows))
+                leaLine += tab() + withoutStatement(display) + kCrLf;
             std::unique_ptr<Report> letter = newBlankLetterLayout();
             letter->setDataSource(&letterRows);
             const bool school = lea.school() > 0;

@@ -35,12 +35,14 @@ using Outcome = CertifiedExportResult::Outcome;
 
 const QString kTab = QStringLiteral("\t");
 
-// A failed step: what was being done, and why it failed.
+// A failed step: what was being done, and why it failed; givenUp when the
+// user chose not to try again.
 struct StepFailure : std::runtime_error {
-    StepFailure(const QString& step, const QString& why)
-        : std::runtime_error(why.toStdString()), step(step), why(why) {}
+    StepFailure(const QString& step, const QString& why, bool givenUp = false)
+        : std::runtime_error(why.toStdString()), step(step), why(why), givenUp(givenUp) {}
     QString step;
     QString why;
+    bool givenUp;
 };
 
 // Runs fn; any failure becomes a StepFailure naming the step.
@@ -301,6 +303,8 @@ private:
     void startSealing();
     void finishSealing();
     void abandonSealing();
+    bool mayRetryRecord(const std::exception& e) const;
+    void recordInWorkingDatabase();
     void commitToWorkingDatabase();
     void placeSealedFile();
     void cleanUp();
@@ -351,13 +355,19 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
         step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
         step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
-        step(QStringLiteral("Recording the export in the working database"), [&] { commitToWorkingDatabase(); });
+        step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
     } catch (const StepFailure& f) {
         abandonSealing();
         cleanUp();
         if (!recorded && !sealingPath.isEmpty()) QFile::remove(sealingPath);
         result.outcome = Outcome::Failed;
+        if (f.givenUp) {
+            result.outcome = Outcome::Cancelled;
+            result.message = QStringLiteral("The certified export was cancelled: ") + f.why + kCrLf +
+                             QStringLiteral("Nothing was exported.");
+            return result;
+        }
         if (recorded) {
             // The export is recorded; its file is complete under its temporary
             // name and the next start puts it in place.
@@ -401,7 +411,7 @@ void Export::makeCopy() {
     });
     // The working database's pages as they stand, copied one for one; the
     // copy is compacted when it is sealed.
-    copy.open(copyPath);
+    copy.openFile(copyPath);
     copy.copyPagesFrom(working);
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -843,6 +853,25 @@ void Export::placeSealedFile() {
     if (!renameOver(sealingPath, result.filePath)) throw std::runtime_error(std::strerror(errno));
 }
 
+bool Export::mayRetryRecord(const std::exception& e) const {
+    return r.retryRecord && (db::isDatabaseBusy(e) || db::isDatabaseFull(e));
+}
+
+void Export::recordInWorkingDatabase() {
+    for (;;) {
+        try {
+            commitToWorkingDatabase();
+            return;
+        } catch (const VbError& e) {
+            // The record is one transaction: a busy or full database left
+            // nothing of it, and the sealed file waits for the next try.
+            if (!mayRetryRecord(e)) throw;
+            if (!r.retryRecord(e))
+                throw StepFailure(QStringLiteral("Recording the export in the working database"), e.description(), true);
+        }
+    }
+}
+
 void Export::commitToWorkingDatabase() {
     try {
         // The record's pages stay in memory until the commit: with the usual
@@ -884,10 +913,13 @@ void Export::commitToWorkingDatabase() {
         reportProgress();
         t.commit();
         recorded = true;
-    } catch (...) {
-        // The file must not stand for an export the working database does not record.
-        abandonSealing();
-        QFile::remove(sealingPath);
+    } catch (const std::exception& e) {
+        // The file must not stand for an export the working database does not
+        // record; one whose record is tried again waits.
+        if (!mayRetryRecord(e)) {
+            abandonSealing();
+            QFile::remove(sealingPath);
+        }
         throw;
     }
 }

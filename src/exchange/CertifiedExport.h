@@ -24,10 +24,13 @@
 // database records in place and removes any other
 // (finishInterruptedExports).
 //
-// The run asks nothing and shows nothing: the caller shows the result's log or
-// message. Progress goes through the foundation's progress channel.
+// The run shows nothing: the caller shows the result's log or message. Where
+// recording the export meets a busy or a full working database, it asks the
+// request's retryRecord whether to try the record again (the sealed file
+// waits meanwhile). Progress goes through the foundation's progress channel.
 
 #include "exchange/ExportLists.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/SealedFile.h"
 
@@ -52,6 +55,10 @@ struct CertifiedExportRequest {
     QDateTime exportTime;         // the moment the export began
     QString password;             // the shared certified file password
     db::sealed::Limits limits = db::sealed::Limits::standard();
+    // Asked, with the failure, when the working database is busy or full as
+    // the export is recorded: true records it again, false gives the export
+    // up (Cancelled). Unset: such a failure fails the export.
+    RetryQuestion retryRecord;
 };
 
 struct CertifiedExportResult {
@@ -60,6 +67,7 @@ struct CertifiedExportResult {
         NothingExported,   // no pair qualified; log says why, no file is left
         RefusedCorrected,  // corrected LEAs outside a corrections period; message
         Failed,            // a step failed; message says which; nothing is left
+        Cancelled,         // given up on a busy or full working database; nothing is left
     };
     Outcome outcome = Outcome::Failed;
     QString log;

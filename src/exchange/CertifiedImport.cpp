@@ -172,7 +172,8 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
         transaction.commit();
     } catch (const VbError& e) {
         result = MergeResult{};
-        result.busy = db::isDatabaseBusy(e);
+        result.full = db::isDatabaseFull(e);
+        result.busy = db::isDatabaseBusy(e) || result.full;
         result.error = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
         result.reason = failureForUser(e);
     } catch (const std::exception& e) {

@@ -93,7 +93,8 @@ using OverwriteQuestion = std::function<int(const QString& text, const QString& 
 
 struct MergeResult {
     bool ok = false;
-    bool busy = false;   // not ok: another program held the working database
+    bool busy = false;   // not ok: another program held the working database, or it was full
+    bool full = false;   // busy because the working database or its disk was full
     QString log;         // the group paragraphs
     QString error;       // what failed, when not ok (the database's own text included)
     QString reason;      // the same for the user: no statement or database text

@@ -30,6 +30,11 @@ QString improper(const QString& table) {
     return QStringLiteral("Improper Data Provided for Table ") + table + QStringLiteral(". Import Failed") + kCrLf;
 }
 
+// A section the database could not take for a reason of its own.
+QString notWritten(const QString& table, const QString& why) {
+    return table + QStringLiteral(": Import Failed: ") + why + kCrLf;
+}
+
 // What became of one section: its status line, and whether it was written
 // (an empty section is neither written nor refused).
 struct SectionResult {
@@ -111,8 +116,13 @@ SectionResult mergeSection(db::Connection& conn, const QString& table, const Ref
             }
         }
         trans.commit();
-    } catch (const VbError&) {
-        return refused(improper(table));
+    } catch (const VbError& e) {
+        // A busy or full database is the caller's to ask about; a value the
+        // table's constraints refuse is improper data; anything else keeps
+        // its own text.
+        if (isDatabaseRetryable(e)) throw;
+        if (e.description().contains(QStringLiteral("constraint failed"))) return refused(improper(table));
+        return refused(notWritten(table, e.description()));
     }
     return {SectionResult::Fate::Written, table + QStringLiteral(" Imported Successfully") + kCrLf};
 }
@@ -135,7 +145,8 @@ QString referenceHeading(const QDateTime& now) {
            vb::str(Variant(DateValue::fromDateTime(now))) + kCrLf + kCrLf;
 }
 
-ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray& bytes, const QDateTime& now) {
+ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray& bytes, const QDateTime& now,
+                                          const RetryQuestion& askRetry) {
     ReferenceUpdateOutcome out;
     const ReferenceLayout layout = readReferenceLayout(bytes);
     if (layout.fault == ReferenceLayout::Fault::BlankFirstLine) {
@@ -168,10 +179,27 @@ ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray
     QString status = referenceHeading(now);
     QStringList written, refusedOnes;
     int number = 0;
+    bool givenUp = false;
     for (const ReferenceSection& s : sections) {
         ++number;
         const QString table = tableNamed(conn, s.name);
-        const SectionResult r = mergeSection(conn, table, s);
+        SectionResult r{SectionResult::Fate::Refused, QString()};
+        if (givenUp) {
+            r.line = table + QStringLiteral(": not written, the import was given up") + kCrLf;
+        } else {
+            for (;;) {
+                try {
+                    r = mergeSection(conn, table, s);
+                    break;
+                } catch (const VbError& e) {
+                    if (!isDatabaseRetryable(e)) throw;
+                    if (askRetry && askRetry(e)) continue;   // the section again, from its start
+                    r = refused(notWritten(table, e.description()));
+                    givenUp = static_cast<bool>(askRetry);
+                    break;
+                }
+            }
+        }
         status += r.line;
         const QString named = QString::number(number) + QStringLiteral(" (") + table + QLatin1Char(')');
         if (r.fate == SectionResult::Fate::Written) written << named;

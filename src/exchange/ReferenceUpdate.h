@@ -5,6 +5,8 @@
 // children's institution directories); a file naming any other table is
 // refused whole before anything is written.
 
+#include "foundation/DatabaseBusy.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -38,8 +40,12 @@ struct ReferenceUpdateOutcome {
 
 // Both passes over the file's bytes, on conn. Each section is merged in one
 // transaction of its own: a failing section writes nothing, and the sections
-// before and after it are written.
-ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray& bytes, const QDateTime& now);
+// before and after it are written. A section that meets a busy or full
+// database asks askRetry: true merges it again, false refuses it and ends
+// the load pass (the sections after it are not written); unset, the section
+// is refused with its reason and the others go on.
+ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray& bytes, const QDateTime& now,
+                                          const RetryQuestion& askRetry = {});
 
 // "Get Latest Process....", the date and time, two line breaks.
 QString referenceHeading(const QDateTime& now);

@@ -137,7 +137,7 @@ void frmImport::importFile(const QString& chosen) {
                 ScreenMouseEnabled(false);
                 return answer;
             });
-    } while (merged.busy && askRetryDatabaseBusy());
+    } while (merged.busy && (merged.full ? askRetryDatabaseFull() : askRetryDatabaseBusy()));
     source.close();
     ShowWaitMsg(QString());
     ScreenMouseEnabled(true);

@@ -131,7 +131,7 @@ void frmImportAscii::cmdAction_Click() {
                 return answer;
             },
             progress);
-    } while (saved.busy && askRetryDatabaseBusy());
+    } while (saved.busy && (saved.full ? askRetryDatabaseFull() : askRetryDatabaseBusy()));
     mstrGroupLog = saved.groupLog;
     ShowWaitMsg(QString());
     ScreenMouseEnabled(true);

@@ -88,6 +88,7 @@ frmTransfer::frmTransfer(QWidget* parent) : QDialog(parent) {
     cmdConfigure->setObjectName(QStringLiteral("cmdConfigure"));
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);   // a failure's explanation and its technical text
     top->addWidget(Label1, 0, 0);
     top->addWidget(txtExportMDB, 0, 1, 1, 3);
     top->addWidget(cmdSelectFile, 1, 1);
@@ -116,6 +117,10 @@ frmTransfer::frmTransfer(QWidget* parent) : QDialog(parent) {
     box(txtUsername, "txtUsername", "Username", 30, 1, 2);
     box(txtPassword, "txtPassword", "Password", 30, 2, 2);
     txtPassword->setEchoMode(QLineEdit::Password);
+    // The server name and the directory path are shown whole, not clipped.
+    const int pathWidth = txtDirectory->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 32;
+    txtServer->setMinimumWidth(pathWidth);
+    txtDirectory->setMinimumWidth(pathWidth);
     // Only digits reach the port box, typed or pasted.
     txtPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtPort));
     cmdTest = new QPushButton(QStringLiteral("&Test Connectivity"), Frame1);

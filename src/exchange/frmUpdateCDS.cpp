@@ -76,7 +76,13 @@ void frmUpdateCDS::cmdAction_Click(int index) {
     }
     ScreenMouseEnabled(false);
     const exchange::ReferenceUpdateOutcome out =
-        exchange::runReferenceUpdate(gAdoUtil().Conn(), bytes, QDateTime::currentDateTime());
+        exchange::runReferenceUpdate(gAdoUtil().Conn(), bytes, QDateTime::currentDateTime(),
+                                     [](const std::exception& failure) {
+                                         ScreenMouseEnabled(true);
+                                         const bool again = askRetryAfter(failure);
+                                         ScreenMouseEnabled(false);
+                                         return again;
+                                     });
     ScreenMouseEnabled(true);
     ui::msgBox(out.message, ui::mb::Information | ui::mb::OKOnly);
     if (out.kind != exchange::ReferenceUpdateOutcome::Kind::InvalidFile) TransferStatus(out.statusText);

@@ -5,9 +5,25 @@
 
 namespace pd {
 
-bool askRetryDatabaseBusy() {
-    return ui::msgBox(kDatabaseBusyQuestion, ui::mb::RetryCancel | ui::mb::Exclamation | ui::mb::DefaultButton1) ==
+namespace {
+
+bool askRetry(const QString& question) {
+    return ui::msgBox(question, ui::mb::RetryCancel | ui::mb::Exclamation | ui::mb::DefaultButton1) ==
            ui::Answer::Retry;
+}
+
+}  // namespace
+
+bool askRetryDatabaseBusy() { return askRetry(kDatabaseBusyQuestion); }
+
+bool askRetryDatabaseFull() { return askRetry(kDatabaseFullQuestion); }
+
+bool isDatabaseRetryable(const std::exception& e) { return db::isDatabaseBusy(e) || db::isDatabaseFull(e); }
+
+bool askRetryAfter(const std::exception& e) {
+    if (db::isDatabaseBusy(e)) return askRetryDatabaseBusy();
+    if (db::isDatabaseFull(e)) return askRetryDatabaseFull();
+    return false;
 }
 
 bool retryWhileDatabaseBusy(const std::function<void()>& work) {
@@ -16,9 +32,9 @@ bool retryWhileDatabaseBusy(const std::function<void()>& work) {
             work();
             return true;
         } catch (const std::exception& e) {
-            if (!db::isDatabaseBusy(e)) throw;
+            if (!isDatabaseRetryable(e)) throw;
+            if (!askRetryAfter(e)) return false;
         }
-        if (!askRetryDatabaseBusy()) return false;
     }
 }
 

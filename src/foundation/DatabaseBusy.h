@@ -1,22 +1,40 @@
 #pragma once
 // A busy database (another program holds its write lock past the busy
-// timeout) is an expected condition, not a program error: the user is asked
-// whether to try again, and nothing typed or chosen is lost either way.
+// timeout) and a full one (the disk, or the database's size limit, leaves no
+// room for a write) are expected conditions, not program errors: the user is
+// asked whether to try again, and nothing typed or chosen is lost either way.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace pd {
 
 inline const QString kDatabaseBusyQuestion =
     QStringLiteral("The database is in use by another program. Try again?");
+inline const QString kDatabaseFullQuestion =
+    QStringLiteral("The database or disk is full: nothing was written. Make room on the disk, then try again?");
 
 // Asks the question (Retry and Cancel, Retry the default). True for Retry.
 bool askRetryDatabaseBusy();
+bool askRetryDatabaseFull();
 
-// Runs work; while it fails because the database is busy, asks whether to try
-// again and runs it again from its start. True when it completed, false when
-// the user cancelled. Other failures pass through to the caller.
+// Asked by long work when the database is busy or full (the failure given):
+// true runs the failed part again, false gives the work up. The program's
+// answer is askRetryAfter; tests and batch runs give their own.
+using RetryQuestion = std::function<bool(const std::exception& failure)>;
+
+// True for a failure that trying again may mend: a busy or a full database.
+bool isDatabaseRetryable(const std::exception& e);
+
+// Asks the question that fits the failure (true for Retry); false, without
+// asking, for any failure that is not a busy or a full database.
+bool askRetryAfter(const std::exception& e);
+
+// Runs work; while it fails because the database is busy or full, asks
+// whether to try again and runs it again from its start. True when it
+// completed, false when the user cancelled. Other failures pass through to
+// the caller.
 bool retryWhileDatabaseBusy(const std::function<void()>& work);
 
 }  // namespace pd

@@ -3,6 +3,7 @@
 #include "foundation/DatabaseBusy.h"
 #include "foundation/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/system/ProtectedSetting.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -64,8 +65,17 @@ bool guarded(const QString& source, const QString& procedure, const std::functio
             fn();
             return true;
         } catch (const VbError& e) {
+            if (isDatabaseRetryable(e)) {
+                if (askRetryAfter(e)) continue;   // the operation runs again from its start
+                return false;
+            }
             number = e.number();
             description = e.description();
+        } catch (const sys::ProtectedSettingError& e) {
+            // The user's key file or settings store, not the program: the
+            // message says what to do, and the operation is abandoned.
+            ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly);
+            return false;
         } catch (const std::bad_alloc&) {
             number = kOutOfMemory;
             description = QStringLiteral("Out of memory");
@@ -73,10 +83,6 @@ bool guarded(const QString& source, const QString& procedure, const std::functio
             number = kInternalError;
             description = QString::fromLocal8Bit(e.what());
             if (description.isEmpty()) description = QStringLiteral("Internal error");
-        }
-        if (number == db::kDatabaseBusyError) {
-            if (askRetryDatabaseBusy()) continue;   // the operation runs again from its start
-            return false;
         }
         switch (ReportError(number, description, kProjectText, source, procedure)) {
         case ui::Answer::Abort:

@@ -4,6 +4,7 @@
 #include "foundation/clsGlobalParam.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,10 +14,13 @@
 #include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace pd {
 
@@ -72,8 +76,65 @@ void attachToModalWindow(HelpWindow* w) {
     if (shown) w->show();
 }
 
+// The window that asked for help: the modal window up (an entry form), else
+// the active window.
+QWidget* askingWindow(const HelpWindow* help) {
+    QWidget* asker = QApplication::activeModalWidget();
+    if (!asker || asker == help) asker = QApplication::activeWindow();
+    return asker && asker != help ? asker->window() : nullptr;
+}
+
+// The top of the asking window's lowest row of buttons (its record bar, Close,
+// OK), in screen coordinates; its bottom when it has none in its lower half.
+int buttonsTop(const QWidget& asker) {
+    const QRect a = asker.frameGeometry();
+    int top = a.bottom();
+    for (const QAbstractButton* b : asker.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->window() != &asker) continue;
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        if (r.top() > a.top() + a.height() / 2) top = std::min(top, r.top());
+    }
+    return top;
+}
+
+}  // namespace
+
+void placeHelpBeside(QWidget& help, const QWidget& asker) {
+    QScreen* screen = asker.screen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QRect a = asker.frameGeometry();
+    // The frame the window system adds around the help window.
+    const QSize frame = help.frameGeometry().size() - help.geometry().size();
+    QSize size = help.size() + frame;
+    size = size.boundedTo(avail.size());
+    const int top = std::clamp(a.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
+    const int rightRoom = avail.right() - a.right();
+    const int leftRoom = a.left() - avail.left();
+    QRect place;
+    if (rightRoom >= size.width()) {
+        place = QRect(QPoint(a.right() + 1, top), size);
+    } else if (leftRoom >= size.width()) {
+        place = QRect(QPoint(a.left() - size.width(), top), size);
+    } else {
+        // No room beside it: at the screen's edge on the side with more room,
+        // ending above the asking window's buttons.
+        const int x = rightRoom >= leftRoom ? avail.right() + 1 - size.width() : avail.left();
+        const int bottom = std::max(avail.top() + 200, buttonsTop(asker) - 4);
+        place = QRect(QPoint(x, avail.top()), QSize(size.width(), std::min(size.height(), bottom - avail.top())));
+    }
+    help.resize(place.size() - frame);
+    help.move(place.topLeft());
+}
+
+namespace {
+
 void bringForward(HelpWindow* w) {
     attachToModalWindow(w);
+    // A window opened now goes beside the one that asked; one already up
+    // stays where the user left it.
+    if (!w->isVisible())
+        if (QWidget* asker = askingWindow(w)) placeHelpBeside(*w, *asker);
     w->show();
     w->raise();
     if (!ui::MsgBoxScript::headless()) w->activateWindow();

@@ -33,6 +33,10 @@ void ShowHelpSecondary(int helpFileNumber, std::int32_t topic);
 // keyword) are reported inside the help window. Returns true when a page
 // was found.
 bool WinHelp(const QString& path, int command, std::int32_t data, const QString& keyword = QString());
+// Moves and sizes a help window beside the window that asked, on its screen:
+// to its right or left when there is room, else at the screen's edge on the
+// side with more room, ending above the asking window's lowest buttons.
+void placeHelpBeside(QWidget& help, const QWidget& asker);
 
 // One help window per window name ("" is the main help window).
 class HelpWindow : public QWidget {

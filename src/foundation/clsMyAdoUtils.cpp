@@ -6,12 +6,59 @@
 #include "foundation/clsTableCols.h"
 #include "platform/db/TypeMap.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace pd {
 
 namespace {
 const QString kSource = QStringLiteral("clsMyAdoUtils");
+
+// The schema scripts whose views the program carries (as built into it from
+// db/schema), so that a working database made with older definitions gets
+// the current ones.
+const char* const kViewScripts[] = {":/schema/830_forms_status_lists.sql"};
+
+// The CREATE VIEW statements of a schema script, by view name, as SQLite keeps
+// their text: from CREATE to the end of the statement, comments before it left out.
+std::vector<std::pair<QString, QString>> viewStatements(const QString& script) {
+    static const QRegularExpression comment(QStringLiteral("^\\s*--[^\\n]*\\n?"));
+    static const QRegularExpression view(QStringLiteral("^CREATE VIEW ([A-Za-z_][A-Za-z0-9_]*) AS\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::pair<QString, QString>> out;
+    for (QString statement : script.split(QLatin1Char(';'))) {
+        for (QRegularExpressionMatch m; (m = comment.match(statement)).hasMatch();) statement.remove(0, m.capturedLength());
+        statement = statement.trimmed();
+        const QRegularExpressionMatch m = view.match(statement);
+        if (m.hasMatch()) out.emplace_back(m.captured(1), statement);
+    }
+    return out;
+}
+
+// Each view whose stored definition differs from the program's is made anew,
+// all in one transaction; a database whose views are current is not written.
+void redefineViews(db::Connection& conn) {
+    std::vector<std::pair<QString, QString>> stale;
+    for (const char* name : kViewScripts) {
+        QFile file(QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw VbError(err::DatabaseError, QStringLiteral("The program lacks its schema script %1").arg(name));
+        for (auto& [view, sql] : viewStatements(QString::fromUtf8(file.readAll()))) {
+            const Variant stored = conn.scalar(
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
+                {Variant(view)});
+            if (stored.isNull() || stored.isEmpty() || stored.toString() != sql) stale.emplace_back(view, sql);
+        }
+    }
+    if (stale.empty()) return;
+    db::Transaction t(conn);
+    for (const auto& [view, sql] : stale) {
+        // View names come from the program's own scripts only.
+        conn.execute(QStringLiteral("DROP VIEW IF EXISTS ") + view);
+        conn.execute(sql);
+    }
+    t.commit();
+}
 
 std::unique_ptr<clsMyAdoUtils>& globalSlot() {
     static std::unique_ptr<clsMyAdoUtils> slot;
@@ -123,6 +170,7 @@ void upgradeWorkingDatabase(db::Connection& conn) {
         conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                          .arg(QLatin1String(a.table), QLatin1String(a.column), QLatin1String(a.type)));
     }
+    redefineViews(conn);
 }
 
 void useWriteAheadLog(db::Connection& conn) {

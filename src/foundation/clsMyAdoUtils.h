@@ -114,9 +114,10 @@ void useWriteAheadLog(db::Connection& conn);
 
 // Columns added to the working database's tables after files were made
 // without them (the cost pool worksheet's ThreSmallOtherSELPA, Thre and
-// ExcessCost): a file that lacks one gets it, empty. The working connection
-// runs it when it opens; a file it cannot change (read-only, busy) opens as
-// it is.
+// ExcessCost): a file that lacks one gets it, empty. Views whose definitions
+// changed since (the forms status report's CHECKLIST and STATUS) are made
+// anew from the program's schema. The working connection runs it when it
+// opens; a file it cannot change (read-only, busy) opens as it is.
 void upgradeWorkingDatabase(db::Connection& conn);
 void createGlobalAdoUtil();    // replaces any existing one with a new, unopened object
 void destroyGlobalAdoUtil();

@@ -793,8 +793,8 @@ void frmMain::mnuNew_PrinterSetup_Click() {
 
 void frmMain::mnuHelp_Help_Click() {
     guarded(kSource, QStringLiteral("mnuHelp_Help_Click"), [&] {
-        // Help file 1 by a fixed keyword.
-        ShowHelpKeyword(1, QStringLiteral("Contents"));
+        // Help file 1 by a fixed keyword: the main window's own page.
+        ShowHelpKeyword(1, QStringLiteral("Main Window"));
     });
 }
 

@@ -32,6 +32,7 @@ class Report;
 }
 
 struct LeaGridRow;
+class ToolWindow;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -334,6 +335,10 @@ private:
     void afterExport(bool ran, int row);
     int rememberLeaRow() const;
     void restoreLeaRow(int row);
+    // Shows an import window modally; when it closes, both grids are read
+    // again and the window is back as it was: the LEA row chosen, the forms
+    // grid and its Select All / Deselect All usable if they were.
+    void showImportWindow(std::unique_ptr<ToolWindow> w);
 public:
     // ---- end export section
 

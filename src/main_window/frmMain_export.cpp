@@ -12,6 +12,7 @@
 #include "exchange/CertifiedExport.h"
 #include "exchange/CertifiedFilePassword.h"
 #include "exchange/frmQuestions.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
@@ -134,6 +135,14 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
         r.programFolder = gParam().BasePath;
         r.exportTime = QDateTime::currentDateTime();
         r.password = exchange::certifiedFilePassword(r.programFolder);
+        // A busy or full working database as the export is recorded: asked
+        // over the sealed file, which waits for the answer.
+        r.retryRecord = [](const std::exception& failure) {
+            ShowWaitMsg(QString());
+            const bool again = askRetryAfter(failure);
+            if (again) ShowWaitMsg(QStringLiteral("Exporting Certified Data..."));
+            return again;
+        };
         if (r.password.isEmpty()) {
             ui::msgBox(exchange::missingPasswordText(), ui::mb::Information | ui::mb::OKOnly);
             return;
@@ -155,6 +164,8 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
             break;
         case Outcome::Failed:
             ui::msgBox(result.message, ui::mb::Critical | ui::mb::OKOnly);
+            break;
+        case Outcome::Cancelled:   // the user's answer: nothing more to say
             break;
         case Outcome::NothingExported:
         case Outcome::Exported:
@@ -427,41 +438,38 @@ void frmMain::mnuNew_ImportASCII_Click() {
                        ui::mb::Critical | ui::mb::OKOnly);
             return;
         }
-        const int row = rememberLeaRow();
         std::unique_ptr<ToolWindow> w = createToolWindowOrSay(toolwin::ImportAscii);
         if (!w) return;
-        mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
-        mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
-        w->showModal();
-        w.reset();
-        setEnabled(false);
-        RefreshTopandBottomGrid(false);
-        setEnabled(true);
-        cmdSelection(0)->setEnabled(false);
-        cmdSelection(1)->setEnabled(false);
-        if (dgForms) dgForms->setEnabled(false);
-        activateWindow();
-        restoreLeaRow(row);
+        showImportWindow(std::move(w));
     });
     setEnabled(true);
+}
+
+void frmMain::showImportWindow(std::unique_ptr<ToolWindow> w) {
+    const int row = rememberLeaRow();
+    const bool formsUsable = dgForms && dgForms->isEnabled();
+    const bool selectAll = cmdSelection(0)->isEnabled();
+    const bool deselectAll = cmdSelection(1)->isEnabled();
+    mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
+    mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
+    w->showModal();
+    w.reset();
+    setEnabled(false);
+    RefreshTopandBottomGrid(false);
+    setEnabled(true);
+    restoreLeaRow(row);
+    if (dgForms) dgForms->setEnabled(formsUsable);
+    cmdSelection(0)->setEnabled(selectAll);
+    cmdSelection(1)->setEnabled(deselectAll);
+    activateWindow();
 }
 
 void frmMain::mnuNew_ImportCertified_Click() {
     guarded(kSource, QStringLiteral("mnuNew_ImportCertified_Click"), [&] {
         std::unique_ptr<ToolWindow> w = createToolWindowOrSay(toolwin::Import);
         if (!w) return;
-        mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
-        mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;
         w->setGlobeParam(GParam);
-        w->showModal();
-        w.reset();
-        setEnabled(false);
-        RefreshTopandBottomGrid(false);
-        setEnabled(true);
-        cmdSelection(0)->setEnabled(false);
-        cmdSelection(1)->setEnabled(false);
-        if (dgForms) dgForms->setEnabled(false);
-        activateWindow();
+        showImportWindow(std::move(w));
     });
     setEnabled(true);
 }

@@ -28,7 +28,8 @@ EntryPageDecl pairPageDecl(const QString& pageName, const QString& moduleName, c
             b->format = l.format;
             b->allowNegative = true;
             b->maxDigits = 12;
-            b->shownNumbers = true;
+            // Rates and factors are finer than their lines show (0.99870231).
+            b->decimals = 10;
         }
         line.boxes = {original, current};
         decl.lines.push_back(line);
@@ -85,16 +86,6 @@ QStringList copyNewValues(const EntryPage& page, db::Recordset& rs) {
         rs.setCell(i, Variant(b.box->value()));
     }
     return missing;
-}
-
-UnreadBox firstUnreadBox(const EntryPage& page) {
-    for (const BoundBox& b : boundBoxes(page)) {
-        if (b.original || b.box->unreadText().isEmpty()) continue;
-        const QString line = page.lineOf(b.column);
-        return {b.box, QStringLiteral("%1: \"%2\" is not a number. Nothing was saved.")
-                           .arg(line.isEmpty() ? b.column : line, b.box->unreadText().trimmed())};
-    }
-    return {};
 }
 
 }  // namespace pd::params

@@ -59,13 +59,4 @@ QStringList fillColumn(EntryPage& page, const db::Recordset* rs, bool original);
 // columns are copied.
 QStringList copyNewValues(const EntryPage& page, db::Recordset& rs);
 
-// The first new-value box whose typed text does not read as a number, and
-// the message that refuses it, naming its line (A-2 COLA: "12-3" is not a
-// number. Nothing was saved.); null and empty when every box reads.
-struct UnreadBox {
-    ui::NumericBox* box = nullptr;
-    QString message;
-};
-UnreadBox firstUnreadBox(const EntryPage& page);
-
 }  // namespace pd::params

@@ -281,7 +281,7 @@ bool ValuePairWindow::Save(const QString& procedure) {
     }
     // A box whose text does not read as a number is refused by its line, and
     // nothing is stored; the text stays in the box to be put right.
-    if (const UnreadBox unread = firstUnreadBox(*m_page); unread.box) {
+    if (const EntryPage::UnreadBox unread = m_page->firstUnreadBox(); unread.box) {
         ui::msgBox(unread.message, ui::mb::Exclamation | ui::mb::OKOnly);
         unread.box->setFocus();
         setDataChanged(true);

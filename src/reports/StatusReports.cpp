@@ -212,6 +212,8 @@ std::unique_ptr<FormReport> makeCertExceptionLayout() {
     auto rpt = std::make_unique<FormReport>();
     report::Report& r = rpt->layout();
     nameFormSections(r);
+    // As wide as a landscape page: the answers stand at its right edge.
+    r.orientation = QPageLayout::Landscape;
 
     Section& ph = r.pageHeader();
     ph.height = 60;

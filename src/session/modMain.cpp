@@ -19,6 +19,7 @@
 #include "session/LogonHooks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -298,13 +299,86 @@ QPrinter& ProgramPrinter() {
     return *printer;
 }
 
+namespace {
+
+// What the printer is set to: a system queue by its name, or a PDF file.
+struct PrinterChoice {
+    bool toFile = false;
+    QString file;
+    QString queue;
+
+    static PrinterChoice of(const QPrinter& p) { return {report::printsToPdfFile(p), p.outputFileName(), p.printerName()}; }
+    void applyTo(QPrinter& p) const {
+        if (toFile) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+        } else {
+            p.setOutputFileName(QString());
+            p.setOutputFormat(QPrinter::NativeFormat);
+            if (!queue.isEmpty()) p.setPrinterName(queue);
+        }
+    }
+};
+
+// The print dialog turns its printer to the system's default queue as it is
+// made, whatever the printer was set to. This one opens on the choice in use
+// (the PDF file or the queue), and Cancel puts that choice back.
+class PrinterSetupDialog : public QPrintDialog {
+public:
+    PrinterSetupDialog(QPrinter& printer, const PrinterChoice& inUse, QWidget* parent)
+        : QPrintDialog(&printer, parent), m_inUse(inUse) {
+        setObjectName(QStringLiteral("PrinterSetup"));
+        setWindowTitle(QStringLiteral("Printer Setup"));
+    }
+
+protected:
+    // The lists are filled once the dialog is being shown; the person sees
+    // the choice in use from the first moment.
+    void showEvent(QShowEvent* e) override {
+        QPrintDialog::showEvent(e);
+        showChoiceInUse();
+    }
+
+public:
+    void done(int result) override {
+        if (result != QDialog::Accepted) m_inUse.applyTo(*printer());
+        QPrintDialog::done(result);
+    }
+
+private:
+    void showChoiceInUse() {
+        // The list of printers is the one that ends with the file output.
+        const QString toFile = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
+        const QString item = m_inUse.toFile ? toFile : m_inUse.queue;
+        if (item.isEmpty()) return;
+        for (QComboBox* list : findChildren<QComboBox*>()) {
+            if (list->findText(toFile) < 0) continue;
+            const int at = list->findText(item);
+            if (at >= 0) list->setCurrentIndex(at);
+        }
+    }
+
+    PrinterChoice m_inUse;
+};
+
+}  // namespace
+
 void ShowPrinterSetup() {
     guarded(kSource, QStringLiteral("ShowPrinterSetup"), [] {
-        // No person can answer a dialog in a headless run; it counts as cancelled.
-        if (ui::MsgBoxScript::headless()) return;
-        QPrintDialog dialog(&ProgramPrinter(), QApplication::activeWindow());
-        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-        dialog.exec();   // OK applies the choice to the printer; Cancel leaves it
+        QPrinter& printer = ProgramPrinter();
+        const PrinterChoice inUse = PrinterChoice::of(printer);
+        // No loop can wait for a person without a display: the window is
+        // shown, and its buttons act when they are pressed. It stays until
+        // the next opening (or its parent) ends it.
+        if (ui::MsgBoxScript::headless()) {
+            static QPointer<PrinterSetupDialog> shown;
+            delete shown.data();
+            shown = new PrinterSetupDialog(printer, inUse, QApplication::activeWindow());
+            shown->show();
+            return;
+        }
+        PrinterSetupDialog dialog(printer, inUse, QApplication::activeWindow());
+        dialog.exec();   // OK applies the choice to the printer; Cancel puts back the one in use
     });
 }
 

@@ -85,7 +85,11 @@ QString getPeriodText();
 
 // ShowWaitMsg lives with the wait window in the foundation (WaitMessage.h).
 
-// The print setup dialog on the program's printer; cancelling changes nothing.
+// The printer setup over the program printer ("Printer Setup", object name
+// "PrinterSetup"): it opens on the printer in use, a PDF file chosen before
+// with "Print to File (PDF)" and its file name; OK applies the choice, Cancel
+// leaves the printer as it was. Without a display the window is shown and
+// the call returns: its buttons act when pressed.
 void ShowPrinterSetup();
 // The printer that the setup dialog configures and later printing uses.
 QPrinter& ProgramPrinter();

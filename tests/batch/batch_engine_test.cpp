@@ -186,6 +186,79 @@ TEST_F(BatchEngineTest, FundsTransferReadsTheAdaWorksheetOfTheSameRun) {
     EXPECT_EQ(count("SELECT count(*) FROM AeSd"), 0);
 }
 
+// The funds transfer and community day school lines that price ADA take the
+// base revenue limit per ADA and the revenue limit ADA from what the run has
+// computed (the prior year's base revenue limit per ADA with the inflation
+// increase, the revenue limit ADA worksheet), never from a stored district
+// revenue limit row the run does not compute; the waiver is reduced by it, and
+// the county sums the reduced totals.
+TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
+    db().executeScript(
+        "DELETE FROM FundsTr; DELETE FROM CdsSd; DELETE FROM CtyCds;"
+        "UPDATE Preload SET PYTotAda = 120 WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0;"
+        "UPDATE ATT_SD SET ELEM_COMM_DAYSCHL = 10, HIGH_COMM_DAYSCHL = 0 WHERE SCHOOL_DISTRICT_ID = 99201;"
+        "UPDATE DistrictLimitK12 SET ApprovedWaiverAmount = 50000 WHERE SCHOOL_DISTRICT_ID = 99201;"
+        // A district revenue limit row stored with its keys only is not read.
+        "INSERT INTO DistRevLt (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "VALUES (2002, 1, 99, 99201, 0);");
+    RevenueLimitBatch district(db(), county());
+    attachServer(district);
+    ASSERT_EQ(district.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_FALSE(district.log().contains("failed")) << district.log().toStdString();
+    auto figure = [&](const char* table, const char* column, int lea) {
+        return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE SCHOOL_DISTRICT_ID = %3 AND FISCAL_YEAR = 2002 AND "
+                                          "PERIOD_ID = 1")
+                               .arg(QLatin1String(column), QLatin1String(table))
+                               .arg(lea))
+            .toDouble();
+    };
+    // 4718.22 + 118.5 per ADA.
+    const double perAda = 4836.72;
+    EXPECT_NEAR(figure("FundsTr", "BaseRevLt", 99201), perAda, 1e-9);
+    const double regChart = figure("BrlSdRlada", "RegChartADA", 99201);
+    ASSERT_GT(regChart, 0);
+    EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), regChart * perAda, 1e-6);
+    EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), 11845852.788, 1e-6);   // 2449.15 ADA
+    EXPECT_DOUBLE_EQ(figure("FundsTr", "TotCoeTrans", 99201), 44227.0);         // not -386
+    EXPECT_NEAR(figure("CdsSd", "BaseRevLtADA", 99201), perAda, 1e-9);
+    EXPECT_NEAR(figure("CdsSd", "RevLtCommDayADA", 99201), 48367.2, 1e-6);
+    EXPECT_NEAR(figure("CdsSd", "COmmDayWaiver", 99201), 1632.8, 1e-6);
+    const double total = figure("CdsSd", "TotCommDayAdlFund", 99201);
+    EXPECT_NEAR(total, figure("CdsSd", "ADATotalCDS", 99201) + figure("CdsSd", "DiffAmt", 99201) + 1632.8 +
+                           figure("CdsSd", "AftSchlSupAtt", 99201),
+                1e-6);
+    // The county office sums the districts' reduced totals.
+    RevenueLimitBatch office(db(), county());
+    attachServer(office);
+    ASSERT_EQ(office.CountyProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_NEAR(figure("CtyCds", "TotElemHighUnif", 10991),
+                db().scalar("SELECT sum(TotCommDayAdlFund) FROM CdsSd WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1")
+                    .toDouble(),
+                1e-6);
+    // 1632.8 of the waiver and 3366.496 of the other lines (the unreduced
+    // waiver gave 53,366.50); the other districts' waivers are reduced below 0
+    // by their day school ADA.
+    EXPECT_NEAR(total, 4999.296, 1e-6);
+    EXPECT_NEAR(figure("CtyCds", "TotElemHighUnif", 10991), 4999.296 - 61380.222 - 112323.339, 1e-6);
+
+    // Without the prior year's base revenue limit per ADA both fail by name,
+    // are logged and keep their stored rows.
+    const double transfer = figure("FundsTr", "TotCoeTrans", 99201);
+    db().execute("UPDATE Preload SET PYBaseRevLtADA = NULL WHERE SCHOOL_DISTRICT_ID = 99201");
+    RevenueLimitBatch again(db(), county());
+    attachServer(again);
+    ASSERT_EQ(again.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    for (const char* table : {"CdsSd", "FundsTr"})
+        EXPECT_TRUE(again.log().contains(QLatin1String(table) +
+                                         QStringLiteral(": the calculation failed; the stored worksheet was kept.\r\n"
+                                                        "\t\t\tThe preload value PYBaseRevLtADA has no value for "
+                                                        "fiscal year 2002.\r\n")))
+            << table;
+    EXPECT_TRUE(again.log().contains("\tCalculations that failed (2):\r\n"));
+    EXPECT_DOUBLE_EQ(figure("FundsTr", "TotCoeTrans", 99201), transfer);
+    EXPECT_NEAR(figure("CdsSd", "COmmDayWaiver", 99201), 1632.8, 1e-6);
+}
+
 // Another program writing holds the database: the run stops with the busy
 // error (the window asks to try again), stores nothing and leaves the
 // connection as it was; once the other program is done the run completes.

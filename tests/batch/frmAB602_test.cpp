@@ -110,15 +110,20 @@ TEST_F(frmAB602Test, ExcessEerafBoxNeedsTheCountyExceptionAndAnEmptyListRefuses)
 TEST_F(frmAB602Test, BoxesAreReadWholeAsTheyShowTheirNumbersOrTheRunIsRefused) {
     frmAB602 w;
     for (int i = 0; i < 16; ++i) w.txtA[i]->setText(QStringLiteral("1.00"));
-    // A text that is not wholly a number refuses the run, naming the box.
-    w.txtA[5]->setText(QStringLiteral("1,000x"));
-    ui::MsgBoxScript::clear();
-    w.cmdStart_Click();
-    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-    EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
-              QStringLiteral("A-6 K-12 Part B, Federal IDEA, PL 94-142, Local Assistance Grants: \"1,000x\" is not a "
-                             "number. Nothing was computed."));
-    EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 0);
+    // A text that is not wholly a number refuses the run, naming the box and
+    // what it takes; a separator counts only between groups of three.
+    for (const char* text : {"1,000x", "12,50", "1.2.3"}) {
+        w.txtA[5]->setText(QString::fromLatin1(text));
+        ui::MsgBoxScript::clear();
+        w.cmdStart_Click();
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
+                  QStringLiteral("A-6 K-12 Part B, Federal IDEA, PL 94-142, Local Assistance Grants: \"%1\" is not a "
+                                 "number. The box takes a number with \".\" as its decimal point and \",\" only "
+                                 "between groups of three digits before it (1,234,567.50). Nothing was computed.")
+                      .arg(QString::fromLatin1(text)));
+        EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 0);
+    }
     // As the boxes show them: grouping, parentheses for a negative; empty is 0.
     w.txtA[5]->setText(QStringLiteral("1,250,000.00"));
     w.txtA[6]->setText(QStringLiteral("(2,000.50)"));

@@ -234,26 +234,35 @@ TEST_F(frmBatchTest, TaxBoxesAreReadWholeAsTheyShowTheirNumbersOrTheRunIsRefused
         const char* message;
     };
     const Refusal refusals[] = {
-        {w.txtLocRev, "1,25x", "Local Property Taxes: \"1,25x\" is not a number. Nothing was computed."},
-        {w.txtLocRev, "12 500", "Local Property Taxes: \"12 500\" is not a number. Nothing was computed."},
-        {w.txtMisc, "1.000,50", "Miscellaneous Funds 50%: \"1.000,50\" is not a number. Nothing was computed."},
-        {w.txtTotCharter, "abc",
-         "Total Charter Schools in Lieu Taxes: \"abc\" is not a number. Nothing was computed."},
+        {w.txtLocRev, "1,25x", "Local Property Taxes: \"1,25x\""},
+        {w.txtLocRev, "12 500", "Local Property Taxes: \"12 500\""},
+        {w.txtLocRev, "12,50", "Local Property Taxes: \"12,50\""},   // not 1,250
+        {w.txtLocRev, "1,2,3", "Local Property Taxes: \"1,2,3\""},
+        {w.txtMisc, "1.000,50", "Miscellaneous Funds 50%: \"1.000,50\""},
+        {w.txtMisc, "1.2.3", "Miscellaneous Funds 50%: \"1.2.3\""},
+        {w.txtTotCharter, "abc", "Total Charter Schools in Lieu Taxes: \"abc\""},
     };
+    const QString takes = " is not a number. The box takes a number with \".\" as its decimal point and \",\" only "
+                          "between groups of three digits before it (1,234,567.50). Nothing was computed.";
     for (const Refusal& r : refusals) {
         for (QLineEdit* b : {w.txtLocRev, w.txtMisc, w.txtTotCharter}) b->setText(QStringLiteral("1000"));
-        r.box->setText(QString::fromLatin1(r.text));
+        // Typed as a user types it: every key stays in the box.
+        r.box->clear();
+        QTest::keyClicks(r.box, QString::fromLatin1(r.text));
+        EXPECT_EQ(r.box->text(), QString::fromLatin1(r.text));
         ui::MsgBoxScript::clear();
         w.cmdStart_Click();
-        EXPECT_EQ(lastBox(), QString::fromLatin1(r.message)) << r.text;
+        EXPECT_EQ(lastBox(), QString::fromLatin1(r.message) + takes) << r.text;
         EXPECT_EQ(count("SELECT count(*) FROM DistLoRev WHERE SCHOOL_DISTRICT_ID = 99201"), loRevRows) << r.text;
         EXPECT_EQ(count("SELECT count(*) FROM DistMeals WHERE SCHOOL_DISTRICT_ID = 99201"), mealsRows) << r.text;
         EXPECT_TRUE(w.cmdStart->isEnabled());
     }
     // Accepted: group separators, a currency sign, parentheses for a negative.
-    w.txtLocRev->setText(QStringLiteral("1,250,000"));
-    w.txtMisc->setText(QStringLiteral("(1,500.00)"));
-    w.txtTotCharter->setText(QStringLiteral(" $2,000.50 "));
+    for (const auto& [box, typed] : {std::pair{w.txtLocRev, "1,250,000"}, {w.txtMisc, "(1,500.00)"},
+                                     {w.txtTotCharter, " $2,000.50 "}}) {
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+    }
     ui::MsgBoxScript::clear();
     w.cmdStart_Click();
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << lastBox().toStdString();

@@ -4,6 +4,7 @@
 
 #include "exchange/ReferenceUpdate.h"
 #include "exchange/frmUpdateCDS.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/clsTableCols.h"
 #include "foundation/frmStatus.h"
 
@@ -171,6 +172,74 @@ TEST_F(ReferenceUpdate, TheMessageSaysCompletedOnlyWhenEverySectionWasWritten) {
         QStringList changed = districtNames().filter(QRegularExpression("^9920[123]\\|(?!Before)"));
         EXPECT_EQ(changed, c.names);
     }
+}
+
+// Another program holding the database asks whether to try again, as every
+// other write does: Retry merges the section once the database is free,
+// Cancel writes nothing and ends the load pass. A failure of another kind keeps
+// its own text, never that of improper data.
+TEST_F(ReferenceUpdate, ABusyDatabaseAsksToTryAgainAndOtherFailuresKeepTheirText) {
+    const QString file = "OVM_LEAS,x\r\n" + leaLine("99202", "0", "Ridgecrest Renamed") + "\r\n\r\nOvmNps,x\r\n"
+                         "OvmNps,990000199,New School,1 Main St,Demo City,CA,99501,0\r\n\r\nEnd,\r\n";
+    const QStringList before = districtNames();
+    const char* kRidgecrest = "FROM OVM_LEAS WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = 99202 "
+                              "AND SCHOOL_ID = 0";
+    const Variant name = conn().scalar(QStringLiteral("SELECT SCHOOL_DISTRICT_NAME ") + kRidgecrest);
+    const struct {
+        const char* what;
+        ui::Answer answer;
+        int written;
+        const char* line;   // in the status text
+    } cases[] = {
+        {"retried once free", ui::Answer::Retry, 2, "OVM_LEAS Imported Successfully\r\nOvmNps Imported Successfully"},
+        {"cancelled", ui::Answer::Cancel, 0,
+         "OVM_LEAS: Import Failed: The database is in use by another program."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherWriter other(conn().filePath());
+        ASSERT_TRUE(other.holding());
+        gAdoUtil().OpenConn();   // with the short busy timeout
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(c.answer);
+        ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) {
+            if (c.answer == ui::Answer::Retry) other.release();
+        });
+        const ReferenceUpdateOutcome out =
+            runReferenceUpdate(conn(), file.toLatin1(), QDateTime(QDate(2003, 1, 2), QTime(13, 5)),
+                               [](const std::exception& e) { return askRetryAfter(e); });
+        ui::MsgBoxScript::setWhenShown({});
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text, QStringLiteral("The database is in use by another program. Try again?"));
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().style & 0xF, ui::mb::RetryCancel);
+        EXPECT_EQ(out.sectionsWritten, c.written);
+        EXPECT_TRUE(out.statusText.contains(QLatin1String(c.line))) << out.statusText.toStdString();
+        EXPECT_FALSE(out.statusText.contains(QStringLiteral("Improper Data"))) << out.statusText.toStdString();
+        other.release();
+        if (c.written == 0) {
+            EXPECT_TRUE(out.statusText.contains(QStringLiteral("OvmNps: not written, the import was given up")))
+                << out.statusText.toStdString();
+            EXPECT_EQ(districtNames(), before);
+            EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM OvmNps WHERE NpsCode = '990000199'")).toLong(), 0);
+        } else {
+            EXPECT_TRUE(districtNames().contains(QStringLiteral("99202|Ridgecrest Renamed|OPEN")));
+            conn().execute(QStringLiteral("DELETE FROM OvmNps WHERE NpsCode = '990000199'"));
+            conn().execute(QStringLiteral("UPDATE OVM_LEAS SET SCHOOL_DISTRICT_NAME = ? WHERE rowid IN (SELECT rowid ") +
+                               kRidgecrest + ")",
+                           {name});
+        }
+    }
+    ui::MsgBoxScript::clear();
+
+    // A write the database refuses for a reason of its own.
+    conn().execute(QStringLiteral("CREATE TRIGGER held BEFORE UPDATE ON OVM_LEAS BEGIN "
+                                  "SELECT RAISE(ABORT, 'the directory is held for the year-end close'); END"));
+    const ReferenceUpdateOutcome out = run(file);
+    EXPECT_TRUE(out.statusText.contains(QStringLiteral("OVM_LEAS: Import Failed: the directory is held for the year-end close")))
+        << out.statusText.toStdString();
+    EXPECT_FALSE(out.statusText.contains(QStringLiteral("Improper Data"))) << out.statusText.toStdString();
+    EXPECT_TRUE(out.statusText.contains(QStringLiteral("OvmNps Imported Successfully"))) << out.statusText.toStdString();
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
 }
 
 TEST_F(ReferenceUpdate, TheWindowChecksTheFileTypeAndShowsTheStatus) {

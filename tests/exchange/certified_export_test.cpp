@@ -2,12 +2,16 @@
 
 #include "exchange/CertifiedExport.h"
 #include "exchange/SqlRows.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/WaitMessage.h"
 #include "platform/db/SealedFile.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -97,6 +101,22 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CONTACT = 'Earlier'"), 0);
+}
+
+// A program folder is any folder: its path may hold what a connection string
+// would take for separators.
+TEST_F(CertifiedExportTest, ExportsFromAProgramFolderWhosePathHoldsSeparators) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    auto r = districtRequest();
+    r.programFolder = root.file("County=99;Office");
+    ASSERT_TRUE(QDir().mkpath(r.programFolder));
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_EQ(QFileInfo(res.filePath).absolutePath(), QDir(r.programFolder).filePath("Export"));
+    EXPECT_EQ(QDir(QDir(r.programFolder).filePath("Export")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{res.fileName});
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
 }
 
 TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
@@ -482,6 +502,75 @@ TEST_F(CertifiedExportTest, AnExportTheWorkingDatabaseRefusesToRecordLeavesNoFil
     EXPECT_TRUE(r.message.contains("record refused")) << r.message.toStdString();
     EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+}
+
+// A working database that another program holds, or whose disk is full, as
+// the export is recorded asks whether to try again, as the imports do: Retry
+// records the sealed file once the database is free or has room, Cancel gives
+// the export up and leaves nothing.
+TEST_F(CertifiedExportTest, ABusyOrFullWorkingDatabaseAsksToTryTheRecordAgain) {
+    const QString busy = "The database is in use by another program. Try again?";
+    const QString full = "The database or disk is full: nothing was written. Make room on the disk, then try again?";
+    const struct {
+        const char* what;
+        bool diskFull;
+        ui::Answer answer;
+        Outcome outcome;
+    } cases[] = {
+        {"busy, retried once free", false, ui::Answer::Retry, Outcome::Exported},
+        {"busy, cancelled", false, ui::Answer::Cancel, Outcome::Cancelled},
+        {"full, retried once there is room", true, ui::Answer::Retry, Outcome::Exported},
+        {"full, cancelled", true, ui::Answer::Cancel, Outcome::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        working.execute("DELETE FROM EXPORT_FILE_INFO");
+        status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        std::optional<test::OtherWriter> other;
+        std::optional<test::FullDisk> fullDisk;
+        if (c.diskFull) {
+            fullDisk.emplace(working, "EXPORT_FILE_INFO");
+        } else {
+            other.emplace(dbPath());
+            ASSERT_TRUE(other->holding());
+            working.close();
+            working.open(test::connectionStringFor(dbPath()));   // with the short busy timeout
+        }
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(c.answer);
+        ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) {
+            if (c.answer != ui::Answer::Retry) return;
+            if (other) other->release();
+            else fullDisk->makeRoom();
+        });
+        auto request = districtRequest();
+        request.retryRecord = [](const std::exception& e) { return askRetryAfter(e); };
+        const CertifiedExportResult r = runCertifiedExport(request, working);
+        ui::MsgBoxScript::setWhenShown({});
+        EXPECT_EQ(r.outcome, c.outcome) << r.message.toStdString();
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text, c.diskFull ? full : busy);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().style & 0xF, ui::mb::RetryCancel);
+        const long recorded = count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'");
+        if (c.outcome == Outcome::Exported) {
+            EXPECT_EQ(exportFolderEntries(), QStringList{r.fileName});
+            EXPECT_EQ(recorded, 1);
+            openFile(r);
+            EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
+            file.close();
+            QFile::remove(r.filePath);
+        } else {
+            EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+            EXPECT_EQ(recorded, 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 0);
+        }
+        fullDisk.reset();
+        other.reset();
+        working.close();
+        working.open(test::connectionStringFor(dbPath()));
+        working.execute("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = '2002-11-01 08:00:00'");
+    }
+    ui::MsgBoxScript::clear();
 }
 
 TEST_F(CertifiedExportTest, AFileThatCannotBeSealedIsNeitherLeftNorRecorded) {

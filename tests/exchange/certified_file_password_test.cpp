@@ -1,6 +1,7 @@
 #include "exchange/CertifiedFilePassword.h"
 
 #include "TestSupport.h"
+#include "foundation/ErrHandler.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
 
@@ -62,4 +63,35 @@ TEST_F(CertifiedFilePasswordTest, PlainValueInTheStoreIsReadOnceThenSealed) {
 TEST_F(CertifiedFilePasswordTest, NothingSetGivesTheEmptyText) {
     EXPECT_EQ(exchange::certifiedFilePassword(programFolder()), "");
     EXPECT_TRUE(Settings::get(exchange::kExportPasswordSetting).isEmpty());
+}
+
+// A damaged key file is the user's to mend, not a program error: the message
+// names the key file, what it protects and how to set the password again, and
+// doing what it says brings the installation's password back.
+TEST_F(CertifiedFilePasswordTest, ADamagedKeyFileSaysWhatToDo) {
+    installationValue("Shared-Secret-77");
+    ASSERT_EQ(exchange::certifiedFilePassword(programFolder()), "Shared-Secret-77");
+    {
+        QFile key(sys::protectedKeyFilePath());
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write("short");
+    }
+    ui::MsgBoxScript::clear();
+    QString password = "unchanged";
+    EXPECT_FALSE(guarded("frmMain", "ExportCertified", [&] { password = exchange::certifiedFilePassword(programFolder()); }));
+    EXPECT_EQ(password, "unchanged");
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    const ui::ShownBox box = ui::MsgBoxScript::shown().front();
+    EXPECT_NE(box.title, "Exception");
+    EXPECT_EQ(box.style & 0xF, ui::mb::OKOnly);
+    for (const QString& part : {QDir::toNativeSeparators(sys::protectedKeyFilePath()), QString("is damaged"),
+                                QString("certified data file password"), QString("FTP password"),
+                                QString("Remove the key file"), QString("Data/Installation.ini"),
+                                QString("ExportDatabasePassword")})
+        EXPECT_TRUE(box.text.contains(part)) << part.toStdString() << " not in: " << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains("Shared-Secret-77"));
+
+    ASSERT_TRUE(QFile::remove(sys::protectedKeyFilePath()));
+    EXPECT_EQ(exchange::certifiedFilePassword(programFolder()), "Shared-Secret-77");
+    ui::MsgBoxScript::clear();
 }

@@ -7,12 +7,15 @@
 #include "platform/system/Settings.h"
 #include "platform/ui/FileDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -119,6 +122,26 @@ TEST_F(TransferWindowTest, SettingsFrameGatesTheButtonsUntilOkOrCancel) {
     EXPECT_EQ(w.txtServer->text(), "127.0.0.1");
     EXPECT_EQ(w.FtpServer, "127.0.0.1");
     EXPECT_FALSE(w.changed());
+}
+
+// The settings' boxes show the default server path whole.
+TEST_F(TransferWindowTest, TheDirectoryBoxShowsTheWholePath) {
+    frmTransfer w;
+    w.cmdConfigure_Click();
+    w.show();
+    QApplication::processEvents();
+    for (QLineEdit* box : {w.txtDirectory, w.txtServer}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setText("/TRUV/Attendance/2002");
+        QStyleOptionFrame frame;
+        frame.initFrom(box);
+        frame.rect = box->rect();
+        frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+        const QRect text = box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box);
+        // The line edit keeps two pixels on each side of its text.
+        EXPECT_GE(text.width() - 4, box->fontMetrics().horizontalAdvance(box->text()))
+            << "the box is " << box->width() << " pixels wide";
+    }
 }
 
 TEST_F(TransferWindowTest, ClosingWithUntakenEditsAsks) {

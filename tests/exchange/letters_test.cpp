@@ -136,16 +136,21 @@ TEST_F(LettersTest, EveryFormAnLeaCertifiesHasBothLetterTexts) {
 }
 
 // A form without letter texts still prints each letter: the LEA, the contact
-// lines and the certified-LEA list, without a title or a body.
+// lines and the certified-LEA list, without a title or a body; the log says
+// that each was printed without its statement.
 TEST_F(LettersTest, AFormWithoutLetterTextPrintsTheLetterWithoutItsBody) {
     working.execute("DELETE FROM TRUV_FORM_GROUP_CERT WHERE FORM_GROUP = 'ATT_SD'");
     certified(99201, 0, 6699);
+    const QString note = "No certification letter text for School District Attendance: printed without its statement.";
     const QString page =
         runCertificationLetters(working, ctx, {lea("99201")}, attSdOnly(), "t", output);
-    EXPECT_TRUE(page.contains("\tLEA: 99201 - Certification Letter Generated")) << page.toStdString();
+    EXPECT_TRUE(page.contains("\tLEA: 99201 - " + note + "\r\n")) << page.toStdString();
+    EXPECT_FALSE(page.contains("Certification Letter Generated")) << page.toStdString();
     const QString coe = runCoeCertification(working, ctx, attSdOnly(), "t", output);
-    EXPECT_TRUE(coe.contains("\tLEA: 99-10991")) << coe.toStdString();
-    runBlankCertification(working, ctx, {lea("10017"), lea("99203")}, attSdOnly(), false, "t", output);
+    EXPECT_TRUE(coe.contains("\tLEA: 99-10991 - " + note + "\r\n")) << coe.toStdString();
+    const QString blank =
+        runBlankCertification(working, ctx, {lea("10017"), lea("99203")}, attSdOnly(), false, "t", output);
+    EXPECT_TRUE(blank.contains("\tLEA: 10017 - " + note + "\tLEA: 99203 - " + note + "\r\n")) << blank.toStdString();
     ASSERT_EQ(printed.size(), 4u);
     for (const QStringList& letter : printed) {
         const QString all = letter.join("|");

@@ -10,21 +10,25 @@ using ui::MsgBoxScript;
 
 namespace {
 
-// Fails as busy the first `busyTimes` runs, then completes.
+// Fails as busy (or full) the first `busyTimes` runs, then completes.
 struct BusyWork {
     int busyTimes = 0;
+    bool full = false;
     int runs = 0;
     void operator()() {
         ++runs;
-        if (runs <= busyTimes)
+        if (runs <= busyTimes) {
+            if (full) throw VbError(db::kDatabaseFullError, db::kDatabaseFullText + QStringLiteral(" (COMMIT)"));
             throw VbError(db::kDatabaseBusyError, db::kDatabaseBusyText + QStringLiteral(" (COMMIT)"));
+        }
     }
 };
 
 }  // namespace
 
-// A busy database asks to try again, through the guarded convention as well
-// as on its own; it is never the Exception box and never ends the program.
+// A busy or a full database asks to try again, through the guarded
+// convention as well as on its own; it is never the Exception box and never
+// ends the program.
 TEST(DatabaseBusy, RetryRunsTheWorkAgainAndCancelGivesItUp) {
     struct Case {
         const char* name;
@@ -39,19 +43,25 @@ TEST(DatabaseBusy, RetryRunsTheWorkAgainAndCancelGivesItUp) {
         {"retried, then cancelled", 3, {Answer::Retry, Answer::Cancel}, false, 2},
     };
     for (const Case& c : cases) {
-        for (const bool viaGuarded : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (viaGuarded ? ", guarded" : ", on its own"));
-            MsgBoxScript::clear();
-            for (Answer a : c.answers) MsgBoxScript::push(a);
-            BusyWork work{c.busyTimes};
-            const bool done = viaGuarded ? guarded("modTest", "Save", [&] { work(); })
-                                         : retryWhileDatabaseBusy([&] { work(); });
-            EXPECT_EQ(done, c.completed);
-            EXPECT_EQ(work.runs, c.runs);
-            ASSERT_EQ(MsgBoxScript::shown().size(), c.answers.size());
-            for (const ui::ShownBox& box : MsgBoxScript::shown()) {
-                EXPECT_EQ(box.text, "The database is in use by another program. Try again?");
-                EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
+        for (const bool full : {false, true}) {
+            for (const bool viaGuarded : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (full ? ", full" : ", busy") +
+                             (viaGuarded ? ", guarded" : ", on its own"));
+                MsgBoxScript::clear();
+                for (Answer a : c.answers) MsgBoxScript::push(a);
+                BusyWork work{c.busyTimes, full};
+                const bool done = viaGuarded ? guarded("modTest", "Save", [&] { work(); })
+                                             : retryWhileDatabaseBusy([&] { work(); });
+                EXPECT_EQ(done, c.completed);
+                EXPECT_EQ(work.runs, c.runs);
+                ASSERT_EQ(MsgBoxScript::shown().size(), c.answers.size());
+                for (const ui::ShownBox& box : MsgBoxScript::shown()) {
+                    EXPECT_EQ(box.text, full ? "The database or disk is full: nothing was written. Make room on the "
+                                               "disk, then try again?"
+                                             : "The database is in use by another program. Try again?");
+                    EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
+                    EXPECT_EQ(box.style & 0xF00, ui::mb::DefaultButton1);
+                }
             }
         }
     }

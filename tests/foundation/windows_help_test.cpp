@@ -10,6 +10,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QWindow>
 #include <QFile>
@@ -196,7 +199,7 @@ TEST(HelpPages, EveryTopicAndKeywordTheCodeCallsHasItsPage) {
     }
     // The walk finds what the district attendance form and the main window call.
     ASSERT_TRUE(topics.contains(43) && topics.contains(97));
-    ASSERT_TRUE(keywords.contains("Contents"));
+    ASSERT_TRUE(keywords.contains("Main Window"));
 
     for (int topic : std::as_const(topics))
         EXPECT_TRUE(QFileInfo::exists(help.filePath(QStringLiteral("topic-%1.html").arg(topic))))
@@ -213,4 +216,45 @@ TEST(HelpPages, EveryTopicAndKeywordTheCodeCallsHasItsPage) {
     }
     for (const QString& keyword : std::as_const(keywords))
         EXPECT_TRUE(pageKeywords.contains(keyword.toLower())) << "help keyword " << keyword.toStdString() << " has no page";
+}
+
+// A help window opens beside the window that asked, on its screen: to its
+// right, else to its left, else at the screen's edge ending above the asking
+// window's buttons.
+TEST_F(Help, HelpOpensBesideTheAskingWindowNotOverItsButtons) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect avail = screen->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect asker;   // relative to the screen's free area
+        const char* side;
+    };
+    const int w = avail.width(), h = avail.height();
+    const Case cases[] = {
+        {"room on the right", QRect(0, 40, w / 4, h / 2), "right"},
+        {"room on the left", QRect(w - w / 4, 40, w / 4, h / 2), "left"},
+        {"no room beside it", QRect(w / 16, 20, w - w / 8, h - 40), "edge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog asker;
+        asker.setGeometry(c.asker.translated(avail.topLeft()));
+        auto* close = new QPushButton("Close", &asker);
+        close->setGeometry(asker.width() - 90, asker.height() - 30, 80, 24);
+        asker.setModal(true);
+        asker.show();
+        QApplication::processEvents();
+        ShowHelpSecondary(1, 191);
+        HelpWindow* help = findHelpWindow("Second");
+        ASSERT_NE(help, nullptr);
+        const QRect placed = help->frameGeometry();
+        EXPECT_TRUE(avail.contains(placed)) << "off its screen";
+        const QRect a = asker.frameGeometry();
+        if (QLatin1String(c.side) == QLatin1String("right")) EXPECT_GE(placed.left(), a.right());
+        if (QLatin1String(c.side) == QLatin1String("left")) EXPECT_LE(placed.right(), a.left());
+        const QRect button(close->mapToGlobal(QPoint(0, 0)), close->size());
+        EXPECT_FALSE(placed.intersects(button)) << "over the asking window's Close button";
+        delete help;
+    }
 }

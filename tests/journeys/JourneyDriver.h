@@ -6,6 +6,7 @@
 // by script, and the output read back (the PDF's text, the database's rows).
 
 #include "UserClick.h"
+#include "platform/runtime/Variant.h"
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
 
@@ -46,6 +47,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QMessageBox>
+#include <QHash>
+#include <QWindow>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <QTextEdit>
@@ -54,6 +60,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace pd::journey {
@@ -170,6 +177,7 @@ private:
     // A modal dialog nobody expects would wait for an answer the journey
     // never gives: the journey fails at once, naming it, and closes it.
     void refuseUnexpected(QWidget* w) {
+        if (qobject_cast<QMessageBox*>(w)) return;   // the box player's
         auto* d = qobject_cast<QDialog*>(w);
         if (!d || (!d->isModal() && d->windowModality() == Qt::NonModal)) return;
         if (m_handled.contains(w)) return;
@@ -197,6 +205,9 @@ private:
     }
     void poll() {
         if (m_queue.empty()) return;
+        // A message box up over the windows is answered first: nobody can use
+        // the window under it meanwhile.
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
         QWidget* w = findWindow(m_queue.front().match);
         if (!w) return;
         Expected e = std::move(m_queue.front());
@@ -220,6 +231,101 @@ private:
     std::vector<Seen> m_seen;
 };
 
+// Answers the message boxes that open as windows (MsgBoxScript on screen)
+// as a person does: from the event loop, once the box is visible, the
+// active window and over an enabled window, with the next queued answer or
+// else its default button. A box that is not all three within a number of
+// timer turns fails the journey with its title, text and what was wrong,
+// and is answered then all the same.
+class BoxPlayer : public QObject {
+public:
+    // The timer turns a box may take to come up before it fails.
+    static constexpr int kTurns = 200;
+
+    BoxPlayer() {
+        ui::MsgBoxScript::setOnScreen(true);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+    ~BoxPlayer() override { ui::MsgBoxScript::setOnScreen(false); }
+
+    // What each box answered was: its title and text.
+    const QStringList& answered() const { return m_answered; }
+
+    // Why a box cannot be answered yet (empty when it can): the window it
+    // opens over is its parent's, else the main window.
+    static QString whyNot(QMessageBox& box) {
+        if (!box.isVisible()) return QStringLiteral("not shown");
+        if (QApplication::activeWindow() != &box) {
+            QWidget* active = QApplication::activeWindow();
+            return QStringLiteral("shown behind ") +
+                   (active ? QStringLiteral("\"%1\" (%2)").arg(active->windowTitle(), active->metaObject()->className())
+                           : QStringLiteral("no active window"));
+        }
+        QWidget* under = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+        if (!under && hasMainWindow() && mainWindow().isVisible()) under = &mainWindow();
+        if (under && !under->isEnabled())
+            return QStringLiteral("over the disabled window \"%1\" (%2)").arg(under->windowTitle(), under->metaObject()->className());
+        return QString();
+    }
+
+private:
+    void poll() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || m_done.contains(box)) continue;
+            // A box counts from its first turn up (its exec shows it at once).
+            if (!box->isVisible() && !m_turns.contains(box)) continue;
+            if (!m_turns.contains(box))
+                QObject::connect(box, &QObject::destroyed, this, [this, box] {
+                    m_done.remove(box);
+                    m_turns.remove(box);
+                });
+            const int turns = ++m_turns[box];
+            const QString why = whyNot(*box);
+            if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE") && (turns == 1 || turns == kTurns - 1)) {
+                QWindow* fw = QGuiApplication::focusWindow();
+                QWidget* mw = QApplication::activeModalWidget();
+                qInfo("box %s turn %d: %s; focus window %s; modal %s %s; box window %p", qPrintable(box->text()), turns,
+                      qPrintable(why), fw ? qPrintable(fw->title()) : "-", mw ? mw->metaObject()->className() : "-",
+                      mw ? qPrintable(mw->windowTitle()) : "", static_cast<void*>(box->windowHandle()));
+            }
+            if (!why.isEmpty() && turns < kTurns) continue;
+            if (!why.isEmpty())
+                ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": \""
+                              << box->text().toStdString() << "\" " << why.toStdString() << " after " << turns
+                              << " turns of the event loop";
+            answer(*box);
+        }
+    }
+    void answer(QMessageBox& box) {
+        m_done.insert(&box);
+        m_turns.remove(&box);
+        m_answered << box.windowTitle() + QStringLiteral(": ") + box.text();
+        ui::Answer a;
+        QAbstractButton* button = nullptr;
+        if (ui::MsgBoxScript::take(&a)) {
+            button = ui::buttonFor(box, a);
+            if (!button)
+                ADD_FAILURE() << "the queued answer " << static_cast<int>(a) << " is not a button of \""
+                              << box.text().toStdString() << "\"";
+        }
+        if (!button) button = box.defaultButton();
+        if (!button && !box.buttons().isEmpty()) button = box.buttons().front();
+        QPointer<QMessageBox> guard(&box);
+        // Pressed from the event loop, as a click would be.
+        QTimer::singleShot(0, this, [guard, button] {
+            if (guard && button) button->click();
+        });
+    }
+
+    QTimer m_timer;
+    QSet<QMessageBox*> m_done;
+    QHash<QMessageBox*, int> m_turns;
+    QStringList m_answered;
+};
+
 // A menu item of a window by its object name (null when it has none).
 inline QAction* windowAction(QWidget& w, const QString& name) {
     for (QAction* a : w.findChildren<QAction*>())
@@ -239,33 +345,7 @@ inline void clickRecordSelector(QTableView* grid, int row) {
 
 // ---- Output read back -------------------------------------------------------
 
-inline bool pdftotextAvailable() {
-    static const bool ok = [] {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit;
-    }();
-    return ok;
-}
-
-#define PD_REQUIRE_PDFTOTEXT()                                                                 \
-    do {                                                                                       \
-        if (!::pd::journey::pdftotextAvailable()) {                                            \
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "pdftotext (poppler-utils) is missing"; \
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";                      \
-        }                                                                                      \
-    } while (0)
-
-// The text of a PDF file, pages separated by form feeds; empty when unreadable.
-// Ligatures the font shaped ("fi" of "Unified" as one glyph) read back as
-// their letters.
-inline QString pdfText(const QString& path) {
-    if (!QFileInfo::exists(path)) return QString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
+using test::pdfText;
 
 inline int pdfPages(const QString& text) {
     if (text.isEmpty()) return 0;
@@ -274,19 +354,103 @@ inline int pdfPages(const QString& text) {
     return pages;
 }
 
-// Whether a number shows in a printed text, in any of the ways a layout
-// writes it (plain, grouped, with two decimals).
-inline bool textShowsNumber(const QString& text, double value) {
-    QLocale c(QLocale::English);
-    QStringList forms;
-    const bool whole = value == static_cast<double>(static_cast<long long>(value));
-    if (whole) {
-        forms << QString::number(static_cast<long long>(value)) << c.toString(static_cast<long long>(value));
+// A box of a printout bound to a column of its rows, and the text the
+// printout gives its value (formatted by the box's mask).
+struct BoundBox {
+    QString section;
+    QString control;
+    QString column;
+    QString text;
+    bool canGrow = false;   // wraps over lines
+    Variant value;          // the rows' value
+};
+
+// One report the program rendered into the journey's PDF file: its pages,
+// the texts drawn on each (those of one line), and its bound boxes.
+struct PrintedJob {
+    QString title;
+    int pages = 0;
+    std::vector<QStringList> pageTexts;
+    std::vector<BoundBox> boxes;
+};
+
+// The boxes of a layout bound to a column of its rows, with the text each
+// value of the rows prints as: a detail box for every row, a group header's
+// box for the first row of each group, a report header's for the first row.
+// Sums, page headers and footers and child rows are left out.
+inline std::vector<BoundBox> boundBoxes(report::Report& r) {
+    std::vector<BoundBox> out;
+    db::Recordset* rs = r.dataSource();
+    if (!rs || !rs->isOpen() || rs->recordCount() <= 0) return out;
+    std::vector<std::map<QString, Variant>> rows;
+    const long saved = rs->absolutePosition();
+    for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) {
+        std::map<QString, Variant> row;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            db::Field f = rs->field(i);
+            row[f.name().toUpper()] = f.value();
+        }
+        rows.push_back(std::move(row));
     }
-    forms << QString::number(value, 'f', 2) << c.toString(value, 'f', 2) << QString::number(value, 'f', 1)
-          << QString::number(value, 'f', 3) << c.toString(value, 'f', 3) << QString::number(value, 'f', 5);
-    for (const QString& f : forms)
-        if (text.contains(f)) return true;
+    if (saved > 0) rs->setAbsolutePosition(saved);
+    else rs->moveFirst();
+    const auto valueOf = [](const std::map<QString, Variant>& row, const QString& column) {
+        const auto it = row.find(column.toUpper());
+        return it == row.end() ? Variant::null() : it->second;
+    };
+    for (report::Section* s : r.sections()) {
+        if (!s->visible || s->childRows) continue;
+        std::vector<size_t> printedRows;
+        switch (s->kind) {
+        case report::SectionKind::Detail:
+            for (size_t i = 0; i < rows.size(); ++i) printedRows.push_back(i);
+            break;
+        case report::SectionKind::GroupHeader:
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (i == 0 || valueOf(rows[i], s->groupField).toString() != valueOf(rows[i - 1], s->groupField).toString())
+                    printedRows.push_back(i);
+            break;
+        case report::SectionKind::ReportHeader: printedRows.push_back(0); break;
+        default: break;
+        }
+        for (const report::Control& c : s->controls) {
+            if (c.kind != report::Control::Kind::Field || !c.visible || c.dataField.isEmpty() ||
+                c.aggregate != report::Control::Aggregate::None)
+                continue;
+            for (size_t i : printedRows) {
+                const Variant v = valueOf(rows[i], c.dataField);
+                if (v.isNull() || v.isEmpty()) continue;
+                const QString text = (c.format.isEmpty() ? vb::strOrEmpty(v) : vb::format(v, c.format)).trimmed();
+                if (!text.isEmpty()) out.push_back({s->name, c.name, c.dataField, text, c.canGrow, v});
+            }
+        }
+    }
+    return out;
+}
+
+// The words of a printed text, as pdftotext separates them.
+inline QStringList words(const QString& text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.split(space, Qt::SkipEmptyParts);
+}
+
+// Whether a printed text shows the box's text as whole words: one after the
+// other on a line, or (a box that wraps) each of its words somewhere. A
+// number never matches a part of a longer word ("2" in "2002-03").
+inline bool showsBox(const QString& text, const BoundBox& box) {
+    const QStringList want = words(box.text);
+    if (want.isEmpty()) return true;
+    if (box.canGrow) {
+        const QStringList all = words(text);
+        for (const QString& w : want)
+            if (!all.contains(w)) return false;
+        return true;
+    }
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringList have = words(line);
+        for (qsizetype i = 0; i + want.size() <= have.size(); ++i)
+            if (have.mid(i, want.size()) == want) return true;
+    }
     return false;
 }
 
@@ -320,27 +484,57 @@ inline std::unique_ptr<db::Connection> openDatabase(const QString& root) {
 // main window; ended (and every program-wide state put back) with the object.
 class ProgramRun {
 public:
-    explicit ProgramRun(const QString& root) : m_root(root) {
+    // How the run's message boxes are answered: by the queued script without
+    // a window, or as windows on the screen by the box player.
+    enum class Boxes { Scripted, OnScreen };
+
+    explicit ProgramRun(const QString& root, Boxes boxes = Boxes::Scripted) : m_root(root) {
         test::resetProgramState();
+        if (boxes == Boxes::OnScreen) m_boxes = std::make_unique<BoxPlayer>();
+        // Every report rendered into the PDF file the printer setup chose.
+        report::setRenderObserver([this](report::Report& r, QPagedPaintDevice& device) {
+            auto* printer = dynamic_cast<QPrinter*>(&device);
+            if (m_pdf.isEmpty() || !printer || printer->outputFileName() != m_pdf) return;
+            PrintedJob job;
+            job.title = r.title;
+            job.pages = r.pageCount();
+            job.pageTexts.resize(static_cast<size_t>(std::max(job.pages, 0)));
+            for (const report::DrawnText& t : r.lastRender()) {
+                const report::Section* sec = r.section(t.section);
+                const report::Control* c = sec ? sec->control(t.control) : nullptr;
+                if (t.page < 1 || t.page > job.pages || (c && c->canGrow) || t.text.contains(QLatin1Char('\n'))) continue;
+                job.pageTexts[static_cast<size_t>(t.page - 1)] << t.text;
+            }
+            job.boxes = boundBoxes(r);
+            printed.push_back(std::move(job));
+        });
         sys::Settings::remove(QStringLiteral("ExportDatabasePassword"));
         registerLogonWindows();
         registerFormWindows();
         m_pdfPrinterWas = ProgramPrinter().outputFileName();
         // The entry windows' File > Print and the reports shown for printing
         // open the preview; the person presses its Print button.
+        // The preview opens with the printer turned to the layout's
+        // orientation, as the program's own preview has it.
         const auto pressPrint = [](FormReport& rpt) {
-            auto preview = rpt.layout().createPreview(report::programPrinter());
+            QPrinter& printer = report::programPrinter();
+            const QPageLayout::Orientation before = printer.pageLayout().orientation();
+            printer.setPageOrientation(rpt.layout().orientation);
+            auto preview = rpt.layout().createPreview(printer);
             for (QAction* a : preview->findChildren<QAction*>())
                 if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print")) {
                     a->trigger();
                     break;
                 }
+            printer.setPageOrientation(before);
         };
         setFormReportPreviewHook(pressPrint);
         printing::setReportOutput({{}, pressPrint});
     }
     ~ProgramRun() {
         end();
+        report::setRenderObserver({});
+        m_boxes.reset();
         setFormReportPreviewHook({});
         printing::setReportOutput({});
         ProgramPrinter().setOutputFileName(m_pdfPrinterWas);
@@ -349,6 +543,8 @@ public:
     }
 
     WindowPlayer player;
+    // The reports rendered into the PDF file since printToPdf, in order.
+    std::vector<PrintedJob> printed;
 
     // Starts the program and logs on as the contact through the logon window.
     // False (with the reason recorded as a failure) when the main window is
@@ -404,9 +600,12 @@ public:
         QApplication::processEvents();
     }
 
-    // Print to File (PDF) as the printer setup leaves the printer.
+    // Print to File (PDF) as the printer setup leaves the printer; the jobs
+    // printed into it are kept from now on.
     void printToPdf(const QString& path) {
         QFile::remove(path);
+        m_pdf = path;
+        printed.clear();
         QPrinter& p = ProgramPrinter();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(path);
@@ -445,6 +644,8 @@ public:
 private:
     QString m_root;
     QString m_pdfPrinterWas;
+    QString m_pdf;
+    std::unique_ptr<BoxPlayer> m_boxes;
 };
 
 // ---- The forms grid ----------------------------------------------------------
@@ -459,6 +660,7 @@ struct FormVisit {
     std::vector<ui::ShownBox> boxes;
     clsGlobalParam ctx;
     bool mainEnabledAfter = false;
+    std::vector<PrintedJob> printed;   // the reports File > Print rendered into the PDF file
 };
 
 // A menu item of an entry window used as a person does; false when the
@@ -559,6 +761,7 @@ inline std::vector<FormVisit> visitEveryForm(ProgramRun& run, const std::functio
         if (!v.shown) run.player.clear();
         v.boxes = ui::MsgBoxScript::shown();
         v.mainEnabledAfter = w.isEnabled();
+        v.printed = run.printed;
         if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE")) qInfo("%s: %lld ms", qPrintable(form), clock.restart());
         out.push_back(std::move(v));
     }
@@ -613,7 +816,7 @@ inline void checkEveryForm(const QString& root) {
 // File > Export > Certified Data > All as the county office, the questions
 // answered No; the file written to the Export folder.
 inline QString exportCertified(const QString& root) {
-    ProgramRun run(root);
+    ProgramRun run(root, ProgramRun::Boxes::OnScreen);
     if (!run.logOn(kCountyOffice)) return QString();
     run.chooseFirstLea();
     bool asked = false;

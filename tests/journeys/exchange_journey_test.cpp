@@ -105,7 +105,7 @@ void expectSameRows(db::Connection& from, db::Connection& to, const std::vector<
 // File > Import > Certified Data as the county office, the file chosen in
 // the import window.
 void importCertified(const QString& root, const QString& file) {
-    ProgramRun run(root);
+    ProgramRun run(root, ProgramRun::Boxes::OnScreen);
     ASSERT_TRUE(run.logOn(kCountyOffice));
     bool used = false;
     run.player.expectNamed(QStringLiteral("frmImport"), [&](QWidget& x) {
@@ -191,7 +191,7 @@ class ExchangeJourneyTest : public ::testing::TestWithParam<ExchangeJourney> {};
 QString uploadCertified(const QString& root, const QString& file, const QString& serverRoot) {
     test::LoopbackFtpServer server(serverRoot, QStringLiteral("county99"), QStringLiteral("upload-pass"));
     EXPECT_GT(server.port(), 0);
-    ProgramRun run(root);
+    ProgramRun run(root, ProgramRun::Boxes::OnScreen);
     if (!run.logOn(kCountyOffice)) return QString();
     bool complete = false;
     run.player.expectNamed(QStringLiteral("frmTransfer"), [&](QWidget& x) {
@@ -269,7 +269,7 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
     layOutProgram(source.path());
     const QString file = source.file(form + QStringLiteral(".txt"));
     {
-        ProgramRun run(source.path());
+        ProgramRun run(source.path(), ProgramRun::Boxes::OnScreen);
         ASSERT_TRUE(run.logOn(QString::fromLatin1(j.exporter)));
         run.menu(QString::fromLatin1(j.period));
         frmMain& w = run.main();
@@ -314,7 +314,7 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
     }
     QString importLog, importBoxes;
     {
-        ProgramRun run(fresh.path());
+        ProgramRun run(fresh.path(), ProgramRun::Boxes::OnScreen);
         ASSERT_TRUE(run.logOn(kCountyOffice));
         run.menu(QString::fromLatin1(j.period));
         run.chooseFirstLea();

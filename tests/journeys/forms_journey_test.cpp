@@ -1,7 +1,9 @@
 // Every demo contact logs on and, in each list of their LEA menu, opens every
 // form the forms grid lists for the first LEA, saves it, checks and saves it,
 // and prints it to the PDF file chosen as the printer: the PDF holds the LEA
-// and the form's stored values.
+// and, in every box of the printout bound to a stored column, that column's
+// value as the printout formats it. The county office's journey meets its
+// message boxes as windows.
 
 #include "JourneyDriver.h"
 
@@ -9,6 +11,9 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/EntryScreenRegistry.h"
 
+#include <QRegularExpression>
+
+#include <cmath>
 #include <map>
 
 using namespace pd;
@@ -19,45 +24,55 @@ namespace {
 struct DemoUser {
     const char* contact;
     int group;
+    bool boxesOnScreen = false;
 };
 
 const DemoUser kDemoUsers[] = {
-    {"Marla Quenby", 2},     {"Teodor Vasquel", 2},  {"Ines Brathwick", 3},   {"Dorian Pellham", 3},
+    {"Marla Quenby", 2, true},     {"Teodor Vasquel", 2},  {"Ines Brathwick", 3},   {"Dorian Pellham", 3},
     {"Sunniva Okorafor", 3}, {"Ansel Marrowby", 4},  {"Petra Hallowell", 4},  {"Wren Tollivar", 4},
     {"Basil Okonjo", 4},     {"Greta Lindqvist", 4}, {"Rafael Umberly", 4},   {"Noor Pettigrew", 4},
     {"Corwin Ashdale", 5},   {"Lucia Fennimore", 7}, {"Gideon Tarrow", 7},
 };
 
-bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
+// The columns of a table, in capitals.
+QStringList columnsOf(db::Connection& c, const QString& table) {
+    QStringList out;
     auto rs = std::make_unique<db::Recordset>();
     rs->open(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'), c);
-    for (; !rs->EOF(); rs->moveNext())
-        if (rs->value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
-    return false;
+    for (; !rs->EOF(); rs->moveNext()) out << rs->value(QStringLiteral("name")).toString().toUpper();
+    return out;
 }
 
-// The non-zero numbers stored in the form's rows for the LEA of ctx (keys
-// and dates left out).
-std::vector<double> storedValues(db::Connection& c, const QString& table, const clsGlobalParam& ctx) {
-    std::vector<double> out;
-    if (!hasColumn(c, table, QStringLiteral("COUNTY_ID")) || !hasColumn(c, table, QStringLiteral("PERIOD_ID")))
-        return out;
+// The values stored in the form's rows for the LEA of ctx, by column (in
+// capitals); none when the table is not kept by LEA and period.
+std::map<QString, std::vector<Variant>> storedColumns(db::Connection& c, const QString& table, const clsGlobalParam& ctx) {
+    std::map<QString, std::vector<Variant>> out;
+    const QStringList columns = columnsOf(c, table);
+    if (!columns.contains(QStringLiteral("COUNTY_ID")) || !columns.contains(QStringLiteral("PERIOD_ID"))) return out;
     QString where = QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
     db::Params params{Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear), Variant(ctx.ReportPeriod)};
-    if (hasColumn(c, table, QStringLiteral("SCHOOL_ID")) && ctx.SchoolId != 0) {
+    if (columns.contains(QStringLiteral("SCHOOL_ID")) && ctx.SchoolId != 0) {
         where += QStringLiteral(" AND SCHOOL_ID = ?");
         params.push_back(Variant(ctx.SchoolId));
     }
     auto rs = std::make_unique<db::Recordset>();
     rs->open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, c, params);
-    for (; !rs->EOF(); rs->moveNext()) {
+    for (; !rs->EOF(); rs->moveNext())
         for (int i = 0; i < rs->fieldCount(); ++i) {
             db::Field f = rs->field(i);
-            const QString name = f.name().toUpper();
-            if (name.endsWith(QLatin1String("_ID")) || name.contains(QLatin1String("KEY")) ||
-                name.contains(QLatin1String("DATE")) || name == QLatin1String("FISCAL_YEAR"))
-                continue;
-            const Variant v = f.value();
+            out[f.name().toUpper()].push_back(f.value());
+        }
+    return out;
+}
+
+// The non-zero numbers among them (keys and dates left out).
+std::vector<double> storedNumbers(const std::map<QString, std::vector<Variant>>& stored) {
+    std::vector<double> out;
+    for (const auto& [name, values] : stored) {
+        if (name.endsWith(QLatin1String("_ID")) || name.contains(QLatin1String("KEY")) ||
+            name.contains(QLatin1String("DATE")) || name == QLatin1String("FISCAL_YEAR"))
+            continue;
+        for (const Variant& v : values) {
             if (v.isNull() || v.isEmpty()) continue;
             bool ok = false;
             const double d = v.toString().toDouble(&ok);
@@ -65,6 +80,30 @@ std::vector<double> storedValues(db::Connection& c, const QString& table, const 
         }
     }
     return out;
+}
+
+// Whether a value a printout's rows hold for a column is one the form stored
+// there: the same number (a printed text read back without its grouping and
+// brackets) or the same text.
+bool isStored(const std::vector<Variant>& stored, const Variant& value) {
+    QString text = value.toString().trimmed();
+    bool numeric = false;
+    double number = text.toDouble(&numeric);
+    if (!numeric) {
+        QString bare = text;
+        const bool negative = bare.startsWith(QLatin1Char('(')) && bare.endsWith(QLatin1Char(')'));
+        bare.remove(QRegularExpression(QStringLiteral("[,()$%\\s]")));
+        number = bare.toDouble(&numeric);
+        if (negative) number = -number;
+    }
+    for (const Variant& v : stored) {
+        if (v.isNull() || v.isEmpty()) continue;
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        if (numeric && ok && std::abs(d - number) <= 0.005 + 1e-9 * std::abs(d)) return true;
+        if (v.toString().trimmed() == text) return true;
+    }
+    return false;
 }
 
 // Forms whose own File > Print has no report layout: the printing engine
@@ -79,7 +118,7 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
     const DemoUser user = GetParam();
     test::TempDir dir;
     layOutProgram(dir.path());
-    ProgramRun run(dir.path());
+    ProgramRun run(dir.path(), user.boxesOnScreen ? ProgramRun::Boxes::OnScreen : ProgramRun::Boxes::Scripted);
     ASSERT_TRUE(run.logOn(QString::fromLatin1(user.contact)));
     EXPECT_EQ(gParam().LogonUserGroup, user.group);
     frmMain& w = run.main();
@@ -137,7 +176,8 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
 
             // A form with rows for the LEA can be saved; what it has stored prints.
             auto conn = openDatabase(dir.path());
-            const std::vector<double> values = storedValues(*conn, v.form, v.ctx);
+            const auto storedRows = storedColumns(*conn, v.form, v.ctx);
+            const std::vector<double> values = storedNumbers(storedRows);
             const auto u = used[v.ctx.formname];
             if (!values.empty()) {
                 EXPECT_TRUE(u.first || u.second) << "neither Save nor Check/Save could be used";
@@ -147,7 +187,10 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
                 {Variant(v.ctx.FormNo), Variant(v.ctx.CountyID), Variant(v.ctx.DistrictID), Variant(v.ctx.SchoolId),
                  Variant(v.ctx.ReportYear), Variant(v.ctx.ReportPeriod)});
-            if (records.isNull() || records.isEmpty() || records.toLong() <= 0) continue;
+            if (records.isNull() || records.isEmpty() || records.toLong() <= 0) {
+                if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE")) qInfo("%s: no records", qPrintable(v.form));
+                continue;
+            }
             if (kFormsWithoutReport.contains(v.form.toUpper())) {
                 EXPECT_TRUE(boxes.contains(QStringLiteral("Not yet implemented"))) << boxes.join(" | ").toStdString();
                 EXPECT_FALSE(QFileInfo::exists(dir.file(v.form + QStringLiteral(".pdf"))));
@@ -159,15 +202,59 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
             if (!leaName.isEmpty()) {
                 EXPECT_TRUE(text.contains(leaName, Qt::CaseInsensitive)) << "the LEA's name is not printed";
             }
-            int printed = 0;
-            for (double value : values)
-                if (textShowsNumber(text, value)) ++printed;
+            // Every box bound to a stored column shows its value, and that
+            // value is the form's.
+            const QStringList stored = columnsOf(*conn, v.form);
+            QStringList missing, notStored;
+            int bound = 0;
+            for (const PrintedJob& job : v.printed)
+                for (const BoundBox& b : job.boxes) {
+                    if (!stored.contains(b.column.toUpper())) continue;
+                    ++bound;
+                    const QString where = QStringLiteral("%1.%2 (%3) \"%4\"").arg(b.section, b.control, b.column, b.text);
+                    if (!showsBox(text, b)) missing << where;
+                    const auto it = storedRows.find(b.column.toUpper());
+                    if (it == storedRows.end() || !isStored(it->second, b.value)) notStored << where;
+                }
+            notStored.removeDuplicates();
+            EXPECT_TRUE(notStored.isEmpty()) << v.form.toStdString() << " prints values it did not store: "
+                                             << notStored.join(QStringLiteral("; ")).toStdString();
+            missing.removeDuplicates();
+            if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+                qInfo("%s: %d reports, %d bound boxes, %d missing", qPrintable(v.form), int(v.printed.size()), bound,
+                      int(missing.size()));
+            EXPECT_TRUE(missing.isEmpty()) << v.form.toStdString() << " prints boxes without their stored value: "
+                                           << missing.join(QStringLiteral("; ")).toStdString();
             if (!values.empty()) {
-                EXPECT_GT(printed, 0) << "none of the " << values.size() << " stored values printed";
+                EXPECT_GT(bound, 0) << v.form.toStdString() << ": no box of the printout shows a stored column";
             }
         }
     }
     EXPECT_GT(opened, 0);
+}
+
+// A box's text counts as printed only as whole words, one after the other on
+// a line; a number is never found inside a year, a code or a longer number.
+TEST(PrintedBox, ShowsOnlyAsWholeWords) {
+    const QString page = QStringLiteral("Fiscal Year: 2002-03   P-1\n  Kindergarten   12.50   (1,234.00)\n"
+                                        "Maple Run Elementary      99201\n");
+    struct Case {
+        const char* text;
+        bool canGrow;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"2", false, false},          {"2002", false, false},           {"12.5", false, false},
+        {"12.50", false, true},       {"(1,234.00)", false, true},      {"1,234.00", false, false},
+        {"9920", false, false},       {"99201", false, true},           {"Maple Run Elementary", false, true},
+        {"Run Elementary", false, true}, {"Maple Elementary", false, false}, {"Elementary 99201", false, true},
+        {"Kindergarten Maple", false, false}, {"Kindergarten Maple", true, true},
+    };
+    for (const Case& c : cases) {
+        BoundBox box{QStringLiteral("Detail"), QStringLiteral("txt"), QStringLiteral("COLUMN"),
+                     QString::fromLatin1(c.text), c.canGrow};
+        EXPECT_EQ(showsBox(page, box), c.shown) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoUsers, FormsJourney, ::testing::ValuesIn(kDemoUsers),

@@ -1,6 +1,8 @@
 // Every File > Print run of the county office over all its LEAs and forms,
-// printed to the PDF file chosen as the printer: the pages hold every job the
-// run's log lists.
+// and the Reports run of the unified district in P-2 (its small-school
+// forms), printed to the PDF file chosen as the printer, their message boxes
+// met as windows: the file holds every report the run printed, page by page
+// in the order printed.
 
 #include "JourneyDriver.h"
 
@@ -19,6 +21,11 @@ struct PrintRun {
     bool perLea;            // a job for every ticked LEA: each LEA's name prints
     const char* fault;      // a known fault that still stops the journey, or ""
     bool certified = false; // run on the county once its forms are checked and exported
+    const char* contact = "Marla Quenby";
+    const char* period = "";                 // the Period menu's item chosen first, or ""
+    const char* list = "mnuLEA_SD_Attendance";
+    // Texts the run must print (the rows of forms only that LEA and period hold).
+    std::vector<const char*> mustShow = {};
 };
 
 const PrintRun kPrintRuns[] = {
@@ -30,6 +37,9 @@ const PrintRun kPrintRuns[] = {
     {"Certification", "mnuNew_Certification", true, "", true},
     {"BlankCertification", "mnunew_BlankCert", true, ""},
     {"CoeCertification", "mnu_Coe_Certification", false, "", true},
+    // Willowbend Unified's contact: in P-2 its necessary small schools print.
+    {"ReportsOfTheUnifiedDistrictInP2", "mnuNew_Reports", true, "", false, "Sunniva Okorafor", "mnuPeriod_P2",
+     "mnuLEA_SD_Attendance", {"Fernhill Elementary", "Stony Ford High", "Willowbend Continuation High"}},
 };
 
 // The demo county after every contact has checked and saved the forms of
@@ -113,19 +123,32 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
     } else {
         layOutProgram(root);
     }
-    ProgramRun run(root);
-    ASSERT_TRUE(run.logOn(QStringLiteral("Marla Quenby")));
+    ProgramRun run(root, ProgramRun::Boxes::OnScreen);
+    ASSERT_TRUE(run.logOn(QString::fromLatin1(p.contact)));
     // The county office's own row is listed first; its districts under
     // LEA > School District > Attendance.
-    run.menu(QStringLiteral("mnuLEA_SD_Attendance"));
+    run.menu(QString::fromLatin1(p.list));
     ASSERT_TRUE(run.chooseFirstLea());
+    if (*p.period) {
+        run.menu(QString::fromLatin1(p.period));
+        ASSERT_TRUE(run.chooseFirstLea());
+    }
     frmMain& w = run.main();
 
     // Every LEA and every form ticked, as the Select All buttons tick them.
+    // (A district's contact, without the LEAs' Select All, ticks its row's
+    // first cell.)
     for (int button : {2, 0}) {
         if (w.cmdSelection(button)->isVisible() && w.cmdSelection(button)->isEnabled()) w.cmdSelection(button)->click();
         QApplication::processEvents();
     }
+    if (!w.cmdSelection(2)->isVisible())
+        for (int r = 0; r < w.dgLEAModel->rowCount(); ++r)
+            if (w.dgLEAModel->text(r, QStringLiteral("SELECTED")) != QLatin1String("Yes")) {
+                const QRect cell = w.dgLEA->visualRect(w.dgLEA->model()->index(r, 0));
+                userClick(w.dgLEA->viewport(), cell.center());
+                QApplication::processEvents();
+            }
     QStringList leas;
     std::map<QString, QString> leaNames;   // by district id
     for (int r = 0; r < w.dgLEAModel->rowCount(); ++r)
@@ -133,7 +156,7 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
             leas << w.dgLEAModel->text(r, QStringLiteral("DISTRICT_NAME")).trimmed();
             leaNames[w.dgLEAModel->text(r, QStringLiteral("DISTRICT_ID")).trimmed()] = leas.back();
         }
-    ASSERT_FALSE(leas.isEmpty());
+    ASSERT_FALSE(leas.isEmpty()) << w.dgLEAModel->rowCount() << " LEAs listed, none ticked";
 
     const QString pdf = dir.file(QStringLiteral("run.pdf"));
     run.printToPdf(pdf);
@@ -207,9 +230,37 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
         EXPECT_FALSE(log.contains(QLatin1String("failed"), Qt::CaseInsensitive)) << log.toStdString();
     }
 
-    // Every job the log counts is a page at least.
-    const int jobs = static_cast<int>(log.count(QLatin1String("Number of Record(s) Printed")));
-    EXPECT_GE(pdfPages(text), std::max(jobs, 1)) << log.toStdString();
+    // Every report the run printed is in the file, page by page, in the
+    // order printed, and nothing else is.
+    ASSERT_FALSE(run.printed.empty()) << "the run printed nothing; log:\n" << log.toStdString();
+    if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+        for (const PrintedJob& job : run.printed) qInfo("printed %d pages: %s", job.pages, qPrintable(job.title));
+    // A certification run prints a letter for each one its log lists.
+    if (log.contains(QLatin1String("Certification Group: ")))
+        EXPECT_EQ(static_cast<qsizetype>(run.printed.size()), log.count(QLatin1String("Certification Letter Generated")))
+            << log.toStdString();
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    int at = 0;
+    for (size_t j = 0; j < run.printed.size(); ++j) {
+        const PrintedJob& job = run.printed[j];
+        SCOPED_TRACE(QStringLiteral("report %1 of %2: %3").arg(j + 1).arg(run.printed.size()).arg(job.title).toStdString());
+        for (int page = 0; page < job.pages; ++page, ++at) {
+            if (at >= pages.size()) {
+                ADD_FAILURE() << "its page " << page + 1 << " is not in the file (" << pdfPages(text) << " pages)";
+                continue;
+            }
+            QString onPage = pages[at];
+            onPage.remove(QRegularExpression(QStringLiteral("\\s+")));
+            QStringList missing;
+            for (QString drawn : job.pageTexts[static_cast<size_t>(page)])
+                if (!onPage.contains(drawn.remove(QRegularExpression(QStringLiteral("\\s+"))))) missing << drawn;
+            EXPECT_TRUE(missing.isEmpty()) << "page " << at + 1 << " of the file is not its page " << page + 1
+                                           << ": it lacks " << missing.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+    EXPECT_EQ(pdfPages(text), at) << "the file's pages are not the run's";
+    for (const char* must : p.mustShow)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(must))) << must << " is not in the PDF";
     if (p.perLea) {
         for (const QString& lea : leas)
             EXPECT_TRUE(text.contains(lea, Qt::CaseInsensitive)) << lea.toStdString() << " is not in the PDF";

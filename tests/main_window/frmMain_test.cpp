@@ -1,11 +1,15 @@
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
 
+#include "foundation/HelpAccess.h"
 #include "foundation/Utilities.h"
 #include "main_window/frmMain.h"
 #include "session/modMain.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -191,6 +195,23 @@ TEST_F(MainWindowTest, EveryMenuItemDoesSomething) {
         EXPECT_EQ(ui::MsgBoxScript::shown()[0].style & 0x70, ui::mb::Information);
     }
     w.hide();
+}
+
+// Help > Help (F1) opens the main window's own help page.
+TEST_F(MainWindowTest, HelpOpensTheMainWindowsOwnPage) {
+    logOnAs(2, 10, 100, 0);
+    const QDir source(test::sourceDir() + "/help");
+    QDir(dir.path()).mkpath("Help");
+    for (const QString& f : source.entryList(QDir::Files)) QFile::copy(source.filePath(f), dir.file("Help/" + f));
+    gParam().BasePath = dir.path();
+    TestMain w;
+    w.show();
+    w.menuItem("mnuHelp_Help")->trigger();
+    HelpWindow* help = findHelpWindow("");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(QFileInfo(help->currentPage()).fileName(), "main-window.html");
+    EXPECT_FALSE(help->lblNote->isVisible()) << help->lblNote->text().toStdString();
+    delete help;
 }
 
 TEST_F(MainWindowTest, InitialMenuStatesFollowTheLogonGroup) {

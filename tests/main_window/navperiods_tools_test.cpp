@@ -2,8 +2,11 @@
 
 #include "navperiods_test_fixture.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace pd;
 using pd::test::NavPeriodsTest;
@@ -186,4 +189,40 @@ TEST_F(NavPeriodsTest, CertifiedImportWorksOverTheMainWindowWithItsOwnContext) {
     EXPECT_FALSE(w.dgForms->isEnabled());
     EXPECT_FALSE(w.cmdSelection(0)->isEnabled());
     unregisterToolWindow(toolwin::Import);
+}
+
+// Closing either import window brings the main window back as it was: the LEA
+// row chosen by its record selector stays chosen, and the forms grid with its
+// Select All / Deselect All stays usable.
+TEST_F(NavPeriodsTest, AfterAnImportWindowTheChosenLeaAndItsFormsGridAreUsable) {
+    logOnAs(2, 99101);
+    PeriodsTestMain w;
+    w.show();
+    w.menuItem("mnuLEA_SD_Attendance")->trigger();
+    ASSERT_GT(w.dgLEA->model()->rowCount(), 1);
+    const int row = 1;
+    QHeaderView* h = w.dgLEA->verticalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(h->width() / 2, h->sectionViewportPosition(row) + h->sectionSize(row) / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.dgForms->isEnabled());
+    ASSERT_EQ(w.dgLEA->currentIndex().row(), row);
+    for (const char* item : {"mnuNew_ImportCertified", "mnuNew_ImportASCII"}) {
+        SCOPED_TRACE(item);
+        ToolWindowProbe import;
+        test::registerProbe(QLatin1String(item) == QLatin1String("mnuNew_ImportASCII") ? toolwin::ImportAscii
+                                                                                       : toolwin::Import,
+                            import);
+        w.menuItem(QLatin1String(item))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(import.shown, 1);
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(w.dgForms->isEnabled());
+        EXPECT_TRUE(w.cmdSelection(0)->isEnabled());
+        EXPECT_TRUE(w.cmdSelection(1)->isEnabled());
+        EXPECT_EQ(w.dgLEA->currentIndex().row(), row);
+        EXPECT_TRUE(w.dgLEA->selectionModel()->isRowSelected(row, QModelIndex()));
+    }
+    unregisterToolWindow(toolwin::Import);
+    unregisterToolWindow(toolwin::ImportAscii);
 }

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -115,18 +114,19 @@ TEST_F(ReportCommandsTest, EveryPrintCommandEndsWithItsLog) {
     EXPECT_TRUE(previewed[1].contains("YES"));
 }
 
-// The text of a PDF file, page by page, as pdftotext reads it; empty
-// without the tool.
-QStringList pdfPages(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(20000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+// The pages of a PDF file as pdftotext reads them; a failure when the file
+// is missing or empty.
+::testing::AssertionResult readPdfPages(const QString& path, QStringList* pages) {
+    QString text;
+    ::testing::AssertionResult read = test::readPdfText(path, &text);
+    *pages = text.split('\f', Qt::SkipEmptyParts);
+    return read;
 }
 
 // With "Print to File (PDF)", one File > Print command writes every printout
 // of its run into that file, in order; the next command replaces the file.
 TEST_F(ReportCommandsTest, OneCommandWritesEveryPrintoutOfItsRunIntoThePdfFile) {
+    PD_REQUIRE_PDFTOTEXT();
     int summaryPages = 0, summaryJobs = 0;
     printing::setReportOutput({[&](FormReport& r) {
                                   ++summaryJobs;
@@ -138,8 +138,8 @@ TEST_F(ReportCommandsTest, OneCommandWritesEveryPrintoutOfItsRunIntoThePdfFile) 
     w.mnuLEA_SD_Attendance_Click();
     mark(w, "99201,99202,99203", "21");
     w.menuItem("mnuNew_Reports")->trigger();
-    QStringList pages = pdfPages(dir.file("printer.pdf"));
-    if (pages.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QStringList pages;
+    ASSERT_TRUE(readPdfPages(dir.file("printer.pdf"), &pages));
     const QString all = pages.join('\f');
     const qsizetype maple = all.indexOf("Maple Run Elementary");
     EXPECT_GE(maple, 0);
@@ -148,7 +148,7 @@ TEST_F(ReportCommandsTest, OneCommandWritesEveryPrintoutOfItsRunIntoThePdfFile) 
 
     mark(w, "99201,99203", "21,25");
     w.menuItem("mnuNew_SummaryPrint")->trigger();
-    pages = pdfPages(dir.file("printer.pdf"));
+    ASSERT_TRUE(readPdfPages(dir.file("printer.pdf"), &pages));
     EXPECT_GE(summaryJobs, 2);
     EXPECT_EQ(pages.size(), summaryPages);   // every job of the run, and only this run's
     EXPECT_TRUE(w.isEnabled());

@@ -150,10 +150,10 @@ TEST(ParamPage, APropertyWriteLeavesTheNextTypedEditMarked) {
 }
 
 // The parameter boxes read a number typed or pasted as the boxes show it,
-// whole: group separators, a "$" and parentheses for a negative. A text that
-// does not read whole keeps the value last read and stays in the box as
-// typed, to be refused by name at the save; a character no number has is not
-// taken at all.
+// whole: group separators between groups of three, a "$" and parentheses for
+// a negative. A text that does not read whole keeps the value last read and
+// stays in the box as typed, to be refused by name at the save; nothing typed
+// is dropped.
 TEST(ParamPage, ANumberTypedAsShownReadsWholeInEveryParameterWindow) {
     ctlParam_1 param;
     ctlPreload_1 preload;
@@ -170,7 +170,9 @@ TEST(ParamPage, ANumberTypedAsShownReadsWholeInEveryParameterWindow) {
         {&param, "COLA", "-1,500.25", -1500.25, ""},
         {&param, "COLA", "(500)", -500, ""},
         {&param, "COLA", "$1,250.50", 1250.5, ""},
-        {&param, "COLA", "12a", 12, ""},                      // the letter is not taken
+        {&param, "COLA", "12a", 12, "12a"},                   // the letter stays, to be refused
+        {&param, "COLA", "1,02", 1, "1,02"},                  // not 102
+        {&param, "COLA", "1.02345", 1.02345, ""},             // finer than the line shows
         {&param, "COLA", "12-3", 12, "12-3"},
         {&preload, "PyAmtMeal", "1,250,000.5", 1250000.5, ""},
         {&preload, "PyAmtMeal", "(1,250.75)", -1250.75, ""},
@@ -193,7 +195,7 @@ TEST(ParamPage, ANumberTypedAsShownReadsWholeInEveryParameterWindow) {
         b->clearFocus();
         if (*c.unread) EXPECT_EQ(b->text(), QString::fromLatin1(c.unread)) << c.typed;
     }
-    // A pasted text is read whole too; one with a letter is not taken.
+    // A pasted text is read whole too; one with a letter stays unread.
     ui::NumericBox* b = numBox(param, "COLA");
     b->setValue(0);
     b->setFocus();
@@ -203,7 +205,7 @@ TEST(ParamPage, ANumberTypedAsShownReadsWholeInEveryParameterWindow) {
     b->editor()->selectAll();
     b->editor()->insert(QStringLiteral("1,2x"));
     EXPECT_DOUBLE_EQ(b->value(), -1250000.0);
-    EXPECT_TRUE(b->unreadText().isEmpty());
+    EXPECT_EQ(b->unreadText(), "1,2x");
 }
 
 TEST(PreloadPage, LinesFormatsAndTooltips) {

@@ -173,28 +173,36 @@ TEST_F(ParamsWindowTest, AFailedSaveStoresNothingAndKeepsTheWindowOpen) {
     EXPECT_DOUBLE_EQ(stored(kParamCola, {Variant(2002)}), 1.0202);
 }
 
-// A box whose text does not read as a number is refused at the save by its
-// line, nothing is stored and the text stays to be put right; once it reads,
-// the save stores the number as shown.
+// A box whose text does not read exactly as a number is refused at the save
+// by its line, saying what the box takes; nothing is stored and the text
+// stays to be put right. A text that reads is stored as typed.
 TEST_F(ParamsWindowTest, ATextThatIsNoNumberIsRefusedByItsLineAndNothingIsStored) {
     auto w = openParam();
     ui::NumericBox* cola = box(*w, "COLA");
     box(*w, "MealsFactor")->setValue(7);
-    cola->setFocus();
-    cola->selectAll();
-    QTest::keyClicks(cola, "12-3");
-    EXPECT_FALSE(w->Save());
-    EXPECT_EQ(boxesWith("A-2 COLA: \"12-3\" is not a number. Nothing was saved."), 1);
-    EXPECT_TRUE(w->dataChanged());
-    EXPECT_EQ(cola->text(), "12-3");
-    EXPECT_DOUBLE_EQ(stored(kParamCola, {Variant(2002)}), 1.0202);
-    EXPECT_NE(stored("SELECT MealsFactor FROM Param WHERE FISCAL_YEAR = 2002"), 7.0);
-
-    cola->setFocus();
-    cola->selectAll();
-    QTest::keyClicks(cola, "(1,250.50)");
-    ASSERT_TRUE(w->Save());
-    EXPECT_DOUBLE_EQ(stored(kParamCola, {Variant(2002)}), -1250.5);
+    const QString takes = " is not a number. The box takes a number of up to 12 digits before the decimal point and "
+                          "10 after it, a negative one with a minus sign or in parentheses. Nothing was saved.";
+    for (const char* typed : {"12-3", "1,02", "1.0.2", "1 234.5", "0.12345678901"}) {
+        SCOPED_TRACE(typed);
+        cola->setFocus();
+        cola->selectAll();
+        QTest::keyClicks(cola, QString::fromLatin1(typed));
+        ui::MsgBoxScript::clear();
+        EXPECT_FALSE(w->Save());
+        EXPECT_EQ(boxesWith(QStringLiteral("A-2 COLA, New Value: \"%1\"").arg(QString::fromLatin1(typed)) + takes), 1);
+        EXPECT_TRUE(w->dataChanged());
+        EXPECT_EQ(cola->text(), QString::fromLatin1(typed));
+        EXPECT_DOUBLE_EQ(stored(kParamCola, {Variant(2002)}), 1.0202);
+        EXPECT_NE(stored("SELECT MealsFactor FROM Param WHERE FISCAL_YEAR = 2002"), 7.0);
+    }
+    for (const auto& [typed, value] : {std::pair{"1.02", 1.02}, {"1.0235", 1.0235}, {"(1,250.50)", -1250.5}}) {
+        SCOPED_TRACE(typed);
+        cola->setFocus();
+        cola->selectAll();
+        QTest::keyClicks(cola, QString::fromLatin1(typed));
+        ASSERT_TRUE(w->Save());
+        EXPECT_DOUBLE_EQ(stored(kParamCola, {Variant(2002)}), value);
+    }
     EXPECT_DOUBLE_EQ(stored("SELECT MealsFactor FROM Param WHERE FISCAL_YEAR = 2002"), 7.0);
 }
 

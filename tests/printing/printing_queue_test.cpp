@@ -43,13 +43,6 @@ QString queueOutputDir() {
     return out;
 }
 
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // True while the queue still holds a job that is not completed.
 bool queueBusy() {
     QProcess p;
@@ -70,7 +63,7 @@ QString waitForJobText(const QString& folder, const QString& jobName, int timeou
         const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QFileInfo& f : files) {
             if (!f.fileName().contains(jobName)) continue;
-            text = pdfText(f.filePath());
+            text = test::pdfText(f.filePath());
             if (!text.isEmpty()) {
                 if (qEnvironmentVariableIsEmpty("PD_KEEP_QUEUE_PDF")) QFile::remove(f.filePath());
                 loop.quit();

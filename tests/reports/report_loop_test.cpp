@@ -129,14 +129,15 @@ TEST_F(LoopTest, SmallSchoolFormsPrintTheDistrictsSchoolsThroughTheRegisteredPri
 // One File > Print command is one run: with the printer setup's PDF file,
 // every LEA's printout lands in that file, in the order printed.
 TEST_F(LoopTest, AReportRunPrintsEveryLeaIntoThePdfFileOfThePrinterSetup) {
+    PD_REQUIRE_PDFTOTEXT();
     {
         report::PrintCommandRun run;
         reports::ReportLoop loop(reportContext(), conn());
         loop.run({{"99201", "0000000", "99", "3"}, {"99202", "0000000", "99", "3"}, {"99203", "0000000", "99", "3"}},
                  {"21"});
     }
-    const QString text = pdfText(dir.file("printer.pdf"));
-    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QString text;
+    ASSERT_TRUE(test::readPdfText(dir.file("printer.pdf"), &text));
     const qsizetype maple = text.indexOf("Maple Run Elementary");
     const qsizetype ridgecrest = text.indexOf("Ridgecrest Union High");
     const qsizetype willowbend = text.indexOf("Willowbend Unified");

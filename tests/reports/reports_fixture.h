@@ -67,14 +67,6 @@ protected:
         return rc;
     }
 
-    // The text of a PDF as pdftotext reads it (empty when the tool is missing).
-    static QString pdfText(const QString& path) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!p.waitForFinished(20000)) return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
     QStringList printedNames() const {
         QStringList n;
         for (const PrintedReport& p : out) n << p.name;

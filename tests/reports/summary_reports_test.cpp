@@ -110,8 +110,9 @@ TEST_F(SummaryTest, CountyLogonListsEveryDistrictWithBlocksAndTotals) {
     EXPECT_TRUE(t.contains("Willowbend Unified School District"));
     EXPECT_TRUE(out[0].texts.contains("E - Elementary   H - High  T - Total"));
     // The printed texts survive in the PDF.
-    const QString pdf = pdfText(out[0].pdf);
-    if (!pdf.isEmpty()) {
+    QString pdf;
+    if (pdftotextRuns()) {
+        ASSERT_TRUE(readPdfText(out[0].pdf, &pdf));
         EXPECT_TRUE(pdf.contains("Section 1 Page 1 of 1"));
         EXPECT_TRUE(pdf.contains("School District Attendance Report"));
         EXPECT_TRUE(pdf.contains("CDS CODE"));

@@ -221,6 +221,42 @@ TEST_F(SmallSchoolWorksheetTest, AnEmptyPriorAdaShowsEmptyAndMissingParametersAr
     expectMissingPreload("BrlSdNses", "PYAnnSsADA");
 }
 
+// The prior-year staff count is only shown: left empty it is shown empty and
+// the allowance is computed, whichever year's ADA the user chooses.
+TEST_F(SmallSchoolWorksheetTest, AnEmptyPriorYearStaffCountIsShownEmpty) {
+    struct Case {
+        const char* worksheet;
+        const char* form;
+        const char* formAda;
+        const char* priorAda;
+        const char* priorStaff;
+        const char* priorAddOn;
+        const char* total;
+    } cases[] = {
+        {"BrlSdNses", "BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", "PYAnnSsADA", "PYAnnCerTech", "PYSsAnnADA", "SsElemAllow"},
+        {"BrlSdNshs", "BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", "PYAnnSsHADA", "PYAnnCerTechH", "PYSsAnnADAH",
+         "SsHighAllow"},
+    };
+    for (const Case& c : cases) {
+        for (const ui::Answer answer : {ui::Answer::Yes, ui::Answer::No}) {
+            SCOPED_TRACE(testing::Message() << c.worksheet << (answer == ui::Answer::Yes ? " current" : " prior"));
+            SetUp();
+            conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.form)));
+            param({{"COLA", Variant(1.0)}});
+            insert("Preload", {{c.priorAda, Variant(30.0)}, {c.priorStaff, Variant::null()},
+                               {c.priorAddOn, Variant(10.0)}});
+            insert(c.form, {{c.formAda, Variant(20.0)}, {"NumberOfTeacher", Variant(1)}});
+            worksheet(c.worksheet);
+            ui::MsgBoxScript::pushMany({answer});
+            ASSERT_TRUE(calculate(c.worksheet)) << server.LastFailure().toStdString();
+            EXPECT_TRUE(value(c.priorStaff).isNull());
+            EXPECT_DOUBLE_EQ(number("ADAforFunding"), answer == ui::Answer::Yes ? 20.0 : 30.0);
+            EXPECT_FALSE(value(c.total).isNull());
+            TearDown();
+        }
+    }
+}
+
 TEST_F(SmallSchoolWorksheetTest, AnAdaTypedEmptyCountsZeroInTheProductsItEnters) {
     param({{"COLA", Variant(1.05)}, {"FoundFactor", Variant(0.5)}, {"CumCOLA", Variant(1.1)}});
     insert("Preload", {{"PYAnnSsADA", Variant(30.0)}, {"PYAnnCerTech", Variant(1)}, {"PYSsAnnADA", Variant(100.0)}});

@@ -136,6 +136,18 @@ protected:
 
 TEST_F(CtyCdsTest, WithoutAttendanceOrWaiverOrDistrictRowsEveryLineIsComputed) {
     worksheet("CtyCds");
+    // No attendance row: its first six lines are 0 and the lines up to A-12
+    // computed, then the calculation fails at the lines that need the row.
+    EXPECT_FALSE(calculate("CtyCds"));
+    EXPECT_EQ(server.LastFailure(),
+              QStringLiteral("The county office attendance form (AttCoe) has no row for 99201, P-1."));
+    EXPECT_DOUBLE_EQ(number("ManExpCDS"), 0.0);
+    EXPECT_DOUBLE_EQ(number("NumPup8thHr"), 0.0);
+    EXPECT_DOUBLE_EQ(number("MultTotMandExpADA"), 0.0);
+    EXPECT_TRUE(value("AllADA5thHr").isNull());
+    EXPECT_TRUE(value("TotCommDaySchlAddln").isNull());
+    // A row with every box empty: each counts 0.
+    insert("AttCoe", {});
     ASSERT_TRUE(calculate("CtyCds"));
     EXPECT_DOUBLE_EQ(number("TotCDSADA"), 0.0);
     EXPECT_DOUBLE_EQ(number("AppWai"), 0.0);
@@ -177,16 +189,42 @@ protected:
 TEST_F(CtyBtsTest, RoundingOfTheTwoHalvesAndMissingAttendance) {
     param({{"FundRateADA", Variant(100.0)}, {"InflIncrease", Variant(0.0125)}, {"OptionOneRate", Variant(5000.0)},
            {"COLA", Variant(1.02)}});
-    insert("Preload", {{"School_District_ID", Variant(10991)}, {"PYTotBts2", Variant(10.0)},
-                       {"P2ROCPADA", Variant(0.0)}});
+    insert("Preload", {{"PYTotBts2", Variant(10.0)}, {"P2ROCPADA", Variant(0.0)}});
     worksheet("CtyBts");
-    ASSERT_TRUE(calculate("CtyBts"));
+    // No attendance row: the lines up to IncFund2 are written, then the
+    // calculation fails, naming the form.
+    EXPECT_FALSE(calculate("CtyBts"));
+    EXPECT_EQ(server.LastFailure(),
+              QStringLiteral("The county office attendance form (AttCoe) has no row for 99201, P-1."));
     EXPECT_DOUBLE_EQ(number("IncFund"), 1.25);
     EXPECT_DOUBLE_EQ(number("TotCtyIncFund"), 12.0);   // 12.5
     EXPECT_DOUBLE_EQ(number("IncFund2"), 5100.0);
-    // No attendance row: its lines are 0 and the worksheet is complete.
+    EXPECT_TRUE(value("ADAP22").isNull());
+    EXPECT_TRUE(value("TotBTS").isNull());
+    // With the row (its boxes empty, each counting 0) the worksheet is complete.
+    insert("AttCoe", {});
+    ASSERT_TRUE(calculate("CtyBts"));
     EXPECT_DOUBLE_EQ(number("ADAP22"), 0.0);
     EXPECT_DOUBLE_EQ(number("TotBTS"), 12.0);
+}
+
+TEST_F(CtyBtsTest, GreaterRateAndAYearWithoutAnOptionOneRate) {
+    struct Case {
+        Variant optionOne;
+        double incFund2;
+    } cases[] = {{Variant(5000.0), 5100}, {Variant(3000.0), 4080}, {Variant(4000.0), 4080}, {Variant::null(), 4080}};
+    for (const Case& c : cases) {
+        SetUp();
+        param({{"FundRateADA", Variant(100.0)}, {"InflIncrease", Variant(0.0125)}, {"OptionOneRate", c.optionOne},
+               {"COLA", Variant(1.02)}});
+        insert("Preload", {{"PYTotBts2", Variant(4000.0)}, {"P2ROCPADA", Variant(0.0)}});
+        insert("AttCoe", {});
+        worksheet("CtyBts");
+        ASSERT_TRUE(calculate("CtyBts")) << server.LastFailure().toStdString();
+        EXPECT_EQ(value("OptionOneRate").isNull(), c.optionOne.isNull());
+        EXPECT_DOUBLE_EQ(number("IncFund2"), c.incFund2) << c.optionOne.toDouble();
+        TearDown();
+    }
 }
 
 }  // namespace
@@ -306,13 +344,13 @@ TEST_F(CtySuppInsTest, MissingAndNullInputs) {
     for (const char* c : {"NumPupHrs", "FundHrs", "TotCoreFundAdj", "TotSupp"}) EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
 
     // A K-4 enrollment the preload row leaves empty, or no Preload row at all:
-    // the calculation fails, naming the value.
+    // the calculation fails, naming the value or the row.
     office(600, 600, Variant::null());
     worksheet("CtySuppIns");
     expectMissingPreload("CtySuppIns", "PYCBEDSK4");
     conn.execute("DELETE FROM Preload");
     worksheet("CtySuppIns");
-    expectMissingPreload("CtySuppIns", "PYCBEDSK121");
+    expectNoPreloadRow("CtySuppIns");
 }
 
 class CtySpClassTest : public WorksheetCalcTest {

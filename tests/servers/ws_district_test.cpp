@@ -4,6 +4,7 @@
 #include "ws_fixture.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 using namespace pd;
@@ -100,13 +101,48 @@ TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince)
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         EXPECT_EQ(amount(99201), 2.0);
-        EXPECT_EQ(amount(99202), 4.0);
+        EXPECT_EQ(amount(99202), std::nullopt);   // only a ROP's row and another period's
         EXPECT_EQ(amount(99203), std::nullopt);   // only another county's row
     }
     preload(99203, 1, 0, "PyAmtMeal", 6.0);
     conn.execute("UPDATE Preload SET PyAmtMeal = 2.5 WHERE School_District_ID = 99201 AND School_ID = 5");
     EXPECT_EQ(amount(99203), 6.0);
     EXPECT_EQ(amount(99201), 2.5);
+}
+
+// The Preload row of the period computed and of the LEA computed: another
+// period's row or another LEA's is never taken, and a missing one is named.
+TEST_F(CountyPreloadTest, RowOfThePeriodAndLeaComputed) {
+    param({{"MealsFactor", Variant(1.0)}, {"FundRateADA", Variant(1.0)}, {"InflIncrease", Variant(1.0)},
+           {"OptionOneRate", Variant(1.0)}, {"COLA", Variant(1.0)}});
+    insert("Preload", {{"Period_ID", Variant(1)}, {"PyAmtMeal", Variant::null()}});
+    insert("Preload", {{"Period_ID", Variant(2)}, {"PyAmtMeal", Variant(5.0)}});
+    // A district's row of the county; the county office 10991 has none.
+    insert("Preload", {{"School_District_ID", Variant(99202)}, {"PYTotBts2", Variant(7.0)}, {"P2ROCPADA", Variant(0.0)}});
+    struct Case {
+        int period;
+        const char* table;
+        int lea;
+        std::optional<double> figure;   // DistMeals AmtPupil; none: the failure below
+        const char* failure;
+    } cases[] = {
+        {2, "DistMeals", kDistrict, 5.0, nullptr},   // the P-2 row, though the P-1 row comes first
+        {1, "DistMeals", kDistrict, std::nullopt, "The preload value PyAmtMeal has no value for fiscal year 2002."},
+        {3, "DistMeals", kDistrict, std::nullopt,
+         "The preload values (Preload) have no row for 99201, Annual of fiscal year 2002."},
+        {1, "CtyBts", 10991, std::nullopt,
+         "The preload values (Preload) have no row for 10991, P-1 of fiscal year 2002."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.table << " P" << c.period);
+        conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        insert(c.table, {{"Period_ID", Variant(c.period)}, {"School_District_ID", Variant(c.lea)}});
+        auto rs = rowsOf(c.table);
+        const bool computed = calculateOn(c.table, *rs);
+        EXPECT_EQ(computed, c.figure.has_value());
+        if (c.figure) EXPECT_DOUBLE_EQ(rs->value("AmtPupil").toDouble(), *c.figure);
+        if (c.failure) EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure));
+    }
 }
 
 // Form rows and sums of the year and period: an LEA without rows reads none,
@@ -305,7 +341,8 @@ TEST_F(DistBtsTest, IncentiveRoundsHalfToEvenAndMinimumTakesTheGreaterRate) {
         double distInc, incFund2;
     } cases[] = {
         {1667, Variant(2000.0), 2500, 2040},  // 1.5 x 1667 = 2500.5; option one greater
-        {1669, Variant(0.0), 2504, 1702.38},  // 2503.5; option one rate below: the prior-year rate
+        {1669, Variant::null(), 2504, 1702.38},  // 2503.5; no option one rate: the prior-year rate
+        {1669, Variant(0.0), 2504, 1702.38},  // option one rate below: the prior-year rate
         {250, Variant(300.0), 375, 306},      // option one greater
         {300, Variant(250.0), 450, 306},      // the prior-year rate greater
     };
@@ -318,11 +355,6 @@ TEST_F(DistBtsTest, IncentiveRoundsHalfToEvenAndMinimumTakesTheGreaterRate) {
         EXPECT_NEAR(number("IncFund2"), c.incFund2, 1e-9) << c.pyTot;
         TearDown();
     }
-    // No option one rate for the year: reported, not taken as the prior-year rate.
-    SetUp();
-    inputs(1.5, 1.0, Variant::null(), Variant(1669.0), 1.02);
-    worksheet("DistBTS");
-    expectMissingParameter("DistBts", "OptionOneRate");
 }
 
 TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
@@ -401,17 +433,39 @@ TEST_F(DistLoRevTest, SumsEveryTaxRowOfTheDistrictOfResidence) {
     EXPECT_DOUBLE_EQ(number("TotLocRev"), 1293.5);
 }
 
-TEST_F(DistLoRevTest, MissingRowsGiveZeroAndAnEmptyTotalCountsZero) {
+TEST_F(DistLoRevTest, MissingRowsGiveZeroAndAnEmptyTotalIsNotComputed) {
     worksheet("DistLoRev");
     ASSERT_TRUE(calculate("DistLoRev"));
     EXPECT_DOUBLE_EQ(number("LoPropTax"), 0.0);
     EXPECT_DOUBLE_EQ(number("CommReFund"), 0.0);
     EXPECT_DOUBLE_EQ(number("TotLocRev"), 0.0);
-    tax("Tax", 10991, kDistrict, Variant::null());
-    tax("Tax", 99202, kDistrict, Variant(250.0));
+    // A row whose county of residence is another county still names the district.
+    tax("Tax", 10991, kDistrict, Variant(1000.0));
+    insert("Tax", {{"School_District_ID", Variant(99202)}, {"Res_County_ID", Variant(98)},
+                   {"Res_School_District_ID", Variant(kDistrict)}, {"TaxType", Variant(1)}, {"Total", Variant(250.0)}});
     ASSERT_TRUE(calculate("DistLoRev"));
-    EXPECT_DOUBLE_EQ(number("LoPropTax"), 250.0);
-    EXPECT_DOUBLE_EQ(number("TotLocRev"), 250.0);
+    EXPECT_DOUBLE_EQ(number("LoPropTax"), 1250.0);
+    EXPECT_DOUBLE_EQ(number("TotLocRev"), 1250.0);
+    // A form row whose total was never computed fails the worksheet by name;
+    // the lines keep what they held.
+    struct Case {
+        const char* table;
+        const char* failure;
+    } cases[] = {
+        {"Tax", "The property tax form (Tax) has not been computed for 99201, P-1: Total has no value."},
+        {"TaxMisc", "The miscellaneous funds form (TaxMisc) has not been computed for 99201, P-1: Total has no value."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        conn.execute("DELETE FROM TaxMisc");
+        tax(c.table, 99203, kDistrict, Variant::null());
+        worksheet("DistLoRev");
+        rows->setValue("TotLocRev", Variant(77.0));
+        EXPECT_FALSE(calculate("DistLoRev"));
+        EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure));
+        EXPECT_DOUBLE_EQ(number("TotLocRev"), 77.0);
+        conn.execute("DELETE FROM Tax WHERE Total IS NULL");
+    }
 }
 
 class CharterRevenueAdjTest : public WorksheetCalcTest {
@@ -444,6 +498,27 @@ TEST_F(CharterRevenueAdjTest, AdjustmentFromFormAndRevenueLimitCalculation) {
     EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
 }
 
+// The estimated state average is only shown: left empty for the year it
+// is shown empty and the adjustment is computed. A calculation row stored
+// without its base revenue limit fails by name.
+TEST_F(CharterRevenueAdjTest, ShownStateAverageAndACalculationRowNotComputed) {
+    param({{"FundApproState", Variant(0.5)}, {"StatewideAverageRevenueLimitGrowth", Variant::null()}});
+    insert("CharterRevenueLimitK12", {{"TotalNonResidentADA", Variant(100.0)},
+                                      {"NonResidentClassrommBasedADA", Variant(40.0)}});
+    insert("RevCalc", {{"TotBaseRevLt", Variant(5000.0)}});
+    worksheet("CharterRevenueAdj");
+    ASSERT_TRUE(calculate("CharterRevenueAdj")) << server.LastFailure().toStdString();
+    EXPECT_TRUE(value("EstStAvg").isNull());
+    EXPECT_DOUBLE_EQ(number("TotADA"), 90.0);
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 450000.0);
+    conn.execute("UPDATE RevCalc SET TotBaseRevLt = NULL");
+    rows->setValue("TotrevLtAdj", Variant(1.0));
+    EXPECT_FALSE(calculate("CharterRevenueAdj"));
+    EXPECT_EQ(server.LastFailure(), QStringLiteral("The district revenue limit calculation worksheet (RevCalc) has not "
+                                                   "been computed for 99201, P-1: TotBaseRevLt has no value."));
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 1.0);
+}
+
 TEST_F(CharterRevenueAdjTest, MissingFactorIsReportedAndMissingFormCountsZero) {
     param({{"FundApproState", Variant::null()}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)}});
     worksheet("CharterRevenueAdj");
@@ -457,29 +532,39 @@ TEST_F(CharterRevenueAdjTest, MissingFactorIsReportedAndMissingFormCountsZero) {
 
 class FundsTrTest : public WorksheetCalcTest {
 protected:
-    std::vector<const char*> cleared() const override { return {"Param", "Preload", "BrlSdRlada", "DistRevLt"}; }
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "BrlSdRlada", "DistRevLt", "BrlSdNses", "BrlSdNshs"};
+    }
     // Revenue limit ADA with the given special class, NPS/LCI and community school ADA.
-    void ada(double spEd, double npsLci, double comm, const Variant& ext = Variant(0.0), double elem = 0) {
+    void ada(double spEd, double npsLci, double comm, const Variant& ext = Variant(0.0), double regChart = 0) {
         insert("BrlSdRlada", {{"AnnNonPubADA", Variant(0.0)}, {"AnnCommADA", Variant(0.0)},
                               {"P2CtySpEdADA", Variant(spEd)}, {"CountyOfficeSplClass", Variant(0.0)},
                               {"P2CtyCommADA", Variant(comm)}, {"AnnCtyNpsLci", Variant(npsLci)},
-                              {"AnnCtyNpsLciExt", ext}, {"ElemAda", Variant(elem)}, {"HighADA", Variant(0.0)},
-                              {"RegChartADA", Variant(0.0)}});
+                              {"AnnCtyNpsLciExt", ext}, {"ElemAda", Variant(0.0)}, {"HighADA", Variant(0.0)},
+                              {"RegChartADA", Variant(regChart)}});
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
-        insert("Preload", {{"PYTotAda", Variant(100.0)}});
+        // The base revenue limit per ADA: 3900 + 100.
+        insert("Preload", {{"PYTotAda", Variant(100.0)}, {"PYBaseRevLtADA", Variant(3900.0)}});
     }
 };
 
-TEST_F(FundsTrTest, TransfersFromTheRevenueLimitWorksheet) {
-    param({{"COLA", Variant(1.02)}});
-    // 1000.01 / 2 = 500.005: the added millionth carries the half upwards.
-    insert("DistRevLt", {{"TotBaseRevLtNss", Variant(1000.01)}, {"BaseRevLt", Variant(4000.0)}});
+// A-1 and C-1 as the district revenue limit has them, from the revenue limit
+// ADA worksheet, the small school worksheets and the base revenue limit per
+// ADA: never from a stored district revenue limit row.
+TEST_F(FundsTrTest, TransfersFromTheRevenueLimitAdaAndTheBaseRevenueLimitPerAda) {
+    param({{"COLA", Variant(1.02)}, {"InflIncrease", Variant(100.0)}});
+    insert("DistRevLt", {{"TotBaseRevLtNss", Variant(-288.0)}, {"BaseRevLt", Variant(0.0)}});
+    insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsElemAllow", Variant(0.004)}});
+    insert("BrlSdNshs", {{"School_ID", Variant(8)}, {"SsHighAllow", Variant(0.006)}});
     ada(1.0, 0.5, 0.25, Variant(0.0), 0.25);
     worksheet("FundsTr");
-    ASSERT_TRUE(calculate("FundsTr"));
+    ASSERT_TRUE(calculate("FundsTr")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 1000.01);   // 0.25 ADA x 4000 + the two allowances
+    EXPECT_DOUBLE_EQ(number("BaseRevLt"), 4000.0);
     EXPECT_DOUBLE_EQ(number("TotADA"), 2.0);
+    // 1000.01 / 2 = 500.005: the added millionth carries the half upwards.
     EXPECT_DOUBLE_EQ(number("TotAmtPerADA"), 500.01);
     EXPECT_NEAR(number("RevLtPerADA"), 500.01 - 102.0, 1e-9);
     EXPECT_DOUBLE_EQ(number("TotSpEdTrans"), 398.0);
@@ -488,11 +573,10 @@ TEST_F(FundsTrTest, TransfersFromTheRevenueLimitWorksheet) {
     EXPECT_DOUBLE_EQ(number("TotCoeTrans"), 1597.0);
 }
 
-TEST_F(FundsTrTest, NoAdaEmptyAdaAndAMissingCola) {
-    param({{"COLA", Variant::null()}});
+TEST_F(FundsTrTest, NoAdaAndAMissingCola) {
+    param({{"COLA", Variant::null()}, {"InflIncrease", Variant(100.0)}});
     ada(0, 0, 1.0);
     conn.execute("UPDATE BrlSdRlada SET P2CtyCommADA = 0");
-    insert("DistRevLt", {{"TotBaseRevLtNss", Variant(10.0)}, {"BaseRevLt", Variant(3.0)}});
     worksheet("FundsTr");
     expectMissingParameter("FundsTr", "COLA");
     conn.execute("UPDATE Param SET COLA = 1.02");
@@ -501,19 +585,45 @@ TEST_F(FundsTrTest, NoAdaEmptyAdaAndAMissingCola) {
     EXPECT_DOUBLE_EQ(number("TotRedADA"), 102.0);
     EXPECT_DOUBLE_EQ(number("TotCommSchlTrans"), 0.0);
     EXPECT_DOUBLE_EQ(number("TotCoeTrans"), 0.0);
-    // An empty ADA line counts 0: no ADA, nothing per ADA.
-    conn.execute("UPDATE BrlSdRlada SET AnnCtyNpsLciExt = NULL");
-    ASSERT_TRUE(calculate("FundsTr"));
-    EXPECT_DOUBLE_EQ(number("TotADA"), 0.0);
-    EXPECT_DOUBLE_EQ(number("TotAmtPerADA"), 0.0);
 }
 
-TEST_F(FundsTrTest, MissingRevenueLimitAdaFails) {
-    param({{"COLA", Variant(1.0)}});
-    worksheet("FundsTr");
-    EXPECT_FALSE(calculate("FundsTr"));
-    EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 0.0);
-    EXPECT_TRUE(value("TotADA").isNull());
+// What the worksheet reads of another worksheet must have been computed: a
+// missing row or an empty line fails by name and the row keeps what it held.
+TEST_F(FundsTrTest, ASourceNotComputedFailsByName) {
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        const char* failure;
+    } cases[] = {
+        {"no ADA worksheet", [this] { conn.execute("DELETE FROM BrlSdRlada"); },
+         "The district revenue limit ADA worksheet (BrlSdRlada) has not been computed for 99201, P-1."},
+        {"an empty ADA line", [this] { conn.execute("UPDATE BrlSdRlada SET AnnCtyNpsLciExt = NULL"); },
+         "The district revenue limit ADA worksheet (BrlSdRlada) has not been computed for 99201, P-1: "
+         "AnnCtyNpsLciExt has no value."},
+        {"an empty revenue limit ADA", [this] { conn.execute("UPDATE BrlSdRlada SET RegChartADA = NULL"); },
+         "The district revenue limit ADA worksheet (BrlSdRlada) has not been computed for 99201, P-1: "
+         "RegChartADA has no value."},
+        {"a small school not computed",
+         [this] { insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsElemAllow", Variant::null()}}); },
+         "The necessary small elementary school worksheet (BrlSdNses) has not been computed for 99201, P-1: "
+         "SsElemAllow has no value."},
+        {"no prior-year base revenue limit",
+         [this] { conn.execute("UPDATE Preload SET PYBaseRevLtADA = NULL"); },
+         "The preload value PYBaseRevLtADA has no value for fiscal year 2002."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        param({{"COLA", Variant(1.0)}, {"InflIncrease", Variant(100.0)}});
+        ada(1.0, 0.5, 0.25, Variant(0.0), 10.0);
+        c.change();
+        worksheet("FundsTr");
+        rows->setValue("TotCoeTrans", Variant(55.0));
+        EXPECT_FALSE(calculate("FundsTr"));
+        EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure));
+        EXPECT_DOUBLE_EQ(number("TotCoeTrans"), 55.0);
+        TearDown();
+    }
 }
 
 class BrlSdRlAdaTest : public WorksheetCalcTest {
@@ -581,8 +691,9 @@ protected:
         WorksheetCalcTest::SetUp();
         param({{"FundingRate1", Variant(10.0)}, {"UnifCap", Variant(0.1)}, {"HighCap", Variant(0.2)},
                {"ElemCap", Variant(0.3)}, {"FundingRate2", Variant(30.0)}, {"DayOpFactor", Variant(2.0)},
-               {"IncentiveRate", Variant(1.0)}});
-        insert("Preload", {{"PYADA", Variant(200.0)}});
+               {"IncentiveRate", Variant(1.0)}, {"InflIncrease", Variant(100.0)}});
+        // The base revenue limit per ADA: 3900 + 100.
+        insert("Preload", {{"PYADA", Variant(200.0)}, {"PYBaseRevLtADA", Variant(3900.0)}});
     }
     void districtType(const char* type) {
         conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
@@ -623,13 +734,50 @@ TEST_F(CdsSdTest, WaiverByPeriodAtTheBaseRevenueLimit) {
     districtType("UNIF");   // no known type: no cap
     otherPupils(10);
     insert("DistrictLimitK12", {{"ApprovedWaiverAmount", Variant(1000.0)}, {"SumOfDaysOfOperation", Variant(50.0)}});
-    insert("DistRevLt", {{"BaseRevLt", Variant(4000.0)}});
+    // A stored district revenue limit row is not what A-21 is taken from.
+    insert("DistRevLt", {{"BaseRevLt", Variant(0.0)}});
     worksheet("CdsSd");
     ASSERT_TRUE(calculate("CdsSd"));
     EXPECT_DOUBLE_EQ(number("DiffAmt"), 0.0);
+    EXPECT_DOUBLE_EQ(number("BaseRevLtADA"), 4000.0);
     EXPECT_DOUBLE_EQ(number("RevLtCommDayADA"), 8000.0);
     EXPECT_DOUBLE_EQ(number("COmmDayWaiver"), -7000.0);   // P-1: the approved waiver
     EXPECT_DOUBLE_EQ(number("TotCommDayAdlFund"), 37.5 - 7000.0);
+}
+
+// The waiver is reduced by the waiver ADA at the base revenue limit per ADA
+// (the prior year's and the inflation increase), whatever a stored district
+// revenue limit row holds; that figure not given fails by name.
+TEST_F(CdsSdTest, WaiverReducedAtTheBaseRevenueLimitPerAda) {
+    struct Case {
+        Variant priorYear;   // Preload PYBaseRevLtADA (+ 118.5)
+        double waiverAda, waiver;
+        double perAda, reduction, funding;
+    } cases[] = {
+        {Variant(4718.22), 10, 50000, 4836.72, 48367.2, 1632.8},
+        {Variant(4718.22), 0, 50000, 4836.72, 0, 50000},
+        {Variant(4881.5), 12.5, 50000, 5000, 62500, -12500},   // more than the waiver: negative
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.waiverAda);
+        SetUp();
+        conn.execute("UPDATE Param SET InflIncrease = 118.5");
+        conn.execute("UPDATE Preload SET PYBaseRevLtADA = ?", {c.priorYear});
+        insert("ATT_SD", {{"ELEM_COMM_DAYSCHL", Variant(c.waiverAda)}, {"HIGH_COMM_DAYSCHL", Variant(0.0)}});
+        insert("DistrictLimitK12", {{"ApprovedWaiverAmount", Variant(c.waiver)}});
+        insert("DistRevLt", {{"BaseRevLt", Variant(0.0)}});
+        worksheet("CdsSd");
+        ASSERT_TRUE(calculate("CdsSd")) << server.LastFailure().toStdString();
+        EXPECT_NEAR(number("BaseRevLtADA"), c.perAda, 1e-9);
+        EXPECT_NEAR(number("RevLtCommDayADA"), c.reduction, 1e-6);
+        EXPECT_NEAR(number("COmmDayWaiver"), c.funding, 1e-6);
+        EXPECT_NEAR(number("TotCommDayAdlFund"), c.funding, 1e-6);
+        TearDown();
+    }
+    SetUp();
+    conn.execute("UPDATE Preload SET PYBaseRevLtADA = NULL");
+    worksheet("CdsSd");
+    expectMissingPreload("CdsSd", "PYBaseRevLtADA");
 }
 
 TEST_F(CdsSdTest, WithoutFormsTheLinesAreZero) {
@@ -648,7 +796,9 @@ protected:
                {"AdultEdCOLAFactor", Variant(50.0)}, {"EstCOLAAdjFactor", Variant(1.0)},
                {"AllowGthFactor", Variant(0.0)}, {"QTVApproveGthADA", Variant(0.0)},
                {"ProrationFactor", Variant(1.0)}});
-        insert("Preload", {{"PYAdltBaseRevLt", Variant(pyRevLt)}, {"PYAdultCapADA", Variant(100.0)}});
+        for (int period : {1, 3})
+            insert("Preload", {{"Period_ID", Variant(period)}, {"PYAdltBaseRevLt", Variant(pyRevLt)},
+                               {"PYAdultCapADA", Variant(100.0)}});
     }
     // An attendance row with the given adult ADA and CalWORKs ADA, for a period.
     void attendance(int period, double adult, double calworks1, double calworks2) {

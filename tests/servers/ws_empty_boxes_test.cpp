@@ -72,11 +72,12 @@ TEST_F(WorksheetEmptyBoxTest, AnEmptyBoxCountsZeroInTheSumsOfEachWorksheet) {
              param({{"ProOneTimeFactor", Variant(0.0)}});
              insert("RevCalc", {{"PYBaseRevLtADA", Variant(4500.0)}});
              insert("DistRevLt", {{"LongDayYrPen", Variant(4600.0)}});
-             insert("DistrictLimitK12", {{"OtherRevenueLimitAdjustment", Variant(4400.0)}});
+             // The form's box left empty; the worksheets' figures are computed.
+             insert("DistrictLimitK12", {{"OtherRevenueLimitAdjustment", Variant::null()}});
              insert("BrlSdRlada", {{"TotP2ADA", Variant(100.0)}, {"AnnNonPubADA", Variant(2.0)},
-                                     {"ElemAda", Variant::null()}, {"HighADA", Variant(5.0)}});
+                                     {"ElemAda", Variant(0.0)}, {"HighADA", Variant(5.0)}});
          },
-         nullptr, "TotADAUseOneTime", 107},
+         nullptr, "TotAdjADA", 100},
         {"DistBts",
          [this] {
              param({{"FundRateADA", Variant(1.0)}, {"InflIncrease", Variant(1.0)}, {"OptionOneRate", Variant(300.0)},
@@ -190,7 +191,8 @@ TEST_F(WorksheetEmptyTypedBoxTest, AnEmptyBoxCountsZeroInProductsAndChoices) {
                     {"AdultEdCOLAFactor", Variant(50.0)}, {"EstCOLAAdjFactor", Variant(1.0)},
                     {"AllowGthFactor", Variant(0.0)}, {"QTVApproveGthADA", Variant(0.0)},
                     {"ProrationFactor", Variant(1.0)}});
-             insert("Preload", {{"PYAdltBaseRevLt", Variant(1000.0)}, {"PYAdultCapADA", Variant(100.0)}});
+             insert("Preload", {{"Period_ID", Variant(3)}, {"PYAdltBaseRevLt", Variant(1000.0)},
+                                {"PYAdultCapADA", Variant(100.0)}});
              insert("ATT_SD", {{"Period_ID", Variant(3)}, {"HIGH_ADULT_EDU_CONCURR", Variant(104.0)},
                                {"HIGH_ADULT_EDU_NOT_CONCURR", Variant(0.0)},
                                {"HIGH_ADULT_STU_18TH_FULL_STUDY", Variant(0.0)}, {"ELEM_ADA_CALWORK1", Variant(5.0)},

@@ -97,6 +97,16 @@ protected:
     void expectMissingPreload(const char* table, const char* column) {
         expectMissingParameter(table, column, "preload value");
     }
+    // Calculate that must fail for want of the LEA's Preload row of the period.
+    void expectNoPreloadRow(const char* table, int lea = kDistrict, const char* period = "P-1") {
+        EXPECT_FALSE(calculate(table)) << table;
+        EXPECT_EQ(server.LastFailure(), QStringLiteral("The preload values (Preload) have no row for %1, %2 of fiscal "
+                                                       "year %3.")
+                                            .arg(lea)
+                                            .arg(QLatin1String(period))
+                                            .arg(kYear))
+            << table;
+    }
     Variant value(const char* column) const { return rows->value(QLatin1String(column)); }
     double number(const char* column) const { return rows->value(QLatin1String(column)).toDouble(); }
 

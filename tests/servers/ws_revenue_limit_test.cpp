@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace pd;
 using namespace pd::test;
 
@@ -85,7 +87,6 @@ TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitBasicAidFloor) {
     const Case cases[] = {
         {Variant(3000.0), Variant(2500.0), 3000}, {Variant(2000.0), Variant(2500.0), 2500},
         {Variant(2000.0), Variant(1000.0), 2400}, {Variant(2400.0), Variant(0.0), 2400},
-        {Variant(90000.0), Variant::null(), 2400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((shown(c.port) + " / " + shown(c.guarantee)).toStdString());
@@ -105,9 +106,105 @@ TEST_F(RevenueLimitWorksheetTest, AMissingSourceRowLeavesTheWorksheetAsItWas) {
     worksheet("DistRevLt");
     rows->setValue("TotBaseRevLt", Variant(123.0));
     EXPECT_FALSE(calculate("DistRevLt"));
+    EXPECT_EQ(server.LastFailure(),
+              QStringLiteral("The district one-time adjustment worksheet (OneTime) has not been computed for 99201, P-1."));
     EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 123.0);
     EXPECT_TRUE(value("BaseRevLt").isNull());
     EXPECT_TRUE(value("Meals").isNull());
+}
+
+// A value another worksheet computes, left empty or missing, is not a 0: the
+// worksheet that reads it fails naming the worksheet, the LEA, the period and
+// the line, and keeps what it held. A typed box of a form counts 0.
+TEST_F(RevenueLimitWorksheetTest, AValueNotComputedFailsByName) {
+    struct Case {
+        const char* worksheet;
+        const char* change;   // applied to every source in place
+        const char* failure;  // empty: computed
+        const char* shownEmpty = nullptr;   // a line then shown empty
+        std::optional<double> keptValue = std::nullopt;   // the figure then computed
+    } cases[] = {
+        // The calculation worksheet stored with its keys only.
+        {"DistRevLt", "UPDATE RevCalc SET TotBaseRevLt = NULL, TotClassSizeAdj = NULL, TotUnEmpRev = NULL",
+         "The district revenue limit calculation worksheet (RevCalc) has not been computed for 99201, P-1: "
+         "TotBaseRevLt has no value."},
+        {"DistRevLt", "UPDATE BAidGAdj SET BaAidGuarantee = NULL",
+         "The district basic aid guarantee adjustment worksheet (BAidGAdj) has not been computed for 99201, P-1: "
+         "BaAidGuarantee has no value."},
+        {"DistRevLt", "UPDATE BrlSdNses SET SsElemAllow = NULL",
+         "The necessary small elementary school worksheet (BrlSdNses) has not been computed for 99201, P-1: "
+         "SsElemAllow has no value."},
+        {"DistRevLt", "DELETE FROM DistrictLimitK12",
+         "The district revenue limit form (DistrictLimitK12) has no row for 99201, P-1."},
+        // Shown only: an empty basic aid factor or state aid factor fails nothing.
+        {"DistRevLt", "UPDATE Param SET BasicAidFactor = NULL", "", "BasicAidFactor"},
+        {"DistRevLt", "UPDATE Param SET TotStAidPortrevLt = NULL", "", "StAidBfAdjFactor"},
+        // A typed box of the form left empty counts 0.
+        {"DistRevLt", "UPDATE DistrictLimitK12 SET RevenueLimitAdjustmentpursuantLongerDay = NULL", "",
+         "LongDayYrPen"},
+        {"OneTime", "UPDATE RevCalc SET PYBaseRevLtADA = NULL",
+         "The district revenue limit calculation worksheet (RevCalc) has not been computed for 99201, P-1: "
+         "PYBaseRevLtADA has no value."},
+        {"OneTime", "UPDATE DistRevLt SET LongDayYrPen = NULL",
+         "The district revenue limit worksheet (DistRevLt) has not been computed for 99201, P-1: "
+         "LongDayYrPen has no value."},
+        {"OneTime", "UPDATE BrlSdRlada SET ElemAda = NULL",
+         "The district revenue limit ADA worksheet (BrlSdRlada) has not been computed for 99201, P-1: "
+         "ElemAda has no value."},
+        {"OneTime", "DELETE FROM DistRevLt",
+         "The district revenue limit worksheet (DistRevLt) has not been computed for 99201, P-1."},
+        // An empty district guarantee: B-10 empty and no adjustment.
+        {"BAidGAdj", "UPDATE DistRevLt SET BasicAidGuarant = NULL", "", "IBAGuarantAdj", 0.0},
+        {"BAidGAdj", "DELETE FROM DistRevLt",
+         "The district revenue limit worksheet (DistRevLt) has not been computed for 99201, P-1."},
+        {"BAidGAdj", "UPDATE RevCalc SET BasicTot = NULL",
+         "The district revenue limit calculation worksheet (RevCalc) has not been computed for 99201, P-1: "
+         "BasicTot has no value."},
+        {"BAidGAdj", "UPDATE BrlSdRlada SET RegChartADA = NULL",
+         "The district revenue limit ADA worksheet (BrlSdRlada) has not been computed for 99201, P-1: "
+         "RegChartADA has no value."},
+        {"BAidGAdj", "UPDATE DistLoRev SET TotLocRev = NULL",
+         "The district local revenue worksheet (DistLoRev) has not been computed for 99201, P-1: "
+         "TotLocRev has no value."},
+        {"RevCalc", "UPDATE DistRevLt SET TotRevLt = NULL",
+         "The district revenue limit worksheet (DistRevLt) has not been computed for 99201, P-1: "
+         "TotRevLt has no value."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.worksheet << ": " << c.change);
+        clearTables();
+        districtSources(Variant(2000.0), Variant(2500.0));
+        param({{"Fiscal_Year", Variant(kYear + 1)}});   // a row of another year is not read
+        conn.execute("UPDATE Param SET ProOneTimeFactor = 1, PriorYearBaseADA = 120, PriorYearGrowthFunding = 1000, "
+                     "InflIncrease = 100");
+        conn.execute("UPDATE RevCalc SET PYBaseRevLtADA = 4500, BasicTot = 6000");
+        insert("DistRevLt", {{"TotRevLt", Variant(1000.0)}, {"LongDayYrPen", Variant(0.0)},
+                             {"BasicAidGuarant", Variant(2000.0)}});
+        conn.execute("UPDATE BrlSdRlada SET TotP2ADA = 100, AnnNonPubADA = 0, ElemAda = 0, HighADA = 0, ADARl = 0, "
+                     "ADABgEhs = 0, ADABgURes = 0, ADABgUNRes = 0, ADABgCounty = 0");
+        conn.execute("UPDATE DistrictLimitK12 SET OtherRevenueLimitAdjustment = 4400, UnemploymentInsurance = 0");
+        insert("Preload", {{"PYBaseRevLtADA", Variant(4500.0)}});
+        insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsElemAllow", Variant(300.0)}});
+        conn.execute(QLatin1String(c.change));
+        db::Recordset& sheet = worksheet(c.worksheet);
+        if (QLatin1String(c.worksheet) == QLatin1String("DistRevLt")) sheet.setValue("TotChartBGFund", Variant(0.0));
+        const char* kept = QLatin1String(c.worksheet) == QLatin1String("OneTime")    ? "ProOneTimeAdj"
+                           : QLatin1String(c.worksheet) == QLatin1String("BAidGAdj") ? "TotBAGAdj"
+                           : QLatin1String(c.worksheet) == QLatin1String("RevCalc")  ? "BasicTot"
+                                                                                     : "TotStateAid";
+        sheet.setValue(QLatin1String(kept), Variant(123.0));
+        const bool computed = calculate(c.worksheet);
+        if (*c.failure) {
+            EXPECT_FALSE(computed);
+            EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure));
+            EXPECT_DOUBLE_EQ(number(kept), 123.0);
+        } else {
+            EXPECT_TRUE(computed) << server.LastFailure().toStdString();
+            EXPECT_NE(number(kept), 123.0);
+            if (c.shownEmpty) EXPECT_TRUE(value(c.shownEmpty).isNull());
+            if (c.keptValue) EXPECT_DOUBLE_EQ(number(kept), *c.keptValue);
+        }
+    }
 }
 
 TEST_F(RevenueLimitWorksheetTest, AdjustmentWorksheetEmptyLinesNegativesAndEveryRow) {
@@ -184,12 +281,12 @@ TEST_F(RevenueLimitWorksheetTest, BasicAidGuaranteeAdjustment) {
         {6000, Variant(10.0), Variant(2000.0), 1200, Variant(800.0)},
         // Guarantee equal to the minimum: the minimum.
         {6000, Variant(1000.0 / 120), Variant(500.0), 1000, Variant(-500.0)},
-        // A Null ADA: the minimum, and the adjustment from it.
-        {6000, Variant::null(), Variant(2000.0), 1000, Variant(1000.0)},
+        // No ADA: the minimum, and the adjustment from it.
+        {6000, Variant(0.0), Variant(2000.0), 1000, Variant(1000.0)},
         // State aid equal to the allowed adjustment: 0.
         {2200, Variant(10.0), Variant(2000.0), 1200, Variant(0)},
-        // The district's guarantee empty: it counts 0, the adjustment is less than nothing.
-        {6000, Variant(10.0), Variant::null(), 1200, Variant(-1200.0)},
+        // State aid below it: 0 whatever the district's guarantee.
+        {2000, Variant(10.0), Variant(5000.0), 1200, Variant(0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.basicTot << " " << c.allow);

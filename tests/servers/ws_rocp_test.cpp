@@ -76,6 +76,34 @@ TEST_F(RocpWorksheetTest, RevenueLimitLines) {
     EXPECT_FALSE(server.Calculate("RocpAll", *rows, nullptr));
 }
 
+// A funded growth factor that is 0, negative or not given for the year: the
+// allocation's quotient is 0 and the guaranteed minimum growth ADA is funded.
+TEST_F(RocpWorksheetTest, FundedGrowthAllocationWithoutAPositiveFactor) {
+    struct Case {
+        Variant factor;
+        double allocation, fundDiff;
+    } cases[] = {{Variant(0.5), 400, 400}, {Variant(0.0), 0, 10}, {Variant(-1.0), 0, 10}, {Variant::null(), 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor.isNull() ? std::string("Null") : std::to_string(c.factor.toDouble()));
+        SetUp();
+        param({{"StatewideAverageRevenueLimitGrowth", Variant(2000.0)}, {"EstStateRocp", Variant(2100.0)},
+               {"ROCPRevLtFactor", Variant(50.0)}, {"GMinGrthADARocp", Variant(10.0)},
+               {"FundedGrowthROCPFactor", c.factor}, {"ProFactor", Variant(0.9)}, {"CalWorkProFactor", Variant(0.8)}});
+        insert("Preload", {{"PriorYearBaseADA", Variant(100.0)}, {"PriorYearGrowthFunding", Variant(30000.0)},
+                           {"PriorYearExcessGrowthFunding", Variant(10000.0)},
+                           {"TotalROCPRevenueReceivedCalWORKSRevenue", Variant(240000.0)},
+                           {"PriorYearP2Grades9to12ServedByROCP", Variant(400.0)}, {"PyAmountRocp", Variant(500.0)}});
+        insert("RocpAll", {{"ROP", Variant(1)}, {"EstimatedAnnualADA", Variant(110.0)}});
+        open("RocpAll");
+        ASSERT_TRUE(server.Calculate("RocpAll", *rows, nullptr)) << server.LastFailure().toStdString();
+        EXPECT_EQ(value("FundedGrowthROCPFactor").isNull(), c.factor.isNull());
+        EXPECT_DOUBLE_EQ(number("FundedGrowthAllocation"), c.allocation);
+        EXPECT_DOUBLE_EQ(number("FundDiff"), c.fundDiff);
+        EXPECT_DOUBLE_EQ(number("TotGrowthADA"), c.fundDiff);
+        TearDown();
+    }
+}
+
 TEST_F(RocpWorksheetTest, SmallRocpAllowanceZeroesItsLinesAndTakesTheStateFigures) {
     param({{"EstStateRocp", Variant(2100.0)}, {"COLADIS", Variant(75.0)}});
     insert("RocpAllSmall", {{"ROP", Variant(1)}, {"ROP_DISTRICT", Variant(99202)}, {"EstAnnADA", Variant(50.0)},

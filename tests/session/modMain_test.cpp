@@ -5,11 +5,16 @@
 #include "platform/db/Connection.h"
 #include "session/modMain.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QTimer>
 #include <unistd.h>
@@ -324,6 +329,71 @@ TEST_F(StartupTest, TheProgramPrinterGivesTheReportsALetterWidePage) {
     QPrinter& printer = ProgramPrinter();
     printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     EXPECT_GE(printer.pageLayout().paintRect(QPageLayout::Point).width(), 540 - 0.01);
+}
+
+// The printer setup opens on the printer in use: a PDF file chosen before
+// shows as "Print to File (PDF)" with its file name, and Cancel or OK keeps
+// it; a system queue chosen there is used from then on, and shown next time.
+TEST_F(StartupTest, ThePrinterSetupOpensOnThePdfFileInUseAndOkKeepsIt) {
+    test::TempDir dir;
+    QPrinter& printer = ProgramPrinter();
+    const QString fileWas = printer.outputFileName();
+    const QString path = dir.file("setup.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    auto setup = [] {
+        ShowPrinterSetup();
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "PrinterSetup" && w->isVisible()) return qobject_cast<QDialog*>(w);
+        return static_cast<QDialog*>(nullptr);
+    };
+    auto printerList = [](QDialog& d) -> QComboBox* {
+        for (QComboBox* c : d.findChildren<QComboBox*>())
+            if (c->findText("Print to File (PDF)") >= 0) return c;
+        return nullptr;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first opening" : "opened again");
+        QPointer<QDialog> d = setup();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Printer Setup");
+        QComboBox* list = printerList(*d);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentText(), "Print to File (PDF)");
+        bool fileShown = false;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            if (e->text() == path) fileShown = e->isEnabled();
+        EXPECT_TRUE(fileShown) << "the file name is not shown for editing";
+        // Cancel leaves the file in use, and so does OK.
+        if (round == 0) d->reject();
+        else d->accept();
+        QApplication::processEvents();
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(printer.outputFileName(), path);
+    }
+    // A system queue chosen in the setup is used from then on.
+    QPointer<QDialog> d = setup();
+    ASSERT_NE(d, nullptr);
+    QComboBox* list = printerList(*d);
+    ASSERT_NE(list, nullptr);
+    if (list->count() > 2) {
+        list->setCurrentIndex(0);
+        const QString queue = list->itemText(0);
+        d->accept();
+        QApplication::processEvents();
+        EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+        EXPECT_EQ(printer.printerName(), queue);
+        d = setup();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(printerList(*d)->currentIndex(), 0);
+        d->reject();
+        EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+    } else if (d) {
+        d->reject();
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileWas);
 }
 
 // The window system appends an application display name to every window

@@ -157,20 +157,12 @@ void frmCS_BA::remindToRevalidate() {
                ui::mb::Information | ui::mb::OKOnly);
 }
 
-void frmCS_BA::showEvent(QShowEvent* e) {
-    // The reminder comes before the window's own notice of an empty form.
-    if (!m_reminded && !m_reminderQueued) {
-        m_reminderQueued = true;
-        QMetaObject::invokeMethod(this, [this] { remindToRevalidate(); }, Qt::QueuedConnection);
-    }
-    ResidenceFormWindow::showEvent(e);
-}
+void frmCS_BA::remindOnOpening() { remindToRevalidate(); }
 
 void frmCS_BA::closeEvent(QCloseEvent* e) {
     ResidenceFormWindow::closeEvent(e);
     if (!e->isAccepted()) return;
     m_reminded = false;
-    m_reminderQueued = false;
 }
 
 // ---- Charter meal and English-learner counts --------------------------------------------

@@ -75,7 +75,7 @@ protected:
     void setNewRowKeys(db::Recordset& rs) const override;
     QString checkRefusal(db::Connection& conn) override;
     const srv::ParamCollection* validationParams() override;
-    void showEvent(QShowEvent* e) override;
+    void remindOnOpening() override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -83,7 +83,6 @@ private:
 
     srv::ParamCollection m_params;
     bool m_reminded = false;
-    bool m_reminderQueued = false;
 };
 
 // ---- Charter meal and English-learner counts --------------------------------------

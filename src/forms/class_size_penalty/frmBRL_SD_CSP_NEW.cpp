@@ -59,6 +59,19 @@ ui::NumericBox* numberBox(const QString& name, const QString& format, int digits
     return b;
 }
 
+// Refuses the first of the boxes whose text does not read as the number it
+// takes, by its line; true when every box reads.
+bool boxesRead(std::initializer_list<std::pair<const char*, ui::NumericBox*>> boxes) {
+    for (const auto& [line, box] : boxes) {
+        const QString refusal = box->refusal(QString::fromLatin1(line));
+        if (refusal.isEmpty()) continue;
+        ui::msgBox(refusal, ui::mb::Exclamation | ui::mb::OKOnly);
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
 struct EntryLine {
     const char* no;
     const char* caption;
@@ -149,6 +162,19 @@ frmBRL_SD_CSP_NEW::frmBRL_SD_CSP_NEW(QWidget* parent) : QDialog(parent) {
 }
 
 frmBRL_SD_CSP_NEW::~frmBRL_SD_CSP_NEW() = default;
+
+void frmBRL_SD_CSP_NEW::noticeNoRows() {
+    if (isVisible()) info(kClickAddNew);
+    else m_noticeOnShow = true;
+}
+
+void frmBRL_SD_CSP_NEW::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_noticeOnShow) return;
+    m_noticeOnShow = false;
+    // Over the window, once it is up (not over the main window it opens from).
+    QMetaObject::invokeMethod(this, [] { info(kClickAddNew); }, Qt::QueuedConnection);
+}
 
 QAction* frmBRL_SD_CSP_NEW::action(const QString& name) const { return menuBar->findChild<QAction*>(name); }
 
@@ -486,7 +512,7 @@ void frmBRL_SD_CSP_NEW::LoadGradeRecords(bool moveLast, long position) {
             cmdDelete->setEnabled(false);
             cmdSave->setEnabled(false);
             action(QStringLiteral("mnuFile_Save"))->setEnabled(false);
-            info(kClickAddNew);
+            noticeNoRows();
         }
         cmdAddNew->setEnabled(true);
     } else {
@@ -733,6 +759,10 @@ void frmBRL_SD_CSP_NEW::afterK3Edit(bool) {
 
 void frmBRL_SD_CSP_NEW::cmdSave_Click() {
     bK3SaveOK = false;
+    if (!boxesRead({{"A-1 Average Class Enrollment Size", txtAVG_CLASS_ENROLL_SIZE},
+                    {"A-2 Number of Classes of this Size", txt_NO_CLASSES_SIZE},
+                    {"A-3 Fraction of period in session", txt_FRACTION}}))
+        return;
     if (!bCheckClassSizeEntry()) return;
     const double size = txtAVG_CLASS_ENROLL_SIZE->value();
     const double classes = txt_NO_CLASSES_SIZE->value();
@@ -819,7 +849,7 @@ void frmBRL_SD_CSP_NEW::cmdCancel_Click() {
         DisableControl(txt_FRACTION);
         EnableFind(false);
         Text2->setText(QStringLiteral("0 of 0"));
-        info(kClickAddNew);
+        noticeNoRows();
     }
     bAddNew = bDataChanged = false;
     afterK3Edit(false);
@@ -882,6 +912,11 @@ void frmBRL_SD_CSP_NEW::cmdDelete_Click() {
 void frmBRL_SD_CSP_NEW::cmdDelete2_Click() { deleteCurrent(false); }
 
 void frmBRL_SD_CSP_NEW::cmdSave2_Click() {
+    if (!boxesRead({{"B-1 Total number of pupils enrolled", txt_NO_PUPILS_ENROLL},
+                    {"B-2 Total number of full-time equivalent classroom teachers", txt_NO_FULLTIME_TEACHERS}})) {
+        bGrade48SaveRefused = true;
+        return;
+    }
     const double pupils = txt_NO_PUPILS_ENROLL->value();
     const double teachers = txt_NO_FULLTIME_TEACHERS->value();
     if (pupils == 0 || teachers == 0 || pupils < 0 || teachers < 0) {

@@ -138,8 +138,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // The notice of an empty grade list: shown now, or once the window is up
+    // when it is still loading.
+    void noticeNoRows();
+    bool m_noticeOnShow = false;
     void buildK3(QWidget* tab);
     void build48(QWidget* tab);
     void buildSmallSchools(QWidget* tab);

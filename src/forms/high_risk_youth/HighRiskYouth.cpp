@@ -42,6 +42,7 @@ EntryPageDecl pageDecl(const char* name, const char* module, const char* heading
         EntryBoxDecl b(QString::fromLatin1(l.column) + QString::fromLatin1(suffix));
         b.format = QStringLiteral("#,##0");
         b.maxDigits = l.digits;
+        b.decimals = 0;   // days and hours in whole numbers: a decimal is refused by name
         b.toolTip = tip;
         line.boxes.push_back(b);
         d.lines.push_back(line);

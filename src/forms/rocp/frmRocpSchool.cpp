@@ -145,21 +145,11 @@ const srv::ParamCollection* frmRocpSchool::validationParams() {
     return &m_params;
 }
 
-void frmRocpSchool::showEvent(QShowEvent* e) {
-    // The reminder comes before the empty window's notice.
-    if (!m_reminderQueued) {
-        m_reminderQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (gFormActivated) return;
-                const QString reminder = rocp::revalidationReminder(hasGlobalParam() ? gParam().UserGroup : 0);
-                if (!reminder.isEmpty()) ui::msgBox(reminder, ui::mb::Information | ui::mb::OKOnly);
-                gFormActivated = true;
-            },
-            Qt::QueuedConnection);
-    }
-    FormWindow::showEvent(e);
+void frmRocpSchool::remindOnOpening() {
+    if (gFormActivated) return;
+    const QString reminder = rocp::revalidationReminder(hasGlobalParam() ? gParam().UserGroup : 0);
+    if (!reminder.isEmpty()) ui::msgBox(reminder, ui::mb::Information | ui::mb::OKOnly);
+    gFormActivated = true;
 }
 
 void frmRocpSchool::closeEvent(QCloseEvent* e) {

@@ -61,7 +61,7 @@ protected:
     void rowShown() override;
     QString checkRefusal(db::Connection& conn) override;
     const srv::ParamCollection* validationParams() override;
-    void showEvent(QShowEvent* e) override;
+    void remindOnOpening() override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -69,7 +69,6 @@ private:
     std::int32_t m_newDistrict = 0;
     std::int32_t m_newSchool = 0;
     srv::ParamCollection m_params;
-    bool m_reminderQueued = false;
 };
 
 }  // namespace pd

@@ -32,12 +32,17 @@ QString contextOf(const QString& sql) {
                   context.isEmpty() ? message : message + " (" + context + ")");
 }
 
-// A failed call of the database: its own error, or the busy error when another
-// connection held the lock past the busy timeout.
-[[noreturn]] void raiseDbFrom(sqlite3* db, const QString& message, const QString& context) {
-    if (db && sqlite3_errcode(db) == SQLITE_BUSY)
-        throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + context + ")");
+// A failed call of the database with its result code: the busy error when
+// another connection held the lock past the busy timeout, the full error when
+// the write found no room, otherwise the database's own message.
+[[noreturn]] void raiseDbCode(int code, const QString& message, const QString& context) {
+    if (code == SQLITE_BUSY) throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + context + ")");
+    if (code == SQLITE_FULL) throw VbError(kDatabaseFullError, kDatabaseFullText + " (" + context + ")");
     raiseDb(message, context);
+}
+
+[[noreturn]] void raiseDbFrom(sqlite3* db, const QString& message, const QString& context) {
+    raiseDbCode(db ? sqlite3_errcode(db) : SQLITE_OK, message, context);
 }
 
 // Only blanks, comments and semicolons may follow the one statement of a call.
@@ -232,6 +237,16 @@ void Connection::open(const QString& connectionString) {
     const QString path = dataSourceOf(m_connectionString);
     if (path.isEmpty())
         raiseDb(QStringLiteral("The connection string names no database file"), QString());
+    openPath(path);
+}
+
+void Connection::openFile(const QString& path) {
+    close();
+    m_connectionString = connectionStringFor(path);
+    openPath(path);
+}
+
+void Connection::openPath(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         raiseDb(QStringLiteral("Could not find file '%1'.").arg(path), QString());
@@ -315,6 +330,11 @@ StatementCache& Connection::statements() {
 bool isDatabaseBusy(const std::exception& e) {
     const auto* vb = dynamic_cast<const VbError*>(&e);
     return vb && vb->number() == kDatabaseBusyError;
+}
+
+bool isDatabaseFull(const std::exception& e) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    return vb && vb->number() == kDatabaseFullError;
 }
 
 void Connection::setBusyTimeoutMs(int ms) { gBusyTimeoutMs.store(ms < 0 ? 0 : ms); }
@@ -477,10 +497,9 @@ void Connection::executeScript(const QString& sql) {
             if (rc != SQLITE_DONE) {
                 const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
                 const QString stmtText = QString::fromUtf8(sqlite3_sql(st));
-                const bool busy = sqlite3_errcode(m_db) == SQLITE_BUSY;
+                const int code = sqlite3_errcode(m_db);
                 sqlite3_finalize(st);
-                if (busy) throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + contextOf(stmtText) + ")");
-                raiseDb(msg, contextOf(stmtText));
+                raiseDbCode(code, msg, contextOf(stmtText));
             }
             sqlite3_finalize(st);
         }
@@ -528,10 +547,9 @@ void Connection::commitTrans() {
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        const bool busy = sqlite3_errcode(m_db) == SQLITE_BUSY;
+        const int code = sqlite3_errcode(m_db);
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (busy) throw VbError(kDatabaseBusyError, kDatabaseBusyText + QStringLiteral(" (COMMIT)"));
-        raiseDb(msg, QStringLiteral("COMMIT"));
+        raiseDbCode(code, msg, QStringLiteral("COMMIT"));
     }
 }
 

@@ -42,6 +42,16 @@ inline const QString kDatabaseBusyText = QStringLiteral("The database is in use 
 // True for the error a busy database raises.
 bool isDatabaseBusy(const std::exception& e);
 
+// The number and description of the error raised when a write finds no room:
+// the disk (or the database's own size limit) is full. Expected as well:
+// nothing of the failed write is kept, and callers offer to try again once
+// there is room.
+constexpr int kDatabaseFullError = 3026;
+inline const QString kDatabaseFullText = QStringLiteral("The database or disk is full.");
+
+// True for the error a full database or disk raises.
+bool isDatabaseFull(const std::exception& e);
+
 class Connection {
 public:
     Connection();
@@ -63,6 +73,10 @@ public:
     // is not empty). The file must exist; raises VbError on failure. Opening an
     // open connection closes it first.
     void open(const QString& connectionString = QString());
+    // Opens the database file at path, taken as it stands: the text is never
+    // read as a connection string, so any folder name opens (";", "=" too).
+    // The connection string becomes the path's own. As open otherwise.
+    void openFile(const QString& path);
     // Opens a database held in memory: the bytes of a database file, size of
     // them in use in room for capacity, allocated with sqlite3_malloc64. The
     // connection takes the memory over (SQLite frees it when it closes, and
@@ -118,6 +132,8 @@ public:
     [[noreturn]] void fail(const QString& context) const;
 
 private:
+    void openPath(const QString& path);
+
     sqlite3* m_db = nullptr;
     std::unique_ptr<StatementCache> m_statements;
     QString m_connectionString;

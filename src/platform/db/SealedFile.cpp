@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -142,9 +143,17 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const Sealing
         out.cancelWriting();
         throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be written: ") + what);
     };
+    // The reason of a failed write is the system's: for a buffered write the
+    // disk refused (a full disk) the device has none of its own to give.
+    auto writeFail = [&](int error) {
+        ioFail(error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : out.errorString());
+    };
+    auto put = [&](const void* bytes, qint64 n) {
+        errno = 0;
+        if (out.write(static_cast<const char*>(bytes), n) != n) writeFail(errno);
+    };
     if (!out.open(QIODevice::WriteOnly)) ioFail(out.errorString());
-    if (out.write(reinterpret_cast<const char*>(header.data()), header.size()) != static_cast<qint64>(header.size()))
-        ioFail(out.errorString());
+    put(header.data(), static_cast<qint64>(header.size()));
 
     std::vector<unsigned char> cipher(kMaxMessage);
     QByteArray chunk = in.read(kChunk);
@@ -160,15 +169,20 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const Sealing
             last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
         unsigned char len[4];
         putU32(len, static_cast<std::uint32_t>(n));
-        if (out.write(reinterpret_cast<const char*>(len), 4) != 4 ||
-            out.write(reinterpret_cast<const char*>(cipher.data()), static_cast<qint64>(n)) != static_cast<qint64>(n))
-            ioFail(out.errorString());
+        put(len, 4);
+        put(cipher.data(), static_cast<qint64>(n));
         if (last) break;
         chunk = std::move(next);
     }
     sodium_memzero(&state, sizeof state);
-    if (!out.commit())
-        throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be written: ") + out.errorString());
+    errno = 0;
+    if (!out.flush()) writeFail(errno);
+    errno = 0;
+    if (!out.commit()) {
+        const int error = errno;
+        throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be written: ") +
+                                                 (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : out.errorString()));
+    }
 }
 
 namespace {

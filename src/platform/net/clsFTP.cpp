@@ -250,6 +250,11 @@ bool clsFTP::perform(const QString& url, bool upload, int* code) {
         QString detail = QString::fromUtf8(s.errorBuffer).trimmed();
         if (detail.isEmpty()) detail = QString::fromUtf8(curl_easy_strerror(rc));
         fail(rc, detail);
+        // What the refusal means and what to do, above the technical text.
+        if (rc == CURLE_PEER_FAILED_VERIFICATION)
+            m_lastError = QStringLiteral("The FTP server's certificate is not trusted: nothing was sent. Ask the server's "
+                                         "administrator for a certificate that this computer trusts.\n") +
+                          m_lastError;
         return false;
     }
     return true;
@@ -279,6 +284,8 @@ bool clsFTP::Connect() {
         return false;
     }
     m_connected = true;
+    // A refused AUTH that the plain connection answered is no failure.
+    m_lastError.clear();
     status(QStringLiteral("Connected to ") + Server);
     return true;
 }

@@ -183,13 +183,17 @@ Section* Report::groupFooter(const QString& name) {
     return section(name + QStringLiteral("Footer"));
 }
 
-Section* Report::section(const QString& name) {
-    for (Section* s : {m_reportHeader.get(), m_pageHeader.get(), m_detail.get(), m_pageFooter.get(),
-                       m_reportFooter.get()})
-        if (s->name.compare(name, Qt::CaseInsensitive) == 0) return s;
+std::vector<Section*> Report::sections() const {
+    std::vector<Section*> out{m_reportHeader.get(), m_pageHeader.get(), m_detail.get(), m_pageFooter.get(),
+                              m_reportFooter.get()};
     for (auto* list : {&m_groupHeaders, &m_groupFooters, &m_children})
-        for (auto& s : *list)
-            if (s->name.compare(name, Qt::CaseInsensitive) == 0) return s.get();
+        for (auto& s : *list) out.push_back(s.get());
+    return out;
+}
+
+Section* Report::section(const QString& name) {
+    for (Section* s : sections())
+        if (s->name.compare(name, Qt::CaseInsensitive) == 0) return s;
     return nullptr;
 }
 
@@ -199,12 +203,8 @@ Control* Report::control(const QString& sectionName, const QString& controlName)
 }
 
 Control* Report::findControl(const QString& controlName) {
-    for (Section* s : {m_reportHeader.get(), m_pageHeader.get(), m_detail.get(), m_pageFooter.get(),
-                       m_reportFooter.get()})
+    for (Section* s : sections())
         if (Control* c = s->control(controlName)) return c;
-    for (auto* list : {&m_groupHeaders, &m_groupFooters, &m_children})
-        for (auto& s : *list)
-            if (Control* c = s->control(controlName)) return c;
     return nullptr;
 }
 
@@ -674,7 +674,16 @@ RunState& runState() {
     return state;
 }
 
+std::function<void(Report&, QPagedPaintDevice&)>& renderObserver() {
+    static std::function<void(Report&, QPagedPaintDevice&)> observer;
+    return observer;
+}
+
 }  // namespace
+
+void setRenderObserver(std::function<void(Report&, QPagedPaintDevice&)> observer) {
+    renderObserver() = std::move(observer);
+}
 
 PrintCommandRun::PrintCommandRun() { ++runState().depth; }
 
@@ -787,6 +796,7 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
         if (m_pageFooter->visible) drawSection(*m_pageFooter, noRow, page, footerTop);
     }
     if (active == &own) own.end();
+    if (renderObserver()) renderObserver()(*this, device);
     return pages;
 }
 

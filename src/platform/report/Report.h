@@ -167,7 +167,10 @@ public:
     Section& addChildRows(const QString& groupName, const QString& sectionName, db::Recordset* rows,
                           const QString& parentField, const QString& childField);
 
-    // Every section, by name (case-insensitive); null when absent.
+    // Every section: the report's own five, then the group headers, the
+    // group footers and the child rows, each in the order they were added.
+    std::vector<Section*> sections() const;
+    // A section by name (case-insensitive); null when absent.
     Section* section(const QString& name);
     // A control of a section; or the first control of that name in any section.
     Control* control(const QString& sectionName, const QString& controlName);
@@ -249,6 +252,11 @@ public:
     PrintCommandRun(const PrintCommandRun&) = delete;
     PrintCommandRun& operator=(const PrintCommandRun&) = delete;
 };
+
+// Called with every report that has rendered its pages, and the device it
+// rendered on (tests follow what a print run printed through it); an empty
+// function stops it.
+void setRenderObserver(std::function<void(Report&, QPagedPaintDevice&)> observer);
 
 // The printer that previews and prints of the program go to: the one the
 // program's printer setup configures when the program provides it, otherwise

@@ -165,9 +165,10 @@ void appendStrOrEmpty(QString& out, const Variant& v);
 // prefixes honoured; "" or non-numeric gives 0.
 double val(const QString& text);
 // A whole text as a number box shows it: blanks around it, an optional "$",
-// "," grouping, "." decimals, and a sign or parentheses for a negative
-// ("(1,250.50)" gives -1250.5). False for an empty text and for any text that
-// is not wholly such a number ("1,250x", "12 3").
+// "," between groups of three digits before the point, "." decimals, and a
+// sign or parentheses for a negative ("(1,250.50)" gives -1250.5). False for an
+// empty text and for any text that is not wholly such a number ("1,250x",
+// "12 3", "12,50", "1.2.3").
 bool shownNumber(const QString& text, double* out);
 bool isNumeric(const Variant& v);
 bool isDate(const Variant& v);

@@ -7,8 +7,9 @@
 namespace pd::vb::detail {
 
 // Reads a whole text as a number the way the conversions do (blanks around it,
-// optional sign, digits with "," grouping, "." decimals, exponent, &H / &O).
-// False when the text is no number. A number too large for a Double gives +-inf.
+// optional sign, digits with "," between groups of three before the point,
+// "." decimals, exponent, &H / &O). False when the text is no number ("12,5"
+// and "1,2,3" among them). A number too large for a Double gives +-inf.
 bool parseNumber(const QString& text, double* out);
 
 // Rounds x to a whole number. Ties go to even (halfEven) or away from zero;

@@ -28,6 +28,18 @@ void ensureSodium() {
     if (sodium_init() < 0) throw ProtectedSettingError(QStringLiteral("The cryptographic library did not start."));
 }
 
+// What the user is told of a key file that does not hold a key.
+QString damagedKeyFileText(const QString& path) {
+    return QStringLiteral(
+               "The key file %1 is damaged. It holds the key of this user's sealed settings, the certified data "
+               "file password and the FTP password, which cannot be read without it.\r\n\r\n"
+               "Remove the key file: the program then makes a new one. Then set the sealed settings again: the "
+               "certified data file password comes again from the program folder's Data/Installation.ini "
+               "([Setting] ExportDatabasePassword; ask your system administrator when it is not there), and the "
+               "FTP password is typed again in the Submit Datafile window.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 // Reads exactly the key from an open descriptor.
 bool readKey(int fd, unsigned char* key) {
     std::size_t got = 0;
@@ -86,7 +98,7 @@ void loadKey(unsigned char* key) {
     if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
     const bool ok = readKey(fd, key);
     ::close(fd);
-    if (!ok) throw ProtectedSettingError(QStringLiteral("The key file %1 is damaged.").arg(path));
+    if (!ok) throw ProtectedSettingError(damagedKeyFileText(path));
 }
 
 // Wipes the key when it goes out of scope.

@@ -23,6 +23,7 @@ struct ScriptState {
     std::vector<ShownBox> shown;
     std::function<void(const ShownBox&)> whenShown;
     bool headless = false;
+    bool onScreen = false;
 };
 
 ScriptState& state() {
@@ -161,14 +162,15 @@ Answer msgBox(const QString& text, int style, const QString& title) {
     box.style = style;
     box.overEnabledWindow = opensOverEnabledWindow();
 
+    const bool onScreen = MsgBoxScript::onScreen() && onGuiThread();
     Answer scripted;
-    if (MsgBoxScript::take(&scripted)) {
+    if (!onScreen && MsgBoxScript::take(&scripted)) {
         box.answer = scripted;
         MsgBoxScript::record(box);
         return scripted;
     }
     // Off the window thread no dialog may open: the default button answers.
-    if (MsgBoxScript::headless() || !onGuiThread()) {
+    if (!onScreen && (MsgBoxScript::headless() || !onGuiThread())) {
         box.answer = defaultAnswer(style);
         MsgBoxScript::record(box);
         return box.answer;
@@ -186,8 +188,14 @@ Answer msgBox(const QString& text, int style, const QString& title) {
         Answer a;
         if (answerOf(dialog->standardButton(clicked), &a)) answer = a;
     }
+    if (onScreen) {
+        box.answer = answer;
+        MsgBoxScript::record(box);
+    }
     return answer;
 }
+
+QAbstractButton* buttonFor(QMessageBox& box, Answer answer) { return box.button(standardButtonOf(answer)); }
 
 void MsgBoxScript::push(Answer a) {
     QMutexLocker lock(&state().mutex);
@@ -226,6 +234,16 @@ bool MsgBoxScript::headless() {
 void MsgBoxScript::setHeadless(bool on) {
     QMutexLocker lock(&state().mutex);
     state().headless = on;
+}
+
+bool MsgBoxScript::onScreen() {
+    QMutexLocker lock(&state().mutex);
+    return state().onScreen;
+}
+
+void MsgBoxScript::setOnScreen(bool on) {
+    QMutexLocker lock(&state().mutex);
+    state().onScreen = on;
 }
 
 bool MsgBoxScript::take(Answer* out) {

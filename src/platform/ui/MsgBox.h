@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QMessageBox;
 class QWidget;
 
@@ -59,6 +60,10 @@ QString programTitle();
 QMessageBox* createMessageBox(const QString& text, int style, const QString& title,
                               QWidget* parent = nullptr);
 
+// The button of a box made by createMessageBox that gives the answer; null
+// when the box has none.
+QAbstractButton* buttonFor(QMessageBox& box, Answer answer);
+
 class MsgBoxScript {
 public:
     // Queue answers for the next boxes, in order.
@@ -73,6 +78,12 @@ public:
     // True when no box may open a real dialog (tests, offscreen platform).
     static bool headless();
     static void setHeadless(bool on);
+    // On: every box opens as a modal window, also where headless() holds,
+    // and waits until a button of it is pressed (by whoever plays the user);
+    // queued answers stay for that player to take. Each box is recorded with
+    // the answer it was given.
+    static bool onScreen();
+    static void setOnScreen(bool on);
     // Next scripted answer, if any.
     static bool take(Answer* out);
     static void record(const ShownBox& box);

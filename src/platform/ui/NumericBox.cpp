@@ -22,56 +22,48 @@
 
 namespace pd::ui {
 
-QValidator::State NumericValidator::validateShown(const QString& input) const {
+bool NumericBox::reads(const QString& text, const NumberRule& rule, double* out) {
+    double v = 0.0;
+    if (!vb::shownNumber(text, &v)) return false;
+    if (v < 0.0 || (v == 0.0 && std::signbit(v))) {
+        if (!rule.allowNegative) return false;
+    }
+    // shownNumber took the text whole: count its digits before and after the point.
     int whole = 0, fraction = 0;
     bool point = false;
-    for (const QChar c : input) {
-        if (c >= u'0' && c <= u'9') {
-            if (point) {
-                if (++fraction > decimals) return Invalid;
-            } else if (++whole > maxDigits) {
-                return Invalid;
-            }
-        } else if (c == u'.') {
-            if (point || decimals == 0) return Invalid;
+    bool leading = true;   // leading zeros are no digits of the number ("007" is 7)
+    for (const QChar c : text) {
+        if (c == u'.') {
             point = true;
-        } else if (c == u'-' || c == u'(' || c == u')') {
-            if (!allowNegative) return Invalid;
-        } else if (c != u',' && c != u'$' && c != u'+' && c != u' ') {
-            return Invalid;
+        } else if (c >= u'0' && c <= u'9') {
+            if (point) {
+                ++fraction;
+            } else if (!(leading && c == u'0')) {
+                leading = false;
+                ++whole;
+            }
         }
     }
-    double v = 0.0;
-    return vb::shownNumber(input, &v) ? Acceptable : Intermediate;
+    if (whole > rule.maxDigits || fraction > rule.decimals) return false;
+    *out = v == 0.0 ? 0.0 : v;
+    return true;
 }
 
-QValidator::State NumericValidator::validate(QString& input, int& /*pos*/) const {
-    if (shownForm) return validateShown(input);
-    int i = 0;
-    const int n = input.size();
-    if (i < n && input.at(i) == u'-') {
-        if (!allowNegative) return Invalid;
-        ++i;
-    }
-    int whole = 0, fraction = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        const QChar c = input.at(i);
-        if (c >= u'0' && c <= u'9') {
-            if (point) {
-                if (++fraction > decimals) return Invalid;
-            } else if (++whole > maxDigits) {
-                return Invalid;
-            }
-        } else if (c == u'.' && !point && decimals > 0) {
-            point = true;
-        } else {
-            return Invalid;
-        }
-    }
-    // "", "-", "." and "-." are steps on the way to a number.
-    if (whole == 0 && fraction == 0) return Intermediate;
-    return Acceptable;
+QString NumericBox::takes(const NumberRule& rule) {
+    QString s = QStringLiteral("The box takes a number of up to %1 digit%2").arg(rule.maxDigits)
+                    .arg(rule.maxDigits == 1 ? QString() : QStringLiteral("s"));
+    if (rule.decimals > 0)
+        s += QStringLiteral(" before the decimal point and %1 after it").arg(rule.decimals);
+    else
+        s += QStringLiteral(" with no decimals");
+    s += rule.allowNegative ? QStringLiteral(", a negative one with a minus sign or in parentheses.")
+                            : QStringLiteral(", with no minus sign.");
+    return s;
+}
+
+QString NumericBox::refusal(const QString& name) const {
+    if (m_unread.isEmpty()) return QString();
+    return QStringLiteral("%1: \"%2\" is not a number. %3 Nothing was saved.").arg(name, m_unread.trimmed(), takes());
 }
 
 NumericBox::NumericBox(QWidget* parent) : NumericBox(QString::fromLatin1(kDefaultFormat), parent) {}
@@ -182,8 +174,7 @@ QAccessibleInterface* numericBoxAccessible(const QString& className, QObject* ob
 
 }  // namespace
 
-NumericBox::NumericBox(const QString& mask, QWidget* parent)
-    : QWidget(parent), m_validator(new NumericValidator(this)) {
+NumericBox::NumericBox(const QString& mask, QWidget* parent) : QWidget(parent) {
     static const bool accessible = [] {
         QAccessible::installFactory(numericBoxAccessible);
         return true;
@@ -228,7 +219,6 @@ QRect NumericBox::editorRect() const {
 QLineEdit* NumericBox::ensureEditor() {
     if (m_editor) return m_editor;
     auto* e = new NumericEditor(m_shown, this);
-    e->setValidator(m_validator);
     e->setReadOnly(m_readOnly);
     e->setGeometry(editorRect());
     connect(e, &QLineEdit::textEdited, this, &NumericBox::onEdited);
@@ -337,18 +327,18 @@ int NumericBox::decimalsOf(const QString& mask) {
 
 void NumericBox::setFormat(const QString& mask) {
     m_format = mask;
-    m_validator->decimals = decimalsOf(mask);
+    m_rule.decimals = std::max(decimalsOf(mask), 2);
     showText();
 }
 
 void NumericBox::setDecimals(int n) {
-    m_validator->decimals = std::max(0, n);
+    m_rule.decimals = std::max(0, n);
     showText();
 }
 
-void NumericBox::setMaxDigits(int n) { m_validator->maxDigits = std::max(1, n); }
+void NumericBox::setMaxDigits(int n) { m_rule.maxDigits = std::max(1, n); }
 
-void NumericBox::setAllowNegative(bool allow) { m_validator->allowNegative = allow; }
+void NumericBox::setAllowNegative(bool allow) { m_rule.allowNegative = allow; }
 
 QString NumericBox::formattedText() const {
     if (m_format.isEmpty()) return vb::str(Variant(m_value));
@@ -402,25 +392,15 @@ void NumericBox::setValue(double v) {
 }
 
 void NumericBox::onEdited(const QString& text) {
-    if (readsShownNumbers()) {
-        // Read whole as shown; an empty box is 0; any other text that does not
-        // read keeps the value last read and is refused by the box's owner.
-        double v = 0.0;
-        if (text.trimmed().isEmpty() || vb::shownNumber(text, &v)) {
-            m_value = v;
-            m_unread.clear();
-        } else {
-            m_unread = text;
-        }
-        emit Change();
-        return;
-    }
-    // "", "-" and "." read 0; everything else the validator let through is a number.
+    // An empty box is 0; any other text that does not read keeps the value
+    // last read and is refused by the box's owner.
     double v = 0.0;
-    bool ok = false;
-    const double parsed = text.toDouble(&ok);   // "C" locale rules: "." decimal point
-    if (ok) v = parsed;
-    m_value = v;
+    if (text.trimmed().isEmpty() || reads(text, m_rule, &v)) {
+        m_value = v;
+        m_unread.clear();
+    } else {
+        m_unread = text;
+    }
     emit Change();
 }
 

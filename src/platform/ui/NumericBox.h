@@ -4,12 +4,18 @@
 // otherwise the number in its display format ("1,234.50"). The value read or
 // stored is always the number, never the shown text.
 //
-// Typing is limited by the box's mask: digits, one "." when the box has
-// decimals, a leading "-" only where negatives are allowed, at most
-// maxDigits() digits before the point and decimals() after it. Enter moves the
-// focus on as Tab does. Change() is raised once for every change of the value:
-// each edit typed by the user and each setValue, whether or not the value
-// differs.
+// Every box reads its text by one rule (reads()): the whole text, blanks
+// around it aside, as boxes show numbers: "." is the decimal point, "," only
+// between groups of three digits before it, an optional "$", and a leading
+// "-" or parentheses for a negative where the box takes one; at most
+// maxDigits() digits before the point and decimals() after it. Nothing typed
+// or pasted is refused or dropped: a text that does not read stays in the box
+// as typed, keeps the value last read, and unreadText() gives it until the
+// box reads again or a value is set; the box's owner refuses it by name,
+// saying what the box takes (takes()). An empty box is 0. Enter moves the
+// focus on as Tab does. Change() is raised once for every change of the
+// text: each edit typed by the user and each setValue, whether or not the
+// value differs.
 //
 // A page shows dozens of boxes and edits one at a time, so a box is a light
 // widget that paints its frame and text itself; the line editor that takes
@@ -20,27 +26,14 @@
 
 #include <QLineEdit>
 #include <QString>
-#include <QValidator>
 
 namespace pd::ui {
 
-// The typing rule of a numeric box.
-class NumericValidator : public QValidator {
-    Q_OBJECT
-public:
-    explicit NumericValidator(QObject* parent = nullptr) : QValidator(parent) {}
-    int maxDigits = 10;
-    int decimals = 2;
+// What a numeric box takes.
+struct NumberRule {
+    int maxDigits = 10;   // digits before the decimal point
+    int decimals = 2;     // digits after it
     bool allowNegative = false;
-    // The text may be typed or pasted as a box shows a number: "," grouping,
-    // a "$", blanks around it and parentheses for a negative ("(1,250.50)").
-    // The limits on digits still hold; a text of those characters that is not
-    // (yet) wholly a number is Intermediate.
-    bool shownForm = false;
-    State validate(QString& input, int& pos) const override;
-
-private:
-    State validateShown(const QString& input) const;
 };
 
 class NumericBox : public QWidget {
@@ -57,25 +50,35 @@ public:
 
     // Display format (the runtime's Format masks, e.g. "#,##0.00;(#,##0.00)",
     // "#,##0", "0"). Setting it also sets decimals() to the number of decimal
-    // places of its first section.
+    // places of its first section, and to 2 at least: a box shown in whole
+    // numbers still takes "820.5" as 820.5 and shows it rounded.
     QString format() const { return m_format; }
     void setFormat(const QString& mask);
 
-    int decimals() const { return m_validator->decimals; }
+    // The decimals a typed number may carry (and the edited text shows).
+    int decimals() const { return m_rule.decimals; }
     void setDecimals(int n);
-    int maxDigits() const { return m_validator->maxDigits; }
+    int maxDigits() const { return m_rule.maxDigits; }
     void setMaxDigits(int n);
-    bool allowNegative() const { return m_validator->allowNegative; }
+    bool allowNegative() const { return m_rule.allowNegative; }
     void setAllowNegative(bool allow);
-    // Whether the box takes a number typed or pasted as boxes show numbers
-    // ("1,250,000", "(500)" for -500), read whole (vb::shownNumber). A text
-    // that does not read whole stays in the box as typed, keeps the value
-    // last read, and unreadText() gives it until the box reads again or a
-    // value is set; the box's owner refuses it by name.
-    bool readsShownNumbers() const { return m_validator->shownForm; }
-    void setReadsShownNumbers(bool on) { m_validator->shownForm = on; }
+    const NumberRule& rule() const { return m_rule; }
+
+    // The number a text gives under a box's rule; false when the text is not
+    // wholly such a number (an empty text included).
+    static bool reads(const QString& text, const NumberRule& rule, double* out);
+    // What a box of the rule takes, as a sentence for the message that
+    // refuses a text: "The box takes a number of up to 7 digits before the
+    // decimal point and 2 after it, with no minus sign."
+    static QString takes(const NumberRule& rule);
+    QString takes() const { return takes(m_rule); }
+
     // The typed text that does not read as a number; empty when the box reads.
     QString unreadText() const { return m_unread; }
+    // The message that refuses the unread text, for the box of the given name
+    // ("A-2 COLA: "1,02" is not a number. The box takes ... Nothing was
+    // saved."); empty when the box reads.
+    QString refusal(const QString& name) const;
 
     // The text shown while the box has no focus, and while it has.
     QString formattedText() const;
@@ -122,13 +125,13 @@ private:
     QRect editorRect() const;
     void forwardMouse(QMouseEvent* e);
 
-    NumericValidator* m_validator;
+    NumberRule m_rule;
     QLineEdit* m_editor = nullptr;
     QString m_shown;   // what the box paints while it has no editor
     bool m_readOnly = false;
     QString m_format;
     double m_value = 0.0;
-    QString m_unread;   // typed text that does not read whole (shown-number boxes)
+    QString m_unread;   // typed text that does not read
     // The last text formattedText() made, for the value and format it was made
     // of: a box shows the same value again and again (filled, refreshed, focus
     // changes), and formatting is the costly part of showing it.

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -250,6 +251,24 @@ TEST_F(CharterBasicAidWindowTest, OpensOnTheSchoolsRowsWithTheReminderOnce) {
     ui::MsgBoxScript::clear();
     w.Note();
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+}
+
+// The reminder and the notice of an empty form come one after the other: the
+// notice waits until the reminder is answered (a box's own loop runs events
+// while it waits; a notice shown then would open over the reminder).
+TEST_F(CharterBasicAidWindowTest, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows) {
+    useSchool(2);
+    int waiting = 0;
+    int mostAtOnce = 0;
+    ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) {
+        ++waiting;
+        mostAtOnce = std::max(mostAtOnce, waiting);
+        pump();
+        --waiting;
+    });
+    open();
+    EXPECT_EQ(boxTexts(), QStringList({kReminder, kAddNew}));
+    EXPECT_EQ(mostAtOnce, 1) << "a box opened over another";
 }
 
 TEST_F(CharterBasicAidWindowTest, AddSaveCheckPrintAndDelete) {

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,25 @@ TEST_F(ClassSizeWindowTest, ClassRowsAreStoredWithTheirKeysAndStatus) {
         addRow(w, r.size, r.classes);
         EXPECT_EQ(test::shownBoxTexts(), QStringList{QString::fromLatin1(r.message)}) << r.size;
         EXPECT_FALSE(w.bK3SaveOK);
+        w.cmdCancel_Click();
+    }
+    // Typed texts the boxes cannot read exactly stay in them and are refused by line.
+    QApplication::setActiveWindow(&w);
+    for (const auto& [typed, message] :
+         {std::pair{"12.5", "A-1 Average Class Enrollment Size: \"12.5\" is not a number. The box takes a number of up "
+                            "to 2 digits with no decimals, with no minus sign. Nothing was saved."},
+          {"125", "A-1 Average Class Enrollment Size: \"125\" is not a number. The box takes a number of up to 2 "
+                  "digits with no decimals, with no minus sign. Nothing was saved."}}) {
+        w.cmdAddNew_Click();
+        w.txtAVG_CLASS_ENROLL_SIZE->setFocus();
+        w.txtAVG_CLASS_ENROLL_SIZE->selectAll();
+        QTest::keyClicks(w.txtAVG_CLASS_ENROLL_SIZE, QString::fromLatin1(typed));
+        w.txt_NO_CLASSES_SIZE->setValue(5);
+        ui::MsgBoxScript::clear();
+        w.cmdSave_Click();
+        EXPECT_EQ(test::shownBoxTexts(), QStringList{QString::fromLatin1(message)}) << typed;
+        EXPECT_FALSE(w.bK3SaveOK);
+        EXPECT_EQ(w.txtAVG_CLASS_ENROLL_SIZE->text(), QString::fromLatin1(typed));
         w.cmdCancel_Click();
     }
     EXPECT_EQ(count("GRADE = 'K'"), 2);

@@ -295,6 +295,43 @@ TEST_F(AttCoeWindowTest, SaveCheckPrintAndDeleteOverBothTables) {
     EXPECT_EQ(boxTexts(), QStringList{"No record(s) to delete"});
 }
 
+// Hours typed with a decimal point into a box shown as whole hours are
+// stored as typed; a text the box cannot read is refused by its line.
+TEST_F(AttCoeWindowTest, HoursAreStoredAsTypedOrTheBoxSaysWhyNot) {
+    frmAttCoe& w = open();
+    ui::NumericBox* c2 = box(w, "Grades712RemedialInstructionElementary");
+    ASSERT_NE(c2, nullptr);
+    const struct {
+        const char* typed;
+        double stored;           // when it reads
+        const char* refusal;     // the message, else ""
+    } cases[] = {
+        {"5200.5", 5200.5, ""},
+        {"5,200.25", 5200.25, ""},
+        {"5,2005", 0, "C-2 Grades 7 - 12 Remedial Instruction [E.C. 37252 and E.C. 42239], Elementary: \"5,2005\" "
+                      "is not a number. The box takes a number of up to 10 digits before the decimal point and 2 after "
+                      "it, with no minus sign. Nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Variant before = stored("Grades712RemedialInstructionElementary");
+        w.showPage(2);
+        c2->setFocus();
+        c2->selectAll();
+        QTest::keyClicks(c2, QString::fromLatin1(c.typed));
+        ui::MsgBoxScript::clear();
+        if (*c.refusal) {
+            EXPECT_FALSE(w.Save());
+            EXPECT_EQ(test::shownBoxTexts(), QStringList{QString::fromLatin1(c.refusal)});
+            EXPECT_EQ(stored("Grades712RemedialInstructionElementary").toString(), before.toString());
+            EXPECT_EQ(c2->text(), QString::fromLatin1(c.typed));
+        } else {
+            ASSERT_TRUE(w.Save()) << test::shownBoxTexts().join('\n').toStdString();
+            EXPECT_DOUBLE_EQ(stored("Grades712RemedialInstructionElementary").toDouble(), c.stored);
+        }
+    }
+}
+
 TEST_F(AttCoeWindowTest, ADeleteThatFailsKeepsTheAllocation) {
     conn().execute("CREATE TRIGGER refuse_attcoe BEFORE DELETE ON AttCoe BEGIN SELECT RAISE(ABORT, 'locked'); END");
     frmAttCoe& w = open();

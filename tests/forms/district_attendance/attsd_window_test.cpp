@@ -395,6 +395,40 @@ TEST_F(AttSdWindowTest, ABusyDatabaseAsksToTryAgainAndLosesNothing) {
     EXPECT_FALSE(w.bDirty());
 }
 
+// A full disk is met as a busy database is: the save says so and asks whether
+// to try again, the window keeps what was typed, and once there is room the
+// same save goes through.
+TEST_F(AttSdWindowTest, AFullDiskAsksToTryAgainAndLosesNothing) {
+    frmATT_SD& w = open();
+    enterAll(w);
+    test::FullDisk disk(conn(), "ATT_SD");
+
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::pushMany({ui::Answer::Retry, ui::Answer::Cancel});
+    EXPECT_FALSE(w.Save());
+    const QString full = "The database or disk is full: nothing was written. Make room on the disk, then try again?";
+    EXPECT_EQ(test::shownBoxTexts(), (QStringList{full, full, "The data has not been saved."}));
+    for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) {
+        if (b.text == full) EXPECT_EQ(b.style & 0xF, ui::mb::RetryCancel);
+        EXPECT_NE(b.title, QStringLiteral("Exception"));
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.bDirty());
+    EXPECT_EQ(attSdRows(), 0);
+    for (const auto& [column, value] : kEntered) EXPECT_DOUBLE_EQ(box(w, column)->value(), value) << column.toStdString();
+
+    // Room is made while the question waits: Retry saves.
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { disk.makeRoom(); });
+    ui::MsgBoxScript::push(ui::Answer::Retry);
+    EXPECT_TRUE(w.Save());
+    ui::MsgBoxScript::setWhenShown({});
+    EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(attSdRows(), 1);
+    EXPECT_FALSE(w.bDirty());
+    EXPECT_DOUBLE_EQ(stored("HIGH_CUM_ADA_TOT").toDouble(), 2500);
+}
+
 TEST_F(AttSdWindowTest, CheckSaveWithoutAValidationServerLeavesTheCheckStatusAlone) {
     conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) "
@@ -471,6 +505,101 @@ TEST_F(AttSdWindowTest, SaveLeavesTheFocusInTheBoxTheUserWasIn) {
     ASSERT_TRUE(w.CheckSave());
     EXPECT_EQ(QApplication::focusWidget(), kinder);
     EXPECT_DOUBLE_EQ(stored("ELEM_REGSCHL_KINDER").toDouble(), 12.5);
+}
+
+// ---------------------------------------------------------------------------
+// What is typed is what is stored, or the box says why not.
+
+// Typing as a user types, into the Annual form: a number with a decimal point
+// is stored as typed in the boxes shown as whole hours, totalled and printed
+// as the line's format shows it.
+TEST_F(AttSdWindowTest, HoursTypedWithADecimalPointAreStoredTotalledAndPrintedAsTyped) {
+    gParam().ReportPeriod = 3;
+    gParam().PeriodText = "Annual";
+    conn().execute("DELETE FROM ATT_SD WHERE PERIOD_ID = 3 AND SCHOOL_DISTRICT_ID = 99203");
+    frmATT_SD& w = open();
+    QApplication::setActiveWindow(&w);
+    const struct {
+        const char* column;
+        const char* typed;
+        double stored;
+    } cases[] = {
+        {"ELEM_SUMMERSCHL_GRADEK12_CORE", "12.5", 12.5},    // C-1
+        {"ELEM_SUMMERSCHL_GRADE7TO12", "820.5", 820.5},     // C-2
+        {"ELEM_SUMMERSCHL_RISK_7TO9", "100,000", 100000},   // C-3
+        {"ELEM_REGSCHL_KINDER", "1,234.5", 1234.5},         // A-1, two decimals
+    };
+    w.showPage(2);
+    for (const auto& c : cases) {
+        ui::NumericBox* b = box(w, c.column);
+        ASSERT_NE(b, nullptr) << c.column;
+        if (!b->isVisible()) w.showPage(0);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, QString::fromLatin1(c.typed));
+    }
+    ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+    auto storedAnnual = [&](const QString& column) {
+        return conn()
+            .scalar("SELECT " + column + " FROM ATT_SD WHERE PERIOD_ID = 3 AND SCHOOL_DISTRICT_ID = 99203")
+            .toDouble();
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(storedAnnual(c.column), c.stored) << c.column;
+    EXPECT_DOUBLE_EQ(storedAnnual("ELEM_SUMMERSCHL_HR_TOT"), 100833.0);   // C-10
+    // The boxes show the numbers in their lines' formats.
+    w.cmdCancel->click();
+    EXPECT_EQ(box(w, "ELEM_SUMMERSCHL_GRADE7TO12")->text(), "821");
+    EXPECT_EQ(box(w, "ELEM_SUMMERSCHL_HR_TOT")->text(), "100,833");
+
+    QStringList drawn;
+    setFormReportPreviewHook([&](FormReport& r) {
+        r.layout().renderToPdf(dir.file("annual.pdf"));
+        drawn = r.layout().drawnTexts();
+    });
+    ui::MsgBoxScript::clear();
+    w.action("mnuFile_Print")->trigger();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(drawn.contains("100,833"));
+    EXPECT_TRUE(drawn.contains("1,234.50"));
+}
+
+// A text the box cannot read exactly as the number it says stays in its box,
+// and the save names the box and what it takes; nothing is stored.
+TEST_F(AttSdWindowTest, ATextTheBoxCannotReadExactlyStaysAndTheSaveNamesTheBox) {
+    frmATT_SD& w = open();
+    QApplication::setActiveWindow(&w);
+    ui::NumericBox* kinder = box(w, "ELEM_REGSCHL_KINDER");
+    const QString takes = "The box takes a number of up to 10 digits before the decimal point and 2 after it, with "
+                          "no minus sign. Nothing was saved.";
+    for (const char* typed : {"12,50", "1,2,3", "1.2.3", "12.345", "123456789012345", "-5", "1 234.5"}) {
+        SCOPED_TRACE(typed);
+        ui::MsgBoxScript::clear();
+        w.showPage(0);
+        kinder->setFocus();
+        kinder->selectAll();
+        QTest::keyClicks(kinder, QString::fromLatin1(typed));
+        w.showPage(1);   // the user has moved on to another page
+        EXPECT_FALSE(w.Save());
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("A-1 Kindergarten, Elementary: \"%1\" is not a number. ")
+                                              .arg(QString::fromLatin1(typed)) +
+                                          takes});
+        EXPECT_EQ(attSdRows(), 0);
+        EXPECT_TRUE(w.bDirty());
+        EXPECT_EQ(kinder->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(QApplication::focusWidget(), kinder);   // on its page, to be put right
+        EXPECT_TRUE(kinder->isVisible());
+        // Closing with Yes to the question is refused the same way and keeps the window.
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Yes);
+        EXPECT_FALSE(w.close());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(attSdRows(), 0);
+    }
+    kinder->selectAll();
+    QTest::keyClicks(kinder, "12.34");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(stored("ELEM_REGSCHL_KINDER").toDouble(), 12.34);
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,14 @@ TEST(DbConnection, APathTravelsWithItsConnectionStringAndIsNeverParsedBack) {
         c.open(cs);
         EXPECT_TRUE(c.isOpen());
         EXPECT_EQ(c.filePath(), QFileInfo(path).absoluteFilePath());
+        // Opened by its path alone, the text is never read as a connection string.
+        Connection byPath;
+        byPath.openFile(path);
+        EXPECT_TRUE(byPath.isOpen());
+        EXPECT_EQ(byPath.filePath(), QFileInfo(path).absoluteFilePath());
+        byPath.close();
+        byPath.open();   // and reopens on the string it was given
+        EXPECT_TRUE(byPath.isOpen());
     }
     // A bare path is a path; a joined text the program did not make names no file.
     EXPECT_EQ(dataSourceOf("/bare/path.db"), "/bare/path.db");
@@ -325,6 +333,46 @@ TEST(DbConnection, ABatchFindsItsRowByTheTablesPresentKey) {
                     "INSERT INTO T VALUES (1, 1, 'x'); INSERT INTO T VALUES (1, 2, 'y')");
     write("B = 2", "z");
     EXPECT_EQ(a.scalar("SELECT group_concat(V, '') FROM (SELECT V FROM T ORDER BY B)").toString(), "xz");
+}
+
+// A write that finds no room (here the database's own size limit, reached
+// as a full disk is) gives the full error, whichever call meets it; the
+// failed write leaves nothing, and once there is room the same write goes in.
+TEST(DbConnection, AWriteWithoutRoomIsTheFullError) {
+    DbFile f;
+    Connection c;
+    c.open(f.cs());
+    c.execute("PRAGMA journal_mode = WAL");
+    c.execute("CREATE TABLE t (a TEXT)");
+    const long pages = c.scalar("PRAGMA page_count").toLong();
+    c.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    const QString big = QString(20000, QLatin1Char('x'));
+
+    const auto full = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const VbError& e) {
+            EXPECT_TRUE(isDatabaseFull(e));
+            EXPECT_FALSE(isDatabaseBusy(e));
+            EXPECT_EQ(e.number(), kDatabaseFullError);
+            EXPECT_TRUE(e.description().startsWith(kDatabaseFullText)) << e.description().toStdString();
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(full([&] { c.execute("INSERT INTO t VALUES (?)", {Variant(big)}); }));
+    EXPECT_TRUE(full([&] { c.executeScript("INSERT INTO t VALUES ('a'); INSERT INTO t VALUES (printf('%.20000c', 'y'))"); }));
+    EXPECT_TRUE(full([&] {
+        Transaction t(c);
+        c.execute("INSERT INTO t VALUES (?)", {Variant(big)});
+        t.commit();
+    }));
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 1) << "only the script's first, small row went in";
+
+    c.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 100));
+    c.execute("INSERT INTO t VALUES (?)", {Variant(big)});
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 2);
 }
 
 // Another program holding the write lock past the busy timeout gives the busy

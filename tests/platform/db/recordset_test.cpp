@@ -74,6 +74,28 @@ TEST_F(RsDb, FieldsDescribeTheirColumns) {
     EXPECT_EQ((*rs)["NAME"].value().toString(), "alpine");
 }
 
+// A text stored in a numeric column reads as the number it says, or not at
+// all: a group separator counts only between groups of three digits.
+TEST_F(RsDb, AStoredTextInANumericColumnReadsExactlyOrIsRefused) {
+    conn.executeScript("UPDATE LEAS SET ADA = '12,5' WHERE ID = 1; UPDATE LEAS SET ADA = '1,234.5' WHERE ID = 2;"
+                       "UPDATE LEAS SET ADA = '1,2,3' WHERE ID = 3;");
+    auto rs = openLeas();
+    auto errorOf = [&](int id) {
+        rs->moveFirst();
+        rs->move(id - 1);
+        try {
+            rs->value("ADA").toDouble();
+        } catch (const VbError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(errorOf(1), err::TypeMismatch);   // never 125
+    EXPECT_EQ(errorOf(3), err::TypeMismatch);   // never 123
+    EXPECT_EQ(errorOf(2), 0);
+    EXPECT_DOUBLE_EQ(rs->value("ADA").toDouble(), 1234.5);
+}
+
 TEST_F(RsDb, MovesBofEofPositionsAndBookmarks) {
     auto rs = openLeas();
     EXPECT_EQ(rs->recordCount(), 5);

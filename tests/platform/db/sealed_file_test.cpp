@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using namespace pd;
 using namespace pd::db;
 using sealed::SealError;
@@ -193,3 +197,30 @@ TEST_F(SealedFileTest, ResealingReplacesTheFileWhole) {
 }
 
 }  // namespace
+
+// A disk that takes no more bytes fails the sealing with the system's reason,
+// and leaves neither the file nor a part of it. The process's own file size
+// limit stands in for the full disk: the kernel refuses the write the same way.
+TEST_F(SealedFileTest, AWriteTheDiskRefusesNamesTheReason) {
+    const QString target = dir.filePath("V2_05_2002_2_19_Dec_16_2002_15_17_23");
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        sealed::sealFile(plain, target, "shared secret", sealed::Limits::minimal());
+    } catch (const SealError& e) {
+        message = e.message();
+        EXPECT_EQ(e.kind(), SealError::Kind::Io);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_FALSE(message.isEmpty()) << "sealed past the limit";
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
+    EXPECT_FALSE(message.contains("Unknown error")) << message.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({"V2_05_2002_2_19_Dec_16_2002_15_17_23*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+}

@@ -196,6 +196,8 @@ TEST_F(FtpClientTest, WithoutTlsNothingIsSentUntilThePlainConnectionIsAllowed) {
             QString destination;
             EXPECT_TRUE(ftp.SendFile(makeLocal("V2_05_plain", 10), destination)) << ftp.LastError().toStdString();
             EXPECT_EQ(ftp.securityUsed(), "FTP");
+            // The refused AUTH was answered by the plain connection: no failure is left.
+            EXPECT_EQ(ftp.LastError().toStdString(), "");
             EXPECT_EQ(m_asked, 1);   // asked once per connection
         } else {
             EXPECT_FALSE(commands.contains("USER"));
@@ -263,6 +265,12 @@ TEST_F(FtpClientTest, ServerWithAnUntrustedCertificateIsRefused) {
     EXPECT_FALSE(ftp.Connect());
     EXPECT_EQ(m_asked, 0);
     EXPECT_FALSE(server.commands().contains("USER"));
+    // Said plainly first; the transfer library's own text on a second line.
+    const QStringList lines = ftp.LastError().split('\n');
+    ASSERT_EQ(lines.size(), 2) << ftp.LastError().toStdString();
+    EXPECT_EQ(lines[0], "The FTP server's certificate is not trusted: nothing was sent. Ask the server's administrator "
+                        "for a certificate that this computer trusts.");
+    EXPECT_TRUE(lines[1].startsWith("60: ")) << lines[1].toStdString();
 }
 
 namespace {

@@ -14,7 +14,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -112,14 +111,6 @@ TEST_F(ReportPdf, PrintWritesThePdfFileChosenInThePrinterSetup) {
 
 namespace {
 
-// The text of a PDF file as pdftotext reads it; empty without the tool.
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(20000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // A report of one labelled page (two with a break after its header).
 std::unique_ptr<report::Report> job(const QString& text, bool twoPages = false) {
     auto r = std::make_unique<report::Report>();
@@ -139,6 +130,7 @@ std::unique_ptr<report::Report> job(const QString& text, bool twoPages = false) 
 // it, whatever its orientation; the next run writes the file anew, and
 // outside a run each job writes it on its own.
 TEST_F(ReportPdf, APrintRunWritesEveryJobIntoTheOneFileInOrder) {
+    PD_REQUIRE_PDFTOTEXT();
     const QString path = dir.file("run.pdf");
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -157,8 +149,8 @@ TEST_F(ReportPdf, APrintRunWritesEveryJobIntoTheOneFileInOrder) {
         auto third = job("District three");
         EXPECT_EQ(third->render(printer), 1);
     }
-    const QString all = pdfText(path);
-    if (all.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QString all;
+    ASSERT_TRUE(test::readPdfText(path, &all));
     const QStringList pages = all.split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 4) << all.toStdString();
     EXPECT_TRUE(pages[0].contains("District one"));
@@ -171,14 +163,14 @@ TEST_F(ReportPdf, APrintRunWritesEveryJobIntoTheOneFileInOrder) {
         report::PrintCommandRun run;
         job("Second run")->render(printer);
     }
-    EXPECT_TRUE(pdfText(path).contains("Second run"));
-    EXPECT_FALSE(pdfText(path).contains("District one"));
+    EXPECT_TRUE(test::pdfText(path).contains("Second run"));
+    EXPECT_FALSE(test::pdfText(path).contains("District one"));
 
     // Outside a run the last job is what the file holds.
     job("Alone one")->render(printer);
     job("Alone two")->render(printer);
-    EXPECT_FALSE(pdfText(path).contains("Alone one"));
-    EXPECT_TRUE(pdfText(path).contains("Alone two"));
+    EXPECT_FALSE(test::pdfText(path).contains("Alone one"));
+    EXPECT_TRUE(test::pdfText(path).contains("Alone two"));
 }
 
 // A preview shown while a print run is open (a print command that previews its
@@ -213,7 +205,8 @@ TEST_F(ReportPdf, APreviewInsideAPrintRunShowsItsPageAndPrintsIntoTheRunsFile) {
     EXPECT_TRUE(inside == outside) << "the preview inside the run does not show the page";
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
     ASSERT_TRUE(isPdf(path));
-    const QString text = pdfText(path);
-    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    PD_REQUIRE_PDFTOTEXT();
+    QString text;
+    ASSERT_TRUE(test::readPdfText(path, &text));
     EXPECT_TRUE(text.contains("Attendance report")) << text.toStdString();
 }

@@ -55,8 +55,13 @@ TEST(VariantConversion, ErrorsOfConversions)
     EXPECT_EQ(errorOf([] { Variant(1e300).toSingle(); }), err::Overflow);
     EXPECT_EQ(errorOf([] { Variant(1e300).toCurrency(); }), err::Overflow);
     EXPECT_EQ(errorOf([] { Variant("1e400").toDouble(); }), err::Overflow);
-    for (const char* text : {"abc", "", "  ", "12abc", "1.2.3", "--1", "1e", ",5", "&HXYZ", "12/17/2002"})
+    // A group separator stands only between groups of three digits before the
+    // point: "12,5" is no number, never 125.
+    for (const char* text : {"abc", "", "  ", "12abc", "1.2.3", "--1", "1e", ",5", "&HXYZ", "12/17/2002", "12,5",
+                             "12,50", "1,2,3", "1,234,", "1,2345", "1,234.5,6"})
         EXPECT_EQ(errorOf([&] { Variant(text).toDouble(); }), err::TypeMismatch) << text;
+    for (const auto& [text, value] : {std::pair{"1,234", 1234.0}, {"12,345,678.5", 12345678.5}, {"-1,000", -1000.0}})
+        EXPECT_DOUBLE_EQ(Variant(text).toDouble(), value) << text;
     EXPECT_EQ(errorOf([] { Variant("maybe").toBool(); }), err::TypeMismatch);
     EXPECT_EQ(errorOf([] { Variant("x").toDate(); }), err::TypeMismatch);
     EXPECT_EQ(errorOf([] { Variant("2/30/2003").toDate(); }), err::TypeMismatch);
@@ -198,7 +203,9 @@ TEST(VariantText, ShownNumberReadsTheWholeTextAsABoxShowsIt)
         {"   ", false, 0},                {"1,25x", false, 0},                 {"12 3", false, 0},
         {"1.2.3", false, 0},              {"1e5", false, 0},                   {"&H10", false, 0},
         {"(-5)", false, 0},               {",100", false, 0},                  {"1,000.5,0", false, 0},
-        {"()", false, 0},                 {"-", false, 0},
+        {"()", false, 0},                 {"-", false, 0},                     {"12,50", false, 0},
+        {"1,2,3", false, 0},              {"1,02", false, 0},                  {"1,0000", false, 0},
+        {"-1,234.5", true, -1234.5},      {"(12,5)", false, 0},
     };
     for (const Case& c : cases) {
         double v = -999;
@@ -212,7 +219,7 @@ TEST(VariantText, IsNumericAndIsDate)
     for (const Variant& v : {Variant(), Variant(1), Variant(true), Variant(" 1.5 "), Variant("-1e3"), Variant("&H10"),
                              Variant("1,000"), Variant(Currency{1})})
         EXPECT_TRUE(vb::isNumeric(v)) << vb::strOrEmpty(v).toStdString();
-    for (const Variant& v : {Variant::null(), Variant(""), Variant("abc"), Variant("1 2"), Variant("$1"),
+    for (const Variant& v : {Variant::null(), Variant(""), Variant("abc"), Variant("1 2"), Variant("$1"), Variant("12,5"),
                              Variant(QDate(2002, 1, 1)), Variant("1e999"), Variant("&H123456789")})
         EXPECT_FALSE(vb::isNumeric(v)) << vb::strOrEmpty(v).toStdString();
     EXPECT_TRUE(vb::isDate(Variant("12/17/2002")));

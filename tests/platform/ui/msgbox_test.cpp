@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -180,4 +181,39 @@ TEST(Hourglass, NestedCallsKeepTheWaitCursorUntilTheLastOff) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
     QGuiApplication::restoreOverrideCursor();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// On screen, a box is a modal window even on the offscreen platform: it waits
+// for a button of its own to be pressed (the queued answers stay queued for
+// whoever presses it), and is recorded with the answer it was given.
+TEST_F(MsgBoxTest, OnScreenBoxWaitsForItsButtonAndIsRecorded) {
+    MsgBoxScript::setOnScreen(true);
+    MsgBoxScript::push(Answer::No);
+    QString shownTitle;
+    bool wasVisible = false;
+    QTimer press;
+    press.setInterval(1);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        press.stop();
+        shownTitle = box->windowTitle();
+        wasVisible = box->isVisible();
+        QAbstractButton* no = buttonFor(*box, Answer::No);
+        ASSERT_NE(no, nullptr);
+        EXPECT_EQ(buttonFor(*box, Answer::Cancel), nullptr);   // not a button of a Yes/No box
+        no->click();
+    });
+    press.start();
+    const Answer a = msgBox("Replace the file?", mb::YesNo | mb::Question, "Export");
+    MsgBoxScript::setOnScreen(false);
+    EXPECT_EQ(a, Answer::No);
+    EXPECT_EQ(shownTitle, "Export");
+    EXPECT_TRUE(wasVisible);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(MsgBoxScript::shown()[0].text, "Replace the file?");
+    EXPECT_EQ(MsgBoxScript::shown()[0].answer, Answer::No);
+    Answer queued;
+    EXPECT_TRUE(MsgBoxScript::take(&queued));   // left for the player
+    EXPECT_EQ(queued, Answer::No);
 }

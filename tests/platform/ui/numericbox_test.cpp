@@ -1,4 +1,4 @@
-// The numeric entry box: what its mask lets through, value against shown text,
+// The numeric entry box: how it reads what is typed, value against shown text,
 // Enter as Tab, the change notice, and the editor it makes when first edited.
 #include "platform/ui/NumericBox.h"
 
@@ -12,39 +12,59 @@
 #include <gtest/gtest.h>
 
 using pd::ui::NumericBox;
-using pd::ui::NumericValidator;
+using pd::ui::NumberRule;
 
 namespace {
 
-TEST(NumericBoxMask, WhatTypingMayProduce) {
-    NumericValidator v;
-    v.maxDigits = 4;
-    v.decimals = 2;
+// One reading rule: the whole text as a box shows numbers, within the box's
+// digits and decimals, and a minus only where the box takes one.
+TEST(NumericBoxReading, ATextReadsExactlyAsTheNumberItSaysOrNotAtAll) {
+    const NumberRule box{7, 2, false};
+    const NumberRule signedBox{7, 2, true};
+    const NumberRule wholeBox{4, 0, false};
     struct Case {
-        QString text;
-        bool negatives;
-        QValidator::State state;
+        const char* text;
+        const NumberRule* rule;
+        bool reads;
+        double value;
     };
     const Case cases[] = {
-        {"", false, QValidator::Intermediate},     {"1234", false, QValidator::Acceptable},
-        {"12345", false, QValidator::Invalid},     {"12.34", false, QValidator::Acceptable},
-        {"12.345", false, QValidator::Invalid},    {"1.2.3", false, QValidator::Invalid},
-        {".5", false, QValidator::Acceptable},     {".", false, QValidator::Intermediate},
-        {"-5", false, QValidator::Invalid},        {"-5", true, QValidator::Acceptable},
-        {"-", true, QValidator::Intermediate},     {"5-", true, QValidator::Invalid},
-        {"1,234", false, QValidator::Invalid},     {"12a", false, QValidator::Invalid},
-        {" 12", false, QValidator::Invalid},       {"1e5", false, QValidator::Invalid},
+        {"820.5", &box, true, 820.5},
+        {" 1,234.5 ", &box, true, 1234.5},
+        {"1,234,567", &box, true, 1234567},
+        {"$2,000.25", &box, true, 2000.25},
+        {".5", &box, true, 0.5},
+        {"0001234567", &box, true, 1234567},   // leading zeros are no digits
+        {"12,50", &box, false, 0},             // a separator between groups of three only
+        {"1,2,3", &box, false, 0},
+        {"1,234,", &box, false, 0},
+        {"1,234.567", &box, false, 0},         // three decimals where the box takes two
+        {"1.2.3", &box, false, 0},
+        {"12345678", &box, false, 0},          // eight digits where it takes seven
+        {"1 234.5", &box, false, 0},           // a blank inside
+        {"-5", &box, false, 0},                // a minus the box does not take
+        {"(5)", &box, false, 0},
+        {"-0", &box, false, 0},
+        {"-5", &signedBox, true, -5},
+        {"(1,250.50)", &signedBox, true, -1250.5},
+        {"12a", &box, false, 0},
+        {"1e5", &box, false, 0},
+        {"-", &signedBox, false, 0},
+        {".", &box, false, 0},
+        {"", &box, false, 0},
+        {"1234", &wholeBox, true, 1234},
+        {"12.5", &wholeBox, false, 0},         // a box set to take no decimals
     };
     for (const Case& c : cases) {
-        v.allowNegative = c.negatives;
-        QString t = c.text;
-        int pos = 0;
-        EXPECT_EQ(v.validate(t, pos), c.state) << c.text.toStdString();
+        double v = -999;
+        EXPECT_EQ(NumericBox::reads(QString::fromLatin1(c.text), *c.rule, &v), c.reads) << c.text;
+        if (c.reads) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
     }
-    v.decimals = 0;
-    QString t = "1.";
-    int pos = 0;
-    EXPECT_EQ(v.validate(t, pos), QValidator::Invalid);   // a "0" box takes no point
+    EXPECT_EQ(NumericBox::takes(box),
+              "The box takes a number of up to 7 digits before the decimal point and 2 after it, with no minus sign.");
+    EXPECT_EQ(NumericBox::takes(NumberRule{2, 0, true}),
+              "The box takes a number of up to 2 digits with no decimals, a negative one with a minus sign or in "
+              "parentheses.");
 }
 
 TEST(NumericBoxFormat, DecimalsFollowTheFormat) {
@@ -84,7 +104,7 @@ TEST_F(NumericBoxTest, ValueIsTheNumberAndTheTextShowsTheFormatOnlyWithoutFocus)
     QApplication::processEvents();
     EXPECT_EQ(first->text(), "1234.5");          // plain number while edited
     EXPECT_EQ(first->selectedText(), "1234.5");  // all of it selected
-    QTest::keyClicks(first, "77.125");           // the third decimal is refused
+    QTest::keyClicks(first, "77.12");
     EXPECT_EQ(first->text(), "77.12");
     EXPECT_DOUBLE_EQ(first->value(), 77.12);
     second->setFocus();
@@ -106,22 +126,74 @@ TEST_F(NumericBoxTest, HugeValuesShowAsNumbers) {
     EXPECT_DOUBLE_EQ(first->value(), 1e308);
 }
 
-TEST_F(NumericBoxTest, MaskRefusesLettersSignsAndTooManyDigits) {
-    first->setMaxDigits(3);
+// Every key typed stays in the box: a text that reads is the value, one that
+// does not stays as typed, keeps the value last read and is left unread for
+// the box's owner to refuse by name, also once the focus has left.
+TEST_F(NumericBoxTest, NothingTypedIsDroppedAndATextThatDoesNotReadStaysUnread) {
+    struct Case {
+        const char* format;
+        int digits;
+        bool negatives;
+        const char* typed;
+        double value;         // the value after the typing
+        const char* unread;   // "" when the text reads
+    };
+    const Case cases[] = {
+        {"#,##0;(#,##0)", 7, false, "820.5", 820.5, ""},   // "." is the decimal point in a whole-number box
+        {"#,##0", 7, false, "41000.75", 41000.75, ""},
+        {"0", 7, false, "12.5", 12.5, ""},
+        {"#,##0.00", 7, false, "1,234.5", 1234.5, ""},
+        {"#,##0.00", 7, false, "12,50", 12, "12,50"},       // the last text read was "12"
+        {"#,##0.00", 7, false, "1,2,3", 1, "1,2,3"},
+        {"#,##0.00", 7, false, "1.2.3", 1.2, "1.2.3"},
+        {"#,##0.00", 7, false, "12.345", 12.34, "12.345"},
+        {"#,##0.00", 10, false, "123456789012345", 1234567890, "123456789012345"},
+        {"#,##0.00", 7, false, "-5", 0, "-5"},
+        {"#,##0.00", 7, true, "-5", -5, ""},
+        {"#,##0.00", 3, false, "-a12,345", 0, "-a12,345"},
+    };
+    for (const Case& c : cases) {
+        first->setFormat(QString::fromLatin1(c.format));
+        first->setMaxDigits(c.digits);
+        first->setAllowNegative(c.negatives);
+        first->setValue(0);
+        first->setFocus();
+        QApplication::processEvents();
+        first->selectAll();
+        QTest::keyClicks(first, QString::fromLatin1(c.typed));
+        EXPECT_EQ(first->text(), QString::fromLatin1(c.typed)) << c.typed;
+        EXPECT_DOUBLE_EQ(first->value(), c.value) << c.typed;
+        EXPECT_EQ(first->unreadText(), QString::fromLatin1(c.unread)) << c.typed;
+        second->setFocus();
+        QApplication::processEvents();
+        if (*c.unread) EXPECT_EQ(first->text(), QString::fromLatin1(c.unread)) << c.typed;
+    }
+    // A pasted number with a blank in it stays too; a value set clears it.
     first->setFocus();
     QApplication::processEvents();
-    QTest::keyClicks(first, "-a12,345");
-    EXPECT_EQ(first->text(), "123");
-    EXPECT_DOUBLE_EQ(first->value(), 123.0);
-    first->setValue(0);
-    first->setAllowNegative(true);
     first->selectAll();
-    QTest::keyClicks(first, "-4.5");
-    EXPECT_DOUBLE_EQ(first->value(), -4.5);
-    first->setFormat("0");
+    first->editor()->insert(QStringLiteral("1 234.5"));
+    EXPECT_EQ(first->unreadText(), "1 234.5");
+    EXPECT_EQ(first->refusal("A-1 Kindergarten"),
+              "A-1 Kindergarten: \"1 234.5\" is not a number. The box takes a number of up to 3 digits before the "
+              "decimal point and 2 after it, with no minus sign. Nothing was saved.");
+    first->setValue(7);
+    EXPECT_TRUE(first->unreadText().isEmpty());
+    EXPECT_TRUE(first->refusal("A-1").isEmpty());
+    // An emptied box is 0 and reads.
     first->selectAll();
-    QTest::keyClicks(first, "12.5");
-    EXPECT_DOUBLE_EQ(first->value(), 125.0);   // no point in a whole-number box
+    QTest::keyClick(first, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(first->value(), 0.0);
+    EXPECT_TRUE(first->unreadText().isEmpty());
+    // A whole-number box shows a typed fraction rounded, and edits it as typed.
+    first->setFormat("#,##0");
+    first->setValue(820.5);
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "821");
+    first->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "820.5");
 }
 
 TEST_F(NumericBoxTest, EnterMovesOnAsTabAndEveryChangeIsAnnounced) {

@@ -1,0 +1,76 @@
+// A working database made by an earlier version is brought up to date when
+// it opens: the forms status report's views take their current definitions.
+#include "WorkingDbFixture.h"
+
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Connection.h"
+
+#include <gtest/gtest.h>
+
+using namespace pd;
+
+namespace {
+
+// The views as databases made before the county office, SELPAs, ROC/Ps and
+// charters got their lines hold them.
+const char* const kOldChecklist =
+    "CREATE VIEW CHECKLIST AS\n"
+    "SELECT l.FISCAL_YEAR, s.PERIOD_ID, l.COUNTY_ID, l.SCHOOL_DISTRICT_ID, l.SCHOOL_ID,\n"
+    "       l.SCHOOL_DISTRICT_NAME, l.SCHOOL_NAME, s.FORM_NO, s.NUM_RECORD,\n"
+    "       IFNULL(l.CS_BA_CHARTER_FILL_BY_DIST, 0) AS cs_ba_charter_fill_by_dist\n"
+    "FROM OVM_LEAS l\n"
+    "LEFT JOIN LEA_FORMS_STATUS s ON s.FISCAL_YEAR = l.FISCAL_YEAR AND s.COUNTY_ID = l.COUNTY_ID\n"
+    "    AND s.SCHOOL_DISTRICT_ID = l.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = l.SCHOOL_ID\n"
+    "WHERE l.STAT_TYPE = 'OPEN' AND l.LEA_TYPE IN (3, 4)\n"
+    "ORDER BY l.SCHOOL_DISTRICT_NAME, l.SCHOOL_ID, l.SCHOOL_NAME, s.PERIOD_ID, s.FORM_NO";
+const char* const kOldStatus =
+    "CREATE VIEW STATUS AS SELECT s.FORM_NO, s.county_id, s.SCHOOL_DISTRICT_ID, s.school_id, s.fiscal_year, "
+    "s.period_id, s.NUM_RECORD FROM LEA_FORMS_STATUS s";
+
+class WorkingDbUpgrade : public test::WorkingDbTest {
+protected:
+    std::string viewSql(const char* name) {
+        return conn.scalar("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?", {Variant(name)})
+            .toString()
+            .toStdString();
+    }
+    // The LEAs the status list has a line for in the demo county's P-1 of 2002.
+    long listedLeas() {
+        return count("SELECT COUNT(*) FROM (SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM CHECKLIST WHERE "
+                     "COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND (PERIOD_ID = 1 OR PERIOD_ID IS NULL))");
+    }
+    long schemaVersion() { return count("PRAGMA schema_version"); }
+};
+
+TEST_F(WorkingDbUpgrade, OldStatusViewsAreRedefinedAndCurrentOnesLeftAlone) {
+    const std::string checklist = viewSql("CHECKLIST");
+    const std::string status = viewSql("STATUS");
+    const long openLeas = count("SELECT COUNT(*) FROM OVM_LEAS WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND "
+                                "STAT_TYPE = 'OPEN'");
+    ASSERT_EQ(listedLeas(), openLeas);
+
+    conn.execute("DROP VIEW CHECKLIST");
+    conn.execute("DROP VIEW STATUS");
+    conn.execute(kOldChecklist);
+    conn.execute(kOldStatus);
+    ASSERT_LT(listedLeas(), openLeas) << "the old view lists every LEA";
+
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(viewSql("CHECKLIST"), checklist);
+    EXPECT_EQ(viewSql("STATUS"), status);
+    EXPECT_EQ(listedLeas(), openLeas);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATUS WHERE CERTIFICATE_NUMBER IS NULL OR CERTIFICATE_NUMBER IS NOT NULL"),
+              count("SELECT COUNT(*) FROM LEA_FORMS_STATUS"));
+
+    // Up to date: the next opening changes nothing.
+    const long version = schemaVersion();
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(schemaVersion(), version);
+
+    // A database that lost a view gets it back.
+    conn.execute("DROP VIEW STATUS");
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(viewSql("STATUS"), status);
+}
+
+}  // namespace

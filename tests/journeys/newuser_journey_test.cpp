@@ -1,0 +1,257 @@
+// What a new user meets at the real windows: the certification exception
+// report seen in its preview and printed into the file of the printer setup,
+// the printer setup that opens again on the file chosen, and the main window
+// usable again once an import window closes.
+
+#include "JourneyDriver.h"
+
+#include "exchange/frmImport.h"
+#include "exchange/frmImportAscii.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QTest>
+
+using namespace pd;
+using namespace pd::journey;
+
+namespace {
+
+const QString kToFile = QStringLiteral("Print to File (PDF)");
+
+// The printer list of the printer setup: the list that ends with the file.
+QComboBox* printerList(QWidget& setup) {
+    for (QComboBox* c : setup.findChildren<QComboBox*>())
+        if (c->findText(kToFile) >= 0) return c;
+    return nullptr;
+}
+
+// The printer setup's output file box (the one line edit holding a .pdf path
+// or, before any, the one that takes it).
+QLineEdit* outputFileBox(QWidget& setup) {
+    for (QLineEdit* e : setup.findChildren<QLineEdit*>())
+        if (e->objectName() == QLatin1String("filename")) return e;
+    return nullptr;
+}
+
+// How many pixels of a picture are dark enough to be printed text or lines.
+int darkPixels(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qGray(line[x]) < 60) ++dark;
+    }
+    return dark;
+}
+
+// File > Printer Setup through the main window's menu; the person does the
+// steps on the setup window.
+void printerSetup(ProgramRun& run, const std::function<void(QDialog&)>& steps) {
+    bool shown = false;
+    run.player.expectNamed(
+        QStringLiteral("PrinterSetup"),
+        [&](QWidget& w) {
+            shown = true;
+            steps(static_cast<QDialog&>(w));
+        },
+        true);
+    run.menu(QStringLiteral("mnuNew_PrinterSetup"));
+    waitFor([&] { return run.player.idle(); }, 10000);
+    EXPECT_TRUE(shown) << "the printer setup did not show";
+}
+
+// The printer setup set to "Print to File (PDF)" into path, confirmed with OK.
+void chooseFileInPrinterSetup(ProgramRun& run, const QString& path) {
+    QFile::remove(path);
+    printerSetup(run, [&](QDialog& d) {
+        QComboBox* list = printerList(d);
+        QLineEdit* file = outputFileBox(d);
+        ASSERT_TRUE(list && file);
+        list->setCurrentIndex(list->findText(kToFile));
+        file->setText(path);
+        d.accept();
+    });
+}
+
+TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenFile) {
+    PD_REQUIRE_PDFTOTEXT();
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.logOn(kCountyOffice));
+    run.menu(QStringLiteral("mnuTAX_SD"));
+    ASSERT_TRUE(run.chooseFirstLea());
+    frmMain& w = run.main();
+
+    // The certified export's questions: question 2 answered Yes, with a comment.
+    const QString comment = QStringLiteral("The property tax rows were corrected by the county auditor.");
+    bool asked = false;
+    run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
+        asked = true;
+        auto& q = static_cast<exchange::frmQuestions&>(x);
+        for (QRadioButton* no : q.optNo) no->click();
+        q.optYes[1]->click();
+        q.txtComments[1]->setPlainText(comment);
+        q.cmdOK->click();
+    }, true);
+    run.menu(QStringLiteral("mnu_ALL_Export"));
+    waitFor([&] { return w.isEnabled() && run.player.idle(); });
+    ASSERT_TRUE(asked) << "the certification questions did not show";
+
+    const QString pdf = dir.file(QStringLiteral("exception.pdf"));
+    chooseFileInPrinterSetup(run, pdf);
+
+    // The preview as a person sees it; then its Print.
+    int pagesShown = -1;
+    int darkShown = -1;
+    int darkEmpty = -1;
+    // (in the orientation the program turns the printer to for the preview)
+    printing::setReportOutput({{}, [&](FormReport& rpt) {
+                                   QPrinter& printer = report::programPrinter();
+                                   const auto was = printer.pageLayout().orientation();
+                                   printer.setPageOrientation(rpt.layout().orientation);
+                                   auto preview = rpt.layout().createPreview(printer, &w);
+                                   preview->show();
+                                   QApplication::processEvents();
+                                   if (auto* view = preview->findChild<QPrintPreviewWidget*>()) {
+                                       pagesShown = view->pageCount();
+                                       darkShown = darkPixels(view->grab().toImage());
+                                   }
+                                   // The same preview of an empty page, to tell them apart.
+                                   report::Report empty;
+                                   empty.orientation = rpt.layout().orientation;
+                                   auto blank = empty.createPreview(printer, &w);
+                                   blank->show();
+                                   QApplication::processEvents();
+                                   if (auto* view = blank->findChild<QPrintPreviewWidget*>())
+                                       darkEmpty = darkPixels(view->grab().toImage());
+                                   blank->close();
+                                   for (QAction* a : preview->findChildren<QAction*>())
+                                       if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print")) {
+                                           a->trigger();
+                                           break;
+                                       }
+                                   preview->close();
+                                   printer.setPageOrientation(was);
+                               }});
+    ui::MsgBoxScript::clear();
+    run.menu(QStringLiteral("mnuPrintCertException"));
+    ASSERT_TRUE(waitFor([&] { return w.isEnabled(); }));
+    QStringList boxes;
+    for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) boxes << b.text;
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+    EXPECT_GE(pagesShown, 1);
+    // The report's page holds the questions, answers and comments in black,
+    // where an empty page shows only the preview's own frame.
+    ASSERT_GE(darkEmpty, 0);
+    EXPECT_GT(darkShown, darkEmpty + 200) << "the preview shows an empty page";
+
+    const QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "Print wrote no file";
+    EXPECT_TRUE(text.contains(QLatin1String("Certification Exception Report"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("YES"))) << text.toStdString();
+    EXPECT_TRUE(text.simplified().contains(comment)) << text.toStdString();
+}
+
+TEST(NewUserJourney, PrinterSetupOpensAgainOnTheFileChosen) {
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.logOn(QStringLiteral("Ines Brathwick")));
+    const QString pdf = dir.file(QStringLiteral("chosen.pdf"));
+    chooseFileInPrinterSetup(run, pdf);
+    EXPECT_TRUE(report::printsToPdfFile(ProgramPrinter()));
+    EXPECT_EQ(ProgramPrinter().outputFileName(), pdf);
+
+    // Opened again: the file is shown, with its name, and OK keeps it.
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        printerSetup(run, [&](QDialog& d) {
+            QComboBox* list = printerList(d);
+            QLineEdit* file = outputFileBox(d);
+            ASSERT_TRUE(list && file);
+            EXPECT_EQ(list->currentText(), kToFile);
+            EXPECT_EQ(file->text(), pdf);
+            EXPECT_TRUE(file->isEnabled()) << "the output file is greyed";
+            if (ok) d.accept();
+            else d.reject();
+        });
+        EXPECT_TRUE(report::printsToPdfFile(ProgramPrinter()));
+        EXPECT_EQ(ProgramPrinter().outputFileName(), pdf);
+    }
+}
+
+// An import window closed with its Close button or with Escape.
+struct ImportClose {
+    const char* name;
+    const char* item;
+    const char* window;
+    bool escape;
+};
+
+const ImportClose kImportCloses[] = {
+    {"CertifiedClose", "mnuNew_ImportCertified", "frmImport", false},
+    {"CertifiedEscape", "mnuNew_ImportCertified", "frmImport", true},
+    {"AsciiClose", "mnuNew_ImportASCII", "frmImportAscii", false},
+    {"AsciiEscape", "mnuNew_ImportASCII", "frmImportAscii", true},
+};
+
+class ImportCloseJourney : public ::testing::TestWithParam<ImportClose> {};
+
+TEST_P(ImportCloseJourney, TheMainWindowIsUsableAsItWasAfterTheImportWindowCloses) {
+    const ImportClose c = GetParam();
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.logOn(kCountyOffice));
+    run.menu(QStringLiteral("mnuLEA_SD_Attendance"));
+    ASSERT_TRUE(run.chooseFirstLea());
+    frmMain& w = run.main();
+    const int leaRow = w.dgLEA->currentIndex().row();
+    ASSERT_GE(leaRow, 0);
+
+    bool shown = false;
+    run.player.expectNamed(QString::fromLatin1(c.window), [&](QWidget& x) {
+        shown = true;
+        if (c.escape) {
+            QTest::keyClick(&x, Qt::Key_Escape);
+        } else {
+            auto* close = x.findChild<QPushButton*>(QStringLiteral("cmdClose"));
+            ASSERT_NE(close, nullptr);
+            userClick(close, close->rect().center());
+        }
+    });
+    run.menu(QString::fromLatin1(c.item));
+    waitFor([&] { return w.isEnabled() && run.player.idle(); });
+    ASSERT_TRUE(shown) << c.window << " did not show";
+
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(w.dgLEA->currentIndex().row(), leaRow) << "the LEA row chosen is no longer chosen";
+    EXPECT_TRUE(w.dgForms->isEnabled()) << "the forms grid is grey";
+    ASSERT_TRUE(w.cmdSelection(0)->isEnabled() && w.cmdSelection(0)->isVisible()) << "Select All is grey";
+    ASSERT_TRUE(w.cmdSelection(1)->isEnabled()) << "Deselect All is grey";
+
+    // Select All and Deselect All tick and untick every form of the grid.
+    auto ticked = [&] {
+        int n = 0;
+        RecordsetModel* m = w.formsModel();
+        for (int r = 0; m && r < m->rowCount(); ++r)
+            if (m->text(r, QStringLiteral("SELECTED")) == QLatin1String("Yes")) ++n;
+        return n;
+    };
+    userClick(w.cmdSelection(0), w.cmdSelection(0)->rect().center());
+    waitFor([&] { return w.isEnabled(); });
+    EXPECT_EQ(ticked(), w.formsModel()->rowCount());
+    userClick(w.cmdSelection(1), w.cmdSelection(1)->rect().center());
+    waitFor([&] { return w.isEnabled(); });
+    EXPECT_EQ(ticked(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewUser, ImportCloseJourney, ::testing::ValuesIn(kImportCloses),
+                         [](const ::testing::TestParamInfo<ImportClose>& info) { return std::string(info.param.name); });
+
+}  // namespace
