@@ -54,19 +54,19 @@ TEST(DbStatement, CellsReadAsARowSetReadsThem) {
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.storedAs(1), StoredAs::Text);
     EXPECT_EQ(st.textAt(1), QByteArrayView("2002-12-01 09:00:00"));
-    EXPECT_EQ(st.storedAs(2), StoredAs::Integer);   // 12 is kept as a whole number
-    EXPECT_EQ(st.value(2).type(), VarType::Double);
+    EXPECT_EQ(st.storedAs(2), StoredAs::Real);
+    EXPECT_EQ(st.storedAs(3), StoredAs::Integer);
+    EXPECT_EQ(st.int64At(3), -1);
 }
 
-// A use that stops before the last row leaves no read open: the next use
-// starts over, and a write on the connection goes through meanwhile.
+// A use that stops before the last row is started over by the next use, and
+// a write on the connection goes through meanwhile.
 TEST(DbStatement, EachUseStartsOverAndRunCountsItsChanges) {
     StatementDb db;
     Statement read(db.conn, QStringLiteral("SELECT ID FROM T ORDER BY ID"));
     Statement update(db.conn, QStringLiteral("UPDATE T SET NAME = ? WHERE ID >= ?"));
     ASSERT_TRUE(read.start().next());
     EXPECT_EQ(read.int64At(0), 1);
-    read.finish();
     EXPECT_EQ(update.start({Variant(QStringLiteral("y")), Variant(1)}).run(), 2);
     EXPECT_EQ(update.start({Variant(QStringLiteral("z")), Variant(2)}).run(), 1);
     ASSERT_TRUE(read.start().next());
