@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -413,10 +412,7 @@ void Export::makeCopy() {
     // The working database's pages as they stand, copied one for one; the
     // copy is compacted when it is sealed.
     copy.openFile(copyPath);
-    sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", working.handle(), "main");
-    if (!backup) throw std::runtime_error(sqlite3_errmsg(copy.handle()));
-    sqlite3_backup_step(backup, -1);
-    if (sqlite3_backup_finish(backup) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(copy.handle()));
+    copy.copyPagesFrom(working);
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));

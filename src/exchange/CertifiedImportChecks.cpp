@@ -14,7 +14,6 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <set>
@@ -79,14 +78,7 @@ int removeImportLeftovers() {
 }
 
 bool hardenOutsideDatabase(db::Connection& conn) {
-    sqlite3* h = conn.handle();
-    if (!h) return false;
-    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 0);
+    if (!conn.restrictToPlainData()) return false;
     try {
         conn.execute(QStringLiteral("PRAGMA cell_size_check = ON"));
         return conn.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
@@ -127,6 +119,88 @@ bool sameColumns(db::Connection& file, db::Connection& working, const QString& t
     return !here.isEmpty() && tableColumns(file, table) == here;
 }
 
+// ---- Every row within the file's declared scope -----------------------------
+
+namespace {
+
+struct Declared {
+    std::set<Lea> leas;
+    std::set<std::pair<qint64, qint64>> districts;
+};
+
+enum class LeaRule { Exact, WholeDistrict, Any };
+
+// Reads the five scope columns of every row of a table and tests each.
+bool rowsPass(db::Connection& file, const QString& table, const ImportScope& scope, const Declared& declared,
+              LeaRule rule) {
+    return eachIdRow(file,
+                     QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID FROM ") +
+                         db::detail::quoteIdent(table),
+                     {}, [&](const IdRow& id) {
+                         const auto &c = id[0], &d = id[1], &s = id[2], &y = id[3], &p = id[4];
+                         if (!c || !d || !s || !y || !p) return false;
+                         if (*y != scope.year || *p != scope.period) return false;
+                         if (rule == LeaRule::WholeDistrict && !declared.districts.count({*c, *d})) return false;
+                         if (rule == LeaRule::Exact && !declared.leas.count({*c, *d, *s})) return false;
+                         return true;
+                     });
+}
+
+}  // namespace
+
+bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope) {
+    Declared declared;
+    const auto leas = declaredLeas(file);
+    if (!leas) return false;
+    declared.leas = *leas;
+    for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
+    if (!rowsPass(file, QStringLiteral("EXPORT_FILE_INFO"), scope, declared, LeaRule::Exact)) return false;
+
+    // The file's status rows of the year and period, by form and LEA.
+    std::set<std::tuple<qint64, qint64, qint64, qint64>> statusRows;
+    eachIdRow(file,
+              QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS "
+                             "WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+              {Variant(scope.year), Variant(scope.period)}, [&](const IdRow& id) {
+                  if (id[0] && id[1] && id[2] && id[3]) statusRows.insert({*id[0], *id[1], *id[2], *id[3]});
+                  return true;
+              });
+
+    // The groups the merge takes, their tables and their status rows.
+    Lookups lookups(file, working);
+    db::Recordset info;
+    info.open(QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"),
+              file);
+    std::set<QString> checked;
+    std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> pairs;
+    for (; !info.EOF(); info.moveNext()) {
+        const Variant groupValue = info.field(0).value();
+        const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
+        if (table.isEmpty()) continue;
+        const auto c = idOf(info.field(1).value()), d = idOf(info.field(2).value()), s = idOf(info.field(3).value());
+        // A pair the file lists again has been checked.
+        if (!pairs.insert({table, c, d, s}).second) continue;
+        const auto form = idOf(lookups.formNo(table));
+        if (!form || !c || !d || !s || !statusRows.count({*form, *c, *d, *s})) return false;
+        if (checked.count(table)) continue;
+        checked.insert(table);
+        QStringList tables{table};
+        tables << childTables(table);
+        for (const QString& t : tables) {
+            if (!lookups.workingHas(t)) continue;
+            if (!lookups.fileHas(t) || !sameColumns(file, working, t)) return false;
+            const bool wholeDistrict = t == table ? (isDistrictWideForm(t) || t == QLatin1String("GATE"))
+                                                  : !childKeyedBySchool(t);
+            if (!rowsPass(file, t, scope, declared, wholeDistrict ? LeaRule::WholeDistrict : LeaRule::Exact))
+                return false;
+        }
+    }
+    for (const char* t : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
+        const QString table = QString::fromLatin1(t);
+        if (lookups.fileHas(table) && !rowsPass(file, table, scope, declared, LeaRule::Any)) return false;
+    }
+    return true;
+}
 
 }  // namespace rules
 

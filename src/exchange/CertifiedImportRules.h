@@ -10,9 +10,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace pd::exchange::rules {
 
@@ -23,6 +25,13 @@ QStringList childTables(const QString& group);
 // Whether a child table's rows belong to the main row's school (false: to the
 // whole district, as the adult education rows of the county office).
 bool childKeyedBySchool(const QString& childTable);
+
+// Runs a statement whose columns are ids and hands each row's ids (nothing
+// for a value that is no whole number) to take, until take returns false.
+// Returns false when take stopped it.
+using IdRow = std::vector<std::optional<qint64>>;
+bool eachIdRow(db::Connection& conn, const QString& sql, const db::Params& params,
+               const std::function<bool(const IdRow&)>& take);
 
 // A whole number held by a value (a number or digits); nothing for Null, a
 // fraction or other text.

@@ -2,17 +2,19 @@
 
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
+#include "platform/runtime/VbError.h"
 
 #include <QMutex>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace pd::exchange {
 
@@ -252,17 +254,18 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     }
     const ImportedValueRules rules(working, table);
     const QStringList key = db::Catalog(&working).rowKey(table);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + quoted).toUtf8();
-    if (sqlite3_prepare_v2(file.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
+    std::optional<db::Statement> prepared;
+    try {
+        prepared.emplace(file, QStringLiteral("SELECT * FROM ") + quoted);
+    } catch (const VbError&) {
         return QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
     }
-    const int columns = sqlite3_column_count(st);
+    db::Statement& st = *prepared;
+    const int columns = st.columnCount();
     // The working column of each of the file's columns, by name (-1: none).
     std::vector<int> fieldOf(static_cast<std::size_t>(columns), -1);
     for (int i = 0; i < columns; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const QString name = st.columnName(i);
         for (std::size_t f = 0; f < fields.size(); ++f)
             if (fields[f].name.compare(name, Qt::CaseInsensitive) == 0) fieldOf[static_cast<std::size_t>(i)] = static_cast<int>(f);
     }
@@ -297,39 +300,40 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     }
     QString fault;
     long rowNo = 0;
-    int rc = SQLITE_ROW;
+    bool failed = false;
     auto cell = [&](int i) -> Variant {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: return Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, i));
-        case SQLITE_NULL: return Variant::null();
-        case SQLITE_BLOB: return Variant(QStringLiteral("(binary data of %1 bytes)").arg(sqlite3_column_bytes(st, i)));
-        default:
-            return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                             sqlite3_column_bytes(st, i)));
+        switch (st.storedAs(i)) {
+        case db::StoredAs::Integer: return Variant(static_cast<std::int64_t>(st.int64At(i)));
+        case db::StoredAs::Real: return Variant(st.doubleAt(i));
+        case db::StoredAs::Null: return Variant::null();
+        case db::StoredAs::Blob: return Variant(QStringLiteral("(binary data of %1 bytes)").arg(st.bytesAt(i)));
+        default: {
+            const QByteArrayView text = st.textAt(i);
+            return Variant(QString::fromUtf8(text.data(), text.size()));
+        }
         }
     };
-    while (fault.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (fault.isEmpty() && st.nextOrFailed(&failed)) {
         ++rowNo;
         // Each value is read only when it is not plainly within its column's limits.
         for (int i = 0; i < columns && fault.isEmpty(); ++i) {
             const auto at = static_cast<std::size_t>(i);
             if (!checked[at]) continue;
             const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
-            const int type = sqlite3_column_type(st, i);
-            if (type == SQLITE_NULL) continue;
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            const db::StoredAs type = st.storedAs(i);
+            if (type == db::StoredAs::Null) continue;
+            if (type == db::StoredAs::Integer || type == db::StoredAs::Real) {
                 // A whole number of 32 bits is read as a Long, any other
                 // number as a Double.
-                const sqlite3_int64 x = type == SQLITE_INTEGER ? sqlite3_column_int64(st, i) : 0;
-                const bool asLong = type == SQLITE_INTEGER && x >= std::numeric_limits<std::int32_t>::min() &&
+                const std::int64_t x = type == db::StoredAs::Integer ? st.int64At(i) : 0;
+                const bool asLong = type == db::StoredAs::Integer && x >= std::numeric_limits<std::int32_t>::min() &&
                                     x <= std::numeric_limits<std::int32_t>::max();
-                const double d = type == SQLITE_INTEGER ? static_cast<double>(x) : sqlite3_column_double(st, i);
+                const double d = type == db::StoredAs::Integer ? static_cast<double>(x) : st.doubleAt(i);
                 if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
             }
             row[at] = cell(i);
             // No window stores binary data: it is no text, number or date.
-            const QString why = type == SQLITE_BLOB ? QStringLiteral("the value ") + quotedValue(row[at]) +
+            const QString why = type == db::StoredAs::Blob ? QStringLiteral("the value ") + quotedValue(row[at]) +
                                                           QStringLiteral(" of ") + f.name +
                                                           QStringLiteral(" is not a value of its column.")
                                                     : rules.fault(f, row[at], limits[at]);
@@ -345,9 +349,7 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
                     QStringLiteral(": ") + why;
         }
     }
-    if (fault.isEmpty() && rc != SQLITE_DONE)
-        fault = QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
-    sqlite3_finalize(st);
+    if (fault.isEmpty() && failed) fault = QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
     return fault;
 }
 

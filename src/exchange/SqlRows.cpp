@@ -5,8 +5,6 @@
 #include "platform/db/Storage.h"
 #include "platform/runtime/VbError.h"
 
-#include <sqlite3.h>
-
 namespace pd::exchange {
 
 int SqlResult::column(const QString& name) const {
@@ -25,73 +23,36 @@ QString failureForUser(const std::exception& e) {
 
 namespace {
 
-sqlite3_stmt* prepare(db::Connection& conn, const QString& sql) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(conn.handle(), text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK)
-        conn.fail(sql);
-    return st;
-}
-
-QStringList columnNames(sqlite3_stmt* st) {
+QStringList columnNames(const db::Statement& st) {
     QStringList names;
-    const int n = sqlite3_column_count(st);
-    for (int c = 0; c < n; ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
+    const int n = st.columnCount();
+    for (int c = 0; c < n; ++c) names << st.columnName(c);
     return names;
 }
 
-SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params,
-               const QStringList& columns);
-
-}  // namespace
-
-Prepared::Prepared(db::Connection& conn, const QString& sql)
-    : m_conn(conn), m_sql(sql), m_st(prepare(conn, sql)), m_columns(columnNames(m_st)) {}
-Prepared::~Prepared() { sqlite3_finalize(m_st); }
-SqlResult Prepared::run(const db::Params& params) {
-    sqlite3_reset(m_st);
-    sqlite3_clear_bindings(m_st);
-    return step(m_conn, m_st, m_sql, params, m_columns);
-}
-int Prepared::changes() const { return sqlite3_changes(m_conn.handle()); }
-
-SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& params) {
-    sqlite3_stmt* st = prepare(conn, sql);
-    struct Finalize {
-        sqlite3_stmt* st;
-        ~Finalize() { sqlite3_finalize(st); }
-    } guard{st};
-    return step(conn, st, sql, params, columnNames(st));
-}
-
-namespace {
-
-SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const db::Params& params,
-               const QStringList& columns) {
-    for (std::size_t i = 0; i < params.size(); ++i) db::Connection::bind(st, static_cast<int>(i) + 1, params[i]);
+SqlResult step(db::Statement& st, const db::Params& params, const QStringList& columns) {
+    st.start(params);
     SqlResult result;
     result.columns = columns;
     const int n = static_cast<int>(columns.size());
-    for (;;) {
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) conn.fail(sql);
+    while (st.next()) {
         std::vector<Variant> row;
         row.reserve(n);
         for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, c)));
+            switch (st.storedAs(c)) {
+            case db::StoredAs::Integer:
+                row.emplace_back(static_cast<std::int64_t>(st.int64At(c)));
                 break;
-            case SQLITE_FLOAT:
-                row.emplace_back(sqlite3_column_double(st, c));
+            case db::StoredAs::Real:
+                row.emplace_back(st.doubleAt(c));
                 break;
-            case SQLITE_NULL:
+            case db::StoredAs::Null:
                 row.push_back(Variant::null());
                 break;
-            default:
-                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                   sqlite3_column_bytes(st, c)));
+            default: {
+                const QByteArrayView text = st.textAt(c);
+                row.emplace_back(QString::fromUtf8(text.data(), text.size()));
+            }
             }
         }
         result.rows.push_back(std::move(row));
@@ -100,6 +61,15 @@ SqlResult step(db::Connection& conn, sqlite3_stmt* st, const QString& sql, const
 }
 
 }  // namespace
+
+Prepared::Prepared(db::Connection& conn, const QString& sql) : m_st(conn, sql), m_columns(columnNames(m_st)) {}
+SqlResult Prepared::run(const db::Params& params) { return step(m_st, params, m_columns); }
+int Prepared::changes() const { return m_st.changes(); }
+
+SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& params) {
+    db::Statement st(conn, sql);
+    return step(st, params, columnNames(st));
+}
 
 QString quotedProgramName(const QString& name) {
     requireProgramIdentifier(name, QStringLiteral("table or column"));

@@ -3,6 +3,7 @@
 // every value bound, rows read straight into memory.
 
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "platform/runtime/Variant.h"
 
 #include <QString>
@@ -31,7 +32,6 @@ SqlResult queryRows(db::Connection& conn, const QString& sql, const db::Params& 
 class Prepared {
 public:
     Prepared(db::Connection& conn, const QString& sql);
-    ~Prepared();
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
     // Runs it with the values; returns the rows (none for a statement that
@@ -40,9 +40,7 @@ public:
     // The rows changed by the last run.
     int changes() const;
 private:
-    db::Connection& m_conn;
-    QString m_sql;
-    struct sqlite3_stmt* m_st = nullptr;
+    db::Statement m_st;
     QStringList m_columns;
 };
 

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <sqlite3.h>
 
+#include <stdexcept>
+
 namespace pd::db {
 
 namespace {
@@ -347,6 +349,24 @@ void Connection::close() {
     m_transDepth = 0;
     m_rollbackOnly = false;
     m_savepoints.clear();
+}
+
+bool Connection::restrictToPlainData() {
+    if (!m_db) return false;
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, 0);
+    return true;
+}
+
+void Connection::copyPagesFrom(const Connection& source) {
+    sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source.m_db, "main");
+    if (!backup) throw std::runtime_error(sqlite3_errmsg(m_db));
+    sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
 }
 
 void Connection::fail(const QString& context) const {

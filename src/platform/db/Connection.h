@@ -110,6 +110,16 @@ public:
     void releaseSavepoint();
     void rollbackToSavepoint();
 
+    // For a database from outside the program: its schema runs nothing of its
+    // own (no triggers, views or functions it names run), no extension loads,
+    // no other database is attached and the file cannot be corrupted on
+    // purpose through it. Returns false when the connection is not open.
+    bool restrictToPlainData();
+
+    // Makes this database a page-for-page copy of source's main database as it
+    // stands. Raises std::runtime_error with the database's message on failure.
+    void copyPagesFrom(const Connection& source);
+
     sqlite3* handle() const { return m_db; }
     // The statements kept prepared on this connection (emptied when it closes).
     StatementCache& statements();

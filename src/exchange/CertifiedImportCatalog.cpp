@@ -1,0 +1,112 @@
+// The catalog look-ups of the certified import: which table a form group
+// is kept in, its form number and name, which tables and columns the file and
+// the working database have, and the LEAs the file declares.
+
+#include "exchange/CertifiedImportRules.h"
+#include "exchange/SqlRows.h"
+
+#include "platform/db/Statement.h"
+
+namespace pd::exchange {
+
+namespace rules {
+
+namespace {
+const QStringList kDistrictWide = {QStringLiteral("BRL_SD_CSP_NEW"), QStringLiteral("BRL_SD_NSCHS_ADA"),
+                                   QStringLiteral("BRL_SD_NSES_ADA"), QStringLiteral("BRL_SD_NSHS_ADA"),
+                                   QStringLiteral("GATE_ALL"),       QStringLiteral("ROCPSCHOOL"),
+                                   QStringLiteral("SELPAADAALLOC"),  QStringLiteral("SPEDTAXALLOC")};
+}  // namespace
+
+bool eachIdRow(db::Connection& conn, const QString& sql, const db::Params& params,
+               const std::function<bool(const IdRow&)>& take) {
+    db::Statement st(conn, sql, params);
+    IdRow ids(static_cast<std::size_t>(st.columnCount()));
+    while (st.next()) {
+        for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = idOf(st.raw(static_cast<int>(i)));
+        if (!take(ids)) return false;
+    }
+    return true;
+}
+
+bool isDistrictWideForm(const QString& group) { return kDistrictWide.contains(group.toUpper()); }
+
+QStringList childTables(const QString& group) {
+    const QString g = group.toUpper();
+    if (g == QLatin1String("INFANTFUNDING"))
+        return {QStringLiteral("INFANTFUNDINGALLOCATION"), QStringLiteral("INFANTFUNDINGTRANSFER")};
+    if (g == QLatin1String("ATTCSBGCOE")) return {QStringLiteral("ATTCSBGCOEADA")};
+    if (g == QLatin1String("ATTCOE")) return {QStringLiteral("AECOE")};
+    return {};
+}
+
+bool childKeyedBySchool(const QString& childTable) { return childTable.toUpper() != QLatin1String("AECOE"); }
+
+QString groupTable(db::Connection& working, const QString& group) {
+    if (group.trimmed().isEmpty()) return QString();
+    const Variant name = working.scalar(
+        QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"), {Variant(group)});
+    if (name.isEmpty() || name.isNull()) return QString();
+    const QString table = name.toString().toUpper();
+    return hasTable(working, table) ? table : QString();
+}
+
+std::optional<std::set<Lea>> declaredLeas(db::Connection& file) {
+    std::set<Lea> leas;
+    const bool whole = eachIdRow(file, QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"),
+                                 {}, [&](const IdRow& id) {
+                                     if (!id[0] || !id[1] || !id[2]) return false;
+                                     leas.insert({*id[0], *id[1], *id[2]});
+                                     return true;
+                                 });
+    if (!whole) return std::nullopt;
+    return leas;
+}
+
+QString Lookups::groupTable(const QString& group) {
+    auto it = m_groupTables.constFind(group);
+    if (it == m_groupTables.constEnd()) it = m_groupTables.insert(group, rules::groupTable(m_working, group));
+    return *it;
+}
+
+Variant Lookups::formNo(const QString& table) {
+    auto it = m_formNumbers.constFind(table);
+    if (it == m_formNumbers.constEnd())
+        it = m_formNumbers.insert(
+            table, m_working.scalar(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"),
+                                    {Variant(table)}));
+    return *it;
+}
+
+QString Lookups::displayName(const QString& group) {
+    auto it = m_displayNames.constFind(group);
+    if (it == m_displayNames.constEnd()) {
+        const Variant name = m_working.scalar(
+            QStringLiteral("SELECT FORM_DISPLAY_NAME FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"),
+            {Variant(group)});
+        it = m_displayNames.insert(group, name.isEmpty() || name.isNull() ? QString() : name.toString());
+    }
+    return *it;
+}
+
+bool Lookups::fileHas(const QString& table) {
+    auto it = m_fileTables.constFind(table);
+    if (it == m_fileTables.constEnd()) it = m_fileTables.insert(table, hasTable(m_file, table));
+    return *it;
+}
+
+bool Lookups::workingHas(const QString& table) {
+    auto it = m_workingTables.constFind(table);
+    if (it == m_workingTables.constEnd()) it = m_workingTables.insert(table, hasTable(m_working, table));
+    return *it;
+}
+
+const QStringList& Lookups::workingColumns(const QString& table) {
+    auto it = m_columns.constFind(table);
+    if (it == m_columns.constEnd()) it = m_columns.insert(table, tableColumns(m_working, table));
+    return *it;
+}
+
+}  // namespace rules
+
+}  // namespace pd::exchange

@@ -1,0 +1,426 @@
+// The row merge of the certified import: a group's rows of the file written
+// over the working database's rows of the same key, or added, with the
+// group's child rows, the LEA notes and the contacts.
+
+#include "exchange/CertifiedImportMerge.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pd::exchange::merge {
+
+namespace {
+
+bool isTextColumn(int t) {
+    namespace a = db::adType;
+    return t == a::Char || t == a::WChar || t == a::VarChar || t == a::LongVarChar || t == a::VarWChar ||
+           t == a::LongVarWChar;
+}
+
+bool isAscii(QByteArrayView text) {
+    for (const char ch : text)
+        if (static_cast<unsigned char>(ch) >= 0x80) return false;
+    return true;
+}
+
+bool isDateColumn(int t) {
+    namespace a = db::adType;
+    return t == a::Date || t == a::DBDate || t == a::DBTime || t == a::DBTimeStamp;
+}
+
+}  // namespace
+
+bool isStoredDateText(QByteArrayView text) {
+    if (text.size() != 19) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    int fields[6] = {};
+    static const int starts[6] = {0, 5, 8, 11, 14, 17};
+    static const int widths[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f)
+        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            fields[f] = fields[f] * 10 + (p[i] - '0');
+        }
+    if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+    return fields[0] >= 1000 && QDate(fields[0], fields[1], fields[2]).isValid() && fields[3] <= 23 &&
+           fields[4] <= 59 && fields[5] <= 59;
+}
+
+Variant writtenValue(db::Statement& row, int i) {
+    bool declared = false;
+    const QString decl = row.declaredType(i, &declared);
+    if (declared && isDateColumn(db::columnTypeFromDecl(decl).adoType) && row.storedAs(i) == db::StoredAs::Text) {
+        const QByteArrayView text = row.textAt(i);
+        if (isStoredDateText(text)) return Variant(QString::fromLatin1(text.data(), text.size()));
+    }
+    return row.value(i);
+}
+
+bool TableCopy::plainKey(const db::Statement& row) const {
+    for (int i : key) {
+        const Column& c = columns[static_cast<std::size_t>(i)];
+        if (row.storedAs(i) != db::StoredAs::Integer || !c.fileTyped || !c.typed ||
+            c.fileType.adoType != db::adType::Integer || c.type.adoType != db::adType::Integer)
+            return false;
+        const std::int64_t x = row.int64At(i);
+        if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max()) return false;
+    }
+    return true;
+}
+
+Variant TableCopy::read(const db::Statement& row, int i) const {
+    const Column& c = columns[static_cast<std::size_t>(i)];
+    const Variant raw = row.raw(i);
+    return c.fileTyped ? db::detail::fromStorage(raw, c.fileType, true) : raw;
+}
+
+db::Params TableCopy::leaOf(const db::Statement& row) const {
+    static const char* const names[] = {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "FISCAL_YEAR", "PERIOD_ID", "SCHOOL_ID"};
+    db::Params values;
+    for (std::size_t i = 0; i < lea.size(); ++i) {
+        if (lea[i] < 0)
+            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding "
+                                                            "to the requested name or ordinal. (%1)")
+                                                 .arg(QLatin1String(names[i])));
+        values.push_back(read(row, lea[i]));
+    }
+    return values;
+}
+
+void TableCopy::bind(db::Statement& st, int index, const db::Statement& row, int i, bool copied) const {
+    const Column& c = columns[static_cast<std::size_t>(i)];
+    const db::StoredAs storage = row.storedAs(i);
+    if (storage == db::StoredAs::Null) {
+        st.bindNull(index);
+        return;
+    }
+    if (c.fileTyped && (!copied || c.typed)) {
+        const int from = c.fileType.adoType, to = copied ? c.type.adoType : from;
+        if (storage == db::StoredAs::Real && from == db::adType::Double && to == db::adType::Double) {
+            const double x = row.doubleAt(i);
+            if (std::isfinite(x)) {
+                st.bindDouble(index, x);
+                return;
+            }
+        } else if (storage == db::StoredAs::Integer && from == db::adType::Integer && to == db::adType::Integer) {
+            const std::int64_t x = row.int64At(i);
+            if (x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max()) {
+                st.bindInt64(index, x);
+                return;
+            }
+        } else if (storage == db::StoredAs::Text && isTextColumn(from) && isTextColumn(to)) {
+            const QByteArrayView text = row.textAt(i);
+            if ((!copied || c.maxChars == 0 || text.size() <= c.maxChars) && isAscii(text)) {
+                st.bindText(index, text);
+                return;
+            }
+        } else if (storage == db::StoredAs::Text && isDateColumn(from) && isDateColumn(to)) {
+            const QByteArrayView text = row.textAt(i);
+            if (isStoredDateText(text)) {
+                st.bindText(index, text);
+                return;
+            }
+        }
+    }
+    const Variant value = read(row, i);
+    if (!copied) {
+        st.bind(index, value);
+        return;
+    }
+    const Variant typed = c.typed ? db::detail::coerceTo(value, c.type) : (value.isEmpty() ? Variant::null() : value);
+    if (c.maxChars > 0 && typed.isString() && typed.rawString().size() > c.maxChars)
+        throw VbError(err::DatabaseError,
+                      QStringLiteral("The field is too small to accept the amount of data you attempted to "
+                                     "add. (%1 holds at most %2 characters)")
+                          .arg(c.name)
+                          .arg(c.maxChars));
+    st.bind(index, typed);
+}
+
+const QString& Merge::whereOf(int kind) {
+    static const QString texts[5] = {
+        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+        QStringLiteral(" WHERE COUNTY_ID = ? AND (SCHOOL_DISTRICT_ID = ? OR SCHOOL_ID <> 0) AND FISCAL_YEAR = ? AND "
+                       "PERIOD_ID = ?"),
+        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND "
+                       "PERIOD_ID = ?"),
+        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                       "SCHOOL_ID = ?"),
+        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?")};
+    return texts[kind];
+}
+
+int Merge::groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const {
+    int kind = 0;
+    if (rules::isDistrictWideForm(table)) {
+        *params = {lea.c, lea.d};
+    } else if (table == QLatin1String("GATE")) {
+        // The logon's own district takes its rows and those of the schools of
+        // the county's other districts.
+        if (idOf(lea.c) == m_scope.county && idOf(lea.d) == m_scope.district) kind = 1;
+        *params = {lea.c, lea.d};
+    } else {
+        kind = 2;
+        *params = {lea.c, lea.d, lea.s};
+    }
+    params->push_back(Variant(m_scope.year));
+    params->push_back(Variant(m_scope.period));
+    return kind;
+}
+
+TableCopy& Merge::copyOf(const QString& table, const db::Statement& fileRows) {
+    auto found = m_copies.find(table);
+    if (found != m_copies.end()) return found->second;
+    TableCopy copy;
+    // The working table's columns with their types, as a row set over it
+    // takes values.
+    const QString quoted = db::detail::quoteIdent(table);
+    const db::Statement working(m_working, QStringLiteral("SELECT * FROM ") + quoted);
+    struct Target {
+        QString name;
+        db::ColumnType type;
+        bool typed;
+        int maxChars;
+    };
+    std::vector<Target> targets;
+    static const QRegularExpression sized(QStringLiteral(R"(\(\s*(\d+))"));
+    for (int i = 0; i < working.columnCount(); ++i) {
+        bool decl = false;
+        const QString declText = working.declaredType(i, &decl);
+        const db::ColumnType type = db::columnTypeFromDecl(declText);
+        int maxChars = 0;
+        const int t = type.adoType;
+        if (decl && (t == db::adType::VarWChar || t == db::adType::WChar || t == db::adType::Char ||
+                     t == db::adType::VarChar)) {
+            const auto m = sized.match(declText);
+            if (m.hasMatch()) maxChars = m.captured(1).toInt();
+        }
+        targets.push_back({working.columnName(i), type, decl, maxChars});
+    }
+    QStringList names, sets, marks;
+    for (int i = 0; i < fileRows.columnCount(); ++i) {
+        bool decl = false;
+        const QString declText = fileRows.declaredType(i, &decl);
+        const QString name = fileRows.columnName(i);
+        const auto target = std::find_if(targets.begin(), targets.end(), [&](const Target& t) {
+            return t.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (target == targets.end())
+            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to "
+                                                            "the requested name or ordinal. (%1)")
+                                                 .arg(name));
+        TableCopy::Column c;
+        c.fileType = db::columnTypeFromDecl(declText);
+        c.fileTyped = decl;
+        c.type = target->type;
+        c.typed = target->typed;
+        c.maxChars = target->maxChars;
+        c.name = target->name;
+        copy.columns.push_back(c);
+        names << db::detail::quoteIdent(target->name);
+        sets << names.back() + QStringLiteral(" = ?");
+        marks << QStringLiteral("?");
+    }
+    for (const char* name : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "FISCAL_YEAR", "PERIOD_ID", "SCHOOL_ID"}) {
+        int at = -1;
+        for (int i = 0; i < static_cast<int>(copy.columns.size()) && at < 0; ++i)
+            if (fileRows.columnName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                at = i;
+        copy.lea.push_back(at);
+    }
+    QStringList match;
+    for (const QString& k : keyColumns(table)) {
+        int at = -1;
+        for (int i = 0; i < static_cast<int>(copy.columns.size()) && at < 0; ++i)
+            if (fileRows.columnName(i).compare(k, Qt::CaseInsensitive) == 0) at = i;
+        if (at < 0)
+            throw VbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to "
+                                                            "the requested name or ordinal. (%1)")
+                                                 .arg(k));
+        copy.key.push_back(at);
+        match << db::detail::quoteIdent(k) + QStringLiteral(" IS ?");
+    }
+    const QString where = QStringLiteral(" WHERE ") + match.join(QStringLiteral(" AND "));
+    QStringList otherSets;
+    for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i)
+        if (std::find(copy.key.begin(), copy.key.end(), i) == copy.key.end()) {
+            copy.others.push_back(i);
+            otherSets << sets[i];
+        }
+    if (!otherSets.isEmpty())
+        copy.updateOthers = std::make_unique<db::Statement>(m_working, QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") +
+                                                                       otherSets.join(QStringLiteral(", ")) + where);
+    copy.exists = std::make_unique<db::Statement>(m_working, QStringLiteral("SELECT COUNT(*) FROM ") + quoted + where);
+    copy.update = std::make_unique<db::Statement>(
+        m_working, QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where);
+    copy.insert = std::make_unique<db::Statement>(m_working, QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" (") +
+                                                             names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                                             marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    return m_copies.emplace(table, std::move(copy)).first->second;
+}
+
+db::Statement& Merge::kept(db::Connection& conn, const QString& sql, const db::Params& params) {
+    auto& statement = (&conn == &m_file ? m_fileStatements : m_statements)[sql];
+    if (!statement) statement = std::make_unique<db::Statement>(conn, sql);
+    return statement->start(params);
+}
+
+db::Statement& Merge::readRows(const QString& table, int kind, const db::Params& params) {
+    return use(m_tables[table].read[kind], m_file,
+               [&] { return QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + whereOf(kind); }, params);
+}
+
+bool Merge::hasRowLike(TableCopy& copy, db::Statement& row) {
+    db::Statement& st = copy.exists->start();
+    for (std::size_t k = 0; k < copy.key.size(); ++k) copy.bind(st, static_cast<int>(k) + 1, row, copy.key[k], false);
+    const bool found = st.next() && st.int64At(0) > 0;
+    copy.exists->finish();
+    return found;
+}
+
+bool Merge::writeRowLike(const QString& table, db::Statement& row, std::optional<bool> known) {
+    TableCopy& copy = copyOf(table, row);
+    const bool existed = known ? *known : hasRowLike(copy, row);
+    // The whole row in one statement: every column by name, keys and CERT_KEY
+    // included (the file's table has the working table's columns).
+    if (existed && copy.updateOthers && copy.plainKey(row)) {
+        db::Statement& st = copy.updateOthers->start();
+        int at = 0;
+        for (int i : copy.others) copy.bind(st, ++at, row, i, true);
+        for (int k : copy.key) copy.bind(st, ++at, row, k, false);
+        copy.updateOthers->run();
+        return true;
+    }
+    db::Statement& write = existed ? *copy.update : *copy.insert;
+    db::Statement& st = write.start();
+    const int n = static_cast<int>(copy.columns.size());
+    for (int i = 0; i < n; ++i) copy.bind(st, i + 1, row, i, true);
+    if (existed)
+        for (std::size_t k = 0; k < copy.key.size(); ++k) copy.bind(st, n + static_cast<int>(k) + 1, row, copy.key[k], false);
+    write.run();
+    return existed;
+}
+
+void Merge::mergeRecord(const QString& table, db::Statement& row, bool firstRow, const QString& display) {
+    TableCopy& copy = copyOf(table, row);
+    if (!(firstRow && (m_answer == 6 || m_answer == 7)) && copy.updateOthers && copy.plainKey(row)) {
+        // No question to ask: the row is written over where the working
+        // database has it (its key is one row's), else added.
+        if (m_answer != 6 && m_answer != 1) return;
+        db::Statement& st = copy.updateOthers->start();
+        int at = 0;
+        for (int i : copy.others) copy.bind(st, ++at, row, i, true);
+        for (int k : copy.key) copy.bind(st, ++at, row, k, false);
+        if (copy.updateOthers->run() > 0) {
+            ++m_overwritten;
+        } else {
+            writeRowLike(table, row, false);
+            ++m_copied;
+        }
+        return;
+    }
+    const bool exists = hasRowLike(copy, row);
+    if (exists && (m_answer == 6 || m_answer == 7) && firstRow)
+        m_answer = m_ask(QStringLiteral("Record for ") + display + QStringLiteral(" already exists, Overwrite?"),
+                         QStringLiteral("Import"));
+    if (m_answer != 6 && m_answer != 1) return;
+    if (writeRowLike(table, row, exists))
+        ++m_overwritten;
+    else
+        ++m_copied;
+}
+
+void Merge::copyChildren(const QString& table, const db::Params& lastLea) {
+    for (const QString& child : rules::childTables(table)) {
+        if (!m_lookups.workingHas(child)) continue;
+        int kind = 4;
+        db::Params params(lastLea.begin(), lastLea.begin() + 4);
+        if (rules::childKeyedBySchool(child)) {
+            kind = 3;
+            params.push_back(lastLea[4]);
+        }
+        db::Statement& rows = readRows(child, kind, params);
+        while (rows.next()) {
+            if (writeRowLike(child, rows))
+                ++m_overwritten;
+            else
+                ++m_copied;
+        }
+        rows.finish();
+    }
+}
+
+// Copies the named columns of each source row into the working row of the same
+// LEA, year and period, adding the row when there is none.
+void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStringList& columns) {
+    const QStringList workingColumns = rules::tableColumns(m_working, table);
+    QStringList names;
+    for (const QString& c : columns)
+        if (source.hasField(c) && workingColumns.contains(c.toUpper())) names << c;
+    static const QStringList keys = {QStringLiteral("COUNTY_ID"), QStringLiteral("SCHOOL_DISTRICT_ID"),
+                                     QStringLiteral("SCHOOL_ID"), QStringLiteral("FISCAL_YEAR"),
+                                     QStringLiteral("PERIOD_ID")};
+    QStringList keyTerms;
+    for (const QString& k : keys) keyTerms << k + QStringLiteral(" = ?");
+    const QString keyWhere = keyTerms.join(QStringLiteral(" AND "));
+    for (; !source.EOF(); source.moveNext()) {
+        // Only rows of the LEAs the file declares are copied.
+        const auto c = idOf(source.value(keys[0])), d = idOf(source.value(keys[1])), s = idOf(source.value(keys[2]));
+        if (!c || !d || !s || !m_declared.count({*c, *d, *s})) continue;
+        db::Params keyValues;
+        for (const QString& k : keys) keyValues.push_back(source.value(k));
+        bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + keyWhere,
+                                       keyValues)
+                          .toLong() > 0;
+        if (!exists) {
+            m_working.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) +
+                                  QStringLiteral(") VALUES (?, ?, ?, ?, ?)"),
+                              keyValues);
+        }
+        if (names.isEmpty()) continue;
+        QStringList sets;
+        db::Params values;
+        for (const QString& n : names) {
+            sets << db::detail::quoteIdent(n) + QStringLiteral(" = ?");
+            values.push_back(source.value(n));
+        }
+        values.insert(values.end(), keyValues.begin(), keyValues.end());
+        m_working.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE ") + keyWhere,
+                          values);
+    }
+}
+
+void Merge::copyLeaNotes() {
+    if (!m_lookups.fileHas(QStringLiteral("TruvLeaNotes"))) return;
+    db::Recordset rows;
+    rows.open(QStringLiteral("SELECT * FROM TruvLeaNotes"), m_file);
+    upsertByLea(QStringLiteral("TruvLeaNotes"), rows,
+                {QStringLiteral("SCHOOL_DISTRICT_NAME"), QStringLiteral("SCHOOL_NAME"), QStringLiteral("Qn1"),
+                 QStringLiteral("Qn1Comments"), QStringLiteral("Qn2"), QStringLiteral("Qn2Comments"), QStringLiteral("Qn3"),
+                 QStringLiteral("Qn3Comments"), QStringLiteral("Qn4"), QStringLiteral("Qn4Comments")});
+}
+
+void Merge::copyContacts() {
+    if (!m_lookups.fileHas(QStringLiteral("ImportContactInfo"))) return;
+    QString where;
+    db::Params params;
+    switch (m_scope.logonUserGroup) {
+    case 2: where = QStringLiteral(" WHERE COUNTY_ID = ?"); params = {Variant(m_scope.county)}; break;
+    case 3: where = QStringLiteral(" WHERE SCHOOL_DISTRICT_ID = ?"); params = {Variant(m_scope.district)}; break;
+    case 4: where = QStringLiteral(" WHERE SCHOOL_ID = ?"); params = {Variant(m_scope.school)}; break;
+    case 5: break;   // every row: the acceptance checks kept them to the SELPA's declared LEAs
+    default: return;  // a county auditor copies no contact
+    }
+    db::Recordset rows;
+    rows.open(QStringLiteral("SELECT * FROM ImportContactInfo") + where, m_file, params);
+    upsertByLea(QStringLiteral("ImportContactInfo"), rows,
+                {QStringLiteral("SCHOOL_DISTRICT_NAME"), QStringLiteral("SCHOOL_NAME"), QStringLiteral("CERTIFIED_DATE"),
+                 QStringLiteral("CONTACT"), QStringLiteral("PHONE"), QStringLiteral("FAX"), QStringLiteral("EMAIL")});
+}
+
+}  // namespace pd::exchange::merge

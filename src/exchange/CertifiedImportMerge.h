@@ -1,0 +1,179 @@
+#pragma once
+// The certified import's merge, shared by the files that make it up:
+// CertifiedImport.cpp runs it, CertifiedImportMerge.cpp writes a group's rows
+// into the working database, CertifiedImportStatus.cpp writes the group's
+// status row, note and the check dates that depend on it.
+
+#include "exchange/CertifiedImport.h"
+#include "exchange/CertifiedImportRules.h"
+
+#include "foundation/clsGlobalParam.h"
+#include "platform/db/Catalog.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Storage.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace pd::exchange::merge {
+
+using rules::idOf;
+
+struct ImportedRow {
+    QString group;
+    Variant c, d, s, y, p;
+};
+
+// A merged pair: the group's table and the LEA (the year and period are the
+// scope's; the checks have refused a file with any other).
+inline std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>> pairKey(
+    const ImportedRow& r) {
+    return {r.group, idOf(r.c), idOf(r.d), idOf(r.s)};
+}
+
+// A date as the database stores one ("2002-12-01 09:00:00", a valid day and
+// time): read and written again it gives the same text.
+bool isStoredDateText(QByteArrayView text);
+
+// A column of the statement's current row as a row set reads it, for writing
+// into another row: a date the database stores as it would store the date
+// read is kept as its text.
+Variant writtenValue(db::Statement& row, int i);
+
+// How the rows of one table go from the file into the working database: the
+// file's columns with their types (as a row set reads them), the working
+// columns they are written to with those columns' types (as a row set takes
+// a value), the key that finds a working row, and the statements.
+struct TableCopy {
+    struct Column {
+        db::ColumnType fileType;
+        bool fileTyped = false;
+        db::ColumnType type;
+        bool typed = false;
+        int maxChars = 0;
+        QString name;
+    };
+    std::vector<Column> columns;    // in the file's column order
+    std::vector<int> key;           // file columns of the working table's key
+    std::vector<int> lea;           // file columns of the LEA, year and period (-1: none)
+    std::unique_ptr<db::Statement> exists, update, insert;
+    // The update that leaves the key columns alone (for a row whose key
+    // values are whole numbers of whole-number columns, written as they
+    // are found) and the other columns it writes.
+    std::unique_ptr<db::Statement> updateOthers;
+    std::vector<int> others;
+
+    // Whether the row's key values are whole numbers that the row set would
+    // write unchanged, so that the working row's key already holds them.
+    bool plainKey(const db::Statement& row) const;
+    // The value of a file column as a row set reads it.
+    Variant read(const db::Statement& row, int i) const;
+    // The row's county, district, year, period and school as a row set reads them.
+    db::Params leaOf(const db::Statement& row) const;
+    // Binds the value of a file column at index: as read (copied false) or as
+    // written into its working column (copied true). Values whose stored form
+    // comes through unchanged are bound as they are.
+    void bind(db::Statement& st, int index, const db::Statement& row, int i, bool copied) const;
+};
+
+class Merge {
+public:
+    Merge(db::Connection& file, db::Connection& working, const ImportScope& scope, const QDateTime& when,
+          const OverwriteQuestion& ask)
+        : m_file(file), m_working(working), m_scope(scope),
+          m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_ask(ask),
+          m_lookups(file, working) {
+        m_catalog.setActiveConnection(&working);
+        m_declared = rules::declaredLeas(file).value_or(std::set<rules::Lea>{});
+    }
+
+    MergeResult run();
+
+private:
+    // The kind of WHERE clause, and its parameters, that select an LEA's rows
+    // of a group (whereOf gives its text).
+    int groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const;
+    // The WHERE clauses: of a group's rows (0 to 2) and of a child table's
+    // rows (3 by school, 4 by district).
+    static const QString& whereOf(int kind);
+    // A statement kept in slot, prepared from sql() on its first use, bound
+    // to the parameters and ready to step.
+    template <typename Sql>
+    db::Statement& use(std::unique_ptr<db::Statement>& slot, db::Connection& conn, const Sql& sql,
+                       const db::Params& params) {
+        if (!slot) slot = std::make_unique<db::Statement>(conn, sql());
+        return slot->start(params);
+    }
+    // The statements over a table's rows, by the kind of their WHERE clause.
+    struct TableStatements {
+        std::unique_ptr<db::Statement> read[5], anyLocal[5], keys[5];
+    };
+    // A statement on the file or the working database, prepared on its first
+    // use, bound to the parameters and ready to step.
+    db::Statement& kept(db::Connection& conn, const QString& sql, const db::Params& params);
+    // The file's rows of a table selected by a WHERE clause, ready to step.
+    db::Statement& readRows(const QString& table, int kind, const db::Params& params);
+    void mergeRecord(const QString& table, db::Statement& row, bool firstRow, const QString& display);
+    void copyChildren(const QString& table, const db::Params& lastLea);
+    void writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows);
+    std::pair<std::int32_t, long> groupKeyAndCount(const QString& table, db::Recordset& rows);
+    void resetDependentCheckDates();
+    void copyLeaNotes();
+    void copyContacts();
+    void upsertByLea(const QString& table, db::Recordset& source, const QStringList& keys);
+    // The columns that match a file's row with a working row: the table's
+    // primary key, or its unique index where the table declares no primary key.
+    const QStringList& keyColumns(const QString& table) {
+        auto it = m_keys.find(table);
+        if (it == m_keys.end()) {
+            const QStringList keys = m_catalog.rowKey(table);
+            if (keys.isEmpty())
+                throw VbError(3251, QStringLiteral("The table %1 has no primary key or unique index.").arg(table));
+            it = m_keys.emplace(table, keys).first;
+        }
+        return it->second;
+    }
+    // The copy of a table's rows, worked out on a statement over the file's table.
+    TableCopy& copyOf(const QString& table, const db::Statement& fileRows);
+    // Whether the working table has a row with the file row's key values.
+    bool hasRowLike(TableCopy& copy, db::Statement& row);
+    // Writes the file's row over the working row of its key, or adds it;
+    // true when it was there (found now, or as the caller found it).
+    bool writeRowLike(const QString& table, db::Statement& row, std::optional<bool> known = std::nullopt);
+
+    db::Connection& m_file;
+    db::Connection& m_working;
+    const ImportScope& m_scope;
+    Variant m_when;   // the import's time as the database stores it
+    const OverwriteQuestion& m_ask;
+    rules::Lookups m_lookups;
+    db::Catalog m_catalog;
+    int m_answer = 6;
+    int m_copied = 0, m_overwritten = 0;
+    int m_totalCopied = 0, m_totalOverwritten = 0;
+    std::vector<ImportedRow> m_imported;
+    std::set<rules::Lea> m_declared;
+    std::map<QString, QStringList> m_keys;
+    std::map<QString, TableCopy> m_copies;
+    std::unordered_map<QString, std::unique_ptr<db::Statement>> m_statements, m_fileStatements;   // by their text
+    std::map<QString, TableStatements> m_tables;
+    std::unique_ptr<db::Statement> m_exportedRow, m_statusUpdate[2], m_noteRead;
+    std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> m_merged;
+    QHash<QString, bool> m_rowsKeyed;   // whether a table's rows carry record keys
+    // The county, district, school and upper-case form name of the file's
+    // notes of the year and period, read on the first note looked for.
+    std::optional<std::set<std::tuple<qint64, qint64, qint64, QString>>> m_notes;
+    clsGlobalParam m_context;
+};
+
+}  // namespace pd::exchange::merge

@@ -1,0 +1,199 @@
+// The status writing of the certified import: a merged group's status row
+// (its certificate number, row count, dates and correction note), the form's
+// note, and the check dates of the forms that depend on the merged ones.
+
+#include "exchange/CertifiedImportMerge.h"
+
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/KeyClauses.h"
+
+namespace pd::exchange::merge {
+
+std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::Recordset& rows) {
+    if (rows.recordCount() == 0) return {0, 0};
+    const QStringList children = rules::childTables(table);
+    const std::int32_t mainKey = certkey::groupKey(rows, GetSortOrder(m_context, table));
+    if (children.isEmpty()) return {mainKey, rows.recordCount()};
+
+    rows.moveFirst();
+    const db::Params lea{rows.value(QStringLiteral("COUNTY_ID")), rows.value(QStringLiteral("SCHOOL_DISTRICT_ID")),
+                         rows.value(QStringLiteral("FISCAL_YEAR")), rows.value(QStringLiteral("PERIOD_ID")),
+                         rows.value(QStringLiteral("SCHOOL_ID"))};
+    QString text = mainKey == 0 ? QString() : QString::number(mainKey);
+    long childRows = 0;
+    for (const QString& child : children) {
+        db::Recordset part;
+        part.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(child) +
+                      QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
+                                     "PERIOD_ID = ? AND SCHOOL_ID = ?"),
+                  m_working, lea);
+        childRows += part.recordCount();
+        const std::int32_t key = part.recordCount() > 0 ? certkey::groupKey(part, GetSortOrder(m_context, child)) : 0;
+        if (key != 0) text += QString::number(key);
+    }
+    const long count = table == QLatin1String("INFANTFUNDING") ? childRows + 1 : rows.recordCount() + childRows;
+    return {text.isEmpty() ? 0 : certkey::crc(text), count};
+}
+
+void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows) {
+    db::Params params;
+    const int kind = groupRows(table, lea, &params);
+    const QString& rowsWhere = whereOf(kind);
+    const Variant formNo = m_lookups.formNo(table);
+    const db::Params statusKey{formNo, lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period)};
+    static const QString where = QStringLiteral(" WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                                                "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+    // The exported status row: certificate number, check and change dates,
+    // correction reason, note and mode.
+    static const QString exportedSql = QStringLiteral("SELECT CERTIFICATE_NUMBER, LAST_EDIT_CHECK_DATE, "
+                                                      "LAST_MODIFIED_DATE, PY_REASON_CODE, PY_CORRECTION_NOTE, "
+                                                      "PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS") +
+                                       where;
+    db::Statement& exportedRow = use(m_exportedRow, m_file, [&] { return exportedSql; }, statusKey);
+    if (!exportedRow.next()) throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
+    std::vector<Variant> exported;
+    for (int i = 0; i < 6; ++i) exported.push_back(writtenValue(exportedRow, i));
+    exportedRow.finish();
+    // A worksheet whose rows carry no record keys has no group key to compute
+    // again: its certificate number is the one its status row brings.
+    auto keyed = m_rowsKeyed.constFind(table);
+    if (keyed == m_rowsKeyed.constEnd())
+        keyed = m_rowsKeyed.insert(table, m_lookups.workingColumns(table).contains(QStringLiteral("CERT_KEY")));
+    const bool rowsKeyed = *keyed;
+    // The group's working rows: their record keys (or only how many there are).
+    // The key of a group of one row is that row's key; a larger group, or a
+    // form kept in more than one table, is keyed over its rows in order.
+    db::Statement& counted = use(m_tables[table].keys[kind], m_working, [&] {
+        return QStringLiteral("SELECT ") + (rowsKeyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
+               QStringLiteral(" FROM ") + db::detail::quoteIdent(table) + rowsWhere;
+    }, params);
+    long count = 0;
+    Variant firstKey;
+    while (counted.next())
+        if (count++ == 0 && rowsKeyed) firstKey = counted.value(0);
+    counted.finish();
+    std::pair<std::int32_t, long> keyAndCount{0, count};
+    if (!rowsKeyed) {
+        keyAndCount.first =
+            static_cast<std::int32_t>(rules::idOf(exported[0]).value_or(0));
+    } else if (count == 1 && rules::childTables(table).isEmpty()) {
+        if (firstKey.isNull() || firstKey.isEmpty())
+            throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
+        keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
+    } else if (count > 0) {
+        db::Recordset rows;
+        rows.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + rowsWhere, m_working, params);
+        keyAndCount = groupKeyAndCount(table, rows);
+    }
+    const auto [key, rowCount] = keyAndCount;
+
+    // The local check stands only where a worksheet of the second edit-check
+    // type had rows of its own.
+    const bool checkAgain = ecType == 2 && hadLocalRows;
+    static const QString tail = QStringLiteral(
+        ", LAST_IMPORT_DATE = ?, PY_REASON_CODE = ?, PY_CORRECTION_NOTE = ?, PY_FORMS_CORRECTED = ?");
+    static const QString setsAgain = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, LAST_EDIT_CHECK_DATE = "
+                                                    "NULL, LAST_MODIFIED_DATE = ?") + tail;
+    static const QString setsExported = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = 0, "
+                                                       "NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = ?, "
+                                                       "LAST_MODIFIED_DATE = ?") + tail;
+    db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};
+    if (checkAgain) {
+        values.push_back(m_when);
+    } else {
+        values.push_back(exported[1]);
+        values.push_back(exported[2]);
+    }
+    values.push_back(m_when);
+    values.insert(values.end(), exported.begin() + 3, exported.end());
+    values.insert(values.end(), statusKey.begin(), statusKey.end());
+    // The status row is written over; one the working database lacks is
+    // added first.
+    static const QString updateAgain = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setsAgain + where;
+    static const QString updateExported = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setsExported + where;
+    const QString& update = checkAgain ? updateAgain : updateExported;
+    std::unique_ptr<db::Statement>& updateSlot = m_statusUpdate[checkAgain ? 1 : 0];
+    if (use(updateSlot, m_working, [&] { return update; }, values).run() == 0) {
+        kept(m_working,
+             QStringLiteral("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                            "FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
+             statusKey)
+            .run();
+        use(updateSlot, m_working, [&] { return update; }, values).run();
+    }
+
+    // The form's note.
+    if (!m_lookups.fileHas(QStringLiteral("TRUV_FORM_NOTES"))) return;
+    if (!m_notes) {
+        m_notes.emplace();
+        db::Statement& all = kept(m_file,
+                              QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, UPPER(FORM_NAME) FROM "
+                                             "TRUV_FORM_NOTES WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                              {Variant(m_scope.year), Variant(m_scope.period)});
+        while (all.next()) {
+            const auto c = idOf(all.value(0)), d = idOf(all.value(1)), s = idOf(all.value(2));
+            const Variant name = all.value(3);
+            if (c && d && s && name.isString()) m_notes->insert({*c, *d, *s, name.rawString()});
+        }
+        all.finish();
+    }
+    // A note of a whole-number LEA that the file's list lacks is not there.
+    {
+        const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
+        if (c && d && s && !m_notes->count({*c, *d, *s, table})) return;
+    }
+    const db::Params noteKey{lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table)};
+    static const QString noteWhere = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
+                                                    "AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND UPPER(FORM_NAME) = ?");
+    db::Statement& note = use(m_noteRead, m_file,
+                          [&] { return QStringLiteral("SELECT FORM_NOTE FROM TRUV_FORM_NOTES") + noteWhere; }, noteKey);
+    if (!note.next()) return;
+    const Variant text = note.value(0);
+    note.finish();
+    db::Params noteUpdate{text};
+    noteUpdate.insert(noteUpdate.end(), noteKey.begin(), noteKey.end());
+    if (kept(m_working, QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = ?") + noteWhere, noteUpdate).run() == 0)
+        kept(m_working,
+             QStringLiteral("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                            "PERIOD_ID, FORM_NAME, FORM_NOTE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table), text})
+            .run();
+}
+
+void Merge::resetDependentCheckDates() {
+    // The year is compared as a value ("+"), so that the rows are found by the
+    // table's key (form, county, district), not by the district's index over
+    // every form of the year.
+    const QString head = QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE NUM_RECORD > 0 "
+                                        "AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ?");
+    for (const ImportedRow& r : m_imported) {
+        const QString g = r.group;
+        const auto p = idOf(r.p).value_or(0);
+        const db::Params district{r.c, r.d, r.y};
+        db::Params school = district;
+        school.push_back(r.s);
+        auto run = [&](const QString& tail, db::Params params, const std::vector<Variant>& more) {
+            params.insert(params.end(), more.begin(), more.end());
+            kept(m_working, head + tail, params).run();
+        };
+        if (g == QLatin1String("ATT_SD")) {
+            run(QStringLiteral(" AND +PERIOD_ID = ? AND FORM_NO IN (110, 111, 112, 95)"), district, {r.p});
+        } else if (g == QLatin1String("INFANTFUNDING")) {
+            if (p == 1)
+                run(QStringLiteral(" AND SCHOOL_ID = ? AND FORM_NO = 102 AND PERIOD_ID IN (2, 3)"), school, {});
+            else if (p == 2)
+                run(QStringLiteral(" AND SCHOOL_ID = ? AND FORM_NO = 102 AND PERIOD_ID = 3"), school, {});
+        } else if (g == QLatin1String("ATT_CS_BG_U") || g == QLatin1String("ATT_CS_RL") ||
+                   g == QLatin1String("ATTCSBGCOE")) {
+            const int annualForm = g == QLatin1String("ATT_CS_BG_U") ? 45 : g == QLatin1String("ATT_CS_RL") ? 41 : 49;
+            if (p == 2)
+                run(QStringLiteral(" AND SCHOOL_ID = ? AND PERIOD_ID = 3 AND FORM_NO = ?"), school, {Variant(annualForm)});
+            if (g == QLatin1String("ATT_CS_BG_U"))
+                run(QStringLiteral(" AND SCHOOL_ID = ? AND PERIOD_ID = ? AND FORM_NO = 50"), school, {r.p});
+        } else if (g == QLatin1String("ATTCOE")) {
+            run(QStringLiteral(" AND PERIOD_ID = ? AND FORM_NO = 95"), district, {r.p});
+        }
+    }
+}
+
+}  // namespace pd::exchange::merge

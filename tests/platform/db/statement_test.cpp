@@ -1,0 +1,93 @@
+#include "TestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/runtime/VbError.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::db;
+
+namespace {
+
+struct StatementDb {
+    test::TempDir dir;
+    Connection conn;
+    StatementDb() {
+        const QString path = dir.file("s.db");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.close();
+        conn.open(test::connectionStringFor(path));
+        conn.executeScript(QStringLiteral(
+            "CREATE TABLE T (ID INTEGER PRIMARY KEY, WHEN_DONE DATETIME, AMOUNT DOUBLE, FLAG BIT, NAME VARCHAR(10));"
+            "INSERT INTO T VALUES (1, '2002-12-01 09:00:00', 12, -1, 'abc');"
+            "INSERT INTO T VALUES (2, NULL, 2.5, 0, 'x');"));
+    }
+};
+
+}  // namespace
+
+// Read through a kept statement, each cell is the value a row set gives for
+// it; an expression's cell keeps the value as stored.
+TEST(DbStatement, CellsReadAsARowSetReadsThem) {
+    StatementDb db;
+    Statement st(db.conn, QStringLiteral("SELECT ID, WHEN_DONE, AMOUNT, FLAG, NAME, AMOUNT * 2 FROM T WHERE ID = ?"));
+    for (int id : {1, 2}) {
+        SCOPED_TRACE(id);
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT ID, WHEN_DONE, AMOUNT, FLAG, NAME, AMOUNT * 2 FROM T WHERE ID = ?"), db.conn,
+                {Variant(id)});
+        st.start({Variant(id)});
+        ASSERT_TRUE(st.next());
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const Variant mine = st.value(i), theirs = rs.field(i).value();
+            EXPECT_EQ(mine.type(), theirs.type());
+            EXPECT_TRUE(mine.sameAs(theirs));
+        }
+        EXPECT_FALSE(st.next());
+    }
+    st.start({Variant(1)});
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.storedAs(1), StoredAs::Text);
+    EXPECT_EQ(st.textAt(1), QByteArrayView("2002-12-01 09:00:00"));
+    EXPECT_EQ(st.storedAs(2), StoredAs::Real);
+    EXPECT_EQ(st.storedAs(3), StoredAs::Integer);
+    EXPECT_EQ(st.int64At(3), -1);
+}
+
+// A use that stops before the last row is started over by the next use, and
+// a write on the connection goes through meanwhile.
+TEST(DbStatement, EachUseStartsOverAndRunCountsItsChanges) {
+    StatementDb db;
+    Statement read(db.conn, QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+    Statement update(db.conn, QStringLiteral("UPDATE T SET NAME = ? WHERE ID >= ?"));
+    ASSERT_TRUE(read.start().next());
+    EXPECT_EQ(read.int64At(0), 1);
+    EXPECT_EQ(update.start({Variant(QStringLiteral("y")), Variant(1)}).run(), 2);
+    EXPECT_EQ(update.start({Variant(QStringLiteral("z")), Variant(2)}).run(), 1);
+    ASSERT_TRUE(read.start().next());
+    EXPECT_EQ(read.int64At(0), 1);
+    read.finish();
+    EXPECT_EQ(db.conn.scalar(QStringLiteral("SELECT GROUP_CONCAT(NAME, ',') FROM (SELECT NAME FROM T ORDER BY ID)")).toString(),
+              QStringLiteral("y,z"));
+}
+
+TEST(DbStatement, FailuresRaiseOrAreReported) {
+    StatementDb db;
+    EXPECT_THROW(Statement(db.conn, QStringLiteral("SELECT * FROM NO_SUCH_TABLE")), VbError);
+    // The checked form refuses a wrong number of values.
+    EXPECT_THROW(Statement(db.conn, QStringLiteral("SELECT * FROM T WHERE ID = ?"), {}), VbError);
+    Statement insert(db.conn, QStringLiteral("INSERT INTO T (ID) VALUES (?)"));
+    insert.start({Variant(1)});
+    bool failed = false;
+    EXPECT_FALSE(insert.nextOrFailed(&failed));
+    EXPECT_TRUE(failed);
+    insert.start({Variant(1)});
+    EXPECT_THROW(insert.next(), VbError);
+    insert.start({Variant(3)});
+    EXPECT_EQ(insert.run(), 1);
+}
