@@ -203,14 +203,17 @@ QString frmAB602::SelpaProcess() {
         for (selpas.moveFirst(); !selpas.EOF(); selpas.moveNext()) {
             try {
                 // Another program holding the database: try again, or leave this SELPA's row as stored.
-                if (!retryWhileDatabaseBusy([&] {
-                        run.AB602Process(QStringLiteral("AB602"), selpas.value("COUNTY_ID").toLong(),
-                                         selpas.value("school_district_id").toLong(),
-                                         selpas.value("school_id").toLong(), in);
-                    }))
+                bool full = false;
+                if (!retryWhileDatabaseBusy(
+                        [&] {
+                            run.AB602Process(QStringLiteral("AB602"), selpas.value("COUNTY_ID").toLong(),
+                                             selpas.value("school_district_id").toLong(),
+                                             selpas.value("school_id").toLong(), in);
+                        },
+                        &full))
                     failures += QStringLiteral("SELPA ") + vb::str(selpas.value("school_district_id")) +
-                                QStringLiteral(": not computed, the stored row was kept. ") + db::kDatabaseBusyText +
-                                QStringLiteral("\r\n");
+                                QStringLiteral(": not computed, the stored row was kept. ") +
+                                (full ? db::kDatabaseFullText : db::kDatabaseBusyText) + QStringLiteral("\r\n");
             } catch (const std::exception& e) {
                 failures += QStringLiteral("SELPA ") + vb::str(selpas.value("school_district_id")) +
                             QStringLiteral(": not computed, the stored row was kept. ") +

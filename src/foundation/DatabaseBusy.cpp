@@ -26,14 +26,17 @@ bool askRetryAfter(const std::exception& e) {
     return false;
 }
 
-bool retryWhileDatabaseBusy(const std::function<void()>& work) {
+bool retryWhileDatabaseBusy(const std::function<void()>& work, bool* cancelledFull) {
     for (;;) {
         try {
             work();
             return true;
         } catch (const std::exception& e) {
             if (!isDatabaseRetryable(e)) throw;
-            if (!askRetryAfter(e)) return false;
+            if (!askRetryAfter(e)) {
+                if (cancelledFull) *cancelledFull = db::isDatabaseFull(e);
+                return false;
+            }
         }
     }
 }

@@ -34,7 +34,8 @@ bool askRetryAfter(const std::exception& e);
 // Runs work; while it fails because the database is busy or full, asks
 // whether to try again and runs it again from its start. True when it
 // completed, false when the user cancelled. Other failures pass through to
-// the caller.
-bool retryWhileDatabaseBusy(const std::function<void()>& work);
+// the caller. cancelledFull, when given, tells on a cancel whether the
+// database was full rather than busy.
+bool retryWhileDatabaseBusy(const std::function<void()>& work, bool* cancelledFull = nullptr);
 
 }  // namespace pd

@@ -6,6 +6,7 @@
 #include "batch/BusyQuestion.h"
 
 #include "batch/frmAB602.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
@@ -164,4 +165,21 @@ TEST_F(frmAB602Test, ABusyDatabaseAsksToTryAgainAndCancelKeepsTheStoredRow) {
     EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 1);
     EXPECT_DOUBLE_EQ(column("A14"), 2);   // box A-6
     EXPECT_FALSE(frmStatus::lastShown()->txtStatus->toPlainText().contains("not computed"));
+}
+
+// A full disk asks the full-disk question; Cancel keeps the stored row and the
+// log names the full disk, not another program.
+TEST_F(frmAB602Test, AFullDiskIsNamedInTheLogAfterCancel) {
+    frmAB602 w;
+    for (int i = 0; i < 16; ++i) w.txtA[i]->setText(QStringLiteral("2.00"));
+    test::FullDisk full(gAdoUtil().Conn(), QStringLiteral("AB602"));
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Cancel);
+    w.cmdStart_Click();
+    EXPECT_TRUE(shownBoxTexts().join(" | ").contains(kDatabaseFullQuestion)) << shownBoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 0);
+    ASSERT_TRUE(frmStatus::lastShown());
+    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+    EXPECT_TRUE(log.contains("not computed, the stored row was kept. The database or disk is full.")) << log.toStdString();
+    EXPECT_FALSE(log.contains("in use by another program")) << log.toStdString();
 }
