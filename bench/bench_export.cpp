@@ -24,6 +24,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SealedFile.h"
 #include "platform/db/Storage.h"
+#include "platform/db/TypeMap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,6 +92,8 @@ ProgramList fillCounty(db::Connection& c, int districts) {
                     p.emplace_back(width > 0 ? text.right(width) : text);
                 }
                 else if (type.startsWith("DATE")) p.emplace_back(QDateTime(QDate(2002, 12, 1), QTime(9, 0)));
+                // A whole number within the range of the smallest whole-number type.
+                else if (isWholeNumberColumn(db::columnTypeFromDecl(col[1].toString()).adoType)) p.emplace_back(d % 100 + 1);
                 else p.emplace_back(d * 1.25);
             }
             c.execute(insert, p);
