@@ -359,11 +359,11 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
 // would have stored it: its type, a finite number, the entry boxes' widths
 // and signs, the answers of the certification questions. The first value
 // that does not goes to reason.
-bool valuesFit(db::Connection& file, db::Connection& working, QString* reason) {
+bool valuesFit(db::Connection& file, db::Connection& working, QString* reason, SeenValues* seen) {
     std::set<QString> done;
     const auto check = [&](const QString& t) {
         if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) return true;
-        const QString fault = importedTableFault(file, working, t);
+        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr);
         if (fault.isEmpty()) return true;
         if (reason) *reason = fault;
         return false;
@@ -387,8 +387,10 @@ bool valuesFit(db::Connection& file, db::Connection& working, QString* reason) {
 
 }  // namespace
 
-bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason) {
+bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
+                         SeenValues* seen) {
     if (reason) reason->clear();
+    if (seen) seen->clear();
     try {
         for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
             if (!rules::sameColumns(file, working, QString::fromLatin1(table))) return false;
@@ -400,7 +402,7 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
         if (!rules::rowsWithinDeclaredScope(file, working, scope)) return false;
-        return valuesFit(file, working, reason);
+        return valuesFit(file, working, reason, seen);
     } catch (const std::exception&) {
         // A file whose tables cannot be read as expected is refused like any
         // other: it tells nothing the user could act on beyond that.

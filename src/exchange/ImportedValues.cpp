@@ -7,6 +7,7 @@
 #include "platform/db/TypeMap.h"
 #include "platform/runtime/VbError.h"
 
+#include <QDate>
 #include <QMutex>
 
 
@@ -244,7 +245,58 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
     return fault(field, value, widthLimit(field));
 }
 
-QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table) {
+bool isStoredDateText(QByteArrayView text) {
+    if (text.size() != 19) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    int fields[6] = {};
+    static const int starts[6] = {0, 5, 8, 11, 14, 17};
+    static const int widths[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f)
+        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            fields[f] = fields[f] * 10 + (p[i] - '0');
+        }
+    if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+    return fields[0] >= 1000 && QDate(fields[0], fields[1], fields[2]).isValid() && fields[3] <= 23 &&
+           fields[4] <= 59 && fields[5] <= 59;
+}
+
+void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
+    switch (type) {
+    case db::StoredAs::Null:
+        nulls = true;
+        return;
+    case db::StoredAs::Integer: {
+        integers = true;
+        const std::int64_t x = row.int64At(i);
+        least = std::min(least, x);
+        most = std::max(most, x);
+        return;
+    }
+    case db::StoredAs::Real:
+        reals = true;
+        if (!std::isfinite(row.doubleAt(i))) infinite = true;
+        return;
+    case db::StoredAs::Blob:
+        blobs = true;
+        return;
+    case db::StoredAs::Text: {
+        texts = true;
+        const QByteArrayView text = row.textAt(i);
+        longestText = std::max(longestText, text.size());
+        if (!beyondAscii)
+            for (const char ch : text)
+                if (ch == 0 || static_cast<unsigned char>(ch) >= 0x80) {
+                    beyondAscii = true;
+                    break;
+                }
+        if (!notStoredDates && !isStoredDateText(text)) notStoredDates = true;
+        return;
+    }
+    }
+}
+
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen) {
     const QString quoted = db::detail::quoteIdent(table);
     std::vector<db::FieldInfo> fields;
     {
@@ -298,6 +350,11 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         else if (f.type == db::adType::Double)
             plainBelow[at] = limits[at] ? powerOfTen(*limits[at]) * (1 - 1e-9) : std::numeric_limits<double>::infinity();
     }
+    if (seen) {
+        seen->columns.clear();
+        for (int i = 0; i < columns; ++i) seen->columns << st.columnName(i);
+        seen->cells.assign(static_cast<std::size_t>(columns), SeenCells{});
+    }
     QString fault;
     long rowNo = 0;
     bool failed = false;
@@ -318,10 +375,10 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         // Each value is read only when it is not plainly within its column's limits.
         for (int i = 0; i < columns && fault.isEmpty(); ++i) {
             const auto at = static_cast<std::size_t>(i);
-            if (!checked[at]) continue;
-            const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
             const db::StoredAs type = st.storedAs(i);
-            if (type == db::StoredAs::Null) continue;
+            if (seen) seen->cells[at].see(type, st, i);
+            if (!checked[at] || type == db::StoredAs::Null) continue;
+            const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
             if (type == db::StoredAs::Integer || type == db::StoredAs::Real) {
                 // A whole number of 32 bits is read as a Long, any other
                 // number as a Double.
