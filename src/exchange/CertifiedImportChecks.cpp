@@ -7,6 +7,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/SealedFile.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 
 #include <QDir>
@@ -168,25 +169,46 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
 
     // The groups the merge takes, their tables and their status rows.
     Lookups lookups(file, working);
-    db::Recordset info;
-    info.open(QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"),
-              file);
+    db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM "
+                                            "EXPORT_FILE_INFO"));
+    info.start();
     std::set<QString> checked;
-    std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> pairs;
-    for (; !info.EOF(); info.moveNext()) {
-        const Variant groupValue = info.field(0).value();
-        const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
-        if (table.isEmpty()) continue;
-        const auto c = idOf(info.field(1).value()), d = idOf(info.field(2).value()), s = idOf(info.field(3).value());
+    // The tables met, by their place in tables; the pairs by that place.
+    QStringList tables;
+    std::set<std::tuple<qsizetype, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> pairs;
+    // The group of the row before and its table: the list gives a group's
+    // rows one after another.
+    std::optional<Variant> lastGroup;
+    qsizetype tableAt = -1;
+    const auto id = [&](int i) {
+        return info.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(info.int64At(i)) : idOf(info.value(i));
+    };
+    while (info.next()) {
+        const Variant groupValue = info.value(0);
+        const bool sameGroup = lastGroup && ((groupValue.isNull() && lastGroup->isNull()) ||
+                                             (groupValue.isString() && lastGroup->isString() &&
+                                              groupValue.rawString() == lastGroup->rawString()));
+        if (!sameGroup) {
+            lastGroup = groupValue;
+            const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
+            tableAt = table.isEmpty() ? -1 : tables.indexOf(table);
+            if (!table.isEmpty() && tableAt < 0) {
+                tables << table;
+                tableAt = tables.size() - 1;
+            }
+        }
+        if (tableAt < 0) continue;
+        const QString& table = tables.at(tableAt);
+        const auto c = id(1), d = id(2), s = id(3);
         // A pair the file lists again has been checked.
-        if (!pairs.insert({table, c, d, s}).second) continue;
+        if (!pairs.insert({tableAt, c, d, s}).second) continue;
         const auto form = idOf(lookups.formNo(table));
         if (!form || !c || !d || !s || !statusRows.count({*form, *c, *d, *s})) return false;
         if (checked.count(table)) continue;
         checked.insert(table);
-        QStringList tables{table};
-        tables << childTables(table);
-        for (const QString& t : tables) {
+        QStringList forms{table};
+        forms << childTables(table);
+        for (const QString& t : forms) {
             if (!lookups.workingHas(t)) continue;
             if (!lookups.fileHas(t) || !sameColumns(file, working, t)) return false;
             const bool wholeDistrict = t == table ? (isDistrictWideForm(t) || t == QLatin1String("GATE"))

@@ -338,6 +338,10 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     // Below its bound a number of a whole-number or double column needs no
     // measuring: positive, finite and well inside the width limit.
     std::vector<double> plainBelow(static_cast<std::size_t>(columns), -1.0);
+    // Nor does a text of ASCII within a text column's size (in bytes; -1: not
+    // a text column), or a date as the database stores one in a date column.
+    std::vector<qsizetype> plainTextUpTo(static_cast<std::size_t>(columns), -1);
+    std::vector<char> plainDates(static_cast<std::size_t>(columns), 0);
     for (int i = 0; i < columns; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (fieldOf[at] < 0) continue;
@@ -345,8 +349,15 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         checked[at] = f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0;
         limits[at] = rules.widthLimit(f);
         if (rules.hasChoices(f.name)) continue;
+        namespace a = db::adType;
+        if (db::typeKind(f.type) == QLatin1String("STRING"))
+            plainTextUpTo[at] = f.definedSize > 0 ? f.definedSize : std::numeric_limits<qsizetype>::max();
+        else if (f.type == a::Date || f.type == a::DBDate || f.type == a::DBTime || f.type == a::DBTimeStamp)
+            plainDates[at] = 1;
         if (f.type == db::adType::Integer)
             plainBelow[at] = std::numeric_limits<double>::infinity();
+        else if (f.type == db::adType::SmallInt)
+            plainBelow[at] = 32768;
         else if (f.type == db::adType::Double)
             plainBelow[at] = limits[at] ? powerOfTen(*limits[at]) * (1 - 1e-9) : std::numeric_limits<double>::infinity();
     }
@@ -387,6 +398,13 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
                                     x <= std::numeric_limits<std::int32_t>::max();
                 const double d = type == db::StoredAs::Integer ? static_cast<double>(x) : st.doubleAt(i);
                 if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
+            } else if (type == db::StoredAs::Text && (plainTextUpTo[at] >= 0 || plainDates[at])) {
+                const QByteArrayView text = st.textAt(i);
+                if (plainDates[at] ? isStoredDateText(text)
+                                   : text.size() <= plainTextUpTo[at] &&
+                                         std::all_of(text.begin(), text.end(),
+                                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+                    continue;
             }
             row[at] = cell(i);
             // No window stores binary data: it is no text, number or date.
