@@ -18,6 +18,9 @@
 #include <unistd.h>
 
 #include <set>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
 
 namespace pd::exchange {
 
@@ -124,9 +127,19 @@ bool sameColumns(db::Connection& file, db::Connection& working, const QString& t
 
 namespace {
 
+// Ids of a row, hashed for the look-ups every row of the file makes.
+struct IdsHash {
+    template <typename Ids>
+    std::size_t operator()(const Ids& ids) const {
+        std::size_t h = 0;
+        std::apply([&](const auto&... id) { ((h = h * 1000003u ^ std::hash<qint64>()(id)), ...); }, ids);
+        return h;
+    }
+};
+
 struct Declared {
-    std::set<Lea> leas;
-    std::set<std::pair<qint64, qint64>> districts;
+    std::unordered_set<Lea, IdsHash> leas;
+    std::unordered_set<std::pair<qint64, qint64>, IdsHash> districts;
 };
 
 enum class LeaRule { Exact, WholeDistrict, Any };
@@ -153,12 +166,12 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     Declared declared;
     const auto leas = declaredLeas(file);
     if (!leas) return false;
-    declared.leas = *leas;
+    declared.leas.insert(leas->begin(), leas->end());
     for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
     if (!rowsPass(file, QStringLiteral("EXPORT_FILE_INFO"), scope, declared, LeaRule::Exact)) return false;
 
     // The file's status rows of the year and period, by form and LEA.
-    std::set<std::tuple<qint64, qint64, qint64, qint64>> statusRows;
+    std::unordered_set<std::tuple<qint64, qint64, qint64, qint64>, IdsHash> statusRows;
     eachIdRow(file,
               QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS "
                              "WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
