@@ -41,7 +41,8 @@ MergeResult Merge::run() {
         while (list.next()) {
             const Variant groupValue = list.value(0);
             const QString group = groupValue.isNull() ? QString() : groupValue.toString();
-            if (paragraphs.empty() || group.toUpper() != paragraphs.back().group.toUpper())
+            if (paragraphs.empty() ||
+                (group != paragraphs.back().group && group.toUpper() != paragraphs.back().group.toUpper()))
                 paragraphs.push_back({group, {}});
             paragraphs.back().leas.push_back(
                 {QString(), list.value(1), list.value(2), list.value(3), list.value(4), list.value(5)});
@@ -54,9 +55,10 @@ MergeResult Merge::run() {
         if (!table.isEmpty()) {
             // Each pair is merged once, however often the file lists it.
             std::vector<ImportedRow> leas;
+            auto& merged = m_merged[table];
             for (ImportedRow& lea : paragraph.leas) {
                 lea.group = table;
-                if (m_merged.insert(pairKey(lea)).second) leas.push_back(lea);
+                if (merged.insert({idOf(lea.c), idOf(lea.d), idOf(lea.s)}).second) leas.push_back(lea);
             }
             // Row by row up to the group's first row, which may ask whether to
             // overwrite; the answer then holds for the group's other LEAs.

@@ -35,13 +35,6 @@ struct ImportedRow {
     Variant c, d, s, y, p;
 };
 
-// A merged pair: the group's table and the LEA (the year and period are the
-// scope's; the checks have refused a file with any other).
-inline std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>> pairKey(
-    const ImportedRow& r) {
-    return {r.group, idOf(r.c), idOf(r.d), idOf(r.s)};
-}
-
 // A column of the statement's current row as a row set reads it, for writing
 // into another row: a date the database stores as it would store the date
 // read is kept as its text.
@@ -198,7 +191,8 @@ private:
     std::unordered_map<QString, std::unique_ptr<db::Statement>> m_statements, m_fileStatements;   // by their text
     std::map<QString, TableStatements> m_tables;
     std::unique_ptr<db::Statement> m_exportedRow, m_statusUpdate[2], m_noteRead;
-    std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> m_merged;
+    // The LEAs merged, by their group's table.
+    std::map<QString, std::set<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>> m_merged;
     QHash<QString, bool> m_rowsKeyed;   // whether a table's rows carry record keys
     // The county, district, school and upper-case form name of the file's
     // notes of the year and period, read on the first note looked for.
