@@ -323,11 +323,12 @@ private:
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
-    std::vector<FileInfoRow> fileInfo;
+    std::set<QString> fileInfoGroups;   // the form groups of the export file information rows
     // What the steps after the record's preparation read of the working
     // database, read before it begins: the charter schools the basic aid
     // rows are re-keyed for and the county office's district, and the
     // user's own export file information row.
+    SqlResult otherCharters;   // charter schools of other districts whose status rows leave
     SqlResult charters;
     SqlResult countyOffice;
     SqlResult ownInfo;
@@ -337,6 +338,11 @@ private:
     struct PendingRecord;
     std::unique_ptr<PendingRecord> pending;
     std::future<void> preparing;
+    // Kept once the export file information rows are written; broken when
+    // the export is given up first.
+    std::promise<void> fileInfoWritten;
+    std::shared_future<void> fileInfoReady = fileInfoWritten.get_future().share();
+    bool fileInfoSettled = false;
 
     // The export time as the databases store it, converted once for every row.
     const Variant storedTime = db::detail::storageForm(Variant(r.exportTime));
@@ -359,6 +365,8 @@ private:
     void startRecord();
     void prepareRecord();
     void finishPreparing();
+    void fileInformationWritten();
+    void abandonRecord();
     void progress();
     void startSealing();
     void finishSealing();
@@ -408,10 +416,10 @@ CertifiedExportResult Export::run() {
             result.log = headerLines() + body + kCrLf + QStringLiteral("Export Operation Completed.");
             return result;
         }
-        step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
-        step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(); });
         readWorkingRows();
         startRecord();
+        step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
+        step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(); });
         step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { pruneProgramRows(); });
         step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
         step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
@@ -420,8 +428,7 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
     } catch (const StepFailure& f) {
-        finishPreparing();
-        pending.reset();   // the working database is as it was
+        abandonRecord();   // the working database is as it was
         abandonSealing();
         cleanUp();
         if (!recorded && !sealingPath.isEmpty()) QFile::remove(sealingPath);
@@ -690,13 +697,8 @@ void Export::pruneTables() {
         del(w, p);
     };
     const auto s3 = [&] {
-        const SqlResult charters = queryRows(
-            working,
-            QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
-                           "SCHOOL_DISTRICT_ID <> ? AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1"),
-            {Variant(r.logon.countyId), Variant(r.logon.districtId)});
         del(QStringLiteral("NUM_RECORD IS NULL"), {});
-        for (const auto& row : charters.rows)
+        for (const auto& row : otherCharters.rows)
             del(QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"), {row[0], row[1]});
     };
     const auto s4 = [&] {
@@ -750,37 +752,67 @@ void Export::writeFileInformation() {
     const QString phone = phoneDisplay(r.session.UserPhone);
     const QString fax = faxDisplay(r.session.UserFax);
     const QString email = r.session.UserEMail.trimmed().isEmpty() ? QString() : r.session.UserEMail;
+    // One row for each status row left, in the order of the status rows.
+    const QString rowsSql = QStringLiteral(
+        " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+        "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
+        "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
+        "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+        "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
+        "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID");
+    const db::Params rowsParams{storedTime, Variant(r.session.Username), Variant(phone), Variant(fax), Variant(email)};
     recordPath = tempDir->filePath(QStringLiteral("record.db"));
     createPrivateFile(recordPath);
-    const Attached record(copy, recordPath, kRecordSchema);
-    copy.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
-    copy.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
+    {
+        // The rows of the working database's record first, into a file of
+        // their own the record's preparation takes them from once it is
+        // detached here: a table of the export file information's column
+        // affinities, whose values are stored as that table stores them.
+        const Attached record(copy, recordPath, kRecordSchema);
+        copy.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
+        copy.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
+        db::Transaction t(copy);
+        copy.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
+                     QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
+        copy.execute(QStringLiteral("INSERT INTO ") + kRecordTable + rowsSql, rowsParams);
+        // Each status row gives one row at most (a form and an LEA each have
+        // one catalog row), and its key is the status row's with the form's
+        // name for its number: where names are texts and ids whole numbers,
+        // no two rows have the same key unless two forms of the catalog have
+        // the same name, and the rows are kept as they are. Else of rows of
+        // the same key the record keeps the last.
+        const bool distinctKeys =
+            copy.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + kRecordTable + QStringLiteral(
+                            " WHERE typeof(FORM_GROUP_NAME) <> 'text' OR typeof(FISCAL_YEAR) <> 'integer' OR "
+                            "typeof(PERIOD_ID) <> 'integer' OR typeof(COUNTY_ID) <> 'integer' OR "
+                            "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer') "
+                            "AND NOT EXISTS (SELECT 1 FROM QTV_TRUV_FORMS GROUP BY FORM_NAME COLLATE NOCASE "
+                            "HAVING count(*) > 1)"))
+                .toLong() != 0;
+        fileInfoGroups.clear();
+        for (const auto& row :
+             queryRows(copy, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM ") + kRecordTable).rows)
+            fileInfoGroups.insert(row[0].toString());
+        if (!distinctKeys) {
+            const SqlResult keyed = queryRows(
+                copy, QStringLiteral("SELECT rowid, FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                     "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + kRecordTable + QStringLiteral(" ORDER BY rowid"));
+            std::vector<FileInfoRow> rows;
+            rows.reserve(keyed.rows.size());
+            for (const auto& row : keyed.rows) rows.emplace_back(row.begin() + 1, row.end());
+            const std::vector<bool> keep = lastOfEachKey(rows);
+            Prepared drop(copy, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
+            for (std::size_t i = 0; i < keep.size(); ++i)
+                if (!keep[i]) drop.run({keyed.rows[i][0]});
+        }
+        t.commit();
+    }
+    fileInformationWritten();
+    // The file carries every row, written by the same statement again over
+    // the same rows.
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-    // One row for each status row left, in the order of the status rows; the
-    // rows are then copied as they are for the working database's record.
-    copy.execute(QStringLiteral(
-                     "INSERT INTO EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
-                     "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
-                     "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
-                     "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
-                     "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
-                     "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"),
-                 {storedTime, Variant(r.session.Username), Variant(phone), Variant(fax), Variant(email)});
-    copy.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
-                 QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid"));
-    const QString keys = QStringLiteral("FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID");
-    const SqlResult keyed =
-        queryRows(copy, QStringLiteral("SELECT rowid, ") + keys + QStringLiteral(" FROM ") + kRecordTable +
-                            QStringLiteral(" ORDER BY rowid"));
-    fileInfo.clear();
-    fileInfo.reserve(keyed.rows.size());
-    for (const auto& row : keyed.rows) fileInfo.emplace_back(row.begin() + 1, row.end());
-    // Of rows of the same key the record keeps the last.
-    const std::vector<bool> keep = lastOfEachKey(fileInfo);
-    Prepared drop(copy, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
-    for (std::size_t i = 0; i < keep.size(); ++i)
-        if (!keep[i]) drop.run({keyed.rows[i][0]});
+    copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + rowsSql, rowsParams);
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
     t.commit();
@@ -790,8 +822,7 @@ void Export::writeFileInformation() {
 void Export::pruneProgramRows() {
     // The export file information rows, by form group: each group's table keeps
     // the rows of its LEAs for their year and period.
-    std::set<QString> groups;
-    for (const FileInfoRow& row : fileInfo) groups.insert(row[0].toString());
+    const std::set<QString>& groups = fileInfoGroups;
     db::Transaction t(copy);
     // The columns take the form tables' numeric affinity: an index on columns
     // of another affinity cannot serve the comparisons below, and every row
@@ -992,6 +1023,14 @@ struct Export::PendingRecord {
 };
 
 void Export::readWorkingRows() {
+    step(QStringLiteral("Removing the tables the file does not carry"), [&] {
+        if (group() != 2 && group() != 7) return;
+        otherCharters = queryRows(
+            working,
+            QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                           "SCHOOL_DISTRICT_ID <> ? AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1"),
+            {Variant(r.logon.countyId), Variant(r.logon.districtId)});
+    });
     step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] {
         if (group() != 3 || r.session.bSelpaAu) return;
         charters = queryRows(working,
@@ -1012,8 +1051,25 @@ void Export::readWorkingRows() {
 }
 
 void Export::startRecord() {
-    step(QStringLiteral("Recording the export in the working database"),
-         [&] { preparing = std::async(std::launch::async, [this] { prepareRecord(); }); });
+    step(QStringLiteral("Recording the export in the working database"), [&] {
+        // The preparation waits for the export file information rows.
+        preparing = std::async(std::launch::async, [this] { prepareRecord(); });
+    });
+}
+
+void Export::fileInformationWritten() {
+    if (fileInfoSettled) return;
+    fileInfoSettled = true;
+    fileInfoWritten.set_value();
+}
+
+void Export::abandonRecord() {
+    if (!fileInfoSettled) {
+        fileInfoSettled = true;
+        fileInfoWritten.set_exception(std::make_exception_ptr(std::runtime_error("the export was given up")));
+    }
+    finishPreparing();
+    pending.reset();
 }
 
 void Export::finishPreparing() {
@@ -1031,6 +1087,8 @@ void Export::progress() {
 }
 
 void Export::prepareRecord() {
+    // The export file information rows are written meanwhile.
+    fileInfoReady.get();
     try {
         pending = std::make_unique<PendingRecord>(working, recordPath);
         // The pairs to stamp go to a table of the connection's own temporary
