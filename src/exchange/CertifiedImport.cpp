@@ -26,15 +26,50 @@ namespace merge {
 MergeResult Merge::run() {
     MergeResult result;
     QString log;
-    db::Statement list(m_file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
-                                          "PERIOD_ID FROM EXPORT_FILE_INFO ORDER BY FORM_GROUP_NAME, COUNTY_ID, "
-                                          "SCHOOL_DISTRICT_ID, SCHOOL_ID"));
-    list.start();
-    QString currentGroup;
-    QString display;
-    bool started = false;
-    bool firstRow = true;
-    const auto paragraph = [&] {
+    // The listed LEAs by group, in the list's order; each paragraph of the log
+    // is one group (its name in any case) as the list comes.
+    struct Paragraph {
+        QString group;
+        std::vector<ImportedRow> leas;
+    };
+    std::vector<Paragraph> paragraphs;
+    {
+        db::Statement list(m_file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                                  "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO ORDER BY FORM_GROUP_NAME, "
+                                                  "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID"));
+        list.start();
+        while (list.next()) {
+            const Variant groupValue = list.value(0);
+            const QString group = groupValue.isNull() ? QString() : groupValue.toString();
+            if (paragraphs.empty() || group.toUpper() != paragraphs.back().group.toUpper())
+                paragraphs.push_back({group, {}});
+            paragraphs.back().leas.push_back(
+                {QString(), list.value(1), list.value(2), list.value(3), list.value(4), list.value(5)});
+        }
+    }
+
+    for (Paragraph& paragraph : paragraphs) {
+        const QString display = m_lookups.displayName(paragraph.group);
+        const QString table = m_lookups.groupTable(paragraph.group);
+        if (!table.isEmpty()) {
+            // Each pair is merged once, however often the file lists it.
+            std::vector<ImportedRow> leas;
+            for (ImportedRow& lea : paragraph.leas) {
+                lea.group = table;
+                if (m_merged.insert(pairKey(lea)).second) leas.push_back(lea);
+            }
+            // Row by row up to the group's first row, which may ask whether to
+            // overwrite; the answer then holds for the group's other LEAs.
+            bool firstRow = true;
+            std::size_t next = 0;
+            while (next < leas.size() && firstRow) mergePair(table, leas[next++], firstRow, display);
+            if (next < leas.size() && (m_answer == 6 || m_answer == 1)) {
+                const std::vector<ImportedRow> rest(leas.begin() + static_cast<std::ptrdiff_t>(next), leas.end());
+                reportProgress(QStringLiteral("Importing ") + display);
+                if (!m_setWise || !mergeSetWise(table, rest))
+                    for (const ImportedRow& lea : rest) mergePair(table, lea, firstRow, display);
+            }
+        }
         log += QStringLiteral("Import Group: ") + display + kCrLf;
         if (m_copied == 0 && m_overwritten == 0) log += QStringLiteral("\tProgram Skipped.") + kCrLf;
         log += QStringLiteral("\tNumber of Records Copied = %1").arg(m_copied) + kCrLf;
@@ -42,53 +77,7 @@ MergeResult Merge::run() {
         m_totalCopied += m_copied;
         m_totalOverwritten += m_overwritten;
         m_copied = m_overwritten = 0;
-    };
-
-    while (list.next()) {
-        const Variant groupValue = list.value(0);
-        const QString group = groupValue.isNull() ? QString() : groupValue.toString();
-        if (!started || group.toUpper() != currentGroup.toUpper()) {
-            if (started) paragraph();
-            started = true;
-            currentGroup = group;
-            firstRow = true;
-            display = m_lookups.displayName(group);
-        }
-        const QString table = m_lookups.groupTable(group);
-        if (table.isEmpty()) continue;
-        ImportedRow lea{table, list.value(1), list.value(2), list.value(3), list.value(4), list.value(5)};
-        // Each pair is merged once, however often the file lists it.
-        if (!m_merged.insert(pairKey(lea)).second) continue;
-        reportProgress(QStringLiteral("Importing ") + display);
-
-        db::Params params;
-        const int kind = groupRows(table, lea, &params);
-        db::Statement& source = readRows(table, kind, params);
-        if (!source.next()) continue;
-
-        const int ecType = GetFormECtype(table);
-        bool hadLocalRows = false;
-        if (ecType == 2) {
-            db::Statement& local = use(m_tables[table].anyLocal[kind], m_working, [&] {
-                return QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(table) + whereOf(kind);
-            }, params);
-            hadLocalRows = local.next();
-            local.finish();
-        }
-        // The LEA of the group's last row: its child rows are copied.
-        db::Params lastLea;
-        do {
-            mergeRecord(table, source, firstRow, display);
-            firstRow = false;
-            lastLea = copyOf(table, source).leaOf(source);
-        } while (source.next());
-        source.finish();
-        if (m_answer != 6 && m_answer != 1) continue;
-        copyChildren(table, lastLea);
-        writeStatus(table, lea, ecType, hadLocalRows);
-        m_imported.push_back(lea);
     }
-    if (started) paragraph();
 
     resetDependentCheckDates();
     copyLeaNotes();
@@ -97,7 +86,38 @@ MergeResult Merge::run() {
     result.log = log;
     result.copied = m_totalCopied;
     result.overwritten = m_totalOverwritten;
+    result.setWiseLeas = m_setWiseLeas;
     return result;
+}
+
+void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstRow, const QString& display) {
+    reportProgress(QStringLiteral("Importing ") + display);
+    db::Params params;
+    const int kind = groupRows(table, lea, &params);
+    db::Statement& source = readRows(table, kind, params);
+    if (!source.next()) return;
+
+    const int ecType = GetFormECtype(table);
+    bool hadLocalRows = false;
+    if (ecType == 2) {
+        db::Statement& local = use(m_tables[table].anyLocal[kind], m_working, [&] {
+            return QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(table) + whereOf(kind);
+        }, params);
+        hadLocalRows = local.next();
+        local.finish();
+    }
+    // The LEA of the group's last row: its child rows are copied.
+    db::Params lastLea;
+    do {
+        mergeRecord(table, source, firstRow, display);
+        firstRow = false;
+        lastLea = copyOf(table, source).leaOf(source);
+    } while (source.next());
+    source.finish();
+    if (m_answer != 6 && m_answer != 1) return;
+    copyChildren(table, lastLea);
+    writeStatus(table, lea, ecType, hadLocalRows);
+    m_imported.push_back(lea);
 }
 
 }  // namespace merge
@@ -161,13 +181,47 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The file attached to the working connection, read-only, for the set-wise
+// merge: attached outside the merge's transaction, detached after it ends.
+// Where it cannot be attached the merge goes row by row.
+class AttachedFile {
+public:
+    AttachedFile(db::Connection& working, db::Connection& file, bool wanted) : m_working(working) {
+        if (!wanted || working.inTransaction()) return;
+        try {
+            working.attachCopyOf(file, merge::kFileSchema);
+            m_attached = true;
+        } catch (const std::exception&) {
+        }
+    }
+    ~AttachedFile() {
+        if (!m_attached) return;
+        try {
+            m_working.detach(merge::kFileSchema);
+        } catch (const std::exception&) {
+        }
+    }
+    AttachedFile(const AttachedFile&) = delete;
+    AttachedFile& operator=(const AttachedFile&) = delete;
+    bool attached() const { return m_attached; }
+
+private:
+    db::Connection& m_working;
+    bool m_attached = false;
+};
+
+}  // namespace
+
 MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
-                               const QDateTime& importTime, const OverwriteQuestion& ask) {
+                               const QDateTime& importTime, const OverwriteQuestion& ask, MergeWay way) {
     MergeResult result;
     try {
         const MergeCache cache(working, file);
+        const AttachedFile attached(working, file, way == MergeWay::SetWise);
         db::Transaction transaction(working);
-        merge::Merge merge(file, working, scope, importTime, ask);
+        merge::Merge merge(file, working, scope, importTime, ask, attached.attached());
         result = merge.run();
         transaction.commit();
     } catch (const VbError& e) {

@@ -100,12 +100,21 @@ struct MergeResult {
     QString reason;      // the same for the user: no statement or database text
     int copied = 0;      // every row written, all groups
     int overwritten = 0;
+    int setWiseLeas = 0;  // the listed LEAs whose rows went in set-wise
 };
+
+// How a group's rows go into the working database. SetWise writes the rows,
+// child rows and status rows of a group's LEAs in one statement of each kind
+// where every value of them is stored as the row-by-row writing would store
+// it, and writes the rest row by row; RowByRow writes every row on its own.
+// Both leave the same rows and values.
+enum class MergeWay { SetWise, RowByRow };
 
 // Merges an accepted file in one transaction. Progress goes through the
 // foundation's progress channel.
 MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
-                               const QDateTime& importTime, const OverwriteQuestion& ask);
+                               const QDateTime& importTime, const OverwriteQuestion& ask,
+                               MergeWay way = MergeWay::SetWise);
 
 // The edit-check type of a form: 1, 2 or 3.
 int GetFormECtype(const QString& tableName);

@@ -141,6 +141,39 @@ void TableCopy::bind(db::Statement& st, int index, const db::Statement& row, int
     st.bind(index, typed);
 }
 
+QString TableCopy::unchangedCondition(int i, const QString& cell) const {
+    // The cells bind() binds as they are stored, each kind as its test there.
+    const Column& c = columns[static_cast<std::size_t>(i)];
+    if (!c.fileTyped || !c.typed) return QString();
+    const int from = c.fileType.adoType, to = c.type.adoType;
+    const QString x = cell;
+    QString plain;
+    if (from == db::adType::Double && to == db::adType::Double) {
+        // A finite number: SQLite stores no NaN, and 9e999 reads as infinity.
+        plain = QStringLiteral("typeof(%1) = 'real' AND %1 > -9e999 AND %1 < 9e999").arg(x);
+    } else if (from == db::adType::Integer && to == db::adType::Integer) {
+        plain = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(x);
+    } else if (from == db::adType::SmallInt && to == db::adType::SmallInt) {
+        // Read as an Integer and written as the same whole number.
+        plain = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(x);
+    } else if (isTextColumn(from) && isTextColumn(to)) {
+        // ASCII text: as many characters as bytes (so no NUL, before which
+        // length() stops) and none outside 1 to 127; within the column's width.
+        plain = QStringLiteral("typeof(%1) = 'text' AND length(CAST(%1 AS BLOB)) = length(%1) AND %1 NOT GLOB "
+                               "'*[^' || char(1) || '-' || char(127) || ']*'")
+                    .arg(x);
+        if (c.maxChars > 0) plain += QStringLiteral(" AND length(%1) <= %2").arg(x).arg(c.maxChars);
+    } else if (isDateColumn(from) && isDateColumn(to)) {
+        // A stored date: its text as datetime() writes it again, year 1000 on.
+        plain = QStringLiteral("typeof(%1) = 'text' AND %1 GLOB '[1-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
+                               "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AND datetime(%1) IS %1")
+                    .arg(x);
+    } else {
+        return QString();
+    }
+    return QStringLiteral("(%1 IS NULL OR (%2))").arg(x, plain);
+}
+
 const QString& Merge::whereOf(int kind) {
     static const QString texts[5] = {
         QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),

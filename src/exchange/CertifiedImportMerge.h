@@ -84,14 +84,25 @@ struct TableCopy {
     // written into its working column (copied true). Values whose stored form
     // comes through unchanged are bound as they are.
     void bind(db::Statement& st, int index, const db::Statement& row, int i, bool copied) const;
+    // An SQL condition on the file column's cell (the expression cell) that
+    // holds where bind(..., copied true) writes the cell as it is stored, so
+    // that a statement copying the cell stores the same value; empty when the
+    // column's types give no such cell.
+    QString unchangedCondition(int i, const QString& cell) const;
 };
+
+// The schema under which the working connection reads the file during a
+// set-wise merge.
+inline const QString kFileSchema = QStringLiteral("certified");
 
 class Merge {
 public:
+    // setWise: the working connection reads the file under kFileSchema, and
+    // groups whose values allow it are merged set-wise.
     Merge(db::Connection& file, db::Connection& working, const ImportScope& scope, const QDateTime& when,
-          const OverwriteQuestion& ask)
+          const OverwriteQuestion& ask, bool setWise = false)
         : m_file(file), m_working(working), m_scope(scope),
-          m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_ask(ask),
+          m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_setWise(setWise), m_ask(ask),
           m_lookups(file, working) {
         m_catalog.setActiveConnection(&working);
         m_declared = rules::declaredLeas(file).value_or(std::set<rules::Lea>{});
@@ -124,6 +135,22 @@ private:
     // The file's rows of a table selected by a WHERE clause, ready to step.
     db::Statement& readRows(const QString& table, int kind, const db::Params& params);
     void mergeRecord(const QString& table, db::Statement& row, bool firstRow, const QString& display);
+    // Merges one listed LEA of a group row by row: its rows, child rows and
+    // status row. firstRow is cleared once the LEA had rows.
+    void mergePair(const QString& table, const ImportedRow& lea, bool& firstRow, const QString& display);
+    // Merges the listed LEAs of a group (after its first, whose overwrite
+    // question is answered) set-wise; false, having written nothing, where a
+    // value or the tables' shape asks for the row-by-row merge.
+    bool mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas);
+    // The certificate number and row count of an LEA's merged rows of a group
+    // (selected by the WHERE clause of kind with params), from the working
+    // rows' record keys; from the exported certificate number where the rows
+    // carry none.
+    std::pair<std::int32_t, long> statusKeyAndCount(const QString& table, int kind, const db::Params& params,
+                                                    const Variant& exportedCertificate);
+    bool rowsKeyed(const QString& table);
+    // The form's note of a merged LEA, written over the working database's.
+    void writeNote(const QString& table, const ImportedRow& lea);
     void copyChildren(const QString& table, const db::Params& lastLea);
     void writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows);
     std::pair<std::int32_t, long> groupKeyAndCount(const QString& table, db::Recordset& rows);
@@ -155,12 +182,14 @@ private:
     db::Connection& m_working;
     const ImportScope& m_scope;
     Variant m_when;   // the import's time as the database stores it
+    bool m_setWise = false;
     const OverwriteQuestion& m_ask;
     rules::Lookups m_lookups;
     db::Catalog m_catalog;
     int m_answer = 6;
     int m_copied = 0, m_overwritten = 0;
     int m_totalCopied = 0, m_totalOverwritten = 0;
+    int m_setWiseLeas = 0;
     std::vector<ImportedRow> m_imported;
     std::set<rules::Lea> m_declared;
     std::map<QString, QStringList> m_keys;

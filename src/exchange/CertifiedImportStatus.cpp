@@ -38,7 +38,6 @@ std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::
 void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows) {
     db::Params params;
     const int kind = groupRows(table, lea, &params);
-    const QString& rowsWhere = whereOf(kind);
     const Variant formNo = m_lookups.formNo(table);
     const db::Params statusKey{formNo, lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period)};
     static const QString where = QStringLiteral(" WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
@@ -54,38 +53,7 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     std::vector<Variant> exported;
     for (int i = 0; i < 6; ++i) exported.push_back(writtenValue(exportedRow, i));
     exportedRow.finish();
-    // A worksheet whose rows carry no record keys has no group key to compute
-    // again: its certificate number is the one its status row brings.
-    auto keyed = m_rowsKeyed.constFind(table);
-    if (keyed == m_rowsKeyed.constEnd())
-        keyed = m_rowsKeyed.insert(table, m_lookups.workingColumns(table).contains(QStringLiteral("CERT_KEY")));
-    const bool rowsKeyed = *keyed;
-    // The group's working rows: their record keys (or only how many there are).
-    // The key of a group of one row is that row's key; a larger group, or a
-    // form kept in more than one table, is keyed over its rows in order.
-    db::Statement& counted = use(m_tables[table].keys[kind], m_working, [&] {
-        return QStringLiteral("SELECT ") + (rowsKeyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
-               QStringLiteral(" FROM ") + db::detail::quoteIdent(table) + rowsWhere;
-    }, params);
-    long count = 0;
-    Variant firstKey;
-    while (counted.next())
-        if (count++ == 0 && rowsKeyed) firstKey = counted.value(0);
-    counted.finish();
-    std::pair<std::int32_t, long> keyAndCount{0, count};
-    if (!rowsKeyed) {
-        keyAndCount.first =
-            static_cast<std::int32_t>(rules::idOf(exported[0]).value_or(0));
-    } else if (count == 1 && rules::childTables(table).isEmpty()) {
-        if (firstKey.isNull() || firstKey.isEmpty())
-            throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
-        keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
-    } else if (count > 0) {
-        db::Recordset rows;
-        rows.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + rowsWhere, m_working, params);
-        keyAndCount = groupKeyAndCount(table, rows);
-    }
-    const auto [key, rowCount] = keyAndCount;
+    const auto [key, rowCount] = statusKeyAndCount(table, kind, params, exported[0]);
 
     // The local check stands only where a worksheet of the second edit-check
     // type had rows of its own.
@@ -121,8 +89,50 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
             .run();
         use(updateSlot, m_working, [&] { return update; }, values).run();
     }
+    writeNote(table, lea);
+}
 
-    // The form's note.
+bool Merge::rowsKeyed(const QString& table) {
+    auto keyed = m_rowsKeyed.constFind(table);
+    if (keyed == m_rowsKeyed.constEnd())
+        keyed = m_rowsKeyed.insert(table, m_lookups.workingColumns(table).contains(QStringLiteral("CERT_KEY")));
+    return *keyed;
+}
+
+std::pair<std::int32_t, long> Merge::statusKeyAndCount(const QString& table, int kind, const db::Params& params,
+                                                       const Variant& exportedCertificate) {
+    const QString& rowsWhere = whereOf(kind);
+    // A worksheet whose rows carry no record keys has no group key to compute
+    // again: its certificate number is the one its status row brings.
+    const bool keyed = rowsKeyed(table);
+    // The group's working rows: their record keys (or only how many there are).
+    // The key of a group of one row is that row's key; a larger group, or a
+    // form kept in more than one table, is keyed over its rows in order.
+    db::Statement& counted = use(m_tables[table].keys[kind], m_working, [&] {
+        return QStringLiteral("SELECT ") + (keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
+               QStringLiteral(" FROM ") + db::detail::quoteIdent(table) + rowsWhere;
+    }, params);
+    long count = 0;
+    Variant firstKey;
+    while (counted.next())
+        if (count++ == 0 && keyed) firstKey = counted.value(0);
+    counted.finish();
+    std::pair<std::int32_t, long> keyAndCount{0, count};
+    if (!keyed) {
+        keyAndCount.first = static_cast<std::int32_t>(rules::idOf(exportedCertificate).value_or(0));
+    } else if (count == 1 && rules::childTables(table).isEmpty()) {
+        if (firstKey.isNull() || firstKey.isEmpty())
+            throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
+        keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
+    } else if (count > 0) {
+        db::Recordset rows;
+        rows.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + rowsWhere, m_working, params);
+        keyAndCount = groupKeyAndCount(table, rows);
+    }
+    return keyAndCount;
+}
+
+void Merge::writeNote(const QString& table, const ImportedRow& lea) {
     if (!m_lookups.fileHas(QStringLiteral("TRUV_FORM_NOTES"))) return;
     if (!m_notes) {
         m_notes.emplace();

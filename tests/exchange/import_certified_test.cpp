@@ -763,3 +763,156 @@ TEST_F(CertifiedImportTest, ValuesAsWideAsTheirBoxesOrTypesImport) {
                                 "decimal point."))
         << reason.toStdString();
 }
+
+namespace {
+
+// Every cell of a table with its row id, each as its type and exact value,
+// in row id order.
+QStringList cellsOf(db::Connection& c, const QString& table) {
+    QStringList cells{QStringLiteral("rowid")};
+    for (const auto& col : queryRows(c, "SELECT name FROM pragma_table_info(?)", {Variant(table)}).rows) {
+        const QString name = "\"" + col[0].toString() + "\"";
+        cells << QString("typeof(%1) || ':' || CASE WHEN typeof(%1) = 'real' THEN printf('%!.17g', %1) ELSE "
+                         "quote(%1) END").arg(name);
+    }
+    QStringList out{table};
+    for (const auto& row : queryRows(c, "SELECT " + cells.join(", ") + " FROM " + table + " ORDER BY rowid").rows) {
+        QStringList line;
+        for (const Variant& v : row) line << vb::strOrEmpty(v);
+        out << line.join('|');
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
+    // Forty districts of a made county file: attendance rows (one a district,
+    // some districts listed without rows, notes on some), basic aid choice
+    // rows (two a district, the edit-check type that checks again where the
+    // working database had rows), and small school rows that cover each
+    // district's schools. The working database already holds some of each
+    // and some status rows.
+    const QString made =
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99340) "
+        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "  SELECT 'ATT_SD', 2002, 1, 99, d, 0 FROM n UNION ALL SELECT 'ATT_SD_BS', 2002, 1, 99, d, 0 FROM n WHERE d <= 99320 "
+        "  UNION ALL SELECT 'BRL_SD_NSES_ADA', 2002, 1, 99, d, 0 FROM n WHERE d <= 99310;"
+        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+        "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, PY_FORMS_CORRECTED, PY_REASON_CODE, "
+        "  PY_CORRECTION_NOTE, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+        "  SELECT CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 21 WHEN 'ATT_SD_BS' THEN 22 ELSE 111 END, 99, "
+        "  SCHOOL_DISTRICT_ID, 0, 2002, 1, 4242 + rowid, 1, 0, 0, 'No', rowid % 3, "
+        "  CASE WHEN rowid % 4 = 0 THEN 'note ' || rowid END, '2002-12-02 08:00:00', '2002-12-0' || (1 + rowid % 2) || "
+        "  ' 07:00:00' FROM EXPORT_FILE_INFO;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99336) "
+        "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_REGSCHL_KINDER, "
+        "  ELEM_REGSCHL_GRADE1TO3, CERT_KEY) SELECT 2002, 1, 99, d, 0, (d - 99300) * 0.5, "
+        "  CASE WHEN d % 3 = 0 THEN d - 99000 END, d * 13 - 1290000 FROM n;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99320), r(id) AS "
+        "  (VALUES (99201), (99202)) "
+        "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
+        "  SELECT 2002, 1, 99, d, 0, 99, id, 'County ' || d, CASE WHEN id = 99202 THEN 'Second' END, 1.5, d + id "
+        "  FROM n, r;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99310), s(id) AS "
+        "  (VALUES (1), (2), (3)) "
+        "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
+        "  CERT_KEY) SELECT 2002, 1, 99, d, id, 1 + id % 2, d * 10 + id FROM n, s;"
+        "INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, FORM_NAME, "
+        "  FORM_NOTE) VALUES (99, 99305, 0, 2002, 1, 'ATT_SD', 'Fifth'), (99, 99306, 0, 2002, 1, 'att_sd', 'Sixth'), "
+        "  (99, 99307, 0, 2002, 1, 'ATT_SD_BS', 'Seventh');";
+    const QString held =
+        "DELETE FROM ATT_SD; DELETE FROM ATT_SD_BS; DELETE FROM BRL_SD_NSES_ADA;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99310) "
+        "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_REGSCHL_KINDER, "
+        "  ELEM_REGSCHL_GRADE1TO3, CERT_KEY) SELECT 2002, 1, 99, d, 0, 77, 78, 5 FROM n;"
+        "WITH RECURSIVE n(d) AS (SELECT 99311 UNION ALL SELECT d + 1 FROM n WHERE d < 99315) "
+        "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
+        "  SELECT 2002, 1, 99, d, 0, 99, 99203, 'Held', 4, 9 FROM n;"
+        "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
+        "  VALUES (2002, 1, 99, 99316, 0, 99, 99201, 'Held', 4, 9);"
+        "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
+        "  CERT_KEY) VALUES (2002, 1, 99, 99301, 1, 2, 1), (2002, 1, 99, 99302, 1, 2, 1), (2002, 1, 99, 99302, 9, 2, 2);"
+        "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+        "  PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) "
+        "  SELECT 21, 99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 1, 1, 3, 4, '2002-10-01 00:00:00' FROM ATT_SD "
+        "  UNION ALL SELECT 22, 99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 1, 1, 3, 4, NULL FROM ATT_SD_BS;"
+        "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+        "  PERIOD_ID, NUM_RECORD, LAST_EDIT_CHECK_DATE) VALUES (110, 99, 99304, 0, 2002, 1, 2, '2002-10-01 00:00:00');";
+    const QStringList tables = {"ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES",
+                                "TruvLeaNotes", "ImportContactInfo"};
+    const struct {
+        const char* name;
+        const char* odd;   // values the row-by-row merge converts
+        int setWise;       // LEAs merged set-wise
+    } cases[] = {
+        // Each group's first LEA goes row by row (it may ask); the others of
+        // attendance with rows (35), basic aid choice (19) and small schools
+        // (9) set-wise.
+        {"every value as stored", "", 35 + 19 + 9},
+        // A text beyond ASCII and an exported date not in its stored form
+        // send their groups row by row.
+        {"values converted",
+         "UPDATE ATT_SD_BS SET RES_COUNTY_NAME = 'Côte' WHERE SCHOOL_DISTRICT_ID = 99312 AND RES_SCHOOL_DISTRICT_ID = 99201;"
+         "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '2002-12-02 08:00' WHERE FORM_NO = 21 AND "
+         "  SCHOOL_DISTRICT_ID = 99320;",
+         9},
+    };
+    target.executeScript(held);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA", "TRUV_FORM_NOTES"},
+                     made + QString::fromUtf8(c.odd));
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice()));
+        // The same working database twice, page for page (row ids included).
+        std::vector<std::unique_ptr<db::Connection>> copies;
+        for (const char* name : {"row-by-row.db", "set-wise.db"}) {
+            const QString path = root.file(name);
+            QFile::remove(path);
+            test::makeScriptedDb(path);
+            copies.push_back(std::make_unique<db::Connection>());
+            copies.back()->open(test::connectionStringFor(path));
+            copies.back()->copyPagesFrom(target);
+        }
+        MergeResult results[2];
+        QStringList asked[2];
+        for (int way = 0; way < 2; ++way) {
+            questions.clear();
+            results[way] = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
+                                              QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                              [this](const QString& text, const QString&) {
+                                                  questions << text;
+                                                  return 6;
+                                              },
+                                              way == 0 ? MergeWay::RowByRow : MergeWay::SetWise);
+            ASSERT_TRUE(results[way].ok) << results[way].error.toStdString();
+            asked[way] = questions;
+        }
+        EXPECT_EQ(results[0].setWiseLeas, 0);
+        EXPECT_EQ(results[1].setWiseLeas, c.setWise);
+        EXPECT_EQ(results[1].log, results[0].log);
+        EXPECT_EQ(results[1].copied, results[0].copied);
+        EXPECT_EQ(results[1].overwritten, results[0].overwritten);
+        EXPECT_EQ(asked[1], asked[0]);
+        EXPECT_EQ(asked[0].size(), 2) << "attendance and small schools each ask once";
+        for (const QString& t : tables) EXPECT_EQ(cellsOf(*copies[1], t), cellsOf(*copies[0], t));
+        // The file's values are there: the row-by-row merge is no copy of a
+        // merge that wrote nothing.
+        EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID BETWEEN 99301 AND 99340")
+                      .toLong(),
+                  36);
+        EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID BETWEEN 99311 AND 99315")
+                      .toLong(),
+                  15);
+        EXPECT_EQ(copies[1]->scalar("SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE FORM_NO = 111 AND "
+                                    "SCHOOL_DISTRICT_ID = 99302").toLong(),
+                  4);
+        EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 22 AND "
+                                    "LAST_EDIT_CHECK_DATE IS NULL AND SCHOOL_DISTRICT_ID BETWEEN 99311 AND 99316").toLong(),
+                  6);
+        source.close();
+    }
+}

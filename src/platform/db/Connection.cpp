@@ -369,6 +369,34 @@ void Connection::copyPagesFrom(const Connection& source) {
     if (sqlite3_backup_finish(backup) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
 }
 
+void Connection::attachCopyOf(const Connection& source, const QString& schema) {
+    if (!m_db || !source.m_db) raiseDb(QStringLiteral("The connection is not open"), QStringLiteral("attaching a copy"));
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(source.m_db, "main", &size, 0);
+    if (!bytes) raiseDb(QStringLiteral("out of memory"), QStringLiteral("copying a database to attach it"));
+    const QByteArray name = schema.toUtf8();
+    try {
+        execute(QStringLiteral("ATTACH ':memory:' AS ") + detail::quoteIdent(schema));
+    } catch (...) {
+        sqlite3_free(bytes);
+        throw;
+    }
+    // From here SQLite owns the bytes, whatever happens.
+    if (size >= 20 && bytes[18] == 2 && bytes[19] == 2) bytes[18] = bytes[19] = 1;
+    // Not marked read-only: a transaction begun at once takes every attached
+    // database for writing, and SQLite refuses that on a read-only one.
+    if (sqlite3_deserialize(m_db, name.constData(), bytes, size, size, SQLITE_DESERIALIZE_FREEONCLOSE) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        try {
+            detach(schema);
+        } catch (const std::exception&) {
+        }
+        raiseDb(msg, QStringLiteral("attaching a copy of a database"));
+    }
+}
+
+void Connection::detach(const QString& schema) { execute(QStringLiteral("DETACH ") + detail::quoteIdent(schema)); }
+
 void Connection::fail(const QString& context) const {
     const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
                              : QStringLiteral("The connection is not open");

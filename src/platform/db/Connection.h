@@ -120,6 +120,15 @@ public:
     // stands. Raises std::runtime_error with the database's message on failure.
     void copyPagesFrom(const Connection& source);
 
+    // Attaches a copy of source's main database, as it stands, under the
+    // schema name; the copy is held in memory until detach, and what is
+    // written into it goes nowhere else. Statements of this connection then
+    // read source's tables as schema.table. Raises VbError
+    // when the copy cannot be made or attached (it is then not attached).
+    void attachCopyOf(const Connection& source, const QString& schema);
+    // Detaches a schema attached to this connection; raises VbError on failure.
+    void detach(const QString& schema);
+
     sqlite3* handle() const { return m_db; }
     // The statements kept prepared on this connection (emptied when it closes).
     StatementCache& statements();
