@@ -215,7 +215,8 @@ double importRun(const QString& certified, db::Connection& working, const Progra
     if (source.open(certified, kPassword) != CertifiedSource::Failure::None)
         throw std::runtime_error("certified import: the file cannot be opened");
     const double opened = secondsSince(t);
-    if (!acceptCertifiedFile(source.conn(), working, s)) {
+    SeenValues seen;
+    if (!acceptCertifiedFile(source.conn(), working, s, nullptr, &seen)) {
         // The values that do not fit tell why a generated county is refused.
         for (const ExportProgram& p : programs) {
             const QString fault = importedTableFault(source.conn(), working, p.formName);
@@ -225,13 +226,14 @@ double importRun(const QString& certified, db::Connection& working, const Progra
     }
     const double accepted = secondsSince(t);
     const MergeResult merged = mergeCertifiedFile(source.conn(), working, s, QDateTime::currentDateTime(),
-                                                  [](const QString&, const QString&) { return 1; });
+                                                  [](const QString&, const QString&) { return 1; }, &seen);
     source.close();
     if (!merged.ok) throw std::runtime_error("certified import: " + merged.error.toStdString());
     const double seconds = secondsSince(t);
     if (report)
-        std::printf("certified import: %d rows copied, %d overwritten (unsealing %.3f s, checks %.3f s, merge %.3f s)\n",
-                    merged.copied, merged.overwritten, opened, accepted - opened, seconds - accepted);
+        std::printf("certified import: %d rows copied, %d overwritten, %d LEAs set-wise (unsealing %.3f s, checks %.3f s, "
+                    "merge %.3f s)\n",
+                    merged.copied, merged.overwritten, merged.setWiseLeas, opened, accepted - opened, seconds - accepted);
     return seconds;
 }
 

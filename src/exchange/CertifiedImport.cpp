@@ -66,7 +66,7 @@ MergeResult Merge::run() {
             if (next < leas.size() && (m_answer == 6 || m_answer == 1)) {
                 const std::vector<ImportedRow> rest(leas.begin() + static_cast<std::ptrdiff_t>(next), leas.end());
                 reportProgress(QStringLiteral("Importing ") + display);
-                if (!m_setWise || !mergeSetWise(table, rest))
+                if (!m_seen || !mergeSetWise(table, rest))
                     for (const ImportedRow& lea : rest) mergePair(table, lea, firstRow, display);
             }
         }
@@ -215,13 +215,13 @@ private:
 }  // namespace
 
 MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
-                               const QDateTime& importTime, const OverwriteQuestion& ask, MergeWay way) {
+                               const QDateTime& importTime, const OverwriteQuestion& ask, const SeenValues* seen) {
     MergeResult result;
     try {
         const MergeCache cache(working, file);
-        const AttachedFile attached(working, file, way == MergeWay::SetWise);
+        const AttachedFile attached(working, file, seen != nullptr);
         db::Transaction transaction(working);
-        merge::Merge merge(file, working, scope, importTime, ask, attached.attached());
+        merge::Merge merge(file, working, scope, importTime, ask, attached.attached() ? seen : nullptr);
         result = merge.run();
         transaction.commit();
     } catch (const VbError& e) {

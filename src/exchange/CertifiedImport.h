@@ -28,6 +28,7 @@
 // every row is written and the log counts them, or nothing is and the failure
 // is reported.
 
+#include "exchange/ImportedValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SealedFile.h"
 
@@ -85,8 +86,9 @@ bool hardenOutsideDatabase(db::Connection& conn);
 // logon's rules say so. True when the file may be merged. A file refused for
 // a value of a table the merge writes gets the table, the row's key, the
 // column and the value in reason; other refusals leave it empty.
+// What the value checks saw of each table goes to seen, for the merge.
 bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
-                         QString* reason = nullptr);
+                         QString* reason = nullptr, SeenValues* seen = nullptr);
 
 // The overwrite question: returns 6 Yes, 7 No, 1 Yes to All or 2 No to All.
 using OverwriteQuestion = std::function<int(const QString& text, const QString& caption)>;
@@ -103,18 +105,15 @@ struct MergeResult {
     int setWiseLeas = 0;  // the listed LEAs whose rows went in set-wise
 };
 
-// How a group's rows go into the working database. SetWise writes the rows,
-// child rows and status rows of a group's LEAs in one statement of each kind
-// where every value of them is stored as the row-by-row writing would store
-// it, and writes the rest row by row; RowByRow writes every row on its own.
-// Both leave the same rows and values.
-enum class MergeWay { SetWise, RowByRow };
-
 // Merges an accepted file in one transaction. Progress goes through the
-// foundation's progress channel.
+// foundation's progress channel. With what its acceptance checks saw of the
+// file's values (seen), the rows and status rows of a group's LEAs go in one
+// statement of each kind wherever every value of them is stored as the
+// row-by-row writing would store it; without, and elsewhere, row by row.
+// Both leave the same rows and values.
 MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
                                const QDateTime& importTime, const OverwriteQuestion& ask,
-                               MergeWay way = MergeWay::SetWise);
+                               const SeenValues* seen = nullptr);
 
 // The edit-check type of a form: 1, 2 or 3.
 int GetFormECtype(const QString& tableName);

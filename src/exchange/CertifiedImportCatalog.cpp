@@ -23,7 +23,11 @@ bool eachIdRow(db::Connection& conn, const QString& sql, const db::Params& param
     db::Statement st(conn, sql, params);
     IdRow ids(static_cast<std::size_t>(st.columnCount()));
     while (st.next()) {
-        for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = idOf(st.raw(static_cast<int>(i)));
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const int at = static_cast<int>(i);
+            // A whole number stored as one is its own id.
+            ids[i] = st.storedAs(at) == db::StoredAs::Integer ? std::optional<qint64>(st.int64At(at)) : idOf(st.raw(at));
+        }
         if (!take(ids)) return false;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/SealedFile.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <unistd.h>
 
 #include <set>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
 
 namespace pd::exchange {
 
@@ -123,9 +127,19 @@ bool sameColumns(db::Connection& file, db::Connection& working, const QString& t
 
 namespace {
 
+// Ids of a row, hashed for the look-ups every row of the file makes.
+struct IdsHash {
+    template <typename Ids>
+    std::size_t operator()(const Ids& ids) const {
+        std::size_t h = 0;
+        std::apply([&](const auto&... id) { ((h = h * 1000003u ^ std::hash<qint64>()(id)), ...); }, ids);
+        return h;
+    }
+};
+
 struct Declared {
-    std::set<Lea> leas;
-    std::set<std::pair<qint64, qint64>> districts;
+    std::unordered_set<Lea, IdsHash> leas;
+    std::unordered_set<std::pair<qint64, qint64>, IdsHash> districts;
 };
 
 enum class LeaRule { Exact, WholeDistrict, Any };
@@ -152,12 +166,12 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     Declared declared;
     const auto leas = declaredLeas(file);
     if (!leas) return false;
-    declared.leas = *leas;
+    declared.leas.insert(leas->begin(), leas->end());
     for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
     if (!rowsPass(file, QStringLiteral("EXPORT_FILE_INFO"), scope, declared, LeaRule::Exact)) return false;
 
     // The file's status rows of the year and period, by form and LEA.
-    std::set<std::tuple<qint64, qint64, qint64, qint64>> statusRows;
+    std::unordered_set<std::tuple<qint64, qint64, qint64, qint64>, IdsHash> statusRows;
     eachIdRow(file,
               QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS "
                              "WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
@@ -168,25 +182,46 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
 
     // The groups the merge takes, their tables and their status rows.
     Lookups lookups(file, working);
-    db::Recordset info;
-    info.open(QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"),
-              file);
+    db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM "
+                                            "EXPORT_FILE_INFO"));
+    info.start();
     std::set<QString> checked;
-    std::set<std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> pairs;
-    for (; !info.EOF(); info.moveNext()) {
-        const Variant groupValue = info.field(0).value();
-        const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
-        if (table.isEmpty()) continue;
-        const auto c = idOf(info.field(1).value()), d = idOf(info.field(2).value()), s = idOf(info.field(3).value());
+    // The tables met, by their place in tables; the pairs by that place.
+    QStringList tables;
+    std::set<std::tuple<qsizetype, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> pairs;
+    // The group of the row before and its table: the list gives a group's
+    // rows one after another.
+    std::optional<Variant> lastGroup;
+    qsizetype tableAt = -1;
+    const auto id = [&](int i) {
+        return info.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(info.int64At(i)) : idOf(info.value(i));
+    };
+    while (info.next()) {
+        const Variant groupValue = info.value(0);
+        const bool sameGroup = lastGroup && ((groupValue.isNull() && lastGroup->isNull()) ||
+                                             (groupValue.isString() && lastGroup->isString() &&
+                                              groupValue.rawString() == lastGroup->rawString()));
+        if (!sameGroup) {
+            lastGroup = groupValue;
+            const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
+            tableAt = table.isEmpty() ? -1 : tables.indexOf(table);
+            if (!table.isEmpty() && tableAt < 0) {
+                tables << table;
+                tableAt = tables.size() - 1;
+            }
+        }
+        if (tableAt < 0) continue;
+        const QString& table = tables.at(tableAt);
+        const auto c = id(1), d = id(2), s = id(3);
         // A pair the file lists again has been checked.
-        if (!pairs.insert({table, c, d, s}).second) continue;
+        if (!pairs.insert({tableAt, c, d, s}).second) continue;
         const auto form = idOf(lookups.formNo(table));
         if (!form || !c || !d || !s || !statusRows.count({*form, *c, *d, *s})) return false;
         if (checked.count(table)) continue;
         checked.insert(table);
-        QStringList tables{table};
-        tables << childTables(table);
-        for (const QString& t : tables) {
+        QStringList forms{table};
+        forms << childTables(table);
+        for (const QString& t : forms) {
             if (!lookups.workingHas(t)) continue;
             if (!lookups.fileHas(t) || !sameColumns(file, working, t)) return false;
             const bool wholeDistrict = t == table ? (isDistrictWideForm(t) || t == QLatin1String("GATE"))
@@ -359,11 +394,11 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
 // would have stored it: its type, a finite number, the entry boxes' widths
 // and signs, the answers of the certification questions. The first value
 // that does not goes to reason.
-bool valuesFit(db::Connection& file, db::Connection& working, QString* reason) {
+bool valuesFit(db::Connection& file, db::Connection& working, QString* reason, SeenValues* seen) {
     std::set<QString> done;
     const auto check = [&](const QString& t) {
         if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) return true;
-        const QString fault = importedTableFault(file, working, t);
+        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr);
         if (fault.isEmpty()) return true;
         if (reason) *reason = fault;
         return false;
@@ -387,8 +422,10 @@ bool valuesFit(db::Connection& file, db::Connection& working, QString* reason) {
 
 }  // namespace
 
-bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason) {
+bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
+                         SeenValues* seen) {
     if (reason) reason->clear();
+    if (seen) seen->clear();
     try {
         for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
             if (!rules::sameColumns(file, working, QString::fromLatin1(table))) return false;
@@ -400,7 +437,7 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
         if (!rules::rowsWithinDeclaredScope(file, working, scope)) return false;
-        return valuesFit(file, working, reason);
+        return valuesFit(file, working, reason, seen);
     } catch (const std::exception&) {
         // A file whose tables cannot be read as expected is refused like any
         // other: it tells nothing the user could act on beyond that.

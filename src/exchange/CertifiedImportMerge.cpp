@@ -34,22 +34,6 @@ bool isDateColumn(int t) {
 
 }  // namespace
 
-bool isStoredDateText(QByteArrayView text) {
-    if (text.size() != 19) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    int fields[6] = {};
-    static const int starts[6] = {0, 5, 8, 11, 14, 17};
-    static const int widths[6] = {4, 2, 2, 2, 2, 2};
-    for (int f = 0; f < 6; ++f)
-        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
-            if (p[i] < '0' || p[i] > '9') return false;
-            fields[f] = fields[f] * 10 + (p[i] - '0');
-        }
-    if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
-    return fields[0] >= 1000 && QDate(fields[0], fields[1], fields[2]).isValid() && fields[3] <= 23 &&
-           fields[4] <= 59 && fields[5] <= 59;
-}
-
 Variant writtenValue(db::Statement& row, int i) {
     bool declared = false;
     const QString decl = row.declaredType(i, &declared);
@@ -141,37 +125,24 @@ void TableCopy::bind(db::Statement& st, int index, const db::Statement& row, int
     st.bind(index, typed);
 }
 
-QString TableCopy::unchangedCondition(int i, const QString& cell) const {
+bool TableCopy::writesUnchanged(int i, const SeenCells& seen) const {
     // The cells bind() binds as they are stored, each kind as its test there.
     const Column& c = columns[static_cast<std::size_t>(i)];
-    if (!c.fileTyped || !c.typed) return QString();
+    if (!c.fileTyped || !c.typed || seen.blobs) return false;
     const int from = c.fileType.adoType, to = c.type.adoType;
-    const QString x = cell;
-    QString plain;
-    if (from == db::adType::Double && to == db::adType::Double) {
-        // A finite number: SQLite stores no NaN, and 9e999 reads as infinity.
-        plain = QStringLiteral("typeof(%1) = 'real' AND %1 > -9e999 AND %1 < 9e999").arg(x);
-    } else if (from == db::adType::Integer && to == db::adType::Integer) {
-        plain = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(x);
-    } else if (from == db::adType::SmallInt && to == db::adType::SmallInt) {
-        // Read as an Integer and written as the same whole number.
-        plain = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(x);
-    } else if (isTextColumn(from) && isTextColumn(to)) {
-        // ASCII text: as many characters as bytes (so no NUL, before which
-        // length() stops) and none outside 1 to 127; within the column's width.
-        plain = QStringLiteral("typeof(%1) = 'text' AND length(CAST(%1 AS BLOB)) = length(%1) AND %1 NOT GLOB "
-                               "'*[^' || char(1) || '-' || char(127) || ']*'")
-                    .arg(x);
-        if (c.maxChars > 0) plain += QStringLiteral(" AND length(%1) <= %2").arg(x).arg(c.maxChars);
-    } else if (isDateColumn(from) && isDateColumn(to)) {
-        // A stored date: its text as datetime() writes it again, year 1000 on.
-        plain = QStringLiteral("typeof(%1) = 'text' AND %1 GLOB '[1-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
-                               "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AND datetime(%1) IS %1")
-                    .arg(x);
-    } else {
-        return QString();
-    }
-    return QStringLiteral("(%1 IS NULL OR (%2))").arg(x, plain);
+    const bool onlyNumbers = !seen.texts, onlyWhole = onlyNumbers && !seen.reals, onlyTexts = !seen.integers && !seen.reals;
+    const auto within = [&](std::int64_t least, std::int64_t most) {
+        return !seen.integers || (seen.least >= least && seen.most <= most);
+    };
+    if (from == db::adType::Double && to == db::adType::Double) return onlyNumbers && !seen.integers && !seen.infinite;
+    if (from == db::adType::Integer && to == db::adType::Integer)
+        return onlyWhole && within(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    // A whole number of a short column is read as an Integer and written as the same number.
+    if (from == db::adType::SmallInt && to == db::adType::SmallInt) return onlyWhole && within(-32768, 32767);
+    if (isTextColumn(from) && isTextColumn(to))
+        return onlyTexts && !seen.beyondAscii && (c.maxChars == 0 || seen.longestText <= c.maxChars);
+    if (isDateColumn(from) && isDateColumn(to)) return onlyTexts && !seen.notStoredDates;
+    return false;
 }
 
 const QString& Merge::whereOf(int kind) {

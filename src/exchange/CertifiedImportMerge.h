@@ -6,6 +6,7 @@
 
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
+#include "exchange/ImportedValues.h"
 
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/Catalog.h"
@@ -40,10 +41,6 @@ inline std::tuple<QString, std::optional<qint64>, std::optional<qint64>, std::op
     const ImportedRow& r) {
     return {r.group, idOf(r.c), idOf(r.d), idOf(r.s)};
 }
-
-// A date as the database stores one ("2002-12-01 09:00:00", a valid day and
-// time): read and written again it gives the same text.
-bool isStoredDateText(QByteArrayView text);
 
 // A column of the statement's current row as a row set reads it, for writing
 // into another row: a date the database stores as it would store the date
@@ -84,11 +81,10 @@ struct TableCopy {
     // written into its working column (copied true). Values whose stored form
     // comes through unchanged are bound as they are.
     void bind(db::Statement& st, int index, const db::Statement& row, int i, bool copied) const;
-    // An SQL condition on the file column's cell (the expression cell) that
-    // holds where bind(..., copied true) writes the cell as it is stored, so
-    // that a statement copying the cell stores the same value; empty when the
-    // column's types give no such cell.
-    QString unchangedCondition(int i, const QString& cell) const;
+    // Whether bind(..., copied true) writes every cell of the file column, as
+    // seen, as it is stored, so that a statement copying the cells stores the
+    // same values.
+    bool writesUnchanged(int i, const SeenCells& seen) const;
 };
 
 // The schema under which the working connection reads the file during a
@@ -97,12 +93,13 @@ inline const QString kFileSchema = QStringLiteral("certified");
 
 class Merge {
 public:
-    // setWise: the working connection reads the file under kFileSchema, and
-    // groups whose values allow it are merged set-wise.
+    // With seen (what the checks saw of the file's values), the working
+    // connection reads the file under kFileSchema, and groups whose values
+    // allow it are merged set-wise.
     Merge(db::Connection& file, db::Connection& working, const ImportScope& scope, const QDateTime& when,
-          const OverwriteQuestion& ask, bool setWise = false)
+          const OverwriteQuestion& ask, const SeenValues* seen = nullptr)
         : m_file(file), m_working(working), m_scope(scope),
-          m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_setWise(setWise), m_ask(ask),
+          m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_seen(seen), m_ask(ask),
           m_lookups(file, working) {
         m_catalog.setActiveConnection(&working);
         m_declared = rules::declaredLeas(file).value_or(std::set<rules::Lea>{});
@@ -142,6 +139,10 @@ private:
     // question is answered) set-wise; false, having written nothing, where a
     // value or the tables' shape asks for the row-by-row merge.
     bool mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas);
+    // Whether the exported status rows, as seen, give the values the
+    // row-by-row merge writes when copied as they are stored, one row a key.
+    bool statusWritesUnchanged(const SeenTable& seen);
+    std::optional<bool> m_statusUnchanged;
     // The certificate number and row count of an LEA's merged rows of a group
     // (selected by the WHERE clause of kind with params), from the working
     // rows' record keys; from the exported certificate number where the rows
@@ -182,7 +183,7 @@ private:
     db::Connection& m_working;
     const ImportScope& m_scope;
     Variant m_when;   // the import's time as the database stores it
-    bool m_setWise = false;
+    const SeenValues* m_seen = nullptr;
     const OverwriteQuestion& m_ask;
     rules::Lookups m_lookups;
     db::Catalog m_catalog;

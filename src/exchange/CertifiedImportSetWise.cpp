@@ -8,9 +8,12 @@
 #include "exchange/CertifiedImportMerge.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "exchange/SqlRows.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace pd::exchange::merge {
 
@@ -18,29 +21,34 @@ namespace {
 
 const QString& fileSchema() { return kFileSchema; }
 
+
 QString fileTable(const QString& table) { return fileSchema() + QLatin1Char('.') + db::detail::quoteIdent(table); }
 
 QString workingTable(const QString& table) { return QStringLiteral("main.") + db::detail::quoteIdent(table); }
 
-// The rows of alias of a listed LEA of the pairs table (as pair): the WHERE
-// clause of the row-by-row merge's kind 0 (the district's rows) or 2 (the
-// school's rows), with the year and period as ?1 and ?2.
-QString leaMatch(const QString& alias, int kind, const QString& pair = QStringLiteral("p")) {
-    QString match = alias + QStringLiteral(".COUNTY_ID = ") + pair + QStringLiteral(".c AND ") + alias +
-                    QStringLiteral(".SCHOOL_DISTRICT_ID = ") + pair + QStringLiteral(".d");
-    if (kind == 2) match += QStringLiteral(" AND ") + alias + QStringLiteral(".SCHOOL_ID = ") + pair + QStringLiteral(".s");
+// The rows of alias of the listed LEA p (a row of temp.import_leas): the
+// WHERE clause of the row-by-row merge's kind 0 (the district's rows) or 2
+// (the school's rows), with the year and period as ?1 and ?2.
+QString leaMatch(const QString& alias, int kind) {
+    QString match = alias + QStringLiteral(".COUNTY_ID = p.c AND ") + alias + QStringLiteral(".SCHOOL_DISTRICT_ID = p.d");
+    if (kind == 2) match += QStringLiteral(" AND ") + alias + QStringLiteral(".SCHOOL_ID = p.s");
     return match + QStringLiteral(" AND ") + alias + QStringLiteral(".FISCAL_YEAR = ?1 AND ") + alias +
            QStringLiteral(".PERIOD_ID = ?2");
 }
 
-bool isWholeNumberKey(const TableCopy::Column& c) {
-    return c.fileTyped && c.typed && c.fileType.adoType == c.type.adoType &&
-           (c.type.adoType == db::adType::Integer || c.type.adoType == db::adType::SmallInt);
+const QString kLeas = QStringLiteral("temp.import_leas p");
+
+std::vector<const db::Params*> pointersTo(const std::vector<db::Params>& rows) {
+    std::vector<const db::Params*> out;
+    out.reserve(rows.size());
+    for (const db::Params& row : rows) out.push_back(&row);
+    return out;
 }
 
-bool any(db::Connection& conn, const QString& sql, const db::Params& params = {}) {
-    db::Statement st(conn, sql, params);
-    return st.next();
+bool isNumberKey(const TableCopy::Column& c) {
+    namespace a = db::adType;
+    const int t = c.type.adoType;
+    return t == a::Integer || t == a::SmallInt || t == a::Double;
 }
 
 // A temporary table of the working connection for the merge's own values,
@@ -65,6 +73,11 @@ private:
     QString m_name;
 };
 
+bool any(db::Connection& conn, const QString& sql, const db::Params& params = {}) {
+    db::Statement st(conn, sql, params);
+    return st.next();
+}
+
 const QStringList& exportedStatusColumns() {
     static const QStringList names = {QStringLiteral("CERTIFICATE_NUMBER"), QStringLiteral("LAST_EDIT_CHECK_DATE"),
                                       QStringLiteral("LAST_MODIFIED_DATE"),  QStringLiteral("PY_REASON_CODE"),
@@ -79,6 +92,9 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     // last row, one LEA at a time.
     if (leas.empty() || !rules::childTables(table).isEmpty()) return false;
     static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
+    const auto seenTable = m_seen->find(table.toUpper());
+    const auto seenStatus = m_seen->find(kStatus);
+    if (seenTable == m_seen->end() || seenStatus == m_seen->end()) return false;
     for (const QString& t : {table, kStatus})
         if (!any(m_working, QStringLiteral("SELECT 1 FROM ") + fileSchema() +
                                 QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
@@ -89,217 +105,233 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     db::Params params;
     const int kind = groupRows(table, leas.front(), &params);
     if (kind == 1) return false;
-    std::set<std::tuple<qint64, qint64, qint64>> listed;
-    for (const ImportedRow& lea : leas) {
+    using LeaKey = std::tuple<qint64, qint64, qint64>;
+    std::map<LeaKey, std::size_t> placeOf;
+    for (std::size_t i = 0; i < leas.size(); ++i) {
+        const ImportedRow& lea = leas[i];
         if (groupRows(table, lea, &params) != kind) return false;
         const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
         if (!c || !d || !s) return false;
-        if (!listed.insert({*c, *d, kind == 2 ? *s : 0}).second) return false;
+        if (!placeOf.emplace(LeaKey{*c, *d, kind == 2 ? *s : 0}, i).second) return false;
     }
 
+    // Every cell goes in as it is stored; a key is never Null, so that it
+    // finds the working row it would, and holds the columns that select an
+    // LEA's rows, so that a row written over stays with its LEA.
     TableCopy& copy = copyOf(table, db::Statement(m_file, QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table)));
-    const db::Statement statusColumns(m_file, QStringLiteral("SELECT * FROM ") + kStatus);
-    TableCopy& status = copyOf(kStatus, statusColumns);
-
-    // The conditions under which every cell goes in unchanged; a key is a
-    // whole number, never Null, so that it finds the working row it would.
-    QStringList plain, keys, others, names, fileNames;
+    const SeenTable& cells = seenTable->second;
+    if (cells.cells.size() != copy.columns.size()) return false;
+    QStringList keys, others, names, fileNames, keyGroups;
+    bool wholeKeys = true;
     for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
+        if (!copy.writesUnchanged(i, cells.cells[static_cast<std::size_t>(i)])) return false;
         const QString name = db::detail::quoteIdent(copy.columns[static_cast<std::size_t>(i)].name);
-        const QString condition = copy.unchangedCondition(i, QStringLiteral("f.") + name);
-        if (condition.isEmpty()) return false;
-        plain << condition;
         names << name;
         fileNames << QStringLiteral("f.") + name;
     }
+    QStringList keyNames;
     for (int k : copy.key) {
         const TableCopy::Column& c = copy.columns[static_cast<std::size_t>(k)];
-        if (!isWholeNumberKey(c)) return false;
+        if (cells.cells[static_cast<std::size_t>(k)].nulls) return false;
         keys << db::detail::quoteIdent(c.name);
-        plain << QStringLiteral("f.") + keys.back() + QStringLiteral(" IS NOT NULL");
+        keyNames << c.name.toUpper();
+        // Texts that differ only in letter case count as one key, as a
+        // column compared without case takes them.
+        keyGroups << (isNumberKey(c) ? keys.back() : QStringLiteral("upper(") + keys.back() + QStringLiteral(")"));
+        if (c.type.adoType != db::adType::Integer) wholeKeys = false;
     }
-    for (int i : copy.others) {
+    for (const char* lea : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"})
+        if (!keyNames.contains(QLatin1String(lea))) return false;
+    // A row found by whole-number keys keeps them; found by any other key,
+    // it takes the file's key values too (a text in the file's letter case).
+    for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
+        if (wholeKeys && std::find(copy.others.begin(), copy.others.end(), i) == copy.others.end()) continue;
         const QString name = db::detail::quoteIdent(copy.columns[static_cast<std::size_t>(i)].name);
         others << name + QStringLiteral(" = excluded.") + name;
     }
-    QStringList statusPlain;
-    for (const QString& column : exportedStatusColumns()) {
-        int at = -1;
-        for (int i = 0; i < static_cast<int>(status.columns.size()) && at < 0; ++i)
-            if (status.columns[static_cast<std::size_t>(i)].name.compare(column, Qt::CaseInsensitive) == 0) at = i;
-        if (at < 0) return false;
-        const QString condition = status.unchangedCondition(at, QStringLiteral("s.") + column);
-        if (condition.isEmpty()) return false;
-        statusPlain << condition;
-    }
+    // A row left as it is would not be reported back.
+    if (others.isEmpty()) return false;
+    if (!statusWritesUnchanged(seenStatus->second)) return false;
+    const QString from = fileTable(table), into = workingTable(table);
+    // No two file rows of one key.
+    if (any(m_working, QStringLiteral("SELECT 1 FROM ") + from + QStringLiteral(" GROUP BY ") + keyGroups.join(QStringLiteral(", ")) +
+                           QStringLiteral(" HAVING count(*) > 1 LIMIT 1")))
+        return false;
 
     const Variant year(m_scope.year), period(m_scope.period);
     const Variant formNo = m_lookups.formNo(table);
-    const QString from = fileTable(table), into = workingTable(table);
-    const QString statusMatch = QStringLiteral(
-        "s.FORM_NO = ?3 AND s.COUNTY_ID = p.c AND s.SCHOOL_DISTRICT_ID = p.d AND s.SCHOOL_ID = p.s AND "
-        "s.FISCAL_YEAR = ?1 AND s.PERIOD_ID = ?2");
     const int ecType = GetFormECtype(table);
     const bool keyed = rowsKeyed(table);
-
-    const ScratchTable pairs(m_working, QStringLiteral("import_pairs"), QStringLiteral("seq INTEGER PRIMARY KEY, c, d, s"));
+    const db::Params listed{year, period};
+    // The ids take the form tables' numeric affinity, so that the tables'
+    // indexes serve the comparisons with them.
+    const ScratchTable leaTable(m_working, QStringLiteral("import_leas"),
+                                QStringLiteral("seq INTEGER PRIMARY KEY, c NUMERIC, d NUMERIC, s NUMERIC"));
     {
-        db::Statement add(m_working, QStringLiteral("INSERT INTO temp.import_pairs (seq, c, d, s) VALUES (?, ?, ?, ?)"));
+        std::vector<db::Params> values;
+        values.reserve(leas.size());
         for (std::size_t i = 0; i < leas.size(); ++i)
-            add.start({Variant(static_cast<std::int32_t>(i)), leas[i].c, leas[i].d, leas[i].s}).run();
-    }
-    // Only the LEAs with rows in the file are merged.
-    db::Statement(m_working, QStringLiteral("DELETE FROM temp.import_pairs WHERE NOT EXISTS (SELECT 1 FROM ") + from +
-                          QStringLiteral(" f WHERE ") + leaMatch(QStringLiteral("f"), kind, QStringLiteral("import_pairs")) +
-                          QStringLiteral(")"),
-                  {year, period})
-        .run();
-    const long merged = m_working.scalar(QStringLiteral("SELECT count(*) FROM temp.import_pairs")).toLong();
-    if (merged == 0) return true;
-
-    // Every cell unchanged, no two file rows of one key, and each LEA's
-    // exported status row, once, with its values unchanged.
-    if (any(m_working, QStringLiteral("SELECT 1 FROM temp.import_pairs p CROSS JOIN ") + from + QStringLiteral(" f ON ") +
-                           leaMatch(QStringLiteral("f"), kind) + QStringLiteral(" WHERE NOT (") +
-                           plain.join(QStringLiteral(" AND ")) + QStringLiteral(") LIMIT 1"),
-            {year, period}))
-        return false;
-    if (any(m_working, QStringLiteral("SELECT 1 FROM ") + from + QStringLiteral(" GROUP BY ") + keys.join(QStringLiteral(", ")) +
-                           QStringLiteral(" HAVING count(*) > 1 LIMIT 1")))
-        return false;
-    {
-        db::Statement statusRows(
-            m_working,
-            QStringLiteral("SELECT count(*), count(DISTINCT p.seq), total(NOT (") + statusPlain.join(QStringLiteral(" AND ")) +
-                QStringLiteral(")) FROM temp.import_pairs p CROSS JOIN ") + fileTable(kStatus) + QStringLiteral(" s ON ") +
-                statusMatch,
-            {year, period, formNo});
-        if (!statusRows.next() || statusRows.int64At(0) != merged || statusRows.int64At(1) != merged ||
-            statusRows.doubleAt(2) != 0)
-            return false;
+            values.push_back({Variant(static_cast<std::int32_t>(i)), leas[i].c, leas[i].d, leas[i].s});
+        fillTable(m_working, QStringLiteral("temp.import_leas"), 4, pointersTo(values));
     }
 
-    // How many rows of each LEA the working database has before the merge,
-    // how many of the LEA's file rows it has, and how many file rows.
+    // Of each LEA: how many rows the working database has before the merge,
+    // and how many of the file's rows it wrote, added and last.
     struct Lea {
-        std::size_t at;
-        long rows = 0, there = 0;
-        bool hadLocalRows = false;
+        long before = 0, written = 0, added = 0;
+        Variant lastKey;
     };
-    std::vector<Lea> found;
+    std::vector<Lea> counts(leas.size());
     {
-        const QString keyMatch = [&] {
-            QStringList terms;
-            for (const QString& k : keys) terms << QStringLiteral("w.") + k + QStringLiteral(" = f.") + k;
-            return terms.join(QStringLiteral(" AND "));
-        }();
-        db::Statement counts(
-            m_working,
-            QStringLiteral("SELECT p.seq, count(*), total(EXISTS (SELECT 1 FROM ") + into + QStringLiteral(" w WHERE ") +
-                keyMatch + QStringLiteral(")), ") +
-                (ecType == 2 ? QStringLiteral("EXISTS (SELECT 1 FROM ") + into + QStringLiteral(" w WHERE ") +
-                                   leaMatch(QStringLiteral("w"), kind) + QStringLiteral(")")
-                             : QStringLiteral("0")) +
-                QStringLiteral(" FROM temp.import_pairs p CROSS JOIN ") + from + QStringLiteral(" f ON ") +
-                leaMatch(QStringLiteral("f"), kind) + QStringLiteral(" GROUP BY p.seq ORDER BY p.seq"),
-            {year, period});
-        while (counts.next())
-            found.push_back({static_cast<std::size_t>(counts.int64At(0)), static_cast<long>(counts.int64At(1)),
-                             static_cast<long>(counts.doubleAt(2)), counts.int64At(3) != 0});
+        db::Statement held(m_working, QStringLiteral("SELECT p.seq, count(*) FROM ") + kLeas + QStringLiteral(" CROSS JOIN ") +
+                                          into + QStringLiteral(" w ON ") + leaMatch(QStringLiteral("w"), kind) +
+                                          QStringLiteral(" GROUP BY p.seq"),
+                           listed);
+        while (held.next()) counts.at(static_cast<std::size_t>(held.int64At(0))).before = static_cast<long>(held.int64At(1));
     }
+    // Rows past the last row id before the merge are the ones it adds.
+    const Variant lastRow = m_working.scalar(QStringLiteral("SELECT max(rowid) FROM ") + into);
+    const std::int64_t before = lastRow.isNull() || lastRow.isEmpty() ? 0 : static_cast<std::int64_t>(lastRow.toDouble());
 
-    // The rows, in the order the row-by-row merge writes them.
+    // The rows, in the order the row-by-row merge writes them; each written
+    // row is reported back with its row id.
     {
         QStringList order{QStringLiteral("p.seq")};
         for (const QString& k : keys) order << QStringLiteral("f.") + k;
         db::Statement write(
             m_working,
             QStringLiteral("INSERT INTO ") + into + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) +
-                QStringLiteral(" FROM temp.import_pairs p CROSS JOIN ") + from + QStringLiteral(" f ON ") +
-                leaMatch(QStringLiteral("f"), kind) + QStringLiteral(" WHERE true ORDER BY ") +
-                order.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") + keys.join(QStringLiteral(", ")) +
-                QStringLiteral(") DO ") +
-                (others.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + others.join(QStringLiteral(", "))),
-            {year, period});
-        write.run();
-    }
-    for (const Lea& lea : found) {
-        m_overwritten += static_cast<int>(lea.there);
-        m_copied += static_cast<int>(lea.rows - lea.there);
+                QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + kLeas +
+                QStringLiteral(" CROSS JOIN ") + from + QStringLiteral(" f ON ") + leaMatch(QStringLiteral("f"), kind) +
+                QStringLiteral(" WHERE true ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") +
+                keys.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") + others.join(QStringLiteral(", ")) +
+                QStringLiteral(" RETURNING rowid, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ") +
+                (keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")),
+            listed);
+        while (write.next()) {
+            const auto place = placeOf.find({write.int64At(1), write.int64At(2), kind == 2 ? write.int64At(3) : 0});
+            if (place == placeOf.end())
+                throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was written for no listed LEA.").arg(table));
+            Lea& lea = counts[place->second];
+            ++lea.written;
+            if (write.int64At(0) > before) ++lea.added;
+            lea.lastKey = write.raw(4);
+        }
     }
 
     // The status rows: each LEA's certificate number over its working rows,
     // its row count, and the exported status row's dates and correction note.
-    const ScratchTable stamps(m_working, QStringLiteral("import_status"),
-                              QStringLiteral("seq INTEGER PRIMARY KEY, form, c, d, s, cert, num, again"));
-    {
-        db::Statement rows(
-            m_working,
-            QStringLiteral("SELECT p.seq, (SELECT count(*) FROM ") + into + QStringLiteral(" w WHERE ") +
-                leaMatch(QStringLiteral("w"), kind) + QStringLiteral("), ") +
-                (keyed ? QStringLiteral("(SELECT w.CERT_KEY FROM ") + into + QStringLiteral(" w WHERE ") +
-                             leaMatch(QStringLiteral("w"), kind) + QStringLiteral(" LIMIT 1)")
-                       : QStringLiteral("NULL")) +
-                QStringLiteral(", s.CERTIFICATE_NUMBER FROM temp.import_pairs p CROSS JOIN ") + fileTable(kStatus) +
-                QStringLiteral(" s ON ") + statusMatch + QStringLiteral(" ORDER BY p.seq"),
-            {year, period, formNo});
-        db::Statement add(m_working, QStringLiteral("INSERT INTO temp.import_status (seq, form, c, d, s, cert, num, again) "
-                                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        std::size_t next = 0;
-        while (rows.next()) {
-            const auto at = static_cast<std::size_t>(rows.int64At(0));
-            const ImportedRow& lea = leas[at];
-            while (next < found.size() && found[next].at < at) ++next;
-            const bool checkAgain = ecType == 2 && next < found.size() && found[next].at == at && found[next].hadLocalRows;
-            const long count = static_cast<long>(rows.int64At(1));
-            std::pair<std::int32_t, long> keyAndCount{0, count};
-            if (!keyed) {
-                keyAndCount.first = static_cast<std::int32_t>(rules::idOf(rows.value(3)).value_or(0));
-            } else if (count == 1) {
-                const Variant firstKey = rows.raw(2);
-                if (firstKey.isNull() || firstKey.isEmpty())
-                    throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
-                keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
-            } else if (count > 0) {
-                // A larger group is keyed over its rows in order, as row by row.
-                db::Params where;
-                groupRows(table, lea, &where);
-                keyAndCount = statusKeyAndCount(table, kind, where, rows.value(3));
-            }
-            add.start({Variant(static_cast<std::int32_t>(at)), formNo, lea.c, lea.d, lea.s, Variant(keyAndCount.first),
-                       Variant(static_cast<std::int32_t>(keyAndCount.second)), Variant(checkAgain ? 1 : 0)})
-                .run();
+    std::unique_ptr<db::Statement> exported;
+    if (!keyed)
+        exported = std::make_unique<db::Statement>(
+            m_file, QStringLiteral("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = ? "
+                                   "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"));
+    std::vector<std::size_t> merged;
+    std::vector<db::Params> stamps;
+    for (std::size_t at = 0; at < leas.size(); ++at) {
+        const Lea& lea = counts[at];
+        if (lea.written == 0) continue;   // no rows in the file: not merged
+        const ImportedRow& row = leas[at];
+        m_overwritten += static_cast<int>(lea.written - lea.added);
+        m_copied += static_cast<int>(lea.added);
+        const long count = lea.before + lea.added;
+        std::pair<std::int32_t, long> keyAndCount{0, count};
+        if (!keyed) {
+            exported->start({formNo, row.c, row.d, row.s, year, period});
+            const Variant certificate = exported->next() ? exported->value(0) : Variant::null();
+            exported->finish();
+            keyAndCount.first = static_cast<std::int32_t>(rules::idOf(certificate).value_or(0));
+        } else if (count == 1) {
+            // The LEA's one row is the file's.
+            if (lea.lastKey.isNull() || lea.lastKey.isEmpty())
+                throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
+            keyAndCount.first = certkey::crc(QString::number(lea.lastKey.toLong()));
+        } else {
+            // A larger group is keyed over its rows in order, as row by row.
+            db::Params where;
+            groupRows(table, row, &where);
+            keyAndCount = statusKeyAndCount(table, kind, where, Variant::null());
         }
+        // The local check stands only where a worksheet of the second
+        // edit-check type had rows of its own.
+        const bool checkAgain = ecType == 2 && lea.before > 0;
+        stamps.push_back({Variant(static_cast<std::int32_t>(at)), row.c, row.d, row.s, Variant(keyAndCount.first),
+                          Variant(static_cast<std::int32_t>(keyAndCount.second)), Variant(checkAgain ? 1 : 0)});
+        merged.push_back(at);
     }
-    m_working.execute(QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                                     "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) SELECT form, c, d, s, ?1, ?2 FROM "
-                                     "temp.import_status ORDER BY seq"),
-                      {year, period});
-    db::Statement(
-        m_working,
-        QStringLiteral("UPDATE main.LEA_FORMS_STATUS AS w SET CERTIFICATE_NUMBER = v.cert, NUM_RECORD = v.num, "
-                       "NUM_ERROR = CASE WHEN v.again THEN w.NUM_ERROR ELSE 0 END, "
-                       "NUM_WARNING = CASE WHEN v.again THEN w.NUM_WARNING ELSE 0 END, "
-                       "LAST_EDIT_CHECK_DATE = CASE WHEN v.again THEN NULL ELSE s.LAST_EDIT_CHECK_DATE END, "
-                       "LAST_MODIFIED_DATE = CASE WHEN v.again THEN ?3 ELSE s.LAST_MODIFIED_DATE END, "
-                       "LAST_IMPORT_DATE = ?3, PY_REASON_CODE = s.PY_REASON_CODE, "
-                       "PY_CORRECTION_NOTE = s.PY_CORRECTION_NOTE, PY_FORMS_CORRECTED = s.PY_FORMS_CORRECTED "
-                       "FROM temp.import_status v CROSS JOIN ") +
-            fileTable(kStatus) +
-            QStringLiteral(" s ON s.FORM_NO = v.form AND s.COUNTY_ID = v.c AND s.SCHOOL_DISTRICT_ID = v.d AND "
-                           "s.SCHOOL_ID = v.s AND s.FISCAL_YEAR = ?1 AND s.PERIOD_ID = ?2 "
-                           "WHERE w.FORM_NO = v.form AND w.COUNTY_ID = v.c AND w.SCHOOL_DISTRICT_ID = v.d AND "
-                           "w.SCHOOL_ID = v.s AND w.FISCAL_YEAR = ?1 AND w.PERIOD_ID = ?2"),
-        {year, period, m_when})
-        .run();
+    if (merged.empty()) return true;
 
-    m_setWiseLeas += static_cast<int>(found.size());
-    for (const Lea& lea : found) {
-        writeNote(table, leas[lea.at]);
-        m_imported.push_back(leas[lea.at]);
+    // The stamps go to a table of their own, and each status row is written
+    // over from it with the exported row's values. Every row is there by the
+    // first statement, so the second always writes over: the values it
+    // would add only carry the stamps and the exported values to its update
+    // (NUM_ERROR carries whether the form is to be checked again).
+    const ScratchTable scratch(m_working, QStringLiteral("import_status"),
+                               QStringLiteral("seq INTEGER PRIMARY KEY, c NUMERIC, d NUMERIC, s NUMERIC, cert, num, again"));
+    fillTable(m_working, QStringLiteral("temp.import_status"), 7, pointersTo(stamps));
+    m_working.execute(QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                                     "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) SELECT ?3, c, d, s, ?1, ?2 FROM temp.import_status "
+                                     "ORDER BY seq"),
+                      {year, period, formNo});
+    const int written =
+        db::Statement(
+            m_working,
+            QStringLiteral("INSERT INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                           "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
+                           "PY_REASON_CODE, PY_CORRECTION_NOTE, PY_FORMS_CORRECTED) SELECT ?3, v.c, v.d, v.s, ?1, ?2, "
+                           "v.cert, v.num, v.again, s.LAST_EDIT_CHECK_DATE, s.LAST_MODIFIED_DATE, s.PY_REASON_CODE, "
+                           "s.PY_CORRECTION_NOTE, s.PY_FORMS_CORRECTED FROM temp.import_status v CROSS JOIN ") +
+                fileTable(kStatus) +
+                QStringLiteral(" s ON s.FORM_NO = ?3 AND s.COUNTY_ID = v.c AND s.SCHOOL_DISTRICT_ID = v.d AND "
+                               "s.SCHOOL_ID = v.s AND s.FISCAL_YEAR = ?1 AND s.PERIOD_ID = ?2 WHERE true ORDER BY v.seq "
+                               "ON CONFLICT (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
+                               "DO UPDATE SET CERTIFICATE_NUMBER = excluded.CERTIFICATE_NUMBER, "
+                               "NUM_RECORD = excluded.NUM_RECORD, "
+                               "NUM_ERROR = CASE WHEN excluded.NUM_ERROR THEN NUM_ERROR ELSE 0 END, "
+                               "NUM_WARNING = CASE WHEN excluded.NUM_ERROR THEN NUM_WARNING ELSE 0 END, "
+                               "LAST_EDIT_CHECK_DATE = CASE WHEN excluded.NUM_ERROR THEN NULL "
+                               "ELSE excluded.LAST_EDIT_CHECK_DATE END, "
+                               "LAST_MODIFIED_DATE = CASE WHEN excluded.NUM_ERROR THEN ?4 "
+                               "ELSE excluded.LAST_MODIFIED_DATE END, "
+                               "LAST_IMPORT_DATE = ?4, PY_REASON_CODE = excluded.PY_REASON_CODE, "
+                               "PY_CORRECTION_NOTE = excluded.PY_CORRECTION_NOTE, "
+                               "PY_FORMS_CORRECTED = excluded.PY_FORMS_CORRECTED"),
+            {year, period, formNo, m_when})
+            .run();
+    // Each merged LEA has its exported status row, as the checks found.
+    if (written != static_cast<int>(merged.size()))
+        throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
+
+    m_setWiseLeas += static_cast<int>(merged.size());
+    for (std::size_t at : merged) {
+        writeNote(table, leas[at]);
+        m_imported.push_back(leas[at]);
     }
     return true;
+}
+
+bool Merge::statusWritesUnchanged(const SeenTable& seen) {
+    if (m_statusUnchanged) return *m_statusUnchanged;
+    static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
+    const db::Statement statusColumns(m_file, QStringLiteral("SELECT * FROM ") + kStatus);
+    TableCopy& status = copyOf(kStatus, statusColumns);
+    bool unchanged = seen.cells.size() == status.columns.size();
+    // The exported values the status row takes, as the row-by-row merge
+    // reads and writes them.
+    for (const QString& column : exportedStatusColumns()) {
+        int at = -1;
+        for (int i = 0; i < static_cast<int>(status.columns.size()) && at < 0 && unchanged; ++i)
+            if (status.columns[static_cast<std::size_t>(i)].name.compare(column, Qt::CaseInsensitive) == 0) at = i;
+        if (at < 0 || !status.writesUnchanged(at, seen.cells[static_cast<std::size_t>(at)])) unchanged = false;
+    }
+    // One exported status row of each key, so that each LEA's is the one
+    // the row-by-row merge reads.
+    if (unchanged)
+        unchanged = !any(m_working, QStringLiteral("SELECT 1 FROM ") + fileTable(kStatus) +
+                                        QStringLiteral(" GROUP BY FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                                       "FISCAL_YEAR, PERIOD_ID HAVING count(*) > 1 LIMIT 1"));
+    m_statusUnchanged = unchanged;
+    return unchanged;
 }
 
 }  // namespace pd::exchange::merge

@@ -7,6 +7,7 @@
 #include "platform/db/TypeMap.h"
 #include "platform/runtime/VbError.h"
 
+#include <QDate>
 #include <QMutex>
 
 
@@ -244,7 +245,58 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
     return fault(field, value, widthLimit(field));
 }
 
-QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table) {
+bool isStoredDateText(QByteArrayView text) {
+    if (text.size() != 19) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    int fields[6] = {};
+    static const int starts[6] = {0, 5, 8, 11, 14, 17};
+    static const int widths[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f)
+        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            fields[f] = fields[f] * 10 + (p[i] - '0');
+        }
+    if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+    return fields[0] >= 1000 && QDate(fields[0], fields[1], fields[2]).isValid() && fields[3] <= 23 &&
+           fields[4] <= 59 && fields[5] <= 59;
+}
+
+void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
+    switch (type) {
+    case db::StoredAs::Null:
+        nulls = true;
+        return;
+    case db::StoredAs::Integer: {
+        integers = true;
+        const std::int64_t x = row.int64At(i);
+        least = std::min(least, x);
+        most = std::max(most, x);
+        return;
+    }
+    case db::StoredAs::Real:
+        reals = true;
+        if (!std::isfinite(row.doubleAt(i))) infinite = true;
+        return;
+    case db::StoredAs::Blob:
+        blobs = true;
+        return;
+    case db::StoredAs::Text: {
+        texts = true;
+        const QByteArrayView text = row.textAt(i);
+        longestText = std::max(longestText, text.size());
+        if (!beyondAscii)
+            for (const char ch : text)
+                if (ch == 0 || static_cast<unsigned char>(ch) >= 0x80) {
+                    beyondAscii = true;
+                    break;
+                }
+        if (!notStoredDates && !isStoredDateText(text)) notStoredDates = true;
+        return;
+    }
+    }
+}
+
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen) {
     const QString quoted = db::detail::quoteIdent(table);
     std::vector<db::FieldInfo> fields;
     {
@@ -286,6 +338,10 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     // Below its bound a number of a whole-number or double column needs no
     // measuring: positive, finite and well inside the width limit.
     std::vector<double> plainBelow(static_cast<std::size_t>(columns), -1.0);
+    // Nor does a text of ASCII within a text column's size (in bytes; -1: not
+    // a text column), or a date as the database stores one in a date column.
+    std::vector<qsizetype> plainTextUpTo(static_cast<std::size_t>(columns), -1);
+    std::vector<char> plainDates(static_cast<std::size_t>(columns), 0);
     for (int i = 0; i < columns; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (fieldOf[at] < 0) continue;
@@ -293,10 +349,22 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         checked[at] = f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0;
         limits[at] = rules.widthLimit(f);
         if (rules.hasChoices(f.name)) continue;
+        namespace a = db::adType;
+        if (db::typeKind(f.type) == QLatin1String("STRING"))
+            plainTextUpTo[at] = f.definedSize > 0 ? f.definedSize : std::numeric_limits<qsizetype>::max();
+        else if (f.type == a::Date || f.type == a::DBDate || f.type == a::DBTime || f.type == a::DBTimeStamp)
+            plainDates[at] = 1;
         if (f.type == db::adType::Integer)
             plainBelow[at] = std::numeric_limits<double>::infinity();
+        else if (f.type == db::adType::SmallInt)
+            plainBelow[at] = 32768;
         else if (f.type == db::adType::Double)
             plainBelow[at] = limits[at] ? powerOfTen(*limits[at]) * (1 - 1e-9) : std::numeric_limits<double>::infinity();
+    }
+    if (seen) {
+        seen->columns.clear();
+        for (int i = 0; i < columns; ++i) seen->columns << st.columnName(i);
+        seen->cells.assign(static_cast<std::size_t>(columns), SeenCells{});
     }
     QString fault;
     long rowNo = 0;
@@ -318,10 +386,10 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         // Each value is read only when it is not plainly within its column's limits.
         for (int i = 0; i < columns && fault.isEmpty(); ++i) {
             const auto at = static_cast<std::size_t>(i);
-            if (!checked[at]) continue;
-            const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
             const db::StoredAs type = st.storedAs(i);
-            if (type == db::StoredAs::Null) continue;
+            if (seen) seen->cells[at].see(type, st, i);
+            if (!checked[at] || type == db::StoredAs::Null) continue;
+            const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
             if (type == db::StoredAs::Integer || type == db::StoredAs::Real) {
                 // A whole number of 32 bits is read as a Long, any other
                 // number as a Double.
@@ -330,6 +398,13 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
                                     x <= std::numeric_limits<std::int32_t>::max();
                 const double d = type == db::StoredAs::Integer ? static_cast<double>(x) : st.doubleAt(i);
                 if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
+            } else if (type == db::StoredAs::Text && (plainTextUpTo[at] >= 0 || plainDates[at])) {
+                const QByteArrayView text = st.textAt(i);
+                if (plainDates[at] ? isStoredDateText(text)
+                                   : text.size() <= plainTextUpTo[at] &&
+                                         std::all_of(text.begin(), text.end(),
+                                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+                    continue;
             }
             row[at] = cell(i);
             // No window stores binary data: it is no text, number or date.

@@ -14,17 +14,24 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Variant.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace pd::db {
 class Connection;
+class Statement;
+enum class StoredAs;
 }
 
 namespace pd::exchange {
@@ -126,6 +133,35 @@ private:
 // checked); binary data is no value of any column. Returns the first fault,
 // naming the table and the row by its key values (by its number when the
 // table has no key), or "".
-QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table);
+// A date as the database stores one ("2002-12-01 09:00:00", a valid day and
+// time): read and written again it gives the same text.
+bool isStoredDateText(QByteArrayView text);
+
+// What a read of every row of a table saw in one of its columns: the kinds of
+// cells it holds and their bounds.
+struct SeenCells {
+    bool nulls = false, integers = false, reals = false, texts = false, blobs = false;
+    std::int64_t least = std::numeric_limits<std::int64_t>::max();   // of the whole numbers
+    std::int64_t most = std::numeric_limits<std::int64_t>::min();
+    bool infinite = false;       // a number that is not finite
+    bool beyondAscii = false;    // a text with a byte past 127, or a NUL
+    qsizetype longestText = 0;   // in bytes
+    bool notStoredDates = false;  // a text that is no stored date ("2002-12-01 09:00:00")
+
+    // Records one cell of the statement's current row, stored as type.
+    void see(db::StoredAs type, const db::Statement& row, int i);
+};
+
+// The columns of a table as such a read saw them, in the table's column order.
+struct SeenTable {
+    QStringList columns;
+    std::vector<SeenCells> cells;
+};
+
+// The tables read, by their names in upper case.
+using SeenValues = std::map<QString, SeenTable>;
+
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table,
+                           SeenTable* seen = nullptr);
 
 }  // namespace pd::exchange

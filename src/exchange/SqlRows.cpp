@@ -80,4 +80,30 @@ QString tableNamed(db::Connection& conn, const QString& name) { return db::Catal
 
 bool hasTable(db::Connection& conn, const QString& name) { return db::Catalog(&conn).hasTable(name); }
 
+// Inserts rows of the given width into a table, many rows to a statement.
+void fillTable(db::Connection& c, const QString& table, int width, const std::vector<const db::Params*>& rows) {
+    constexpr std::size_t kRowsPerStatement = 64;
+    const auto insertFor = [&](std::size_t n) {
+        QStringList marks;
+        for (int i = 0; i < width; ++i) marks << QStringLiteral("?");
+        const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        QStringList values;
+        for (std::size_t i = 0; i < n; ++i) values << row;
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES ") + values.join(QLatin1Char(','));
+    };
+    std::unique_ptr<Prepared> full;
+    db::Params params;
+    for (std::size_t at = 0; at < rows.size(); at += kRowsPerStatement) {
+        const std::size_t n = std::min(kRowsPerStatement, rows.size() - at);
+        params.clear();
+        for (std::size_t i = at; i < at + n; ++i) params.insert(params.end(), rows[i]->begin(), rows[i]->end());
+        if (n == kRowsPerStatement) {
+            if (!full) full = std::make_unique<Prepared>(c, insertFor(n));
+            full->run(params);
+        } else {
+            c.execute(insertFor(n), params);
+        }
+    }
+}
+
 }  // namespace pd::exchange

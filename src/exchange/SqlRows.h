@@ -65,4 +65,7 @@ QString quotedProgramName(const QString& name);
 QString tableNamed(db::Connection& conn, const QString& name);
 bool hasTable(db::Connection& conn, const QString& name);
 
+// Inserts rows of the given width into a table, many rows to a statement.
+void fillTable(db::Connection& c, const QString& table, int width, const std::vector<const db::Params*>& rows);
+
 }  // namespace pd::exchange

@@ -119,8 +119,9 @@ void frmImport::importFile(const QString& chosen) {
     const exchange::ImportScope s = scope();
     db::Connection& working = gAdoUtil().Conn();
     QString reason;
+    exchange::SeenValues seen;
     const bool accepted = source.open(chosen, password) == exchange::CertifiedSource::Failure::None &&
-                          exchange::acceptCertifiedFile(source.conn(), working, s, &reason);
+                          exchange::acceptCertifiedFile(source.conn(), working, s, &reason, &seen);
     if (!accepted) {
         ShowWaitMsg(QString());
         ScreenMouseEnabled(true);
@@ -136,7 +137,8 @@ void frmImport::importFile(const QString& chosen) {
                 const int answer = MessageBox(text, caption);
                 ScreenMouseEnabled(false);
                 return answer;
-            });
+            },
+            &seen);
     } while (merged.busy && (merged.full ? askRetryDatabaseFull() : askRetryDatabaseBusy()));
     source.close();
     ShowWaitMsg(QString());

@@ -797,11 +797,13 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99340) "
         "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
         "  SELECT 'ATT_SD', 2002, 1, 99, d, 0 FROM n UNION ALL SELECT 'ATT_SD_BS', 2002, 1, 99, d, 0 FROM n WHERE d <= 99320 "
-        "  UNION ALL SELECT 'BRL_SD_NSES_ADA', 2002, 1, 99, d, 0 FROM n WHERE d <= 99310;"
+        "  UNION ALL SELECT 'BRL_SD_NSES_ADA', 2002, 1, 99, d, 0 FROM n WHERE d <= 99310 "
+        "  UNION ALL SELECT 'BRL_SD_CSP_NEW', 2002, 1, 99, d, 0 FROM n WHERE d <= 99305;"
         "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
         "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, PY_FORMS_CORRECTED, PY_REASON_CODE, "
         "  PY_CORRECTION_NOTE, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
-        "  SELECT CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 21 WHEN 'ATT_SD_BS' THEN 22 ELSE 111 END, 99, "
+        "  SELECT CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 21 WHEN 'ATT_SD_BS' THEN 22 WHEN 'BRL_SD_CSP_NEW' THEN 24 "
+        "  ELSE 111 END, 99, "
         "  SCHOOL_DISTRICT_ID, 0, 2002, 1, 4242 + rowid, 1, 0, 0, 'No', rowid % 3, "
         "  CASE WHEN rowid % 4 = 0 THEN 'note ' || rowid END, '2002-12-02 08:00:00', '2002-12-0' || (1 + rowid % 2) || "
         "  ' 07:00:00' FROM EXPORT_FILE_INFO;"
@@ -819,11 +821,19 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         "  (VALUES (1), (2), (3)) "
         "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
         "  CERT_KEY) SELECT 2002, 1, 99, d, id, 1 + id % 2, d * 10 + id FROM n, s;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99305) "
+        "INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, FULL_PERIOD, "
+        "  AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION, CERT_KEY) SELECT 2002, 1, 99, d, 0, 'K', 1, 20, 0.5, d * 3 FROM n "
+        "  UNION ALL SELECT 2002, 1, 99, d, 0, '1', 0, 25, 1, d * 3 + 1 FROM n;"
         "INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, FORM_NAME, "
         "  FORM_NOTE) VALUES (99, 99305, 0, 2002, 1, 'ATT_SD', 'Fifth'), (99, 99306, 0, 2002, 1, 'att_sd', 'Sixth'), "
         "  (99, 99307, 0, 2002, 1, 'ATT_SD_BS', 'Seventh');";
     const QString held =
-        "DELETE FROM ATT_SD; DELETE FROM ATT_SD_BS; DELETE FROM BRL_SD_NSES_ADA;"
+        "DELETE FROM ATT_SD; DELETE FROM ATT_SD_BS; DELETE FROM BRL_SD_NSES_ADA; DELETE FROM BRL_SD_CSP_NEW;"
+        // A key found without regard to letter case.
+        "INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, FULL_PERIOD, "
+        "  AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION, CERT_KEY) VALUES (2002, 1, 99, 99301, 0, '1', 0, 25, 1, 1), "
+        "  (2002, 1, 99, 99302, 0, 'k', 1, 20, 0.5, 1);"
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99310) "
         "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_REGSCHL_KINDER, "
         "  ELEM_REGSCHL_GRADE1TO3, CERT_KEY) SELECT 2002, 1, 99, d, 0, 77, 78, 5 FROM n;"
@@ -842,7 +852,7 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         "  UNION ALL SELECT 22, 99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 1, 1, 3, 4, NULL FROM ATT_SD_BS;"
         "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
         "  PERIOD_ID, NUM_RECORD, LAST_EDIT_CHECK_DATE) VALUES (110, 99, 99304, 0, 2002, 1, 2, '2002-10-01 00:00:00');";
-    const QStringList tables = {"ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES",
+    const QStringList tables = {"ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA", "BRL_SD_CSP_NEW", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES",
                                 "TruvLeaNotes", "ImportContactInfo"};
     const struct {
         const char* name;
@@ -850,23 +860,29 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         int setWise;       // LEAs merged set-wise
     } cases[] = {
         // Each group's first LEA goes row by row (it may ask); the others of
-        // attendance with rows (35), basic aid choice (19) and small schools
-        // (9) set-wise.
-        {"every value as stored", "", 35 + 19 + 9},
-        // A text beyond ASCII and an exported date not in its stored form
-        // send their groups row by row.
+        // attendance with rows (35), basic aid choice (19), small schools (9)
+        // and class sizes (4) set-wise.
+        {"every value as stored", "", 35 + 19 + 9 + 4},
+        // A text beyond ASCII and a fraction in a record key send their
+        // groups row by row.
         {"values converted",
          "UPDATE ATT_SD_BS SET RES_COUNTY_NAME = 'Côte' WHERE SCHOOL_DISTRICT_ID = 99312 AND RES_SCHOOL_DISTRICT_ID = 99201;"
+         "UPDATE ATT_SD SET CERT_KEY = 6.5 WHERE SCHOOL_DISTRICT_ID = 99320;",
+         9 + 4},
+        // An exported date not in its stored form sends every group row by row.
+        {"a status date converted",
          "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '2002-12-02 08:00' WHERE FORM_NO = 21 AND "
          "  SCHOOL_DISTRICT_ID = 99320;",
-         9},
+         0},
     };
     target.executeScript(held);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA", "TRUV_FORM_NOTES"},
+        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA", "BRL_SD_CSP_NEW",
+                      "TRUV_FORM_NOTES"},
                      made + QString::fromUtf8(c.odd));
-        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice()));
+        SeenValues seen;
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), nullptr, &seen));
         // The same working database twice, page for page (row ids included).
         std::vector<std::unique_ptr<db::Connection>> copies;
         for (const char* name : {"row-by-row.db", "set-wise.db"}) {
@@ -887,7 +903,7 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
                                                   questions << text;
                                                   return 6;
                                               },
-                                              way == 0 ? MergeWay::RowByRow : MergeWay::SetWise);
+                                              way == 0 ? nullptr : &seen);
             ASSERT_TRUE(results[way].ok) << results[way].error.toStdString();
             asked[way] = questions;
         }
@@ -897,7 +913,7 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         EXPECT_EQ(results[1].copied, results[0].copied);
         EXPECT_EQ(results[1].overwritten, results[0].overwritten);
         EXPECT_EQ(asked[1], asked[0]);
-        EXPECT_EQ(asked[0].size(), 2) << "attendance and small schools each ask once";
+        EXPECT_EQ(asked[0].size(), 3) << "attendance, small schools and class sizes each ask once";
         for (const QString& t : tables) EXPECT_EQ(cellsOf(*copies[1], t), cellsOf(*copies[0], t));
         // The file's values are there: the row-by-row merge is no copy of a
         // merge that wrote nothing.
@@ -907,6 +923,10 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID BETWEEN 99311 AND 99315")
                       .toLong(),
                   15);
+        EXPECT_EQ(copies[1]->scalar("SELECT group_concat(GRADE, '') FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99302")
+                      .toString()
+                      .size(),
+                  2);
         EXPECT_EQ(copies[1]->scalar("SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE FORM_NO = 111 AND "
                                     "SCHOOL_DISTRICT_ID = 99302").toLong(),
                   4);
