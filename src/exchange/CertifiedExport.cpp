@@ -25,6 +25,8 @@
 #include <future>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <stdexcept>
 
 namespace pd::exchange {
@@ -87,6 +89,43 @@ QStringList removePlainCopies(const QDir& exportFolder) {
     return removed;
 }
 
+// What the applicability test of a (program, LEA) pair reads of each, made
+// once for a program or an LEA that is tested many times.
+struct PairFacts {
+    struct Program {
+        explicit Program(const ExportProgram& program)
+            : type(program.programType.trimmed()), p(type.toLongLong()), n(program.formNo.toLongLong()),
+              selpa(program.programType.toLongLong() == 5) {}
+        QString type;   // the LEA type the program belongs to, trimmed
+        std::int64_t p;
+        std::int64_t n;
+        bool selpa;     // a SELPA program, as the log names its LEAs
+    };
+    struct Lea {
+        explicit Lea(const ExportLea& lea)
+            : lea(&lea), type(lea.leaType.trimmed()), county(lea.county()), district(lea.district()) {}
+        const ExportLea* lea;
+        QString type;
+        std::int64_t county;
+        std::int64_t district;
+    };
+    static bool applies(const CertifiedExportRequest& r, const Program& program, const Lea& lea) {
+        const std::int64_t p = program.p;
+        const std::int64_t n = program.n;
+        if (lea.type != program.type) {
+            const bool selpa = p == 5 && lea.lea->selpaRegion.size() == 4 &&
+                               lea.lea->selpaLocation == QString::number(r.logon.countyId);
+            const bool otherLocation = r.session.bDifferentSelpaLocation != 0 && r.bSelected;
+            const bool coeDistrictForm = p == 3 && lea.type == QStringLiteral("2") &&
+                                         (n == 27 || n == 28 || n == 95 || n == 212);
+            if (!selpa && !otherLocation && !coeDistrictForm) return false;
+        }
+        if ((p == 2 || p == 3 || p == 4) && lea.county != r.logon.countyId) return false;
+        if (r.session.LogonUserGroup == 3 && (p == 3 || p == 4) && lea.district != r.logon.districtId) return false;
+        return true;
+    }
+};
+
 // The walk reports its progress once for this many pairs.
 constexpr std::size_t kPairsPerProgress = 64;
 
@@ -97,11 +136,6 @@ struct Exported {
     std::int64_t district;
     std::int64_t school;
 };
-
-// A whole number read by queryRows (Long, or Double past 32 bits).
-std::int64_t wholeNumber(const Variant& v) {
-    return v.type() == VarType::Long ? v.toLong() : static_cast<std::int64_t>(v.toDouble());
-}
 
 // The key of a row of EXPORT_FILE_INFO the export writes, its first six
 // columns: form group, year, period, county, district, school.
@@ -206,6 +240,13 @@ private:
     const std::int32_t before;
 };
 
+// The user's own export file information row for the logon's LEA, latest
+// certification first.
+const QString kOwnInfoSql = QStringLiteral(
+    "SELECT SCHOOL_DISTRICT_NAME, SCHOOL_NAME, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL FROM EXPORT_FILE_INFO "
+    "WHERE CONTACT = ? COLLATE BINARY AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
+    "ORDER BY CERTIFIED_DATE DESC, rowid DESC LIMIT 1");
+
 // Tables the file always keeps (upper case).
 const QSet<QString> kKeepTables{"TRUV_FORM_NOTES", "OVM_LEAS", "QTV_TRUV_FORMS", "IMPORTCONTACTINFO",
                                 "TRUVLEANOTES", "EXPORT_FILE_INFO", "LEA_FORMS_STATUS"};
@@ -256,7 +297,26 @@ private:
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
-    std::vector<FileInfoRow> fileInfo;
+    std::set<QString> fileInfoGroups;   // the form groups of the export file information rows
+    // What the steps after the record's preparation read of the working
+    // database, read before it begins: the charter schools the basic aid
+    // rows are re-keyed for and the county office's district, and the
+    // user's own export file information row.
+    SqlResult otherCharters;   // charter schools of other districts whose status rows leave
+    SqlResult charters;
+    SqlResult countyOffice;
+    SqlResult ownInfo;
+    // The record in the working database, prepared on a thread of its own
+    // while the file is finished (the working connection is used by nothing
+    // else meanwhile) and committed once the file is sealed.
+    struct PendingRecord;
+    std::unique_ptr<PendingRecord> pending;
+    std::future<void> preparing;
+    // Kept once the export file information rows are written; broken when
+    // the export is given up first.
+    std::promise<void> fileInfoWritten;
+    std::shared_future<void> fileInfoReady = fileInfoWritten.get_future().share();
+    bool fileInfoSettled = false;
 
     // The export time as the databases store it, converted once for every row.
     const Variant storedTime = db::detail::storageForm(Variant(r.exportTime));
@@ -274,6 +334,14 @@ private:
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
     void writeContactRow();
+    db::Params ownInfoParams() const;
+    void readWorkingRows();
+    void startRecord();
+    void prepareRecord();
+    void finishPreparing();
+    void fileInformationWritten();
+    void abandonRecord();
+    void progress();
     void startSealing();
     void finishSealing();
     void abandonSealing();
@@ -322,6 +390,8 @@ CertifiedExportResult Export::run() {
             result.log = headerLines() + body + kCrLf + QStringLiteral("Export Operation Completed.");
             return result;
         }
+        readWorkingRows();
+        startRecord();
         step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
         step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(); });
         step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { pruneProgramRows(); });
@@ -332,6 +402,7 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
     } catch (const StepFailure& f) {
+        abandonRecord();   // the working database is as it was
         abandonSealing();
         cleanUp();
         if (!recorded && !sealingPath.isEmpty()) QFile::remove(sealingPath);
@@ -390,7 +461,51 @@ void Export::makeCopy() {
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
-    reportProgress();
+    progress();
+}
+
+// A status row as the walk needs it.
+struct StatusRow {
+    std::int64_t rowid;
+    Variant numRecord;      // NUM_RECORD as read
+    bool noCorrection;      // PY_FORMS_CORRECTED is "No"
+    bool passes;            // records, no errors, checked since its last change
+    bool changedSinceCheck; // no errors, but changed after its last check
+};
+
+// A (form, county, district, school) key.
+struct PairKey {
+    std::int64_t form, county, district, school;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const noexcept {
+        // Each id mixed in full: ids close together land far apart.
+        std::uint64_t h = 0;
+        for (const std::int64_t v : {k.form, k.county, k.district, k.school}) {
+            std::uint64_t x = h ^ (static_cast<std::uint64_t>(v) + 0x9e3779b97f4a7c15ULL);
+            x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+            h = x ^ (x >> 31);
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+
+// A cell as queryRows reads it.
+Variant cellOf(const db::Statement& st, int c) {
+    switch (st.storedAs(c)) {
+    case db::StoredAs::Integer:
+        return Variant(static_cast<std::int64_t>(st.int64At(c)));
+    case db::StoredAs::Real:
+        return Variant(st.doubleAt(c));
+    case db::StoredAs::Null:
+        return Variant::null();
+    default: {
+        const QByteArrayView text = st.textAt(c);
+        return Variant(QString::fromUtf8(text.data(), text.size()));
+    }
+    }
 }
 
 void Export::walk() {
@@ -407,60 +522,68 @@ void Export::walk() {
         "CASE WHEN NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE < LAST_MODIFIED_DATE THEN 1 ELSE 0 END, FORM_NO, SCHOOL_ID "
         "FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
         "AND typeof(FORM_NO) = 'integer' AND typeof(SCHOOL_ID) = 'integer'");
-    // The LEAs' ids and the start of their log lines, read once for every program.
+    // The LEAs' ids, what the applicability test reads of them and the start
+    // of their log lines, read once for every program.
     struct Lea {
         std::int64_t county, district, school;
+        PairFacts::Lea facts;
         QString line;
     };
     std::vector<Lea> leas;
     leas.reserve(r.leas.size());
     for (const ExportLea& lea : r.leas)
-        leas.push_back({lea.county(), lea.district(), lea.school(),
+        leas.push_back({lea.county(), lea.district(), lea.school(), PairFacts::Lea(lea),
                         kTab + kTab + QStringLiteral("LEA: ") + lea.districtId});
-    const Variant y(year()), per(period());
     db::Transaction t(copy);
-    std::map<std::array<std::int64_t, 4>, std::vector<Variant>> statusRows;   // form, county, district, school
+    std::unordered_map<PairKey, StatusRow, PairKeyHash> statusRows;
+    statusRows.reserve(r.leas.size() * r.programs.size());
     {
-        Prepared statusQuery(copy, statusSql);
-        std::set<std::pair<std::int64_t, std::int64_t>> districts;
+        db::Statement statusQuery(copy, statusSql);
+        std::unordered_set<PairKey, PairKeyHash> districts;   // county and district of a key
         for (const Lea& lea : leas) {
-            if (!districts.insert({lea.county, lea.district}).second) continue;
-            for (auto& row : statusQuery.run({y, per, Variant(lea.county), Variant(lea.district)}).rows) {
-                const std::array<std::int64_t, 4> key{wholeNumber(row[5]), lea.county, lea.district, wholeNumber(row[6])};
-                statusRows.emplace(key, std::move(row));
+            if (!districts.insert({0, lea.county, lea.district, 0}).second) continue;
+            statusQuery.start();
+            statusQuery.bindInt64(1, year());
+            statusQuery.bindInt64(2, period());
+            statusQuery.bindInt64(3, lea.county);
+            statusQuery.bindInt64(4, lea.district);
+            while (statusQuery.next()) {
+                const bool noCorrection =
+                    statusQuery.storedAs(2) != db::StoredAs::Null && statusQuery.textAt(2) == QByteArrayView("No");
+                statusRows.emplace(PairKey{statusQuery.int64At(5), lea.county, lea.district, statusQuery.int64At(6)},
+                                   StatusRow{statusQuery.int64At(0), cellOf(statusQuery, 1), noCorrection,
+                                             statusQuery.int64At(3) == 1, statusQuery.int64At(4) == 1});
             }
         }
     }
-    Prepared removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
+    db::Statement removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
     std::size_t walked = 0;
     for (const ExportProgram& p : r.programs) {
         if (p.displayName != currentGroup)
             body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
         const std::int64_t formNo = p.formNo.toLongLong();
-        const bool selpaProgram = p.programType.toLongLong() == 5;
+        const PairFacts::Program program(p);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
             const ExportLea& lea = r.leas[i];
             const Lea& ids = leas[i];
-            if (!pairApplies(r, p, lea)) continue;
+            if (!PairFacts::applies(r, program, ids.facts)) continue;
             const auto status = statusRows.find({formNo, ids.county, ids.district, ids.school});
             QString message;
             bool remove = false;
             if (status == statusRows.end()) {
                 message = QStringLiteral("-- No Records to Export.");
             } else {
-                const auto& row = status->second;
-                const bool passes = row[3].toLong() == 1;
-                const bool noCorrection = !row[2].isNull() && row[2].toString() == QStringLiteral("No");
-                if (passes && r.bCorrections && noCorrection) {
+                const StatusRow& row = status->second;
+                if (row.passes && r.bCorrections && row.noCorrection) {
                     message = QStringLiteral("-- No Corrections Reported.");
                     remove = true;
-                } else if (passes) {
-                    message = QStringLiteral("-- Number of Records Exported = ") + row[1].toString();
+                } else if (row.passes) {
+                    message = QStringLiteral("-- Number of Records Exported = ") + row.numRecord.toString();
                     exported.push_back({formNo, ids.county, ids.district, ids.school});
-                } else if (row[1].isNull()) {
+                } else if (row.numRecord.isNull()) {
                     message = QStringLiteral("-- No Records to Export.");
                     remove = true;
-                } else if (row[4].toLong() == 1) {
+                } else if (row.changedSinceCheck) {
                     // No errors, but changed since its last check.
                     message = QStringLiteral("-- Export Failed: changed after the last Check/Save; run Check/Save again.");
                     remove = true;
@@ -469,12 +592,14 @@ void Export::walk() {
                     remove = true;
                 }
                 if (remove) {
-                    removeStatus.run({row[0]});
+                    removeStatus.start();
+                    removeStatus.bindInt64(1, row.rowid);
+                    removeStatus.run();
                     statusRows.erase(status);
                 }
             }
             body += ids.line;
-            if (lea.selpaRegion.size() == 4 && selpaProgram)
+            if (lea.selpaRegion.size() == 4 && program.selpa)
                 body += QStringLiteral("-") + lea.selpaRegion + kTab;
             else if (ids.school < 1)
                 body += kTab + kTab;
@@ -482,12 +607,12 @@ void Export::walk() {
                 body += QStringLiteral("-") + lea.schoolId + kTab;
             body += message + kCrLf;
             // Often enough to keep the window alive, not once for every pair.
-            if (++walked % kPairsPerProgress == 0) reportProgress();
+            if (++walked % kPairsPerProgress == 0) progress();
         }
         currentGroup = p.displayName;
     }
     t.commit();
-    reportProgress();
+    progress();
 }
 
 void Export::pruneTables() {
@@ -522,14 +647,14 @@ void Export::pruneTables() {
         const auto child = kChildOf.find(upper);
         if (child != kChildOf.end() && formNames.contains(child->second)) continue;
         copy.execute(QStringLiteral("DROP TABLE ") + db::detail::quoteIdent(table));
-        reportProgress();
+        progress();
     }
     t.commit();
 
     // Status rows: the rules of the logon group, with the logon's own ids.
     const auto del = [&](const QString& where, const db::Params& p) {
         copy.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE ") + where, p);
-        reportProgress();
+        progress();
     };
     const QString kOtherForms = QStringLiteral(" AND FORM_NO NOT IN (100, 101, 102)");
     const auto scope = [&](db::Params& p) {
@@ -546,13 +671,8 @@ void Export::pruneTables() {
         del(w, p);
     };
     const auto s3 = [&] {
-        const SqlResult charters = queryRows(
-            working,
-            QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
-                           "SCHOOL_DISTRICT_ID <> ? AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1"),
-            {Variant(r.logon.countyId), Variant(r.logon.districtId)});
         del(QStringLiteral("NUM_RECORD IS NULL"), {});
-        for (const auto& row : charters.rows)
+        for (const auto& row : otherCharters.rows)
             del(QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"), {row[0], row[1]});
     };
     const auto s4 = [&] {
@@ -606,48 +726,77 @@ void Export::writeFileInformation() {
     const QString phone = phoneDisplay(r.session.UserPhone);
     const QString fax = faxDisplay(r.session.UserFax);
     const QString email = r.session.UserEMail.trimmed().isEmpty() ? QString() : r.session.UserEMail;
+    // One row for each status row left, in the order of the status rows.
+    const QString rowsSql = QStringLiteral(
+        " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+        "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
+        "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
+        "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+        "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
+        "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID");
+    const db::Params rowsParams{storedTime, Variant(r.session.Username), Variant(phone), Variant(fax), Variant(email)};
     recordPath = tempDir->filePath(QStringLiteral("record.db"));
     createPrivateFile(recordPath);
-    const Attached record(copy, recordPath, kRecordSchema);
-    copy.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
-    copy.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
+    {
+        // The rows of the working database's record first, into a file of
+        // their own the record's preparation takes them from once it is
+        // detached here: a table of the export file information's column
+        // affinities, whose values are stored as that table stores them.
+        const Attached record(copy, recordPath, kRecordSchema);
+        copy.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
+        copy.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
+        db::Transaction t(copy);
+        copy.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
+                     QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
+        copy.execute(QStringLiteral("INSERT INTO ") + kRecordTable + rowsSql, rowsParams);
+        // Each status row gives one row at most (a form and an LEA each have
+        // one catalog row), and its key is the status row's with the form's
+        // name for its number: where names are texts and ids whole numbers,
+        // no two rows have the same key unless two forms of the catalog have
+        // the same name, and the rows are kept as they are. Else of rows of
+        // the same key the record keeps the last.
+        const bool distinctKeys =
+            copy.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + kRecordTable + QStringLiteral(
+                            " WHERE typeof(FORM_GROUP_NAME) <> 'text' OR typeof(FISCAL_YEAR) <> 'integer' OR "
+                            "typeof(PERIOD_ID) <> 'integer' OR typeof(COUNTY_ID) <> 'integer' OR "
+                            "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer') "
+                            "AND NOT EXISTS (SELECT 1 FROM QTV_TRUV_FORMS GROUP BY FORM_NAME COLLATE NOCASE "
+                            "HAVING count(*) > 1)"))
+                .toLong() != 0;
+        fileInfoGroups.clear();
+        for (const auto& row :
+             queryRows(copy, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM ") + kRecordTable).rows)
+            fileInfoGroups.insert(row[0].toString());
+        if (!distinctKeys) {
+            const SqlResult keyed = queryRows(
+                copy, QStringLiteral("SELECT rowid, FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                     "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + kRecordTable + QStringLiteral(" ORDER BY rowid"));
+            std::vector<FileInfoRow> rows;
+            rows.reserve(keyed.rows.size());
+            for (const auto& row : keyed.rows) rows.emplace_back(row.begin() + 1, row.end());
+            const std::vector<bool> keep = lastOfEachKey(rows);
+            Prepared drop(copy, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
+            for (std::size_t i = 0; i < keep.size(); ++i)
+                if (!keep[i]) drop.run({keyed.rows[i][0]});
+        }
+        t.commit();
+    }
+    fileInformationWritten();
+    // The file carries every row, written by the same statement again over
+    // the same rows.
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-    // One row for each status row left, in the order of the status rows; the
-    // rows are then copied as they are for the working database's record.
-    copy.execute(QStringLiteral(
-                     "INSERT INTO EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
-                     "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
-                     "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
-                     "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
-                     "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
-                     "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID"),
-                 {storedTime, Variant(r.session.Username), Variant(phone), Variant(fax), Variant(email)});
-    copy.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
-                 QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid"));
-    const QString keys = QStringLiteral("FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID");
-    const SqlResult keyed =
-        queryRows(copy, QStringLiteral("SELECT rowid, ") + keys + QStringLiteral(" FROM ") + kRecordTable +
-                            QStringLiteral(" ORDER BY rowid"));
-    fileInfo.clear();
-    fileInfo.reserve(keyed.rows.size());
-    for (const auto& row : keyed.rows) fileInfo.emplace_back(row.begin() + 1, row.end());
-    // Of rows of the same key the record keeps the last.
-    const std::vector<bool> keep = lastOfEachKey(fileInfo);
-    Prepared drop(copy, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
-    for (std::size_t i = 0; i < keep.size(); ++i)
-        if (!keep[i]) drop.run({keyed.rows[i][0]});
+    copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + rowsSql, rowsParams);
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
     t.commit();
-    reportProgress();
+    progress();
 }
 
 void Export::pruneProgramRows() {
     // The export file information rows, by form group: each group's table keeps
     // the rows of its LEAs for their year and period.
-    std::set<QString> groups;
-    for (const FileInfoRow& row : fileInfo) groups.insert(row[0].toString());
+    const std::set<QString>& groups = fileInfoGroups;
     db::Transaction t(copy);
     // The columns take the form tables' numeric affinity: an index on columns
     // of another affinity cannot serve the comparisons below, and every row
@@ -678,7 +827,7 @@ void Export::pruneProgramRows() {
                              QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") + t +
                              QStringLiteral(".SCHOOL_ID))") + extraKeep,
                          extra);
-            reportProgress();
+            progress();
         };
         if (upper == QStringLiteral("GATE") && group() == 2 && (!r.bSelected || r.session.UserGroup == 2)) {
             // A county office exporting all its LEAs, or its own programs, also
@@ -698,20 +847,10 @@ void Export::pruneProgramRows() {
 }
 
 void Export::rekeyCharterBasicAid() {
-    if (group() != 3 || r.session.bSelpaAu) return;
-    const SqlResult charters = queryRows(
-        working,
-        QStringLiteral("SELECT DISTINCT SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                       "LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1 ORDER BY SCHOOL_ID"),
-        {Variant(r.logon.countyId), Variant(r.logon.districtId)});
-    if (charters.empty()) return;
-    const SqlResult office = queryRows(
-        working,
-        QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND LEA_TYPE = 2 ORDER BY FISCAL_YEAR DESC "
-                       "LIMIT 1"),
-        {Variant(r.logon.countyId)});
-    if (office.empty()) return;
-    const Variant officeDistrict = office.rows.front()[0];
+    // The charter schools and the county office's district, as read before
+    // the record was begun.
+    if (group() != 3 || r.session.bSelpaAu || charters.empty() || countyOffice.empty()) return;
+    const Variant officeDistrict = countyOffice.rows.front()[0];
     db::Transaction t(copy);
     for (const auto& charter : charters.rows) {
         const db::Params where{Variant(r.logon.countyId), Variant(r.logon.districtId), charter[0]};
@@ -726,7 +865,7 @@ void Export::rekeyCharterBasicAid() {
         copy.execute(QStringLiteral("UPDATE EXPORT_FILE_INFO SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? AND "
                                     "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_GROUP_NAME = 'CS_BA'"),
                      {officeDistrict, where[0], where[1], where[2]});
-        reportProgress();
+        progress();
     }
     t.commit();
 }
@@ -734,7 +873,7 @@ void Export::rekeyCharterBasicAid() {
 void Export::pruneNotesAndContacts() {
     const Variant c(r.logon.countyId), d(r.logon.districtId), s(r.logon.schoolId), y(year()), p(period());
     db::Transaction t(copy);
-    for (const QString table : {QStringLiteral("TruvLeaNotes"), QStringLiteral("ImportContactInfo")}) {
+    for (const QString& table : {QStringLiteral("TruvLeaNotes"), QStringLiteral("ImportContactInfo")}) {
         if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
         const QString del = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE NOT (");
         const QString yp = QStringLiteral(" AND FISCAL_YEAR = ? AND PERIOD_ID = ?)");
@@ -759,9 +898,14 @@ void Export::pruneNotesAndContacts() {
         default:
             break;
         }
-        reportProgress();
+        progress();
     }
     t.commit();
+}
+
+db::Params Export::ownInfoParams() const {
+    return {Variant(r.session.Username), Variant(r.logon.countyId), Variant(r.logon.districtId),
+            Variant(group() == 4 ? r.logon.schoolId : 0)};
 }
 
 void Export::writeContactRow() {
@@ -769,14 +913,10 @@ void Export::writeContactRow() {
     const Variant c(r.logon.countyId), d(r.logon.districtId), y(year()), p(period());
     const Variant s(group() == 4 ? r.logon.schoolId : 0);
     // The user's own export file information row for the logon's LEA, latest
-    // certification first: this export's rows, else the working database's.
-    const QString infoSql = QStringLiteral(
-        "SELECT SCHOOL_DISTRICT_NAME, SCHOOL_NAME, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL FROM EXPORT_FILE_INFO "
-        "WHERE CONTACT = ? COLLATE BINARY AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
-        "ORDER BY CERTIFIED_DATE DESC, rowid DESC LIMIT 1");
-    const db::Params infoParams{Variant(r.session.Username), c, d, s};
-    SqlResult info = queryRows(copy, infoSql, infoParams);
-    if (info.empty()) info = queryRows(working, infoSql, infoParams);
+    // certification first: this export's rows, else the working database's
+    // (read before the record was begun).
+    SqlResult info = queryRows(copy, kOwnInfoSql, ownInfoParams());
+    if (info.empty()) info = ownInfo;
 
     db::Transaction t(copy);
     const db::Params key{c, d, s, p, y};
@@ -804,7 +944,7 @@ void Export::startSealing() {
     createPrivateFile(compactPath);
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compactPath)});
     copy.close();
-    reportProgress();
+    progress();
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(sealingName(r.exportTime, result.fileName));
     sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, key = std::move(sealingKey)]() mutable {
         db::sealed::sealFile(compactPath, sealingPath, key.get());
@@ -846,14 +986,85 @@ void Export::recordInWorkingDatabase() {
     }
 }
 
-void Export::commitToWorkingDatabase() {
+struct Export::PendingRecord {
+    // The record's pages stay in memory until the commit: with the usual
+    // cache they would be spilled to the journal midway and read again.
+    explicit PendingRecord(db::Connection& working, const QString& recordPath)
+        : roomy(working, kRecordCacheKiB), record(working, recordPath, kRecordSchema), t(working) {}
+    const CacheSize roomy;
+    const Attached record;   // attached outside the transaction, detached after it ends
+    db::Transaction t;
+};
+
+void Export::readWorkingRows() {
+    step(QStringLiteral("Removing the tables the file does not carry"), [&] {
+        if (group() != 2 && group() != 7) return;
+        otherCharters = queryRows(
+            working,
+            QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                           "SCHOOL_DISTRICT_ID <> ? AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1"),
+            {Variant(r.logon.countyId), Variant(r.logon.districtId)});
+    });
+    step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] {
+        if (group() != 3 || r.session.bSelpaAu) return;
+        charters = queryRows(working,
+                             QStringLiteral("SELECT DISTINCT SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                                            "SCHOOL_DISTRICT_ID = ? AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1 "
+                                            "ORDER BY SCHOOL_ID"),
+                             {Variant(r.logon.countyId), Variant(r.logon.districtId)});
+        if (charters.empty()) return;
+        countyOffice = queryRows(working,
+                                 QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                                                "LEA_TYPE = 2 ORDER BY FISCAL_YEAR DESC LIMIT 1"),
+                                 {Variant(r.logon.countyId)});
+    });
+    step(QStringLiteral("Writing the contact row"), [&] {
+        if (group() == 7 || group() == 0) return;
+        ownInfo = queryRows(working, kOwnInfoSql, ownInfoParams());
+    });
+}
+
+void Export::startRecord() {
+    step(QStringLiteral("Recording the export in the working database"), [&] {
+        // The preparation waits for the export file information rows.
+        preparing = std::async(std::launch::async, [this] { prepareRecord(); });
+    });
+}
+
+void Export::fileInformationWritten() {
+    if (fileInfoSettled) return;
+    fileInfoSettled = true;
+    fileInfoWritten.set_value();
+}
+
+void Export::abandonRecord() {
+    if (!fileInfoSettled) {
+        fileInfoSettled = true;
+        fileInfoWritten.set_exception(std::make_exception_ptr(std::runtime_error("the export was given up")));
+    }
+    finishPreparing();
+    pending.reset();
+}
+
+void Export::finishPreparing() {
     try {
-        // The record's pages stay in memory until the commit: with the usual
-        // cache they would be spilled to the journal midway and read again.
-        const CacheSize roomy(working, kRecordCacheKiB);
-        // Attached outside the transaction, detached after it ends.
-        const Attached record(working, recordPath, kRecordSchema);
-        db::Transaction t(working);
+        if (preparing.valid()) preparing.get();
+    } catch (...) {
+        // The preparation rolled its part back; the failure that ends the export is told.
+    }
+}
+
+void Export::progress() {
+    // The working connection is not to be used while the record is prepared:
+    // nothing that progress lets run may reach it.
+    if (!preparing.valid()) reportProgress();
+}
+
+void Export::prepareRecord() {
+    // The export file information rows are written meanwhile.
+    fileInfoReady.get();
+    try {
+        pending = std::make_unique<PendingRecord>(working, recordPath);
         // The pairs to stamp go to a table of the connection's own temporary
         // schema, many rows to a statement; the export file information rows
         // are in the attached file. The working database takes each kind in
@@ -882,12 +1093,28 @@ void Export::commitToWorkingDatabase() {
             "AND e.SCHOOL_ID = x.SCHOOL_ID)"));
         working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM export_record.file_info ORDER BY rowid"));
         working.execute(QStringLiteral("DROP TABLE temp.export_stamps"));
+    } catch (...) {
+        pending.reset();   // nothing of the record is kept
+        throw;
+    }
+}
+
+void Export::commitToWorkingDatabase() {
+    try {
+        // The first try was prepared while the file was finished; a try again
+        // prepares the record here.
+        if (preparing.valid())
+            preparing.get();
+        else
+            prepareRecord();
         // The working database records only a file that is sealed in full.
         step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
-        reportProgress();
-        t.commit();
+        progress();
+        pending->t.commit();
         recorded = true;
+        pending.reset();
     } catch (const std::exception& e) {
+        pending.reset();
         // The file must not stand for an export the working database does not
         // record; one whose record is tried again waits.
         if (!mayRetryRecord(e)) {
@@ -917,20 +1144,7 @@ QString exportFileName(const CertifiedExportRequest& r, bool correctionsMark) {
 }
 
 bool pairApplies(const CertifiedExportRequest& r, const ExportProgram& program, const ExportLea& lea) {
-    const QString P = program.programType.trimmed();
-    const std::int64_t p = P.toLongLong();
-    const std::int64_t n = program.formNo.toLongLong();
-    if (lea.leaType.trimmed() != P) {
-        const bool selpa = p == 5 && lea.selpaRegion.size() == 4 &&
-                           lea.selpaLocation == QString::number(r.logon.countyId);
-        const bool otherLocation = r.session.bDifferentSelpaLocation != 0 && r.bSelected;
-        const bool coeDistrictForm = p == 3 && lea.leaType.trimmed() == QStringLiteral("2") &&
-                                     (n == 27 || n == 28 || n == 95 || n == 212);
-        if (!selpa && !otherLocation && !coeDistrictForm) return false;
-    }
-    if ((p == 2 || p == 3 || p == 4) && lea.county() != r.logon.countyId) return false;
-    if (r.session.LogonUserGroup == 3 && (p == 3 || p == 4) && lea.district() != r.logon.districtId) return false;
-    return true;
+    return PairFacts::applies(r, PairFacts::Program(program), PairFacts::Lea(lea));
 }
 
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working) {
