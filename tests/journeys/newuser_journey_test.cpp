@@ -9,6 +9,7 @@
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -311,8 +312,11 @@ TEST_P(OpeningBoxesJourney, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows)
     // The person closes the form once both boxes are answered.
     QStringList answeredWhenUsed;
     bool shown = false;
+    // The window is used once no box is up over it.
     run.player.expect(QStringLiteral("the entry window of ") + form,
-                      [](QWidget* x) { return qobject_cast<FormWindow*>(x) != nullptr; },
+                      [](QWidget* x) {
+                          return qobject_cast<FormWindow*>(x) != nullptr && !QApplication::activeModalWidget();
+                      },
                       [&](QWidget& x) {
                           shown = true;
                           answeredWhenUsed = boxes.answered().mid(before);
