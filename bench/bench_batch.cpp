@@ -56,16 +56,22 @@ void fillCounty(db::Connection& c, int districts) {
                   "PYP2ADAStudent, PYTotBts2, P2ROCPADA, PYADA, PYTotADA, SpEdRatio, GATE1999_00PerADA, "
                   "GATE_PYP2ADA_District, GATE_PYP2ADA_Charter, ADAResCHD, ADANResCHD, PYCBEDSK12, PYAdltBaseRevLt, "
                   "PYCBEDSK121, PYCBEDSK122, PYCBEDSK4, PYCBEDSK12L, PYAdultCapADA, PYCBEDS26, PYCBEDS78, "
-                  "JuvPYBaseRevLtADA, PYBaseRevLtADA12, PYBaseRevLtADA3, PYrevLt) "
+                  "JuvPYBaseRevLtADA, PYBaseRevLtADA12, PYBaseRevLtADA3, PYrevLt, PYBaseRevLtADA) "
                   "VALUES (?, ?, ?, ?, 0, 0.6, 1000, 250, 10, 900, 3, 0.1, 2, 1000, 10, 0, 0, 1200, 2500, 1200, 300, 400, "
-                  "1200, 40, 500, 200, 6000, 5500, 5800, 100000)",
+                  "1200, 40, 500, 200, 6000, 5500, 5800, 100000, 5600)",
                   {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(id)});
         c.execute("INSERT INTO DistrictLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                  "PupilParticipationMealsForNeedy, TotalSalariesEmployeesPERS, SecondPrincipalADA) "
-                  "VALUES (?, ?, ?, ?, 0, 1000, 500000, 1100)",
+                  "PupilParticipationMealsForNeedy, TotalSalariesEmployeesPERS, SecondPrincipalADA, "
+                  "PriorYearADANonCharterSchlool, AdjustmentsOfADANecessarySmallSchool, CountyOfficeNPSLCIExt, "
+                  "ADAAdjustment, AverageDailyAttendanceADA, SecondPrincipalCountyOfficeSpecialEd, CountyOfficeSplClass, "
+                  "SecondPrincipalCountyOfficeSchool, CountyOfficeNPSLCI) "
+                  "VALUES (?, ?, ?, ?, 0, 1000, 500000, 1100, 1000, 0, 0, 0, 0, 0, 0, 0, 0)",
                   {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(id)});
     };
     lea(kCounty * 10000, 2, QStringLiteral("Bench County Office"));
+    // The county office's attendance form, its boxes left empty.
+    c.execute("INSERT INTO AttCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES (?, ?, ?, ?, 0)",
+              {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCounty * 10000)});
     for (int d = 1; d <= districts; ++d) lea(kCounty * 10000 + d, 3, QStringLiteral("Bench District %1").arg(d, 4, 10, QLatin1Char('0')));
     t.commit();
 }
