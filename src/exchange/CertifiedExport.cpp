@@ -1075,10 +1075,7 @@ void Export::prepareRecord() {
         stamps.reserve(exported.size());
         for (const Exported& e : exported)
             stamps.push_back({Variant(e.formNo), Variant(e.county), Variant(e.district), Variant(e.school)});
-        std::vector<const db::Params*> stampRows;
-        stampRows.reserve(stamps.size());
-        for (const db::Params& row : stamps) stampRows.push_back(&row);
-        fillTable(working, QStringLiteral("temp.export_stamps"), 4, stampRows);
+        fillTable(working, QStringLiteral("temp.export_stamps"), 4, stamps);
         working.execute(QStringLiteral(
                             "UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE rowid IN (SELECT s.rowid FROM "
                             "temp.export_stamps x CROSS JOIN LEA_FORMS_STATUS s ON s.FORM_NO = x.FORM_NO AND "

@@ -33,6 +33,11 @@ bool eachIdRow(db::Connection& conn, const QString& sql, const db::Params& param
     return true;
 }
 
+bool anyRow(db::Connection& conn, const QString& sql, const db::Params& params) {
+    db::Statement st(conn, sql, params);
+    return st.next();
+}
+
 bool isDistrictWideForm(const QString& group) { return kDistrictWide.contains(group.toUpper()); }
 
 QStringList childTables(const QString& group) {

@@ -261,12 +261,6 @@ bool readIds(db::Connection& conn, const QString& sql, const db::Params& params,
     return true;
 }
 
-bool any(db::Connection& conn, const QString& sql, const db::Params& params = {}) {
-    db::Recordset rs;
-    rs.open(sql, conn, params);
-    return !rs.EOF();
-}
-
 bool isSelpaForm(qint64 form) { return form == 100 || form == 101 || form == 102; }
 
 // Rows of other districts (or counties) pass only as SELPA forms of an id the
@@ -291,7 +285,7 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
     const Variant y(s.year), C(s.county), D(s.district), S(s.school), R(s.auRegion);
     switch (s.logonUserGroup) {
     case 2: {
-        const bool auCounty = any(working,
+        const bool auCounty = rules::anyRow(working,
             QStringLiteral("SELECT county_id FROM OVM_LEAS WHERE Stat_type = 'OPEN' AND fiscal_year = ? AND "
                            "LEA_TYPE IN (2, 3, 5) AND au_county = ? AND SELPA_AU_Region IS NOT NULL AND "
                            "SELPA_DistrictRegion IS NOT NULL"),
@@ -307,7 +301,7 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
             return false;
         if (!ids.empty()) return othersPass(ids, forms, accepted);
         if (auCounty) return true;
-        return !any(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO IN (100, 101, 102)"));
+        return !rules::anyRow(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO IN (100, 101, 102)"));
     }
     case 3:
         if (s.selpaAu) {
@@ -334,7 +328,7 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                                                                                "ORDER BY rowid"),
                                                                 {C});
             if (charters.empty() || !idOf(E))
-                return !any(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE "
+                return !rules::anyRow(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE "
                                                  "SCHOOL_DISTRICT_ID IS NOT ?"),
                             {D});
             // Rows filed under the county office's district pass only as the
@@ -346,12 +340,12 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                 marks << QStringLiteral("?");
                 params.push_back(Variant(static_cast<std::int64_t>(school)));
             }
-            if (any(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID IS NOT ? "
+            if (rules::anyRow(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID IS NOT ? "
                                          "AND NOT (FORM_NO IS 50 AND SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IN (%1))")
                               .arg(marks.join(QStringLiteral(", "))),
                     params))
                 return false;
-            if (!any(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO = 50")))
+            if (!rules::anyRow(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO = 50")))
                 return true;
             // The charter's basic aid rows were filed under the county office's
             // district: put the district's own id back, in the private copy.
@@ -363,13 +357,13 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
             return true;
         }
     case 4:
-        return !any(file, QStringLiteral("SELECT SCHOOL_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_ID IS NOT ?"), {S});
+        return !rules::anyRow(file, QStringLiteral("SELECT SCHOOL_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_ID IS NOT ?"), {S});
     case 7:
-        return !any(file, QStringLiteral("SELECT COUNTY_ID FROM LEA_FORMS_STATUS WHERE COUNTY_ID IS NOT ? OR "
+        return !rules::anyRow(file, QStringLiteral("SELECT COUNTY_ID FROM LEA_FORMS_STATUS WHERE COUNTY_ID IS NOT ? OR "
                                          "FORM_NO IS NOT 29"),
                     {C});
     case 5: {
-        if (any(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO IS NULL OR "
+        if (rules::anyRow(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO IS NULL OR "
                                      "FORM_NO NOT IN (100, 101, 102) OR (SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IS NOT ?)"),
                 {D, S}))
             return false;
@@ -429,11 +423,11 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
     try {
         for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
             if (!rules::sameColumns(file, working, QString::fromLatin1(table))) return false;
-        if (any(file, QStringLiteral("SELECT PERIOD_ID FROM LEA_FORMS_STATUS WHERE PERIOD_ID IS NOT ? OR FISCAL_YEAR IS NOT ?"),
+        if (rules::anyRow(file, QStringLiteral("SELECT PERIOD_ID FROM LEA_FORMS_STATUS WHERE PERIOD_ID IS NOT ? OR FISCAL_YEAR IS NOT ?"),
                 {Variant(scope.period), Variant(scope.year)}))
             return false;
         if (!scopeByUserGroup(file, working, scope)) return false;
-        if (any(file, QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = ?"),
+        if (rules::anyRow(file, QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = ?"),
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
         if (!rules::rowsWithinDeclaredScope(file, working, scope)) return false;

@@ -21,12 +21,6 @@ bool isTextColumn(int t) {
            t == a::LongVarWChar;
 }
 
-bool isAscii(QByteArrayView text) {
-    for (const char ch : text)
-        if (static_cast<unsigned char>(ch) >= 0x80) return false;
-    return true;
-}
-
 bool isDateColumn(int t) {
     namespace a = db::adType;
     return t == a::Date || t == a::DBDate || t == a::DBTime || t == a::DBTimeStamp;
@@ -98,7 +92,7 @@ void TableCopy::bind(db::Statement& st, int index, const db::Statement& row, int
             }
         } else if (storage == db::StoredAs::Text && isTextColumn(from) && isTextColumn(to)) {
             const QByteArrayView text = row.textAt(i);
-            if ((!copied || c.maxChars == 0 || text.size() <= c.maxChars) && isAscii(text)) {
+            if ((!copied || c.maxChars == 0 || text.size() <= c.maxChars) && isAsciiText(text)) {
                 st.bindText(index, text);
                 return;
             }

@@ -135,7 +135,6 @@ private:
     // Whether the exported status rows, as seen, give the values the
     // row-by-row merge writes when copied as they are stored, one row a key.
     bool statusWritesUnchanged(const SeenTable& seen);
-    std::optional<bool> m_statusUnchanged;
     // The certificate number and row count of an LEA's merged rows of a group
     // (selected by the WHERE clause of kind with params), from the working
     // rows' record keys; from the exported certificate number where the rows
@@ -184,6 +183,7 @@ private:
     int m_copied = 0, m_overwritten = 0;
     int m_totalCopied = 0, m_totalOverwritten = 0;
     int m_setWiseLeas = 0;
+    std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
     std::vector<ImportedRow> m_imported;
     std::set<rules::Lea> m_declared;
     std::map<QString, QStringList> m_keys;

@@ -33,6 +33,9 @@ using IdRow = std::vector<std::optional<qint64>>;
 bool eachIdRow(db::Connection& conn, const QString& sql, const db::Params& params,
                const std::function<bool(const IdRow&)>& take);
 
+// Whether the statement gives a row.
+bool anyRow(db::Connection& conn, const QString& sql, const db::Params& params = {});
+
 // A whole number held by a value (a number or digits); nothing for Null, a
 // fraction or other text.
 std::optional<qint64> idOf(const Variant& v);

@@ -1,7 +1,8 @@
 // The set-wise merge of the certified import: the rows of a group's listed
 // LEAs written in one INSERT ... SELECT from the file (read by the working
-// connection under kFileSchema), and their status rows in one UPDATE ...
-// FROM, where every value is stored as the row-by-row merge would store it.
+// connection under kFileSchema), and their status rows in one INSERT ...
+// SELECT that writes over them, where every value is stored as the
+// row-by-row merge would store it.
 // Where a value or the tables' shape asks for more, nothing is written here
 // and the group is merged row by row.
 
@@ -19,10 +20,8 @@ namespace pd::exchange::merge {
 
 namespace {
 
-const QString& fileSchema() { return kFileSchema; }
 
-
-QString fileTable(const QString& table) { return fileSchema() + QLatin1Char('.') + db::detail::quoteIdent(table); }
+QString fileTable(const QString& table) { return kFileSchema + QLatin1Char('.') + db::detail::quoteIdent(table); }
 
 QString workingTable(const QString& table) { return QStringLiteral("main.") + db::detail::quoteIdent(table); }
 
@@ -37,19 +36,6 @@ QString leaMatch(const QString& alias, int kind) {
 }
 
 const QString kLeas = QStringLiteral("temp.import_leas p");
-
-std::vector<const db::Params*> pointersTo(const std::vector<db::Params>& rows) {
-    std::vector<const db::Params*> out;
-    out.reserve(rows.size());
-    for (const db::Params& row : rows) out.push_back(&row);
-    return out;
-}
-
-bool isNumberKey(const TableCopy::Column& c) {
-    namespace a = db::adType;
-    const int t = c.type.adoType;
-    return t == a::Integer || t == a::SmallInt || t == a::Double;
-}
 
 // A temporary table of the working connection for the merge's own values,
 // dropped with the object.
@@ -73,11 +59,6 @@ private:
     QString m_name;
 };
 
-bool any(db::Connection& conn, const QString& sql, const db::Params& params = {}) {
-    db::Statement st(conn, sql, params);
-    return st.next();
-}
-
 const QStringList& exportedStatusColumns() {
     static const QStringList names = {QStringLiteral("CERTIFICATE_NUMBER"), QStringLiteral("LAST_EDIT_CHECK_DATE"),
                                       QStringLiteral("LAST_MODIFIED_DATE"),  QStringLiteral("PY_REASON_CODE"),
@@ -96,7 +77,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     const auto seenStatus = m_seen->find(kStatus);
     if (seenTable == m_seen->end() || seenStatus == m_seen->end()) return false;
     for (const QString& t : {table, kStatus})
-        if (!any(m_working, QStringLiteral("SELECT 1 FROM ") + fileSchema() +
+        if (!rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + kFileSchema +
                                 QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                  {Variant(t)}))
             return false;
@@ -137,7 +118,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         keyNames << c.name.toUpper();
         // Texts that differ only in letter case count as one key, as a
         // column compared without case takes them.
-        keyGroups << (isNumberKey(c) ? keys.back() : QStringLiteral("upper(") + keys.back() + QStringLiteral(")"));
+        keyGroups << (isNumberColumn(c.type.adoType) ? keys.back() : QStringLiteral("upper(") + keys.back() + QStringLiteral(")"));
         if (c.type.adoType != db::adType::Integer) wholeKeys = false;
     }
     for (const char* lea : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"})
@@ -154,7 +135,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     if (!statusWritesUnchanged(seenStatus->second)) return false;
     const QString from = fileTable(table), into = workingTable(table);
     // No two file rows of one key.
-    if (any(m_working, QStringLiteral("SELECT 1 FROM ") + from + QStringLiteral(" GROUP BY ") + keyGroups.join(QStringLiteral(", ")) +
+    if (rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + from + QStringLiteral(" GROUP BY ") + keyGroups.join(QStringLiteral(", ")) +
                            QStringLiteral(" HAVING count(*) > 1 LIMIT 1")))
         return false;
 
@@ -172,7 +153,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         values.reserve(leas.size());
         for (std::size_t i = 0; i < leas.size(); ++i)
             values.push_back({Variant(static_cast<std::int32_t>(i)), leas[i].c, leas[i].d, leas[i].s});
-        fillTable(m_working, QStringLiteral("temp.import_leas"), 4, pointersTo(values));
+        fillTable(m_working, QStringLiteral("temp.import_leas"), 4, values);
     }
 
     // Of each LEA: how many rows the working database has before the merge,
@@ -268,7 +249,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     // (NUM_ERROR carries whether the form is to be checked again).
     const ScratchTable scratch(m_working, QStringLiteral("import_status"),
                                QStringLiteral("seq INTEGER PRIMARY KEY, c NUMERIC, d NUMERIC, s NUMERIC, cert, num, again"));
-    fillTable(m_working, QStringLiteral("temp.import_status"), 7, pointersTo(stamps));
+    fillTable(m_working, QStringLiteral("temp.import_status"), 7, stamps);
     m_working.execute(QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
                                      "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) SELECT ?3, c, d, s, ?1, ?2 FROM temp.import_status "
                                      "ORDER BY seq"),
@@ -327,7 +308,7 @@ bool Merge::statusWritesUnchanged(const SeenTable& seen) {
     // One exported status row of each key, so that each LEA's is the one
     // the row-by-row merge reads.
     if (unchanged)
-        unchanged = !any(m_working, QStringLiteral("SELECT 1 FROM ") + fileTable(kStatus) +
+        unchanged = !rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + fileTable(kStatus) +
                                         QStringLiteral(" GROUP BY FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                                                        "FISCAL_YEAR, PERIOD_ID HAVING count(*) > 1 LIMIT 1"));
     m_statusUnchanged = unchanged;

@@ -261,6 +261,10 @@ bool isStoredDateText(QByteArrayView text) {
            fields[4] <= 59 && fields[5] <= 59;
 }
 
+bool isAsciiText(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
 void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
     switch (type) {
     case db::StoredAs::Null:
@@ -284,12 +288,7 @@ void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
         texts = true;
         const QByteArrayView text = row.textAt(i);
         longestText = std::max(longestText, text.size());
-        if (!beyondAscii)
-            for (const char ch : text)
-                if (ch == 0 || static_cast<unsigned char>(ch) >= 0x80) {
-                    beyondAscii = true;
-                    break;
-                }
+        if (!beyondAscii && (text.contains('\0') || !isAsciiText(text))) beyondAscii = true;
         if (!notStoredDates && !isStoredDateText(text)) notStoredDates = true;
         return;
     }
@@ -401,9 +400,7 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
             } else if (type == db::StoredAs::Text && (plainTextUpTo[at] >= 0 || plainDates[at])) {
                 const QByteArrayView text = st.textAt(i);
                 if (plainDates[at] ? isStoredDateText(text)
-                                   : text.size() <= plainTextUpTo[at] &&
-                                         std::all_of(text.begin(), text.end(),
-                                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+                                   : text.size() <= plainTextUpTo[at] && isAsciiText(text))
                     continue;
             }
             row[at] = cell(i);

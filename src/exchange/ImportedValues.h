@@ -137,6 +137,9 @@ private:
 // time): read and written again it gives the same text.
 bool isStoredDateText(QByteArrayView text);
 
+// Whether every byte of a UTF-8 text is below 128.
+bool isAsciiText(QByteArrayView text);
+
 // What a read of every row of a table saw in one of its columns: the kinds of
 // cells it holds and their bounds.
 struct SeenCells {

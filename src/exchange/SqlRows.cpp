@@ -81,7 +81,7 @@ QString tableNamed(db::Connection& conn, const QString& name) { return db::Catal
 bool hasTable(db::Connection& conn, const QString& name) { return db::Catalog(&conn).hasTable(name); }
 
 // Inserts rows of the given width into a table, many rows to a statement.
-void fillTable(db::Connection& c, const QString& table, int width, const std::vector<const db::Params*>& rows) {
+void fillTable(db::Connection& c, const QString& table, int width, const std::vector<db::Params>& rows) {
     constexpr std::size_t kRowsPerStatement = 64;
     const auto insertFor = [&](std::size_t n) {
         QStringList marks;
@@ -96,7 +96,7 @@ void fillTable(db::Connection& c, const QString& table, int width, const std::ve
     for (std::size_t at = 0; at < rows.size(); at += kRowsPerStatement) {
         const std::size_t n = std::min(kRowsPerStatement, rows.size() - at);
         params.clear();
-        for (std::size_t i = at; i < at + n; ++i) params.insert(params.end(), rows[i]->begin(), rows[i]->end());
+        for (std::size_t i = at; i < at + n; ++i) params.insert(params.end(), rows[i].begin(), rows[i].end());
         if (n == kRowsPerStatement) {
             if (!full) full = std::make_unique<Prepared>(c, insertFor(n));
             full->run(params);

@@ -66,6 +66,6 @@ QString tableNamed(db::Connection& conn, const QString& name);
 bool hasTable(db::Connection& conn, const QString& name);
 
 // Inserts rows of the given width into a table, many rows to a statement.
-void fillTable(db::Connection& c, const QString& table, int width, const std::vector<const db::Params*>& rows);
+void fillTable(db::Connection& c, const QString& table, int width, const std::vector<db::Params>& rows);
 
 }  // namespace pd::exchange
