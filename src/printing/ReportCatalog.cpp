@@ -15,7 +15,8 @@ const QString kClassSize = QStringLiteral("forms/class_size_penalty");
 const QString kCharter = QStringLiteral("forms/charter");
 const QString kCharterBlockGrantEh = QStringLiteral("forms/charter_block_grant_eh");
 const QString kCountyOffice = QStringLiteral("forms/county_office");
-const QString kRevenueLimits = QStringLiteral("forms/revenue_limits");
+const QString kDistrictCountyRevenueLimit = QStringLiteral("forms/district_county_revenue_limit");
+const QString kCharterSmallSchoolBasicAidRevenueLimit = QStringLiteral("forms/charter_small_school_basic_aid_revenue_limit");
 const QString kTaxes = QStringLiteral("forms/taxes");
 const QString kSelpa = QStringLiteral("forms/selpa");
 const QString kSpecialEducation = QStringLiteral("forms/special_education");
@@ -51,11 +52,11 @@ std::vector<ReportCatalogEntry> buildCatalog() {
         {"ATTCOE", "rptAttCoe", kCountyOffice},
         {"AECOE", "rptAeCoe", kCountyOffice},
         {"ATTCOECCSE", "rptAttCoeCcSe", kCountyOffice},
-        {"COUNTYREVENUELIMITFORMO", "rptCountyRevenueLimitFormO", kRevenueLimits},
-        {"DISTRICTLIMITK12", "rptDistrictLimitK12", kRevenueLimits},
-        {"CHARTERREVENUELIMITK12", "rptCharterRevenueLimitK12", kRevenueLimits},
-        {"DISTSCHLLIMITK12", "rptDistSchlLimitK12", kRevenueLimits},
-        {"BASICAID", "rptBasicAid", kRevenueLimits},
+        {"COUNTYREVENUELIMITFORMO", "rptCountyRevenueLimitFormO", kDistrictCountyRevenueLimit},
+        {"DISTRICTLIMITK12", "rptDistrictLimitK12", kDistrictCountyRevenueLimit},
+        {"CHARTERREVENUELIMITK12", "rptCharterRevenueLimitK12", kCharterSmallSchoolBasicAidRevenueLimit},
+        {"DISTSCHLLIMITK12", "rptDistSchlLimitK12", kCharterSmallSchoolBasicAidRevenueLimit},
+        {"BASICAID", "rptBasicAid", kCharterSmallSchoolBasicAidRevenueLimit},
         {"TAX", "rptTax", kTaxes},
         {"TAXMISC", "rptTaxMisc", kTaxes},
         {"SELPAADAALLOC", "rptSelpaADAAlloc", kSelpa},

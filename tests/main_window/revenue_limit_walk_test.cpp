@@ -8,8 +8,8 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/EntryPage.h"
-#include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
-#include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
+#include "forms/district_county_revenue_limit/frmCountyRevenueLimitFormO.h"
+#include "forms/district_county_revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/RegisterFormWindows.h"
 #include "platform/report/Report.h"

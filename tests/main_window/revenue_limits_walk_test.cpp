@@ -10,7 +10,7 @@
 #include "edit_check/clsCustCalc.h"
 #include "edit_check/rptErrorLog.h"
 #include "entry_screen_services/AddRecordGlobals.h"
-#include "forms/revenue_limits/RevenueLimitForms.h"
+#include "forms/charter_small_school_basic_aid_revenue_limit/RevenueLimitForms.h"
 #include "forms/small_schools/frmAddSchool.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/RegisterFormWindows.h"

@@ -1,4 +1,4 @@
-#include "forms/revenue_limit/RevenueLimitPages.h"
+#include "forms/district_county_revenue_limit/RevenueLimitPages.h"
 
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"

@@ -1,6 +1,6 @@
-#include "forms/revenue_limits/rptRevenueLimits.h"
+#include "forms/charter_small_school_basic_aid_revenue_limit/rptRevenueLimits.h"
 
-#include "forms/revenue_limits/RevenueLimitForms.h"
+#include "forms/charter_small_school_basic_aid_revenue_limit/RevenueLimitForms.h"
 #include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
 

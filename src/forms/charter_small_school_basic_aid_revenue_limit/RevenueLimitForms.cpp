@@ -1,7 +1,7 @@
-#include "forms/revenue_limits/RevenueLimitForms.h"
+#include "forms/charter_small_school_basic_aid_revenue_limit/RevenueLimitForms.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
-#include "forms/revenue_limit/RevenueLimitPages.h"
+#include "forms/district_county_revenue_limit/RevenueLimitPages.h"
 #include "forms/small_schools/frmAddSchool.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"

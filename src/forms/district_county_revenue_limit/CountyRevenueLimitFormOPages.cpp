@@ -1,4 +1,4 @@
-#include "forms/revenue_limit/CountyRevenueLimitFormOPages.h"
+#include "forms/district_county_revenue_limit/CountyRevenueLimitFormOPages.h"
 
 namespace pd {
 

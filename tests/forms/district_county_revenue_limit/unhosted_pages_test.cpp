@@ -2,11 +2,11 @@
 // would place it: their lines, names and box settings, a value written by the
 // program against one typed, and the infant funding page's boxes opened and
 // closed by the district type at every call.
-#include "rl_fixture.h"
+#include "forms/charter_small_school_basic_aid_revenue_limit/rl_fixture.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/EntryScreen.h"
-#include "forms/revenue_limits/UnhostedPages.h"
+#include "forms/district_county_revenue_limit/UnhostedPages.h"
 
 #include <QLabel>
 #include <QSignalSpy>

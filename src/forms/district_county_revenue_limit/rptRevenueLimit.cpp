@@ -1,7 +1,7 @@
-#include "forms/revenue_limit/rptRevenueLimit.h"
+#include "forms/district_county_revenue_limit/rptRevenueLimit.h"
 
-#include "forms/revenue_limit/CountyRevenueLimitFormOPages.h"
-#include "forms/revenue_limit/DistrictLimitK12Pages.h"
+#include "forms/district_county_revenue_limit/CountyRevenueLimitFormOPages.h"
+#include "forms/district_county_revenue_limit/DistrictLimitK12Pages.h"
 #include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
 #include "printing/WorksheetPageFrame.h"

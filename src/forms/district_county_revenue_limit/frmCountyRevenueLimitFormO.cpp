@@ -1,6 +1,6 @@
-#include "forms/revenue_limit/frmCountyRevenueLimitFormO.h"
+#include "forms/district_county_revenue_limit/frmCountyRevenueLimitFormO.h"
 
-#include "forms/revenue_limit/CountyRevenueLimitFormOPages.h"
+#include "forms/district_county_revenue_limit/CountyRevenueLimitFormOPages.h"
 
 namespace pd {
 

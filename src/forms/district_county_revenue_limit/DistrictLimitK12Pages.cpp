@@ -1,4 +1,4 @@
-#include "forms/revenue_limit/DistrictLimitK12Pages.h"
+#include "forms/district_county_revenue_limit/DistrictLimitK12Pages.h"
 
 namespace pd {
 

@@ -6,7 +6,7 @@
 // B-5 (Tag "A") only in the Annual period.
 
 #include "entry_screen_services/EntryPage.h"
-#include "forms/revenue_limit/RevenueLimitPages.h"
+#include "forms/district_county_revenue_limit/RevenueLimitPages.h"
 
 namespace pd {
 

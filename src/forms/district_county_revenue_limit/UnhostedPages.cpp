@@ -1,7 +1,7 @@
-#include "forms/revenue_limits/UnhostedPages.h"
+#include "forms/district_county_revenue_limit/UnhostedPages.h"
 
-#include "forms/revenue_limit/DistrictLimitK12Pages.h"
-#include "forms/revenue_limit/RevenueLimitPages.h"
+#include "forms/district_county_revenue_limit/DistrictLimitK12Pages.h"
+#include "forms/district_county_revenue_limit/RevenueLimitPages.h"
 #include "foundation/Utilities.h"
 
 namespace pd {

@@ -7,7 +7,7 @@
 // directory row) and type; the basic aid form prints every district of
 // residence in residence order under its county and district.
 
-#include "forms/revenue_limit/rptRevenueLimit.h"
+#include "forms/district_county_revenue_limit/rptRevenueLimit.h"
 
 #include <memory>
 

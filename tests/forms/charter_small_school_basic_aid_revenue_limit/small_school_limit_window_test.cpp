@@ -5,7 +5,7 @@
 #include "rl_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
-#include "forms/revenue_limits/RevenueLimitForms.h"
+#include "forms/charter_small_school_basic_aid_revenue_limit/RevenueLimitForms.h"
 
 #include "printing/FormReport.h"
 

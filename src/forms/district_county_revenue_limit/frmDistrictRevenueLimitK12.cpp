@@ -1,6 +1,6 @@
-#include "forms/revenue_limit/frmDistrictRevenueLimitK12.h"
+#include "forms/district_county_revenue_limit/frmDistrictRevenueLimitK12.h"
 
-#include "forms/revenue_limit/DistrictLimitK12Pages.h"
+#include "forms/district_county_revenue_limit/DistrictLimitK12Pages.h"
 #include "platform/ui/MsgBox.h"
 
 namespace pd {

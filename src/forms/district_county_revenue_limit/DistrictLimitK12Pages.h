@@ -7,7 +7,7 @@
 // Every other box is open for every district and period.
 
 #include "entry_screen_services/EntryPage.h"
-#include "forms/revenue_limit/RevenueLimitPages.h"
+#include "forms/district_county_revenue_limit/RevenueLimitPages.h"
 
 namespace pd {
 
