@@ -4,9 +4,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -16,22 +13,9 @@ namespace {
 
 using Values = std::vector<std::pair<const char*, Variant>>;
 
-class AttCoeRulesTest : public ::testing::Test {
+class AttCoeRulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-        dbPath = tmp.file("attcoe.db");
-        test::buildCatalogDb(dbPath);
-        QFile script(test::sourceDir() + "/db/schema/370_attcoe.sql");
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        conn.open(test::connectionStringFor(dbPath));
-        conn.executeScript(QString::fromUtf8(script.readAll()));
-        server->setConnectionString(test::connectionStringFor(dbPath));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    AttCoeRulesTest() : ServersTestOn({"370_attcoe.sql"}) {}
 
     // The office's row (every value 0, then the given values) and its allocation.
     void store(const Values& values, const std::vector<Variant>& allocation, int office = 10991) {
@@ -78,14 +62,9 @@ protected:
     QStringList checkAttCoe(const Values& values, const std::vector<Variant>& allocation = {}) {
         store(values, allocation);
         auto rows = rowsOf("AttCoe");
-        auto errors = server->Validate("AttCoe", *rows, nullptr);
+        auto errors = validation->Validate("AttCoe", *rows, nullptr);
         return fields(errors.get());
     }
-
-    test::TempDir tmp;
-    QString dbPath;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> server;
 };
 
 TEST_F(AttCoeRulesTest, EachRuleFiresOnItsOwnCase) {
@@ -133,7 +112,7 @@ TEST_F(AttCoeRulesTest, ErrorRowsCarryTheQuotedTextsAndTheOfficesKeys) {
     store({{"AdultsHigh", 12.5}, {"ADAIncludedAdultsHigh", 0}, {"ADAStudentsonFulltimeIndependentStudyElementary", 1}},
           {});
     auto rows = rowsOf("AttCoe");
-    auto errors = server->Validate("ATTCOE", *rows, nullptr);
+    auto errors = validation->Validate("ATTCOE", *rows, nullptr);
     EXPECT_EQ(findings(errors.get()),
               (QStringList{"ADA: The sum of Adult Education allocations must equal line B-4",
                            "ADAIncludedAdultsHigh(2): If you have Adults ADA included in line B-4 to report, do so "
@@ -153,7 +132,7 @@ TEST_F(AttCoeRulesTest, ErrorRowsCarryTheQuotedTextsAndTheOfficesKeys) {
     // The double blank of rule 19.
     store({{"ADAIncludedAdultsHigh", 2}}, {});
     rows = rowsOf("AttCoe");
-    errors = server->Validate("AttCoe", *rows, nullptr);
+    errors = validation->Validate("AttCoe", *rows, nullptr);
     EXPECT_TRUE(findings(errors.get()).contains(
         "AdultsHigh: You must have ADA reported on line B-4 to enter ADA on line B-6.  Use the Adult Ed. Allocation "
         "button to enter Adult Education ADA into line B-4"));
@@ -183,7 +162,7 @@ TEST_F(AttCoeRulesTest, TheAllocationIsCheckedAgainstTheStoredB4) {
         if (!c.withAttendance) conn.execute("DELETE FROM AttCoe");
         auto rows = rowsOf("AeCoe");
         rows->moveLast();   // the caller's position comes back
-        auto errors = server->Validate("AeCoe", *rows, nullptr);
+        auto errors = validation->Validate("AeCoe", *rows, nullptr);
         const QStringList found = findings(errors.get());
         EXPECT_EQ(found, c.expected.isEmpty() ? QStringList{} : QStringList{"ADA: " + c.expected}) << c.name;
         EXPECT_EQ(rows->absolutePosition(), rows->recordCount()) << c.name;
@@ -194,7 +173,7 @@ TEST_F(AttCoeRulesTest, TheAllocationIsCheckedAgainstTheStoredB4) {
     conn.execute("INSERT INTO AeCoe (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
                  "RES_SCHOOL_DISTRICT_ID, ADA) VALUES (99, 10992, 2002, 1, 0, 99, 99201, 7)");
     auto rows = rowsOf("AeCoe");
-    EXPECT_TRUE(findings(server->Validate("AeCoe", *rows, nullptr).get()).isEmpty());
+    EXPECT_TRUE(findings(validation->Validate("AeCoe", *rows, nullptr).get()).isEmpty());
 }
 
 TEST_F(AttCoeRulesTest, AFailureKeepsTheFindingsSoFarAndAddsTheUnexpectedErrorRow) {
@@ -202,7 +181,7 @@ TEST_F(AttCoeRulesTest, AFailureKeepsTheFindingsSoFarAndAddsTheUnexpectedErrorRo
     store({{"ROCPHigh", 5}}, {});
     conn.execute("DROP TABLE AeCoe");
     auto rows = rowsOf("AttCoe");
-    auto errors = server->Validate("AttCoe", *rows, nullptr);
+    auto errors = validation->Validate("AttCoe", *rows, nullptr);
     ASSERT_NE(errors, nullptr);
     const QStringList found = findings(errors.get());
     ASSERT_EQ(found.size(), 1);
@@ -216,7 +195,7 @@ TEST_F(AttCoeRulesTest, AFailureKeepsTheFindingsSoFarAndAddsTheUnexpectedErrorRo
         allocation->appendRow({Variant(2002), Variant(1), Variant(99), Variant(10991), Variant(0)});
     allocation->moveFirst();
     allocation->moveNext();   // no ADA column: the walk fails
-    errors = server->Validate("AeCoe", *allocation, nullptr);
+    errors = validation->Validate("AeCoe", *allocation, nullptr);
     ASSERT_NE(errors, nullptr);
     EXPECT_TRUE(findings(errors.get()).value(0).startsWith("AeCoe: Unexpected Error"));
     EXPECT_EQ(allocation->absolutePosition(), 2);

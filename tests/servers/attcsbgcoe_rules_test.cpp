@@ -9,9 +9,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <utility>
@@ -26,22 +23,9 @@ using Values = std::vector<std::pair<const char*, Variant>>;
 
 const char* const kDays = "Number of school days cannot equal zero nor exceed the number of days in a year";
 
-class AttCsBgCoeRulesTest : public ::testing::Test {
+class AttCsBgCoeRulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-        dbPath = tmp.file("attcsbgcoe.db");
-        test::buildCatalogDb(dbPath);
-        QFile script(test::sourceDir() + "/db/schema/400_att_cs_bg_coe.sql");
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        conn.open(test::connectionStringFor(dbPath));
-        conn.executeScript(QString::fromUtf8(script.readAll()));
-        server->setConnectionString(test::connectionStringFor(dbPath));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    AttCsBgCoeRulesTest() : ServersTestOn({"400_att_cs_bg_coe.sql"}) {}
 
     // The school's form row of the period with every number 0, then the values.
     void addRow(int period, const Values& values, int year = 2002) {
@@ -82,7 +66,7 @@ protected:
         rows.disconnect();
         srv::ParamCollection params;
         params.insert("SingleTrack", singleTrack);
-        auto errors = server->Validate("ATTCSBGCOE", rows, withParams ? &params : nullptr);
+        auto errors = validation->Validate("ATTCSBGCOE", rows, withParams ? &params : nullptr);
         EXPECT_NE(errors, nullptr);
         QStringList out;
         if (!errors || (errors->BOF() && errors->EOF())) return out;
@@ -98,11 +82,6 @@ protected:
         }
         return out;
     }
-
-    test::TempDir tmp;
-    QString dbPath;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> server;
 };
 
 TEST_F(AttCsBgCoeRulesTest, TheAllocationAddsUpToSectionAByDistrictOfResidence) {

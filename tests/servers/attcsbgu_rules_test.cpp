@@ -7,9 +7,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <utility>
@@ -24,25 +21,11 @@ using Values = std::vector<std::pair<const char*, Variant>>;
 
 const char* const kDays = "Number of school days cannot equal zero nor exceed the number of days in a year";
 
-class AttCsBgURulesTest : public ::testing::Test {
+class AttCsBgURulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-        calc = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
-        ASSERT_NE(calc, nullptr) << error.toStdString();
-        dbPath = tmp.file("attcsbgu.db");
-        test::buildCatalogDb(dbPath);
-        QFile script(test::sourceDir() + "/db/schema/360_att_cs_bg_u.sql");
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        conn.open(test::connectionStringFor(dbPath));
-        conn.executeScript(QString::fromUtf8(script.readAll()));
-        conn.execute("INSERT INTO QTV_TRUV_FORMS VALUES (45, 'ATT_CS_BG_U')");
-        server->setConnectionString(test::connectionStringFor(dbPath));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    AttCsBgURulesTest()
+        : ServersTestOn({"360_att_cs_bg_u.sql"},
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (45, 'ATT_CS_BG_U')") {}
 
     // A row of the school (county 1, district 61234, school 7001) with every
     // number 0, then the values.
@@ -81,7 +64,7 @@ protected:
     // The findings on the rows of a period as "line|column|field|message".
     QStringList check(int year, int period) {
         auto rows = rowsOf(year, period);
-        auto errors = server->Validate("ATT_CS_BG_U", *rows, nullptr);
+        auto errors = validation->Validate("ATT_CS_BG_U", *rows, nullptr);
         EXPECT_NE(errors, nullptr);
         QStringList out;
         last.clear();
@@ -100,11 +83,6 @@ protected:
     }
     void clear() { conn.execute("DELETE FROM ATT_CS_BG_U"); }
 
-    test::TempDir tmp;
-    QString dbPath;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> server;
-    std::unique_ptr<srv::_clsCalculate> calc;
     QStringList last;   // what each error row of the last check carries
 };
 
@@ -207,7 +185,7 @@ TEST_F(AttCsBgURulesTest, TheCallersFilterAndRowComeBack) {
     auto rows = rowsOf(2002, 2);
     rows->setFilter("TYPE = 11");
     const auto at = rows->bookmark();
-    auto errors = server->Validate("ATT_CS_BG_U", *rows, nullptr);
+    auto errors = validation->Validate("ATT_CS_BG_U", *rows, nullptr);
     ASSERT_NE(errors, nullptr);
     EXPECT_EQ(errors->recordCount(), 2);   // every row is checked
     EXPECT_EQ(rows->filter(), "TYPE = 11");
@@ -220,7 +198,7 @@ TEST_F(AttCsBgURulesTest, TheTotalsComeFromEachRowsOwnColumns) {
     addRow(2002, 2, 61234, 2, {{"ELEM_SUMMERSCHL_GRADEK12_CORE", 10}, {"G26Star1Elem", 5},
                                {"ELEM_SUMMERSCHL_RET_2TO6", Variant::null()}, {"HIGH_SUMMERSCHL_RET_7TO9", 4}});
     auto rows = rowsOf(2002, 2);
-    ASSERT_TRUE(calc->Calculate("ATT_CS_BG_U", *rows, nullptr));
+    ASSERT_TRUE(calculation->Calculate("ATT_CS_BG_U", *rows, nullptr));
     rows->moveFirst();
     EXPECT_DOUBLE_EQ(rows->value("RES_ELEM_ADA_TOT").toDouble(), 3.5);
     EXPECT_DOUBLE_EQ(rows->value("RES_HIGH_ADA_TOT").toDouble(), 3);

@@ -6,9 +6,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <utility>
@@ -26,26 +23,9 @@ const char* const kLongDays =
     "any ADA Reported at P-2 > 0), Can be Zero if no P-2 ADA Reported";
 const char* const kDays = "Number of school days cannot equal zero nor exceed the number of days in a year";
 
-class AttCsRlRulesTest : public ::testing::Test {
+class AttCsRlRulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-        calc = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
-        ASSERT_NE(calc, nullptr) << error.toStdString();
-
-        dbPath = tmp.file("attcsrl.db");
-        test::buildCatalogDb(dbPath);
-        QFile script(test::sourceDir() + "/db/schema/350_att_cs_rl.sql");
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        conn.open(test::connectionStringFor(dbPath));
-        conn.executeScript(QString::fromUtf8(script.readAll()));
-        conn.execute("INSERT INTO QTV_TRUV_FORMS VALUES (41, 'ATT_CS_RL')");
-        server->setConnectionString(test::connectionStringFor(dbPath));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    AttCsRlRulesTest() : ServersTestOn({"350_att_cs_rl.sql"}, "INSERT INTO QTV_TRUV_FORMS VALUES (41, 'ATT_CS_RL')") {}
 
     // The school's row of the period with every number 0, then the values.
     void addRow(int year, int period, const Values& values) {
@@ -84,7 +64,7 @@ protected:
         auto rows = rowsOf(year, period);
         srv::ParamCollection params;
         params.insert("SingleTrack", singleTrack);
-        auto errors = server->Validate("ATT_CS_RL", *rows, withParams ? &params : nullptr);
+        auto errors = validation->Validate("ATT_CS_RL", *rows, withParams ? &params : nullptr);
         EXPECT_NE(errors, nullptr);
         QStringList out;
         if (!errors || (errors->BOF() && errors->EOF())) return out;
@@ -97,11 +77,6 @@ protected:
         return out;
     }
 
-    test::TempDir tmp;
-    QString dbPath;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> server;
-    std::unique_ptr<srv::_clsCalculate> calc;
     long lastKeys = 0;
 };
 
@@ -229,7 +204,7 @@ TEST_F(AttCsRlRulesTest, ACheckWithoutTheCalendarParameterIsAFailureRowWithKeys)
     auto none = db::Recordset::fabricate({test::longField("Fiscal_Year"), test::longField("Period_ID"),
                                           test::longField("County_ID"), test::longField("School_District_ID"),
                                           test::longField("School_ID")});
-    auto errors = server->Validate("ATT_CS_RL", *none, nullptr);
+    auto errors = validation->Validate("ATT_CS_RL", *none, nullptr);
     ASSERT_NE(errors, nullptr);
     EXPECT_EQ(errors->recordCount(), 0);
 }
@@ -241,7 +216,7 @@ TEST_F(AttCsRlRulesTest, TotalsOfBothHalvesAndTheHours) {
                      {"A41High", 0.25}, {"AdaNonResClassE9to12", 8}, {"ELEM_SUMMERSCHL_GRADEK12_CORE", 120},
                      {"G26Star1Elem", 3}, {"HIGH_SUMMERSCHL_RET_7TO9", 5}, {"HIGH_SUMMERSCHL_RET_2TO6", 40}});
     auto rows = rowsOf(2002, 2);
-    ASSERT_TRUE(calc->Calculate("ATT_CS_RL", *rows, nullptr));
+    ASSERT_TRUE(calculation->Calculate("ATT_CS_RL", *rows, nullptr));
     const std::pair<const char*, double> expected[] = {
         {"ELEM_ADA_TOT", 30.75}, {"HIGH_ADA_TOT", 31.5},       {"ClassTotElem", 5},   {"ClassTotHigh", 0.5},
         {"NRES_ELEM_ADA_TOT", 3}, {"NRES_HIGH_ADA_TOT", 0},    {"ClassTotNRElem", 0}, {"ClassTotNRHigh", 0.25},
@@ -250,7 +225,7 @@ TEST_F(AttCsRlRulesTest, TotalsOfBothHalvesAndTheHours) {
     // A Null term counts 0.
     const double spDayHigh = rows->value("SpDayHigh").toDouble();
     rows->setValue("SpDayHigh", Variant::null());
-    ASSERT_TRUE(calc->Calculate("ATT_CS_RL", *rows, nullptr));
+    ASSERT_TRUE(calculation->Calculate("ATT_CS_RL", *rows, nullptr));
     EXPECT_DOUBLE_EQ(rows->value("HIGH_ADA_TOT").toDouble(), 31.5 - spDayHigh);
 }
 

@@ -4,10 +4,8 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
 #include "validation_server/ErrorRows.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
@@ -98,23 +96,9 @@ const Expected kRule[] = {
 
 using Values = std::vector<std::pair<const char*, Variant>>;
 
-class AttSdRulesTest : public ::testing::Test {
+class AttSdRulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-
-        dbPath = tmp.file("attsd.db");
-        test::buildCatalogDb(dbPath);
-        QFile script(test::sourceDir() + "/db/schema/200_att_sd.sql");
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        conn.open(test::connectionStringFor(dbPath));
-        conn.executeScript(QString::fromUtf8(script.readAll()));
-        server->setConnectionString(test::connectionStringFor(dbPath));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    AttSdRulesTest() : ServersTestOn({"200_att_sd.sql"}) {}
 
     // Adds the district's row with every value 0, then the given values.
     void addRow(int district, const Values& values) {
@@ -147,7 +131,7 @@ protected:
         conn.execute("DELETE FROM ATT_SD");
         addRow(kDistrict, values);
         auto rows = formRows();
-        return server->Validate("ATT_SD", *rows, nullptr);
+        return validation->Validate("ATT_SD", *rows, nullptr);
     }
 
     // The rule numbers of the error rows, checking each row against its rule.
@@ -187,11 +171,6 @@ protected:
         return found;
     }
     static bool IsEmptySet(const db::Recordset& rs) { return rs.BOF() && rs.EOF(); }
-
-    test::TempDir tmp;
-    QString dbPath;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> server;
 };
 
 TEST_F(AttSdRulesTest, CleanRowsGiveNoErrorRows) {
@@ -355,7 +334,7 @@ TEST_F(AttSdRulesTest, OnlyTheFirstRowIsCheckedAndTheCallersRowStays) {
     ASSERT_EQ(rows->recordCount(), 2);
     rows->moveLast();
     const srv::ParamCollection params{{"UserGroup", Variant("SCHOOL DISTRICT")}};  // not read
-    auto errors = server->Validate("att_sd", *rows, &params);
+    auto errors = validation->Validate("att_sd", *rows, &params);
     ASSERT_NE(errors, nullptr);
     ASSERT_EQ(errors->recordCount(), 1);
     errors->moveFirst();
@@ -369,7 +348,7 @@ TEST_F(AttSdRulesTest, OnlyTheFirstRowIsCheckedAndTheCallersRowStays) {
 TEST_F(AttSdRulesTest, EmptyFormRowsGiveAnEmptyErrorSet) {
     conn.execute("DELETE FROM ATT_SD");
     auto rows = formRows();
-    auto errors = server->Validate("ATT_SD", *rows, nullptr);
+    auto errors = validation->Validate("ATT_SD", *rows, nullptr);
     ASSERT_NE(errors, nullptr);
     EXPECT_TRUE(errors->isOpen());
     EXPECT_EQ(errors->recordCount(), 0);
@@ -386,7 +365,7 @@ TEST_F(AttSdRulesTest, AMissingColumnEndsTheRulesWithTheUnexpectedErrorRow) {
         if (info.value("name").toString() != "HIGH_COMM_AFTER_8TH_HR") columns << info.value("name").toString();
     auto rows = formRows(columns.join(", "));
 
-    auto errors = server->Validate("ATT_SD", *rows, nullptr);
+    auto errors = validation->Validate("ATT_SD", *rows, nullptr);
     ASSERT_NE(errors, nullptr);
     ASSERT_EQ(errors->recordCount(), 2);
     errors->moveFirst();

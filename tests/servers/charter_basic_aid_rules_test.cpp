@@ -6,9 +6,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -29,25 +26,11 @@ const QString kA42NonResident = "Sum of Classroom ADA totals must be less than o
                                 "Grant Classroom-based ADA totals A-42 for Non Resident";
 const QString kRowRule = "Line A-2 must be less than or equal to line A-1";
 
-class CharterBasicAidRulesTest : public ::testing::Test {
+class CharterBasicAidRulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(validation, nullptr) << error.toStdString();
-        const QString path = tmp.file("basicaid.db");
-        test::buildCatalogDb(path);
-        conn.open(test::connectionStringFor(path));
-        for (const char* script : {"/db/schema/340_cs_ba.sql", "/db/schema/360_att_cs_bg_u.sql"}) {
-            QFile f(test::sourceDir() + script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            conn.executeScript(QString::fromUtf8(f.readAll()));
-        }
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (50, 'CS_BA');");
-        validation->setConnectionString(test::connectionStringFor(path));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    CharterBasicAidRulesTest()
+        : ServersTestOn({"340_cs_ba.sql", "360_att_cs_bg_u.sql"},
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (50, 'CS_BA');") {}
 
     void addRow(int resDistrict, const Variant& ada, const Variant& cls) {
         conn.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
@@ -83,10 +66,6 @@ protected:
     static srv::ParamCollection params(const QString& type, int logon = 99203) {
         return {{"DistrictType", Variant(type)}, {"LogonDistrictID", Variant(logon)}};
     }
-
-    test::TempDir tmp;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> validation;
 };
 
 TEST_F(CharterBasicAidRulesTest, RowsAgainstThemselvesAndTheBlockGrantTotals) {

@@ -5,9 +5,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -17,29 +14,11 @@ namespace {
 
 using Values = std::vector<std::pair<const char*, Variant>>;
 
-class CommunitySchoolServersTest : public ::testing::Test {
+class CommunitySchoolServersTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(validation, nullptr) << error.toStdString();
-        calculation = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
-        ASSERT_NE(calculation, nullptr) << error.toStdString();
-
-        const QString path = tmp.file("community.db");
-        test::buildCatalogDb(path);
-        conn.open(test::connectionStringFor(path));
-        for (const char* script : {"/db/schema/380_attcoeccse.sql", "/db/schema/390_attcoechccse.sql"}) {
-            QFile f(test::sourceDir() + script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            conn.executeScript(QString::fromUtf8(f.readAll()));
-        }
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (47, 'AttCoeCHCcSe');");
-        validation->setConnectionString(test::connectionStringFor(path));
-        calculation->setConnectionString(test::connectionStringFor(path));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    CommunitySchoolServersTest()
+        : ServersTestOn({"380_attcoeccse.sql", "390_attcoechccse.sql"},
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (47, 'AttCoeCHCcSe');") {}
 
     // A row of residence 99/district with the given values (every other value empty).
     void addRow(const QString& table, int district, const Values& values) {
@@ -79,11 +58,6 @@ protected:
         auto form = rows("AttCoeCHCcSe");
         return findings(validation->Validate("AttCoeCHCcSe", *form, nullptr).get());
     }
-
-    test::TempDir tmp;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> validation;
-    std::unique_ptr<srv::_clsCalculate> calculation;
 };
 
 TEST_F(CommunitySchoolServersTest, EachClassroomBasedLineAgainstItsLine) {

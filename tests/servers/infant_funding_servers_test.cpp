@@ -4,9 +4,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -31,25 +28,11 @@ const QString kI6 = "InAllocTotal(2)|A-5|Sum of Allocated Units (B-1 to B-6) of 
                     "equal to Total Allocated of Infant Funding + (Sum of Transfer In - Sum of Transfer Out) of all "
                     "records of Transfer";
 
-class InfantFundingServersTest : public ::testing::Test {
+class InfantFundingServersTest : public test::ServersTest {
 public:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(validation, nullptr) << error.toStdString();
-        calculation = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
-        ASSERT_NE(calculation, nullptr) << error.toStdString();
-        const QString path = tmp.file("infant.db");
-        test::buildCatalogDb(path);
-        conn.open(test::connectionStringFor(path));
-        QFile f(test::sourceDir() + "/db/schema/440_nps_lci_cost_pool_infant.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        conn.executeScript(QString::fromUtf8(f.readAll()));
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (102, 'INFANTFUNDING');");
-        validation->setConnectionString(test::connectionStringFor(path));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    InfantFundingServersTest()
+        : ServersTestOn({"440_nps_lci_cost_pool_infant.sql"},
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (102, 'INFANTFUNDING');") {}
 
     // The SELPA's row of a period: allocated 4/3/2/1 (total 10), operated as given.
     void addMain(int period, double opSdc1, double opSdc2, double opTotal, double cert, double cls,
@@ -107,11 +90,6 @@ public:
     }
     void clear() { conn.executeScript("DELETE FROM InfantFunding; DELETE FROM InfantFundingAllocation; "
                                       "DELETE FROM InfantFundingTransfer;"); }
-
-    test::TempDir tmp;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> validation;
-    std::unique_ptr<srv::_clsCalculate> calculation;
 };
 
 TEST_F(InfantFundingServersTest, TheRowAgainstItsAllocationsAndTransfers) {

@@ -4,9 +4,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -16,24 +13,9 @@ using namespace pd;
 
 namespace {
 
-class ProgramRulesTest : public ::testing::Test {
+class ProgramRulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-        dbPath = tmp.file("programs.db");
-        test::buildCatalogDb(dbPath);
-        conn.open(test::connectionStringFor(dbPath));
-        for (const char* script : {"200_att_sd.sql", "370_attcoe.sql", "450_rocp_gate_high_risk_youth.sql"}) {
-            QFile f(test::sourceDir() + "/db/schema/" + script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            conn.executeScript(QString::fromUtf8(f.readAll()));
-        }
-        server->setConnectionString(test::connectionStringFor(dbPath));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    ProgramRulesTest() : ServersTestOn({"200_att_sd.sql", "370_attcoe.sql", "450_rocp_gate_high_risk_youth.sql"}) {}
 
     std::unique_ptr<db::Recordset> rowsOf(const QString& table) {
         auto rs = std::make_unique<db::Recordset>();
@@ -62,13 +44,8 @@ protected:
         auto rows = rowsOf("RocpSchool");
         srv::ParamCollection params;
         params.insert("UserGroup", Variant(group));
-        return findings(server->Validate("RocpSchool", *rows, &params).get());
+        return findings(validation->Validate("RocpSchool", *rows, &params).get());
     }
-
-    test::TempDir tmp;
-    QString dbPath;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> server;
 };
 
 const QString kOver350 = "TotalGrades9to12ADASmallHighSchool@%1: ADA must be less than or equal to 350";
@@ -119,7 +96,7 @@ TEST_F(ProgramRulesTest, RocpSchoolCountyReadsAttCoeAndEachRowCarriesItsOwnClaus
     auto rows = rowsOf("RocpSchool");
     srv::ParamCollection params;
     params.insert("UserGroup", Variant("cOUNTY"));
-    auto errors = server->Validate("ROCPSCHOOL", *rows, &params);
+    auto errors = validation->Validate("ROCPSCHOOL", *rows, &params);
     const QStringList got = findings(errors.get());
     ASSERT_EQ(got.size(), 3);
     EXPECT_TRUE(got[2].endsWith("line B-1 of Attendance COE")) << got[2].toStdString();
@@ -133,7 +110,7 @@ TEST_F(ProgramRulesTest, RocpSchoolCountyReadsAttCoeAndEachRowCarriesItsOwnClaus
     params.insert("UserGroup", Variant("County Office"));
     for (const srv::ParamCollection* p : {static_cast<const srv::ParamCollection*>(&params),
                                           static_cast<const srv::ParamCollection*>(nullptr)}) {
-        const QStringList failed = findings(server->Validate("RocpSchool", *rows, p).get());
+        const QStringList failed = findings(validation->Validate("RocpSchool", *rows, p).get());
         ASSERT_EQ(failed.size(), 1);
         EXPECT_TRUE(failed[0].startsWith("RocpSchool@")) << failed[0].toStdString();
     }
@@ -179,7 +156,7 @@ TEST_F(ProgramRulesTest, HighRiskYouthDaysInUseLieIn1To365) {
         for (const auto& [column, value] : c.values)
             conn.execute(QStringLiteral("UPDATE HighRiskYouth SET %1 = ?").arg(QString::fromLatin1(column)), {value});
         auto rows = rowsOf("HighRiskYouth");
-        EXPECT_EQ(findings(server->Validate("HighRiskYouth", *rows, nullptr).get()), c.expected) << c.name;
+        EXPECT_EQ(findings(validation->Validate("HighRiskYouth", *rows, nullptr).get()), c.expected) << c.name;
     }
 }
 

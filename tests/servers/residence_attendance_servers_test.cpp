@@ -4,9 +4,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -20,30 +17,12 @@ const char* const kElemMsg =
     "Elementary cumulative enrollment on line B-7 must be greater than or equal to the sum of the Elementary ADA on "
     "lines A-2 + A-3 + A-4";
 
-class ResidenceServersTest : public ::testing::TestWithParam<const char*> {
+class ResidenceServersTest : public test::ServersTestOn<::testing::TestWithParam<const char*>> {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(validation, nullptr) << error.toStdString();
-        calculation = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
-        ASSERT_NE(calculation, nullptr) << error.toStdString();
-
-        const QString path = tmp.file("residence.db");
-        test::buildCatalogDb(path);
-        conn.open(test::connectionStringFor(path));
-        for (const char* script : {"/db/schema/300_att_sd_bs.sql", "/db/schema/310_att_sd_supp.sql"}) {
-            QFile f(test::sourceDir() + script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            conn.executeScript(QString::fromUtf8(f.readAll()));
-        }
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (22, 'ATT_SD_BS');"
-                           "INSERT INTO QTV_TRUV_FORMS VALUES (25, 'ATT_SD_SUPP');");
-        validation->setConnectionString(test::connectionStringFor(path));
-        calculation->setConnectionString(test::connectionStringFor(path));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    ResidenceServersTest()
+        : ServersTestOn({"300_att_sd_bs.sql", "310_att_sd_supp.sql"},
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (22, 'ATT_SD_BS');"
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (25, 'ATT_SD_SUPP');") {}
 
     QString table() const { return QString::fromLatin1(GetParam()); }
 
@@ -87,11 +66,6 @@ protected:
         return QStringLiteral("High cumulative enrollment on line B-7 must be greater than or equal to line A-5") +
                (table() == QLatin1String("ATT_SD_BS") ? QStringLiteral(".") : QString());
     }
-
-    test::TempDir tmp;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> validation;
-    std::unique_ptr<srv::_clsCalculate> calculation;
 };
 
 TEST_P(ResidenceServersTest, LineB7AgainstSectionA) {

@@ -8,10 +8,8 @@
 #include "ws_fixture.h"
 
 #include "calculation_server/CalculateSmallSchools.h"
-#include "server_interfaces/ServerLoader.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -21,26 +19,12 @@ using namespace pd;
 
 namespace {
 
-class RevenueLimitRulesTest : public ::testing::Test {
+class RevenueLimitRulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-        const QString path = tmp.file("rl.db");
-        test::buildCatalogDb(path);
-        conn.open(test::connectionStringFor(path));
-        for (const char* script : {"/db/schema/320_brl_sd_small_school_ada.sql", "/db/schema/420_revenue_limit.sql"}) {
-            QFile f(test::sourceDir() + script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            conn.executeScript(QString::fromUtf8(f.readAll()));
-        }
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (93, 'DISTSCHLLIMITK12');"
-                           "INSERT INTO QTV_TRUV_FORMS VALUES (96, 'CHARTERREVENUELIMITK12');");
-        server->setConnectionString(test::connectionStringFor(path));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    RevenueLimitRulesTest()
+        : ServersTestOn({"320_brl_sd_small_school_ada.sql", "420_revenue_limit.sql"},
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (93, 'DISTSCHLLIMITK12');"
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (96, 'CHARTERREVENUELIMITK12');") {}
 
     std::unique_ptr<db::Recordset> rows(const QString& table) {
         auto rs = std::make_unique<db::Recordset>();
@@ -51,7 +35,7 @@ protected:
     // "line|column|field|school|message" of every error row.
     QStringList check(const QString& table) {
         auto form = rows(table);
-        auto errors = server->Validate(table, *form, nullptr);
+        auto errors = validation->Validate(table, *form, nullptr);
         QStringList out;
         if (!errors || (errors->BOF() && errors->EOF())) return out;
         for (errors->moveFirst(); !errors->EOF(); errors->moveNext())
@@ -73,10 +57,6 @@ protected:
                          .arg(table, limit ? ", TYPE" : "", limit ? ", ?" : ""),
                      limit ? db::Params{Variant(id), Variant(std::int16_t(type))} : db::Params{Variant(id)});
     }
-
-    test::TempDir tmp;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> server;
 };
 
 TEST_F(RevenueLimitRulesTest, CharterClassroomBasedAdaAtMostTheTotalOnEveryRow) {

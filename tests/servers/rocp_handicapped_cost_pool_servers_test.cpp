@@ -4,9 +4,6 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -16,29 +13,12 @@ namespace {
 
 using Values = std::vector<std::pair<const char*, Variant>>;
 
-class RocpHandicappedCostPoolServersTest : public ::testing::Test {
+class RocpHandicappedCostPoolServersTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(validation, nullptr) << error.toStdString();
-        calculation = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
-        ASSERT_NE(calculation, nullptr) << error.toStdString();
-        const QString path = tmp.file("sped.db");
-        test::buildCatalogDb(path);
-        conn.open(test::connectionStringFor(path));
-        for (const char* script : {"/db/schema/440_nps_lci_cost_pool_infant.sql", "/db/schema/450_rocp_gate_high_risk_youth.sql"}) {
-            QFile f(test::sourceDir() + script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            conn.executeScript(QString::fromUtf8(f.readAll()));
-        }
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (23, 'SE_SDCOE_ROCPH');"
-                           "INSERT INTO QTV_TRUV_FORMS VALUES (100, 'SECOSTPOOL');");
-        validation->setConnectionString(test::connectionStringFor(path));
-        calculation->setConnectionString(test::connectionStringFor(path));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    RocpHandicappedCostPoolServersTest()
+        : ServersTestOn({"440_nps_lci_cost_pool_infant.sql", "450_rocp_gate_high_risk_youth.sql"},
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (23, 'SE_SDCOE_ROCPH');"
+                        "INSERT INTO QTV_TRUV_FORMS VALUES (100, 'SECOSTPOOL');") {}
 
     std::unique_ptr<db::Recordset> rocph(int period, const Values& values) {
         conn.execute("DELETE FROM SE_SDCOE_ROCPH");
@@ -63,11 +43,6 @@ protected:
                        .join('|');
         return out;
     }
-
-    test::TempDir tmp;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> validation;
-    std::unique_ptr<srv::_clsCalculate> calculation;
 };
 
 TEST_F(RocpHandicappedCostPoolServersTest, RocpHandicappedLinesPairAdaWithExpendituresInAnnualOnly) {

@@ -6,7 +6,6 @@
 
 #include "validation_server/ValidateSciCs.h"
 
-#include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <utility>
@@ -17,26 +16,9 @@ namespace {
 
 using Values = std::vector<std::pair<const char*, Variant>>;
 
-class SciCsServersTest : public ::testing::Test {
+class SciCsServersTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(validation, nullptr) << error.toStdString();
-        calculation = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
-        ASSERT_NE(calculation, nullptr) << error.toStdString();
-        const QString path = tmp.file("scics.db");
-        test::buildCatalogDb(path);
-        conn.open(test::connectionStringFor(path));
-        QFile f(test::sourceDir() + "/db/schema/410_sci_cs.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        conn.executeScript(QString::fromUtf8(f.readAll()));
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (44, 'SCICS');");
-        validation->setConnectionString(test::connectionStringFor(path));
-        calculation->setConnectionString(test::connectionStringFor(path));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    SciCsServersTest() : ServersTestOn({"410_sci_cs.sql"}, "INSERT INTO QTV_TRUV_FORMS VALUES (44, 'SCICS');") {}
 
     // The school's one row with the given values, every other value empty.
     std::unique_ptr<db::Recordset> row(const Values& values, const QString& select = QStringLiteral("*")) {
@@ -66,11 +48,6 @@ protected:
         auto form = row(values);
         return findings(validation->Validate("SciCs", *form, nullptr).get());
     }
-
-    test::TempDir tmp;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> validation;
-    std::unique_ptr<srv::_clsCalculate> calculation;
 };
 
 TEST_F(SciCsServersTest, FiftySevenRulesInTheirOrderWithDistinctFieldNames) {

@@ -1,10 +1,12 @@
 #pragma once
 // Small fixtures for the server tests: the folder the server libraries were
-// built into, a database holding only the form catalog, and in-memory form rows.
+// built into, a database holding only the form catalog, in-memory form rows,
+// and the two server libraries loaded over a database of some form tables.
 
 #include "TestSupport.h"
 
 #include "server_interfaces/ServerLoader.h"
+#include "platform/components/ComponentLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "validation_server/ErrorRows.h"
@@ -12,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -76,5 +80,51 @@ inline std::unique_ptr<db::Recordset> formRows(int count) {
     if (count > 0) rs->moveFirst();
     return rs;
 }
+
+// Both server libraries of the build, created by class name as the program
+// creates them, over a database that holds the form catalog, the tables of the
+// given schema scripts (file names under db/schema, run in the order given)
+// and the further catalog rows of catalogRows (SQL); both servers' connection
+// strings name that database, open as conn. Base is the GoogleTest fixture
+// class (::testing::TestWithParam<T> for a parameterised suite).
+template <class Base = ::testing::Test>
+class ServersTestOn : public Base {
+protected:
+    explicit ServersTestOn(std::initializer_list<const char*> schemaScripts, const char* catalogRows = "")
+        : m_scripts(schemaScripts), m_catalogRows(catalogRows) {}
+
+    void SetUp() override {
+        sys::ComponentLoader::setProgramDir(serverProgramDir());
+        QString error;
+        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
+        ASSERT_NE(validation, nullptr) << error.toStdString();
+        calculation = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
+        ASSERT_NE(calculation, nullptr) << error.toStdString();
+        dbPath = tmp.file("servers.db");
+        buildCatalogDb(dbPath);
+        conn.open(connectionStringFor(dbPath));
+        for (const char* script : m_scripts) {
+            QFile f(sourceDir() + "/db/schema/" + QLatin1String(script));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script;
+            conn.executeScript(QString::fromUtf8(f.readAll()));
+        }
+        if (*m_catalogRows) conn.executeScript(QString::fromLatin1(m_catalogRows));
+        validation->setConnectionString(connectionStringFor(dbPath));
+        calculation->setConnectionString(connectionStringFor(dbPath));
+    }
+    void TearDown() override { restoreLibraryDir(); }
+
+    TempDir tmp;
+    QString dbPath;
+    db::Connection conn;
+    std::unique_ptr<srv::_clsValidate> validation;
+    std::unique_ptr<srv::_clsCalculate> calculation;
+
+private:
+    std::vector<const char*> m_scripts;
+    const char* m_catalogRows;
+};
+
+using ServersTest = ServersTestOn<>;
 
 }  // namespace pd::test

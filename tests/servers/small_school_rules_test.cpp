@@ -4,31 +4,15 @@
 
 #include "servers_fixture.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace pd;
 
 namespace {
 
-class SmallSchoolRulesTest : public ::testing::Test {
+class SmallSchoolRulesTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        server = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-        dbPath = tmp.file("small.db");
-        test::buildCatalogDb(dbPath);
-        conn.open(test::connectionStringFor(dbPath));
-        for (const char* script : {"/db/schema/200_att_sd.sql", "/db/schema/320_brl_sd_small_school_ada.sql"}) {
-            QFile f(test::sourceDir() + script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            conn.executeScript(QString::fromUtf8(f.readAll()));
-        }
-        server->setConnectionString(test::connectionStringFor(dbPath));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    SmallSchoolRulesTest() : ServersTestOn({"200_att_sd.sql", "320_brl_sd_small_school_ada.sql"}) {}
 
     // The district's attendance row (none when district is empty) and the
     // schools' ADA; returns the FieldName of each finding.
@@ -50,17 +34,12 @@ protected:
         db::Recordset rows;
         rows.open(QStringLiteral("SELECT * FROM %1 ORDER BY SCHOOL_ID").arg(table), conn);
         rows.disconnect();
-        auto errors = server->Validate(table, rows, nullptr);
+        auto errors = validation->Validate(table, rows, nullptr);
         QStringList out;
         if (errors && !(errors->BOF() && errors->EOF()))
             for (errors->moveFirst(); !errors->EOF(); errors->moveNext()) out << errors->value("FieldName").toString();
         return out;
     }
-
-    test::TempDir tmp;
-    QString dbPath;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> server;
 };
 
 TEST_F(SmallSchoolRulesTest, SchoolsAdaMayNotExceedTheDistrictsLines) {

@@ -3,36 +3,17 @@
 
 #include "servers_fixture.h"
 
-#include "server_interfaces/ServerLoader.h"
 #include "validation_server/ValidateSpEdTaxAlloc.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace pd;
 
 namespace {
 
-class TaxServersTest : public ::testing::Test {
+class TaxServersTest : public test::ServersTest {
 protected:
-    void SetUp() override {
-        sys::ComponentLoader::setProgramDir(test::serverProgramDir());
-        QString error;
-        validation = srv::ServerLoader::createValidate("Veritask2002_P2.clsValidate", &error);
-        ASSERT_NE(validation, nullptr) << error.toStdString();
-        calculation = srv::ServerLoader::createCalculate("Sumwright2002_P2.clsCalculate", &error);
-        ASSERT_NE(calculation, nullptr) << error.toStdString();
-        const QString path = tmp.file("tax.db");
-        test::buildCatalogDb(path);
-        conn.open(test::connectionStringFor(path));
-        QFile f(test::sourceDir() + "/db/schema/430_tax.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        conn.executeScript(QString::fromUtf8(f.readAll()));
-        conn.executeScript("INSERT INTO QTV_TRUV_FORMS VALUES (89, 'SpEdTaxAlloc');");
-        validation->setConnectionString(test::connectionStringFor(path));
-        calculation->setConnectionString(test::connectionStringFor(path));
-    }
-    void TearDown() override { test::restoreLibraryDir(); }
+    TaxServersTest() : ServersTestOn({"430_tax.sql"}, "INSERT INTO QTV_TRUV_FORMS VALUES (89, 'SpEdTaxAlloc');") {}
 
     std::unique_ptr<db::Recordset> rows(const QString& sql) {
         auto rs = std::make_unique<db::Recordset>();
@@ -40,11 +21,6 @@ protected:
         rs->disconnect();
         return rs;
     }
-
-    test::TempDir tmp;
-    db::Connection conn;
-    std::unique_ptr<srv::_clsValidate> validation;
-    std::unique_ptr<srv::_clsCalculate> calculation;
 };
 
 TEST_F(TaxServersTest, TotalsOfEveryRowKeepThePosition) {
