@@ -4,71 +4,30 @@
 // server libraries, the county office's context for a form and period, the
 // form's status row, fresh-key checks and screenshots on request.
 
-#include "TestSupport.h"
+#include "forms/form_window_fixture.h"
 
-#include "edit_check/ServerClient.h"
 #include "entry_screen_services/CertKeys.h"
-#include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/PeriodCopyDialog.h"
-#include "entry_screen_services/frmNewRec.h"
-#include "foundation/clsGlobalParam.h"
-#include "foundation/clsMyAdoUtils.h"
-#include "platform/components/ComponentLoader.h"
-#include "platform/db/Recordset.h"
-#include "platform/report/Report.h"
-#include "platform/ui/MsgBox.h"
-#include "printing/PrintDriver.h"
 
-#include <QApplication>
 #include <QDir>
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace pd::test {
 
-inline void pump() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-class CountyOfficeFormsTest : public ::testing::Test {
+class CountyOfficeFormsTest : public FormWindowTest<> {
 protected:
-    void SetUp() override {
-        ui::MsgBoxScript::clear();
-        layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
-        useForm(0, QString(), QString(), 1);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-        sys::ComponentLoader::setProgramDir(builtLibraryDir());
-        ASSERT_TRUE(ComponentStatus(2002, 1));
-        report::setPrinterInstalledOverride(0);
-    }
+    CountyOfficeFormsTest() : FormWindowTest({.period = 1, .countFindings = false}) {}
+    void useContext() override { useForm(0, QString(), QString(), 1); }
     void TearDown() override {
-        window.reset();
-        frmNewRec::setHeadlessHook({});
         PeriodCopyDialog::setHeadlessHook({});
-        setFormReportPreviewHook({});
-        report::setPrinterInstalledOverride(-1);
-        restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        FormWindowTest::TearDown();
     }
 
     // The demo county office (county 99, district 10991) with a form and period.
     void useForm(int formNo, const QString& formName, const QString& displayName, int period) {
+        useSession(period);
         clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
-        g.ReportYear = 2002;
-        g.ReportPeriod = period;
-        g.CountyID = 99;
         g.DistrictID = 10991;
         g.SchoolId = 0;
-        g.CountyName = "Demo County";
         g.DistrictName = "Demo County Office of Education";
         g.DistrictType = "UNIFIED";
         g.UserGroup = g.LogonUserGroup = 2;
@@ -76,21 +35,6 @@ protected:
         g.FormNo = formNo;
         g.FormDisplayName = displayName;
         g.FormDisplayTitle = displayName;
-        g.FiscalYearText = "FY2002-03";
-        g.PeriodText = period == 1 ? "P-1" : period == 2 ? "P-2" : "Annual";
-    }
-
-    static db::Connection& conn() { return gAdoUtil().Conn(); }
-
-    // Shows a new window of type W as the test's window.
-    template <class W>
-    W& open() {
-        auto w = std::make_unique<W>();
-        W& ref = *w;
-        window = std::move(w);
-        window->show();
-        pump();
-        return ref;
     }
 
     // "records|errors|warnings|checked" of the county office's status row of a
@@ -129,9 +73,6 @@ protected:
         const QString folder = qEnvironmentVariable("PD_SCREENSHOT_DIR");
         if (!folder.isEmpty()) w.grab().save(QDir(folder).filePath(name));
     }
-
-    TempDir dir;
-    std::unique_ptr<FormWindow> window;
 };
 
 }  // namespace pd::test

@@ -5,39 +5,20 @@
 // (Harbor Lights, 99201/9900013, form 43), whose P-2 rows of 2002-03 the demo
 // data holds.
 
-#include "TestSupport.h"
+#include "forms/form_window_fixture.h"
 
-#include "edit_check/ServerClient.h"
-#include "edit_check/rptErrorLog.h"
 #include "entry_screen_services/AddRecordGlobals.h"
-#include "entry_screen_services/frmNewRec.h"
 #include "forms/charter_block_grant/BgUPages.h"
 #include "forms/charter_block_grant/ctlAttCsBgU4.h"
 #include "forms/charter_block_grant/frmATT_CS_BG_U.h"
 #include "forms/charter_common/CharterGlobals.h"
-#include "foundation/clsGlobalParam.h"
-#include "foundation/clsMyAdoUtils.h"
-#include "platform/components/ComponentLoader.h"
-#include "platform/db/Recordset.h"
-#include "platform/report/Report.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/NumericBox.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace pd::test {
 
-class BgUWindowTest : public ::testing::Test {
+class BgUWindowTest : public FormWindowTest<frmATT_CS_BG_U> {
 protected:
     struct School {
         int district;
@@ -52,44 +33,19 @@ protected:
     static constexpr School kElementary{99201, 9900013, "Maple Run Elementary School District", "ELEMENTARY",
                                         "Harbor Lights Charter School", 43};
 
+    BgUWindowTest() : FormWindowTest({.period = 2, .freshForm = 45}) {}
+    void useContext() override { use(kUnified, 2); }
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
-        use(kUnified, 2);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-        // Each case starts from the demo rows as never saved from the window.
-        gAdoUtil().Conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 45");
-        sys::ComponentLoader::setProgramDir(builtLibraryDir());
-        ASSERT_TRUE(ComponentStatus(2002, 2));
-        report::setPrinterInstalledOverride(0);
-        rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
+        FormWindowTest::SetUp();
         gNewRecType = 0;
-    }
-
-    void TearDown() override {
-        window.reset();
-        frmNewRec::setHeadlessHook({});
-        rptErrorLog::setPreviewHook({});
-        setFormReportPreviewHook({});
-        report::setPrinterInstalledOverride(-1);
-        restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
     }
 
     void use(const School& s, int period) {
         school = s;
+        useSession(period);
         clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
-        g.ReportYear = 2002;
-        g.ReportPeriod = period;
-        g.CountyID = 99;
         g.DistrictID = s.district;
         g.SchoolId = s.school;
-        g.CountyName = "Demo County";
         g.DistrictName = s.districtName;
         g.DistrictType = s.districtType;
         g.SchoolName = s.schoolName;
@@ -97,40 +53,10 @@ protected:
         g.FormNo = 45;
         g.FormDisplayName = "Charter Block Grant Attendance (Unified)";
         g.FormDisplayTitle = "Charter School Block Grant Attendance, Unified School Districts";
-        g.FiscalYearText = "FY2002-03";
-        g.PeriodText = period == 3 ? "Annual" : (period == 2 ? "P-2" : "P-1");
         g.GradeEditLow = 0;
         g.GradeEditHigh = 12;
     }
 
-    static db::Connection& conn() { return gAdoUtil().Conn(); }
-
-    frmATT_CS_BG_U& open() {
-        window.reset();
-        window = std::make_unique<frmATT_CS_BG_U>();
-        window->show();
-        pump();
-        return *window;
-    }
-    static void pump() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
-
-    ui::NumericBox* box(const QString& column) {
-        for (EntryPage* p : window->pages())
-            if (QWidget* b = p->box(column)) return qobject_cast<ui::NumericBox*>(b);
-        return nullptr;
-    }
-    // Types a value into an open box as the user does.
-    void type(const QString& column, const QString& text) {
-        QWidget* b = box(column);
-        ASSERT_NE(b, nullptr) << column.toStdString();
-        ASSERT_TRUE(b->isEnabled()) << column.toStdString();
-        b->setFocus();
-        if (auto* n = qobject_cast<pd::ui::NumericBox*>(b)) n->selectAll();
-        else if (auto* e = qobject_cast<QLineEdit*>(b)) e->selectAll();
-        QTest::keyClicks(b, text);
-    }
     // Add New through the dialog: the record type's text and the residence
     // ("" cancels the dialog).
     void addNew(const QString& typeText, const QString& district = QString()) {
@@ -184,24 +110,10 @@ protected:
         return parts.join('|');
     }
     void setStatus(int formNo, int period, const QString& values) {
-        conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND SCHOOL_ID = ? AND PERIOD_ID = ?",
-                       {Variant(formNo), Variant(school.school), Variant(period)});
-        conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                       "FISCAL_YEAR, PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, "
-                       "LAST_MODIFIED_DATE) VALUES (?, 99, ?, ?, 2002, ?, " +
-                           values + ")",
-                       {Variant(formNo), Variant(school.district), Variant(school.school), Variant(period)});
-    }
-    QStringList boxTexts() const {
-        QStringList out;
-        for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) out << b.text;
-        return out;
+        setStatusRow(formNo, school.district, school.school, period, values);
     }
 
-    TempDir dir;
     School school = kUnified;
-    std::unique_ptr<frmATT_CS_BG_U> window;
-    int findingsShown = 0;
 };
 
 }  // namespace pd::test

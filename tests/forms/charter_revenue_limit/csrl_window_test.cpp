@@ -28,18 +28,6 @@ const QString kReminder = QStringLiteral("If you select Yes, days of operation m
 
 }  // namespace
 
-void CsRlWindowTest::type(const QString& column, const QString& text) {
-    QWidget* b = nullptr;
-    for (EntryPage* p : window->pages())
-        if ((b = p->box(column))) break;
-    ASSERT_NE(b, nullptr) << column.toStdString();
-    ASSERT_TRUE(b->isEnabled()) << column.toStdString();
-    b->setFocus();
-    if (auto* n = qobject_cast<pd::ui::NumericBox*>(b)) n->selectAll();
-    else if (auto* e = qobject_cast<QLineEdit*>(b)) e->selectAll();
-    QTest::keyClicks(b, text);
-}
-
 TEST_F(CsRlWindowTest, ANewFormOpensUnansweredAndUnchanged) {
     conn().execute("DELETE FROM ATT_CS_RL");
     for (int period : {1, 3}) {

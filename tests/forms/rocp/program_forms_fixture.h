@@ -3,64 +3,18 @@
 // for the ROC/P, GATE and high-risk youth window tests: the build's server
 // libraries, scripted message boxes, no printer, and read-outs of the stored
 // rows and status rows.
-#include "TestSupport.h"
+#include "forms/form_window_fixture.h"
 
-#include "edit_check/ServerClient.h"
-#include "edit_check/rptErrorLog.h"
 #include "entry_screen_services/AddRecordGlobals.h"
-#include "entry_screen_services/frmNewRec.h"
-#include "foundation/clsGlobalParam.h"
-#include "foundation/clsMyAdoUtils.h"
-#include "platform/components/ComponentLoader.h"
-#include "platform/db/Recordset.h"
-#include "platform/report/Report.h"
-#include "platform/ui/MsgBox.h"
-#include "printing/PrintDriver.h"
-
-#include <QApplication>
-#include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace pd::test {
 
-inline void pump() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-class ProgramFormsTest : public ::testing::Test {
+class ProgramFormsTest : public FormWindowTest<> {
 protected:
-    void SetUp() override {
-        ui::MsgBoxScript::clear();
-        layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
-        clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
-        g.ReportYear = 2002;
-        g.ReportPeriod = 1;
-        g.CountyID = 99;
-        g.CountyName = "Demo County";
-        g.FiscalYearText = "FY2002-03";
-        g.PeriodText = "P-1";
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-        sys::ComponentLoader::setProgramDir(builtLibraryDir());
-        ASSERT_TRUE(ComponentStatus(2002, 1));
-        report::setPrinterInstalledOverride(0);
-        rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
-    }
-
+    ProgramFormsTest() : FormWindowTest({.period = 1}) {}
     void TearDown() override {
-        frmNewRec::setHeadlessHook({});
         gNewResCountyId = gNewResDistrictId = gNewSchoolId = 0;
-        rptErrorLog::setPreviewHook({});
-        setFormReportPreviewHook({});
-        report::setPrinterInstalledOverride(-1);
-        restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        FormWindowTest::TearDown();
     }
 
     // The LEA of the session: its district, user group and the form.
@@ -76,8 +30,6 @@ protected:
         g.FormDisplayName = display;
         g.DistrictName = districtName;
     }
-
-    static db::Connection& conn() { return gAdoUtil().Conn(); }
 
     // "certificate|records|errors|warnings|checked|modified" of a status row.
     static QString status(int form, int district) {
@@ -102,11 +54,6 @@ protected:
         return !rs.EOF() && !rs.value("LAST_EDIT_CHECK_DATE").isNull() &&
                vb::compare(rs.value("LAST_EDIT_CHECK_DATE"), rs.value("LAST_MODIFIED_DATE")) == vb::CmpResult::Equal;
     }
-    static QStringList boxTexts() {
-        QStringList out;
-        for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) out << b.text;
-        return out;
-    }
     static long count(const QString& sql) { return conn().scalar(sql).toLong(); }
 
     // Prints through the window's File > Print, into a PDF; the drawn texts.
@@ -122,9 +69,6 @@ protected:
         setFormReportPreviewHook({});
         return drawn;
     }
-
-    TempDir dir;
-    int findingsShown = 0;
 };
 
 }  // namespace pd::test
