@@ -48,6 +48,43 @@ QString schoolName(WorksheetFrame& f, db::Recordset& r) {
     return textOf(name);
 }
 
+// Lines of one school: the band's allowance for its staff and the
+// ADA used for funding, the prior year's add-on per ADA raised by the COLA,
+// and their total.
+struct Allowance {
+    Variant allow, priorAddOn, cola, proration, addOn, total;
+};
+
+Allowance allowanceOf(WorksheetFrame& f, const SmallSchoolSheet& s, const Variant& staff, const Variant& adaForFunding) {
+    Allowance a;
+    a.allow = lookUpBand(s.bands(), staff, adaForFunding);
+    a.priorAddOn = f.preload(3).get(s.priorAddOn);
+    a.cola = f.param().get("COLA");
+    a.proration = mul(a.priorAddOn, a.cola);
+    // An ADA typed empty counts 0 in the add-on.
+    a.addOn = mul(nz(adaForFunding), a.proration);
+    a.total = add({a.allow, a.addOn});
+    return a;
+}
+
+// The district's allowances of one kind from its small school form of the
+// key row's year and period: each school as its worksheet computes it with
+// the current year's ADA; 0 without a school on the form.
+Variant allowancesOfForm(WorksheetFrame& f, const SmallSchoolSheet& s) {
+    db::Recordset schools;
+    schools.open(QStringLiteral("SELECT * FROM %1 WHERE Fiscal_Year = ? AND Period_ID = ? AND County_ID = ? "
+                                "AND School_District_ID = ? ORDER BY School_ID")
+                     .arg(QLatin1String(s.form)),
+                 f.connection(),
+                 {f.key("Fiscal_Year"), f.key("Period_ID"), f.key("County_ID"), f.key("School_District_ID")});
+    Variant total(0);
+    for (; !schools.EOF(); schools.moveNext()) {
+        schoolName(f, schools);   // the school must be open
+        total = add({total, allowanceOf(f, s, col(schools, "NumberOfTeacher"), col(schools, s.formAda)).total});
+    }
+    return total;
+}
+
 bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
     FirstRow form;
     bool current = false;
@@ -75,17 +112,23 @@ bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
             set(r, "SsCerTeach", form.get("NumberOfTeacher"));
             schoolName(f, r);                                                       // the school must be open
             set(r, "ADAforFunding", current ? col(r, "SsADA") : f.preload(3).get(s.priorAda));
-            set(r, "SsAllow", lookUpBand(s.bands(), col(r, "SsCerTeach"), col(r, "ADAforFunding")));
-            set(r, s.priorAddOn, f.preload(3).get(s.priorAddOn));
-            set(r, "COLA", f.param().get("COLA"));
-            set(r, "AddOnProration", mul(col(r, s.priorAddOn), col(r, "COLA")));
-            // A current-year ADA typed empty counts 0 in the add-on.
-            set(r, "SsAlloAddOn", mul(nz(col(r, "ADAforFunding")), col(r, "AddOnProration")));
-            set(r, s.total, add({col(r, "SsAllow"), col(r, "SsAlloAddOn")}));
+            const Allowance a = allowanceOf(f, s, col(r, "SsCerTeach"), col(r, "ADAforFunding"));
+            set(r, "SsAllow", a.allow);
+            set(r, s.priorAddOn, a.priorAddOn);
+            set(r, "COLA", a.cola);
+            set(r, "AddOnProration", a.proration);
+            set(r, "SsAlloAddOn", a.addOn);
+            set(r, s.total, a.total);
         });
 }
 
 }  // namespace
+
+std::pair<Variant, Variant> smallSchoolAllowancesOfForms(WorksheetFrame& f) {
+    Variant elementary = allowancesOfForm(f, kElementary);
+    Variant high = allowancesOfForm(f, kHigh);
+    return {std::move(elementary), std::move(high)};
+}
 
 bool CalculateBrlSdNses(db::Recordset& CurrentValues, const ParamCollection*) {
     return smallSchoolSheet(CurrentValues, kElementary);

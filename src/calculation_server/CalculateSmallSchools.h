@@ -31,12 +31,23 @@
 #include "foundation/SmallSchoolBands.h"
 
 #include <span>
+#include <utility>
 
 namespace pd::srv::calculation {
 
 // The amount of the band that holds the staff count and the ADA; 0 when none
 // does or either is Null (Empty counts 0).
 Variant lookUpBand(std::span<const bands::StaffBand> table, const Variant& staff, const Variant& ada);
+
+class WorksheetFrame;
+
+// The district's necessary small elementary and high school allowances of the
+// frame's year and period (the district revenue limit's ), computed
+// from its small school forms as the two worksheets compute each school, with
+// the current year's ADA used for funding: 0 without a school on a form. A
+// school the worksheet could not compute (not open, a preload value or the
+// COLA missing) fails by name.
+std::pair<Variant, Variant> smallSchoolAllowancesOfForms(WorksheetFrame& f);
 
 bool CalculateBrlSdNses(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateBrlSdNshs(db::Recordset& CurrentValues, const ParamCollection* Params);

@@ -170,19 +170,18 @@ bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollectio
         CurrentValues, KeyRowVariant::CurrentRow, [&](WorksheetFrame& f) { f.param(); },
         [&](WorksheetFrame& f, db::Recordset& r) {
             const FirstRow form = f.readForRow(r, "HighRiskYouth", Clause::School);
-            // The LEA's own prior-year caps; the county form takes the county's
-            // rows with the LEA's own first. Without a row the caps are 0.
-            const FirstRow prior = districtForm
-                                       ? f.readForRow(r, "Preload", Clause::CountyLea, QStringLiteral(" AND ROP = 0"))
-                                       : f.readForRow(r, "Preload", Clause::County, QStringLiteral(" AND ROP = 0"), true);
+            // The LEA's own prior-year caps, read as every worksheet reads its
+            // preload row; an LEA without a row in the year has no cap (0),
+            // and an empty cap is 0.
+            const FirstRow prior = f.preloadForRow(r, districtForm ? 3 : 2);
             for (const YouthSection& s : kYouthSections) {
                 auto c = [&](const char* stem) { return QByteArray(stem) + s.suffix; };
                 auto put = [&](const char* stem, const Variant& v) { set(r, c(stem).constData(), v); };
                 auto get = [&](const char* stem) { return col(r, c(stem).constData()); };
                 auto fromForm = [&](const char* stem) { return form.get(c(stem).constData()); };
                 Variant cap(0);
-                if (prior.found() && !prior.get(s.grantCap).isNull())
-                    cap = Variant(vb::roundHalfEven(prior.get(s.grantCap).toDouble(), 0));
+                if (prior.found() && !prior.stored(s.grantCap).isNull())
+                    cap = Variant(vb::roundHalfEven(prior.stored(s.grantCap).toDouble(), 0));
                 put("NumberOfSchDays", fromForm("NumberOfSchDays"));                        // 1
                 put("SuppAcademicHours", fromForm("SuppAcademicHours"));                    // 2
                 put("FundingSuppAcademicHours", mul(get("SuppAcademicHours"), f.param().get(s.academicRate)));
@@ -307,15 +306,18 @@ bool CalculateDistLoRev(db::Recordset& CurrentValues, const ParamCollection*) {
 }
 
 bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollection*) {
-    FirstRow charter, revCalc;
+    FirstRow charter;
+    Variant perAda;
     return RunWorksheet(
         CurrentValues, KeyRowVariant::CurrentRow,
         [&](WorksheetFrame& f) {
             f.param();
+            // The district's base revenue limit per ADA, as the funds transfer
+            // and community day school worksheets price ADA: from what the
+            // batch has, never from a worksheet it does not compute.
+            perAda = baseRevenueLimitPerAda(f);
             f.preload(4);
             charter = f.read("CharterRevenueLimitK12", Clause::School);
-            // Without a row the base revenue limit is 0; a row not computed fails.
-            revCalc = f.worksheet("RevCalc");
         },
         [&](WorksheetFrame& f, db::Recordset& r) {
             set(r, "FundApproveByState", f.param().get("FundApproState"));
@@ -324,7 +326,7 @@ bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollect
             set(r, "BaseYrNRes", nz(f.preload(4).stored("ADANResCHD")));
             set(r, "TotalNonResidentADA", charter.getOrZero("TotalNonResidentADA"));
             set(r, "NonResidentClassrommBasedADA", charter.getOrZero("NonResidentClassrommBasedADA"));
-            set(r, "BaseRevLt", revCalc.getOrZero("TotBaseRevLt"));
+            set(r, "BaseRevLt", perAda);
             set(r, "TotNResADA", sub(col(r, "TotalNonResidentADA"), col(r, "NonResidentClassrommBasedADA")));
             set(r, "TotAdjAda", mul(col(r, "TotNResADA"), col(r, "FundApproveByState")));
             set(r, "TotADA", add({col(r, "TotNResADA"), col(r, "TotAdjAda")}));

@@ -1,5 +1,6 @@
 #include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 
+#include "calculation_server/CalculateSmallSchools.h"
 #include "calculation_server/WorksheetFrame.h"
 
 #include <QHash>
@@ -27,6 +28,11 @@ public:
     // Values only shown: as stored, empty included.
     void show(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
         for (const char* c : columns) m_values.insert(key(name, c), row.shown(c));
+    }
+    // Values only shown, of a row that must be there: without the row the
+    // first of them fails as a read of it does; an empty value is shown empty.
+    void showOfRow(const char* name, const FirstRow& row, std::initializer_list<const char*> columns) {
+        for (const char* c : columns) m_values.insert(key(name, c), row.found() ? row.shown(c) : row.get(c));
     }
     Variant operator()(const char* name, const char* column) const { return m_values.value(key(name, column)); }
 
@@ -60,7 +66,7 @@ std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f) {
 }
 
 Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda) {
-    const auto [elementary, high] = smallSchoolAllowances(f);
+    const auto [elementary, high] = smallSchoolAllowancesOfForms(f);
     return add({mul(revenueLimitAda, perAda), elementary, high});
 }
 
@@ -70,8 +76,9 @@ bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
         CurrentValues, KeyRowVariant::CurrentRow,
         [&](WorksheetFrame& f) {
-            // are only shown: an empty one is shown empty.
-            s.show("Param", f.param(), {"BasicAidFactor", "TotStAidPortrevLt"});
+            // are only shown: an empty one is shown empty, but a
+            // year without state parameters is not computed.
+            s.showOfRow("Param", f.param(), {"BasicAidFactor", "TotStAidPortrevLt"});
             s.take("BrlSdRlada", f.worksheet("BrlSdRlada"), {"RegChartADA"});
             s.take("DistMeals", f.worksheet("DistMeals"), {"MealsNedy"});
             s.take("PersSfty", f.worksheet("PersSfty"), {"PersTotPersAdj", "SftyTotPersAdj"});
@@ -289,9 +296,9 @@ bool CalculateCtyRevLmt(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "BaseRevLtAADA", mul(col(r, "PYBaseRevLtADA11"), col(r, "ColaFact")));
             set(r, "DistSerrevLt", mul(col(r, "BaseRevLtAADA"), col(r, "PYAnnADA")));
             set(r, "OtBaseRevLTADA", mul(col(r, "PYBaseRevLtADAOt"), col(r, "ColaFact")));
-            set(r, "OtMultresult", mul(col(r, "OtBaseRevLTADA"), col(r, "OtPurpADA")));
-            // A-11 MinTeachSal is the row's own input.
-            set(r, "MinAmtEst", mul(col(r, "PYAmt"), col(r, "MinTeachSal")));
+            // A-8 OtPurpADA and A-11 MinTeachSal are the row's own boxes: empty counts 0.
+            set(r, "OtMultresult", mul(col(r, "OtBaseRevLTADA"), nz(col(r, "OtPurpADA"))));
+            set(r, "MinAmtEst", mul(col(r, "PYAmt"), nz(col(r, "MinTeachSal"))));
             set(r, "AmtRep", mul(col(r, "PYAmt1"), col(r, "ColaFact")));
             set(r, "AdjrevLt", add({col(r, "DistSerrevLt"), col(r, "OtMultresult"), col(r, "IncFundTot")}));
             const Variant increase = sub(col(r, "UnEmpIns"), col(r, "UnEmpIns7576"));

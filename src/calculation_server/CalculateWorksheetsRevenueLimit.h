@@ -35,7 +35,9 @@ Variant baseRevenueLimitPerAda(WorksheetFrame& f);
 std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f);
 // The total base revenue limit with the small school allowances (the district
 // revenue limit's A-6) from the revenue limit ADA and the base revenue limit
-// per ADA.
+// per ADA, the allowances computed from the district's small school forms
+// (not read from the small school worksheets, which the batch does not
+// compute).
 Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda);
 
 }  // namespace pd::srv::calculation

@@ -355,17 +355,50 @@ const FirstRow& WorksheetFrame::param() {
 
 const FirstRow& WorksheetFrame::preload(int level) {
     if (!m_preload || m_preloadLevel != level) {
-        // The LEA's own rows of the period only (a ROC/P's rows carry its id
-        // in ROP): a county office has its own row, as a district has.
-        const Clause clause = level == 4 ? Clause::School : Clause::District;
-        m_preload = read("Preload", clause, QStringLiteral(" AND ROP = 0"))
-                        .asParameters(key("Fiscal_Year"), QStringLiteral("preload value"));
-        m_preload->m_missingText =
-            QStringLiteral("The preload values (Preload) have no row for %1, %2 of fiscal year %3.")
-                .arg(keyText(key("School_District_ID")), periodText(key("Period_ID")), keyText(key("Fiscal_Year")));
+        m_preload = preloadWith(m_keys, level);
         m_preloadLevel = level;
     }
     return *m_preload;
+}
+
+FirstRow WorksheetFrame::preloadForRow(db::Recordset& row, int level) { return preloadWith(keysOf(row), level); }
+
+FirstRow WorksheetFrame::preloadWith(const Keys& keys, int level) {
+    // The LEA's rows of the year, whatever their period: a county office
+    // has its own row, as a district has; at level 4 the school's. Of
+    // several, the LEA's own rows come before a ROC/P's row kept under its
+    // id, then the row of the period computed, then the others in period
+    // order, the district's own before its schools'. A ROC/P's rows carry
+    // its id in ROP and as their district, so a ROC/P reads its own.
+    static const QString lea = QStringLiteral(
+        "SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? "
+        "ORDER BY (ROP <> 0 AND ROP <> School_District_ID), (Period_ID <> ?), Period_ID, School_ID, ROP, "
+        "ROP_DISTRICT");
+    static const QString school = QStringLiteral(
+        "SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? "
+        "AND School_ID = ? "
+        "ORDER BY (ROP <> 0 AND ROP <> School_District_ID), (Period_ID <> ?), Period_ID, ROP, ROP_DISTRICT");
+    static const size_t leaHash = qHash(lea);
+    static const size_t schoolHash = qHash(school);
+    auto keyOf = [&](int k) {
+        if (keys[k].isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(kKeyColumns[k])));
+        return keys[k];
+    };
+    const bool bySchool = level == 4;
+    // Year, county, district, school; the period only orders.
+    db::Params params{keyOf(0), keyOf(2), keyOf(3)};
+    if (bySchool) params.push_back(keyOf(4));
+    params.push_back(keyOf(1));
+    FirstRow row = FirstRow::parameters(
+        QStringLiteral("Preload"),
+        kept().firstRow(*m_conn, bySchool ? school : lea, bySchool ? schoolHash : leaHash, params), keys[0],
+        QStringLiteral("preload value"));
+    row.m_missingText =
+        bySchool ? QStringLiteral("The preload values (Preload) have no row for %1, school %2 in fiscal year %3.")
+                       .arg(keyText(keys[3]), keyText(keys[4]), keyText(keys[0]))
+                 : QStringLiteral("The preload values (Preload) have no row for %1 in fiscal year %2.")
+                       .arg(keyText(keys[3]), keyText(keys[0]));
+    return row;
 }
 
 FirstRow WorksheetFrame::worksheet(const char* table) {

@@ -124,11 +124,16 @@ public:
     // parameters are read. Reading a parameter the year has no value for (no
     // row, or the column empty) raises, naming it and the year.
     const FirstRow& param();
-    // The LEA's Preload row of the key row's period: the county office's own
-    // row (level 2) or the district's (level 3), the school's at level 4; of
-    // several, the first by school. A parameters row: a value it leaves empty
-    // raises, naming it; without a row a read raises naming the LEA and period.
+    // The LEA's Preload row of the key row's fiscal year: the county office's
+    // own row (level 2) or the district's (level 3), the school's at level 4.
+    // The period takes no part in the match: the row of the key row's period
+    // where the LEA has one, else its first row in period order, so one row a
+    // year serves every period. A parameters row: a value it leaves empty
+    // raises, naming it; without a row in the year a read raises naming the
+    // LEA and the year.
     const FirstRow& preload(int level);
+    // The same with the keys of the row the row set is on.
+    FirstRow preloadForRow(db::Recordset& row, int level);
     // The stored row of another worksheet by the school clause: a read raises
     // by name when the row is missing or the value empty (not computed).
     FirstRow worksheet(const char* table);
@@ -177,6 +182,7 @@ private:
     Variant checkedSum(const char* column, const QString& from, const db::Params& params, const char* leaColumn,
                        const std::function<QString(const Variant&)>& notComputed);
     FirstRow formWith(const Keys& keys, const char* table);
+    FirstRow preloadWith(const Keys& keys, int level);
     void whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const;
     FirstRow readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
                       bool leaFirst);

@@ -200,7 +200,10 @@ TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
         "UPDATE DistrictLimitK12 SET ApprovedWaiverAmount = 50000 WHERE SCHOOL_DISTRICT_ID = 99201;"
         // A district revenue limit row stored with its keys only is not read.
         "INSERT INTO DistRevLt (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
-        "VALUES (2002, 1, 99, 99201, 0);");
+        "VALUES (2002, 1, 99, 99201, 0);"
+        // Non-resident charter ADA, 40 of it classroom based.
+        "INSERT INTO CharterRevenueLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "TotalNonResidentADA, NonResidentClassrommBasedADA) VALUES (2002, 1, 99, 99201, 0, 100, 40);");
     RevenueLimitBatch district(db(), county());
     attachServer(district);
     ASSERT_EQ(district.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
@@ -221,6 +224,10 @@ TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
     EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), 11845852.788, 1e-6);   // 2449.15 ADA
     EXPECT_DOUBLE_EQ(figure("FundsTr", "TotCoeTrans", 99201), 44227.0);         // not -386
     EXPECT_NEAR(figure("CdsSd", "BaseRevLtADA", 99201), perAda, 1e-9);
+    // The charter adjustment prices its ADA alike: (100 - 40) x (1 + 100).
+    EXPECT_NEAR(figure("CharterRevenueAdj", "BaseRevLt", 99201), perAda, 1e-9);
+    EXPECT_DOUBLE_EQ(figure("CharterRevenueAdj", "TotADA", 99201), 6060.0);
+    EXPECT_NEAR(figure("CharterRevenueAdj", "TotrevLtAdj", 99201), perAda * 6060, 1e-6);
     EXPECT_NEAR(figure("CdsSd", "RevLtCommDayADA", 99201), 48367.2, 1e-6);
     EXPECT_NEAR(figure("CdsSd", "COmmDayWaiver", 99201), 1632.8, 1e-6);
     const double total = figure("CdsSd", "TotCommDayAdlFund", 99201);
@@ -248,13 +255,13 @@ TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
     RevenueLimitBatch again(db(), county());
     attachServer(again);
     ASSERT_EQ(again.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
-    for (const char* table : {"CdsSd", "FundsTr"})
+    for (const char* table : {"CdsSd", "FundsTr", "CharterRevenueAdj"})
         EXPECT_TRUE(again.log().contains(QLatin1String(table) +
                                          QStringLiteral(": the calculation failed; the stored worksheet was kept.\r\n"
                                                         "\t\t\tThe preload value PYBaseRevLtADA has no value for "
                                                         "fiscal year 2002.\r\n")))
             << table;
-    EXPECT_TRUE(again.log().contains("\tCalculations that failed (2):\r\n"));
+    EXPECT_TRUE(again.log().contains("\tCalculations that failed (3):\r\n"));
     EXPECT_DOUBLE_EQ(figure("FundsTr", "TotCoeTrans", 99201), transfer);
     EXPECT_NEAR(figure("CdsSd", "COmmDayWaiver", 99201), 1632.8, 1e-6);
 }
@@ -503,6 +510,47 @@ TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveI
     RevenueLimitBatch batch(db(), county());
     EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: 3 claim(s) left unchanged, no state parameters for the year.");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 60000);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo county's district and county batches in every period: the demo
+// holds one preload row per LEA and year (P-1), which serves every period, so
+// a run refuses only the county office worksheets that need its attendance
+// form of the period, which the demo leaves for the user to save.
+TEST_F(BatchEngineTest, DemoBatchesComputeInEveryPeriod) {
+    struct Case {
+        int period;
+        bool districts;
+        QStringList failed;   // the worksheets refused, each for want of the county office attendance form
+    } cases[] = {
+        {1, true, {}}, {1, false, {}},
+        {2, true, {}}, {2, false, {"CtyBTS", "CtyCDS"}},
+        {3, true, {}}, {3, false, {"CtyBTS", "CtyCDS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "P" << c.period << (c.districts ? " districts" : " county"));
+        BatchContext ctx = county();
+        ctx.reportPeriod = c.period;
+        RevenueLimitBatch batch(db(), ctx);
+        attachServer(batch);
+        ASSERT_EQ(c.districts ? batch.DistrictProcess() : batch.CountyProcess(), RevenueLimitBatch::Outcome::Completed);
+        QStringList failed, reasons;
+        for (const QString& line : batch.log().split(QStringLiteral("\r\n"))) {
+            if (line.endsWith(QLatin1String(": the calculation failed; the stored worksheet was kept.")))
+                failed << line.trimmed().section(u':', 0, 0);
+            else if (line.contains(QLatin1String("not computed,")))
+                failed << line.trimmed();
+            else if (line.startsWith(QLatin1String("\t\t\t")))
+                reasons << line.trimmed();
+        }
+        EXPECT_EQ(failed, c.failed) << batch.log().toStdString();
+        const QString period = c.period == 2 ? QStringLiteral("P-2") : QStringLiteral("Annual");
+        for (const QString& r : reasons)
+            EXPECT_EQ(r, QStringLiteral("The county office attendance form (AttCoe) has no row for 10991, %1.").arg(period));
+    }
 }
 
 }  // namespace

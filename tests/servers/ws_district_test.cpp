@@ -52,13 +52,17 @@ TEST_F(DistMealsTest, MissingParamFailsAfterFirstColumnAndRestoresPosition) {
     EXPECT_TRUE(value("MealsFactor").isNull());
 }
 
-TEST_F(DistMealsTest, PreloadOfAnotherDistrictOrRopIsNotRead) {
+// Another district's row is never read. The ROC/P keys take no part in the
+// match, but the district's own row comes before a ROC/P's row kept under it.
+TEST_F(DistMealsTest, PreloadOfAnotherDistrictIsNotReadAndTheOwnRowComesFirst) {
     param({{"MealsFactor", Variant(1.0)}});
     insert("Preload", {{"School_District_ID", Variant(99202)}, {"PyAmtMeal", Variant(9.0)}});
-    insert("Preload", {{"ROP", Variant(99601)}, {"PyAmtMeal", Variant(8.0)}});
     worksheet("DistMeals");
-    EXPECT_FALSE(calculate("DistMeals"));
-    insert("Preload", {{"PyAmtMeal", Variant(0.25)}});
+    expectNoPreloadRow("DistMeals");
+    insert("Preload", {{"ROP", Variant(99601)}, {"PyAmtMeal", Variant(8.0)}});
+    ASSERT_TRUE(calculate("DistMeals"));
+    EXPECT_DOUBLE_EQ(number("AmtPupil"), 8.0);
+    insert("Preload", {{"Period_ID", Variant(3)}, {"PyAmtMeal", Variant(0.25)}});
     ASSERT_TRUE(calculate("DistMeals"));
     EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.25);
 }
@@ -101,7 +105,7 @@ TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince)
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         EXPECT_EQ(amount(99201), 2.0);
-        EXPECT_EQ(amount(99202), std::nullopt);   // only a ROP's row and another period's
+        EXPECT_EQ(amount(99202), 4.0);            // its own row of another period before a ROP's row
         EXPECT_EQ(amount(99203), std::nullopt);   // only another county's row
     }
     preload(99203, 1, 0, "PyAmtMeal", 6.0);
@@ -110,13 +114,15 @@ TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince)
     EXPECT_EQ(amount(99201), 2.5);
 }
 
-// The Preload row of the period computed and of the LEA computed: another
-// period's row or another LEA's is never taken, and a missing one is named.
-TEST_F(CountyPreloadTest, RowOfThePeriodAndLeaComputed) {
+// The Preload row: the period takes no part in the match. The row of the
+// period computed where the LEA has one, else its row of another period (the
+// first in period order); another LEA's row is never taken, and an LEA without
+// a row in the year is named.
+TEST_F(CountyPreloadTest, RowOfTheLeaAndYearThePeriodPreferred) {
     param({{"MealsFactor", Variant(1.0)}, {"FundRateADA", Variant(1.0)}, {"InflIncrease", Variant(1.0)},
            {"OptionOneRate", Variant(1.0)}, {"COLA", Variant(1.0)}});
-    insert("Preload", {{"Period_ID", Variant(1)}, {"PyAmtMeal", Variant::null()}});
     insert("Preload", {{"Period_ID", Variant(2)}, {"PyAmtMeal", Variant(5.0)}});
+    insert("Preload", {{"Period_ID", Variant(1)}, {"PyAmtMeal", Variant(3.0)}});
     // A district's row of the county; the county office 10991 has none.
     insert("Preload", {{"School_District_ID", Variant(99202)}, {"PYTotBts2", Variant(7.0)}, {"P2ROCPADA", Variant(0.0)}});
     struct Case {
@@ -127,11 +133,10 @@ TEST_F(CountyPreloadTest, RowOfThePeriodAndLeaComputed) {
         const char* failure;
     } cases[] = {
         {2, "DistMeals", kDistrict, 5.0, nullptr},   // the P-2 row, though the P-1 row comes first
-        {1, "DistMeals", kDistrict, std::nullopt, "The preload value PyAmtMeal has no value for fiscal year 2002."},
-        {3, "DistMeals", kDistrict, std::nullopt,
-         "The preload values (Preload) have no row for 99201, Annual of fiscal year 2002."},
-        {1, "CtyBts", 10991, std::nullopt,
-         "The preload values (Preload) have no row for 10991, P-1 of fiscal year 2002."},
+        {1, "DistMeals", kDistrict, 3.0, nullptr},
+        {3, "DistMeals", kDistrict, 3.0, nullptr},   // no Annual row: the P-1 row
+        {1, "CtyBts", 10991, std::nullopt, "The preload values (Preload) have no row for 10991 in fiscal year 2002."},
+        {3, "CtyBts", 10991, std::nullopt, "The preload values (Preload) have no row for 10991 in fiscal year 2002."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.table << " P" << c.period);
@@ -187,11 +192,13 @@ TEST_F(CountyPreloadTest, FormRowsAndSumsOfEachDistrictOnly) {
     EXPECT_EQ(computed("DistMeals", "PupilPart"), (std::vector<double>{100.0, 200.0, 300.0}));
 }
 
-TEST_F(CountyPreloadTest, CountyFormTakesTheLeasOwnRowElseTheCountysFirst) {
+// The county form computes each row from its own LEA's row; an LEA without a
+// row of the year has no cap, whatever the other LEAs of the county hold.
+TEST_F(CountyPreloadTest, CountyFormTakesEachLeasOwnRow) {
     param({{"HRiskAcaPerHrFT", Variant(10.0)}, {"HRiskNonAcaPerHrFT", Variant(5.0)},
            {"HRiskEnrCapFT", Variant(8000.0)}, {"HRiskAcaPerHrTY", Variant(10.0)},
            {"HRiskNonAcaPerHrTY", Variant(5.0)}, {"HRiskEnrCapTY", Variant(4000.0)}});
-    preload(99202, 1, 0, "GrantAwardCapFT", 20.0);   // the county's first row
+    preload(99202, 1, 0, "GrantAwardCapFT", 20.0);
     preload(99201, 2, 0, "GrantAwardCapFT", 10.0);
     preload(99201, 3, 0, "GrantAwardCapFT", 11.0);
     for (int d : {99201, 99202, 99203}) {
@@ -206,7 +213,7 @@ TEST_F(CountyPreloadTest, CountyFormTakesTheLeasOwnRowElseTheCountysFirst) {
         ASSERT_TRUE(server.Calculate(QStringLiteral("HighRiskYouthBP"), *rs, &county)) << server.LastFailure().toStdString();
         std::vector<double> caps;
         for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) caps.push_back(rs->value("GrantAwardCapFT").toDouble());
-        EXPECT_EQ(caps, (std::vector<double>{10.0, 20.0, 20.0}));
+        EXPECT_EQ(caps, (std::vector<double>{10.0, 20.0, 0.0}));
     }
 }
 
@@ -471,57 +478,80 @@ TEST_F(DistLoRevTest, MissingRowsGiveZeroAndAnEmptyTotalIsNotComputed) {
 class CharterRevenueAdjTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
-        return {"Param", "Preload", "CharterRevenueLimitK12", "RevCalc"};
+        return {"Param", "Preload", "CharterRevenueLimitK12", "RevCalc", "BrlSdRlada", "FundsTr"};
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
-        insert("Preload", {{"ADAResCHD", Variant::null()}, {"ADANResCHD", Variant(4.0)}});
+        // The district's row (the base revenue limit per ADA: 4700 + the
+        // inflation increase) and the charter school's.
+        insert("Preload", {{"PYBaseRevLtADA", Variant(4700.0)}, {"PYTotAda", Variant(0.0)}});
+        insert("Preload", {{"School_ID", Variant(kCharter)}, {"ADAResCHD", Variant::null()}, {"ADANResCHD", Variant(4.0)}});
     }
+    db::Recordset& charterSheet() {
+        conn.execute("DELETE FROM CharterRevenueAdj");
+        insert("CharterRevenueAdj", {{"School_ID", Variant(kCharter)}});
+        rows = std::make_unique<db::Recordset>();
+        rows->open(QStringLiteral("SELECT * FROM CharterRevenueAdj"), conn);
+        rows->moveFirst();
+        return *rows;
+    }
+    void charterForm(double nonResident, double classroomBased) {
+        insert("CharterRevenueLimitK12", {{"School_ID", Variant(kCharter)},
+                                          {"TotalNonResidentADA", Variant(nonResident)},
+                                          {"NonResidentClassrommBasedADA", Variant(classroomBased)}});
+    }
+    static constexpr int kCharter = 9900013;
 };
 
-TEST_F(CharterRevenueAdjTest, AdjustmentFromFormAndRevenueLimitCalculation) {
-    param({{"FundApproState", Variant(0.5)}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)}});
-    insert("CharterRevenueLimitK12", {{"TotalNonResidentADA", Variant(100.0)},
-                                      {"NonResidentClassrommBasedADA", Variant(120.0)}});
-    insert("RevCalc", {{"TotBaseRevLt", Variant(5000.0)}});
-    worksheet("CharterRevenueAdj");
-    ASSERT_TRUE(calculate("CharterRevenueAdj"));
+// A-9 is the district's base revenue limit per ADA from the same figures as
+// the funds transfer's C-1, never the revenue limit calculation worksheet,
+// which the batch does not compute (100/40 non-resident ADA, 100 % funded).
+TEST_F(CharterRevenueAdjTest, BaseRevenueLimitAsTheFundsTransferPricesAda) {
+    param({{"FundApproState", Variant(100.0)}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)},
+           {"InflIncrease", Variant(136.72)}, {"COLA", Variant(1.0)}});
+    charterForm(100.0, 40.0);
+    insert("RevCalc", {{"TotBaseRevLt", Variant::null()}});   // stored, never computed
+    charterSheet();
+    ASSERT_TRUE(calculate("CharterRevenueAdj")) << server.LastFailure().toStdString();
     EXPECT_DOUBLE_EQ(number("BaseYrRes"), 0.0);
-    EXPECT_DOUBLE_EQ(number("TotNResADA"), -20.0);
-    EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
-    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), -150000.0);
-    // Without the revenue limit calculation the adjustment is 0, A-8 still computed.
-    conn.execute("DELETE FROM RevCalc");
-    ASSERT_TRUE(calculate("CharterRevenueAdj"));
-    EXPECT_DOUBLE_EQ(number("BaseRevLt"), 0.0);
-    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 0.0);
-    EXPECT_DOUBLE_EQ(number("TotADA"), -30.0);
+    EXPECT_DOUBLE_EQ(number("BaseYrNRes"), 4.0);   // the charter school's own row
+    EXPECT_DOUBLE_EQ(number("TotADA"), 6060.0);
+    EXPECT_DOUBLE_EQ(number("BaseRevLt"), 4836.72);
+    EXPECT_NEAR(number("TotrevLtAdj"), 4836.72 * 6060, 1e-6);
+    const double charterBase = number("BaseRevLt");
+
+    insert("BrlSdRlada", {{"AnnNonPubADA", Variant(0.0)}, {"AnnCommADA", Variant(0.0)},
+                          {"P2CtySpEdADA", Variant(0.0)}, {"CountyOfficeSplClass", Variant(0.0)},
+                          {"P2CtyCommADA", Variant(0.0)}, {"AnnCtyNpsLci", Variant(0.0)},
+                          {"AnnCtyNpsLciExt", Variant(0.0)}, {"ElemAda", Variant(0.0)}, {"HighADA", Variant(0.0)},
+                          {"RegChartADA", Variant(1.0)}});
+    worksheet("FundsTr");
+    ASSERT_TRUE(calculate("FundsTr")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("BaseRevLt"), charterBase);
 }
 
 // The estimated state average is only shown: left empty for the year it
-// is shown empty and the adjustment is computed. A calculation row stored
-// without its base revenue limit fails by name.
-TEST_F(CharterRevenueAdjTest, ShownStateAverageAndACalculationRowNotComputed) {
-    param({{"FundApproState", Variant(0.5)}, {"StatewideAverageRevenueLimitGrowth", Variant::null()}});
-    insert("CharterRevenueLimitK12", {{"TotalNonResidentADA", Variant(100.0)},
-                                      {"NonResidentClassrommBasedADA", Variant(40.0)}});
-    insert("RevCalc", {{"TotBaseRevLt", Variant(5000.0)}});
-    worksheet("CharterRevenueAdj");
+// is shown empty and the adjustment is computed. Without the district's
+// prior-year base revenue limit the worksheet fails by name.
+TEST_F(CharterRevenueAdjTest, ShownStateAverageAndABaseRevenueLimitMissing) {
+    param({{"FundApproState", Variant(0.5)}, {"StatewideAverageRevenueLimitGrowth", Variant::null()},
+           {"InflIncrease", Variant(300.0)}});
+    charterForm(100.0, 40.0);
+    charterSheet();
     ASSERT_TRUE(calculate("CharterRevenueAdj")) << server.LastFailure().toStdString();
     EXPECT_TRUE(value("EstStAvg").isNull());
     EXPECT_DOUBLE_EQ(number("TotADA"), 90.0);
     EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 450000.0);
-    conn.execute("UPDATE RevCalc SET TotBaseRevLt = NULL");
+    conn.execute("UPDATE Preload SET PYBaseRevLtADA = NULL");
     rows->setValue("TotrevLtAdj", Variant(1.0));
-    EXPECT_FALSE(calculate("CharterRevenueAdj"));
-    EXPECT_EQ(server.LastFailure(), QStringLiteral("The district revenue limit calculation worksheet (RevCalc) has not "
-                                                   "been computed for 99201, P-1: TotBaseRevLt has no value."));
+    expectMissingPreload("CharterRevenueAdj", "PYBaseRevLtADA");
     EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 1.0);
 }
 
 TEST_F(CharterRevenueAdjTest, MissingFactorIsReportedAndMissingFormCountsZero) {
-    param({{"FundApproState", Variant::null()}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)}});
-    worksheet("CharterRevenueAdj");
+    param({{"FundApproState", Variant::null()}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)},
+           {"InflIncrease", Variant(300.0)}});
+    charterSheet();
     expectMissingParameter("CharterRevenueAdj", "FundApproState");
     conn.execute("UPDATE Param SET FundApproState = 0.5");
     ASSERT_TRUE(calculate("CharterRevenueAdj"));
@@ -533,7 +563,19 @@ TEST_F(CharterRevenueAdjTest, MissingFactorIsReportedAndMissingFormCountsZero) {
 class FundsTrTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
-        return {"Param", "Preload", "BrlSdRlada", "DistRevLt", "BrlSdNses", "BrlSdNshs"};
+        return {"Param", "Preload", "BrlSdRlada", "DistRevLt", "BrlSdNses", "BrlSdNshs", "BRL_SD_NSES_ADA",
+                "BRL_SD_NSHS_ADA", "OVM_LEAS"};
+    }
+    // A necessary small school of the district on its form (elementary or
+    // high school), open in the LEA directory.
+    void smallSchool(bool elementary, int school, const Variant& teachers, const Variant& schoolAda) {
+        insert(elementary ? "BRL_SD_NSES_ADA" : "BRL_SD_NSHS_ADA",
+               {{"School_ID", Variant(school)}, {"NumberOfTeacher", teachers},
+                {elementary ? "ELEM_ADA_GRADEK8" : "HIGH_ADA_GRADE9TO12", schoolAda}});
+        insert("OVM_LEAS", {{"County_ID", Variant(kCounty)}, {"School_District_ID", Variant(kDistrict)},
+                            {"School_ID", Variant(school)}, {"School_Name", Variant(QStringLiteral("Small"))},
+                            {"Stat_Type", Variant(QStringLiteral("OPEN"))}, {"Charter_ID", Variant(QStringLiteral("N"))}},
+               false);
     }
     // Revenue limit ADA with the given special class, NPS/LCI and community school ADA.
     void ada(double spEd, double npsLci, double comm, const Variant& ext = Variant(0.0), double regChart = 0) {
@@ -545,19 +587,69 @@ protected:
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
-        // The base revenue limit per ADA: 3900 + 100.
-        insert("Preload", {{"PYTotAda", Variant(100.0)}, {"PYBaseRevLtADA", Variant(3900.0)}});
+        // The base revenue limit per ADA: 3900 + 100; no small school add-on.
+        insert("Preload", {{"PYTotAda", Variant(100.0)}, {"PYBaseRevLtADA", Variant(3900.0)},
+                           {"PYSsAnnADA", Variant(0.0)}, {"PYSsAnnADAH", Variant(0.0)}});
     }
 };
+
+// A-1 adds the allowances of the district's small schools as their worksheets
+// compute them from the small school forms (the current year's ADA), never
+// the stored small school worksheets, which the batch does not compute. 1,000
+// revenue limit ADA at 5,000 and 10 special class ADA.
+TEST_F(FundsTrTest, SmallSchoolAllowancesFromTheSmallSchoolForms) {
+    struct Case {
+        const char* label;
+        std::function<void()> schools;
+        double allowances;    // A-1 less 1,000 x 5,000
+        double transfers;     // TotCoeTrans
+    } cases[] = {
+        {"no small school", [] {}, 0, 49505},
+        {"one small elementary school, 1 teacher, 20 ADA", [this] { smallSchool(true, 7, Variant(1.0), Variant(20.0)); },
+         102400, 50519},
+        {"with the prior year's add-on, 10 per ADA",
+         [this] {
+             smallSchool(true, 7, Variant(1.0), Variant(20.0));
+             conn.execute("UPDATE Preload SET PYSsAnnADA = 10");
+         },
+         102600, 50521},
+        {"and a small high school, 3 teachers, 15 ADA",
+         [this] {
+             smallSchool(true, 7, Variant(1.0), Variant(20.0));
+             smallSchool(false, 8, Variant(3.0), Variant(15.0));
+         },
+         102400 + 369720, 54179},
+        {"an empty ADA counts 0", [this] { smallSchool(true, 7, Variant(1.0), Variant::null()); }, 0, 49505},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        param({{"COLA", Variant(1.0)}, {"InflIncrease", Variant(100.0)}});
+        conn.execute("UPDATE Preload SET PYTotAda = 0, PYBaseRevLtADA = 4900");
+        ada(10.0, 0, 0, Variant(0.0), 1000.0);
+        // Stored small school worksheets, never read.
+        insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsElemAllow", Variant(1e6)}});
+        insert("BrlSdNshs", {{"School_ID", Variant(8)}, {"SsHighAllow", Variant::null()}});
+        c.schools();
+        worksheet("FundsTr");
+        ASSERT_TRUE(calculate("FundsTr")) << server.LastFailure().toStdString();
+        EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 5000000.0 + c.allowances);
+        EXPECT_DOUBLE_EQ(number("TotADA"), 1010.0);
+        EXPECT_DOUBLE_EQ(number("TotCoeTrans"), c.transfers);
+        TearDown();
+    }
+}
 
 // A-1 and C-1 as the district revenue limit has them, from the revenue limit
 // ADA worksheet, the small school worksheets and the base revenue limit per
 // ADA: never from a stored district revenue limit row.
 TEST_F(FundsTrTest, TransfersFromTheRevenueLimitAdaAndTheBaseRevenueLimitPerAda) {
-    param({{"COLA", Variant(1.02)}, {"InflIncrease", Variant(100.0)}});
+    param({{"COLA", Variant(1.0)}, {"InflIncrease", Variant(100.0)}});
     insert("DistRevLt", {{"TotBaseRevLtNss", Variant(-288.0)}, {"BaseRevLt", Variant(0.0)}});
-    insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsElemAllow", Variant(0.004)}});
-    insert("BrlSdNshs", {{"School_ID", Variant(8)}, {"SsHighAllow", Variant(0.006)}});
+    // Two small schools paid only their add-ons: 1 x 0.004 and 0.5 x 0.012.
+    conn.execute("UPDATE Preload SET PYTotAda = 102, PYSsAnnADA = 0.004, PYSsAnnADAH = 0.012");
+    smallSchool(true, 7, Variant(0.0), Variant(1.0));
+    smallSchool(false, 8, Variant(0.0), Variant(0.5));
     ada(1.0, 0.5, 0.25, Variant(0.0), 0.25);
     worksheet("FundsTr");
     ASSERT_TRUE(calculate("FundsTr")) << server.LastFailure().toStdString();
@@ -603,10 +695,18 @@ TEST_F(FundsTrTest, ASourceNotComputedFailsByName) {
         {"an empty revenue limit ADA", [this] { conn.execute("UPDATE BrlSdRlada SET RegChartADA = NULL"); },
          "The district revenue limit ADA worksheet (BrlSdRlada) has not been computed for 99201, P-1: "
          "RegChartADA has no value."},
-        {"a small school not computed",
-         [this] { insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsElemAllow", Variant::null()}}); },
-         "The necessary small elementary school worksheet (BrlSdNses) has not been computed for 99201, P-1: "
-         "SsElemAllow has no value."},
+        {"a small school without the prior year's add-on",
+         [this] {
+             smallSchool(true, 7, Variant(1.0), Variant(20.0));
+             conn.execute("UPDATE Preload SET PYSsAnnADA = NULL");
+         },
+         "The preload value PYSsAnnADA has no value for fiscal year 2002."},
+        {"a small school not open",
+         [this] {
+             smallSchool(false, 8, Variant(1.0), Variant(20.0));
+             conn.execute("UPDATE OVM_LEAS SET Stat_Type = 'CLOSED'");
+         },
+         "The school 8 has no open row in the LEA directory"},
         {"no prior-year base revenue limit",
          [this] { conn.execute("UPDATE Preload SET PYBaseRevLtADA = NULL"); },
          "The preload value PYBaseRevLtADA has no value for fiscal year 2002."},

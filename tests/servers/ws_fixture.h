@@ -97,14 +97,11 @@ protected:
     void expectMissingPreload(const char* table, const char* column) {
         expectMissingParameter(table, column, "preload value");
     }
-    // Calculate that must fail for want of the LEA's Preload row of the period.
-    void expectNoPreloadRow(const char* table, int lea = kDistrict, const char* period = "P-1") {
+    // Calculate that must fail for want of the LEA's Preload row of the year.
+    void expectNoPreloadRow(const char* table, int lea = kDistrict) {
         EXPECT_FALSE(calculate(table)) << table;
-        EXPECT_EQ(server.LastFailure(), QStringLiteral("The preload values (Preload) have no row for %1, %2 of fiscal "
-                                                       "year %3.")
-                                            .arg(lea)
-                                            .arg(QLatin1String(period))
-                                            .arg(kYear))
+        EXPECT_EQ(server.LastFailure(),
+                  QStringLiteral("The preload values (Preload) have no row for %1 in fiscal year %2.").arg(lea).arg(kYear))
             << table;
     }
     Variant value(const char* column) const { return rows->value(QLatin1String(column)); }

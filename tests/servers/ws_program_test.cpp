@@ -111,24 +111,24 @@ TEST_F(HighRiskYouthTest, EachRowReadsItsOwnFormAndNoCapIsCarriedOver) {
     EXPECT_DOUBLE_EQ(number("TotalFundingFT"), 0.0);
 }
 
-TEST_F(HighRiskYouthTest, UserGroupChoosesTheForm) {
-    // Only another LEA of the county has prior-year caps: the county form finds
-    // them, the district form does not.
+// Both forms read the LEA's own prior-year row, as every worksheet reads its
+// preload row: another LEA's caps are never taken, and the LEA's own row of
+// another period serves.
+TEST_F(HighRiskYouthTest, EitherFormReadsTheLeasOwnRow) {
     form(1000, Variant(365.0), Variant(365.0));
     caps(Variant(500.0), Variant(500.0), 99202);
     worksheet("HighRiskYouthBP");
-    struct Case {
-        QString group;
-        double cap;
-    } cases[] = {{QString(), 0}, {"schooldistrict", 0}, {"School District", 500}, {"County", 500}};
-    for (const Case& c : cases) {
-        ASSERT_TRUE(run(c.group));
-        EXPECT_DOUBLE_EQ(number("GrantAwardCapFT"), c.cap) << c.group.toStdString();
+    const QString groups[] = {QString(), "schooldistrict", "School District", "County"};
+    for (const QString& g : groups) {
+        ASSERT_TRUE(run(g));
+        EXPECT_DOUBLE_EQ(number("GrantAwardCapFT"), 0.0) << g.toStdString();
     }
-    // The LEA's own row comes first in the county form.
-    caps(Variant(700.0), Variant(700.0));
-    ASSERT_TRUE(run("County"));
-    EXPECT_DOUBLE_EQ(number("GrantAwardCapFT"), 700.0);
+    insert("Preload", {{"Period_ID", Variant(2)}, {"GrantAwardCapFT", Variant(700.0)},
+                       {"GrantAwardCapTY", Variant(700.0)}});
+    for (const QString& g : groups) {
+        ASSERT_TRUE(run(g));
+        EXPECT_DOUBLE_EQ(number("GrantAwardCapFT"), 700.0) << g.toStdString();
+    }
 }
 
 TEST_F(HighRiskYouthTest, MissingFormRowFails) {

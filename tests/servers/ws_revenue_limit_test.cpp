@@ -139,6 +139,9 @@ TEST_F(RevenueLimitWorksheetTest, AValueNotComputedFailsByName) {
         // Shown only: an empty basic aid factor or state aid factor fails nothing.
         {"DistRevLt", "UPDATE Param SET BasicAidFactor = NULL", "", "BasicAidFactor"},
         {"DistRevLt", "UPDATE Param SET TotStAidPortrevLt = NULL", "", "StAidBfAdjFactor"},
+        // A year without state parameters is not computed, though its lines are only shown.
+        {"DistRevLt", "DELETE FROM Param WHERE Fiscal_Year = 2002",
+         "The state parameter BasicAidFactor has no value for fiscal year 2002."},
         // A typed box of the form left empty counts 0.
         {"DistRevLt", "UPDATE DistrictLimitK12 SET RevenueLimitAdjustmentpursuantLongerDay = NULL", "",
          "LongDayYrPen"},
@@ -385,6 +388,39 @@ TEST_F(CountyRevenueLimitWorksheetTest, LinesFromTheCountyOfficesOwnRowsAndInput
     // D-1 .. D-13: 0 + 0 + 5 + 15 + 0 + 20 + 50 + 60 + 2 + 10000 + 0 + 100 + 30
     EXPECT_DOUBLE_EQ(number("TotOtheCtyInc"), 10282.0);
     EXPECT_DOUBLE_EQ(number("GrandTotal"), 1734.0 - 134000 + 10282);
+}
+
+// are boxes of the row: typed empty, each counts 0 in its
+// product as it does in the totals (5,000 prior-year other purpose revenue
+// limit per ADA, COLA 1, BTS total 1,000, no ADA served).
+TEST_F(CountyRevenueLimitWorksheetTest, AnEmptyOtherPurposeAdaOrMinimumSalaryCountsZero) {
+    struct Case {
+        Variant otherPurposeAda, minimumSalary;
+        double a9, a12, a18;
+    } cases[] = {
+        {Variant::null(), Variant(12.0), 0, 84, 1000},
+        {Variant(2.0), Variant::null(), 10000, 0, 11000},
+        {Variant::null(), Variant::null(), 0, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((shown(c.otherPurposeAda) + " / " + shown(c.minimumSalary)).toStdString());
+        clearTables();
+        sources(Variant(1500.0));
+        conn.execute("UPDATE Param SET COLA = 1");
+        conn.execute("UPDATE Preload SET PYBaseRevLtADAOt = 5000, PYAnnADA = 0 WHERE School_District_ID = 10991");
+        conn.execute("UPDATE CtyBts SET TotBTS = 1000");
+        rows->setValue("OtPurpADA", c.otherPurposeAda);
+        rows->setValue("MinTeachSal", c.minimumSalary);
+        ASSERT_TRUE(calculate("CtyRevLmt")) << server.LastFailure().toStdString();
+        EXPECT_DOUBLE_EQ(number("OtBaseRevLTADA"), 5000.0);
+        EXPECT_FALSE(value("OtMultresult").isNull());
+        EXPECT_DOUBLE_EQ(number("OtMultresult"), c.a9);
+        EXPECT_FALSE(value("MinAmtEst").isNull());
+        EXPECT_DOUBLE_EQ(number("MinAmtEst"), c.a12);
+        EXPECT_DOUBLE_EQ(number("AdjrevLt"), c.a18);
+        // The empty box itself stays empty.
+        EXPECT_EQ(value("OtPurpADA").isNull(), c.otherPurposeAda.isNull());
+    }
 }
 
 TEST_F(CountyRevenueLimitWorksheetTest, WithoutACalculationRowNothingIsWritten) {

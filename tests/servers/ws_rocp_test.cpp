@@ -76,6 +76,33 @@ TEST_F(RocpWorksheetTest, RevenueLimitLines) {
     EXPECT_FALSE(server.Calculate("RocpAll", *rows, nullptr));
 }
 
+// A ROC/P reads its own preload row, kept under its id as district and ROP, in
+// every period (the demo's 99601: 655.4 prior-year base ADA, 41,200 growth
+// funding, a P-1 row only).
+TEST_F(RocpWorksheetTest, ARocpReadsItsOwnPreloadRowInEveryPeriod) {
+    param({{"StatewideAverageRevenueLimitGrowth", Variant(2000.0)}, {"EstStateRocp", Variant(2100.0)},
+           {"ROCPRevLtFactor", Variant(50.0)}, {"GMinGrthADARocp", Variant(10.0)},
+           {"FundedGrowthROCPFactor", Variant(0.5)}, {"ProFactor", Variant(0.9)}, {"CalWorkProFactor", Variant(0.8)}});
+    insert("Preload", {{"School_District_ID", Variant(99601)}, {"ROP", Variant(99601)},
+                       {"PriorYearBaseADA", Variant(655.4)}, {"PriorYearGrowthFunding", Variant(41200.0)},
+                       {"PriorYearExcessGrowthFunding", Variant(0.0)},
+                       {"TotalROCPRevenueReceivedCalWORKSRevenue", Variant(2180400.0)},
+                       {"PriorYearP2Grades9to12ServedByROCP", Variant(10230.5)}, {"PyAmountRocp", Variant(0.0)}});
+    for (int period : {1, 2, 3}) {
+        SCOPED_TRACE(period);
+        conn.execute("DELETE FROM RocpAll");
+        insert("RocpAll", {{"Period_ID", Variant(period)}, {"School_District_ID", Variant(99601)},
+                           {"ROP", Variant(99601)}, {"EstimatedAnnualADA", Variant(700.0)},
+                           {"CalWORKSAllocation", Variant(0.0)}, {"ExcessLocalIncome", Variant(0.0)},
+                           {"EstimatedAmountOfExcessLocalIncomePerADA", Variant(0.0)}});
+        open("RocpAll");
+        ASSERT_TRUE(server.Calculate("RocpAll", *rows, nullptr)) << server.LastFailure().toStdString();
+        EXPECT_DOUBLE_EQ(number("PriorYearBaseADA"), 655.4);
+        EXPECT_DOUBLE_EQ(number("PriorYearGrowthFunding"), 41200.0);
+        EXPECT_DOUBLE_EQ(number("PriorYearFundedADA"), 655.4 + 41200.0 / 2000);
+    }
+}
+
 // A funded growth factor that is 0, negative or not given for the year: the
 // allocation's quotient is 0 and the guaranteed minimum growth ADA is funded.
 TEST_F(RocpWorksheetTest, FundedGrowthAllocationWithoutAPositiveFactor) {
