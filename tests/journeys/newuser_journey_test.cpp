@@ -1,6 +1,7 @@
-// What a new user meets at the real windows: the certification exception
-// report seen in its preview and printed into the file of the printer setup,
-// the printer setup that opens again on the file chosen, and the main window
+// What a new user meets at the real windows: the certification comment typed
+// at the keyboard, the certification exception report seen in its preview and
+// printed into the file of the printer setup at once, the printer setup that
+// opens again on the file chosen and keeps it on Cancel, and the main window
 // usable again once an import window closes, and the boxes an empty form
 // shows on opening met one after the other.
 
@@ -89,25 +90,43 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
     ASSERT_TRUE(run.chooseFirstLea());
     frmMain& w = run.main();
 
-    // The certified export's questions: question 2 answered Yes, with a comment.
+    // The certified export's questions: question 2 answered Yes, its comment
+    // typed; Tab leaves the comment for question 3 and Shift+Tab comes back.
     const QString comment = QStringLiteral("The property tax rows were corrected by the county auditor.");
     bool asked = false;
+    QString typed, focusAfterTab, focusAfterBacktab;
     run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
         asked = true;
         auto& q = static_cast<exchange::frmQuestions&>(x);
         for (QRadioButton* no : q.optNo) no->click();
         q.optYes[1]->click();
-        q.txtComments[1]->setPlainText(comment);
+        q.activateWindow();
+        waitFor([&] { return QApplication::activeWindow() == &q; }, 2000);
+        QPlainTextEdit* box = q.txtComments[1];
+        box->setFocus();
+        QTest::keyClicks(box, comment);
+        QTest::keyClick(box, Qt::Key_Tab);
+        typed = box->toPlainText();
+        QWidget* next = q.focusWidget();
+        focusAfterTab = next ? next->objectName() : QString();
+        if (next) QTest::keyClick(next, Qt::Key_Backtab);
+        focusAfterBacktab = q.focusWidget() ? q.focusWidget()->objectName() : QString();
         q.cmdOK->click();
     }, true);
     run.menu(QStringLiteral("mnu_ALL_Export"));
     waitFor([&] { return w.isEnabled() && run.player.idle(); });
     ASSERT_TRUE(asked) << "the certification questions did not show";
+    EXPECT_EQ(typed.toStdString(), comment.toStdString()) << "Tab typed into the comment";
+    EXPECT_TRUE(focusAfterTab == QLatin1String("optYes3") || focusAfterTab == QLatin1String("optNo3"))
+        << "Tab went to " << focusAfterTab.toStdString();
+    EXPECT_EQ(focusAfterBacktab.toStdString(), "txtQn2Comments");
 
     const QString pdf = dir.file(QStringLiteral("exception.pdf"));
     chooseFileInPrinterSetup(run, pdf);
 
-    // The preview as a person sees it; then its Print.
+    // The preview as a person sees it; then its Print, and the file as it is
+    // while the preview is still open.
+    QString whileOpen;
     int pagesShown = -1;
     int darkShown = -1;
     int darkEmpty = -1;
@@ -137,6 +156,8 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
                                            a->trigger();
                                            break;
                                        }
+                                   QApplication::processEvents();
+                                   whileOpen = pdfText(pdf);
                                    preview->close();
                                    printer.setPageOrientation(was);
                                }});
@@ -152,11 +173,12 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
     ASSERT_GE(darkEmpty, 0);
     EXPECT_GT(darkShown, darkEmpty + 200) << "the preview shows an empty page";
 
-    const QString text = pdfText(pdf);
-    ASSERT_FALSE(text.isEmpty()) << "Print wrote no file";
-    EXPECT_TRUE(text.contains(QLatin1String("Certification Exception Report"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("YES"))) << text.toStdString();
-    EXPECT_TRUE(text.simplified().contains(comment)) << text.toStdString();
+    ASSERT_FALSE(whileOpen.trimmed().isEmpty()) << "Print left the file empty while the preview is open";
+    EXPECT_TRUE(whileOpen.contains(QLatin1String("Certification Exception Report"))) << whileOpen.toStdString();
+    EXPECT_TRUE(whileOpen.contains(QLatin1String("YES"))) << whileOpen.toStdString();
+    EXPECT_TRUE(whileOpen.simplified().contains(comment)) << whileOpen.toStdString();
+    // Closing the preview leaves the file as Print wrote it.
+    EXPECT_EQ(pdfText(pdf).toStdString(), whileOpen.toStdString());
 }
 
 TEST(NewUserJourney, PrinterSetupOpensAgainOnTheFileChosen) {
@@ -169,9 +191,15 @@ TEST(NewUserJourney, PrinterSetupOpensAgainOnTheFileChosen) {
     EXPECT_TRUE(report::printsToPdfFile(ProgramPrinter()));
     EXPECT_EQ(ProgramPrinter().outputFileName(), pdf);
 
-    // Opened again: the file is shown, with its name, and OK keeps it.
-    for (const bool ok : {false, true}) {
-        SCOPED_TRACE(ok ? "OK" : "Cancel");
+    // Opened again: the file is shown, with its name; OK keeps it, and so
+    // does Cancel, also after another printer (the "PDF" queue) was chosen.
+    const struct {
+        const char* name;
+        const char* choose;   // the printer chosen before the button, or ""
+        bool ok;
+    } steps[] = {{"Cancel", "", false}, {"OK", "", true}, {"Cancel after choosing the PDF queue", "PDF", false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
         printerSetup(run, [&](QDialog& d) {
             QComboBox* list = printerList(d);
             QLineEdit* file = outputFileBox(d);
@@ -179,7 +207,13 @@ TEST(NewUserJourney, PrinterSetupOpensAgainOnTheFileChosen) {
             EXPECT_EQ(list->currentText(), kToFile);
             EXPECT_EQ(file->text(), pdf);
             EXPECT_TRUE(file->isEnabled()) << "the output file is greyed";
-            if (ok) d.accept();
+            if (*step.choose) {
+                const int queue = list->findText(QString::fromLatin1(step.choose));
+                ASSERT_GE(queue, 0) << "the printer list has no \"" << step.choose << "\" queue (scripts/start-cups.sh)";
+                list->setCurrentIndex(queue);
+                QApplication::processEvents();
+            }
+            if (step.ok) d.accept();
             else d.reject();
         });
         EXPECT_TRUE(report::printsToPdfFile(ProgramPrinter()));
