@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -176,34 +177,56 @@ TEST_F(Help, HelpOpenedFromAModalWindowTakesInputAndStandsInFrontOfIt) {
     }
 }
 
-// Every help topic the program's windows call has its page: the topic numbers
-// of the form declarations (helpTopics = {...}) and of direct calls by number,
-// and the keywords of calls by keyword, as the source names them.
-TEST(HelpPages, EveryTopicAndKeywordTheCodeCallsHasItsPage) {
+// Every help topic the program's windows call has its page, and a page of its
+// own: the topic numbers of the form declarations (helpTopics = {...}, a
+// declaration helper's last argument) and of direct calls by number, and the
+// keywords of calls by keyword, as the source names them. No topic number
+// serves two windows, and each page is one page under one title.
+TEST(HelpPages, EveryTopicAndKeywordTheCodeCallsHasItsOwnPage) {
     const QDir help(pd::test::sourceDir() + "/help");
     const QRegularExpression topicList(R"(helpTopics\s*=\s*\{([^}]*)\})");
     const QRegularExpression topicCall(R"(ShowHelpSecondary\s*\(\s*1\s*,\s*(\d+)\s*\))");
+    const QRegularExpression declCall(R"(\w+Decl\s*\([^;{}]*?,\s*(\d+)\s*\)\s*;)");
     const QRegularExpression keywordCall(R"re(ShowHelpKeyword\s*\(\s*1\s*,\s*QStringLiteral\("([^"]+)"\))re");
     const QRegularExpression number(R"(\d+)");
-    QSet<int> topics;
+    QMap<int, QSet<QString>> topics;   // the source files that call each topic
     QSet<QString> keywords;
-    QDirIterator it(pd::test::sourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    const QDir src(pd::test::sourceDir() + "/src");
+    QDirIterator it(src.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString file = src.relativeFilePath(f.fileName());
         const QString code = QString::fromUtf8(f.readAll());
         for (auto m = topicList.globalMatch(code); m.hasNext();)
-            for (auto n = number.globalMatch(m.next().captured(1)); n.hasNext();) topics << n.next().captured(0).toInt();
-        for (auto m = topicCall.globalMatch(code); m.hasNext();) topics << m.next().captured(1).toInt();
+            for (auto n = number.globalMatch(m.next().captured(1)); n.hasNext();)
+                topics[n.next().captured(0).toInt()] << file;
+        for (auto m = topicCall.globalMatch(code); m.hasNext();) topics[m.next().captured(1).toInt()] << file;
+        for (auto m = declCall.globalMatch(code); m.hasNext();) topics[m.next().captured(1).toInt()] << file;
         for (auto m = keywordCall.globalMatch(code); m.hasNext();) keywords << m.next().captured(1);
     }
-    // The walk finds what the district attendance form and the main window call.
-    ASSERT_TRUE(topics.contains(43) && topics.contains(97));
+    // The walk finds what the district attendance form, the miscellaneous
+    // funds window and the main window call.
+    ASSERT_TRUE(topics.contains(43) && topics.contains(97) && topics.contains(66));
     ASSERT_TRUE(keywords.contains("Main Window"));
 
-    for (int topic : std::as_const(topics))
-        EXPECT_TRUE(QFileInfo::exists(help.filePath(QStringLiteral("topic-%1.html").arg(topic))))
-            << "help topic " << topic << " has no page";
+    for (auto t = topics.cbegin(); t != topics.cend(); ++t) {
+        const QString page = help.filePath(QStringLiteral("topic-%1.html").arg(t.key()));
+        EXPECT_TRUE(QFileInfo::exists(page)) << "help topic " << t.key() << " has no page";
+        QStringList callers = t.value().values();
+        callers.sort();
+        EXPECT_EQ(callers.size(), 1) << "help topic " << t.key() << " serves the windows of "
+                                     << callers.join(", ").toStdString();
+    }
+    static const QRegularExpression heading(R"(<h1[\s>])", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression title(R"(<title>[^<]+</title>)", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : help.entryList({"topic-*.html"}, QDir::Files)) {
+        QFile f(help.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        EXPECT_EQ(html.count(heading), 1) << name.toStdString() << " is not one page under one heading";
+        EXPECT_TRUE(title.match(html).hasMatch()) << name.toStdString() << " has no title";
+    }
 
     // A keyword finds its page the way the help viewer looks for it.
     QStringList pageKeywords;
