@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pd {
 
 namespace {
@@ -167,7 +169,24 @@ void frmTransfer::Form_Load() {
 
 void frmTransfer::setFrameShown(bool shown) {
     Frame1->setVisible(shown);
-    setFixedHeight(shown ? kExpandedHeight : kCollapsedHeight);
+    fitHeight();
+}
+
+void frmTransfer::showStatus(const QString& text) {
+    lblStatus->setText(text);
+    fitHeight();
+}
+
+// The window's height as designed, or more where the status line wraps to
+// more lines than that height leaves room for (a refusal's explanation and
+// its technical text).
+void frmTransfer::fitHeight() {
+    const int designed = Frame1->isHidden() ? kCollapsedHeight : kExpandedHeight;
+    setFixedHeight(designed);
+    if (lblStatus->text().isEmpty() || !layout()) return;
+    layout()->activate();   // the status line as the designed height lays it out
+    const int missing = lblStatus->heightForWidth(lblStatus->width()) - lblStatus->height();
+    if (missing > 0) setFixedHeight(designed + missing);
 }
 
 void frmTransfer::LoadParameters() {
@@ -252,7 +271,7 @@ void frmTransfer::ExportFile(const QString& path) {
 
     const auto failed = [&] {
         QApplication::beep();
-        lblStatus->setText(objFTP->LastError());
+        showStatus(objFTP->LastError());
     };
     QString destination;
     if (!objFTP->Connect()) {
@@ -262,7 +281,7 @@ void frmTransfer::ExportFile(const QString& path) {
     } else if (!objFTP->SendFile(path, destination)) {
         failed();
     } else {
-        lblStatus->setText(QStringLiteral("Upload Complete"));
+        showStatus(QStringLiteral("Upload Complete"));
         ScreenMouseEnabled(true);
         TransferStatus(uploadLogText(txtExportMDB->text(), objFTP->securityUsed()));
     }
@@ -272,7 +291,7 @@ void frmTransfer::ExportFile(const QString& path) {
 }
 
 void frmTransfer::objFTP_Status(const QString& text) {
-    lblStatus->setText(text);
+    showStatus(text);
     QApplication::processEvents();
 }
 
@@ -373,10 +392,13 @@ bool frmTransfer::eventFilter(QObject* watched, QEvent* event) {
                 focusNextChild();
             return true;
         }
-        if (edit == txtPort && key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Tab &&
-            key->key() != Qt::Key_Backtab) {
+        // The port box types digits only; editing keys (arrows, Home, End,
+        // Delete, Backspace) and shortcuts (Ctrl+A selects all, so that
+        // typing replaces the port; a paste meets the box's validator) pass.
+        if (edit == txtPort && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             const QString text = key->text();
-            if (text.size() != 1 || !text.at(0).isDigit() || text.at(0).unicode() > '9') return true;
+            const bool types = text.size() == 1 && text.at(0).isPrint();
+            if (types && (text.at(0) < QLatin1Char('0') || text.at(0) > QLatin1Char('9'))) return true;
         }
     }
     return QDialog::eventFilter(watched, event);
