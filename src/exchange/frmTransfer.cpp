@@ -7,6 +7,7 @@
 #include "platform/net/clsFTP.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
+#include "platform/ui/KeyText.h"
 #include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
@@ -395,11 +396,9 @@ bool frmTransfer::eventFilter(QObject* watched, QEvent* event) {
         // The port box types digits only; editing keys (arrows, Home, End,
         // Delete, Backspace) and shortcuts (Ctrl+A selects all, so that
         // typing replaces the port; a paste meets the box's validator) pass.
-        if (edit == txtPort && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            const QString text = key->text();
-            const bool types = text.size() == 1 && text.at(0).isPrint();
-            if (types && (text.at(0) < QLatin1Char('0') || text.at(0) > QLatin1Char('9'))) return true;
-        }
+        QChar c;
+        if (edit == txtPort && ui::typedCharacter(*key, &c) && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

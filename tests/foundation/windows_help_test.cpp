@@ -13,7 +13,9 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QSet>
+#include <QTest>
 #include <QWindow>
 #include <QFile>
 #include <QFileInfo>
@@ -280,4 +282,79 @@ TEST_F(Help, HelpOpensBesideTheAskingWindowNotOverItsButtons) {
         EXPECT_FALSE(placed.intersects(button)) << "over the asking window's Close button";
         delete help;
     }
+}
+
+// The window system frames a help window only once it shows it: a help window
+// placed before that is placed with the frame the asking window has, so that
+// its title bar is on the screen too, and the frame's whole size fits there.
+TEST_F(Help, AHelpWindowNotYetShownIsPlacedWithItsFrameOnTheScreen) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect avail = screen->availableGeometry();
+    QDialog asker;
+    asker.setGeometry(QRect(avail.topLeft() + QPoint(0, 40), QSize(avail.width() / 4, avail.height() / 2)));
+    asker.show();
+    QApplication::processEvents();
+    const QMargins frame(asker.geometry().left() - asker.frameGeometry().left(),
+                         asker.geometry().top() - asker.frameGeometry().top(),
+                         asker.frameGeometry().right() - asker.geometry().right(),
+                         asker.frameGeometry().bottom() - asker.geometry().bottom());
+    ASSERT_GT(frame.top(), 0) << "the platform draws no frame to place";
+
+    HelpWindow help("Second");
+    help.resize(avail.width() / 2, avail.height() * 2);   // taller than the screen
+    ASSERT_FALSE(help.isVisible());
+    EXPECT_EQ(helpFrameMargins(help, asker), frame);
+    placeHelpBeside(help, asker);
+    const QRect framed = help.geometry().marginsAdded(frame);
+    EXPECT_TRUE(avail.contains(framed)) << "the frame reaches off the screen: " << framed.top() << " " << framed.bottom();
+    EXPECT_GE(help.geometry().top(), avail.top() + frame.top()) << "the title bar is above the screen";
+}
+
+// Where no room is left beside the asking window, the help goes beside the
+// boxes it describes (narrowed, but readable), else below or above them, and
+// only else over them at the screen's edge, above the asking window's buttons.
+TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
+    const QRect avail(0, 0, 1024, 738);   // a 1024x768 screen less a panel
+    const QSize help(520, 440);
+    const struct {
+        const char* name;
+        QRect asker, boxes;
+        const char* where;   // "right", "left", "below", "above" (of the boxes), "edge"
+    } cases[] = {
+        {"room right of the window", QRect(0, 0, 480, 500), QRect(10, 40, 400, 400), "right"},
+        {"room right of the boxes", QRect(0, 0, 1000, 700), QRect(10, 60, 600, 500), "right"},
+        {"room left of the boxes", QRect(24, 0, 1000, 700), QRect(450, 60, 560, 500), "left"},
+        {"room below the boxes", QRect(0, 0, 1000, 700), QRect(10, 40, 990, 300), "below"},
+        {"room above the boxes", QRect(0, 0, 1000, 738), QRect(10, 420, 990, 300), "above"},
+        {"boxes everywhere", QRect(0, 0, 1024, 738), QRect(10, 40, 1000, 660), "edge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int buttonsTop = c.asker.bottom() - 30;
+        const QRect p = helpFramePlace(avail, c.asker, c.boxes, buttonsTop, help);
+        EXPECT_TRUE(avail.contains(p));
+        EXPECT_GE(p.width(), std::min(help.width(), kHelpMinimumWidth));
+        const std::string where = c.where;
+        if (where == "edge") {
+            EXPECT_LT(p.bottom(), buttonsTop);
+            continue;
+        }
+        EXPECT_FALSE(p.intersects(c.boxes)) << "over the boxes";
+        if (where == "right") EXPECT_GT(p.left(), c.boxes.right());
+        if (where == "left") EXPECT_LT(p.right(), c.boxes.left());
+        if (where == "below") EXPECT_GT(p.top(), c.boxes.bottom());
+        if (where == "above") EXPECT_LT(p.bottom(), c.boxes.top());
+    }
+}
+
+// Escape closes a help window, as it closes a dialog.
+TEST_F(Help, EscapeClosesTheHelpWindow) {
+    ShowHelpSecondary(1, 191);
+    QPointer<HelpWindow> help = findHelpWindow("Second");
+    ASSERT_FALSE(help.isNull());
+    ASSERT_TRUE(help->isVisible());
+    QTest::keyClick(help->browser, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
 }

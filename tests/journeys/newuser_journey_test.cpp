@@ -1,7 +1,9 @@
 // What a new user meets at the real windows: the certification comment typed
 // at the keyboard, the certification exception report seen in its preview and
 // printed into the file of the printer setup at once, the printer setup that
-// opens again on the file chosen and keeps it on Cancel, and the main window
+// opens again on the file chosen and keeps it on Cancel, help opened beside the
+// boxes of the form that asked and closed with Escape, as User Information
+// is, and the main window
 // usable again once an import window closes, and the boxes an empty form
 // shows on opening met one after the other.
 
@@ -9,13 +11,17 @@
 
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
+#include "foundation/HelpAccess.h"
+#include "platform/ui/NumericBox.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace pd;
 using namespace pd::journey;
@@ -49,6 +55,12 @@ int darkPixels(const QImage& image) {
             if (qGray(line[x]) < 60) ++dark;
     }
     return dark;
+}
+
+// A window the person works in: the active window, taking the keyboard.
+void makeActive(QWidget& w) {
+    w.activateWindow();
+    waitFor([&] { return QApplication::activeWindow() == &w; }, 2000);
 }
 
 // File > Printer Setup through the main window's menu; the person does the
@@ -100,8 +112,7 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
         auto& q = static_cast<exchange::frmQuestions&>(x);
         for (QRadioButton* no : q.optNo) no->click();
         q.optYes[1]->click();
-        q.activateWindow();
-        waitFor([&] { return QApplication::activeWindow() == &q; }, 2000);
+        makeActive(q);
         QPlainTextEdit* box = q.txtComments[1];
         box->setFocus();
         QTest::keyClicks(box, comment);
@@ -374,5 +385,71 @@ TEST_P(OpeningBoxesJourney, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows)
 
 INSTANTIATE_TEST_SUITE_P(NewUser, OpeningBoxesJourney, ::testing::ValuesIn(kOpeningBoxes),
                          [](const ::testing::TestParamInfo<OpeningBoxes>& info) { return std::string(info.param.name); });
+
+// F1 in the School District Attendance window: the help window, frame and all,
+// is on the screen and leaves the form's boxes in view where the screen has
+// room beside, below or above them; Escape closes it. Escape closes Tools >
+// User Information too.
+TEST(NewUserJourney, HelpGoesBesideTheFormsBoxesAndEscapeClosesItAndUserInformation) {
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.logOn(kCountyOffice));
+    run.menu(QStringLiteral("mnuLEA_SD_Attendance"));
+    ASSERT_TRUE(run.chooseFirstLea());
+    frmMain& w = run.main();
+    const int row = formRow(w, QStringLiteral("ATT_SD"));
+    ASSERT_GE(row, 0) << "the forms grid does not list School District Attendance";
+
+    QRect avail, helpFrame, boxes;
+    bool helpShown = false, helpOpenAfterEscape = true;
+    run.player.expect(QStringLiteral("the School District Attendance window"),
+                      [](QWidget* x) { return qobject_cast<FormWindow*>(x) && !QApplication::activeModalWidget(); },
+                      [&](QWidget& x) {
+                          makeActive(x);
+                          avail = x.screen()->availableGeometry();
+                          for (QWidget* box : x.findChildren<QWidget*>())
+                              if (box->isVisible() && (qobject_cast<ui::NumericBox*>(box) || qobject_cast<QLineEdit*>(box)))
+                                  boxes |= QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+                          useItem(x, "mnuHelp_Help");
+                          QPointer<HelpWindow> help = findHelpWindow(QStringLiteral("Second"));
+                          helpShown = help && help->isVisible();
+                          if (helpShown) {
+                              helpFrame = help->frameGeometry();
+                              QTest::keyClick(help->browser, Qt::Key_Escape);
+                              QApplication::processEvents();
+                              helpOpenAfterEscape = help && help->isVisible();
+                          }
+                          if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
+                      },
+                      true);
+    clickRecordSelector(w.dgForms, row);
+    ASSERT_TRUE(waitFor([&] { return w.isEnabled() && run.player.idle(); }, 30000));
+    ASSERT_TRUE(helpShown) << "F1 showed no help";
+    ASSERT_TRUE(boxes.isValid()) << "the window shows no boxes";
+    EXPECT_TRUE(avail.contains(helpFrame)) << "the help window is not whole on the screen";
+    const bool room = std::max(avail.right() - boxes.right(), boxes.left() - avail.left()) >= kHelpMinimumWidth ||
+                      std::max(avail.bottom() - boxes.bottom(), boxes.top() - avail.top()) >= kHelpMinimumHeight;
+    if (room) EXPECT_FALSE(helpFrame.intersects(boxes)) << "the help covers the form's boxes";
+    else EXPECT_FALSE(helpFrame.contains(boxes)) << "the help covers every box of the form";
+    EXPECT_FALSE(helpOpenAfterEscape) << "Escape left the help window open";
+
+    bool userInfoShown = false, userInfoOpenAfterEscape = true;
+    QPointer<QWidget> userInfo;
+    run.player.expectNamed(QStringLiteral("frmNewUser"), [&](QWidget& x) {
+        userInfoShown = true;
+        userInfo = &x;
+        makeActive(x);
+        QWidget* focus = x.focusWidget() ? x.focusWidget() : &x;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QApplication::processEvents();
+        userInfoOpenAfterEscape = !userInfo.isNull() && userInfo->isVisible();
+        if (userInfoOpenAfterEscape) x.close();
+    });
+    run.menu(QStringLiteral("mnuTools_UserInfo"));
+    waitFor([&] { return run.player.idle(); }, 5000);
+    ASSERT_TRUE(userInfoShown) << "User Information did not show";
+    EXPECT_FALSE(userInfoOpenAfterEscape) << "Escape left User Information open";
+}
 
 }  // namespace
