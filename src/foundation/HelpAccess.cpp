@@ -152,7 +152,9 @@ QRect helpFramePlace(const QRect& avail, const QRect& asker, const QRect& boxes,
         if (room >= kHelpMinimumWidth) {
             const int width = std::min(size.width(), room);
             const int x = rightRoom >= leftRoom ? avail.right() + 1 - width : avail.left();
-            return QRect(QPoint(x, top), QSize(width, size.height()));
+            // Ending above the asking window's buttons where that leaves it readable.
+            const int height = std::min(size.height(), std::max(kHelpMinimumHeight, buttonsTop - 4 - top));
+            return QRect(QPoint(x, top), QSize(width, height));
         }
         // Below or above its boxes.
         const int belowRoom = avail.bottom() - boxes.bottom();

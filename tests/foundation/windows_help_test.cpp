@@ -341,6 +341,7 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
             continue;
         }
         EXPECT_FALSE(p.intersects(c.boxes)) << "over the boxes";
+        if (where == "right" || where == "left") EXPECT_LT(p.bottom(), buttonsTop) << "over the buttons";
         if (where == "right") EXPECT_GT(p.left(), c.boxes.right());
         if (where == "left") EXPECT_LT(p.right(), c.boxes.left());
         if (where == "below") EXPECT_GT(p.top(), c.boxes.bottom());
