@@ -62,6 +62,9 @@ frmQuestions::frmQuestions(db::Connection& conn, QWidget* parent) : QDialog(pare
         txtComments[n]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         txtComments[n]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         txtComments[n]->setFixedHeight(60);
+        // A comment is prose: Tab and Shift+Tab move on to the next or the
+        // previous control instead of typing a tab into it.
+        txtComments[n]->setTabChangesFocus(true);
         txtComments[n]->setEnabled(false);
         row->addWidget(txtComments[n], 1);
         col->addLayout(row);

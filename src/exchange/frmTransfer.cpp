@@ -7,6 +7,7 @@
 #include "platform/net/clsFTP.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
+#include "platform/ui/KeyText.h"
 #include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
@@ -28,6 +29,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pd {
 
@@ -167,7 +170,24 @@ void frmTransfer::Form_Load() {
 
 void frmTransfer::setFrameShown(bool shown) {
     Frame1->setVisible(shown);
-    setFixedHeight(shown ? kExpandedHeight : kCollapsedHeight);
+    fitHeight();
+}
+
+void frmTransfer::showStatus(const QString& text) {
+    lblStatus->setText(text);
+    fitHeight();
+}
+
+// The window's height as designed, or more where the status line wraps to
+// more lines than that height leaves room for (a refusal's explanation and
+// its technical text).
+void frmTransfer::fitHeight() {
+    const int designed = Frame1->isHidden() ? kCollapsedHeight : kExpandedHeight;
+    setFixedHeight(designed);
+    if (lblStatus->text().isEmpty() || !layout()) return;
+    layout()->activate();   // the status line as the designed height lays it out
+    const int missing = lblStatus->heightForWidth(lblStatus->width()) - lblStatus->height();
+    if (missing > 0) setFixedHeight(designed + missing);
 }
 
 void frmTransfer::LoadParameters() {
@@ -252,7 +272,7 @@ void frmTransfer::ExportFile(const QString& path) {
 
     const auto failed = [&] {
         QApplication::beep();
-        lblStatus->setText(objFTP->LastError());
+        showStatus(objFTP->LastError());
     };
     QString destination;
     if (!objFTP->Connect()) {
@@ -262,7 +282,7 @@ void frmTransfer::ExportFile(const QString& path) {
     } else if (!objFTP->SendFile(path, destination)) {
         failed();
     } else {
-        lblStatus->setText(QStringLiteral("Upload Complete"));
+        showStatus(QStringLiteral("Upload Complete"));
         ScreenMouseEnabled(true);
         TransferStatus(uploadLogText(txtExportMDB->text(), objFTP->securityUsed()));
     }
@@ -272,7 +292,7 @@ void frmTransfer::ExportFile(const QString& path) {
 }
 
 void frmTransfer::objFTP_Status(const QString& text) {
-    lblStatus->setText(text);
+    showStatus(text);
     QApplication::processEvents();
 }
 
@@ -373,11 +393,12 @@ bool frmTransfer::eventFilter(QObject* watched, QEvent* event) {
                 focusNextChild();
             return true;
         }
-        if (edit == txtPort && key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Tab &&
-            key->key() != Qt::Key_Backtab) {
-            const QString text = key->text();
-            if (text.size() != 1 || !text.at(0).isDigit() || text.at(0).unicode() > '9') return true;
-        }
+        // The port box types digits only; editing keys (arrows, Home, End,
+        // Delete, Backspace) and shortcuts (Ctrl+A selects all, so that
+        // typing replaces the port; a paste meets the box's validator) pass.
+        QChar c;
+        if (edit == txtPort && ui::typedCharacter(*key, &c) && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

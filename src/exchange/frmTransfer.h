@@ -81,6 +81,9 @@ private:
     void entryCheck();
     void putValuesInBoxes();
     void setFrameShown(bool shown);
+    // The status line's text; the window grows to show it whole.
+    void showStatus(const QString& text);
+    void fitHeight();
     bool closeRequest();
 
     std::unique_ptr<net::clsFTP> objFTP;

@@ -3,19 +3,26 @@
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumericBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -97,34 +104,87 @@ int buttonsTop(const QWidget& asker) {
     return top;
 }
 
+// The entry boxes the asking window shows (those of its page in view), in
+// screen coordinates; an empty rectangle when it shows none.
+QRect entryBoxes(const QWidget& asker) {
+    QRect all;
+    for (const QWidget* w : asker.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != &asker) continue;
+        if (!qobject_cast<const ui::NumericBox*>(w) && !qobject_cast<const QLineEdit*>(w) &&
+            !qobject_cast<const QAbstractSpinBox*>(w) &&
+            !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QPlainTextEdit*>(w) &&
+            !qobject_cast<const QTextEdit*>(w))
+            continue;
+        // A line edit inside a combo or spin box counts with its owner.
+        if (qobject_cast<const QLineEdit*>(w) && w->parentWidget() &&
+            (qobject_cast<const QComboBox*>(w->parentWidget()) || qobject_cast<const QAbstractSpinBox*>(w->parentWidget())))
+            continue;
+        all |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return all;
+}
+
 }  // namespace
+
+QMargins helpFrameMargins(const QWidget& help, const QWidget& asker) {
+    const auto margins = [](const QWidget& w) {
+        const QRect f = w.frameGeometry(), g = w.geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    // A window the window system has not shown yet has no frame to measure:
+    // it will get the one the asking window has.
+    if (help.isVisible()) return margins(help);
+    return asker.isVisible() ? margins(asker) : QMargins();
+}
+
+QRect helpFramePlace(const QRect& avail, const QRect& asker, const QRect& boxes, int buttonsTop, QSize size) {
+    size = size.boundedTo(avail.size());
+    const int top = std::clamp(asker.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
+    // Beside the whole asking window, to its right, else to its left.
+    if (avail.right() - asker.right() >= size.width()) return QRect(QPoint(asker.right() + 1, top), size);
+    if (asker.left() - avail.left() >= size.width()) return QRect(QPoint(asker.left() - size.width(), top), size);
+    // Beside its boxes, over the rest of the window, narrowed to the room
+    // there while it stays readable.
+    if (boxes.isValid()) {
+        const int rightRoom = avail.right() - boxes.right();
+        const int leftRoom = boxes.left() - avail.left();
+        const int room = std::max(rightRoom, leftRoom);
+        if (room >= kHelpMinimumWidth) {
+            const int width = std::min(size.width(), room);
+            const int x = rightRoom >= leftRoom ? avail.right() + 1 - width : avail.left();
+            // Ending above the asking window's buttons where that leaves it readable.
+            const int height = std::min(size.height(), std::max(kHelpMinimumHeight, buttonsTop - 4 - top));
+            return QRect(QPoint(x, top), QSize(width, height));
+        }
+        // Below or above its boxes.
+        const int belowRoom = avail.bottom() - boxes.bottom();
+        const int aboveRoom = boxes.top() - avail.top();
+        if (std::max(belowRoom, aboveRoom) >= kHelpMinimumHeight) {
+            const int height = std::min(size.height(), std::max(belowRoom, aboveRoom));
+            const int y = belowRoom >= aboveRoom ? avail.bottom() + 1 - height : avail.top();
+            const int x = std::clamp(asker.left(), avail.left(), avail.right() + 1 - size.width());
+            return QRect(QPoint(x, y), QSize(size.width(), height));
+        }
+    }
+    // No room anywhere: at the screen's edge on the side with more room,
+    // ending above the asking window's buttons.
+    const int rightRoom = avail.right() - asker.right();
+    const int leftRoom = asker.left() - avail.left();
+    const int x = rightRoom >= leftRoom ? avail.right() + 1 - size.width() : avail.left();
+    const int bottom = std::max(avail.top() + 200, buttonsTop - 4);
+    return QRect(QPoint(x, avail.top()), QSize(size.width(), std::min(size.height(), bottom - avail.top())));
+}
 
 void placeHelpBeside(QWidget& help, const QWidget& asker) {
     QScreen* screen = asker.screen();
     if (!screen) return;
-    const QRect avail = screen->availableGeometry();
-    const QRect a = asker.frameGeometry();
-    // The frame the window system adds around the help window.
-    const QSize frame = help.frameGeometry().size() - help.geometry().size();
-    QSize size = help.size() + frame;
-    size = size.boundedTo(avail.size());
-    const int top = std::clamp(a.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
-    const int rightRoom = avail.right() - a.right();
-    const int leftRoom = a.left() - avail.left();
-    QRect place;
-    if (rightRoom >= size.width()) {
-        place = QRect(QPoint(a.right() + 1, top), size);
-    } else if (leftRoom >= size.width()) {
-        place = QRect(QPoint(a.left() - size.width(), top), size);
-    } else {
-        // No room beside it: at the screen's edge on the side with more room,
-        // ending above the asking window's buttons.
-        const int x = rightRoom >= leftRoom ? avail.right() + 1 - size.width() : avail.left();
-        const int bottom = std::max(avail.top() + 200, buttonsTop(asker) - 4);
-        place = QRect(QPoint(x, avail.top()), QSize(size.width(), std::min(size.height(), bottom - avail.top())));
-    }
-    help.resize(place.size() - frame);
-    help.move(place.topLeft());
+    const QMargins frame = helpFrameMargins(help, asker);
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect place = helpFramePlace(screen->availableGeometry(), asker.frameGeometry(), entryBoxes(asker),
+                                       buttonsTop(asker), help.size() + frameSize);
+    // The client area inside that frame: the window system adds the frame
+    // around it, also for a window it has not yet framed.
+    help.setGeometry(place.marginsRemoved(frame));
 }
 
 namespace {
@@ -203,6 +263,15 @@ void HelpWindow::showProblem(const QString& text, const QString& contentsFile) {
     }
     lblNote->setText(text);
     lblNote->show();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString HelpWindow::currentPage() const {

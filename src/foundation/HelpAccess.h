@@ -5,10 +5,13 @@
 // find it, separated by ";"). The help viewer shows them in its own windows,
 // which stay open beside the program.
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 
+class QKeyEvent;
 class QLabel;
 class QTextBrowser;
 
@@ -33,10 +36,22 @@ void ShowHelpSecondary(int helpFileNumber, std::int32_t topic);
 // keyword) are reported inside the help window. Returns true when a page
 // was found.
 bool WinHelp(const QString& path, int command, std::int32_t data, const QString& keyword = QString());
-// Moves and sizes a help window beside the window that asked, on its screen:
-// to its right or left when there is room, else at the screen's edge on the
-// side with more room, ending above the asking window's lowest buttons.
+// Moves and sizes a help window, frame included, beside the window that
+// asked, on its screen: to its right or left when there is room; else beside
+// the asking window's entry boxes (narrowed to the room there, at least
+// kHelpMinimumWidth wide), or below or above them (at least
+// kHelpMinimumHeight high); else at the screen's edge on the side with more
+// room, ending above the asking window's lowest buttons.
 void placeHelpBeside(QWidget& help, const QWidget& asker);
+constexpr int kHelpMinimumWidth = 320;
+constexpr int kHelpMinimumHeight = 200;
+// The frame the window system puts around the help window: its own once it is
+// shown, else that of the asking window.
+QMargins helpFrameMargins(const QWidget& help, const QWidget& asker);
+// Where the help window's frame goes: avail the screen's free area, asker the
+// asking window's frame, boxes its entry boxes (may be empty), buttonsTop the
+// top of its lowest buttons, size the help window's size with its frame.
+QRect helpFramePlace(const QRect& avail, const QRect& asker, const QRect& boxes, int buttonsTop, QSize size);
 
 // One help window per window name ("" is the main help window).
 class HelpWindow : public QWidget {
@@ -49,6 +64,9 @@ public:
     void showPage(const QString& file);
     void showProblem(const QString& text, const QString& contentsFile = QString());
     QString currentPage() const;      // absolute path of the page shown, or ""
+protected:
+    // Escape closes the help window, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 private:
     QString m_name;
     bool m_hasPage = false;

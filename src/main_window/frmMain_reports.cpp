@@ -201,13 +201,18 @@ void frmMain::mnuStatus_Click() {
     activateWindow();
 }
 
+// One preview, as Status: its Print is a print of its own, so that the file
+// the printer setup chose is written when Print is pressed, not when the
+// preview closes (a print run would keep the file open until its end).
 void frmMain::mnuPrintCertException_Click() {
     if (!reports::printerReady()) return activateWindow();
-    printCommand(QStringLiteral("mnuPrintCertException_Click"),
-                 [&] {
-                     reports::runCertExceptionReport(contextOf(*this), gAdoUtil().Conn());
-                     return QString();
-                 });
+    {
+        ui::InputBlock busy(this);
+        guarded(kSource, QStringLiteral("mnuPrintCertException_Click"),
+                [&] { reports::runCertExceptionReport(contextOf(*this), gAdoUtil().Conn()); });
+    }
+    ShowWaitMsg(QString());
+    activateWindow();
 }
 
 }  // namespace pd

@@ -31,27 +31,41 @@ void caption(FormReport& rpt, const QString& section, const QString& control, co
 
 const std::vector<StatusColumn>& statusColumns() {
     static const std::vector<StatusColumn> cols = {
-        {1, "txt21", 21, "Attendance School District"},
-        {2, "txt22", 22, "Attendance Basic Aid Choice District"},
-        {3, "txt23", 25, "Attendance Vivoveduvo SD"},
-        {4, "txt24", 24, "Class Size Penalties SD"},
-        {5, "txt25", 110, "New Necessary Small Continuation High School -ADA"},
-        {6, "txt26", 111, "Necessary Small Elementary School - ADA"},
-        {7, "txt27", 112, "Necessary Small High School - ADA"},
-        {8, "txt28", 28, "Gifted and Talented Education"},
-        {9, "txtHighRisk", 212, "High-Risk Youth Education and Public Safety Program"},
-        {10, "txtSmallRocp", 95, "Small High School ROC/P ADA/Service Allocation"},
-        {11, "txtROCP", 27, "Handicapped ROCP"},
-        {12, "txt45", 45, "Attendance Charter School - Block Grant"},
-        {13, "txt49", 41, "Attendance Charter School - Revenue Limit"},
-        {14, "txtCOOPCHart", 47, "Attendance County Operated Charter Schools Program COE"},
-        {15, "txtBGCOE", 49, "Attendance Charter School Block Grant COE"},
-        {16, "txt50", 50, "Basic Aid Vivoveduvo Charter School"},
-        {17, "txt48", 48, "Educationally Disadvantaged Pupil Data"},
-        {18, "txtCOERL", 55, "Attendance COE Charter School - Revenue Limit"},
+        {1, "txt21", {"ATT_SD"}, "Attendance School District"},
+        {2, "txt22", {"ATT_SD_BS"}, "Attendance Basic Aid Choice District"},
+        {3, "txt23", {"ATT_SD_SUPP"}, "Attendance Vivoveduvo SD"},
+        {4, "txt24", {"BRL_SD_CSP_NEW"}, "Class Size Penalties SD"},
+        {5, "txt25", {"BRL_SD_NSCHS_ADA"}, "New Necessary Small Continuation High School -ADA"},
+        {6, "txt26", {"BRL_SD_NSES_ADA"}, "Necessary Small Elementary School - ADA"},
+        {7, "txt27", {"BRL_SD_NSHS_ADA"}, "Necessary Small High School - ADA"},
+        {8, "txt28", {"GATE"}, "Gifted and Talented Education"},
+        {9, "txtHighRisk", {"HIGHRISKYOUTH"}, "High-Risk Youth Education and Public Safety Program"},
+        {10, "txtSmallRocp", {"ROCPSCHOOL"}, "Small High School ROC/P ADA/Service Allocation"},
+        {11, "txtROCP", {"SE_SDCOE_ROCPH"}, "Handicapped ROCP"},
+        // A charter school files the block grant attendance of a unified
+        // district or that of an elementary or high school district.
+        {12, "txt45", {"ATT_CS_BG_U", "ATT_CS_BG_EHS"}, "Attendance Charter School - Block Grant"},
+        {13, "txt49", {"ATT_CS_RL"}, "Attendance Charter School - Revenue Limit"},
+        {14, "txtCOOPCHart", {"SCICS"}, "Attendance County Operated Charter Schools Program COE"},
+        {15, "txtBGCOE", {"ATTCSBGCOE"}, "Attendance Charter School Block Grant COE"},
+        {16, "txt50", {"CS_BA"}, "Basic Aid Vivoveduvo Charter School"},
+        {17, "txt48", {"EDS_CS"}, "Educationally Disadvantaged Pupil Data"},
+        // The catalog holds no revenue-limit attendance form of a county
+        // office's charter school: the column stays empty.
+        {18, "txtCOERL", {}, "Attendance COE Charter School - Revenue Limit"},
     };
     return cols;
 }
+
+namespace {
+
+const StatusColumn* columnOfBox(const char* box) {
+    for (const StatusColumn& c : statusColumns())
+        if (qstrcmp(c.box, box) == 0) return &c;
+    return nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<FormReport> makeStatusLayout() {
     auto rpt = std::make_unique<FormReport>();
@@ -98,7 +112,7 @@ std::unique_ptr<FormReport> makeStatusLayout() {
     for (size_t i = 0; i < cols.size(); ++i) {
         const bool runTime = cols[i].heading == 4 || cols[i].heading >= 12;
         Control& b = d.addField(QLatin1String(cols[i].box), QRectF(kBoxLeft + kBoxW * i, 7, kBoxW, kLine),
-                                runTime ? QString() : QString::number(cols[i].formNo), Align::Center);
+                                runTime ? QString() : cols[i].field(), Align::Center);
         Q_UNUSED(b);
     }
 
@@ -128,9 +142,22 @@ std::unique_ptr<FormReport> makeStatusLayout() {
 }
 
 StatusQuery statusQuery(const clsGlobalParam& s) {
+    // Each heading's forms by their codes in the form catalog.
     QString pivot;
-    for (const StatusColumn& c : statusColumns())
-        pivot += QStringLiteral(", SUM(CASE WHEN FORM_NO = %1 THEN NUM_RECORD END) AS \"%1\"").arg(c.formNo);
+    db::Params codes;
+    for (const StatusColumn& c : statusColumns()) {
+        if (c.forms.empty()) {
+            pivot += QStringLiteral(", NULL AS ") + c.field();
+            continue;
+        }
+        QStringList marks;
+        for (const char* code : c.forms) {
+            marks << QStringLiteral("?");
+            codes.push_back(Variant(QString::fromLatin1(code)));
+        }
+        pivot += QStringLiteral(", SUM(CASE WHEN FORM_NO IN (SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME IN (") +
+                 marks.join(QStringLiteral(", ")) + QStringLiteral(")) THEN NUM_RECORD END) AS ") + c.field();
+    }
     // One line per LEA: its status rows of the period and the row without a
     // period that lists it in any period are one group. The district's own
     // line leads its group.
@@ -138,7 +165,8 @@ StatusQuery statusQuery(const clsGlobalParam& s) {
     q.sql = QStringLiteral("SELECT FISCAL_YEAR, MAX(PERIOD_ID) AS PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME") +
             pivot +
             QStringLiteral(" FROM CHECKLIST WHERE (PERIOD_ID = ? OR PERIOD_ID IS NULL) AND FISCAL_YEAR = ? AND COUNTY_ID = ?");
-    q.params = {s.ReportPeriod, s.ReportYear, s.CountyID};
+    q.params = codes;
+    for (const Variant& v : {Variant(s.ReportPeriod), Variant(s.ReportYear), Variant(s.CountyID)}) q.params.push_back(v);
     if (s.LogonUserGroup == 2) q.sql += QStringLiteral(" AND cs_ba_charter_fill_by_dist = 0");
     q.sql += QStringLiteral(
         " GROUP BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME"
@@ -148,26 +176,28 @@ StatusQuery statusQuery(const clsGlobalParam& s) {
 
 void applyStatusColumnRules(FormReport& rpt, long n, std::int32_t period, bool correctedP2, bool correctedAnnual) {
     auto box = [&](const char* name) { return rpt.control(QStringLiteral("Section1"), QLatin1String(name)); };
-    auto bind = [&](const char* name, const char* field) {
-        if (Control* c = box(name)) c->dataField = QLatin1String(field);
+    // A box bound at run time counts its heading's forms.
+    auto bind = [&](const char* name) {
+        if (Control* c = box(name))
+            if (const StatusColumn* col = columnOfBox(name)) c->dataField = col->field();
     };
     auto hide = [&](const char* name) {
         if (Control* c = box(name)) c->visible = false;
     };
     if (n > 1) {
-        bind("txt45", "45");
-        bind("txt49", "41");
-        bind("txt50", "50");
-        bind("txtCOOPCHart", "47");
-        bind("txtBGCOE", "49");
-        bind("txtCOERL", "55");
+        bind("txt45");
+        bind("txt49");
+        bind("txt50");
+        bind("txtCOOPCHart");
+        bind("txtBGCOE");
+        bind("txtCOERL");
     } else {
         for (const char* b : {"txt45", "txt48", "txt49", "txt50", "txtCOOPCHart", "txtBGCOE", "txtCOERL"}) hide(b);
     }
-    if (period == 2) bind("txt24", "24");
+    if (period == 2) bind("txt24");
     else hide("txt24");
     if (period == 3) hide("txt48");
-    if (period != 3 && n > 1) bind("txt48", "48");
+    if (period != 3 && n > 1) bind("txt48");
     else hide("txt48");
     if (correctedP2) {
         hide("txtROCP");

@@ -18,12 +18,16 @@ class FormReport;
 namespace pd::reports {
 
 // ---- Forms status report
-// The heading number, the box, the form number it counts and the legend text.
+// The heading number, the box, the forms it counts (their codes in the form
+// catalog, the form its legend names; none where the catalog has no such
+// form) and the legend text.
 struct StatusColumn {
     int heading;
     const char* box;
-    int formNo;
+    std::vector<const char*> forms;
     const char* legend;
+    // The crosstab's column of the heading ("COL8").
+    QString field() const { return QStringLiteral("COL%1").arg(heading); }
 };
 const std::vector<StatusColumn>& statusColumns();
 
@@ -32,7 +36,9 @@ const std::vector<StatusColumn>& statusColumns();
 std::unique_ptr<FormReport> makeStatusLayout();
 
 // The crosstab of CHECKLIST for the session's county, year and period: one row
-// per district and school, a column per form number ("21", "110", ...).
+// per district and school, a column per heading ("COL1" to "COL18") holding
+// the record count of the heading's forms, their numbers taken from the form
+// catalog.
 struct StatusQuery {
     QString sql;
     db::Params params;

@@ -5,6 +5,7 @@
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/frmMain.h"
+#include "platform/ui/KeyText.h"
 #include "platform/ui/MsgBox.h"
 #include "session/ContactPassword.h"
 #include "session/LogonHooks.h"
@@ -714,13 +715,10 @@ bool frmNewUser::eventFilter(QObject* watched, QEvent* event) {
                     dropped = true;
                     return;
                 }
-                // Shortcuts (copy, paste, undo) and keys without a character
-                // (arrows, Delete, Home) pass; Backspace and Tab pass.
-                if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
-                const QString text = key->text();
-                if (text.isEmpty()) return;
-                const QChar c = text.at(0);
-                if (c == QLatin1Char('\b') || c == QLatin1Char('\t') || key->key() == Qt::Key_Backtab) return;
+                // Shortcuts (copy, paste, undo) and keys that type no
+                // character (arrows, Delete, Home, Backspace, Tab, Escape) pass.
+                QChar c;
+                if (!ui::typedCharacter(*key, &c)) return;
                 const bool allowed = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
                                      (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
                                      (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ');

@@ -13,11 +13,14 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QSet>
+#include <QTest>
 #include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -176,34 +179,56 @@ TEST_F(Help, HelpOpenedFromAModalWindowTakesInputAndStandsInFrontOfIt) {
     }
 }
 
-// Every help topic the program's windows call has its page: the topic numbers
-// of the form declarations (helpTopics = {...}) and of direct calls by number,
-// and the keywords of calls by keyword, as the source names them.
-TEST(HelpPages, EveryTopicAndKeywordTheCodeCallsHasItsPage) {
+// Every help topic the program's windows call has its page, and a page of its
+// own: the topic numbers of the form declarations (helpTopics = {...}, a
+// declaration helper's last argument) and of direct calls by number, and the
+// keywords of calls by keyword, as the source names them. No topic number
+// serves two windows, and each page is one page under one title.
+TEST(HelpPages, EveryTopicAndKeywordTheCodeCallsHasItsOwnPage) {
     const QDir help(pd::test::sourceDir() + "/help");
     const QRegularExpression topicList(R"(helpTopics\s*=\s*\{([^}]*)\})");
     const QRegularExpression topicCall(R"(ShowHelpSecondary\s*\(\s*1\s*,\s*(\d+)\s*\))");
+    const QRegularExpression declCall(R"(\w+Decl\s*\([^;{}]*?,\s*(\d+)\s*\)\s*;)");
     const QRegularExpression keywordCall(R"re(ShowHelpKeyword\s*\(\s*1\s*,\s*QStringLiteral\("([^"]+)"\))re");
     const QRegularExpression number(R"(\d+)");
-    QSet<int> topics;
+    QMap<int, QSet<QString>> topics;   // the source files that call each topic
     QSet<QString> keywords;
-    QDirIterator it(pd::test::sourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    const QDir src(pd::test::sourceDir() + "/src");
+    QDirIterator it(src.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString file = src.relativeFilePath(f.fileName());
         const QString code = QString::fromUtf8(f.readAll());
         for (auto m = topicList.globalMatch(code); m.hasNext();)
-            for (auto n = number.globalMatch(m.next().captured(1)); n.hasNext();) topics << n.next().captured(0).toInt();
-        for (auto m = topicCall.globalMatch(code); m.hasNext();) topics << m.next().captured(1).toInt();
+            for (auto n = number.globalMatch(m.next().captured(1)); n.hasNext();)
+                topics[n.next().captured(0).toInt()] << file;
+        for (auto m = topicCall.globalMatch(code); m.hasNext();) topics[m.next().captured(1).toInt()] << file;
+        for (auto m = declCall.globalMatch(code); m.hasNext();) topics[m.next().captured(1).toInt()] << file;
         for (auto m = keywordCall.globalMatch(code); m.hasNext();) keywords << m.next().captured(1);
     }
-    // The walk finds what the district attendance form and the main window call.
-    ASSERT_TRUE(topics.contains(43) && topics.contains(97));
+    // The walk finds what the district attendance form, the miscellaneous
+    // funds window and the main window call.
+    ASSERT_TRUE(topics.contains(43) && topics.contains(97) && topics.contains(66));
     ASSERT_TRUE(keywords.contains("Main Window"));
 
-    for (int topic : std::as_const(topics))
-        EXPECT_TRUE(QFileInfo::exists(help.filePath(QStringLiteral("topic-%1.html").arg(topic))))
-            << "help topic " << topic << " has no page";
+    for (auto t = topics.cbegin(); t != topics.cend(); ++t) {
+        const QString page = help.filePath(QStringLiteral("topic-%1.html").arg(t.key()));
+        EXPECT_TRUE(QFileInfo::exists(page)) << "help topic " << t.key() << " has no page";
+        QStringList callers = t.value().values();
+        callers.sort();
+        EXPECT_EQ(callers.size(), 1) << "help topic " << t.key() << " serves the windows of "
+                                     << callers.join(", ").toStdString();
+    }
+    static const QRegularExpression heading(R"(<h1[\s>])", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression title(R"(<title>[^<]+</title>)", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : help.entryList({"topic-*.html"}, QDir::Files)) {
+        QFile f(help.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        EXPECT_EQ(html.count(heading), 1) << name.toStdString() << " is not one page under one heading";
+        EXPECT_TRUE(title.match(html).hasMatch()) << name.toStdString() << " has no title";
+    }
 
     // A keyword finds its page the way the help viewer looks for it.
     QStringList pageKeywords;
@@ -257,4 +282,80 @@ TEST_F(Help, HelpOpensBesideTheAskingWindowNotOverItsButtons) {
         EXPECT_FALSE(placed.intersects(button)) << "over the asking window's Close button";
         delete help;
     }
+}
+
+// The window system frames a help window only once it shows it: a help window
+// placed before that is placed with the frame the asking window has, so that
+// its title bar is on the screen too, and the frame's whole size fits there.
+TEST_F(Help, AHelpWindowNotYetShownIsPlacedWithItsFrameOnTheScreen) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect avail = screen->availableGeometry();
+    QDialog asker;
+    asker.setGeometry(QRect(avail.topLeft() + QPoint(0, 40), QSize(avail.width() / 4, avail.height() / 2)));
+    asker.show();
+    QApplication::processEvents();
+    const QMargins frame(asker.geometry().left() - asker.frameGeometry().left(),
+                         asker.geometry().top() - asker.frameGeometry().top(),
+                         asker.frameGeometry().right() - asker.geometry().right(),
+                         asker.frameGeometry().bottom() - asker.geometry().bottom());
+    ASSERT_GT(frame.top(), 0) << "the platform draws no frame to place";
+
+    HelpWindow help("Second");
+    help.resize(avail.width() / 2, avail.height() * 2);   // taller than the screen
+    ASSERT_FALSE(help.isVisible());
+    EXPECT_EQ(helpFrameMargins(help, asker), frame);
+    placeHelpBeside(help, asker);
+    const QRect framed = help.geometry().marginsAdded(frame);
+    EXPECT_TRUE(avail.contains(framed)) << "the frame reaches off the screen: " << framed.top() << " " << framed.bottom();
+    EXPECT_GE(help.geometry().top(), avail.top() + frame.top()) << "the title bar is above the screen";
+}
+
+// Where no room is left beside the asking window, the help goes beside the
+// boxes it describes (narrowed, but readable), else below or above them, and
+// only else over them at the screen's edge, above the asking window's buttons.
+TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
+    const QRect avail(0, 0, 1024, 738);   // a 1024x768 screen less a panel
+    const QSize help(520, 440);
+    const struct {
+        const char* name;
+        QRect asker, boxes;
+        const char* where;   // "right", "left", "below", "above" (of the boxes), "edge"
+    } cases[] = {
+        {"room right of the window", QRect(0, 0, 480, 500), QRect(10, 40, 400, 400), "right"},
+        {"room right of the boxes", QRect(0, 0, 1000, 700), QRect(10, 60, 600, 500), "right"},
+        {"room left of the boxes", QRect(24, 0, 1000, 700), QRect(450, 60, 560, 500), "left"},
+        {"room below the boxes", QRect(0, 0, 1000, 700), QRect(10, 40, 990, 300), "below"},
+        {"room above the boxes", QRect(0, 0, 1000, 738), QRect(10, 420, 990, 300), "above"},
+        {"boxes everywhere", QRect(0, 0, 1024, 738), QRect(10, 40, 1000, 660), "edge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int buttonsTop = c.asker.bottom() - 30;
+        const QRect p = helpFramePlace(avail, c.asker, c.boxes, buttonsTop, help);
+        EXPECT_TRUE(avail.contains(p));
+        EXPECT_GE(p.width(), std::min(help.width(), kHelpMinimumWidth));
+        const std::string where = c.where;
+        if (where == "edge") {
+            EXPECT_LT(p.bottom(), buttonsTop);
+            continue;
+        }
+        EXPECT_FALSE(p.intersects(c.boxes)) << "over the boxes";
+        if (where == "right" || where == "left") EXPECT_LT(p.bottom(), buttonsTop) << "over the buttons";
+        if (where == "right") EXPECT_GT(p.left(), c.boxes.right());
+        if (where == "left") EXPECT_LT(p.right(), c.boxes.left());
+        if (where == "below") EXPECT_GT(p.top(), c.boxes.bottom());
+        if (where == "above") EXPECT_LT(p.bottom(), c.boxes.top());
+    }
+}
+
+// Escape closes a help window, as it closes a dialog.
+TEST_F(Help, EscapeClosesTheHelpWindow) {
+    ShowHelpSecondary(1, 191);
+    QPointer<HelpWindow> help = findHelpWindow("Second");
+    ASSERT_FALSE(help.isNull());
+    ASSERT_TRUE(help->isVisible());
+    QTest::keyClick(help->browser, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
 }

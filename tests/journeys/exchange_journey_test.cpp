@@ -2,7 +2,8 @@
 // demo county's checked forms (exported from the menus, and also uploaded to
 // the FTP server on loopback) and the ASCII file of a form, each imported
 // through its import window into a fresh copy of the database, where every
-// row the file carried is found again as it was.
+// row the file carried is found again as it was; and an upload refused by a
+// server whose certificate is not trusted, its port typed at the keyboard.
 
 #include "JourneyDriver.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace pd;
 using namespace pd::journey;
@@ -349,5 +351,63 @@ INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeJourneyTest, ::testing::ValuesIn(kExc
                          [](const ::testing::TestParamInfo<ExchangeJourney>& info) {
                              return std::string(info.param.name);
                          });
+
+// Tools > Upload Certified Data to a server whose certificate this computer
+// does not trust, the port typed over the one shown (Ctrl+A, then the digits):
+// the upload is refused, and the window shows the whole explanation.
+TEST(UploadJourney, AnUntrustedServerIsExplainedInFullAndThePortIsTypedOver) {
+    PD_REQUIRE_FTPS_SERVER();
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    QDir().mkpath(dir.file(QStringLiteral("server")));
+    test::LoopbackFtpServer server(dir.file(QStringLiteral("server")), QStringLiteral("county99"),
+                                   QStringLiteral("upload-pass"), 0, dir.file(QStringLiteral("authority.pem")));
+    ASSERT_GT(server.port(), 0);
+    const QString file = dir.file(QStringLiteral("Export/V2_05_2002_1_01"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100, 'x'));
+    }
+    ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
+    ASSERT_TRUE(run.logOn(kCountyOffice));
+    QString portTyped, status;
+    int labelHeight = 0, labelNeeds = 0, labelBottom = 0, windowHeight = 0;
+    run.player.expectNamed(QStringLiteral("frmTransfer"), [&](QWidget& x) {
+        auto& t = static_cast<frmTransfer&>(x);
+        t.activateWindow();
+        waitFor([&] { return QApplication::activeWindow() == &t; }, 2000);
+        t.cmdConfigure->click();
+        t.txtServer->setText(QStringLiteral("127.0.0.1"));
+        t.txtUsername->setText(QStringLiteral("county99"));
+        t.txtPassword->setText(QStringLiteral("upload-pass"));
+        t.txtDirectory->setText(QStringLiteral("/"));
+        t.txtPort->setText(QStringLiteral("21"));
+        t.txtPort->setFocus();
+        QApplication::processEvents();
+        t.txtPort->deselect();   // the cursor put after the "21" shown
+        QTest::keyClick(t.txtPort, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t.txtPort, QString::number(server.port()));
+        portTyped = t.txtPort->text();
+        if (t.cmdOkFTP->isEnabled()) t.cmdOkFTP->click();
+        ui::FileDialogScript::push(file);
+        t.cmdSelectFile->click();
+        QApplication::processEvents();
+        status = t.lblStatus->text();
+        labelHeight = t.lblStatus->height();
+        labelNeeds = t.lblStatus->heightForWidth(t.lblStatus->width());
+        labelBottom = t.lblStatus->geometry().bottom();
+        windowHeight = t.height();
+        t.cmdCancel->click();
+    });
+    run.menu(QStringLiteral("mnuUploadCertifiedData"));
+    ASSERT_TRUE(waitFor([&] { return run.player.idle(); })) << "the upload window did not show";
+    EXPECT_EQ(portTyped.toStdString(), std::to_string(server.port())) << "Ctrl+A did not select the port";
+    EXPECT_TRUE(status.startsWith(QLatin1String("The FTP server's certificate is not trusted: nothing was sent.")))
+        << status.toStdString() << "\n" << server.log().toStdString();
+    EXPECT_FALSE(server.commands().contains(QStringLiteral("USER")));
+    EXPECT_GE(labelHeight, labelNeeds) << "the explanation is cut at the bottom; window " << windowHeight;
+    EXPECT_LT(labelBottom, windowHeight) << "the explanation runs below the window";
+}
 
 }  // namespace

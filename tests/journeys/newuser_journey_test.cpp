@@ -1,6 +1,9 @@
-// What a new user meets at the real windows: the certification exception
-// report seen in its preview and printed into the file of the printer setup,
-// the printer setup that opens again on the file chosen, and the main window
+// What a new user meets at the real windows: the certification comment typed
+// at the keyboard, the certification exception report seen in its preview and
+// printed into the file of the printer setup at once, the printer setup that
+// opens again on the file chosen and keeps it on Cancel, help opened beside the
+// boxes of the form that asked and closed with Escape, as User Information
+// is, and the main window
 // usable again once an import window closes, and the boxes an empty form
 // shows on opening met one after the other.
 
@@ -8,13 +11,17 @@
 
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
+#include "foundation/HelpAccess.h"
+#include "platform/ui/NumericBox.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace pd;
 using namespace pd::journey;
@@ -48,6 +55,12 @@ int darkPixels(const QImage& image) {
             if (qGray(line[x]) < 60) ++dark;
     }
     return dark;
+}
+
+// A window the person works in: the active window, taking the keyboard.
+void makeActive(QWidget& w) {
+    w.activateWindow();
+    waitFor([&] { return QApplication::activeWindow() == &w; }, 2000);
 }
 
 // File > Printer Setup through the main window's menu; the person does the
@@ -89,25 +102,42 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
     ASSERT_TRUE(run.chooseFirstLea());
     frmMain& w = run.main();
 
-    // The certified export's questions: question 2 answered Yes, with a comment.
+    // The certified export's questions: question 2 answered Yes, its comment
+    // typed; Tab leaves the comment for question 3 and Shift+Tab comes back.
     const QString comment = QStringLiteral("The property tax rows were corrected by the county auditor.");
     bool asked = false;
+    QString typed, focusAfterTab, focusAfterBacktab;
     run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
         asked = true;
         auto& q = static_cast<exchange::frmQuestions&>(x);
         for (QRadioButton* no : q.optNo) no->click();
         q.optYes[1]->click();
-        q.txtComments[1]->setPlainText(comment);
+        makeActive(q);
+        QPlainTextEdit* box = q.txtComments[1];
+        box->setFocus();
+        QTest::keyClicks(box, comment);
+        QTest::keyClick(box, Qt::Key_Tab);
+        typed = box->toPlainText();
+        QWidget* next = q.focusWidget();
+        focusAfterTab = next ? next->objectName() : QString();
+        if (next) QTest::keyClick(next, Qt::Key_Backtab);
+        focusAfterBacktab = q.focusWidget() ? q.focusWidget()->objectName() : QString();
         q.cmdOK->click();
     }, true);
     run.menu(QStringLiteral("mnu_ALL_Export"));
     waitFor([&] { return w.isEnabled() && run.player.idle(); });
     ASSERT_TRUE(asked) << "the certification questions did not show";
+    EXPECT_EQ(typed.toStdString(), comment.toStdString()) << "Tab typed into the comment";
+    EXPECT_TRUE(focusAfterTab == QLatin1String("optYes3") || focusAfterTab == QLatin1String("optNo3"))
+        << "Tab went to " << focusAfterTab.toStdString();
+    EXPECT_EQ(focusAfterBacktab.toStdString(), "txtQn2Comments");
 
     const QString pdf = dir.file(QStringLiteral("exception.pdf"));
     chooseFileInPrinterSetup(run, pdf);
 
-    // The preview as a person sees it; then its Print.
+    // The preview as a person sees it; then its Print, and the file as it is
+    // while the preview is still open.
+    QString whileOpen;
     int pagesShown = -1;
     int darkShown = -1;
     int darkEmpty = -1;
@@ -137,6 +167,8 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
                                            a->trigger();
                                            break;
                                        }
+                                   QApplication::processEvents();
+                                   whileOpen = pdfText(pdf);
                                    preview->close();
                                    printer.setPageOrientation(was);
                                }});
@@ -152,11 +184,12 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
     ASSERT_GE(darkEmpty, 0);
     EXPECT_GT(darkShown, darkEmpty + 200) << "the preview shows an empty page";
 
-    const QString text = pdfText(pdf);
-    ASSERT_FALSE(text.isEmpty()) << "Print wrote no file";
-    EXPECT_TRUE(text.contains(QLatin1String("Certification Exception Report"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("YES"))) << text.toStdString();
-    EXPECT_TRUE(text.simplified().contains(comment)) << text.toStdString();
+    ASSERT_FALSE(whileOpen.trimmed().isEmpty()) << "Print left the file empty while the preview is open";
+    EXPECT_TRUE(whileOpen.contains(QLatin1String("Certification Exception Report"))) << whileOpen.toStdString();
+    EXPECT_TRUE(whileOpen.contains(QLatin1String("YES"))) << whileOpen.toStdString();
+    EXPECT_TRUE(whileOpen.simplified().contains(comment)) << whileOpen.toStdString();
+    // Closing the preview leaves the file as Print wrote it.
+    EXPECT_EQ(pdfText(pdf).toStdString(), whileOpen.toStdString());
 }
 
 TEST(NewUserJourney, PrinterSetupOpensAgainOnTheFileChosen) {
@@ -169,9 +202,15 @@ TEST(NewUserJourney, PrinterSetupOpensAgainOnTheFileChosen) {
     EXPECT_TRUE(report::printsToPdfFile(ProgramPrinter()));
     EXPECT_EQ(ProgramPrinter().outputFileName(), pdf);
 
-    // Opened again: the file is shown, with its name, and OK keeps it.
-    for (const bool ok : {false, true}) {
-        SCOPED_TRACE(ok ? "OK" : "Cancel");
+    // Opened again: the file is shown, with its name; OK keeps it, and so
+    // does Cancel, also after another printer (the "PDF" queue) was chosen.
+    const struct {
+        const char* name;
+        const char* choose;   // the printer chosen before the button, or ""
+        bool ok;
+    } steps[] = {{"Cancel", "", false}, {"OK", "", true}, {"Cancel after choosing the PDF queue", "PDF", false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
         printerSetup(run, [&](QDialog& d) {
             QComboBox* list = printerList(d);
             QLineEdit* file = outputFileBox(d);
@@ -179,7 +218,13 @@ TEST(NewUserJourney, PrinterSetupOpensAgainOnTheFileChosen) {
             EXPECT_EQ(list->currentText(), kToFile);
             EXPECT_EQ(file->text(), pdf);
             EXPECT_TRUE(file->isEnabled()) << "the output file is greyed";
-            if (ok) d.accept();
+            if (*step.choose) {
+                const int queue = list->findText(QString::fromLatin1(step.choose));
+                ASSERT_GE(queue, 0) << "the printer list has no \"" << step.choose << "\" queue (scripts/start-cups.sh)";
+                list->setCurrentIndex(queue);
+                QApplication::processEvents();
+            }
+            if (step.ok) d.accept();
             else d.reject();
         });
         EXPECT_TRUE(report::printsToPdfFile(ProgramPrinter()));
@@ -340,5 +385,71 @@ TEST_P(OpeningBoxesJourney, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows)
 
 INSTANTIATE_TEST_SUITE_P(NewUser, OpeningBoxesJourney, ::testing::ValuesIn(kOpeningBoxes),
                          [](const ::testing::TestParamInfo<OpeningBoxes>& info) { return std::string(info.param.name); });
+
+// F1 in the School District Attendance window: the help window, frame and all,
+// is on the screen and leaves the form's boxes in view where the screen has
+// room beside, below or above them; Escape closes it. Escape closes Tools >
+// User Information too.
+TEST(NewUserJourney, HelpGoesBesideTheFormsBoxesAndEscapeClosesItAndUserInformation) {
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.logOn(kCountyOffice));
+    run.menu(QStringLiteral("mnuLEA_SD_Attendance"));
+    ASSERT_TRUE(run.chooseFirstLea());
+    frmMain& w = run.main();
+    const int row = formRow(w, QStringLiteral("ATT_SD"));
+    ASSERT_GE(row, 0) << "the forms grid does not list School District Attendance";
+
+    QRect avail, helpFrame, boxes;
+    bool helpShown = false, helpOpenAfterEscape = true;
+    run.player.expect(QStringLiteral("the School District Attendance window"),
+                      [](QWidget* x) { return qobject_cast<FormWindow*>(x) && !QApplication::activeModalWidget(); },
+                      [&](QWidget& x) {
+                          makeActive(x);
+                          avail = x.screen()->availableGeometry();
+                          for (QWidget* box : x.findChildren<QWidget*>())
+                              if (box->isVisible() && (qobject_cast<ui::NumericBox*>(box) || qobject_cast<QLineEdit*>(box)))
+                                  boxes |= QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+                          useItem(x, "mnuHelp_Help");
+                          QPointer<HelpWindow> help = findHelpWindow(QStringLiteral("Second"));
+                          helpShown = help && help->isVisible();
+                          if (helpShown) {
+                              helpFrame = help->frameGeometry();
+                              QTest::keyClick(help->browser, Qt::Key_Escape);
+                              QApplication::processEvents();
+                              helpOpenAfterEscape = help && help->isVisible();
+                          }
+                          if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
+                      },
+                      true);
+    clickRecordSelector(w.dgForms, row);
+    ASSERT_TRUE(waitFor([&] { return w.isEnabled() && run.player.idle(); }, 30000));
+    ASSERT_TRUE(helpShown) << "F1 showed no help";
+    ASSERT_TRUE(boxes.isValid()) << "the window shows no boxes";
+    EXPECT_TRUE(avail.contains(helpFrame)) << "the help window is not whole on the screen";
+    const bool room = std::max(avail.right() - boxes.right(), boxes.left() - avail.left()) >= kHelpMinimumWidth ||
+                      std::max(avail.bottom() - boxes.bottom(), boxes.top() - avail.top()) >= kHelpMinimumHeight;
+    if (room) EXPECT_FALSE(helpFrame.intersects(boxes)) << "the help covers the form's boxes";
+    else EXPECT_FALSE(helpFrame.contains(boxes)) << "the help covers every box of the form";
+    EXPECT_FALSE(helpOpenAfterEscape) << "Escape left the help window open";
+
+    bool userInfoShown = false, userInfoOpenAfterEscape = true;
+    QPointer<QWidget> userInfo;
+    run.player.expectNamed(QStringLiteral("frmNewUser"), [&](QWidget& x) {
+        userInfoShown = true;
+        userInfo = &x;
+        makeActive(x);
+        QWidget* focus = x.focusWidget() ? x.focusWidget() : &x;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QApplication::processEvents();
+        userInfoOpenAfterEscape = !userInfo.isNull() && userInfo->isVisible();
+        if (userInfoOpenAfterEscape) x.close();
+    });
+    run.menu(QStringLiteral("mnuTools_UserInfo"));
+    waitFor([&] { return run.player.idle(); }, 5000);
+    ASSERT_TRUE(userInfoShown) << "User Information did not show";
+    EXPECT_FALSE(userInfoOpenAfterEscape) << "Escape left User Information open";
+}
 
 }  // namespace

@@ -42,12 +42,12 @@ TEST_F(StatusTest, ColumnRulesBindOrHideTheBoxes) {
         const char* txtROCP;
         const char* txt28;
     } cases[] = {
-        {1, 1, false, false, "-", "-", "-", "27", "28"},
-        {0, 2, false, false, "24", "-", "-", "27", "28"},
-        {2, 1, false, false, "-", "48", "45", "27", "28"},
-        {2, 3, false, false, "-", "-", "45", "27", "28"},
-        {2, 2, true, false, "24", "48", "45", "-", "-"},
-        {2, 2, false, true, "-", "-", "45", "27", "28"},
+        {1, 1, false, false, "-", "-", "-", "COL11", "COL8"},
+        {0, 2, false, false, "COL4", "-", "-", "COL11", "COL8"},
+        {2, 1, false, false, "-", "COL17", "COL12", "COL11", "COL8"},
+        {2, 3, false, false, "-", "-", "COL12", "COL11", "COL8"},
+        {2, 2, true, false, "COL4", "COL17", "COL12", "-", "-"},
+        {2, 2, false, true, "-", "-", "COL12", "COL11", "COL8"},
     };
     for (const auto& c : cases) {
         auto rpt = makeStatusLayout();
@@ -62,7 +62,7 @@ TEST_F(StatusTest, ColumnRulesBindOrHideTheBoxes) {
         EXPECT_EQ(state("txt45"), c.txt45) << where.toStdString();
         EXPECT_EQ(state("txtROCP"), c.txtROCP) << where.toStdString();
         EXPECT_EQ(state("txt28"), c.txt28) << where.toStdString();
-        EXPECT_EQ(state("txt21"), "21");
+        EXPECT_EQ(state("txt21"), "COL1");
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(StatusTest, EveryLeaOfTheCountyHasItsLineUnderItsDistrict) {
     };
     const Case cases[] = {
         {21, 10991, 0, 1, 4, "Demo County Office of Education", "Demo County Office of Education", "txt21"},
-        {47, 10991, 9900021, 1, 2, "Demo County Office of Education", "Demo County Community Charter", "txtCOOPCHart"},
+        {44, 10991, 9900021, 1, 2, "Demo County Office of Education", "Demo County Community Charter", "txtCOOPCHart"},
         {21, 99201, 0, 1, 3, "Maple Run Elementary School District", "Maple Run Elementary School District", "txt21"},
         {111, 99203, 0, 1, 1, "Willowbend Unified School District", "Willowbend Unified School District", "txt26"},
         {45, 99203, 9900011, 1, 5, "Willowbend Unified School District", "Brightpath Charter Academy", "txt45"},
@@ -155,6 +155,63 @@ TEST_F(StatusTest, EveryLeaOfTheCountyHasItsLineUnderItsDistrict) {
               1);
     for (size_t i = 0; i < lines.size(); ++i)
         if (i == 0 || lines[i].group != lines[i - 1].group) EXPECT_EQ(lines[i].lea, lines[i].group) << i;
+}
+
+// Each column counts the form its heading's legend names, by the form's
+// number in the form catalog: one LEA with a distinct count of every form, in
+// P-2 (every column shown) with two schools in the period.
+TEST_F(StatusTest, EachColumnCountsTheFormItsLegendNames) {
+    conn().execute("DELETE FROM LEA_FORMS_STATUS");
+    gParam().ReportPeriod = 2;
+    const struct {
+        const char* form;   // the code in the form catalog
+        const char* box;
+        const char* legend;
+    } cases[] = {
+        {"ATT_SD", "txt21", "1  : Attendance School District"},
+        {"ATT_SD_BS", "txt22", "2  : Attendance Basic Aid Choice District"},
+        {"ATT_SD_SUPP", "txt23", "3. : Attendance Vivoveduvo SD"},
+        {"BRL_SD_CSP_NEW", "txt24", "4  : Class Size Penalties SD"},
+        {"BRL_SD_NSCHS_ADA", "txt25", "5  : New Necessary Small Continuation High School -ADA"},
+        {"BRL_SD_NSES_ADA", "txt26", "6  : Necessary Small Elementary School - ADA"},
+        {"BRL_SD_NSHS_ADA", "txt27", "7  : Necessary Small High School - ADA"},
+        {"GATE", "txt28", "8  : Gifted and Talented Education"},
+        {"HIGHRISKYOUTH", "txtHighRisk", "9  : High-Risk Youth Education and Public Safety Program"},
+        {"ROCPSCHOOL", "txtSmallRocp", "10 : Small High School ROC/P ADA/Service Allocation"},
+        {"SE_SDCOE_ROCPH", "txtROCP", "11 : Handicapped ROCP"},
+        {"ATT_CS_BG_U", "txt45", "12 : Attendance Charter School - Block Grant"},
+        {"ATT_CS_RL", "txt49", "13 : Attendance Charter School - Revenue Limit"},
+        {"SCICS", "txtCOOPCHart", "14 : Attendance County Operated Charter Schools Program COE"},
+        {"ATTCSBGCOE", "txtBGCOE", "15 : Attendance Charter School Block Grant COE"},
+        {"CS_BA", "txt50", "16 : Basic Aid Vivoveduvo Charter School"},
+        {"EDS_CS", "txt48", "17 : Educationally Disadvantaged Pupil Data"},
+    };
+    int records = 1;
+    for (const auto& c : cases) {
+        const Variant no = conn().scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {QString(c.form)});
+        ASSERT_FALSE(no.isNull()) << c.form << " is not in the form catalog";
+        addStatus(no.toInt(), 99203, 9900011, 2, records++);
+    }
+    addStatus(21, 99201, 0, 2, 50);   // a second LEA in the period: the school columns show
+    reports::runStatusReport(reportContext(), {}, conn());
+    ASSERT_EQ(previewed.size(), 1u);
+    const PrintedReport& p = previewed[0];
+    // The school's line: the boxes drawn after its name.
+    std::map<QString, QString> boxes;
+    bool onLine = false;
+    for (const report::DrawnText& d : p.drawn) {
+        if (d.section != "Section1") continue;
+        if (d.control == "txtschool_name") onLine = d.text == "Brightpath Charter Academy";
+        else if (onLine && d.control != "Text1") boxes[d.control] = d.text;
+    }
+    const QString legend = p.texts.join('\n');
+    records = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(boxes.count(c.box) ? boxes.at(c.box).toStdString() : std::string(), std::to_string(records++));
+        EXPECT_TRUE(legend.contains(c.legend));
+    }
+    EXPECT_EQ(boxes.count("txtCOERL"), 0u) << "no form of the catalog is the COE charter revenue limit attendance";
 }
 
 TEST_F(StatusTest, CertificationExceptionPrintsAnswersOneLeaAPage) {

@@ -19,7 +19,9 @@ FormWindowDecl frmATT_CS_BG_EHS::declaration() {
     d.table = QStringLiteral("ATT_CS_BG_EHS");
     d.moduleName = QStringLiteral("frmATT_CS_BG_EHS");
     d.sizePx = QSize(740, 520);
-    d.helpTopics = {66, 117, 67, 68};
+    // Topics 66 and 67 are the miscellaneous funds and the district ROC/P
+    // small high schools pages: the first and third pages have their own.
+    d.helpTopics = {431, 117, 433, 68};
     d.tableDriven = true;
     return d;
 }
