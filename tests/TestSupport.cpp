@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <stdexcept>
 
@@ -113,6 +114,13 @@ QStringList shownBoxTexts() {
     for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) out << b.text;
     return out;
 }
+
+bool inCI() {
+    const QString value = qEnvironmentVariable("CI").trimmed().toLower();
+    return !value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("false");
+}
+
+QString pdftoppmPath() { return QStandardPaths::findExecutable(QStringLiteral("pdftoppm")); }
 
 bool pdftotextRuns() {
     static const bool runs = [] {

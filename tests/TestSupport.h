@@ -58,8 +58,23 @@ void restoreLibraryDir();
 // The texts of the message boxes shown since MsgBoxScript was last cleared.
 QStringList shownBoxTexts();
 
+// Whether the tests run in continuous integration: CI is set to something
+// other than "", "0" or "false", as .ci/run sets it. There every tool and service the tests use is
+// installed and started, so a test that would skip for a missing one fails.
+bool inCI();
+
+// Skips the test, saying why, outside CI; fails it, saying why, in CI.
+#define PD_SKIP_UNLESS_CI(reason)                                                                  \
+    do {                                                                                           \
+        if (::pd::test::inCI()) FAIL() << (reason) << " (in CI nothing may be skipped for this)";  \
+        GTEST_SKIP() << (reason);                                                                  \
+    } while (0)
+
 // Whether pdftotext (poppler-utils) runs on this machine (asked once).
 bool pdftotextRuns();
+
+// The path of pdftoppm (poppler-utils); empty when it is not installed.
+QString pdftoppmPath();
 
 // The text of a PDF file as pdftotext -layout reads it, pages ending in form
 // feeds; ligatures the font shaped ("fi" as one glyph) read back as their
@@ -74,10 +89,13 @@ QString pdfText(const QString& path);
 // then in CI, where it must be installed).
 #define PD_REQUIRE_PDFTOTEXT()                                                                     \
     do {                                                                                           \
-        if (!::pd::test::pdftotextRuns()) {                                                        \
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "pdftotext (poppler-utils) is missing"; \
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";                          \
-        }                                                                                          \
+        if (!::pd::test::pdftotextRuns()) PD_SKIP_UNLESS_CI("pdftotext (poppler-utils) is not installed"); \
+    } while (0)
+
+// The same for a test that looks at a PDF page as a picture.
+#define PD_REQUIRE_PDFTOPPM()                                                                      \
+    do {                                                                                           \
+        if (::pd::test::pdftoppmPath().isEmpty()) PD_SKIP_UNLESS_CI("pdftoppm (poppler-utils) is not installed"); \
     } while (0)
 
 // Removes the unified district's (99203) P-2 demo rows of the three small-school

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace pd::test {
 namespace {
@@ -33,8 +32,7 @@ protected:
     // The first page of a PDF as an image at 50 dots per inch; null when the
     // converter is not installed.
     QImage firstPage(const QString& pdf) {
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-        if (tool.isEmpty()) return QImage();
+        const QString tool = test::pdftoppmPath();
         const QString prefix = dir.file("page");
         QProcess p;
         p.start(tool, {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, prefix});
@@ -113,8 +111,9 @@ TEST_F(ReportTest, BoxesAreFilledWithTheirColourAndBorderedInside) {
     ASSERT_EQ(r.renderToPdf(pdf), 1);
     EXPECT_EQ(r.drawnTexts(), QStringList{"after the boxes"});   // boxes are no texts
 
+    PD_REQUIRE_PDFTOPPM();
     const QImage page = firstPage(pdf);
-    if (page.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_FALSE(page.isNull()) << "pdftoppm made no picture of " << pdf.toStdString();
     ASSERT_EQ(page.width(), 425);   // Letter, 8.5 inches
     auto near = [](const QColor& c, int red, int green, int blue) {
         return std::abs(c.red() - red) <= 8 && std::abs(c.green() - green) <= 8 && std::abs(c.blue() - blue) <= 8;

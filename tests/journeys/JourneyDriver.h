@@ -67,14 +67,15 @@
 namespace pd::journey {
 
 // Faults whose fixes are still to come: a journey row that names one is
-// skipped unless PD_JOURNEYS_ALL=1.
+// skipped unless PD_JOURNEYS_ALL=1, and fails in CI (a journey held back
+// there would pass unseen).
 inline bool allJourneys() { return qEnvironmentVariable("PD_JOURNEYS_ALL") == QLatin1String("1"); }
 
 #define PD_SKIP_FOR_KNOWN_FAULT(fault)                                                          \
     do {                                                                                        \
         const QString pdFault = (fault);                                                        \
         if (!pdFault.isEmpty() && !::pd::journey::allJourneys())                                \
-            GTEST_SKIP() << "known fault, fixed elsewhere: " << pdFault.toStdString();          \
+            PD_SKIP_UNLESS_CI("known fault, fixed elsewhere: " + pdFault.toStdString());        \
     } while (0)
 
 // Waits on a condition with events running, at most ms milliseconds.

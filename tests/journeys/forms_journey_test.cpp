@@ -2,14 +2,23 @@
 // form the forms grid lists for the first LEA, saves it, checks and saves it,
 // and prints it to the PDF file chosen as the printer: the PDF holds the LEA
 // and, in every box of the printout bound to a stored column, that column's
-// value as the printout formats it. The county office's journey meets its
-// message boxes as windows.
+// value as the printout formats it. A contact whose LEA has no rows of any
+// printed form first types values into one of its forms and saves them, so
+// that every journey compares printed values. The county office's journey
+// meets its message boxes as windows.
 
 #include "JourneyDriver.h"
 
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "entry_screen_services/frmNewRec.h"
+#include "forms/infant_funding/frmInfantFunding.h"
 #include "main_window/EntryScreenRegistry.h"
+#include "platform/ui/NumericBox.h"
+
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
 
 #include <QRegularExpression>
 
@@ -25,14 +34,117 @@ struct DemoUser {
     const char* contact;
     int group;
     bool boxesOnScreen = false;
+    // A form the demo database holds no rows of for the contact's LEA: the
+    // person types values into it and saves before the rest of the visit, so
+    // that the journey has a printout to compare ("" for none).
+    const char* typesInto = "";
 };
 
 const DemoUser kDemoUsers[] = {
     {"Marla Quenby", 2, true},     {"Teodor Vasquel", 2},  {"Ines Brathwick", 3},   {"Dorian Pellham", 3},
     {"Sunniva Okorafor", 3}, {"Ansel Marrowby", 4},  {"Petra Hallowell", 4},  {"Wren Tollivar", 4},
-    {"Basil Okonjo", 4},     {"Greta Lindqvist", 4}, {"Rafael Umberly", 4},   {"Noor Pettigrew", 4},
-    {"Corwin Ashdale", 5},   {"Lucia Fennimore", 7}, {"Gideon Tarrow", 7},
+    {"Basil Okonjo", 4, false, "CS_BA"},     {"Greta Lindqvist", 4, false, "ATT_CS_RL"}, {"Rafael Umberly", 4},
+    {"Noor Pettigrew", 4},   {"Corwin Ashdale", 5, false, "INFANTFUNDING"},
+    {"Lucia Fennimore", 7, false, "TAX"},    {"Gideon Tarrow", 7, false, "TAX"},
 };
+
+// Add New (the button given) of rows kept in several rows, as a person uses
+// it: in the add-record dialog each list set to its first entry that offers
+// something in the list below it (a county's choice fills the list of its
+// districts), then Add Record.
+void addNewRow(WindowPlayer& player, QPushButton* addNew) {
+    ASSERT_NE(addNew, nullptr);
+    bool asked = false;
+    player.expectNamed(
+        QStringLiteral("frmNewRec"),
+        [&](QWidget& x) {
+            asked = true;
+            auto& d = static_cast<frmNewRec&>(x);
+            const std::vector<QComboBox*> lists = {d.Combo1, d.dcoRES_COUNTY_ID, d.dcoRES_SCHOOL_DISTRICT_ID,
+                                                   d.dcoSCHOOL};
+            const auto usable = [](QComboBox* l) { return l->isVisible() && l->isEnabled(); };
+            for (size_t i = 0; i < lists.size(); ++i) {
+                QComboBox* list = lists[i];
+                if (!usable(list) || list->currentIndex() >= 0) continue;
+                QComboBox* below = nullptr;
+                for (size_t j = i + 1; j < lists.size() && !below; ++j)
+                    if (usable(lists[j])) below = lists[j];
+                for (int entry = 0; entry < list->count(); ++entry) {
+                    list->setCurrentIndex(entry);
+                    QApplication::processEvents();
+                    if (!below || below->count() > 0) break;
+                }
+            }
+            userClick(d.cmdAddNew, d.cmdAddNew->rect().center());
+        },
+        true);
+    userClick(addNew, addNew->rect().center());
+    waitFor([&] { return player.idle(); }, 10000);
+    player.clear();
+    EXPECT_TRUE(asked) << "Add New did not ask for the new row";
+}
+
+// The page of the window's tab (0-based) shown by a click on its tab.
+EntryPage& clickTab(FormWindow& w, int tab) {
+    QTabBar* tabs = w.ctlTabCombo1 ? w.ctlTabCombo1->tabCtl : nullptr;
+    if (tabs && tabs->isVisible() && tab < tabs->count()) userClick(tabs, tabs->tabRect(tab).center());
+    EXPECT_EQ(w.currentPageIndex(), tab) << "the tab's page is not shown";
+    return *w.pages().at(tab);
+}
+
+// What a person fills in on a page of an empty form: each question left
+// unanswered answered "No", each list left empty set to its first entry, and
+// a whole number typed into each open box. Returns the boxes typed into.
+int fillPage(EntryPage& page, QWidget& window) {
+    QSet<QWidget*> answered;
+    for (QRadioButton* option : page.findChildren<QRadioButton*>()) {
+        QWidget* question = option->parentWidget();
+        if (!option->isVisibleTo(&window) || !option->isEnabled() || option->text() != QLatin1String("No") ||
+            answered.contains(question))
+            continue;
+        answered.insert(question);
+        bool chosen = false;
+        for (QRadioButton* o : question->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) chosen |= o->isChecked();
+        if (!chosen) userClick(option, option->rect().center());
+    }
+    int typed = 0;
+    for (QWidget* b : page.boxes()) {
+        if (!b->isEnabled() || !b->isVisibleTo(&window)) continue;
+        if (auto* list = qobject_cast<QComboBox*>(b)) {
+            if (list->currentIndex() < 0 && list->count() > 0) list->setCurrentIndex(0);
+            continue;
+        }
+        auto* box = qobject_cast<ui::NumericBox*>(b);
+        if (!box) continue;
+        userClick(box, box->rect().center());
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(11 + typed));
+        ++typed;
+    }
+    EXPECT_GT(typed, 0) << page.objectName().toStdString() << ": no open box to type into";
+    return typed;
+}
+
+// A person fills an empty form: Add New where the form keeps several rows,
+// its first page filled in, Save. The infant funding form prints the rows of
+// its allocation tab: there the person adds a district's row too and saves
+// it with the tab's own Save.
+void typeValues(WindowPlayer& player, FormWindow& w) {
+    if (w.declaration().severalRows) addNewRow(player, w.cmdAddNew);
+    ASSERT_FALSE(w.pages().isEmpty());
+    fillPage(*w.pages().front(), w);
+    EXPECT_TRUE(useItem(w, "mnuFile_Save")) << "Save could not be used";
+    EXPECT_FALSE(w.bDirty()) << "the typed values were not saved; boxes: "
+                             << test::shownBoxTexts().join(" | ").toStdString();
+    if (auto* infant = qobject_cast<frmInfantFunding*>(&w)) {
+        EntryPage& allocation = clickTab(w, 1);
+        addNewRow(player, infant->cmdRecAddNew);
+        fillPage(allocation, w);
+        userClick(infant->cmdRecSave, infant->cmdRecSave->rect().center());
+        EXPECT_FALSE(w.bDirty()) << "the allocation row was not saved; boxes: "
+                                 << test::shownBoxTexts().join(" | ").toStdString();
+    }
+}
 
 // The columns of a table, in capitals.
 QStringList columnsOf(db::Connection& c, const QString& table) {
@@ -111,6 +223,19 @@ bool isStored(const std::vector<Variant>& stored, const Variant& value) {
 // summary is its own item).
 const QSet<QString> kFormsWithoutReport = {QStringLiteral("SENPSLCI"), QStringLiteral("SECOSTPOOL")};
 
+// Forms whose File > Print (its print choice's first option) prints the rows
+// of another table than the form's own: the infant funding form's allocation
+// report prints the rows of its allocation tab, each under the district it
+// allocates to (SelpaAUDist) in its district box.
+struct PrintedRows {
+    QString table;
+    QHash<QString, QString> columns;   // the printout's column: the stored one it shows
+};
+const QHash<QString, PrintedRows> kPrintedRows = {
+    {QStringLiteral("INFANTFUNDING"),
+     {QStringLiteral("InfantFundingAllocation"), {{QStringLiteral("SCHOOL_DISTRICT_ID"), QStringLiteral("SELPAAUDIST")}}}},
+};
+
 class FormsJourney : public ::testing::TestWithParam<DemoUser> {};
 
 TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
@@ -125,6 +250,7 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
     const QStringList lists = leaLists(w);
     ASSERT_FALSE(lists.isEmpty()) << "the LEA menu offers no list";
     int opened = 0;
+    int compared = 0;   // boxes of the printouts compared with the stored rows
     // Each list of the LEA menu (attendance, taxes, ...) with its own forms.
     for (const QString& list : lists) {
         SCOPED_TRACE(list.toStdString());
@@ -142,6 +268,10 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
         const std::vector<FormVisit> visits = visitEveryForm(
             run,
             [&](QWidget& x) {
+                if (*user.typesInto && gParam().formname.compare(QLatin1String(user.typesInto), Qt::CaseInsensitive) == 0) {
+                    if (auto* fw = qobject_cast<FormWindow*>(&x)) typeValues(run.player, *fw);
+                    else ADD_FAILURE() << "no form window to type into";
+                }
                 auto& u = used[gParam().formname];
                 u.first = useItem(x, "mnuFile_Save");
                 u.second = useItem(x, "mnuFile_SaveAndCheck");
@@ -176,7 +306,11 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
 
             // A form with rows for the LEA can be saved; what it has stored prints.
             auto conn = openDatabase(dir.path());
-            const auto storedRows = storedColumns(*conn, v.form, v.ctx);
+            const PrintedRows printedRows = kPrintedRows.value(v.form.toUpper(), PrintedRows{v.form, {}});
+            const QString& printedTable = printedRows.table;
+            auto storedRows = storedColumns(*conn, printedTable, v.ctx);
+            for (auto it = printedRows.columns.begin(); it != printedRows.columns.end(); ++it)
+                storedRows[it.key()] = storedRows[it.value()];
             const std::vector<double> values = storedNumbers(storedRows);
             const auto u = used[v.ctx.formname];
             if (!values.empty()) {
@@ -204,7 +338,7 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
             }
             // Every box bound to a stored column shows its value, and that
             // value is the form's.
-            const QStringList stored = columnsOf(*conn, v.form);
+            const QStringList stored = columnsOf(*conn, printedTable);
             QStringList missing, notStored;
             int bound = 0;
             for (const PrintedJob& job : v.printed)
@@ -219,6 +353,7 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
             notStored.removeDuplicates();
             EXPECT_TRUE(notStored.isEmpty()) << v.form.toStdString() << " prints values it did not store: "
                                              << notStored.join(QStringLiteral("; ")).toStdString();
+            compared += bound;
             missing.removeDuplicates();
             if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
                 qInfo("%s: %d reports, %d bound boxes, %d missing", qPrintable(v.form), int(v.printed.size()), bound,
@@ -231,6 +366,8 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
         }
     }
     EXPECT_GT(opened, 0);
+    // A journey whose printouts compare nothing would pass a blank printout.
+    EXPECT_GT(compared, 0) << "no printout of the journey shows a stored value";
 }
 
 // A box's text counts as printed only as whole words, one after the other on

@@ -2,7 +2,8 @@
 // queue: the PDF queue of printer-driver-cups-pdf, which the test command
 // starts (scripts/start-cups.sh). The queue writes each job as a PDF file into
 // the folder its configuration names; the test reads that file's text. It
-// skips, saying why, only when the machine has no such queue.
+// skips, saying why, only when the machine has no such queue, and fails then
+// in CI, which starts the queue.
 #include "printing_fixture.h"
 
 #include <QCoreApplication>
@@ -84,8 +85,8 @@ QString waitForJobText(const QString& folder, const QString& jobName, int timeou
 TEST_F(PrintingTest, TheDistrictAttendanceFormPrintsToTheQueue) {
     const QPrinterInfo queue = QPrinterInfo::printerInfo(kQueue);
     if (queue.isNull())
-        GTEST_SKIP() << "No print queue named \"PDF\" (printer-driver-cups-pdf) on this machine; "
-                        "scripts/start-cups.sh sets it up.";
+        PD_SKIP_UNLESS_CI("No print queue named \"PDF\" (printer-driver-cups-pdf) on this machine; "
+                          "scripts/start-cups.sh sets it up.");
     conn().execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD) VALUES (21, 99, 99203, 0, 2002, 1, 48879, 1)");
 

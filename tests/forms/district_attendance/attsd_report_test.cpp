@@ -10,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace pd::test {
@@ -32,8 +31,8 @@ TEST(AttSdReportTest, BarsAndBlocksPrintInTheFormsDarkColour) {
     const QString pdf = dir.file("attsd.pdf");
     ASSERT_EQ(rpt.layout().renderToPdf(pdf), 2);
 
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
+    PD_REQUIRE_PDFTOPPM();
+    const QString tool = test::pdftoppmPath();
     QProcess p;
     p.start(tool, {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, dir.file("page")});
     ASSERT_TRUE(p.waitForFinished(30000));

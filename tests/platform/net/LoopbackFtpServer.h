@@ -100,23 +100,17 @@ inline bool ftpsServerAvailable() {
 
 // Skips a test when pyftpdlib is missing, except under CI, which installs it
 // (there the missing server is a failure).
-#define PD_REQUIRE_FTP_SERVER()                                                        \
-    do {                                                                               \
-        if (!::pd::test::pyftpdlibAvailable()) {                                       \
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "python3-pyftpdlib is missing"; \
-            GTEST_SKIP() << "python3-pyftpdlib is not installed";                      \
-        }                                                                              \
+#define PD_REQUIRE_FTP_SERVER()                                                                    \
+    do {                                                                                           \
+        if (!::pd::test::pyftpdlibAvailable()) PD_SKIP_UNLESS_CI("python3-pyftpdlib is not installed"); \
     } while (0)
 
 // The same for a server that offers TLS.
-#define PD_REQUIRE_FTPS_SERVER()                                                                    \
-    do {                                                                                            \
-        if (!::pd::test::ftpsServerAvailable()) {                                                   \
-            if (qEnvironmentVariableIsSet("CI"))                                                    \
-                FAIL() << "python3-pyftpdlib, python3-openssl or python3-cryptography is missing";  \
-            GTEST_SKIP() << "an FTP server with TLS needs python3-pyftpdlib, python3-openssl and "  \
-                            "python3-cryptography; one of them is not installed";                   \
-        }                                                                                           \
+#define PD_REQUIRE_FTPS_SERVER()                                                                   \
+    do {                                                                                           \
+        if (!::pd::test::ftpsServerAvailable())                                                    \
+            PD_SKIP_UNLESS_CI("an FTP server with TLS needs python3-pyftpdlib, python3-openssl and " \
+                              "python3-cryptography; one of them is not installed");               \
     } while (0)
 
 }  // namespace pd::test
