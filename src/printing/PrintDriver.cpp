@@ -228,7 +228,7 @@ PrintOutcome run(Job& job) {
 
     // Bind, totals, captions.
     rpt->bind(*rows);
-    setReportTotals(*rpt, TotalsKeys{ctx.CountyID, ctx.ReportYear, ctx.ReportPeriod});
+    setReportTotals(*rpt);
     const bool corrections = printServices().correctionPeriod && printServices().correctionPeriod();
     const HeaderResult header = setHeaderCaptions(*rpt, *headerRows, texts, corrections);
 
