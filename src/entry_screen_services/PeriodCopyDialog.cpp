@@ -141,7 +141,7 @@ std::optional<QList<QVariantList>> PeriodCopyDialog::confirmedPicks(const Period
             QStringLiteral("Replace them? Yes replaces them, No copies only to the LEAs without %1 rows, Cancel "
                            "copies nothing.")
                 .arg(period),
-        ui::mb::YesNoCancel | ui::mb::Question, m_texts.caption);
+        ui::mb::YesNoCancel | ui::mb::Question | ui::mb::DefaultButton3, m_texts.caption);
     if (a == ui::Answer::Yes) return picks;
     if (a != ui::Answer::No) return std::nullopt;
     QList<QVariantList> others;

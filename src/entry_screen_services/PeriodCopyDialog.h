@@ -7,8 +7,8 @@
 // Copy with nothing chosen says "No data selected. Cannot copy" and clears the
 // changed flag. With askBeforeReplacing, the chosen items whose copy would
 // replace rows of the target period are named first and the user answers Yes
-// (replace them), No (copy only the others) or Cancel (write nothing; the
-// lists and the changed flag stay); the offered items that would replace rows
+// (replace them), No (copy only the others) or Cancel (the default: write
+// nothing; the lists and the changed flag stay); the offered items that would replace rows
 // are marked in the lists. Then it runs the copy of PeriodCopy.h in one
 // transaction, says "Copy operation completed", clears the changed flag, sets
 // copied() and loads the lists again. A failed copy is reported and leaves the database and

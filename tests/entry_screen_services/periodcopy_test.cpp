@@ -264,6 +264,7 @@ TEST_F(PeriodCopyDialogTest, MarksTheItemsThatHoldRowsAndAsksBeforeReplacingThem
         EXPECT_EQ(asked.text, "The copy would replace the P-2 rows of:\r\n\r\n99201     Maple\r\n\r\nReplace them? "
                               "Yes replaces them, No copies only to the LEAs without P-2 rows, Cancel copies nothing.");
         EXPECT_EQ(asked.style & 7, ui::mb::YesNoCancel);
+        EXPECT_EQ(asked.style & 0xF00, ui::mb::DefaultButton3) << "Enter writes nothing";
         EXPECT_EQ(d->copied(), c.copied);
         EXPECT_EQ(secured(99201), c.maple);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 AND "
