@@ -228,6 +228,7 @@ PrintOutcome run(Job& job) {
 
     // Bind, totals, captions.
     rpt->bind(*rows);
+    rpt->computeFigures(*rows);
     setReportTotals(*rpt);
     const bool corrections = printServices().correctionPeriod && printServices().correctionPeriod();
     const HeaderResult header = setHeaderCaptions(*rpt, *headerRows, texts, corrections);

@@ -93,7 +93,7 @@ rptSpEdTaxAlloc::rptSpEdTaxAlloc() {
     rf.height = pt(700);
 }
 
-void rptSpEdTaxAlloc::bind(db::Recordset& rows) {
+void rptSpEdTaxAlloc::computeFigures(db::Recordset& rows) {
     const clsGlobalParam& s = gParam();
     const selpa::AllocationNow now =
         selpa::allocationNow(gAdoUtil().Conn(), s.CountyID, s.DistrictID, s.ReportYear, s.ReportPeriod);

@@ -21,7 +21,7 @@ public:
     // Binds a copy of the rows whose TaxAmount is computed now, and fills
     // Label10, Label13 and Label14 for the session's county office, year and
     // period. Raises when the total cannot be computed.
-    void bind(db::Recordset& rows) override;
+    void computeFigures(db::Recordset& rows) override;
 };
 
 class rptSelpaADAAlloc : public FormReport {
