@@ -4,7 +4,7 @@
 // of charter schools taking part in GATE, and the county office's adult
 // education ADA lines by district of residence. The layout is told apart by
 // its Name; any other layout is left as it is. (The special education tax
-// allocation computes its own figures when its rows are bound.)
+// allocation computes its own figures: FormReport::computeFigures.)
 
 #include "platform/runtime/Variant.h"
 
