@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -99,11 +100,42 @@ int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopyPl
     after.NumWarning = 0;
     after.LastModifiedDate = formstatus::nowToTheSecond();
     if (plan.withCheckDate) after.EditCheckDate = after.LastModifiedDate;
+    // No check ran: the stored counts and check date stay, as a Save keeps them.
+    else formwindow::keepStoredCounts(conn, after);
     rs.updateBatch(&conn);
+    formwindow::resetDependentForms(conn, after, plan.dependentForms);
     formstatus::writeCOEStatus(conn, after, plan.withCheckDate);
     tr.commit();
     ctx = after;
     return copied;
+}
+
+QList<int> itemsReplacingRows(db::Connection& conn, const PeriodCopyPlan& plan, const QList<QVariantList>& picks) {
+    QList<int> out;
+    if (plan.leaColumns.size() != static_cast<int>(plan.leaValues.size())) return out;
+    QString match = whereOf(plan.leaColumns, QStringLiteral("d.")) + QStringLiteral(" AND d.PERIOD_ID = ?");
+    for (const QString& c : plan.matchColumns) match += QStringLiteral(" AND d.%1 IS s.%1").arg(c);
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 s WHERE %2 AND s.PERIOD_ID = ? AND %3 AND EXISTS "
+                                       "(SELECT 1 FROM %1 d WHERE %4) LIMIT 1")
+                            .arg(plan.table, whereOf(plan.leaColumns, QStringLiteral("s.")),
+                                 whereOf(plan.pickColumns, QStringLiteral("s.")), match);
+    for (int i = 0; i < picks.size(); ++i) {
+        if (picks[i].size() != plan.pickColumns.size()) continue;
+        db::Params p = joined(joined(joined(plan.leaValues, {Variant(plan.fromPeriod)}), paramsOf(picks[i])),
+                              joined(plan.leaValues, {Variant(plan.toPeriod)}));
+        const Variant hit = conn.scalar(sql, p);
+        if (!hit.isNull() && !hit.isEmpty()) out << i;
+    }
+    return out;
+}
+
+QString periodName(std::int32_t period) {
+    switch (period) {
+    case 1: return QStringLiteral("P-1");
+    case 2: return QStringLiteral("P-2");
+    case 3: return QStringLiteral("Annual");
+    default: return QStringLiteral("period %1").arg(period);
+    }
 }
 
 std::optional<int> CopyPeriodRows(clsGlobalParam& ctx, const PeriodCopyPlan& plan,

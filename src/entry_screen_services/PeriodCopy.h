@@ -8,9 +8,14 @@
 //     row on the match columns is deleted (all of them, not only the first);
 //   - then every target-period row of the LEA (copied or not) is read, given
 //     to the recompute step (when set), keyed (CERT_KEY of every row), and the
-//     form's status row is written: the group key, the row count, no errors,
-//     no warnings, the copy time as last change and, when asked, as last edit
-//     check.
+//     form's status row is written: the group key, the row count and the copy
+//     time as last change; with withCheckDate the copy counts as a passed
+//     check (no errors, no warnings, the copy time as last edit check),
+//     otherwise it is recorded as a Save without a check records it: the
+//     stored error and warning counts and the last check date stay, so the
+//     form reads as changed since its last check;
+//   - the dependent forms' check status is cleared, as a save of the form
+//     clears it.
 // A failure anywhere leaves the database as it was.
 
 #include "foundation/clsGlobalParam.h"
@@ -24,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace pd {
 
@@ -36,6 +42,9 @@ struct PeriodCopyPlan {
     std::int32_t fromPeriod = 1;
     std::int32_t toPeriod = 2;
     bool withCheckDate = false;    // the copy counts as a passed edit check
+    // Forms whose checks read this one (their check status is cleared for the
+    // LEA's district, year and target period).
+    std::vector<std::int32_t> dependentForms;
     // Runs over every target-period row before the keys are made (rows in
     // memory; the step writes nothing itself). May raise.
     std::function<void(db::Recordset&)> recompute;
@@ -43,10 +52,18 @@ struct PeriodCopyPlan {
 
 // The copy on a given connection; raises on failure (after rolling back).
 // ctx is the status row's context: its CertKey, NumRecord, NumError,
-// NumWarning, LastModifiedDate and EditCheckDate are set. Returns the number
+// NumWarning, LastModifiedDate and (withCheckDate) EditCheckDate are set. Returns the number
 // of rows copied.
 int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopyPlan& plan,
                    const QList<QVariantList>& picks);
+
+// The chosen items (indexes into picks) whose copy would replace rows of the
+// target period: a target row of the LEA matches one of the item's source
+// rows on the match columns (any target row of the LEA when there are none).
+QList<int> itemsReplacingRows(db::Connection& conn, const PeriodCopyPlan& plan, const QList<QVariantList>& picks);
+
+// The short name of a period: "P-1", "P-2", "Annual".
+QString periodName(std::int32_t period);
 
 // The same on the shared connection under the error-report convention
 // (source given); nothing when it failed or was abandoned.

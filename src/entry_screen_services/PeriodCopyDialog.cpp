@@ -6,8 +6,12 @@
 
 #include "foundation/clsMyAdoUtils.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -64,9 +68,91 @@ void PeriodCopyDialog::Form_Load() {
     });
 }
 
+QString PeriodCopyDialog::replacedMark() const {
+    return QStringLiteral("   [") + periodName(m_plan(GParam).toPeriod) + QStringLiteral(" rows exist]");
+}
+
 void PeriodCopyDialog::LoadLists() {
     chooser->clear();
-    for (const ChooserItem& item : m_loader(GParam)) chooser->addItem(item.text, item.key);
+    const QList<ChooserItem> items = m_loader(GParam);
+    QList<int> replacing;
+    if (m_texts.askBeforeReplacing) {
+        QList<QVariantList> keys;
+        for (const ChooserItem& item : items) keys << item.key;
+        replacing = itemsReplacingRows(gAdoUtil().Conn(), m_plan(GParam), keys);
+    }
+    for (int i = 0; i < items.size(); ++i)
+        chooser->addItem(replacing.contains(i) ? items[i].text + replacedMark() : items[i].text, items[i].key);
+    fitLists();
+}
+
+void PeriodCopyDialog::fitLists() {
+    // The designed places, in pixels: the lists from 600 twips down, the
+    // move buttons between them, the command buttons under them.
+    const int leftX = dlg::px(120), gap = dlg::px(4440) - dlg::px(120) - dlg::px(4215);
+    const int buttonW = dlg::px(375), rightGap = dlg::px(4920) - dlg::px(4440) - buttonW;
+    const int margin = dlg::px(9345) - dlg::px(4920) - dlg::px(4290);
+    int widest = 0;
+    for (QListWidget* l : {chooser->lstSchools, chooser->lstSelected})
+        for (int i = 0; i < l->count(); ++i)
+            widest = std::max(widest, l->fontMetrics().horizontalAdvance(l->item(i)->text()));
+    // Room for the frame, the item's margins and a vertical scroll bar.
+    const int chrome = 2 * chooser->lstSchools->frameWidth() + chooser->lstSchools->verticalScrollBar()->sizeHint().width() + 12;
+    const int leftW = std::max(dlg::px(4215), widest + chrome);
+    const int rightW = std::max(dlg::px(4290), widest + chrome);
+    const int buttonsX = leftX + leftW + gap;
+    const int rightX = buttonsX + buttonW + rightGap;
+    const int width = rightX + rightW + margin;
+    const int listTop = dlg::px(600), listH = dlg::px(2205);
+    chooser->lstSchools->setGeometry(leftX, listTop, leftW, listH);
+    chooser->lstSelected->setGeometry(rightX, listTop, rightW, listH);
+    chooser->Label1->setGeometry(leftX, dlg::px(120), leftW, dlg::px(375));
+    chooser->Label2->setGeometry(rightX, dlg::px(120), rightW, dlg::px(375));
+    const int moveX[] = {buttonsX, buttonsX, buttonsX, buttonsX + dlg::px(15)};
+    QPushButton* moves[] = {chooser->cmdRightAll, chooser->cmdRight, chooser->cmdLeft, chooser->cmdLeftAll};
+    for (int i = 0; i < 4; ++i) moves[i]->move(moveX[i], moves[i]->y());
+    // The command buttons keep their places about the middle.
+    const int shift = (width - dlg::px(9345)) / 2;
+    cmdAddNew->move(dlg::px(2160) + shift, cmdAddNew->y());
+    cmdCancel->move(dlg::px(4860) + shift, cmdCancel->y());
+    setFixedSize(width, dlg::px(3540));
+}
+
+std::optional<QList<QVariantList>> PeriodCopyDialog::confirmedPicks(const PeriodCopyPlan& plan,
+                                                                    QList<QVariantList> picks) {
+    if (!m_texts.askBeforeReplacing) return picks;
+    QList<int> replacing;
+    if (!guarded(m_texts.module, QStringLiteral("cmdAddNew_Click"),
+                 [&] { replacing = itemsReplacingRows(gAdoUtil().Conn(), plan, picks); }))
+        return std::nullopt;
+    if (replacing.isEmpty()) return picks;
+    const QString period = periodName(plan.toPeriod);
+    const QString mark = replacedMark();
+    QStringList names;
+    for (int i : replacing) {
+        QString text = chooser->lstSelected->item(i)->text();
+        if (text.endsWith(mark)) text.chop(mark.size());
+        names << text.trimmed();
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    const ui::Answer a = ui::msgBox(
+        QStringLiteral("The copy would replace the %1 rows of:").arg(period) + crlf + crlf + names.join(crlf) + crlf +
+            crlf +
+            QStringLiteral("Replace them? Yes replaces them, No copies only to the LEAs without %1 rows, Cancel "
+                           "copies nothing.")
+                .arg(period),
+        ui::mb::YesNoCancel | ui::mb::Question | ui::mb::DefaultButton3, m_texts.caption);
+    if (a == ui::Answer::Yes) return picks;
+    if (a != ui::Answer::No) return std::nullopt;
+    QList<QVariantList> others;
+    for (int i = 0; i < picks.size(); ++i)
+        if (!replacing.contains(i)) others << picks[i];
+    if (others.isEmpty()) {
+        ui::msgBox(QStringLiteral("Every LEA chosen already holds %1 rows: nothing was copied.").arg(period),
+                   ui::mb::Information);
+        return std::nullopt;
+    }
+    return others;
 }
 
 bool PeriodCopyDialog::runCopy() {
@@ -75,13 +161,17 @@ bool PeriodCopyDialog::runCopy() {
         chooser->setChanged(false);
         return false;
     }
-    QList<QVariantList> picks;
-    for (const QVariant& k : chooser->chosenKeys()) picks << k.toList();
+    QList<QVariantList> chosen;
+    for (const QVariant& k : chooser->chosenKeys()) chosen << k.toList();
+    const PeriodCopyPlan plan = m_plan(GParam);
+    // Before anything is written: which rows the copy would replace.
+    const std::optional<QList<QVariantList>> picks = confirmedPicks(plan, chosen);
+    if (!picks) return false;
     setEnabled(false);
     std::optional<int> done;
     {
         ui::HourglassGuard wait;
-        done = CopyPeriodRows(GParam, m_plan(GParam), picks, m_texts.module);
+        done = CopyPeriodRows(GParam, plan, *picks, m_texts.module);
     }
     setEnabled(true);
     if (!done) return false;

@@ -3,10 +3,15 @@
 // period into the current one: a two-list chooser, "copy" and "&Close".
 //
 // The dialog keeps its own copy of the session context (made when it loads).
+// Both lists are as wide as their longest item, so every item shows whole.
 // Copy with nothing chosen says "No data selected. Cannot copy" and clears the
-// changed flag; otherwise it runs the copy of PeriodCopy.h in one transaction,
-// says "Copy operation completed", clears the changed flag, sets copied() and
-// loads the lists again. A failed copy is reported and leaves the database and
+// changed flag. With askBeforeReplacing, the chosen items whose copy would
+// replace rows of the target period are named first and the user answers Yes
+// (replace them), No (copy only the others) or Cancel (the default: write
+// nothing; the lists and the changed flag stay); the offered items that would replace rows
+// are marked in the lists. Then it runs the copy of PeriodCopy.h in one
+// transaction, says "Copy operation completed", clears the changed flag, sets
+// copied() and loads the lists again. A failed copy is reported and leaves the database and
 // the lists as they were. "&Close" asks closeQuestion (title "Save Data?",
 // Yes/No) while the changed flag is set and something is chosen; Yes copies
 // first. The close box closes without a question.
@@ -21,6 +26,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenuBar;
@@ -42,6 +48,9 @@ struct PeriodCopyTexts {
     QString module;               // source of error reports
     bool disableWhenEmpty = false;   // nothing offered at load: only "&Close" acts
     bool askWhenNoneChosen = false;  // "&Close" asks after moves even with nothing chosen
+    // The list marks the items whose copy would replace rows of the target
+    // period, and a copy asks before it replaces any (see runCopy).
+    bool askBeforeReplacing = false;
 };
 
 class PeriodCopyDialog : public QDialog {
@@ -78,8 +87,16 @@ public slots:
 protected:
     void reject() override;
 
+    // The text that marks an item whose copy would replace rows.
+    QString replacedMark() const;
+
 private:
     bool runCopy();
+    // The chosen keys the user lets the copy write (all of them, or those
+    // that replace nothing); nothing when the copy is called off.
+    std::optional<QList<QVariantList>> confirmedPicks(const PeriodCopyPlan& plan, QList<QVariantList> picks);
+    // Widens the lists (and the dialog) to their longest item.
+    void fitLists();
 
     PeriodCopyTexts m_texts;
     PlanMaker m_plan;

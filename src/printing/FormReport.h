@@ -41,6 +41,11 @@ public:
     // The default prints none of them.
     virtual void bindFurther(db::Recordset& /*nonResident*/, db::Recordset& /*supplemental*/) {}
 
+    // Figures a layout computes itself from the form's rows once the print
+    // driver has bound them (a blank form's rows never get here). The default
+    // computes none.
+    virtual void computeFigures(db::Recordset& /*rows*/) {}
+
     // The print error: with no printer installed it shows the printer message
     // and sets showError to false; with a printer it does nothing.
     void DataReport_Error(bool& showError);

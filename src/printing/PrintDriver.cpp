@@ -228,7 +228,8 @@ PrintOutcome run(Job& job) {
 
     // Bind, totals, captions.
     rpt->bind(*rows);
-    setReportTotals(*rpt, TotalsKeys{ctx.CountyID, ctx.ReportYear, ctx.ReportPeriod});
+    rpt->computeFigures(*rows);
+    setReportTotals(*rpt);
     const bool corrections = printServices().correctionPeriod && printServices().correctionPeriod();
     const HeaderResult header = setHeaderCaptions(*rpt, *headerRows, texts, corrections);
 

@@ -39,58 +39,6 @@ report::Control& controlOf(FormReport& rpt, const QString& section, const QStrin
 
 }  // namespace
 
-SpEdTaxTotals spEdTaxTotals(const TotalsKeys& k) {
-    const clsGlobalParam& s = gParam();
-    SpEdTaxTotals out;
-    const Variant taxTotal = firstValue(
-        QStringLiteral("SELECT sum(total) AS taxtotal FROM tax WHERE county_id = ? AND fiscal_year = ? AND "
-                       "period_id = ? AND taxtype = 0"),
-        {Variant(k.ctxCountyId), Variant(k.ctxFiscalYear), Variant(k.ctxPeriodId)}, QStringLiteral("taxtotal"));
-    if (taxTotal.isNull() || taxTotal.isEmpty()) {
-        out.taxTotalText = QStringLiteral("0");
-    } else {
-        // The county office's own preload row (not an ROP's, not a school's):
-        // the period's row first, then the lowest period, as the window reads it.
-        db::RecordsetPtr preload = openRows(
-            QStringLiteral("SELECT spedratio FROM preload WHERE county_id = ? AND rop = 0 AND school_id = 0 AND "
-                           "school_district_id = ? AND fiscal_year = ? "
-                           "ORDER BY CASE WHEN period_id = ? THEN 0 ELSE 1 END, period_id"),
-            {Variant(s.CountyID), Variant(s.DistrictID), Variant(s.ReportYear), Variant(s.ReportPeriod)});
-        if (preload->recordCount() <= 0)
-            throw VbError(err::DatabaseError,
-                          QStringLiteral("The special education tax total cannot be computed: the Preload row of "
-                                         "county %1, district %2 for fiscal year %3 is missing.")
-                              .arg(s.CountyID)
-                              .arg(s.DistrictID)
-                              .arg(s.ReportYear));
-        preload->moveFirst();
-        const Variant ratio = preload->value(QStringLiteral("spedratio"));
-        if (ratio.isNull() || ratio.isEmpty())
-            throw VbError(err::DatabaseError,
-                          QStringLiteral("The special education tax total cannot be computed: the Preload row of "
-                                         "county %1, district %2 for fiscal year %3 has no special education ratio.")
-                              .arg(s.CountyID)
-                              .arg(s.DistrictID)
-                              .arg(s.ReportYear));
-        out.taxTotal = taxTotal.toDouble() * ratio.toDouble();
-        out.taxTotalText = vb::str(Variant(out.taxTotal));
-    }
-    // The SELPA's own allocation rows.
-    db::RecordsetPtr sums = openRows(
-        QStringLiteral("SELECT sum(taxper) AS totsum, sum(TaxAmount) AS totamt FROM SpEdTaxAlloc WHERE county_id = ? "
-                       "AND school_district_id = ? AND period_id = ? AND fiscal_year = ?"),
-        {Variant(s.CountyID), Variant(s.DistrictID), Variant(s.ReportPeriod), Variant(s.ReportYear)});
-    Variant totsum = Variant::null(), totamt = Variant::null();
-    if (sums->recordCount() > 0) {
-        sums->moveFirst();
-        totsum = sums->value(QStringLiteral("totsum"));
-        totamt = sums->value(QStringLiteral("totamt"));
-    }
-    out.unallocatedPercent = vb::format(Variant(100.0 - numberOrZero(totsum)), QStringLiteral("#,#0.000000000"));
-    out.unallocatedAmount = vb::format(Variant(out.taxTotal - numberOrZero(totamt)), QStringLiteral("#,#0.00000"));
-    return out;
-}
-
 EraSummary eraSummary() {
     const clsGlobalParam& s = gParam();
     EraSummary out;
@@ -150,14 +98,9 @@ QString adultEducationLines() {
     return text;
 }
 
-void setReportTotals(FormReport& rpt, const TotalsKeys& keys) {
+void setReportTotals(FormReport& rpt) {
     const QString name = rpt.Name;
-    if (name.compare(QLatin1String("rptSpEdTaxAlloc"), Qt::CaseInsensitive) == 0) {
-        const SpEdTaxTotals t = spEdTaxTotals(keys);
-        controlOf(rpt, QStringLiteral("Section1"), QStringLiteral("Label10")).caption = t.taxTotalText;
-        controlOf(rpt, QStringLiteral("Sect65"), QStringLiteral("Label13")).caption = t.unallocatedPercent;
-        controlOf(rpt, QStringLiteral("Sect65"), QStringLiteral("Label14")).caption = t.unallocatedAmount;
-    } else if (name.compare(QLatin1String("rptTax"), Qt::CaseInsensitive) == 0) {
+    if (name.compare(QLatin1String("rptTax"), Qt::CaseInsensitive) == 0) {
         const EraSummary e = eraSummary();
         report::Section* sect = rpt.layout().section(QStringLiteral("Sect65"));
         if (!sect) throw VbError(err::ItemNotFound, QStringLiteral("The report rptTax has no section Sect65."));

@@ -1,10 +1,10 @@
 #pragma once
-// Values four layouts need that their bound rows cannot give, filled right
-// after the rows are bound: the special education tax allocation's county
-// total and unallocated share, the tax form's ERAF summary, the
-// list of charter schools taking part in GATE, and the county office's adult
+// Values three layouts need that their bound rows cannot give, filled right
+// after the rows are bound: the tax form's ERAF summary, the list
+// of charter schools taking part in GATE, and the county office's adult
 // education ADA lines by district of residence. The layout is told apart by
-// its Name; any other layout is left as it is.
+// its Name; any other layout is left as it is. (The special education tax
+// allocation computes its own figures: FormReport::computeFigures.)
 
 #include "platform/runtime/Variant.h"
 
@@ -15,22 +15,9 @@ namespace pd {
 
 class FormReport;
 
-struct TotalsKeys {
-    // The context passed to the driver: the tax total only.
-    std::int32_t ctxCountyId = 0, ctxFiscalYear = 0, ctxPeriodId = 0;
-};
-
-void setReportTotals(FormReport& rpt, const TotalsKeys& keys);
+void setReportTotals(FormReport& rpt);
 
 // The parts, for callers and checks that need one alone.
-struct SpEdTaxTotals {
-    double taxTotal = 0;           // the county's special education taxes (tax total times the SELPA's ratio)
-    QString taxTotalText;          // Label10
-    QString unallocatedPercent;    // Label13
-    QString unallocatedAmount;     // Label14
-};
-SpEdTaxTotals spEdTaxTotals(const TotalsKeys& keys);
-
 struct EraSummary {
     bool countyRows = false;       // without county-type rows the summary is hidden
     double a[6] = {0, 0, 0, 0, 0, 0};

@@ -7,6 +7,9 @@
 #include "entry_screen_services/PeriodCopyDialog.h"
 #include "entry_screen_services/TwoListChooser.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 using namespace pd;
@@ -160,6 +163,157 @@ TEST_F(PeriodCopyTest, DialogCopiesTheChosenItemsAndAsksOnClose) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 "
                     "AND RES_SCHOOL_DISTRICT_ID = 99202"),
               1);
+}
+
+TEST_F(PeriodCopyTest, NamesTheChosenItemsWhoseCopyWouldReplaceRows) {
+    // 99201: its P-1 County row meets a P-2 County row of the same residence;
+    // 99202: P-1 rows only; 99203: P-2 rows only, nothing to copy over them.
+    exec("UPDATE Tax SET RES_COUNTY_ID = 97 WHERE PERIOD_ID = 2 AND RES_COUNTY_ID = 99 AND RES_SCHOOL_DISTRICT_ID = 99201;");
+    const QList<int> none;
+    EXPECT_EQ(itemsReplacingRows(conn(), plan(), {{99201}, {99202}, {99203}}), none)
+        << "a P-2 row of another residence county is not replaced";
+    exec("UPDATE Tax SET RES_COUNTY_ID = 99 WHERE PERIOD_ID = 2 AND RES_COUNTY_ID = 97;");
+    EXPECT_EQ(itemsReplacingRows(conn(), plan(), {{99202}, {99201}, {99203}}), QList<int>{1});
+    exec("INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+         "RES_SCHOOL_DISTRICT_ID, TaxType, Secured) VALUES (99, 10991, 2002, 2, 0, 99, 99202, 0, 1);");
+    EXPECT_EQ(itemsReplacingRows(conn(), plan(), {{99202}, {99201}}), QList<int>{1})
+        << "the P-2 County row of 99202 meets no P-1 County row";
+    exec("UPDATE Tax SET TaxType = 1 WHERE PERIOD_ID = 2 AND RES_SCHOOL_DISTRICT_ID = 99202;");
+    EXPECT_EQ(itemsReplacingRows(conn(), plan(), {{99202}, {99201}}), (QList<int>{0, 1}));
+}
+
+TEST_F(PeriodCopyTest, ACopyWithoutACheckReadsAsChangedSinceTheLastCheckAndClearsTheDependentForms) {
+    // The form was checked with 2 errors; the allocation that reads it passed.
+    exec("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (29, 89) AND SCHOOL_DISTRICT_ID = 10991;"
+         "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+         "NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) VALUES "
+         "(29, 99, 10991, 0, 2002, 2, 2, 2, 1, '2003-04-16 09:00:00', '2003-04-16 09:00:00'),"
+         "(89, 99, 10991, 0, 2002, 2, 1, 0, 0, '2003-04-16 09:00:00', '2003-04-16 09:00:00'),"
+         "(89, 99, 10991, 0, 2002, 1, 1, 0, 0, '2003-04-16 09:00:00', '2003-04-16 09:00:00');");
+    PeriodCopyPlan s = plan();
+    s.withCheckDate = false;
+    s.dependentForms = {89};
+    ctx.NumError = 0;
+    copyPeriodRows(conn(), ctx, s, {QVariantList{99201}});
+    const QString sql = "SELECT NUM_RECORD || '|' || ifnull(NUM_ERROR, '-') || '|' || ifnull(NUM_WARNING, '-') || '|' || "
+                        "ifnull(LAST_EDIT_CHECK_DATE, '-') || '|' || (LAST_MODIFIED_DATE > '2003-04-17') "
+                        "FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = ?";
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(sql, {Variant(29), Variant(2)})), "4|2|1|2003-04-16 09:00:00|1");
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(sql, {Variant(89), Variant(2)})), "1|-|-|-|0");
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(sql, {Variant(89), Variant(1)})), "1|0|0|2003-04-16 09:00:00|0")
+        << "another period's allocation stays checked";
+    EXPECT_EQ(ctx.NumError, 2);
+}
+
+class PeriodCopyDialogTest : public PeriodCopyTest {
+protected:
+    void SetUp() override {
+        PeriodCopyTest::SetUp();
+        gParam().CountyID = 99;
+        gParam().DistrictID = 10991;
+        gParam().SchoolId = 0;
+        gParam().ReportPeriod = 2;
+        gParam().FormNo = 29;
+        gParam().formname = "TAX";
+    }
+    std::unique_ptr<PeriodCopyDialog> dialog(const QString& longName = "Maple") {
+        PeriodCopyTexts t{"District List", "left", "right", "&Copy", "Do you want to copy the data?", "frmTest"};
+        t.askBeforeReplacing = true;
+        auto loader = [longName](const clsGlobalParam&) {
+            return QList<ChooserItem>{{"99201     " + longName, {99201}}, {"99202     Ridge", {99202}}};
+        };
+        return std::make_unique<PeriodCopyDialog>(t, [this](const clsGlobalParam&) { return plan(); }, loader);
+    }
+    QString secured(int res) {
+        return vb::strOrEmpty(conn().scalar("SELECT group_concat(Secured) FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 "
+                                            "AND PERIOD_ID = 2 AND RES_COUNTY_ID = 99 AND RES_SCHOOL_DISTRICT_ID = ? "
+                                            "AND TaxType = 0",
+                                            {Variant(res)}));
+    }
+};
+
+TEST_F(PeriodCopyDialogTest, MarksTheItemsThatHoldRowsAndAsksBeforeReplacingThem) {
+    struct Case {
+        const char* what;
+        Answer answer;
+        bool copied;
+        const char* maple;   // Secured of Maple Run's P-2 County row after the copy
+        int ridgeRows;       // Ridge's P-2 rows after the copy
+    };
+    const Case cases[] = {
+        {"Cancel writes nothing", Answer::Cancel, false, "5.0", 0},
+        {"No copies only to the LEA without P-2 rows", Answer::No, true, "5.0", 1},
+        {"Yes replaces the P-2 rows", Answer::Yes, true, "100.0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 AND RES_SCHOOL_DISTRICT_ID = 99202;"
+             "UPDATE Tax SET Secured = 5 WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 AND RES_COUNTY_ID = 99 "
+             "AND RES_SCHOOL_DISTRICT_ID = 99201 AND TaxType = 0;"
+             "DELETE FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 AND RES_SCHOOL_DISTRICT_ID = 99201 "
+             "AND TaxType = 1;");
+        auto d = dialog();
+        EXPECT_EQ(texts(d->chooser->lstSchools),
+                  (QStringList{"99201     Maple   [P-2 rows exist]", "99202     Ridge"}));
+        d->chooser->moveAllRight();
+        MsgBoxScript::clear();
+        MsgBoxScript::push(c.answer);
+        d->cmdAddNew_Click();
+        ASSERT_FALSE(MsgBoxScript::shown().empty());
+        const ui::ShownBox& asked = MsgBoxScript::shown().front();
+        EXPECT_EQ(asked.text, "The copy would replace the P-2 rows of:\r\n\r\n99201     Maple\r\n\r\nReplace them? "
+                              "Yes replaces them, No copies only to the LEAs without P-2 rows, Cancel copies nothing.");
+        EXPECT_EQ(asked.style & 7, ui::mb::YesNoCancel);
+        EXPECT_EQ(asked.style & 0xF00, ui::mb::DefaultButton3) << "Enter writes nothing";
+        EXPECT_EQ(d->copied(), c.copied);
+        EXPECT_EQ(secured(99201), c.maple);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 AND "
+                        "RES_SCHOOL_DISTRICT_ID = 99202"),
+                  c.ridgeRows);
+        if (c.copied) {
+            EXPECT_EQ(shownTexts().back(), "Copy operation completed");
+        } else {
+            EXPECT_EQ(shownTexts().size(), 1);
+            EXPECT_EQ(d->chooser->chosenCount(), 2) << "the choice stays for another try";
+            EXPECT_TRUE(d->chooser->changed());
+        }
+    }
+}
+
+TEST_F(PeriodCopyDialogTest, NoWithOnlyItemsThatHoldRowsCopiesNothingAndSaysSo) {
+    const QString statusBefore = vb::strOrEmpty(conn().scalar(
+        "SELECT ifnull(LAST_MODIFIED_DATE, '-') FROM LEA_FORMS_STATUS WHERE FORM_NO = 29 AND SCHOOL_DISTRICT_ID = 10991 "
+        "AND PERIOD_ID = 2"));
+    auto d = dialog();
+    d->chooser->lstSchools->item(0)->setSelected(true);
+    d->chooser->moveRight();
+    MsgBoxScript::clear();
+    MsgBoxScript::push(Answer::No);
+    d->cmdAddNew_Click();
+    EXPECT_EQ(shownTexts().size(), 2);
+    EXPECT_EQ(shownTexts().back(), "Every LEA chosen already holds P-2 rows: nothing was copied.");
+    EXPECT_FALSE(d->copied());
+    EXPECT_EQ(secured(99201), "5.0");
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar(
+                  "SELECT ifnull(LAST_MODIFIED_DATE, '-') FROM LEA_FORMS_STATUS WHERE FORM_NO = 29 AND "
+                  "SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2")),
+              statusBefore);
+}
+
+TEST_F(PeriodCopyDialogTest, ListsShowTheirLongestItemWhole) {
+    auto d = dialog("Maple Run Elementary School District of the Long Valley and the Far Hills");
+    d->show();
+    QApplication::processEvents();
+    for (QListWidget* l : {d->chooser->lstSchools, d->chooser->lstSelected}) {
+        const int room = l->viewport()->width() - l->verticalScrollBar()->sizeHint().width();
+        EXPECT_GE(room, l->fontMetrics().horizontalAdvance(d->chooser->lstSchools->item(0)->text()))
+            << l->objectName().toStdString();
+        EXPECT_GE(l->x(), 0);
+        EXPECT_LE(l->x() + l->width(), d->width());
+    }
+    EXPECT_LT(d->chooser->lstSchools->x() + d->chooser->lstSchools->width(), d->chooser->cmdRight->x());
+    EXPECT_LT(d->chooser->cmdRight->x() + d->chooser->cmdRight->width(), d->chooser->lstSelected->x());
+    d->hide();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The totals and lists four layouts add to their rows: the special
-// education tax allocation's county total and unallocated share (of the
-// SELPA's own rows), the ERAF summary of the tax form, the charter schools in
-// GATE and the county office's adult education lines.
+// The totals and lists three layouts add to their rows: the ERAF summary of
+// the tax form, the charter schools in GATE and the county office's adult
+// education lines.
 #include "printing_fixture.h"
 
 #include "printing/ReportTotals.h"
@@ -30,73 +29,9 @@ protected:
                         Variant(college), Variant(excess)});
     }
     int m_residence = 99200;
-    void allocation(int selpa, int res, double per, double amount) {
-        conn().execute("INSERT INTO SpEdTaxAlloc (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                       "RES_SCHOOL_DISTRICT_ID, ResSchoolDistName, TaxPer, TaxAmount) VALUES (2002, 1, 99, ?, 0, ?, "
-                       "'x', ?, ?)",
-                       {Variant(selpa), Variant(res), Variant(per), Variant(amount)});
-    }
-    void preload(int district, const Variant& ratio) {
-        conn().execute("INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, "
-                       "SPEDRATIO) VALUES (2002, 1, 99, ?, 0, 0, ?)",
-                       {Variant(district), ratio});
-    }
-    TotalsKeys keys() const { return TotalsKeys{99, 2002, 1}; }
 };
 
 }  // namespace
-
-TEST_F(TotalsTest, TheSpecialEducationTaxShareCountsTheSelpasOwnAllocations) {
-    gParam().DistrictID = 99301;   // the SELPA
-    tax(0, "Demo County Office", 1000000, 0, 0, 0);
-    tax(0, "Demo County Office", 500000, 0, 0, 0);
-    tax(1, "Maple Run", 999999, 0, 0, 0);   // district rows do not count
-    preload(99301, Variant(0.1));
-    allocation(99301, 99201, 60, 90000);
-    allocation(99301, 99203, 40, 50000);
-    allocation(99399, 99202, 25, 7000);   // another SELPA's allocation must not count
-    SpEdTaxTotals t = spEdTaxTotals(keys());
-    EXPECT_DOUBLE_EQ(t.taxTotal, 150000);
-    EXPECT_EQ(t.taxTotalText, "150000");
-    EXPECT_EQ(t.unallocatedPercent, "0.000000000");
-    EXPECT_EQ(t.unallocatedAmount, "10,000.00000");
-
-    // Allocated amounts above the total leave a negative remainder.
-    allocation(99301, 99202, 0, 20000.5);
-    t = spEdTaxTotals(keys());
-    EXPECT_EQ(t.unallocatedAmount, "-10,000.50000");
-}
-
-TEST_F(TotalsTest, TheTaxTotalTakesTheDemoCountyOfficesPreloadRatio) {
-    gParam().DistrictID = 10991;   // the demo county office, special education ratio 0.112345
-    tax(0, "Demo County Office", 600000, 0, 0, 0);
-    tax(0, "Demo County Office", 400000, 0, 0, 0);
-    allocation(10991, 99201, 33.333333333, 50000);
-    const SpEdTaxTotals t = spEdTaxTotals(keys());
-    EXPECT_EQ(t.taxTotalText, "112345");
-    EXPECT_EQ(t.unallocatedPercent, "66.666666667");
-    EXPECT_EQ(t.unallocatedAmount, "62,345.00000");
-}
-
-TEST_F(TotalsTest, WithoutCountyTaxRowsTheTotalIsZeroAndWithoutPreloadTheRowIsNamed) {
-    gParam().DistrictID = 99301;
-    allocation(99301, 99201, 12.5, 100);
-    SpEdTaxTotals t = spEdTaxTotals(keys());
-    EXPECT_EQ(t.taxTotalText, "0");
-    EXPECT_EQ(t.unallocatedPercent, "87.500000000");
-    EXPECT_EQ(t.unallocatedAmount, "-100.00000");
-
-    tax(0, "Demo County Office", 1000, 0, 0, 0);
-    try {
-        spEdTaxTotals(keys());
-        ADD_FAILURE() << "no failure without the Preload row";
-    } catch (const VbError& e) {
-        EXPECT_TRUE(e.description().contains("Preload row of county 99, district 99301 for fiscal year 2002"))
-            << e.description().toStdString();
-    }
-    preload(99301, Variant::null());
-    EXPECT_THROW(spEdTaxTotals(keys()), VbError);
-}
 
 TEST_F(TotalsTest, TheEraSummaryAddsItsLinesFromUnroundedValues) {
     EXPECT_FALSE(eraSummary().countyRows);   // no county rows: the summary is hidden

@@ -103,6 +103,34 @@ void setTaxAmounts(db::Recordset& rows, double total, double ratio) {
     if (at > 0) rows.setAbsolutePosition(at);
 }
 
+AllocationNow allocationNow(db::Connection& conn, std::int32_t county, std::int32_t district, std::int32_t year,
+                            std::int32_t period) {
+    AllocationNow out;
+    out.countyTax = countyTaxTotal(conn, county, year, period);
+    if (out.countyTax != 0.0) {
+        const std::optional<double> ratio = specialEducationRatio(conn, county, district, year, period);
+        if (!ratio)
+            throw VbError(err::DatabaseError,
+                          QStringLiteral("The special education tax total cannot be computed: the Preload row of "
+                                         "county %1, district %2 for fiscal year %3 is missing or has no special "
+                                         "education ratio.")
+                              .arg(county)
+                              .arg(district)
+                              .arg(year));
+        out.ratio = *ratio;
+    }
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT TaxPer FROM SpEdTaxAlloc WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                           "FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+            conn, {Variant(county), Variant(district), Variant(year), Variant(period)});
+    for (; !rs.EOF(); rs.moveNext()) {
+        const double per = numberOrZero(rs.value(QStringLiteral("TaxPer")));
+        out.allocatedPercent += per;
+        out.allocatedAmount += out.amount(per);
+    }
+    return out;
+}
+
 double attendanceCoe(db::Connection& conn, const clsGlobalParam& ctx) {
     QStringList terms;
     for (const QString& c : attCoeColumns()) terms << QStringLiteral("ifnull(") + c + QStringLiteral(", 0)");
@@ -424,7 +452,7 @@ frmSelpaCopy::frmSelpaCopy(QWidget* parent)
                           QStringLiteral("Tax Allocation Data Captured from Prior Period"),
                           QStringLiteral("Tax Allocation Data to Copy to Current Period"),
                           QStringLiteral("&Copy Tax Allocation Data"), QStringLiteral("Do you want to save the data?"),
-                          QStringLiteral("frmSelpaCopy"), true, true},
+                          QStringLiteral("frmSelpaCopy"), true, true, true},
           &frmSelpaCopy::copyPlan, &frmSelpaCopy::items, parent) {}
 
 }  // namespace pd

@@ -54,6 +54,22 @@ inline double taxAmount(double percentage, double total, double ratio) { return 
 // Sets TaxAmount of every row from its TaxPer; the position stays.
 void setTaxAmounts(db::Recordset& rows, double total, double ratio);
 
+// The figures of the printed allocation, all as a save would compute them
+// now: T and R as above (R not read while T is 0), the county's special
+// education taxes T x R, and over the county office's rows of the year and
+// period the sum of TaxPer and the sum of their amounts.
+struct AllocationNow {
+    double countyTax = 0;   // T
+    double ratio = 0;       // R
+    double specialEducationTaxes() const { return countyTax * ratio; }
+    double amount(double percentage) const { return taxAmount(percentage, countyTax, ratio); }
+    double allocatedPercent = 0;
+    double allocatedAmount = 0;
+};
+// Raises, naming the preload row, when T is not 0 and R is missing.
+AllocationNow allocationNow(db::Connection& conn, std::int32_t county, std::int32_t district, std::int32_t year,
+                            std::int32_t period);
+
 // The county office's attendance (the 22 lines of AttCoe, an empty line
 // counting 0) and that of its operated programs (the two total ADA lines of
 // AttCoeCcSe over every district of residence), for the year and period.

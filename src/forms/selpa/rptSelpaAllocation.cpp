@@ -1,6 +1,10 @@
 #include "forms/selpa/rptSelpaAllocation.h"
 
 #include "forms/county_office_attendance/rptAttCoe.h"
+#include "forms/selpa/SelpaAllocation.h"
+#include "foundation/Utilities.h"
+#include "foundation/clsGlobalParam.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "printing/ReportCatalog.h"
 
 namespace pd {
@@ -87,6 +91,38 @@ rptSpEdTaxAlloc::rptSpEdTaxAlloc() {
     label(rf, QStringLiteral("Label14"), 7500, 348, 1716, QString(), Align::Right);
     rule(rf, QStringLiteral("Shape2"), 636, 15);
     rf.height = pt(700);
+}
+
+void rptSpEdTaxAlloc::computeFigures(db::Recordset& rows) {
+    const clsGlobalParam& s = gParam();
+    const selpa::AllocationNow now =
+        selpa::allocationNow(gAdoUtil().Conn(), s.CountyID, s.DistrictID, s.ReportYear, s.ReportPeriod);
+    std::vector<db::FieldInfo> fields;
+    for (int i = 0; i < rows.fieldCount(); ++i) fields.push_back(rows.fieldInfo(i));
+    m_printedRows = db::Recordset::fabricate(std::move(fields));
+    const int per = rows.fieldIndex(QStringLiteral("TaxPer"));
+    const int amount = rows.fieldIndex(QStringLiteral("TaxAmount"));
+    if (rows.recordCount() > 0) {
+        auto all = rows.clone();
+        for (all->moveFirst(); !all->EOF(); all->moveNext()) {
+            std::vector<Variant> values;
+            for (int i = 0; i < all->fieldCount(); ++i) values.push_back(all->field(i).value());
+            if (per >= 0 && amount >= 0) {
+                const Variant p = values[static_cast<size_t>(per)];
+                values[static_cast<size_t>(amount)] = Variant(now.amount(p.isNull() || p.isEmpty() ? 0.0 : p.toDouble()));
+            }
+            m_printedRows->appendRow(values);
+        }
+        m_printedRows->moveFirst();
+    }
+    m_layout.setDataSource(m_printedRows.get());
+    const double total = now.specialEducationTaxes();
+    auto caption = [&](const char* section, const char* name, const QString& text) {
+        if (Control* c = control(QString::fromLatin1(section), QString::fromLatin1(name))) c->caption = text;
+    };
+    caption("Section1", "Label10", total == 0.0 ? QStringLiteral("0") : vb::str(Variant(total)));
+    caption("Sect65", "Label13", vb::format(Variant(100.0 - now.allocatedPercent), QStringLiteral("#,#0.000000000")));
+    caption("Sect65", "Label14", vb::format(Variant(total - now.allocatedAmount), QStringLiteral("#,#0.00000")));
 }
 
 rptSelpaADAAlloc::rptSelpaADAAlloc() {

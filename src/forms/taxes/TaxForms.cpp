@@ -207,12 +207,19 @@ frmTaxMisc::frmTaxMisc(QWidget* parent) : TaxFormWindow(formDeclaration(), paren
 
 // ---- The property tax window ---------------------------------------------------
 
+namespace {
+// The special education tax allocation (form 89) computes its amounts from
+// the county's tax total: every change of the tax rows clears its check.
+const std::vector<std::int32_t> kTaxDependentForms = {89};
+}  // namespace
+
 FormWindowDecl frmTax::formDeclaration() {
     FormWindowDecl d = taxDecl(QStringLiteral("Tax"), QStringLiteral("frmTax"), 179);
     d.kindColumn = QStringLiteral("TaxType");
     d.kindCaption = QStringLiteral("Select TAX Type");
     d.kindComboName = QStringLiteral("cboTaxType");
     d.kinds = {{QStringLiteral("County"), 0}, {QStringLiteral("District"), 1}};
+    d.dependentForms = kTaxDependentForms;
     return d;
 }
 
@@ -274,7 +281,12 @@ PeriodCopyPlan frmTaxCopy::copyPlan(const clsGlobalParam& ctx) {
                       QStringLiteral("TaxType")};
     s.fromPeriod = 1;
     s.toPeriod = 2;
-    s.withCheckDate = true;
+    // The copied rows were not saved in P-2: the form reads as changed since
+    // its last check until it is saved there.
+    s.withCheckDate = false;
+    // The county's tax total changes: the allocation of its special
+    // education taxes must be checked again.
+    s.dependentForms = kTaxDependentForms;
     return s;
 }
 
@@ -301,7 +313,7 @@ frmTaxCopy::frmTaxCopy(QWidget* parent)
     : PeriodCopyDialog(PeriodCopyTexts{QStringLiteral("District List"), QStringLiteral("P-1 Tax Data Captured"),
                                        QStringLiteral("P-1 Tax Data to Copy to P-2"), QStringLiteral("&Copy Tax Data"),
                                        QStringLiteral("Do you want to copy the data?"), QStringLiteral("frmTaxCopy"),
-                                       false, false},
+                                       false, false, true},
                        &frmTaxCopy::copyPlan, &frmTaxCopy::items, parent) {}
 
 }  // namespace pd

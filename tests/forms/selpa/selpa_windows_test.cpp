@@ -139,6 +139,64 @@ TEST_F(SelpaWindowsTest, TaxAllocationComputesEveryAmountAndChecksTheSum) {
         EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
 }
 
+TEST_F(SelpaWindowsTest, ThePrintedAllocationTakesEveryFigureFromTheTaxTotalOfNow) {
+    // P-2: the county's tax total 2,000,000; Demo County SELPA at 100 %, checked.
+    useForm(89, 2);
+    auto& w = open<frmSpEdTaxAlloc>();
+    addNew(w, kSelpa);
+    box(w, "TaxPer")->setValue(100);
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99301, 2).toDouble(), kRatio * 2000000.0);
+    // The county's taxes grow by 1,000,000 after the allocation was saved.
+    conn().execute("UPDATE Tax SET Total = 3000000 WHERE PERIOD_ID = 2 AND TaxType = 0");
+    QStringList drawn;
+    setFormReportPreviewHook([&](FormReport& r) {
+        EXPECT_GT(r.layout().renderToPdf(dir.file("stale.pdf")), 0);
+        drawn = r.layout().drawnTexts(1);
+    });
+    ui::MsgBoxScript::clear();
+    w.Print();
+    EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join('\n').toStdString();
+    // The total above, the SELPA's line, the allocated sum and the rest agree.
+    for (const QString& text : {QStringLiteral("337035"), QStringLiteral("100.000000000"), QStringLiteral("0.000000000"),
+                                QStringLiteral("0.00000")})
+        EXPECT_TRUE(drawn.contains(text)) << text.toStdString() << " in " << drawn.join(" / ").toStdString();
+    EXPECT_EQ(drawn.count(QStringLiteral("337,035.00000")), 2) << drawn.join(" / ").toStdString();
+    EXPECT_FALSE(drawn.contains(QStringLiteral("224,690.00000"))) << "the amount stored before the change";
+}
+
+TEST_F(SelpaWindowsTest, TheFiguresOfNowCountTheCountyOfficesOwnRowsAndNameAMissingRatio) {
+    // P-1: County rows total 1,000,000. Two SELPAs of the county office, one
+    // row of another county office of the county.
+    conn().executeScript(
+        "INSERT INTO SpEdTaxAlloc (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, TaxPer, TaxAmount) VALUES "
+        "  (99, 10991, 2002, 1, 0, 99301, 60, 1), (99, 10991, 2002, 1, 0, 99302, 15, 2),"
+        "  (99, 10992, 2002, 1, 0, 99303, 25, 3);");
+    selpa::AllocationNow now = selpa::allocationNow(conn(), 99, 10991, 2002, 1);
+    EXPECT_DOUBLE_EQ(now.specialEducationTaxes(), kRatio * 1000000.0);
+    EXPECT_DOUBLE_EQ(now.allocatedPercent, 75.0);
+    EXPECT_DOUBLE_EQ(now.allocatedAmount, kRatio * 750000.0);
+    EXPECT_DOUBLE_EQ(now.amount(60), kRatio * 600000.0);
+
+    // Without County rows nothing is allocated, and no ratio is needed.
+    conn().execute("UPDATE Preload SET SpEdRatio = NULL WHERE SCHOOL_DISTRICT_ID = 10991");
+    conn().execute("UPDATE Tax SET TaxType = 1 WHERE PERIOD_ID = 1");
+    now = selpa::allocationNow(conn(), 99, 10991, 2002, 1);
+    EXPECT_EQ(now.specialEducationTaxes(), 0.0);
+    EXPECT_EQ(now.allocatedAmount, 0.0);
+    EXPECT_DOUBLE_EQ(now.allocatedPercent, 75.0);
+    // With them, the missing ratio is named.
+    conn().execute("UPDATE Tax SET TaxType = 0 WHERE PERIOD_ID = 1 AND RES_SCHOOL_DISTRICT_ID = 99201");
+    try {
+        selpa::allocationNow(conn(), 99, 10991, 2002, 1);
+        ADD_FAILURE() << "no failure without the ratio";
+    } catch (const VbError& e) {
+        EXPECT_TRUE(e.description().contains("Preload row of county 99, district 10991 for fiscal year 2002"))
+            << e.description().toStdString();
+    }
+}
+
 TEST_F(SelpaWindowsTest, ATaxAllocationOfFiftySelpasPrintsClearOfEachOtherAndOfThePageFooter) {
     // Fifty SELPAs of the county at 2% each.
     for (int i = 1; i <= 50; ++i) {
@@ -177,6 +235,10 @@ TEST_F(SelpaWindowsTest, CopyReplacesChosenSelpasAndRecomputesEveryAmount) {
         "  (99, 10991, 2002, 1, 0, 99301, 70, 1, 'Demo County SELPA'),"
         "  (99, 10991, 2002, 1, 0, 99302, 30, 2, 'North Demo SELPA'),"
         "  (99, 10991, 2002, 2, 0, 99301, 10, 3, 'Demo County SELPA');");
+    // P-2 was last checked with an error.
+    conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                   "PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) VALUES "
+                   "(89, 99, 10991, 0, 2002, 2, 1, 1, 0, '2003-04-16 09:00:00', '2003-04-16 09:00:00')");
     useForm(89, 2);
     auto& w = open<frmSpEdTaxAlloc>();
     EXPECT_EQ(w.Text2->text(), "1 of 1");
@@ -193,15 +255,23 @@ TEST_F(SelpaWindowsTest, CopyReplacesChosenSelpasAndRecomputesEveryAmount) {
         d.cmdCancel_Click();
     });
     ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);
     w.mnuCopy->trigger();
-    EXPECT_EQ(offered, (QStringList{"99301 0     Demo County SELPA     70.0000%", "99302 0     North Demo SELPA     30.0000%"}));
-    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Copy operation completed"});
+    EXPECT_EQ(offered, (QStringList{"99301 0     Demo County SELPA     70.0000%   [P-2 rows exist]",
+                                    "99302 0     North Demo SELPA     30.0000%"}));
+    EXPECT_EQ(test::shownBoxTexts(),
+              (QStringList{"The copy would replace the P-2 rows of:\r\n\r\n99301 0     Demo County SELPA     "
+                           "70.0000%\r\n\r\nReplace them? Yes replaces them, No copies only to the LEAs without "
+                           "P-2 rows, Cancel copies nothing.",
+                           "Copy operation completed"}));
     EXPECT_EQ(w.Text2->text(), "1 of 2");   // read again
     EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxPer", 99301, 2).toDouble(), 70.0);
     EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99301, 2).toDouble(), kRatio * (0.7 * 2000000.0));
     EXPECT_DOUBLE_EQ(stored("SpEdTaxAlloc", "TaxAmount", 99302, 2).toDouble(), kRatio * (0.3 * 2000000.0));
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM SpEdTaxAlloc WHERE PERIOD_ID = 2").toLong(), 2);
-    EXPECT_EQ(status(89, 2), "2|0|0|");
+    // No check ran: the counts of the last check stay and the form reads as
+    // changed since then.
+    EXPECT_EQ(status(89, 2), "2|1|0|older");
     expectKeysFresh("SpEdTaxAlloc", 2);
 
     // In the Annual period with no P-2 rows of its own: "Data does not exist".

@@ -38,6 +38,18 @@ protected:
         gParam().UserGroup = gParam().LogonUserGroup = 7;
     }
 
+    // A status row checked (and last changed) at the given time, no errors.
+    void setStatus(int formNo, int period, int records, const char* when) {
+        conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = "
+                       "10991 AND SCHOOL_ID = 0 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?",
+                       {Variant(formNo), Variant(period)});
+        conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                       "PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+                       "VALUES (?, 99, 10991, 0, 2002, ?, ?, 0, 0, ?, ?)",
+                       {Variant(formNo), Variant(period), Variant(records), Variant(QString::fromLatin1(when)),
+                        Variant(QString::fromLatin1(when))});
+    }
+
     void addNew(FormWindow& w, const QString& district, const QString& county = QStringLiteral("Demo County")) {
         frmNewRec::setHeadlessHook([&](frmNewRec& d) {
             d.dcoRES_COUNTY_ID->setText(county);
@@ -129,16 +141,26 @@ TEST_F(TaxFormsTest, CopyReplacesEveryMatchOfTheChosenResidencesOnly) {
         // Another LEA's P-1 row names a residence this LEA has none for.
         "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
         "  RES_SCHOOL_DISTRICT_ID, TaxType, Secured) VALUES (99, 99201, 2002, 1, 0, 99, 99203, 0, 9);");
+    // P-2 was checked before; so was the allocation of the county's special
+    // education taxes, which the tax total enters.
+    setStatus(29, 2, 2, "2003-04-16 09:00:00");
+    setStatus(89, 2, 1, "2003-04-16 09:00:00");
     useForm(29, 2);
     frmTaxCopy d;
     QStringList offered;
     for (int i = 0; i < d.chooser->lstSchools->count(); ++i) offered << d.chooser->lstSchools->item(i)->text();
-    EXPECT_EQ(offered, (QStringList{"99201     " + kMaple, "99202     " + kRidge}));
+    // Maple Run's P-1 County row would replace its P-2 County row: marked.
+    EXPECT_EQ(offered, (QStringList{"99201     " + kMaple + "   [P-2 rows exist]", "99202     " + kRidge}));
     d.chooser->lstSchools->item(0)->setSelected(true);
     d.chooser->moveRight();
     ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);
     d.cmdAddNew_Click();
-    EXPECT_EQ(test::shownBoxTexts(), QStringList{"Copy operation completed"});
+    EXPECT_EQ(test::shownBoxTexts(),
+              (QStringList{"The copy would replace the P-2 rows of:\r\n\r\n99201     " + kMaple +
+                               "\r\n\r\nReplace them? Yes replaces them, No copies only to the LEAs without P-2 "
+                               "rows, Cancel copies nothing.",
+                           "Copy operation completed"}));
     EXPECT_TRUE(d.copied());
     EXPECT_EQ(d.chooser->offeredCount(), 2);
     EXPECT_EQ(d.chooser->chosenCount(), 0);
@@ -149,7 +171,10 @@ TEST_F(TaxFormsTest, CopyReplacesEveryMatchOfTheChosenResidencesOnly) {
     QStringList p2;
     for (; !rs.EOF(); rs.moveNext()) p2 << vb::strOrEmpty(rs.cell(0));
     EXPECT_EQ(p2, (QStringList{"99201/0/100.0", "99201/1/200.0", "99203/1/7.0"}));
-    EXPECT_EQ(status(29, 2), "3|0|0|same");
+    // No check ran: the form reads as changed since its last check, and the
+    // allocation must be checked again.
+    EXPECT_EQ(status(29, 2), "3|0|0|older");
+    EXPECT_EQ(status(89, 2), "1|||");
     expectKeysFresh("Tax", 2);
 }
 
@@ -260,7 +285,26 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
     w2.mnuCopy->trigger();
     EXPECT_EQ(w2.Text2->text(), "1 of 1");
     EXPECT_DOUBLE_EQ(qobject_cast<ui::NumericBox*>(w2.ctlTax_11->box("Secured"))->value(), 500);
-    EXPECT_EQ(status(29, 2), "2|0|0|same");
+    EXPECT_EQ(status(29, 2), "2|0|0|");   // copied, not saved: no check recorded
+}
+
+TEST_F(TaxFormsTest, ASaveOfTheTaxesClearsTheCheckOfTheSpecialEducationTaxAllocation) {
+    setStatus(89, 2, 1, "2003-04-16 09:00:00");
+    setStatus(89, 1, 1, "2003-04-16 09:00:00");
+    useForm(29, 2);
+    auto& w = open<frmTax>();
+    w.chooseTaxType(0);
+    addNew(w, "Demo County Office of Education");
+    qobject_cast<ui::NumericBox*>(w.ctlTax_11->box("Secured"))->setValue(2850000);
+    ASSERT_TRUE(w.Save());
+    EXPECT_EQ(status(29, 2), "1|0|0|same");
+    EXPECT_EQ(status(89, 2), "1|||");
+    EXPECT_EQ(status(89, 1), "1|0|0|same") << "another period's allocation stays checked";
+    setStatus(89, 2, 1, "2003-04-16 09:00:00");
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    ASSERT_TRUE(w.Delete());
+    EXPECT_EQ(status(89, 2), "1|||");
 }
 
 }  // namespace
