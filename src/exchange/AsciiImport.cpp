@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <map>
@@ -34,6 +35,7 @@
 #include <unordered_map>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 
 namespace pd::exchange {
@@ -116,7 +118,7 @@ bool plainNumber(QStringView text, double* out) {
 }
 
 // The values of a section converted to its table's types.
-AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileLine>& rows, bool keepCertKey) {
+AsciiTable loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey) {
     AsciiTable t;
     t.table = table;
     {
@@ -386,24 +388,27 @@ public:
     // A directory look-up: its table and condition (and the flag foundFlagged
     // reads), its statement made once, and its number, under which its
     // answers are kept.
+    // (foundAmong: the column whose values it reads).
     struct Lookup {
-        QString table, where, flag, sql;
+        QString table, where, flag, among, sql;
         std::int32_t id = 0;
+        std::unique_ptr<db::Statement> statement;  // foundAmong's, made on its first use
     };
     std::vector<std::unique_ptr<Lookup>> lookups;
     QHash<QString, std::vector<Lookup*>> lookupsByWhere;
-    const Lookup& lookup(const QString& table, const QString& where, const QString& flag) {
+    Lookup& lookup(const QString& table, const QString& where, const QString& flag, const QString& among = QString()) {
         std::vector<Lookup*>& same = lookupsByWhere[where];
-        for (const Lookup* l : same)
-            if (l->table == table && l->flag == flag) return *l;
+        for (Lookup* l : same)
+            if (l->table == table && l->flag == flag && l->among == among) return *l;
         auto l = std::make_unique<Lookup>();
         l->table = table;
         l->where = where;
         l->flag = flag;
-        l->sql = flag.isEmpty() ? QStringLiteral("SELECT 1 FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + where +
-                                      QStringLiteral(" LIMIT 1")
-                                : QStringLiteral("SELECT MAX(COALESCE(") + flag + QStringLiteral(", 0)) FROM ") +
-                                      quotedProgramName(table) + QStringLiteral(" WHERE ") + where;
+        l->among = among;
+        const QString from = QStringLiteral(" FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + where;
+        if (!among.isEmpty()) l->sql = QStringLiteral("SELECT DISTINCT ") + among + from;
+        else if (!flag.isEmpty()) l->sql = QStringLiteral("SELECT MAX(COALESCE(") + flag + QStringLiteral(", 0))") + from;
+        else l->sql = QStringLiteral("SELECT 1") + from + QStringLiteral(" LIMIT 1");
         l->id = static_cast<std::int32_t>(lookups.size());
         same.push_back(l.get());
         lookups.push_back(std::move(l));
@@ -449,6 +454,51 @@ public:
         remember(keyOf(lookup(kLeaDirectory, where, QString()), p), answer >= 0 ? 1 : 0);
         return answer;
     }
+
+    // Whether an LEA meets the condition and holds value in the whole-number
+    // column among: found(where AND among = value) answered from the values
+    // of among of all the LEAs that meet the condition, read once for each
+    // set of the condition's values (a file of many schools of a district
+    // asks once for the district). The values are kept for the pass while
+    // they are not too many; a set read is kept whole.
+    bool foundAmong(const QString& where, const db::Params& p, const QString& among, std::int32_t value) {
+        Lookup& l = lookup(kLeaDirectory, where, QString(), among);
+        const QByteArrayView set = keyOf(l, p);
+        if (!amongRead.find(set)) {
+            if (amongValues.size() > 200000) {
+                amongValues.clear();
+                amongRead.clear();
+            }
+            amongRead.tryEmplace(set, 1);
+            if (!l.statement) l.statement = std::make_unique<db::Statement>(conn, l.sql, p);
+            else l.statement->start(p);
+            const std::size_t setLength = key.size();
+            while (l.statement->next()) {
+                std::int64_t n = 0;
+                const db::StoredAs stored = l.statement->storedAs(0);
+                if (stored == db::StoredAs::Integer) {
+                    n = l.statement->int64At(0);
+                } else if (stored == db::StoredAs::Real) {
+                    // A whole number stored as a real compares equal to it.
+                    const double d = l.statement->doubleAt(0);
+                    if (!(std::floor(d) == d && std::fabs(d) < 9e15)) continue;
+                    n = static_cast<std::int64_t>(d);
+                } else {
+                    continue;  // no text or binary value equals a number of a whole-number column
+                }
+                if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) continue;
+                key.resize(setLength);
+                appendKeyValue(key, Variant(static_cast<int>(n)), false);
+                amongValues.tryEmplace(QByteArrayView(key.data(), static_cast<qsizetype>(key.size())), 1);
+            }
+            l.statement->finish();
+            keyOf(l, p);
+        }
+        appendKeyValue(key, Variant(static_cast<int>(value)), false);
+        return amongValues.find(QByteArrayView(key.data(), static_cast<qsizetype>(key.size()))) != nullptr;
+    }
+    KeyBytesMap amongRead;    // the sets of condition values read
+    KeyBytesMap amongValues;  // each set's values
 
     Variant year() const { return Variant(scope.reportYear); }
     Variant county() const { return Variant(scope.countyId); }
@@ -560,11 +610,11 @@ public:
                 return QStringLiteral("the school ") + QString::number(s) + QStringLiteral(" is not open in the logon county.");
             };
             const std::int32_t district = scope.logonUserGroup == 3 ? scope.districtId : rememberedDistrict;
+            static const QString schoolId = QStringLiteral("SCHOOL_ID");
             if (is.schoolOfDistrict) {
-                static const QString school =
-                    QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
-                p.assign({Variant(district), Variant(s), year(), county()});
-                require(found(conn, school, p), lineNo, notOpen);
+                static const QString school = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
+                p.assign({Variant(district), year(), county()});
+                require(foundAmong(school, p, schoolId, s), lineNo, notOpen);
             }
             if (is.gate && s != 0) {
                 static const QString charterSchool = QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND "
@@ -576,18 +626,20 @@ public:
                 });
             }
             if (is.smallSchool) {
+                // "+LEA_TYPE": the district's LEAs are read by the directory's
+                // key, not through the index of the county's LEAs of a kind.
                 static const auto kindOf = [](const char* kind) {
                     return QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND ") + QLatin1String(kind) +
-                           QStringLiteral(" AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?") + open;
+                           QStringLiteral(" AND SCHOOL_DISTRICT_ID = ?") + open;
                 };
-                static const QString exceptionSchool = kindOf("LEA_TYPE = 4 AND CHARTER_ID = 'N' AND EXCEPTION_SD_SCH_2501 = -1");
-                static const QString selpa = kindOf("LEA_TYPE = 5");
-                static const QString school = kindOf("LEA_TYPE = 4 AND CHARTER_ID = 'N'");
+                static const QString exceptionSchool = kindOf("+LEA_TYPE = 4 AND CHARTER_ID = 'N' AND EXCEPTION_SD_SCH_2501 = -1");
+                static const QString selpa = kindOf("+LEA_TYPE = 5");
+                static const QString school = kindOf("+LEA_TYPE = 4 AND CHARTER_ID = 'N'");
                 const QString& where = is.smallSchoolExceptions                     ? exceptionSchool
                                        : scope.logonUserGroup != 3 && is.selpa ? selpa
                                                                                : school;
-                p.assign({year(), county(), Variant(rememberedDistrict), Variant(s)});
-                require(found(conn, where, p), lineNo, notOpen);
+                p.assign({year(), county(), Variant(rememberedDistrict)});
+                require(foundAmong(where, p, schoolId, s), lineNo, notOpen);
             }
         }
         // The columns of the county and district of residence.
@@ -926,6 +978,27 @@ namespace {
 // enough that the per-block statements do not count.
 constexpr std::size_t kBlockRows = 2000;
 
+// The row lines of a block, each read into the room of a line of the block
+// before, so that a line's text and values take no memory of their own once
+// the first block is read: room() is where the next line is read to, and
+// take() counts it in.
+class LineBlock {
+public:
+    FormFileLine& room() {
+        if (m_used == m_lines.size()) m_lines.emplace_back();
+        return m_lines[m_used];
+    }
+    void take() { ++m_used; }
+    std::size_t size() const { return m_used; }
+    bool empty() const { return m_used == 0; }
+    void clear() { m_used = 0; }
+    std::span<const FormFileLine> lines() const { return {m_lines.data(), m_used}; }
+
+private:
+    std::vector<FormFileLine> m_lines;
+    std::size_t m_used = 0;
+};
+
 // The file's bytes as a device, from disk or from memory.
 struct AsciiSource {
     QFile file;
@@ -993,18 +1066,19 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                                const QStringList& keys, const std::function<void(const FormFileLine&)>& eachLine,
                                const std::function<void(const AsciiTable&)>& checkBlock) {
             long long n = 0;
-            std::vector<FormFileLine> block;
+            LineBlock block;
             RepeatedRecords repeats(keys);
             auto flush = [&] {
                 if (block.empty()) return;
-                const AsciiTable rows = loadTable(conn, into, block, keepCertKey);
+                const AsciiTable rows = loadTable(conn, into, block.lines(), keepCertKey);
                 repeats.add(rows);
                 checkBlock(rows);
                 block.clear();
                 if (progress) progress(lines, 0);
             };
-            FormFileLine row;
-            while (reader.nextRow(&row)) {
+            for (;;) {
+                FormFileLine& row = block.room();
+                if (!reader.nextRow(&row)) break;
                 ++lines;
                 ++n;
                 if (const QString fault = rowShapeFault(row.lineNo, row.blank, row.count(), name, width); !fault.isEmpty())
@@ -1015,7 +1089,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                            quotedValue(Variant(row.leadingName().toString())) + QStringLiteral(", not ") + name +
                            QStringLiteral(" of its section."));
                 if (eachLine) eachLine(row);
-                block.push_back(std::move(row));
+                block.take();
                 if (block.size() >= kBlockRows) flush();
             }
             readFault();
@@ -1161,6 +1235,19 @@ public:
             where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(c) + QStringLiteral(" = ?");
         const QString qt = quotedProgramName(table);
         m_existsSql = QStringLiteral("SELECT 1 FROM ") + qt + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1");
+        QString leaWhere;
+        for (const char* c : {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID"}) {
+            qsizetype at = keys.size() - 1;
+            while (at >= 0 && keys[at].compare(QLatin1String(c), Qt::CaseInsensitive) != 0) --at;
+            if (at < 0) {
+                m_leaKeys.clear();
+                break;
+            }
+            m_leaKeys.push_back(static_cast<int>(at));
+            leaWhere += (leaWhere.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(keys[at]) + QStringLiteral(" = ?");
+        }
+        if (!m_leaKeys.empty())
+            m_leaSql = QStringLiteral("SELECT 1 FROM ") + qt + QStringLiteral(" WHERE ") + leaWhere + QStringLiteral(" LIMIT 1");
         m_deleteSql = QStringLiteral("DELETE FROM ") + qt + QStringLiteral(" WHERE ") + where;
         m_rs.open(QStringLiteral("SELECT * FROM ") + qt + QStringLiteral(" WHERE 1 <> 1"), conn);
         QStringList names, marks;
@@ -1196,8 +1283,33 @@ public:
         return m_params;
     }
 
+    // Whether a stored record has the row's key. A row whose LEA (year,
+    // period, county and district) had no row in the table when the save
+    // first came to it has none: the rows of the file written since are of
+    // other keys (the check refused a key given twice), so that LEA is asked
+    // once, not each of its rows.
     bool exists(const AsciiTable& t, std::size_t r) {
-        const Variant v = m_conn.scalar(m_existsSql, keyParams(t, r));
+        const db::Params& key = keyParams(t, r);
+        if (!m_leaKeys.empty()) {
+            m_leaKey.clear();
+            m_leaParams.clear();
+            for (const int k : m_leaKeys) {
+                const Variant& v = key[static_cast<std::size_t>(k)];
+                m_leaKey += static_cast<char>(v.varType());
+                appendKeyValue(m_leaKey, v, false);
+                m_leaParams.push_back(v);
+            }
+            const QByteArrayView lea(m_leaKey.data(), static_cast<qsizetype>(m_leaKey.size()));
+            const std::int32_t* known = m_leaStored.find(lea);
+            std::int32_t stored = known ? *known : 0;
+            if (!known) {
+                const Variant any = m_conn.scalar(m_leaSql, m_leaParams);
+                stored = !any.isEmpty() && !any.isNull() ? 1 : 0;
+                m_leaStored.tryEmplace(lea, stored);
+            }
+            if (stored == 0) return false;
+        }
+        const Variant v = m_conn.scalar(m_existsSql, key);
         return !v.isEmpty() && !v.isNull();
     }
 
@@ -1267,6 +1379,11 @@ private:
     bool m_keepCertKey;
     int m_certKey = -1;
     QString m_existsSql, m_deleteSql, m_insertSql;
+    std::vector<int> m_leaKeys;  // where the LEA's columns stand among the keys (none: the keys do not name an LEA)
+    QString m_leaSql;            // whether the table holds a row of an LEA
+    KeyBytesMap m_leaStored;     // the LEAs asked: whether the table held a row of theirs
+    std::string m_leaKey;
+    db::Params m_leaParams;
     db::Recordset m_rs;
     std::vector<int> m_keyIndex;
     db::Params m_params;
@@ -1403,16 +1520,15 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         // Reads the current section's rows a block at a time, with their
         // values converted (the file's CERT_KEY kept where the rows keep it).
         auto eachBlock = [&](const QString& into, bool keepCertKey,
-                             const std::function<void(const AsciiTable&, const std::vector<FormFileLine>&)>& write) {
-            std::vector<FormFileLine> block;
+                             const std::function<void(const AsciiTable&, std::span<const FormFileLine>)>& write) {
+            LineBlock block;
             auto flush = [&] {
                 if (block.empty()) return;
-                write(loadTable(conn, into, block, keepCertKey), block);
+                write(loadTable(conn, into, block.lines(), keepCertKey), block.lines());
                 block.clear();
             };
-            FormFileLine row;
-            while (reader.nextRow(&row)) {
-                block.push_back(std::move(row));
+            while (reader.nextRow(&block.room())) {
+                block.take();
                 if (block.size() >= kBlockRows) flush();
             }
             if (!reader.error().isEmpty()) throw VbError(75, reader.error());
@@ -1437,10 +1553,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         db::Transaction trans(conn);
         int standing = 0;
         std::vector<Lea> written;
-        std::set<QString> writtenKeys;
+        KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
+        std::string leaKey;
         long long done = 0;
         TableWriter mainWriter(conn, table, keys, wide);
-        eachBlock(table, wide, [&](const AsciiTable& main, const std::vector<FormFileLine>& lines) {
+        const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
+        eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
             const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
                                       main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
                                       main.index(QStringLiteral("SCHOOL_ID"))};
@@ -1465,10 +1583,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
                     Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
                     if (l.school.isNull()) l.school = Variant(0);
-                    QString key = vb::strOrEmpty(l.year) + QLatin1Char('|') + vb::strOrEmpty(l.period) + QLatin1Char('|') +
-                                  vb::strOrEmpty(l.county) + QLatin1Char('|') + vb::strOrEmpty(l.district);
-                    if (kSchoolInLeaClause.count(formNo)) key += QLatin1Char('|') + vb::strOrEmpty(l.school);
-                    if (writtenKeys.insert(key).second) written.push_back(l);
+                    leaKey.clear();
+                    for (const Variant* v : {&l.year, &l.period, &l.county, &l.district})
+                        appendKeyValue(leaKey, v->isNull() ? Variant(QString()) : *v, false);
+                    if (schoolInLea) appendKeyValue(leaKey, l.school, false);
+                    if (writtenKeys.tryEmplace(QByteArrayView(leaKey.data(), static_cast<qsizetype>(leaKey.size())), 0).second)
+                        written.push_back(l);
                 }
                 if (progress && (++done % 256 == 0 || done == total)) progress(done, total);
             }
@@ -1488,7 +1608,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
             if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
             TableWriter writer(conn, further.table, fkeys, false);
-            eachBlock(further.table, false, [&](const AsciiTable& rows, const std::vector<FormFileLine>& lines) {
+            eachBlock(further.table, false, [&](const AsciiTable& rows, std::span<const FormFileLine> lines) {
                 for (std::size_t r = 0; r < rows.rows.size(); ++r) {
                     // Each row is found and replaced by its own key.
                     const bool stored = writer.exists(rows, r);
