@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <type_traits>
 #include <cmath>
@@ -215,18 +216,18 @@ public:
     // The value kept under key, or nullptr.
     const std::int32_t* find(QByteArrayView key) const {
         if (m_slots.empty()) return nullptr;
-        const std::size_t h = hashOf(key);
+        const std::uint32_t h = hashOf(key);
         for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
             if (s.at == 0) return nullptr;
-            if (s.hash == static_cast<std::uint32_t>(h) && keyAt(s) == key) return &s.value;
+            if (s.hash == h && keyAt(s) == key) return &s.value;
         }
     }
     // Keeps value under key unless a value is kept there already; returns the
     // value kept and whether it was added.
     std::pair<std::int32_t, bool> tryEmplace(QByteArrayView key, std::int32_t value) {
         if ((m_count + 1) * 4 > m_slots.size() * 3) grow();
-        const std::size_t h = hashOf(key);
+        const std::uint32_t h = hashOf(key);
         for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
             Slot& s = m_slots[i];
             if (s.at == 0) {
@@ -234,12 +235,12 @@ public:
                 s.at = m_bytes.size() + 1;
                 m_bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
                 m_bytes.append(key.data(), static_cast<std::size_t>(key.size()));
-                s.hash = static_cast<std::uint32_t>(h);
+                s.hash = h;
                 s.value = value;
                 ++m_count;
                 return {value, true};
             }
-            if (s.hash == static_cast<std::uint32_t>(h) && keyAt(s) == key) return {s.value, false};
+            if (s.hash == h && keyAt(s) == key) return {s.value, false};
         }
     }
     std::size_t size() const { return m_count; }
@@ -256,8 +257,11 @@ private:
         std::uint32_t hash = 0;
         std::int32_t value = 0;
     };
-    static std::size_t hashOf(QByteArrayView key) {
-        return std::hash<std::string_view>{}(std::string_view(key.data(), static_cast<std::size_t>(key.size())));
+    // The hash finds the slot: its low bits are the slot's number (the table
+    // never grows past 2^32 slots), so growing needs no key hashed again.
+    static std::uint32_t hashOf(QByteArrayView key) {
+        const std::size_t h = std::hash<std::string_view>{}(std::string_view(key.data(), static_cast<std::size_t>(key.size())));
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
     QByteArrayView keyAt(const Slot& s) const {
         std::uint32_t length = 0;
@@ -270,7 +274,7 @@ private:
         m_mask = m_slots.size() - 1;
         for (const Slot& s : old) {
             if (s.at == 0) continue;
-            std::size_t i = hashOf(keyAt(s)) & m_mask;
+            std::size_t i = s.hash & m_mask;
             while (m_slots[i].at != 0) i = (i + 1) & m_mask;
             m_slots[i] = s;
         }
@@ -397,6 +401,18 @@ public:
     std::vector<std::unique_ptr<Lookup>> lookups;
     QHash<QString, std::vector<Lookup*>> lookupsByWhere;
     Lookup& lookup(const QString& table, const QString& where, const QString& flag, const QString& among = QString()) {
+        // A condition made once is found by where its text is held: a look-up
+        // holds its texts, so no other text is held there while it lives.
+        const auto held = [](const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); };
+        Lookup*& recent = recentLookups[(reinterpret_cast<std::uintptr_t>(where.constData()) >> 4) % recentLookups.size()];
+        if (recent && held(recent->where, where) && held(recent->table, table) && held(recent->flag, flag) &&
+            held(recent->among, among))
+            return *recent;
+        recent = &madeLookup(table, where, flag, among);
+        return *recent;
+    }
+    std::array<Lookup*, 16> recentLookups{};
+    Lookup& madeLookup(const QString& table, const QString& where, const QString& flag, const QString& among) {
         std::vector<Lookup*>& same = lookupsByWhere[where];
         for (Lookup* l : same)
             if (l->table == table && l->flag == flag && l->among == among) return *l;
@@ -804,6 +820,10 @@ public:
         // A column's width limit: its entry box's digits, or its type's.
         std::vector<std::optional<int>> limits(rows.fields.size());
         for (std::size_t i = 0; i < rows.fields.size(); ++i) limits[i] = values.widthLimit(rows.fields[i]);
+        // The number columns the rules read (CERT_KEY is the import's own).
+        std::vector<std::size_t> numberColumns;
+        for (std::size_t i = 0; i < rows.fields.size(); ++i)
+            if (rows.fields[i].name != kCertKey && isNumberColumn(rows.fields[i].type)) numberColumns.push_back(i);
         for (std::size_t r = 0; r < n; ++r) {
             const int ln = rows.lineNos[r];
             if (general && sameAnyCase(t, "TAX")) {
@@ -829,9 +849,8 @@ public:
                 for (const char* c : {"NO_PUPILS_ONE_SEMESTER", "NO_PUPILS_TWO_SEMESTER", "TOT"})
                     require(!greater(rows.value(r, QString::fromLatin1(c)), 0), ln,
                             QStringLiteral("a school's row of the form holds ") + QString::fromLatin1(c) + QLatin1Char('.'));
-            for (std::size_t i = 0; i < rows.fields.size(); ++i) {
+            for (const std::size_t i : numberColumns) {
                 const db::FieldInfo& f = rows.fields[i];
-                if (f.name == kCertKey || !isNumberColumn(f.type)) continue;
                 const Variant& v = rows.rows[r][i];
                 // The tables of their own width rules take no empty number.
                 if (!general && special && !gateSchoolRow && isNumericType(f.type) && v.isNull())
