@@ -118,10 +118,11 @@ bool plainNumber(QStringView text, double* out) {
     return res.ec == std::errc() && res.ptr == digits + n && std::isfinite(*out);
 }
 
-// The values of a section converted to its table's types.
-AsciiTable loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey) {
-    AsciiTable t;
+// The values of a section's rows converted to its table's types, into t
+// (the room of its rows before is kept).
+void loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey, AsciiTable& t) {
     t.table = table;
+    t.fields.clear();
     {
         db::Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
@@ -137,10 +138,12 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, std::span<const
         dates.push_back(db::typeKind(f.type) == QLatin1String("DATE"));
         certKey.push_back(f.name == kCertKey);
     }
-    t.rows.reserve(rows.size());
-    t.lineNos.reserve(rows.size());
-    for (const FormFileLine& r : rows) {
-        std::vector<Variant> values(width, Variant::null());
+    t.rows.resize(rows.size());
+    t.lineNos.resize(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const FormFileLine& r = rows[k];
+        std::vector<Variant>& values = t.rows[k];
+        values.assign(width, Variant::null());
         const std::size_t given = std::min(width, r.values.size());
         for (std::size_t i = 0; i < given; ++i) {
             const QStringView text = r.value(i);
@@ -179,10 +182,8 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, std::span<const
                        t.fields[i].name + QStringLiteral(" of ") + table + QLatin1Char('.'));
             }
         }
-        t.rows.push_back(std::move(values));
-        t.lineNos.push_back(r.lineNo);
+        t.lineNos[k] = r.lineNo;
     }
-    return t;
 }
 
 // The key columns a record is found by, in this order, when the table's key
@@ -1039,20 +1040,25 @@ struct AsciiSource {
 
 // Holds one read of the working database open while it lives, so that the
 // check's look-ups, one or more a row, read one state of the database
-// instead of each taking and letting go its read lock (system calls and, in
-// WAL mode, a look at the log each time). It writes nothing and waits for
-// no other program.
+// instead of each taking and letting go its read lock (system calls and a
+// look at the write-ahead log each time). Only with a write-ahead log: there
+// a reader keeps no other program from writing. It writes nothing.
 class HeldRead {
 public:
-    explicit HeldRead(db::Connection& conn) : m_read(conn, QStringLiteral("SELECT 1 FROM sqlite_schema"), db::Params{}) {
-        m_read.next();
+    explicit HeldRead(db::Connection& conn) {
+        if (vb::strOrEmpty(conn.scalar(QStringLiteral("PRAGMA journal_mode"))).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return;
+        m_read = std::make_unique<db::Statement>(conn, QStringLiteral("SELECT 1 FROM sqlite_schema"), db::Params{});
+        m_read->next();
     }
-    ~HeldRead() { m_read.finish(); }
+    ~HeldRead() {
+        if (m_read) m_read->finish();
+    }
     HeldRead(const HeldRead&) = delete;
     HeldRead& operator=(const HeldRead&) = delete;
 
 private:
-    db::Statement m_read;
+    std::unique_ptr<db::Statement> m_read;
 };
 
 AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QByteArray& bytes,
@@ -1087,9 +1093,10 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
             long long n = 0;
             LineBlock block;
             RepeatedRecords repeats(keys);
+            AsciiTable rows;
             auto flush = [&] {
                 if (block.empty()) return;
-                const AsciiTable rows = loadTable(conn, into, block.lines(), keepCertKey);
+                loadTable(conn, into, block.lines(), keepCertKey, rows);
                 repeats.add(rows);
                 checkBlock(rows);
                 block.clear();
@@ -1541,9 +1548,11 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         auto eachBlock = [&](const QString& into, bool keepCertKey,
                              const std::function<void(const AsciiTable&, std::span<const FormFileLine>)>& write) {
             LineBlock block;
+            AsciiTable rows;
             auto flush = [&] {
                 if (block.empty()) return;
-                write(loadTable(conn, into, block.lines(), keepCertKey), block.lines());
+                loadTable(conn, into, block.lines(), keepCertKey, rows);
+                write(rows, block.lines());
                 block.clear();
             };
             while (reader.nextRow(&block.room())) {
