@@ -440,6 +440,15 @@ TEST_F(AsciiImport, ARecordGivenTwiceIsFoundHoweverItsKeyIsWritten) {
             EXPECT_TRUE(r.accepted) << r.reason.toStdString();
         }
     }
+    // Far apart, in other blocks of rows, among thousands of other records.
+    QByteArray many = first;
+    for (int i = 8; i < 3008; ++i) many += row("F", QByteArray::number(i).constData(), "2");
+    const exchange::AsciiCheckResult distinct = checkAsciiFormFile(conn(), many, scope);
+    EXPECT_TRUE(distinct.accepted) << distinct.reason.toStdString();
+    const exchange::AsciiCheckResult again = checkAsciiFormFile(conn(), many + row("f", "7", "2.0") + row("F", "9", "2"), scope);
+    EXPECT_FALSE(again.accepted);
+    EXPECT_TRUE(again.reason.startsWith(QStringLiteral("Line 3003: "))) << again.reason.toStdString();
+    EXPECT_TRUE(again.reason.contains(QLatin1String("is given again; line 2 gave it first."))) << again.reason.toStdString();
 }
 
 TEST_F(AsciiImport, CountsOfLargeFilesAreFullNumbers) {
