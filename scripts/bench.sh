@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 jobs="${PD_BUILD_JOBS:-$(nproc)}"
 dir=build-rel
 benches=(pd_bench pd_bench_form pd_bench_export pd_bench_batch pd_bench_ascii_import pd_bench_report_loop pd_bench_start)
+# The runs, in table order (a bench may run more than once).
+runs=(pd_bench pd_bench_form pd_bench_export pd_bench_batch pd_bench_ascii_import pd_bench_ascii_import_narrow
+      pd_bench_report_loop pd_bench_start)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir" --parallel "$jobs" --target "${benches[@]}" pd_program_folder
 
@@ -33,12 +36,13 @@ run pd_bench "$tools/pd_bench"
 run pd_bench_form "$tools/pd_bench_form" "$bin"
 run pd_bench_export "$tools/pd_bench_export" "$bin/Data/OVMLEA.db"
 run pd_bench_batch "$tools/pd_bench_batch" "$bin"
-run pd_bench_ascii_import "$tools/pd_bench_ascii_import" "$bin/Data/OVMLEA.db" 100
+run pd_bench_ascii_import "$tools/pd_bench_ascii_import" "$bin/Data/OVMLEA.db" 100 wide
+run pd_bench_ascii_import_narrow "$tools/pd_bench_ascii_import" "$bin/Data/OVMLEA.db" 100 narrow
 run pd_bench_report_loop "$tools/pd_bench_report_loop" "$bin"
 run pd_bench_start "$tools/pd_bench_start" "$bin"
 
 echo
-for name in "${benches[@]}"; do
+for name in "${runs[@]}"; do
   grep '^@row' "$out/$name.log" || true
 done | awk -F'\t' '
   BEGIN { n = 0; split("Figure\tValue\tYardstick (same run)\tYardstick\tRatio\tGoal\tResult", head, "\t");

@@ -11,6 +11,7 @@
 #include "foundation/clsTableCols.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
 #include "platform/runtime/VbError.h"
@@ -22,13 +23,20 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <type_traits>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 
 namespace pd::exchange {
@@ -38,6 +46,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kCertKey = QStringLiteral("CERT_KEY");
 const QString kDateMask = QStringLiteral("__/__/____");
+const QString kLeaDirectory = QStringLiteral("OVM_LEAS");
 
 // A refusal of the file: the reason goes into the message.
 struct Refusal {
@@ -109,10 +118,11 @@ bool plainNumber(QStringView text, double* out) {
     return res.ec == std::errc() && res.ptr == digits + n && std::isfinite(*out);
 }
 
-// The values of a section converted to its table's types.
-AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vector<FormFileLine>& rows, bool keepCertKey) {
-    AsciiTable t;
+// The values of a section's rows converted to its table's types, into t
+// (the room of its rows before is kept).
+void loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey, AsciiTable& t) {
     t.table = table;
+    t.fields.clear();
     {
         db::Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
@@ -128,10 +138,12 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
         dates.push_back(db::typeKind(f.type) == QLatin1String("DATE"));
         certKey.push_back(f.name == kCertKey);
     }
-    t.rows.reserve(rows.size());
-    t.lineNos.reserve(rows.size());
-    for (const FormFileLine& r : rows) {
-        std::vector<Variant> values(width, Variant::null());
+    t.rows.resize(rows.size());
+    t.lineNos.resize(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const FormFileLine& r = rows[k];
+        std::vector<Variant>& values = t.rows[k];
+        values.assign(width, Variant::null());
         const std::size_t given = std::min(width, r.values.size());
         for (std::size_t i = 0; i < given; ++i) {
             const QStringView text = r.value(i);
@@ -170,10 +182,8 @@ AsciiTable loadTable(db::Connection& conn, const QString& table, const std::vect
                        t.fields[i].name + QStringLiteral(" of ") + table + QLatin1Char('.'));
             }
         }
-        t.rows.push_back(std::move(values));
-        t.lineNos.push_back(r.lineNo);
+        t.lineNos[k] = r.lineNo;
     }
-    return t;
 }
 
 // The key columns a record is found by, in this order, when the table's key
@@ -198,6 +208,134 @@ bool keepsFileRecordKey(const QString& table) {
     return inExact(table.toUpper(), {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE", "SCICS"});
 }
 
+// A map from byte strings to whole numbers that keeps every key in one
+// growing block of bytes and its slots in one open-addressed table: adding a
+// key allocates nothing of its own, and two keys are the same only when all
+// their bytes are (the hash only finds the slot).
+class KeyBytesMap {
+public:
+    // The value kept under key, or nullptr.
+    const std::int32_t* find(QByteArrayView key) const {
+        if (m_slots.empty()) return nullptr;
+        const std::uint32_t h = hashOf(key);
+        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& s = m_slots[i];
+            if (s.at == 0) return nullptr;
+            if (s.hash == h && keyAt(s) == key) return &s.value;
+        }
+    }
+    // Keeps value under key unless a value is kept there already; returns the
+    // value kept and whether it was added.
+    std::pair<std::int32_t, bool> tryEmplace(QByteArrayView key, std::int32_t value) {
+        if ((m_count + 1) * 4 > m_slots.size() * 3) grow();
+        const std::uint32_t h = hashOf(key);
+        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            Slot& s = m_slots[i];
+            if (s.at == 0) {
+                const std::uint32_t length = static_cast<std::uint32_t>(key.size());
+                s.at = m_bytes.size() + 1;
+                m_bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+                m_bytes.append(key.data(), static_cast<std::size_t>(key.size()));
+                s.hash = h;
+                s.value = value;
+                ++m_count;
+                return {value, true};
+            }
+            if (s.hash == h && keyAt(s) == key) return {s.value, false};
+        }
+    }
+    std::size_t size() const { return m_count; }
+    void clear() {
+        m_slots.clear();
+        m_bytes.clear();
+        m_count = 0;
+        m_mask = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t at = 0;  // where the key's length and bytes start in m_bytes, plus one; 0: a free slot
+        std::uint32_t hash = 0;
+        std::int32_t value = 0;
+    };
+    // The hash finds the slot: its low bits are the slot's number (the table
+    // never grows past 2^32 slots), so growing needs no key hashed again.
+    static std::uint32_t hashOf(QByteArrayView key) {
+        const std::size_t h = std::hash<std::string_view>{}(std::string_view(key.data(), static_cast<std::size_t>(key.size())));
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    QByteArrayView keyAt(const Slot& s) const {
+        std::uint32_t length = 0;
+        std::memcpy(&length, m_bytes.data() + s.at - 1, sizeof length);
+        return QByteArrayView(m_bytes.data() + s.at - 1 + sizeof length, length);
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        m_mask = m_slots.size() - 1;
+        for (const Slot& s : old) {
+            if (s.at == 0) continue;
+            std::size_t i = s.hash & m_mask;
+            while (m_slots[i].at != 0) i = (i + 1) & m_mask;
+            m_slots[i] = s;
+        }
+    }
+    std::vector<Slot> m_slots;
+    std::string m_bytes;
+    std::size_t m_count = 0;
+    std::size_t m_mask = 0;
+};
+
+// Appends a value to a key of bytes, so that two values give the same bytes
+// exactly when their texts are the same (a whole number's text is its digits,
+// so its binary form stands for it); foldCase compares texts in any case.
+// Each value is marked with its kind and the length of its text, so no
+// value's bytes run into the next one's.
+void appendKeyValue(std::string& key, const Variant& v, bool foldCase) {
+    const auto appendNumber = [&](std::uint64_t n) {
+        do {
+            key += static_cast<char>((n & 0x7f) | (n > 0x7f ? 0x80 : 0));
+            n >>= 7;
+        } while (n != 0);
+    };
+    const auto appendText = [&](char kind, QStringView text) {
+        key += kind;
+        appendNumber(static_cast<std::uint64_t>(text.size()));
+        key.append(reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    };
+    switch (v.type()) {
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte: {
+        const std::int64_t n = static_cast<std::int64_t>(v.toLong());
+        key += 'n';
+        appendNumber((static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63));
+        return;
+    }
+    case VarType::String: {
+        const QString& text = v.rawString();
+        if (!foldCase) return appendText('s', text);
+        // Upper case as the runtime makes it; an ASCII text in place.
+        const qsizetype n = text.size();
+        const QChar* in = text.constData();
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i) ascii = in[i].unicode() < 128;
+        if (!ascii) return appendText('s', vb::upperCase(text));
+        key += 's';
+        appendNumber(static_cast<std::uint64_t>(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = in[i].unicode();
+            const char16_t u = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+            key.append(reinterpret_cast<const char*>(&u), sizeof u);
+        }
+        return;
+    }
+    default:
+        appendText('t', vb::strOrEmpty(v));
+        return;
+    }
+}
+
 // The rows of a section by the key the save finds a record by: a record
 // given twice refuses the file, naming both lines (the save would write the
 // later over the earlier and count both). Values compare as the database
@@ -211,7 +349,7 @@ public:
         if (m_index.empty())
             for (const QString& c : m_keys) m_index.push_back(t.index(c));
         for (std::size_t r = 0; r < t.rows.size(); ++r) {
-            m_text.resize(0);
+            m_key.clear();
             bool complete = true;
             for (const int i : m_index) {
                 const Variant& v = i < 0 ? Variant::null() : t.rows[r][static_cast<std::size_t>(i)];
@@ -219,18 +357,17 @@ public:
                     complete = false;
                     break;
                 }
-                m_text += v.isString() ? v.rawString().toUpper() : vb::strOrEmpty(v);
-                m_text += QLatin1Char('\x1f');
+                appendKeyValue(m_key, v, true);
             }
             if (!complete) continue;
-            const auto [first, added] = m_lines.try_emplace(m_text, t.lineNos[r]);
+            const auto [firstLine, added] = m_lines.tryEmplace(QByteArrayView(m_key.data(), m_key.size()), t.lineNos[r]);
             if (added) continue;
             QStringList named;
             for (std::size_t k = 0; k < m_index.size(); ++k)
                 named << m_keys[static_cast<qsizetype>(k)] + QStringLiteral(" = ") +
                              shortValueText(t.rows[r][static_cast<std::size_t>(m_index[k])]);
             refuse(lineText(t.lineNos[r]) + QStringLiteral("the record of ") + named.join(QStringLiteral(", ")) +
-                   QStringLiteral(" is given again; line ") + QString::number(first->second) +
+                   QStringLiteral(" is given again; line ") + QString::number(firstLine) +
                    QStringLiteral(" gave it first."));
         }
     }
@@ -238,8 +375,8 @@ public:
 private:
     QStringList m_keys;
     std::vector<int> m_index;
-    std::unordered_map<QString, int> m_lines;
-    QString m_text;
+    KeyBytesMap m_lines;
+    std::string m_key;
 };
 
 // ----- the check -----
@@ -253,43 +390,72 @@ public:
     const AsciiProgress& progress;
     std::int32_t rememberedDistrict = 0, rememberedResCounty = 0, rememberedResDistrict = 0;
 
-    // The directory look-ups repeat over the rows of a file: each answer is
-    // kept for the pass (the directories do not change during it).
-    QHash<QString, int> answers;
-    QString key;  // the key of the look-up being made (its room kept)
-    const QString& keyOf(const QString& table, const QString& where, const db::Params& p) {
-        key.resize(0);
-        key += table;
-        key += QLatin1Char('\x1f');
-        key += where;
-        for (const Variant& v : p) {
-            char type[16];
-            key += QLatin1Char('\x1f');
-            key += QLatin1String(type, std::to_chars(type, type + sizeof type, static_cast<int>(v.varType())).ptr);
-            key += QLatin1Char(':');
-            vb::appendStrOrEmpty(key, v);
-        }
-        return key;
+    // A directory look-up: its table and condition (and the flag foundFlagged
+    // reads), its statement made once, and its number, under which its
+    // answers are kept.
+    // (foundAmong: the column whose values it reads).
+    struct Lookup {
+        QString table, where, flag, among, sql;
+        std::int32_t id = 0;
+        std::unique_ptr<db::Statement> statement;  // foundAmong's, made on its first use
+    };
+    std::vector<std::unique_ptr<Lookup>> lookups;
+    QHash<QString, std::vector<Lookup*>> lookupsByWhere;
+    Lookup& lookup(const QString& table, const QString& where, const QString& flag, const QString& among = QString()) {
+        // A condition made once is found by where its text is held: a look-up
+        // holds its texts, so no other text is held there while it lives.
+        const auto held = [](const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); };
+        Lookup*& recent = recentLookups[(reinterpret_cast<std::uintptr_t>(where.constData()) >> 4) % recentLookups.size()];
+        if (recent && held(recent->where, where) && held(recent->table, table) && held(recent->flag, flag) &&
+            held(recent->among, among))
+            return *recent;
+        recent = &madeLookup(table, where, flag, among);
+        return *recent;
     }
-    void remember(const QString& k, int answer) {
-        if (answers.size() > 100000) answers.clear();
-        answers.insert(k, answer);
+    std::array<Lookup*, 16> recentLookups{};
+    Lookup& madeLookup(const QString& table, const QString& where, const QString& flag, const QString& among) {
+        std::vector<Lookup*>& same = lookupsByWhere[where];
+        for (Lookup* l : same)
+            if (l->table == table && l->flag == flag && l->among == among) return *l;
+        auto l = std::make_unique<Lookup>();
+        l->table = table;
+        l->where = where;
+        l->flag = flag;
+        l->among = among;
+        const QString from = QStringLiteral(" FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + where;
+        if (!among.isEmpty()) l->sql = QStringLiteral("SELECT DISTINCT ") + among + from;
+        else if (!flag.isEmpty()) l->sql = QStringLiteral("SELECT MAX(COALESCE(") + flag + QStringLiteral(", 0))") + from;
+        else l->sql = QStringLiteral("SELECT 1") + from + QStringLiteral(" LIMIT 1");
+        l->id = static_cast<std::int32_t>(lookups.size());
+        same.push_back(l.get());
+        lookups.push_back(std::move(l));
+        return *lookups.back();
     }
-    const QString& quotedName(const QString& table) {
-        auto quoted = quotedNames.constFind(table);
-        if (quoted == quotedNames.constEnd()) quoted = quotedNames.insert(table, quotedProgramName(table));
-        return *quoted;
-    }
-    QHash<QString, QString> quotedNames;
 
-    bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = QStringLiteral("OVM_LEAS")) {
-        const auto hit = answers.constFind(keyOf(table, where, p));
-        if (hit != answers.constEnd()) return *hit != 0;
-        const Variant v = c.scalar(QStringLiteral("SELECT 1 FROM ") + quotedName(table) + QStringLiteral(" WHERE ") + where +
-                                       QStringLiteral(" LIMIT 1"),
-                                   p);
+    // The directory look-ups repeat over the rows of a file: each answer is
+    // kept for the pass (the directories do not change during it), by the
+    // look-up's number and its values, each with its type.
+    KeyBytesMap answers;
+    std::string key;  // the key of the look-up being made (its room kept)
+    QByteArrayView keyOf(const Lookup& l, const db::Params& p) {
+        key.assign(reinterpret_cast<const char*>(&l.id), sizeof l.id);
+        for (const Variant& v : p) {
+            key += static_cast<char>(v.varType());
+            appendKeyValue(key, v, false);
+        }
+        return QByteArrayView(key.data(), static_cast<qsizetype>(key.size()));
+    }
+    void remember(QByteArrayView k, int answer) {
+        if (answers.size() > 100000) answers.clear();
+        answers.tryEmplace(k, answer);
+    }
+
+    bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = kLeaDirectory) {
+        const Lookup& l = lookup(table, where, QString());
+        if (const std::int32_t* hit = answers.find(keyOf(l, p))) return *hit != 0;
+        const Variant v = c.scalar(l.sql, p);
         const bool yes = !v.isEmpty() && !v.isNull();
-        remember(key, yes ? 1 : 0);
+        remember(keyOf(l, p), yes ? 1 : 0);
         return yes;
     }
 
@@ -297,17 +463,59 @@ public:
     // them also meets flag, 0 when none does. The answer of found(where) is
     // kept with it.
     int foundFlagged(const QString& where, const QString& flag, const db::Params& p) {
-        const QString table = QStringLiteral("OVM_LEAS");
-        const QString flagged = where + QStringLiteral("\x1f") + flag;
-        if (const auto hit = answers.constFind(keyOf(table, flagged, p)); hit != answers.constEnd()) return *hit;
-        const Variant v = conn.scalar(QStringLiteral("SELECT MAX(COALESCE(") + flag + QStringLiteral(", 0)) FROM ") +
-                                          quotedName(table) + QStringLiteral(" WHERE ") + where,
-                                      p);
+        const Lookup& l = lookup(kLeaDirectory, where, flag);
+        if (const std::int32_t* hit = answers.find(keyOf(l, p))) return *hit;
+        const Variant v = conn.scalar(l.sql, p);
         const int answer = v.isEmpty() || v.isNull() ? -1 : v.toLong() != 0 ? 1 : 0;
-        remember(key, answer);
-        remember(keyOf(table, where, p), answer >= 0 ? 1 : 0);
+        remember(keyOf(l, p), answer);
+        remember(keyOf(lookup(kLeaDirectory, where, QString()), p), answer >= 0 ? 1 : 0);
         return answer;
     }
+
+    // Whether an LEA meets the condition and holds value in the whole-number
+    // column among: found(where AND among = value) answered from the values
+    // of among of all the LEAs that meet the condition, read once for each
+    // set of the condition's values (a file of many schools of a district
+    // asks once for the district). The values are kept for the pass while
+    // they are not too many; a set read is kept whole.
+    bool foundAmong(const QString& where, const db::Params& p, const QString& among, std::int32_t value) {
+        Lookup& l = lookup(kLeaDirectory, where, QString(), among);
+        const QByteArrayView set = keyOf(l, p);
+        if (!amongRead.find(set)) {
+            if (amongValues.size() > 200000) {
+                amongValues.clear();
+                amongRead.clear();
+            }
+            amongRead.tryEmplace(set, 1);
+            if (!l.statement) l.statement = std::make_unique<db::Statement>(conn, l.sql, p);
+            else l.statement->start(p);
+            const std::size_t setLength = key.size();
+            while (l.statement->next()) {
+                std::int64_t n = 0;
+                const db::StoredAs stored = l.statement->storedAs(0);
+                if (stored == db::StoredAs::Integer) {
+                    n = l.statement->int64At(0);
+                } else if (stored == db::StoredAs::Real) {
+                    // A whole number stored as a real compares equal to it.
+                    const double d = l.statement->doubleAt(0);
+                    if (!(std::floor(d) == d && std::fabs(d) < 9e15)) continue;
+                    n = static_cast<std::int64_t>(d);
+                } else {
+                    continue;  // no text or binary value equals a number of a whole-number column
+                }
+                if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) continue;
+                key.resize(setLength);
+                appendKeyValue(key, Variant(static_cast<int>(n)), false);
+                amongValues.tryEmplace(QByteArrayView(key.data(), static_cast<qsizetype>(key.size())), 1);
+            }
+            l.statement->finish();
+            keyOf(l, p);
+        }
+        appendKeyValue(key, Variant(static_cast<int>(value)), false);
+        return amongValues.find(QByteArrayView(key.data(), static_cast<qsizetype>(key.size()))) != nullptr;
+    }
+    KeyBytesMap amongRead;    // the sets of condition values read
+    KeyBytesMap amongValues;  // each set's values
 
     Variant year() const { return Variant(scope.reportYear); }
     Variant county() const { return Variant(scope.countyId); }
@@ -322,16 +530,41 @@ public:
         if (!ok) refuse(lineText(lineNo) + what());
     }
 
-    // Whether the table's rows name the logon county's LEAs (worked out once per table).
-    bool namesLogonLeas(const QString& t) {
-        if (t != leaTable || leaTable.isNull()) {
-            leaTable = t;
-            leaRows = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
-        }
-        return leaRows;
+    // What valueLookups asks of the table (file name t as the file gives
+    // it), worked out once per table.
+    struct TableRules {
+        bool namesLogonLeas = false;  // the rows name the logon county's LEAs
+        bool supp = false, basicAid = false, gate = false, charterForm = false, remembersDistrict = false;
+        bool schoolOfDistrict = false, smallSchool = false, smallSchoolExceptions = false, selpa = false;
+        bool resAnyCase = false, resNamesAnyCase = false, resExact = false;
+    };
+    QString rulesTable;
+    bool rulesMade = false;
+    TableRules rules;
+    const TableRules& rulesOf(const QString& t) {
+        if (rulesMade && t == rulesTable) return rules;
+        rulesMade = true;
+        rulesTable = t;
+        TableRules& r = rules;
+        r.namesLogonLeas =
+            !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
+        r.supp = same(t, "ATT_SD_SUPP");
+        r.basicAid = same(t, "ATT_SD_BS");
+        r.gate = sameAnyCase(t, "GATE");
+        r.charterForm = inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL", "BRL_SD_NSCHS_ADA",
+                                    "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"});
+        r.remembersDistrict = inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA",
+                                          "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"}) ||
+                              inAnyCase(t, {"SCICS", "ATTCSBGCOE"});
+        r.schoolOfDistrict = inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS"}) || inAnyCase(t, {"SCICS", "ATTCSBGCOE"});
+        r.smallSchool = inExact(t, {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "SELPAADAALLOC", "SPEDTAXALLOC"});
+        r.smallSchoolExceptions = inExact(t, {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA"});
+        r.selpa = inExact(t, {"SELPAADAALLOC", "SPEDTAXALLOC"});
+        r.resAnyCase = inAnyCase(t, {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
+        r.resNamesAnyCase = inAnyCase(t, {"AECOE", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
+        r.resExact = inExact(t, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"});
+        return r;
     }
-    QString leaTable;
-    bool leaRows = false;
 
     // Whether valueLookups looks at a column's values.
     static bool looksUp(const QString& column) {
@@ -342,45 +575,51 @@ public:
     }
 
     // The look-ups of one stored value (file name t as the file gives it).
+    // Their conditions are made once; each look-up's values are gathered in
+    // the room of the last one's.
     void valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo) {
         if (!looksUp(column)) return;
         const QString& col = column;
-        const bool v1Tables = namesLogonLeas(t);
-        const QString open = QStringLiteral(" AND STAT_TYPE = 'OPEN'");
+        const TableRules& is = rulesOf(t);
+        const bool v1Tables = is.namesLogonLeas;
+        static const QString open = QStringLiteral(" AND STAT_TYPE = 'OPEN'");
+        db::Params& p = lookupValues;
         if (col == QLatin1String("COUNTY_ID") && v1Tables) {
-            require(found(conn, QStringLiteral("LEA_TYPE = 2 AND COUNTY_ID = ? AND FISCAL_YEAR = ?") + open, {county(), year()}),
-                    lineNo, QStringLiteral("the logon county's county office is not open in the fiscal year."));
+            static const QString countyOffice = QStringLiteral("LEA_TYPE = 2 AND COUNTY_ID = ? AND FISCAL_YEAR = ?") + open;
+            p.assign({county(), year()});
+            require(found(conn, countyOffice, p), lineNo,
+                    QStringLiteral("the logon county's county office is not open in the fiscal year."));
         }
         if (col == QLatin1String("SCHOOL_DISTRICT_ID") && v1Tables) {
             const std::int32_t d = asNumber(value, lineNo, col);
-            const QString base = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
-            const db::Params p{Variant(d), year(), county()};
+            static const QString base = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
+            static const QString supp = base + QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1");
+            static const QString fillsCharter = base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1");
+            static const QString charterFlag = QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST = -1");
+            static const QString basicAid = base + QStringLiteral(" AND IS_BASIC_AID_CHOICE = -1");
+            p.assign({Variant(d), year(), county()});
             const auto notOpen = [d] {
                 return QStringLiteral("the district ") + QString::number(d) +
                        QStringLiteral(" is not an open LEA of the logon county for this form.");
             };
             bool fillsCharterForms;
-            if (same(t, "ATT_SD_SUPP")) {
-                require(found(conn, base + QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1"), p), lineNo, notOpen);
-                fillsCharterForms = found(conn, base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1"), p);
+            if (is.supp) {
+                require(found(conn, supp, p), lineNo, notOpen);
+                fillsCharterForms = found(conn, fillsCharter, p);
             } else {
-                const int lea = foundFlagged(base, QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST = -1"), p);
+                const int lea = foundFlagged(base, charterFlag, p);
                 require(lea >= 0, lineNo, notOpen);
                 fillsCharterForms = lea > 0;
             }
             if (fillsCharterForms)
-                require(inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL", "BRL_SD_NSCHS_ADA",
-                                     "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"}),
-                        lineNo, QStringLiteral("the district fills its charter school's forms; this form is not one of its own."));
-            if (same(t, "ATT_SD_BS"))
-                require(found(conn, base + QStringLiteral(" AND IS_BASIC_AID_CHOICE = -1"), p), lineNo, notOpen);
-            if (inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA",
-                            "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"}) ||
-                inAnyCase(t, {"SCICS", "ATTCSBGCOE"})) {
+                require(is.charterForm, lineNo,
+                        QStringLiteral("the district fills its charter school's forms; this form is not one of its own."));
+            if (is.basicAid) require(found(conn, basicAid, p), lineNo, notOpen);
+            if (is.remembersDistrict) {
                 require(found(conn, base, p), lineNo, notOpen);
                 rememberedDistrict = d;
             }
-            if (sameAnyCase(t, "GATE")) rememberedDistrict = d;
+            if (is.gate) rememberedDistrict = d;
         }
         if (col == QLatin1String("SCHOOL_ID")) {
             const std::int32_t s = asNumber(value, lineNo, col);
@@ -388,38 +627,45 @@ public:
                 return QStringLiteral("the school ") + QString::number(s) + QStringLiteral(" is not open in the logon county.");
             };
             const std::int32_t district = scope.logonUserGroup == 3 ? scope.districtId : rememberedDistrict;
-            if (inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS"}) || inAnyCase(t, {"SCICS", "ATTCSBGCOE"}))
-                require(found(conn,
-                              QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open,
-                              {Variant(district), Variant(s), year(), county()}),
-                        lineNo, notOpen);
-            if (sameAnyCase(t, "GATE") && s != 0)
-                require(found(conn,
-                              QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND "
-                                             "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?") + open,
-                              {year(), county(), Variant(district), Variant(s)}),
-                        lineNo, QStringLiteral("the school ") + QString::number(s) +
-                                    QStringLiteral(" is not an open charter school of the district."));
-            if (inExact(t, {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "SELPAADAALLOC", "SPEDTAXALLOC"})) {
-                QString kind;
-                if (inExact(t, {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA"}))
-                    kind = QStringLiteral("LEA_TYPE = 4 AND CHARTER_ID = 'N' AND EXCEPTION_SD_SCH_2501 = -1");
-                else if (scope.logonUserGroup != 3 && inExact(t, {"SELPAADAALLOC", "SPEDTAXALLOC"}))
-                    kind = QStringLiteral("LEA_TYPE = 5");
-                else
-                    kind = QStringLiteral("LEA_TYPE = 4 AND CHARTER_ID = 'N'");
-                require(found(conn, QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND ") + kind +
-                                        QStringLiteral(" AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?") + open,
-                              {year(), county(), Variant(rememberedDistrict), Variant(s)}),
-                        lineNo, notOpen);
+            static const QString schoolId = QStringLiteral("SCHOOL_ID");
+            if (is.schoolOfDistrict) {
+                static const QString school = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
+                p.assign({Variant(district), year(), county()});
+                require(foundAmong(school, p, schoolId, s), lineNo, notOpen);
+            }
+            if (is.gate && s != 0) {
+                static const QString charterSchool = QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND "
+                                                                    "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?") + open;
+                p.assign({year(), county(), Variant(district), Variant(s)});
+                require(found(conn, charterSchool, p), lineNo, [s] {
+                    return QStringLiteral("the school ") + QString::number(s) +
+                           QStringLiteral(" is not an open charter school of the district.");
+                });
+            }
+            if (is.smallSchool) {
+                // "+LEA_TYPE": the district's LEAs are read by the directory's
+                // key, not through the index of the county's LEAs of a kind.
+                static const auto kindOf = [](const char* kind) {
+                    return QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND ") + QLatin1String(kind) +
+                           QStringLiteral(" AND SCHOOL_DISTRICT_ID = ?") + open;
+                };
+                static const QString exceptionSchool = kindOf("+LEA_TYPE = 4 AND CHARTER_ID = 'N' AND EXCEPTION_SD_SCH_2501 = -1");
+                static const QString selpa = kindOf("+LEA_TYPE = 5");
+                static const QString school = kindOf("+LEA_TYPE = 4 AND CHARTER_ID = 'N'");
+                const QString& where = is.smallSchoolExceptions                     ? exceptionSchool
+                                       : scope.logonUserGroup != 3 && is.selpa ? selpa
+                                                                               : school;
+                p.assign({year(), county(), Variant(rememberedDistrict)});
+                require(foundAmong(where, p, schoolId, s), lineNo, notOpen);
             }
         }
         // The columns of the county and district of residence.
         if (!col.startsWith(QLatin1String("RES"), Qt::CaseInsensitive)) return;
-        const bool resAnyCase = inAnyCase(t, {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
-        const bool resNamesAnyCase = inAnyCase(t, {"AECOE", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
-        const bool resExact = inExact(t, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"});
-        const QString suppList = same(t, "ATT_SD_SUPP") ? QStringLiteral(" AND EXCEPTION_ATT_SUPP_LIST = -1") : QString();
+        const bool resAnyCase = is.resAnyCase;
+        const bool resNamesAnyCase = is.resNamesAnyCase;
+        const bool resExact = is.resExact;
+        static const QString suppListed = QStringLiteral(" AND EXCEPTION_ATT_SUPP_LIST = -1");
+        const QString suppList = is.supp ? suppListed : QString();
         if (col == QLatin1String("RES_COUNTY_ID") && (resAnyCase || resExact)) {
             const std::int32_t rc = asNumber(value, lineNo, col);
             require(found(conn, QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ?") + open + suppList, {year(), Variant(rc)}),
@@ -431,10 +677,10 @@ public:
                           {year(), Variant(rememberedResCounty), Variant(vb::str(value))}),
                     lineNo, QStringLiteral("the county of residence is not named \"") + vb::str(value) + QStringLiteral("\"."));
         }
-        if (col == QLatin1String("RES_SCHOOL_DISTRICT_ID") && (resAnyCase || resExact || inExact(t, {"SELPAADAALLOC", "SPEDTAXALLOC"}))) {
+        if (col == QLatin1String("RES_SCHOOL_DISTRICT_ID") && (resAnyCase || resExact || is.selpa)) {
             const std::int32_t rd = asNumber(value, lineNo, col);
             bool ok;
-            if (inExact(t, {"SELPAADAALLOC", "SPEDTAXALLOC"}))
+            if (is.selpa)
                 ok = found(conn, QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND LEA_TYPE = 5 AND SCHOOL_DISTRICT_ID = ?") + open,
                            {year(), county(), Variant(rd)});
             else
@@ -449,6 +695,7 @@ public:
                     lineNo, QStringLiteral("the district of residence is not named \"") + vb::str(value) + QStringLiteral("\"."));
         }
     }
+    db::Params lookupValues;  // the values of the look-up being made
 
     static Variant trimmedText(const Variant& v) { return v.isNull() ? v : Variant(vb::str(v).trimmed()); }
 
@@ -478,17 +725,31 @@ public:
     }
 
     void rowLookups(const QString& t, const AsciiTable& rows) {
+        // The columns and the rules of the table, found once for the block.
+        const int periodAt = rows.index(QStringLiteral("PERIOD_ID")), yearAt = rows.index(QStringLiteral("FISCAL_YEAR")),
+                  countyAt = rows.index(QStringLiteral("COUNTY_ID"));
+        const Variant none = Variant::null();
+        const auto cell = [&](std::size_t r, int at) -> const Variant& {
+            return at < 0 ? none : rows.rows[r][static_cast<std::size_t>(at)];
+        };
+        const bool ofLogonCounty = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING"});
+        const bool dated = inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"});
+        const bool approved = sameAnyCase(t, "BRL_SD_NSCHS");
+        const bool rowRules = dated || approved || inAnyCase(t, {"SECOSTPOOL", "SENPSLCI", "INFANTFUNDING", "ROCPDISTRICT",
+                                                                  "SELPAADAALLOC", "SPEDTAXALLOC"});
         for (std::size_t r = 0; r < rows.rows.size(); ++r) {
             const int ln = rows.lineNos[r];
-            const Variant period = rows.value(r, "PERIOD_ID"), fy = rows.value(r, "FISCAL_YEAR");
+            const Variant& period = cell(r, periodAt);
+            const Variant& fy = cell(r, yearAt);
             require(!(!period.isNull() && period.toLong() != scope.reportPeriod) && !(!fy.isNull() && fy.toLong() != scope.reportYear),
                     ln, QStringLiteral("the row is not of the fiscal year and period of the logon."));
-            if (!inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING"})) {
-                const Variant c = rows.value(r, "COUNTY_ID");
+            if (ofLogonCounty) {
+                const Variant& c = cell(r, countyAt);
                 require(c.isNull() || c.toLong() == scope.countyId, ln, QStringLiteral("the row is not of the logon county."));
             }
-            if (inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"})) dateRule(rows, r, "DATER");
-            else if (sameAnyCase(t, "BRL_SD_NSCHS")) dateRule(rows, r, "DATERAPPROVED");
+            if (!rowRules) continue;
+            if (dated) dateRule(rows, r, "DATER");
+            else if (approved) dateRule(rows, r, "DATERAPPROVED");
             else if (sameAnyCase(t, "SECOSTPOOL")) {
                 dateRule(rows, r, "StudentBirthDate");
                 dateRule(rows, r, "StudentPlacementDate");
@@ -560,6 +821,10 @@ public:
         // A column's width limit: its entry box's digits, or its type's.
         std::vector<std::optional<int>> limits(rows.fields.size());
         for (std::size_t i = 0; i < rows.fields.size(); ++i) limits[i] = values.widthLimit(rows.fields[i]);
+        // The number columns the rules read (CERT_KEY is the import's own).
+        std::vector<std::size_t> numberColumns;
+        for (std::size_t i = 0; i < rows.fields.size(); ++i)
+            if (rows.fields[i].name != kCertKey && isNumberColumn(rows.fields[i].type)) numberColumns.push_back(i);
         for (std::size_t r = 0; r < n; ++r) {
             const int ln = rows.lineNos[r];
             if (general && sameAnyCase(t, "TAX")) {
@@ -585,9 +850,8 @@ public:
                 for (const char* c : {"NO_PUPILS_ONE_SEMESTER", "NO_PUPILS_TWO_SEMESTER", "TOT"})
                     require(!greater(rows.value(r, QString::fromLatin1(c)), 0), ln,
                             QStringLiteral("a school's row of the form holds ") + QString::fromLatin1(c) + QLatin1Char('.'));
-            for (std::size_t i = 0; i < rows.fields.size(); ++i) {
+            for (const std::size_t i : numberColumns) {
                 const db::FieldInfo& f = rows.fields[i];
-                if (f.name == kCertKey || !isNumberColumn(f.type)) continue;
                 const Variant& v = rows.rows[r][i];
                 // The tables of their own width rules take no empty number.
                 if (!general && special && !gateSchoolRow && isNumericType(f.type) && v.isNull())
@@ -734,6 +998,27 @@ namespace {
 // enough that the per-block statements do not count.
 constexpr std::size_t kBlockRows = 2000;
 
+// The row lines of a block, each read into the room of a line of the block
+// before, so that a line's text and values take no memory of their own once
+// the first block is read: room() is where the next line is read to, and
+// take() counts it in.
+class LineBlock {
+public:
+    FormFileLine& room() {
+        if (m_used == m_lines.size()) m_lines.emplace_back();
+        return m_lines[m_used];
+    }
+    void take() { ++m_used; }
+    std::size_t size() const { return m_used; }
+    bool empty() const { return m_used == 0; }
+    void clear() { m_used = 0; }
+    std::span<const FormFileLine> lines() const { return {m_lines.data(), m_used}; }
+
+private:
+    std::vector<FormFileLine> m_lines;
+    std::size_t m_used = 0;
+};
+
 // The file's bytes as a device, from disk or from memory.
 struct AsciiSource {
     QFile file;
@@ -753,10 +1038,34 @@ struct AsciiSource {
     }
 };
 
+// Holds one read of the working database open while it lives, so that the
+// check's look-ups, one or more a row, read one state of the database
+// instead of each taking and letting go its read lock (system calls and a
+// look at the write-ahead log each time). Only with a write-ahead log: there
+// a reader keeps no other program from writing. It writes nothing.
+class HeldRead {
+public:
+    explicit HeldRead(db::Connection& conn) {
+        if (vb::strOrEmpty(conn.scalar(QStringLiteral("PRAGMA journal_mode"))).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return;
+        m_read = std::make_unique<db::Statement>(conn, QStringLiteral("SELECT 1 FROM sqlite_schema"), db::Params{});
+        m_read->next();
+    }
+    ~HeldRead() {
+        if (m_read) m_read->finish();
+    }
+    HeldRead(const HeldRead&) = delete;
+    HeldRead& operator=(const HeldRead&) = delete;
+
+private:
+    std::unique_ptr<db::Statement> m_read;
+};
+
 AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QByteArray& bytes,
                              const AsciiImportScope& scope, const AsciiProgress& progress) {
     AsciiCheckResult result;
     try {
+        const HeldRead held(conn);
         AsciiSource source;
         FormFileReader reader(source.open(path, bytes));
         if (!reader.start()) refuse(reader.error());
@@ -782,18 +1091,20 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                                const QStringList& keys, const std::function<void(const FormFileLine&)>& eachLine,
                                const std::function<void(const AsciiTable&)>& checkBlock) {
             long long n = 0;
-            std::vector<FormFileLine> block;
+            LineBlock block;
             RepeatedRecords repeats(keys);
+            AsciiTable rows;
             auto flush = [&] {
                 if (block.empty()) return;
-                const AsciiTable rows = loadTable(conn, into, block, keepCertKey);
+                loadTable(conn, into, block.lines(), keepCertKey, rows);
                 repeats.add(rows);
                 checkBlock(rows);
                 block.clear();
                 if (progress) progress(lines, 0);
             };
-            FormFileLine row;
-            while (reader.nextRow(&row)) {
+            for (;;) {
+                FormFileLine& row = block.room();
+                if (!reader.nextRow(&row)) break;
                 ++lines;
                 ++n;
                 if (const QString fault = rowShapeFault(row.lineNo, row.blank, row.count(), name, width); !fault.isEmpty())
@@ -804,7 +1115,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                            quotedValue(Variant(row.leadingName().toString())) + QStringLiteral(", not ") + name +
                            QStringLiteral(" of its section."));
                 if (eachLine) eachLine(row);
-                block.push_back(std::move(row));
+                block.take();
                 if (block.size() >= kBlockRows) flush();
             }
             readFault();
@@ -950,6 +1261,19 @@ public:
             where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(c) + QStringLiteral(" = ?");
         const QString qt = quotedProgramName(table);
         m_existsSql = QStringLiteral("SELECT 1 FROM ") + qt + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1");
+        QString leaWhere;
+        for (const char* c : {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID"}) {
+            qsizetype at = keys.size() - 1;
+            while (at >= 0 && keys[at].compare(QLatin1String(c), Qt::CaseInsensitive) != 0) --at;
+            if (at < 0) {
+                m_leaKeys.clear();
+                break;
+            }
+            m_leaKeys.push_back(static_cast<int>(at));
+            leaWhere += (leaWhere.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(keys[at]) + QStringLiteral(" = ?");
+        }
+        if (!m_leaKeys.empty())
+            m_leaSql = QStringLiteral("SELECT 1 FROM ") + qt + QStringLiteral(" WHERE ") + leaWhere + QStringLiteral(" LIMIT 1");
         m_deleteSql = QStringLiteral("DELETE FROM ") + qt + QStringLiteral(" WHERE ") + where;
         m_rs.open(QStringLiteral("SELECT * FROM ") + qt + QStringLiteral(" WHERE 1 <> 1"), conn);
         QStringList names, marks;
@@ -985,8 +1309,33 @@ public:
         return m_params;
     }
 
+    // Whether a stored record has the row's key. A row whose LEA (year,
+    // period, county and district) had no row in the table when the save
+    // first came to it has none: the rows of the file written since are of
+    // other keys (the check refused a key given twice), so that LEA is asked
+    // once, not each of its rows.
     bool exists(const AsciiTable& t, std::size_t r) {
-        const Variant v = m_conn.scalar(m_existsSql, keyParams(t, r));
+        const db::Params& key = keyParams(t, r);
+        if (!m_leaKeys.empty()) {
+            m_leaKey.clear();
+            m_leaParams.clear();
+            for (const int k : m_leaKeys) {
+                const Variant& v = key[static_cast<std::size_t>(k)];
+                m_leaKey += static_cast<char>(v.varType());
+                appendKeyValue(m_leaKey, v, false);
+                m_leaParams.push_back(v);
+            }
+            const QByteArrayView lea(m_leaKey.data(), static_cast<qsizetype>(m_leaKey.size()));
+            const std::int32_t* known = m_leaStored.find(lea);
+            std::int32_t stored = known ? *known : 0;
+            if (!known) {
+                const Variant any = m_conn.scalar(m_leaSql, m_leaParams);
+                stored = !any.isEmpty() && !any.isNull() ? 1 : 0;
+                m_leaStored.tryEmplace(lea, stored);
+            }
+            if (stored == 0) return false;
+        }
+        const Variant v = m_conn.scalar(m_existsSql, key);
         return !v.isEmpty() && !v.isNull();
     }
 
@@ -1056,6 +1405,11 @@ private:
     bool m_keepCertKey;
     int m_certKey = -1;
     QString m_existsSql, m_deleteSql, m_insertSql;
+    std::vector<int> m_leaKeys;  // where the LEA's columns stand among the keys (none: the keys do not name an LEA)
+    QString m_leaSql;            // whether the table holds a row of an LEA
+    KeyBytesMap m_leaStored;     // the LEAs asked: whether the table held a row of theirs
+    std::string m_leaKey;
+    db::Params m_leaParams;
     db::Recordset m_rs;
     std::vector<int> m_keyIndex;
     db::Params m_params;
@@ -1192,16 +1546,17 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         // Reads the current section's rows a block at a time, with their
         // values converted (the file's CERT_KEY kept where the rows keep it).
         auto eachBlock = [&](const QString& into, bool keepCertKey,
-                             const std::function<void(const AsciiTable&, const std::vector<FormFileLine>&)>& write) {
-            std::vector<FormFileLine> block;
+                             const std::function<void(const AsciiTable&, std::span<const FormFileLine>)>& write) {
+            LineBlock block;
+            AsciiTable rows;
             auto flush = [&] {
                 if (block.empty()) return;
-                write(loadTable(conn, into, block, keepCertKey), block);
+                loadTable(conn, into, block.lines(), keepCertKey, rows);
+                write(rows, block.lines());
                 block.clear();
             };
-            FormFileLine row;
-            while (reader.nextRow(&row)) {
-                block.push_back(std::move(row));
+            while (reader.nextRow(&block.room())) {
+                block.take();
                 if (block.size() >= kBlockRows) flush();
             }
             if (!reader.error().isEmpty()) throw VbError(75, reader.error());
@@ -1226,10 +1581,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         db::Transaction trans(conn);
         int standing = 0;
         std::vector<Lea> written;
-        std::set<QString> writtenKeys;
+        KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
+        std::string leaKey;
         long long done = 0;
         TableWriter mainWriter(conn, table, keys, wide);
-        eachBlock(table, wide, [&](const AsciiTable& main, const std::vector<FormFileLine>& lines) {
+        const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
+        eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
             const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
                                       main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
                                       main.index(QStringLiteral("SCHOOL_ID"))};
@@ -1254,10 +1611,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
                     Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
                     if (l.school.isNull()) l.school = Variant(0);
-                    QString key = vb::strOrEmpty(l.year) + QLatin1Char('|') + vb::strOrEmpty(l.period) + QLatin1Char('|') +
-                                  vb::strOrEmpty(l.county) + QLatin1Char('|') + vb::strOrEmpty(l.district);
-                    if (kSchoolInLeaClause.count(formNo)) key += QLatin1Char('|') + vb::strOrEmpty(l.school);
-                    if (writtenKeys.insert(key).second) written.push_back(l);
+                    leaKey.clear();
+                    for (const Variant* v : {&l.year, &l.period, &l.county, &l.district})
+                        appendKeyValue(leaKey, v->isNull() ? Variant(QString()) : *v, false);
+                    if (schoolInLea) appendKeyValue(leaKey, l.school, false);
+                    if (writtenKeys.tryEmplace(QByteArrayView(leaKey.data(), static_cast<qsizetype>(leaKey.size())), 0).second)
+                        written.push_back(l);
                 }
                 if (progress && (++done % 256 == 0 || done == total)) progress(done, total);
             }
@@ -1277,7 +1636,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
             if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
             TableWriter writer(conn, further.table, fkeys, false);
-            eachBlock(further.table, false, [&](const AsciiTable& rows, const std::vector<FormFileLine>& lines) {
+            eachBlock(further.table, false, [&](const AsciiTable& rows, std::span<const FormFileLine> lines) {
                 for (std::size_t r = 0; r < rows.rows.size(); ++r) {
                     // Each row is found and replaced by its own key.
                     const bool stored = writer.exists(rows, r);

@@ -172,12 +172,15 @@ bool DelimitedReader::next(DelimitedSpans* out) {
     std::vector<std::size_t> quotedFields;
     qsizetype off = 0;
     // Ends the line at offset end; ending is the length of its line end (0 at the end of the text).
+    // The text is written into the room of the line read before (when it
+    // is not shared).
     auto finish = [&](qsizetype end, int ending) {
         out->rawLength = end;
         if (end == 0 && quoted.isEmpty()) {
             out->text = QString();
         } else {
-            out->text = QString(m_buffer.constData() + m_pos, end);
+            out->text.resize(0);
+            out->text.append(m_buffer.constData() + m_pos, end);
             out->text += quoted;
         }
         for (const std::size_t f : quotedFields) out->fields[f].from += end;
@@ -351,7 +354,8 @@ bool FormFileReader::nextRow(FormFileLine* row) {
     row->named = m_line.fields.size() > 1;
     row->name = row->named ? m_line.fields.front() : TextSpan{};
     row->values.assign(m_line.fields.begin() + (row->named ? 1 : 0), m_line.fields.end());
-    row->text = std::move(m_line.text);
+    // The row's text before is the room the next line is read into.
+    std::swap(row->text, m_line.text);
     return true;
 }
 

@@ -407,6 +407,50 @@ TEST_F(AsciiImport, RowsOfAnotherTableRoundedKeysAndRepeatedRecordsAreRefused) {
     EXPECT_TRUE(checkAsciiFormFile(conn(), replaced(2, "ATT_SD,", "att_sd,"), scope).accepted);
 }
 
+// A record is the same record however its key values are written: a text in
+// another case, a number with leading or trailing zeros. Records whose keys
+// differ in any value are each their own.
+TEST_F(AsciiImport, ARecordGivenTwiceIsFoundHoweverItsKeyIsWritten) {
+    scope.reportPeriod = 2;
+    auto row = [&](const char* grade, const char* size, const char* fraction) {
+        return line(QStringLiteral("BRL_SD_CSP_NEW"), {{"COUNTY_ID", "99"}, {"SCHOOL_DISTRICT_ID", "99201"},
+                                                       {"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "2"}, {"SCHOOL_ID", "0"},
+                                                       {"GRADE", grade}, {"FULL_PERIOD", "0"},
+                                                       {"AVG_CLASS_ENROLL_SIZE", size}, {"FRACTION_IN_SESSION", fraction}});
+    };
+    const QByteArray first = header(QStringLiteral("BRL_SD_CSP_NEW")) + row("F", "7", "2");
+    const struct {
+        const char* name;
+        QByteArray again;
+        bool repeated;
+    } cases[] = {
+        {"the grade in lower case", row("f", "7", "2"), true},
+        {"the class size with a leading zero", row("F", "07", "2"), true},
+        {"the fraction with trailing zeros", row("F", "7", "2.00"), true},
+        {"another class size", row("F", "8", "2"), false},
+        {"another fraction", row("F", "7", "2.5"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), first + c.again, scope);
+        if (c.repeated) {
+            EXPECT_FALSE(r.accepted);
+            EXPECT_TRUE(r.reason.contains(QLatin1String("is given again; line 2 gave it first."))) << r.reason.toStdString();
+        } else {
+            EXPECT_TRUE(r.accepted) << r.reason.toStdString();
+        }
+    }
+    // Far apart, in other blocks of rows, among thousands of other records.
+    QByteArray many = first;
+    for (int i = 8; i < 3008; ++i) many += row("F", QByteArray::number(i).constData(), "2");
+    const exchange::AsciiCheckResult distinct = checkAsciiFormFile(conn(), many, scope);
+    EXPECT_TRUE(distinct.accepted) << distinct.reason.toStdString();
+    const exchange::AsciiCheckResult again = checkAsciiFormFile(conn(), many + row("f", "7", "2.0") + row("F", "9", "2"), scope);
+    EXPECT_FALSE(again.accepted);
+    EXPECT_TRUE(again.reason.startsWith(QStringLiteral("Line 3003: "))) << again.reason.toStdString();
+    EXPECT_TRUE(again.reason.contains(QLatin1String("is given again; line 2 gave it first."))) << again.reason.toStdString();
+}
+
 TEST_F(AsciiImport, CountsOfLargeFilesAreFullNumbers) {
     // 33,000 records of the class size penalty of P-2, the first of them
     // stored: "No to All" at the first question skips them all without writing.

@@ -42,6 +42,38 @@ TEST_F(AsciiLookups, LeasByForm) {
     EXPECT_FALSE(accepted("TAXMISC", "99201", "0", {{"PERIOD_ID", "1"}}));
 }
 
+// The necessary small schools forms: open schools of the row's district that
+// are not charter schools and carry the district's exception mark, found
+// however many schools of a district a file names.
+TEST_F(AsciiLookups, SmallSchoolsOfTheirDistrict) {
+    EXPECT_TRUE(accepted("BRL_SD_NSES_ADA", "99201", "9900012"));
+    EXPECT_TRUE(accepted("BRL_SD_NSHS_ADA", "99203", "9900031"));
+    EXPECT_FALSE(accepted("BRL_SD_NSES_ADA", "99201", "9900013"));  // a charter school
+    EXPECT_FALSE(accepted("BRL_SD_NSES_ADA", "99203", "9900017"));  // without the exception mark
+    EXPECT_FALSE(accepted("BRL_SD_NSES_ADA", "99201", "9900016"));  // a school of another district
+    EXPECT_FALSE(accepted("BRL_SD_NSES_ADA", "99203", "9900099"));  // not in the directory
+    conn().execute(QStringLiteral("UPDATE OVM_LEAS SET STAT_TYPE = 'CLOSED' WHERE SCHOOL_ID = 9900032"));
+    EXPECT_FALSE(accepted("BRL_SD_NSES_ADA", "99203", "9900032"));  // closed
+
+    // Several schools of several districts in one file, each looked up.
+    const QString t = QStringLiteral("BRL_SD_NSES_ADA");
+    auto row = [&](const char* district, const char* school) {
+        return line(t, {{"COUNTY_ID", "99"}, {"SCHOOL_DISTRICT_ID", district}, {"SCHOOL_ID", school},
+                        {"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "1"}});
+    };
+    const QByteArray good = header(t) + row("99203", "9900031") + row("99201", "9900012") + row("99203", "9900033");
+    const exchange::AsciiCheckResult passed = exchange::checkAsciiFormFile(conn(), good, scope);
+    EXPECT_TRUE(passed.accepted) << passed.reason.toStdString();
+    for (const char* school : {"9900032", "9900012", "9900017"}) {
+        SCOPED_TRACE(school);
+        const exchange::AsciiCheckResult r = exchange::checkAsciiFormFile(conn(), good + row("99203", school), scope);
+        EXPECT_FALSE(r.accepted);
+        EXPECT_TRUE(r.reason.contains(QStringLiteral("Line 5: the school ") + QLatin1String(school) +
+                                      QStringLiteral(" is not open in the logon county.")))
+            << r.reason.toStdString();
+    }
+}
+
 // Class size penalty rows: grade "S" rows alone only from an open small
 // district; only grade "S" rows name a school; P-2 only.
 TEST_F(AsciiLookups, ClassSizePenaltyRows) {
