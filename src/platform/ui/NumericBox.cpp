@@ -347,7 +347,9 @@ QString NumericBox::formattedText() const {
         m_formattedMask == m_format)
         return m_formattedText;
     try {
-        m_formattedText = vb::format(Variant(m_value), m_format);
+        // The format shows what the box holds: decimals it holds beyond the
+        // format's, up to those the box takes, are shown too ("820.5" under "#,##0").
+        m_formattedText = vb::formatHeld(Variant(m_value), m_format, decimals());
         m_formattedValue = m_value;
         m_formattedMask = m_format;
         m_formattedValid = true;
