@@ -120,6 +120,14 @@ TEST_F(frmAB602Test, ReopenedBoxesShowTheStoredValuesInFullAndWriteThemBackExact
         EXPECT_EQ(column("A14"), -1250.5);
         EXPECT_EQ(column("A27"), sum);
     }
+    // A value finer than the box shows is written back as it is stored.
+    gAdoUtil().Conn().execute("UPDATE AB602 SET A74 = 1.0 / 3 WHERE SCHOOL_DISTRICT_ID = 99301");
+    {
+        frmAB602 finer;
+        EXPECT_EQ(finer.txtA[15]->text(), QStringLiteral("0.3333333333"));
+        finer.cmdStart_Click();
+    }
+    EXPECT_EQ(column("A74"), 1.0 / 3);
     // Typing into one ADA box makes A27 the sum of the four as they show.
     frmAB602 typed;
     typed.txtA[1]->setText(QStringLiteral("10.25"));
