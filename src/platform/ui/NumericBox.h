@@ -84,9 +84,13 @@ public:
     // saved."); empty when the box reads.
     QString refusal(const QString& name) const;
 
-    // The text shown while the box has no focus, and while it has.
+    // The text shown while the box has no focus, and while it has; both show
+    // the decimals the value holds, up to shownDecimals().
     QString formattedText() const;
     QString editText() const;
+    // The decimals a shown value carries at most: those the box takes, and 2
+    // at least.
+    int shownDecimals() const;
 
     // Decimal places of a format's first section ("#,##0.00" gives 2, "0" 0).
     static int decimalsOf(const QString& mask);

@@ -203,8 +203,17 @@ TEST_F(NumericBoxTest, NothingTypedIsDroppedAndATextThatDoesNotReadStaysUnread) 
     first->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(first->text(), "820.5");
-    // A box that takes whole numbers only leaves a typed decimal unread.
+    // A box that takes whole numbers only shows a fraction it holds (stored
+    // before), and leaves a typed decimal unread.
     first->setDecimals(0);
+    first->setValue(152.5);
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "152.5");
+    first->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "152.5");
+    EXPECT_DOUBLE_EQ(first->value(), 152.5);
     first->selectAll();
     QTest::keyClicks(first, "152.5");
     EXPECT_EQ(first->unreadText(), "152.5");
