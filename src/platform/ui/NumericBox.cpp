@@ -332,6 +332,8 @@ void NumericBox::setFormat(const QString& mask) {
 }
 
 void NumericBox::setDecimals(int n) {
+    // The decimals shown follow those taken: a text made before is made again.
+    if (std::max(0, n) != m_rule.decimals && m_formattedValue != 0.0) m_formattedValid = false;
     m_rule.decimals = std::max(0, n);
     showText();
 }

@@ -203,6 +203,13 @@ TEST_F(NumericBoxTest, NothingTypedIsDroppedAndATextThatDoesNotReadStaysUnread) 
     first->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(first->text(), "820.5");
+    // A box that takes more decimals shows more of those it holds.
+    first->setValue(1.23456);
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "1.23");
+    first->setDecimals(5);
+    EXPECT_EQ(first->text(), "1.23456");
     // A box that takes whole numbers only shows a fraction it holds (stored
     // before), and leaves a typed decimal unread.
     first->setDecimals(0);
