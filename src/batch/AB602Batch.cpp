@@ -39,8 +39,7 @@ bool AB602Batch::StoredInputs(std::int32_t county, std::int32_t district, std::i
         return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
     };
     out.fill(0.0);
-    out[0] = number("A27");
-    out[4] = out[0];
+    out[4] = number("A27");
     for (int box = 6; box <= 16; ++box) out[box - 1] = number(kBoxColumns[box - 1]);
     return true;
 }

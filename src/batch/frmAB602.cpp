@@ -49,7 +49,13 @@ const BoxLine kBoxes[16] = {
     {2, "A-16", "Nonpublic Extraordinaty Cost Pool Proration Factor"},
 };
 
-QString amountText(double v) { return vb::format(Variant(v), QStringLiteral("#,##0.00;(#,##0.00)")); }
+// A box shows its number in "#,##0.00;(#,##0.00)" with every decimal it holds
+// beyond those two, up to ten (a proration factor of 0.987654 shows as
+// typed), so that the text shown reads back as the value it stands for.
+constexpr int kShownDecimals = 10;
+QString amountText(double v) {
+    return vb::formatHeld(Variant(v), QStringLiteral("#,##0.00;(#,##0.00)"), kShownDecimals);
+}
 
 // A box's text read whole, as the box shows its number; an empty box is 0.
 bool boxValue(const QLineEdit* e, double* out) {
@@ -147,16 +153,33 @@ void frmAB602::fillFromStoredRow() {
     batch::AB602Batch run(gAdoUtil().Conn(), gParam());
     batch::AB602Inputs stored{};
     if (!run.StoredInputs(gParam().CountyID, ids.value(0).toInt(), ids.value(1).toInt(), stored)) return;
-    for (int i = 0; i < 16; ++i) txtA[i]->setText(amountText(stored[i]));
+    // The row keeps only the sum of the four ADA boxes: they start empty and
+    // the total A-5 shows the stored sum.
+    for (int i = 0; i < 16; ++i) txtA[i]->setText(i < 4 ? QString() : amountText(stored[i]));
+    m_filled = stored;
+    for (int i = 0; i < 16; ++i) m_filledText[i] = txtA[i]->text();
+    m_filledFromRow = true;
 }
+
+bool frmAB602::untouched(int box) const { return m_filledFromRow && txtA[box]->text() == m_filledText[box]; }
 
 batch::AB602Inputs frmAB602::inputs() const {
     batch::AB602Inputs in{};
-    for (int i = 0; i < 16; ++i)
-        if (!boxValue(txtA[i], &in[i]))
+    for (int i = 0; i < 16; ++i) {
+        // A box left as filled from the stored row gives back the stored value itself.
+        if (untouched(i)) {
+            in[i] = m_filled[i];
+        } else if (!boxValue(txtA[i], &in[i])) {
             throw VbError(err::TypeMismatch, batch::notANumberText(QString::fromLatin1(kBoxes[i].line) + u' ' +
                                                                        QString::fromLatin1(kBoxes[i].caption),
                                                                    txtA[i]->text()));
+        }
+    }
+    // Until one of the four ADA boxes is typed into, the stored ADA sum stands for them.
+    if (untouched(0) && untouched(1) && untouched(2) && untouched(3)) {
+        in[0] = m_filled[4];
+        in[1] = in[2] = in[3] = 0.0;
+    }
     return in;
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 // The AB 602 window: the logon's SELPA AU, sixteen input boxes on three tabs
 // (filled from the SELPA's stored row), Start and the run log.
+//
+// Filled from the stored row, a box shows the stored number with every
+// decimal it holds (up to ten), and a box left as filled writes back the
+// stored value itself. The row keeps only the sum of the four ADA boxes
+// (A27): on reopening they are empty and the total A-5 shows that sum, which
+// Start writes back until one of the four is typed into; then A27 is their sum.
 
 #include "batch/AB602Batch.h"
 
 #include <QDialog>
+#include <QString>
 #include <array>
 
 class QComboBox;
@@ -33,12 +40,18 @@ protected:
 
 private:
     void fillFromStoredRow();
+    // Whether a box (0-based) still shows what the stored row filled in.
+    bool untouched(int box) const;
     // The sixteen boxes read whole, as they show their numbers (an empty box
     // is 0); raises, naming the box, when a text is no number.
     batch::AB602Inputs inputs() const;
     // The message naming the first box whose text is no number; empty when
     // every box reads.
     QString inputRefusal() const;
+
+    bool m_filledFromRow = false;
+    batch::AB602Inputs m_filled{};          // the stored values the boxes were filled with
+    std::array<QString, 16> m_filledText;   // and the texts they were shown as
 };
 
 }  // namespace pd

@@ -7,6 +7,11 @@ namespace pd {
 
 FormReport::FormReport() {
     m_layout.onPrintError = [this](bool& showError) { DataReport_Error(showError); };
+    m_layout.heldDecimals = kHeldDecimals;
+}
+
+QString FormReport::printedNumber(const Variant& value, const QString& mask) {
+    return vb::formatHeld(value, mask, kHeldDecimals);
 }
 
 QString FormReport::printerProblemText() { return noPrinterMessageText(); }

@@ -20,6 +20,15 @@ public:
     FormReport(const FormReport&) = delete;
     FormReport& operator=(const FormReport&) = delete;
 
+    // A form's printout shows what its boxes hold: a number prints the
+    // decimals it holds beyond its line's mask, up to those an entry box takes
+    // (kHeldDecimals), so a stored 820.5 on a line shown "#,##0" prints
+    // "820.5" and every printed total adds up from its printed lines.
+    static constexpr int kHeldDecimals = 2;
+    // A number as a form's printout shows it in the mask (for reports that
+    // print texts they make themselves).
+    static QString printedNumber(const Variant& value, const QString& mask);
+
     report::Report& layout() { return m_layout; }
     // A control by name in any section (case-insensitive), or null.
     report::Control* control(const QString& name) { return m_layout.findControl(name); }

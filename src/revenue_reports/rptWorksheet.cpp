@@ -118,6 +118,9 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
 
 rptWorksheet::rptWorksheet(const revreport::WorksheetLayoutDecl& decl) : m_decl(decl) {
     Name = QString::fromLatin1(decl.layout);
+    // A worksheet prints its computed figures as its lines' masks round them
+    // ("Rounded to Whole Number"); only form printouts show a box's decimals.
+    m_layout.heldDecimals = 0;
     build();
 }
 

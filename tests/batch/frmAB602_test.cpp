@@ -80,11 +80,62 @@ TEST_F(frmAB602Test, StartStoresInputsAndComputesFormulasAndReopeningShowsThem) 
     // Reopened, the boxes show the stored inputs; a second Start keeps them.
     frmAB602 again;
     EXPECT_EQ(again.txtA[5]->text(), QStringLiteral("1,000.00"));
-    EXPECT_EQ(again.txtA[0]->text(), QStringLiteral("126.50"));
     again.cmdStart_Click();
     EXPECT_DOUBLE_EQ(column("A14"), 1000);
     EXPECT_DOUBLE_EQ(column("A27"), 126.5);
     EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT count(*) FROM AB602").toLong(), 1);
+}
+
+// Filled from the stored row, every box shows what it holds and a Start
+// without typing writes back exactly what was stored: proration factors with
+// more decimals than two, and the ADA sum, which the row keeps for the four
+// ADA boxes together (they reopen empty, the total shows the sum).
+TEST_F(frmAB602Test, ReopenedBoxesShowTheStoredValuesInFullAndWriteThemBackExactly) {
+    const double ada[4] = {1000.5, 200.13, 20, 5};   // 1,225.63
+    {
+        frmAB602 w;
+        for (int i = 0; i < 4; ++i) w.txtA[i]->setText(QString::number(ada[i]));
+        w.txtA[8]->setText(QStringLiteral("0.987654"));
+        w.txtA[9]->setText(QStringLiteral("1.0123456789"));
+        w.txtA[5]->setText(QStringLiteral("(1,250.5)"));
+        w.cmdStart_Click();
+    }
+    const double sum = ada[0] + ada[1] + ada[2] + ada[3];
+    EXPECT_EQ(column("A18"), 0.987654);
+    EXPECT_EQ(column("A25"), 1.0123456789);
+    EXPECT_EQ(column("A27"), sum);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        frmAB602 again;
+        EXPECT_EQ(again.txtA[8]->text(), QStringLiteral("0.987654"));
+        EXPECT_EQ(again.txtA[9]->text(), QStringLiteral("1.0123456789"));
+        EXPECT_EQ(again.txtA[5]->text(), QStringLiteral("(1,250.50)"));
+        EXPECT_EQ(again.txtA[10]->text(), QStringLiteral("0.00"));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(again.txtA[i]->text(), QString()) << i;
+        EXPECT_EQ(again.txtA[4]->text(), QStringLiteral("1,225.63"));   // A-5, the total
+        ui::MsgBoxScript::clear();
+        again.cmdStart_Click();
+        EXPECT_EQ(column("A18"), 0.987654);
+        EXPECT_EQ(column("A25"), 1.0123456789);
+        EXPECT_EQ(column("A14"), -1250.5);
+        EXPECT_EQ(column("A27"), sum);
+    }
+    // A value finer than the box shows is written back as it is stored.
+    gAdoUtil().Conn().execute("UPDATE AB602 SET A74 = 1.0 / 3 WHERE SCHOOL_DISTRICT_ID = 99301");
+    {
+        frmAB602 finer;
+        EXPECT_EQ(finer.txtA[15]->text(), QStringLiteral("0.3333333333"));
+        finer.cmdStart_Click();
+    }
+    EXPECT_EQ(column("A74"), 1.0 / 3);
+    // Typing into one ADA box makes A27 the sum of the four as they show.
+    frmAB602 typed;
+    typed.txtA[1]->setText(QStringLiteral("10.25"));
+    typed.txtA[8]->setText(QStringLiteral("0.5"));
+    typed.cmdStart_Click();
+    EXPECT_EQ(column("A27"), 10.25);
+    EXPECT_EQ(column("A18"), 0.5);
+    EXPECT_EQ(column("A25"), 1.0123456789);
 }
 
 TEST_F(frmAB602Test, ExcessEerafBoxNeedsTheCountyExceptionAndAnEmptyListRefuses) {

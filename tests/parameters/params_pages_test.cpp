@@ -224,8 +224,10 @@ TEST(PreloadPage, LinesFormatsAndTooltips) {
     ctlPreload_1 page;
     struct Case { const char* column; double value; const char* shown; const char* tip; };
     const Case cases[] = {
-        {"PyAmtMeal", 0.6125, "0.61", "Prior Year Amount Per Pupil Meal:"},
-        {"ADANResCHD", 1234.4, "1,234", "Base year P-2 ADA for District Non-Residents:"},
+        // A box shows the decimals it holds beyond its line's format.
+        {"PyAmtMeal", 0.6125, "0.6125", "Prior Year Amount Per Pupil Meal:"},
+        {"ADANResCHD", 1234.4, "1,234.4", "Base year P-2 ADA for District Non-Residents:"},
+        {"ADANResCHD", 1234, "1,234", "Base year P-2 ADA for District Non-Residents:"},
         {"SpEdRatio", 0.112345, "0.112345", "Special Education Ratio"},
         {"PYCBEDSK121", 1373, "1,373.00", "PY October CBEDS K-12 Enrollment (County Core Vivoveduvo)"},
         {"PYAmt1", 8400, "8,400.00", "Prior Year Amount:"},

@@ -126,8 +126,8 @@ TEST_F(ParamsWalkTest, ForecastingSessionEditsStateParametersAndPreloadValues) {
         EXPECT_EQ(f.windowTitle(), "State Parameters");
         ui::NumericBox* cola = qobject_cast<ui::NumericBox*>(f.page()->box("COLA"));
         ui::NumericBox* colaActual = qobject_cast<ui::NumericBox*>(f.page()->box("COLAActual"));
-        EXPECT_EQ(cola->formattedText(), "1.02");
-        EXPECT_EQ(colaActual->formattedText(), "1.02");
+        EXPECT_EQ(cola->formattedText(), "1.0202");   // every decimal it holds
+        EXPECT_EQ(colaActual->formattedText(), "1.0202");
         EXPECT_FALSE(colaActual->isEnabled());
         snapshot(f, "frmParam.png");
 

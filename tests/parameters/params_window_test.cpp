@@ -182,7 +182,7 @@ TEST_F(ParamsWindowTest, ATextThatIsNoNumberIsRefusedByItsLineAndNothingIsStored
     box(*w, "MealsFactor")->setValue(7);
     const QString takes = " is not a number. The box takes a number of up to 12 digits before the decimal point and "
                           "10 after it, a negative one with a minus sign or in parentheses. Nothing was saved.";
-    for (const char* typed : {"12-3", "1,02", "1.0.2", "1 234.5", "0.12345678901"}) {
+    for (const char* typed : {"12-3", "1,02", "0,998", "1.0.2", "1 234.5", "0.12345678901"}) {
         SCOPED_TRACE(typed);
         cola->setFocus();
         cola->selectAll();

@@ -297,7 +297,7 @@ QString rptATT_CS_BG_U::printedText(const QString& column, const Variant& value)
     if (column.compare(QLatin1String("Dater"), Qt::CaseInsensitive) == 0 ||
         column.compare(QLatin1String("CEASE"), Qt::CaseInsensitive) == 0)
         return vb::strOrEmpty(value);
-    return vb::format(value, QString::fromLatin1(isWholeColumn(column) ? kWholeFormat : kAdaFormat));
+    return printedNumber(value, QString::fromLatin1(isWholeColumn(column) ? kWholeFormat : kAdaFormat));
 }
 
 void rptATT_CS_BG_U::build() {

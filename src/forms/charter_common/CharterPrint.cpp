@@ -1,6 +1,7 @@
 #include "forms/charter_common/CharterPrint.h"
 
 #include "forms/charter_common/DaysOfOperationPage.h"
+#include "printing/FormReport.h"
 #include "foundation/clsGlobalParam.h"
 
 #include <cstring>
@@ -220,7 +221,8 @@ QStringList boundColumns(const std::vector<Line>& lines) {
 
 QString printedText(const std::vector<Line>& lines, const QString& column, const Variant& value) {
     if (value.isNull() || value.isEmpty()) return QString();
-    return vb::format(value, QString::fromLatin1(isWholeColumn(lines, column) ? kCountFormat : kAdaFormat));
+    return FormReport::printedNumber(value,
+                                     QString::fromLatin1(isWholeColumn(lines, column) ? kCountFormat : kAdaFormat));
 }
 
 }  // namespace pd::charterprint

@@ -59,6 +59,7 @@ EntryPageDecl ctlSeCostPool_1::declaration() {
     EntryBoxDecl casemis(QStringLiteral("CASEMISStudentID"));
     casemis.format = QStringLiteral("#,##0");
     casemis.maxDigits = 7;
+    casemis.decimals = 0;   // an identifier: a decimal is refused by name
     entry("A-9", "CASEMIS Student ID", casemis);
     for (const auto& [no, caption, column] :
          {std::tuple{"A-10", "Total Nonpublic School Costs for this Student", "TotalNonPubSinglePlace"},

@@ -29,10 +29,12 @@ EntryLineDecl heading(const QString& text) {
     return l;
 }
 
+// The form's hours and counts are whole numbers: their boxes refuse a decimal.
 EntryBoxDecl boxDecl(const QString& column, const QString& tag, const char* format, int digits = 7) {
     EntryBoxDecl b(column, tag);
     b.format = QString::fromLatin1(format);
     b.maxDigits = digits;
+    if (b.format != QLatin1String(kAdaFormat)) b.decimals = 0;
     return b;
 }
 

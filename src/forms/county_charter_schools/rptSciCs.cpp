@@ -150,7 +150,7 @@ QStringList rptSciCs::boundColumns() {
 QString rptSciCs::printedText(const QString& column, const Variant& value) {
     if (value.isNull() || value.isEmpty()) return QString();
     const QString format = formats().value(column.toUpper());
-    return format.isEmpty() ? vb::strOrEmpty(value) : vb::format(value, format);
+    return format.isEmpty() ? vb::strOrEmpty(value) : printedNumber(value, format);
 }
 
 void rptSciCs::bind(db::Recordset& rows) { bindPrinted(rows, boundColumns(), &rptSciCs::printedText); }

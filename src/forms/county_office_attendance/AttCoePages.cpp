@@ -37,6 +37,8 @@ EntryPageDecl pageDecl(const char* name, const char* moduleName, const std::vect
             auto box = [&](const char* column, const char* tag) {
                 EntryBoxDecl b(QString::fromLatin1(column), QString::fromLatin1(tag));
                 b.format = QString::fromLatin1(l.format);
+                // Hours are whole numbers on this form: a decimal is refused.
+                if (b.format == QLatin1String(kHoursFormat)) b.decimals = 0;
                 return b;
             };
             line.boxes.push_back(l.elem ? box(l.elem, l.elemTag) : EntryBoxDecl());

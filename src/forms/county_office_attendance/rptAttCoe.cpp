@@ -235,7 +235,7 @@ QString rptAttCoe::printedText(const QString& column, const Variant& value) {
     for (const Line& l : lines())
         if ((l.elem && column.compare(QLatin1String(l.elem), Qt::CaseInsensitive) == 0) ||
             (l.high && column.compare(QLatin1String(l.high), Qt::CaseInsensitive) == 0))
-            return vb::format(value, QString::fromLatin1(l.whole ? attcoe::kHoursFormat : attcoe::kAdaFormat));
+            return printedNumber(value, QString::fromLatin1(l.whole ? attcoe::kHoursFormat : attcoe::kAdaFormat));
     return vb::strOrEmpty(value);
 }
 

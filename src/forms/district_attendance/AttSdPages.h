@@ -21,6 +21,8 @@ inline constexpr const char* kHighGrades = "9;A;B;C";
 inline constexpr const char* kClosed = "disabled";
 
 // Display formats: ADA with two decimals, counts and hours in whole numbers.
+// Hours boxes still take two decimals and show them where they hold them
+// ("820.5"); count boxes take whole numbers only (their declarations say so).
 inline constexpr const char* kAdaFormat = "#,##0.00;(#,##0.00)";
 inline constexpr const char* kCountFormat = "#,##0;(#,##0)";
 

@@ -40,6 +40,11 @@ EntryPageDecl ctlATT_SD_4::declaration() {
     });
     for (const char* c : {"ELEM_ADA_CALWORK1", "HIGH_ADA_CALWORK1"})
         findBox(d, QString::fromLatin1(c))->closedWhen = rocpTypeClosesLine;
+    // The count lines take whole numbers only: a decimal typed there is refused by name.
+    for (const char* c : {"ELEM_APPRENTICE_HR", "HIGH_APPRENTICE_HR", "ELEM_CUM_ADA_TOT", "HIGH_CUM_ADA_TOT",
+                          "ELEM_COMM_AFTER_7TH_HR", "HIGH_COMM_AFTER_7TH_HR", "ELEM_COMM_AFTER_8TH_HR",
+                          "HIGH_COMM_AFTER_8TH_HR"})
+        findBox(d, QString::fromLatin1(c))->decimals = 0;
     return d;
 }
 

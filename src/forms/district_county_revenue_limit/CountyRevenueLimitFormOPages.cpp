@@ -14,6 +14,7 @@ RlLine line(const char* no, const char* caption, const char* column, const char*
     l.column = column;
     l.unit = unit;
     l.maxDigits = digits;
+    l.decimals = 0;   // every line of the form takes whole numbers
     l.boxTip = box;
     l.captionTip = label;
     l.tag = tag;

@@ -28,12 +28,14 @@ RlLine ada(const char* no, const char* caption, const char* column, Tip tip, boo
     return l;
 }
 
+// A line of whole dollars (or whole hours, counts): a decimal is refused.
 RlLine dollars(const char* no, const char* caption, const char* column, Tip box, Tip label, const char* unit = "$") {
     RlLine l;
     l.no = no;
     l.caption = caption;
     l.column = column;
     l.unit = unit;
+    l.decimals = 0;
     l.boxTip = box;
     l.captionTip = label;
     return l;

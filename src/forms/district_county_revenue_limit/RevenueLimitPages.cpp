@@ -57,6 +57,7 @@ EntryPageDecl pageDecl(const QString& name, const QString& module, std::initiali
             EntryBoxDecl b(QString::fromLatin1(l.column), QString::fromLatin1(l.tag), line.toolTip);
             b.format = QString::fromLatin1(l.format);
             b.maxDigits = l.maxDigits;
+            b.decimals = l.decimals;
             b.allowNegative = l.negative;
             line.boxes.push_back(std::move(b));
         }

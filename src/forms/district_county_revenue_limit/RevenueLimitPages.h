@@ -29,6 +29,9 @@ struct RlLine {
     const char* unit = "";       // "$" or empty
     const char* format = kWholeFormat;
     int maxDigits = 10;
+    // Decimals a typed number may carry; -1: as the format shows, 2 at least
+    // (whole dollars and counts are declared 0, so a decimal is refused).
+    int decimals = -1;
     bool negative = false;
     Tip boxTip = Tip::Colon;
     Tip captionTip = Tip::Colon;

@@ -14,8 +14,11 @@ RlLine ada(const char* no, const char* caption, const char* column, bool negativ
     return line(no, caption, column, kAdaFormat, "", negative);
 }
 
+// A line of whole dollars (or counts): no decimal places, a decimal is refused.
 RlLine dollars(const char* no, const char* caption, const char* column, const char* unit = "$") {
-    return line(no, caption, column, kWholeFormat, unit);
+    RlLine l = line(no, caption, column, kWholeFormat, unit);
+    l.decimals = 0;
+    return l;
 }
 
 }  // namespace

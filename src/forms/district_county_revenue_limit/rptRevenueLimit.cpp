@@ -177,7 +177,7 @@ QString rptRevenueLimit::printedText(const QString& column, const Variant& value
     for (const EntryPageDecl& page : m_pages)
         for (const EntryLineDecl& line : page.lines)
             for (const EntryBoxDecl& b : line.boxes)
-                if (b.column.compare(column, Qt::CaseInsensitive) == 0) return vb::format(value, b.format);
+                if (b.column.compare(column, Qt::CaseInsensitive) == 0) return printedNumber(value, b.format);
     return vb::strOrEmpty(value);
 }
 

@@ -86,6 +86,9 @@ EntryPageDecl ctlTax_1::declaration() {
                 QStringLiteral("Estimated Excess ERAF:")),
     };
     d.lines[10].captionToolTip = QStringLiteral("Total");
+    // Property taxes are whole dollars: a decimal typed on any line is refused by name.
+    for (EntryLineDecl& l : d.lines)
+        for (EntryBoxDecl& b : l.boxes) b.decimals = 0;
     return d;
 }
 

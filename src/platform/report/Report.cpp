@@ -380,7 +380,7 @@ QString Report::fieldText(const Control& c, const Row& row) const {
     for (const auto& [name, value] : row) {
         if (name.compare(key, Qt::CaseInsensitive) != 0) continue;
         if (value.isNull() || value.isEmpty()) return QString();
-        if (!c.format.isEmpty()) return vb::format(value, c.format);
+        if (!c.format.isEmpty()) return vb::formatHeld(value, c.format, heldDecimals);
         return vb::strOrEmpty(value);
     }
     return QString();

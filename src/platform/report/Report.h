@@ -150,6 +150,10 @@ public:
     QMarginsF margins{36, 36, 36, 36};   // points
     QString fontFamily;                  // empty: the application's font family
     QSize previewSize{740, 520};         // pixels of the preview window
+    // Fields print what their numbers hold: decimals beyond those of a
+    // field's mask are printed too, up to this many ("820.5" under "#,##0");
+    // 0: every number as its mask rounds it.
+    int heldDecimals = 0;
 
     Section& reportHeader() { return *m_reportHeader; }
     Section& pageHeader() { return *m_pageHeader; }

@@ -29,8 +29,8 @@ bool isBlank(QChar c)
 
 // Whether the digits of text[b, e) before a decimal point are grouped the one
 // way a number is written: no separator at all, or "," between groups of three
-// after a first group of one to three digits ("1,234,567"). "12,5", "1,2,3"
-// and "1,234," are no number.
+// after a first group of one to three digits that does not start with 0
+// ("1,234,567"). "12,5", "1,2,3", "1,234," and "0,500" are no number.
 bool groupedWhole(const QString& text, int b, int e)
 {
     int first = -1;   // digits before the first separator
@@ -38,7 +38,8 @@ bool groupedWhole(const QString& text, int b, int e)
     for (int i = b; i < e; ++i) {
         if (text.at(i) == u',') {
             if (first < 0) {
-                if (run < 1 || run > 3) return false;
+                // A leading 0 is no thousands digit: "0,500" and "01,000" group nothing.
+                if (run < 1 || run > 3 || text.at(b) == u'0') return false;
                 first = run;
             } else if (run != 3) {
                 return false;

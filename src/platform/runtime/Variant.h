@@ -213,6 +213,13 @@ bool like(const QString& text, const QString& pattern);
 // masks: 0 # , . % literals, "quoted" and \x, sections positive;negative;zero;
 // date letters d m y h n s and AM/PM. Numbers round half away from zero.
 QString format(const Variant& v, const QString& mask);
+// Format(value, mask) that shows the decimals a number holds beyond those its
+// mask shows, up to maxDecimals, so that the text says the value held: under
+// "#,##0;(#,##0)" 820.5 gives "820.5" and -2.25 "(2.25)", under "#,##0.00"
+// 0.987654 gives "0.987654" (maxDecimals 6 or more); a value the mask shows
+// in full, text, Null and masks that are no plain number mask (dates,
+// percents) are as Format gives them.
+QString formatHeld(const Variant& v, const QString& mask, int maxDecimals);
 // Hex of a 32-bit value, upper case, no leading zeros (the runtime's Hex).
 QString hex(std::int32_t v);
 // Hex padded to width with leading zeros.

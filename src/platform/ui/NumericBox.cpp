@@ -332,6 +332,8 @@ void NumericBox::setFormat(const QString& mask) {
 }
 
 void NumericBox::setDecimals(int n) {
+    // The decimals shown follow those taken: a text made before is made again.
+    if (std::max(0, n) != m_rule.decimals && m_formattedValue != 0.0) m_formattedValid = false;
     m_rule.decimals = std::max(0, n);
     showText();
 }
@@ -347,7 +349,9 @@ QString NumericBox::formattedText() const {
         m_formattedMask == m_format)
         return m_formattedText;
     try {
-        m_formattedText = vb::format(Variant(m_value), m_format);
+        // The format shows what the box holds: decimals it holds beyond the
+        // format's are shown too ("820.5" under "#,##0").
+        m_formattedText = vb::formatHeld(Variant(m_value), m_format, shownDecimals());
         m_formattedValue = m_value;
         m_formattedMask = m_format;
         m_formattedValid = true;
@@ -358,11 +362,17 @@ QString NumericBox::formattedText() const {
     }
 }
 
+int NumericBox::shownDecimals() const {
+    // A box that takes whole numbers may still hold a fraction stored before
+    // (or by another road): it is shown, never rounded away.
+    return std::max(decimals(), 2);
+}
+
 QString NumericBox::editText() const {
     if (m_value == 0.0) return QStringLiteral("0");
     // Plain digits with at most the box's decimals, no trailing zeros; a value
     // with more decimals than the box shows keeps them until the user types.
-    QString s = QString::number(m_value, 'f', std::max(decimals(), 0));
+    QString s = QString::number(m_value, 'f', shownDecimals());
     if (s.contains(u'.')) {
         while (s.endsWith(u'0')) s.chop(1);
         if (s.endsWith(u'.')) s.chop(1);

@@ -6,7 +6,8 @@
 //
 // Every box reads its text by one rule (reads()): the whole text, blanks
 // around it aside, as boxes show numbers: "." is the decimal point, "," only
-// between groups of three digits before it, an optional "$", and a leading
+// between groups of three digits before it after a first group that does not
+// start with 0 ("0,500" is no number), an optional "$", and a leading
 // "-" or parentheses for a negative where the box takes one; at most
 // maxDigits() digits before the point and decimals() after it. Nothing typed
 // or pasted is refused or dropped: a text that does not read stays in the box
@@ -51,7 +52,10 @@ public:
     // Display format (the runtime's Format masks, e.g. "#,##0.00;(#,##0.00)",
     // "#,##0", "0"). Setting it also sets decimals() to the number of decimal
     // places of its first section, and to 2 at least: a box shown in whole
-    // numbers still takes "820.5" as 820.5 and shows it rounded.
+    // numbers still takes "820.5" as 820.5. The box shows what it holds: a
+    // value with more decimals than the format shows (up to decimals()) is
+    // shown with them ("820.5" under "#,##0"); a line that takes whole numbers
+    // only sets decimals() to 0, and a decimal typed there is refused.
     QString format() const { return m_format; }
     void setFormat(const QString& mask);
 
@@ -80,9 +84,13 @@ public:
     // saved."); empty when the box reads.
     QString refusal(const QString& name) const;
 
-    // The text shown while the box has no focus, and while it has.
+    // The text shown while the box has no focus, and while it has; both show
+    // the decimals the value holds, up to shownDecimals().
     QString formattedText() const;
     QString editText() const;
+    // The decimals a shown value carries at most: those the box takes, and 2
+    // at least.
+    int shownDecimals() const;
 
     // Decimal places of a format's first section ("#,##0.00" gives 2, "0" 0).
     static int decimalsOf(const QString& mask);

@@ -196,10 +196,10 @@ TEST_F(CsRlWindowTest, TheSaveRefusesWhatTheFormRequires) {
 TEST_F(CsRlWindowTest, SaveCheckAndTracksEndToEnd) {
     frmATT_CS_RL& w = open();
     EXPECT_TRUE(p1().OptionNo());   // the demo row has no date
-    // Resident and non-resident lines, hours.
+    // Resident and non-resident lines, hours (shown in whole hours, typed with a half).
     type("ELEM_REGSCHL_KINDER", "42.5");
     type("NRES_ELEM_KINDER", "5");
-    type("HIGH_SUMMERSCHL_GRADE7TO12", "10");
+    type("HIGH_SUMMERSCHL_GRADE7TO12", "10.5");
     // The school ceased operation: single track with 150 days.
     p1().questions()->OpDayYes->click();
     p3().Option1->click();
@@ -210,7 +210,10 @@ TEST_F(CsRlWindowTest, SaveCheckAndTracksEndToEnd) {
     EXPECT_EQ(rowsOfPeriod(2), 1);
     EXPECT_DOUBLE_EQ(stored("ELEM_ADA_TOT", 2).toDouble(), 42.5 + 120.25 + 95.5 + 60);
     EXPECT_DOUBLE_EQ(stored("NRES_ELEM_ADA_TOT", 2).toDouble(), 5 + 10 + 6 + 3);
-    EXPECT_DOUBLE_EQ(stored("HIGH_SUPPL_INS_HR_TOT", 2).toDouble(), 310);
+    EXPECT_DOUBLE_EQ(stored("HIGH_SUPPL_INS_HR_TOT", 2).toDouble(), 310.5);
+    // The hours boxes show what they hold.
+    EXPECT_EQ(box("HIGH_SUMMERSCHL_GRADE7TO12")->formattedText(), "10.5");
+    EXPECT_EQ(box("HIGH_SUPPL_INS_HR_TOT")->formattedText(), "310.5");
     EXPECT_DOUBLE_EQ(box("ELEM_ADA_TOT")->value(), 318.25);   // the page shows the total
     EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 2).toDouble(), 150);
     EXPECT_EQ(stored("OptionDay", 2).toLong(), 1);
@@ -275,6 +278,11 @@ TEST_F(CsRlWindowTest, SaveCheckAndTracksEndToEnd) {
     const QStringList first = rpt.layout().drawnTexts(1);
     EXPECT_TRUE(first.contains("Yes"));
     EXPECT_TRUE(first.contains("318.25"));
+    QStringList all;
+    for (int page = 1; page <= pages; ++page) all += rpt.layout().drawnTexts(page);
+    EXPECT_TRUE(all.contains("10.5"));    // the hours as they are held, never rounded
+    EXPECT_TRUE(all.contains("310.5"));
+    EXPECT_FALSE(all.contains("311"));
     EXPECT_TRUE(rpt.layout().drawnTexts(3).contains("25.25"));
     // The Print command finds the layout in the report catalog.
     QString previewed;

@@ -270,8 +270,20 @@ TEST_F(SciCsWindowTest, ANewSchoolSavedCheckedPrintedAndDeleted) {
     w.action("mnuFile_Print")->trigger();
     EXPECT_EQ(boxTexts(), QStringList{"Current record not saved and cannot be printed"});
 
+    // The hours are whole: a decimal is refused by its line and nothing is stored.
+    type(w, "ELEM_SUMMERSCHL_RET_7TO9", "240.5");
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(w.Save());
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts().front().contains(
+        "\"240.5\" is not a number. The box takes a number of up to 7 digits with no decimals"))
+        << boxTexts().front().toStdString();
+    EXPECT_EQ(rowCount(), 0);
+    type(w, "ELEM_SUMMERSCHL_RET_7TO9", "240");
+
     // Save: the row under its five keys, the C-10 totals shown, the key and
     // the certificate number.
+    ui::MsgBoxScript::clear();
     ASSERT_TRUE(w.Save());
     EXPECT_FALSE(w.bDirty());
     EXPECT_EQ(rowCount(), 1);

@@ -295,8 +295,8 @@ TEST_F(AttCoeWindowTest, SaveCheckPrintAndDeleteOverBothTables) {
     EXPECT_EQ(boxTexts(), QStringList{"No record(s) to delete"});
 }
 
-// Hours typed with a decimal point into a box shown as whole hours are
-// stored as typed; a text the box cannot read is refused by its line.
+// The hours lines of this form take whole hours: a decimal, or a text the box
+// cannot read, is refused by its line and nothing is stored.
 TEST_F(AttCoeWindowTest, HoursAreStoredAsTypedOrTheBoxSaysWhyNot) {
     frmAttCoe& w = open();
     ui::NumericBox* c2 = box(w, "Grades712RemedialInstructionElementary");
@@ -306,11 +306,14 @@ TEST_F(AttCoeWindowTest, HoursAreStoredAsTypedOrTheBoxSaysWhyNot) {
         double stored;           // when it reads
         const char* refusal;     // the message, else ""
     } cases[] = {
-        {"5200.5", 5200.5, ""},
-        {"5,200.25", 5200.25, ""},
+        {"5200", 5200, ""},
+        {"5,201", 5201, ""},
+        {"5200.5", 0, "C-2 Grades 7 - 12 Remedial Instruction [E.C. 37252 and E.C. 42239], Elementary: \"5200.5\" "
+                      "is not a number. The box takes a number of up to 10 digits with no decimals, with no minus "
+                      "sign. Nothing was saved."},
         {"5,2005", 0, "C-2 Grades 7 - 12 Remedial Instruction [E.C. 37252 and E.C. 42239], Elementary: \"5,2005\" "
-                      "is not a number. The box takes a number of up to 10 digits before the decimal point and 2 after "
-                      "it, with no minus sign. Nothing was saved."},
+                      "is not a number. The box takes a number of up to 10 digits with no decimals, with no minus "
+                      "sign. Nothing was saved."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -511,9 +511,11 @@ TEST_F(AttSdWindowTest, SaveLeavesTheFocusInTheBoxTheUserWasIn) {
 // What is typed is what is stored, or the box says why not.
 
 // Typing as a user types, into the Annual form: a number with a decimal point
-// is stored as typed in the boxes shown as whole hours, totalled and printed
-// as the line's format shows it.
-TEST_F(AttSdWindowTest, HoursTypedWithADecimalPointAreStoredTotalledAndPrintedAsTyped) {
+// is stored as typed in the boxes shown as whole hours, and the boxes and the
+// printout show the decimals they hold, so that the printed C-10 adds up from
+// its printed lines (rounded they read 1 + 821 + 1 + 960 + 745 + 380 + 12 =
+// 2,920 over a C-10 of 2,919).
+TEST_F(AttSdWindowTest, HoursTypedWithADecimalPointAreStoredShownAndPrintedAsTyped) {
     gParam().ReportPeriod = 3;
     gParam().PeriodText = "Annual";
     conn().execute("DELETE FROM ATT_SD WHERE PERIOD_ID = 3 AND SCHOOL_DISTRICT_ID = 99203");
@@ -523,11 +525,17 @@ TEST_F(AttSdWindowTest, HoursTypedWithADecimalPointAreStoredTotalledAndPrintedAs
         const char* column;
         const char* typed;
         double stored;
+        const char* shown;
     } cases[] = {
-        {"ELEM_SUMMERSCHL_GRADEK12_CORE", "12.5", 12.5},    // C-1
-        {"ELEM_SUMMERSCHL_GRADE7TO12", "820.5", 820.5},     // C-2
-        {"ELEM_SUMMERSCHL_RISK_7TO9", "100,000", 100000},   // C-3
-        {"ELEM_REGSCHL_KINDER", "1,234.5", 1234.5},         // A-1, two decimals
+        {"ELEM_SUMMERSCHL_GRADEK12_CORE", "0.5", 0.5, "0.5"},       // C-1
+        {"ELEM_SUMMERSCHL_GRADE7TO12", "820.5", 820.5, "820.5"},    // C-2
+        {"ELEM_SUMMERSCHL_RISK_7TO9", "0.5", 0.5, "0.5"},           // C-3
+        {"ELEM_SUMMERSCHL_RISK_2TO6", "960", 960, "960"},           // C-4
+        {"ELEM_SUMMERSCHL_RISK_2TO6_1", "745", 745, "745"},         // C-5
+        {"ELEM_SUMMERSCHL_STAR_2TO6", "380", 380, "380"},           // C-6
+        {"ELEM_SUMMERSCHL_STAR_2TO6_1", "12", 12, "12"},            // C-7
+        {"ELEM_SUMMERSCHL_INT_K4", "1,000.25", 1000.25, "1,000.25"},  // C-8
+        {"ELEM_REGSCHL_KINDER", "1,234.5", 1234.5, "1,234.50"},     // A-1, two decimals
     };
     w.showPage(2);
     for (const auto& c : cases) {
@@ -545,11 +553,12 @@ TEST_F(AttSdWindowTest, HoursTypedWithADecimalPointAreStoredTotalledAndPrintedAs
             .toDouble();
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(storedAnnual(c.column), c.stored) << c.column;
-    EXPECT_DOUBLE_EQ(storedAnnual("ELEM_SUMMERSCHL_HR_TOT"), 100833.0);   // C-10
-    // The boxes show the numbers in their lines' formats.
+    EXPECT_DOUBLE_EQ(storedAnnual("ELEM_SUMMERSCHL_HR_TOT"), 3918.75);   // C-10
+    // The boxes show what they hold, read again from the stored row.
     w.cmdCancel->click();
-    EXPECT_EQ(box(w, "ELEM_SUMMERSCHL_GRADE7TO12")->text(), "821");
-    EXPECT_EQ(box(w, "ELEM_SUMMERSCHL_HR_TOT")->text(), "100,833");
+    w.showPage(2);
+    for (const auto& c : cases) EXPECT_EQ(box(w, c.column)->text(), QString::fromLatin1(c.shown)) << c.column;
+    EXPECT_EQ(box(w, "ELEM_SUMMERSCHL_HR_TOT")->text(), "3,918.75");
 
     QStringList drawn;
     setFormReportPreviewHook([&](FormReport& r) {
@@ -559,8 +568,49 @@ TEST_F(AttSdWindowTest, HoursTypedWithADecimalPointAreStoredTotalledAndPrintedAs
     ui::MsgBoxScript::clear();
     w.action("mnuFile_Print")->trigger();
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
-    EXPECT_TRUE(drawn.contains("100,833"));
-    EXPECT_TRUE(drawn.contains("1,234.50"));
+    for (const auto& c : cases) EXPECT_TRUE(drawn.contains(QString::fromLatin1(c.shown))) << c.column;
+    EXPECT_TRUE(drawn.contains("3,918.75"));
+    for (const char* rounded : {"821", "3,919", "1,000"}) EXPECT_FALSE(drawn.contains(rounded)) << rounded;
+}
+
+// The count lines of page D take whole numbers: a decimal typed there is
+// refused by the line's name at the save, and nothing is stored; the same
+// decimal on an hours line is stored.
+TEST_F(AttSdWindowTest, ADecimalOnACountLineIsRefusedByNameAtTheSave) {
+    frmATT_SD& w = open();
+    QApplication::setActiveWindow(&w);
+    const QString takes = "The box takes a number of up to 7 digits with no decimals, with no minus sign. Nothing "
+                          "was saved.";
+    const struct {
+        const char* column;
+        const char* line;
+    } counts[] = {
+        {"ELEM_CUM_ADA_TOT", "D-5 Grades 1-12 Cumulative Enrollment Related to the ADA Reported in Section A, "
+                             "Elementary"},
+        {"HIGH_APPRENTICE_HR", "D-4 Apprentice Hours Pursuant to Section 3074 of the Labor Code, High School"},
+        {"ELEM_COMM_AFTER_7TH_HR", "D-10 Pupil Hours for 7th Hour, Elementary"},
+        {"HIGH_COMM_AFTER_8TH_HR", "D-11 Pupil Hours for 8th Hour, High School"},
+    };
+    w.showPage(3);
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.column);
+        ui::NumericBox* b = box(w, c.column);
+        ASSERT_NE(b, nullptr);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, "1520.5");
+        ui::MsgBoxScript::clear();
+        EXPECT_FALSE(w.Save());
+        EXPECT_EQ(boxTexts(), QStringList{QString::fromLatin1(c.line) + ": \"1520.5\" is not a number. " + takes});
+        EXPECT_EQ(attSdRows(), 0);
+        EXPECT_EQ(b->text(), "1520.5");
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, "1,521");
+    }
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+    for (const auto& c : counts) EXPECT_DOUBLE_EQ(stored(c.column).toDouble(), 1521) << c.column;
 }
 
 // A text the box cannot read exactly as the number it says stays in its box,
@@ -571,7 +621,7 @@ TEST_F(AttSdWindowTest, ATextTheBoxCannotReadExactlyStaysAndTheSaveNamesTheBox) 
     ui::NumericBox* kinder = box(w, "ELEM_REGSCHL_KINDER");
     const QString takes = "The box takes a number of up to 10 digits before the decimal point and 2 after it, with "
                           "no minus sign. Nothing was saved.";
-    for (const char* typed : {"12,50", "1,2,3", "1.2.3", "12.345", "123456789012345", "-5", "1 234.5"}) {
+    for (const char* typed : {"12,50", "0,500", "1,2,3", "1.2.3", "12.345", "123456789012345", "-5", "1 234.5"}) {
         SCOPED_TRACE(typed);
         ui::MsgBoxScript::clear();
         w.showPage(0);
@@ -628,7 +678,7 @@ TEST_F(AttSdWindowTest, TheReportPrintsTheReportYearsDirectoryRowOnceInItsFormat
     const QStringList page2 = rpt.layout().drawnTexts(2);
     EXPECT_TRUE(page1.contains("(1,234.50)"));
     EXPECT_TRUE(page1.contains("0.00"));
-    EXPECT_TRUE(page2.contains("12,345"));   // C-1 leads its section on the second page
+    EXPECT_TRUE(page2.contains("12,345.4"));   // C-1 leads its section on the second page, as it holds
     EXPECT_FALSE(page1.contains("777.00"));   // a covered cell
     EXPECT_TRUE(page1.contains("County: Demo County"));
     EXPECT_FALSE(page1.contains("County: Old County"));

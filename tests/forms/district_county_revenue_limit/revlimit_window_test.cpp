@@ -28,6 +28,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -340,6 +341,44 @@ TEST_F(RevLimitWindowTest, ClosingWithARefusedPersRateKeepsTheWindowOpen) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(boxTexts(), QStringList{"Do you want to save the data?"});
     EXPECT_EQ(rows("DistrictLimitK12", 99201, 2), 0);
+}
+
+// Lines of whole dollars, hours and counts take no decimal: cents typed there
+// are refused by the line at the save and nothing is stored; ADA lines take
+// two decimals.
+TEST_F(RevLimitWindowTest, WholeDollarLinesRefuseADecimalByName) {
+    const QString takes = "\" is not a number. The box takes a number of up to %1 digits with no decimals";
+    {
+        frmDistrictRevenueLimitK12& w = openDistrict();   // 99201, P-2: no row yet
+        const QList<EntryPage*> pages = pagesOf(w);
+        type(box(pages, "SecondPrincipalADA"), "2468.45");
+        for (const auto& [column, digits] : {std::pair{"CommunityRedevelopmentFund", 10},
+                                             {"TotalSalariesEmployeesPERS", 10}, {"AppPgmCapHrs", 7}}) {
+            SCOPED_TRACE(column);
+            type(box(pages, column), "18500.5");
+            ui::MsgBoxScript::clear();
+            EXPECT_FALSE(w.Save());
+            ASSERT_EQ(boxTexts().size(), 1);
+            EXPECT_TRUE(boxTexts().front().contains("\"18500.5" + takes.arg(digits))) << boxTexts().front().toStdString();
+            EXPECT_EQ(rows("DistrictLimitK12", 99201, 2), 0);
+            type(box(pages, column), "18,500");
+        }
+        ui::MsgBoxScript::clear();
+        ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+        EXPECT_DOUBLE_EQ(conn()
+                             .scalar("SELECT SecondPrincipalADA FROM DistrictLimitK12 WHERE SCHOOL_DISTRICT_ID = "
+                                     "99201 AND PERIOD_ID = 2")
+                             .toDouble(),
+                         2468.45);
+    }
+    useCounty(2);
+    frmCountyRevenueLimitFormO& w = openCounty();
+    type(box(pagesOf(w), "TotalSalary"), "11850000.25");
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(w.Save());
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts().front().contains("\"11850000.25" + takes.arg(10))) << boxTexts().front().toStdString();
+    EXPECT_EQ(rows("CountyRevenueLimitFormO", 10991, 2), 0);
 }
 
 TEST_F(RevLimitWindowTest, FormOSavesAnEmptyFormAsCheckedAndCloseCanBeCancelled) {

@@ -52,15 +52,15 @@ TEST(UnhostedPages, EachPagePlacedOnAWindowHasItsLinesAndBoxes) {
          {"RevenueLimitAdjustmentpursuantLongerDay", "RevenueLimitAdjustmentpursuantExcessRocp",
           "InterdistrictAttendanceAgreementsGainOrLoss", "AmountCapsitrano", "AmountLiveOak", "AmountAlumRock",
           "OtherRevenueLimitAdjustment", "CommunityRedevelopmentFund"},
-         "InterdistrictAttendanceAgreementsGainOrLoss", "(4)", "AmountCapsitrano", "1,235"},
+         "InterdistrictAttendanceAgreementsGainOrLoss", "(3.5)", "AmountCapsitrano", "1,234.5"},
         {"ctlDistrictRevenueLimitK12_3", [] { return new ctlDistrictRevenueLimitK12_3; }, {"C-1", "C-2"},
-         {"ApprovedWaiverAmount", "SumOfDaysOfOperation"}, nullptr, nullptr, "ApprovedWaiverAmount", "1,235"},
+         {"ApprovedWaiverAmount", "SumOfDaysOfOperation"}, nullptr, nullptr, "ApprovedWaiverAmount", "1,234.5"},
         {"ctlDistrictRevenueLimitK12_4", [] { return new ctlDistrictRevenueLimitK12_4; },
          {"D-1", "D-2", "D-3", "D-4", "D-5", "D-6", "D-7"},
          {"PupilParticipationMealsForNeedy", "TotalSalariesEmployeesPERS", "PositionsSupportedFederalFund",
           "PositionsSupportedFund", "PositionsSupportedExtenOfEmployer", "TotalSalariesSchoolSafetyPersonnel",
           "UnemploymentInsurance"},
-         nullptr, nullptr, "UnemploymentInsurance", "1,235"},
+         nullptr, nullptr, "UnemploymentInsurance", "1,234.5"},
         {"ctlSeInfantFunding_1", [] { return new ctlSeInfantFunding_1; }, {},
          {"SDC1Allocated", "SDC1Operated", "SDC1Severe", "SDC1NonSevere", "SDC2Allocated", "SDC2Operated",
           "SDC2Severe", "SDC2NonSevere", "RSPAllocated", "RSPOperated", "DISAllocated", "DISOperated"},
@@ -82,6 +82,8 @@ TEST(UnhostedPages, EachPagePlacedOnAWindowHasItsLinesAndBoxes) {
         EXPECT_EQ(page->RES_COUNTY_ID(), "0");
 
         // A value the program writes raises no PropChanged, a typed one does.
+        // A box shows what it holds: a fraction written into a whole-dollar
+        // line is shown, never rounded away (typed, it would be refused).
         QSignalSpy changed(page, &EntryPage::PropChanged);
         page->setValue(QString::fromLatin1(c.positiveColumn), 1234.5);
         EXPECT_EQ(changed.count(), 0);

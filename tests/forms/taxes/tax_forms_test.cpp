@@ -218,29 +218,29 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
     addNew(w, kMaple);
     EXPECT_EQ(openTagged(p), "11000");
     box("Secured")->setValue(500);
-    // Dollars and cents typed into a line shown in whole dollars are stored as typed.
+    // Property taxes are whole dollars: cents typed into a line, or a text the
+    // box cannot read exactly, stay in the box and the save names the line;
+    // nothing is stored.
     ui::NumericBox* unsecured = box("Unsecured");
-    unsecured->setFocus();
+    const QString takes = " is not a number. The box takes a number of up to 10 digits with no decimals, a negative "
+                          "one with a minus sign or in parentheses. Nothing was saved.";
+    for (const char* typed : {"12,612,800.5", "41000.75", "41,00075"}) {
+        SCOPED_TRACE(typed);
+        unsecured->setFocus();
+        unsecured->selectAll();
+        QTest::keyClicks(unsecured, typed);
+        ui::MsgBoxScript::clear();
+        EXPECT_FALSE(w.Save());
+        EXPECT_EQ(test::shownBoxTexts(),
+                  QStringList{QStringLiteral("A-2 Unsecured: \"%1\"").arg(QString::fromLatin1(typed)) + takes});
+        EXPECT_EQ(unsecured->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM Tax WHERE PERIOD_ID = 1 AND TaxType = 1").toLong(), 0);
+    }
     unsecured->selectAll();
-    QTest::keyClicks(unsecured, "41000.75");
+    QTest::keyClicks(unsecured, "41,001");
     ASSERT_TRUE(w.Save());
-    EXPECT_DOUBLE_EQ(conn().scalar("SELECT Unsecured FROM Tax WHERE PERIOD_ID = 1 AND TaxType = 1").toDouble(),
-                     41000.75);
-    EXPECT_DOUBLE_EQ(box("Total")->value(), 41500.75);
-    // A text it cannot read exactly stays in the box; the save names the line.
-    unsecured->setFocus();
-    unsecured->selectAll();
-    QTest::keyClicks(unsecured, "41,00075");
-    ui::MsgBoxScript::clear();
-    EXPECT_FALSE(w.Save());
-    ASSERT_EQ(test::shownBoxTexts().size(), 1);
-    EXPECT_TRUE(test::shownBoxTexts().at(0).startsWith("A-2 Unsecured: \"41,00075\" is not a number. The box takes"))
-        << test::shownBoxTexts().at(0).toStdString();
-    EXPECT_DOUBLE_EQ(conn().scalar("SELECT Unsecured FROM Tax WHERE PERIOD_ID = 1 AND TaxType = 1").toDouble(),
-                     41000.75);
-    unsecured->selectAll();
-    QTest::keyClicks(unsecured, "41000.75");
-    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(conn().scalar("SELECT Unsecured FROM Tax WHERE PERIOD_ID = 1 AND TaxType = 1").toDouble(), 41001);
+    EXPECT_DOUBLE_EQ(box("Total")->value(), 41501);
     EXPECT_EQ(w.Text2->text(), "1 of 1");
     EXPECT_EQ(status(29, 1), "2|0|0|same");   // both kinds under one status
     expectKeysFresh("Tax", 1);
@@ -266,7 +266,7 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
                                                                         "Augumentation Fund (ERAF)")})
         EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
     EXPECT_LT(drawn.indexOf("County"), drawn.indexOf("School District"));
-    EXPECT_TRUE(drawn.contains("41,001") || drawn.contains("41,000.75")) << drawn.join(" / ").toStdString();
+    EXPECT_TRUE(drawn.contains("41,001")) << drawn.join(" / ").toStdString();
 
     // In P-2 the copy carries the P-1 rows of the chosen residences and the
     // window shows the copied rows at once.

@@ -56,9 +56,10 @@ TEST(VariantConversion, ErrorsOfConversions)
     EXPECT_EQ(errorOf([] { Variant(1e300).toCurrency(); }), err::Overflow);
     EXPECT_EQ(errorOf([] { Variant("1e400").toDouble(); }), err::Overflow);
     // A group separator stands only between groups of three digits before the
-    // point: "12,5" is no number, never 125.
+    // point: "12,5" is no number, never 125; a first group of 0 is no group: "0,998" is never 998.
     for (const char* text : {"abc", "", "  ", "12abc", "1.2.3", "--1", "1e", ",5", "&HXYZ", "12/17/2002", "12,5",
-                             "12,50", "1,2,3", "1,234,", "1,2345", "1,234.5,6"})
+                             "12,50", "1,2,3", "1,234,", "1,2345", "1,234.5,6", "0,998", "0,500", "-0,500",
+                             "00,500", "01,000", "0,000.5"})
         EXPECT_EQ(errorOf([&] { Variant(text).toDouble(); }), err::TypeMismatch) << text;
     for (const auto& [text, value] : {std::pair{"1,234", 1234.0}, {"12,345,678.5", 12345678.5}, {"-1,000", -1000.0}})
         EXPECT_DOUBLE_EQ(Variant(text).toDouble(), value) << text;
@@ -205,7 +206,9 @@ TEST(VariantText, ShownNumberReadsTheWholeTextAsABoxShowsIt)
         {"(-5)", false, 0},               {",100", false, 0},                  {"1,000.5,0", false, 0},
         {"()", false, 0},                 {"-", false, 0},                     {"12,50", false, 0},
         {"1,2,3", false, 0},              {"1,02", false, 0},                  {"1,0000", false, 0},
-        {"-1,234.5", true, -1234.5},      {"(12,5)", false, 0},
+        {"-1,234.5", true, -1234.5},      {"(12,5)", false, 0},                {"0,998", false, 0},
+        {"0,500", false, 0},              {"(0,500)", false, 0},               {"$0,500", false, 0},
+        {"012,345", false, 0},            {"0.500", true, 0.5},                {"10,500", true, 10500},
     };
     for (const Case& c : cases) {
         double v = -999;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 using pd::ui::NumericBox;
 using pd::ui::NumberRule;
@@ -36,6 +37,10 @@ TEST(NumericBoxReading, ATextReadsExactlyAsTheNumberItSaysOrNotAtAll) {
         {".5", &box, true, 0.5},
         {"0001234567", &box, true, 1234567},   // leading zeros are no digits
         {"12,50", &box, false, 0},             // a separator between groups of three only
+        {"0,500", &box, false, 0},             // a first group of 0 groups nothing: never 500
+        {"0,998", &signedBox, false, 0},
+        {"-0,500", &signedBox, false, 0},
+        {"01,000", &box, false, 0},
         {"1,2,3", &box, false, 0},
         {"1,234,", &box, false, 0},
         {"1,234.567", &box, false, 0},         // three decimals where the box takes two
@@ -185,15 +190,42 @@ TEST_F(NumericBoxTest, NothingTypedIsDroppedAndATextThatDoesNotReadStaysUnread) 
     QTest::keyClick(first, Qt::Key_Backspace);
     EXPECT_DOUBLE_EQ(first->value(), 0.0);
     EXPECT_TRUE(first->unreadText().isEmpty());
-    // A whole-number box shows a typed fraction rounded, and edits it as typed.
-    first->setFormat("#,##0");
+    // A box shown in whole numbers shows the decimals it holds, never a
+    // rounded figure, and edits them as typed.
+    first->setFormat("#,##0;(#,##0)");
+    for (const auto& [held, shown] : {std::pair{820.5, "820.5"}, {1520.75, "1,520.75"}, {2919.0, "2,919"}}) {
+        first->setValue(held);
+        second->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(first->text(), shown);
+    }
     first->setValue(820.5);
-    second->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(first->text(), "821");
     first->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(first->text(), "820.5");
+    // A box that takes more decimals shows more of those it holds.
+    first->setValue(1.23456);
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "1.23");
+    first->setDecimals(5);
+    EXPECT_EQ(first->text(), "1.23456");
+    // A box that takes whole numbers only shows a fraction it holds (stored
+    // before), and leaves a typed decimal unread.
+    first->setDecimals(0);
+    first->setValue(152.5);
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "152.5");
+    first->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "152.5");
+    EXPECT_DOUBLE_EQ(first->value(), 152.5);
+    first->selectAll();
+    QTest::keyClicks(first, "152.5");
+    EXPECT_EQ(first->unreadText(), "152.5");
+    EXPECT_EQ(first->refusal("D-5"), "D-5: \"152.5\" is not a number. The box takes a number of up to 3 digits "
+                                     "with no decimals, with no minus sign. Nothing was saved.");
 }
 
 TEST_F(NumericBoxTest, EnterMovesOnAsTabAndEveryChangeIsAnnounced) {
