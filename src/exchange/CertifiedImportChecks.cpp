@@ -113,7 +113,7 @@ std::optional<qint64> idOf(const Variant& v) {
 QStringList tableColumns(db::Connection& conn, const QString& table) {
     QStringList names;
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), conn, {Variant(table)});
+    rs.open(QStringLiteral("SELECT name FROM pragma_table_info(?, 'main') ORDER BY cid"), conn, {Variant(table)});
     for (; !rs.EOF(); rs.moveNext()) names << rs.value(QStringLiteral("name")).toString().toUpper();
     return names;
 }

@@ -176,7 +176,7 @@ TableCopy& Merge::copyOf(const QString& table, const db::Statement& fileRows) {
     TableCopy copy;
     // The working table's columns with their types, as a row set over it
     // takes values.
-    const QString quoted = db::detail::quoteIdent(table);
+    const QString quoted = workingTable(table);
     const db::Statement working(m_working, QStringLiteral("SELECT * FROM ") + quoted);
     struct Target {
         QString name;
@@ -371,11 +371,11 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
         if (!c || !d || !s || !m_declared.count({*c, *d, *s})) continue;
         db::Params keyValues;
         for (const QString& k : keys) keyValues.push_back(source.value(k));
-        bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + keyWhere,
+        bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + workingTable(table) + QStringLiteral(" WHERE ") + keyWhere,
                                        keyValues)
                           .toLong() > 0;
         if (!exists) {
-            m_working.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) +
+            m_working.execute(QStringLiteral("INSERT INTO ") + workingTable(table) + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) +
                                   QStringLiteral(") VALUES (?, ?, ?, ?, ?)"),
                               keyValues);
         }
@@ -387,7 +387,7 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
             values.push_back(source.value(n));
         }
         values.insert(values.end(), keyValues.begin(), keyValues.end());
-        m_working.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+        m_working.execute(QStringLiteral("UPDATE ") + workingTable(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE ") + keyWhere,
                           values);
     }

@@ -84,6 +84,11 @@ struct TableCopy {
 // set-wise merge.
 inline const QString kFileSchema = QStringLiteral("certified");
 
+// A table of the working database named for a statement of the working
+// connection: while the file is attached to it, a name without its schema
+// would find the file's table where the working database has none.
+inline QString workingTable(const QString& table) { return QStringLiteral("main.") + db::detail::quoteIdent(table); }
+
 class Merge {
 public:
     // With seen (what the checks saw of the file's values), the working

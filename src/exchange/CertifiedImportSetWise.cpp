@@ -23,8 +23,6 @@ namespace {
 
 QString fileTable(const QString& table) { return kFileSchema + QLatin1Char('.') + db::detail::quoteIdent(table); }
 
-QString workingTable(const QString& table) { return QStringLiteral("main.") + db::detail::quoteIdent(table); }
-
 // The rows of alias of the listed LEA p (a row of temp.import_leas): the
 // WHERE clause of the row-by-row merge's kind 0 (the district's rows) or 2
 // (the school's rows), with the year and period as ?1 and ?2.

@@ -23,7 +23,7 @@ std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::
     long childRows = 0;
     for (const QString& child : children) {
         db::Recordset part;
-        part.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(child) +
+        part.open(QStringLiteral("SELECT * FROM ") + workingTable(child) +
                       QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
                                      "PERIOD_ID = ? AND SCHOOL_ID = ?"),
                   m_working, lea);
@@ -77,13 +77,13 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     values.insert(values.end(), statusKey.begin(), statusKey.end());
     // The status row is written over; one the working database lacks is
     // added first.
-    static const QString updateAgain = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setsAgain + where;
-    static const QString updateExported = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setsExported + where;
+    static const QString updateAgain = QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET ") + setsAgain + where;
+    static const QString updateExported = QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET ") + setsExported + where;
     const QString& update = checkAgain ? updateAgain : updateExported;
     std::unique_ptr<db::Statement>& updateSlot = m_statusUpdate[checkAgain ? 1 : 0];
     if (use(updateSlot, m_working, [&] { return update; }, values).run() == 0) {
         kept(m_working,
-             QStringLiteral("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+             QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                             "FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
              statusKey)
             .run();
@@ -110,7 +110,7 @@ std::pair<std::int32_t, long> Merge::statusKeyAndCount(const QString& table, int
     // form kept in more than one table, is keyed over its rows in order.
     db::Statement& counted = use(m_tables[table].keys[kind], m_working, [&] {
         return QStringLiteral("SELECT ") + (keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
-               QStringLiteral(" FROM ") + db::detail::quoteIdent(table) + rowsWhere;
+               QStringLiteral(" FROM ") + workingTable(table) + rowsWhere;
     }, params);
     long count = 0;
     Variant firstKey;
@@ -126,7 +126,7 @@ std::pair<std::int32_t, long> Merge::statusKeyAndCount(const QString& table, int
         keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
     } else if (count > 0) {
         db::Recordset rows;
-        rows.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + rowsWhere, m_working, params);
+        rows.open(QStringLiteral("SELECT * FROM ") + workingTable(table) + rowsWhere, m_working, params);
         keyAndCount = groupKeyAndCount(table, rows);
     }
     return keyAndCount;
@@ -162,9 +162,9 @@ void Merge::writeNote(const QString& table, const ImportedRow& lea) {
     note.finish();
     db::Params noteUpdate{text};
     noteUpdate.insert(noteUpdate.end(), noteKey.begin(), noteKey.end());
-    if (kept(m_working, QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = ?") + noteWhere, noteUpdate).run() == 0)
+    if (kept(m_working, QStringLiteral("UPDATE main.TRUV_FORM_NOTES SET FORM_NOTE = ?") + noteWhere, noteUpdate).run() == 0)
         kept(m_working,
-             QStringLiteral("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+             QStringLiteral("INSERT INTO main.TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                             "PERIOD_ID, FORM_NAME, FORM_NOTE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table), text})
             .run();
@@ -174,7 +174,7 @@ void Merge::resetDependentCheckDates() {
     // The year is compared as a value ("+"), so that the rows are found by the
     // table's key (form, county, district), not by the district's index over
     // every form of the year.
-    const QString head = QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE NUM_RECORD > 0 "
+    const QString head = QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE NUM_RECORD > 0 "
                                         "AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ?");
     for (const ImportedRow& r : m_imported) {
         const QString g = r.group;

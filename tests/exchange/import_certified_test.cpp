@@ -724,6 +724,43 @@ TEST_F(CertifiedImportTest, AFractionInAWholeNumberKeyIsRefusedBeforeAnythingIsW
               before);
 }
 
+// A working database without the table of the notes, answers or contacts
+// the file brings takes nothing of the file, whichever way the merge goes:
+// with the file attached to it, a statement naming the table without its
+// schema would write into the file's copy and report success.
+TEST_F(CertifiedImportTest, AWorkingTableMissingForTheFilesRowsRefusesTheImportByName) {
+    for (const char* missing : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
+        for (const bool setWise : {false, true}) {
+            SCOPED_TRACE(std::string(missing) + (setWise ? " set-wise" : " row by row"));
+            const QString path = root.file("older.db");
+            QFile::remove(path);
+            test::makeScriptedDb(path);
+            db::Connection older;
+            older.open(test::connectionStringFor(path));
+            older.copyPagesFrom(target);
+            older.execute(QStringLiteral("DROP TABLE ") + QString::fromLatin1(missing));
+            const QString rows = "SELECT * FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 ORDER BY rowid";
+            const auto state = [&] {
+                return (dump(older, rows) + dump(older, "SELECT * FROM LEA_FORMS_STATUS ORDER BY rowid")).join('\n');
+            };
+            const QString before = state();
+            ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+            SeenValues seen;
+            ASSERT_TRUE(acceptCertifiedFile(source.conn(), older, countyOffice(), nullptr, &seen));
+            const MergeResult m = mergeCertifiedFile(source.conn(), older, countyOffice(),
+                                                     QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                                     [](const QString&, const QString&) { return 6; },
+                                                     setWise ? &seen : nullptr);
+            source.close();
+            EXPECT_FALSE(m.ok);
+            EXPECT_EQ(m.reason.toStdString(), QStringLiteral("The working database has no table %1 for the file's rows of it.")
+                                                  .arg(QString::fromLatin1(missing))
+                                                  .toStdString());
+            EXPECT_EQ(state().toStdString(), before.toStdString());
+        }
+    }
+}
+
 // A merge the working database refuses tells why without the database's own
 // text (its statements and constraint messages), which belongs in no box.
 TEST_F(CertifiedImportTest, AFailedMergeGivesAReasonWithoutTheDatabasesText) {
