@@ -329,9 +329,10 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         }
         return Variant::null();
     };
-    // The record key is the program's own and not checked, nor is a column
-    // the working table does not have.
-    std::vector<char> checked(static_cast<std::size_t>(columns));
+    // A column the working table does not have is not checked. The record
+    // key is checked as the whole number of 32 bits the save computes, and a
+    // saved row always has one.
+    std::vector<char> checked(static_cast<std::size_t>(columns)), recordKey(static_cast<std::size_t>(columns));
     // Each column's width limit, found once.
     std::vector<std::optional<int>> limits(static_cast<std::size_t>(columns));
     // Below its bound a number of a whole-number or double column needs no
@@ -345,7 +346,8 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         const auto at = static_cast<std::size_t>(i);
         if (fieldOf[at] < 0) continue;
         const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
-        checked[at] = f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0;
+        checked[at] = 1;
+        recordKey[at] = f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0;
         limits[at] = rules.widthLimit(f);
         if (rules.hasChoices(f.name)) continue;
         namespace a = db::adType;
@@ -387,7 +389,7 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
             const auto at = static_cast<std::size_t>(i);
             const db::StoredAs type = st.storedAs(i);
             if (seen) seen->cells[at].see(type, st, i);
-            if (!checked[at] || type == db::StoredAs::Null) continue;
+            if (!checked[at] || (type == db::StoredAs::Null && !recordKey[at])) continue;
             const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
             if (type == db::StoredAs::Integer || type == db::StoredAs::Real) {
                 // A whole number of 32 bits is read as a Long, any other
@@ -405,10 +407,12 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
             }
             row[at] = cell(i);
             // No window stores binary data: it is no text, number or date.
-            const QString why = type == db::StoredAs::Blob ? QStringLiteral("the value ") + quotedValue(row[at]) +
-                                                          QStringLiteral(" of ") + f.name +
-                                                          QStringLiteral(" is not a value of its column.")
-                                                    : rules.fault(f, row[at], limits[at]);
+            const QString why = type == db::StoredAs::Null ? QStringLiteral("the row has no record key (") + f.name +
+                                                                 QStringLiteral(" is empty).")
+                                : type == db::StoredAs::Blob ? QStringLiteral("the value ") + quotedValue(row[at]) +
+                                                                   QStringLiteral(" of ") + f.name +
+                                                                   QStringLiteral(" is not a value of its column.")
+                                                             : rules.fault(f, row[at], limits[at]);
             if (why.isEmpty()) continue;
             // The refused row is read whole: its message may name any value of it.
             for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);

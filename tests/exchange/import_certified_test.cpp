@@ -486,6 +486,46 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
     EXPECT_GT(m.copied, 0);
 }
 
+// A row's record key is the whole number of 32 bits its save computed: any
+// other value would stop the merge half way (or stand for no key at all), so
+// the file is refused by the checks, naming the row and the value.
+TEST_F(CertifiedImportTest, RecordKeysThatNoSaveComputesRefuseTheFile) {
+    const QString original = sealed;
+    const QString before = targetState();
+    const struct {
+        const char* value;
+        const char* why;
+    } cases[] = {
+        {"NULL", "the row has no record key (CERT_KEY is empty)."},
+        {"4294967296", R"(the value "4294967296" does not fit the column CERT_KEY.)"},
+        {"-2147483649", R"(the value "-2147483649" does not fit the column CERT_KEY.)"},
+        {"'many'", R"(the value "many" does not fit the column CERT_KEY.)"},
+        {"x'0102'", R"x(the value "(binary data of 2 bytes)" of CERT_KEY is not a value of its column.)x"},
+        {"1e300", R"(the value "1E+300" does not fit the column CERT_KEY.)"},
+        {"41.5", R"(the value "41.5" of CERT_KEY is not a whole number.)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        sealed = original;
+        tamper(QStringLiteral("UPDATE ATT_SD SET CERT_KEY = %1 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD);")
+                   .arg(QString::fromLatin1(c.value)));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason.toStdString(), (QStringLiteral("ATT_SD, row with SCHOOL_DISTRICT_ID = 99201, FISCAL_YEAR = 2002, "
+                                                        "PERIOD_ID = 1, COUNTY_ID = 99, SCHOOL_ID = 0: ") +
+                                         QString::fromLatin1(c.why))
+                                            .toStdString());
+        EXPECT_EQ(targetState(), before);
+    }
+    // The widest keys import.
+    sealed = original;
+    tamper("UPDATE ATT_SD SET CERT_KEY = CASE WHEN rowid % 2 THEN 2147483647 ELSE -2147483648 END;");
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    EXPECT_TRUE(m.ok) << m.error.toStdString();
+}
+
 TEST_F(CertifiedImportTest, FormsKeyedByAUniqueIndexRoundTripWithTheirKeysAndStatus) {
     // Tables with no primary key: a row is told apart by the unique index,
     // which holds TaxType and TYPE besides the common keys.
@@ -572,7 +612,7 @@ TEST_F(CertifiedImportTest, APairListedManyTimesIsMergedOnce) {
 }
 
 TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
-    // Texts beyond ASCII, a fraction held in a whole-number column: each is
+    // Texts beyond ASCII and a key written as a text: each is
     // written as the working database's column would store it. One row is
     // added, one written over.
     openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD_BS"},
@@ -583,7 +623,7 @@ TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
                  "  SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATT_SD_BS', 2002, 1, 99, 99101, 0);"
                  "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
                  "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
-                 "  VALUES (2002, 1, 99, 99101, 0, 99, 99201, 'Côte École', 'Plain', 12.5, 6.5),"
+                 "  VALUES (2002, 1, 99, 99101, 0, 99, 99201, 'Côte École', 'Plain', 12.5, '  65 '),"
                  "  (2002, 1, 99, 99101, 0, 99, 99202, 'Second', NULL, 3, 41);");
     target.execute("DELETE FROM ATT_SD_BS");
     target.execute("INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
@@ -599,9 +639,8 @@ TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
                            "ORDER BY RES_SCHOOL_DISTRICT_ID"),
               (QStringList{QString::fromUtf8("99201|Côte École|Plain|12.5|real|integer"),
                            "99202|Second|<null>|3|real|integer"}));
-    // The fraction is made whole as the column's values are.
-    EXPECT_EQ(target.scalar("SELECT CERT_KEY FROM ATT_SD_BS WHERE RES_SCHOOL_DISTRICT_ID = 99201").toLong(),
-              Variant(6.5).toLong());
+    // The key written as a text with blanks is stored as the number.
+    EXPECT_EQ(target.scalar("SELECT CERT_KEY FROM ATT_SD_BS WHERE RES_SCHOOL_DISTRICT_ID = 99201").toLong(), 65);
     // The form had rows of its own here: it is to be checked again, changed
     // at the import's time.
     EXPECT_EQ(dump(target, "SELECT LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, NUM_RECORD FROM LEA_FORMS_STATUS "
@@ -900,11 +939,11 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         // attendance with rows (35), basic aid choice (19), small schools (9)
         // and class sizes (4) set-wise.
         {"every value as stored", "", 35 + 19 + 9 + 4},
-        // A text beyond ASCII and a fraction in a record key send their
-        // groups row by row.
+        // A text beyond ASCII and a number written with a thousands
+        // separator send their groups row by row.
         {"values converted",
          "UPDATE ATT_SD_BS SET RES_COUNTY_NAME = 'Côte' WHERE SCHOOL_DISTRICT_ID = 99312 AND RES_SCHOOL_DISTRICT_ID = 99201;"
-         "UPDATE ATT_SD SET CERT_KEY = 6.5 WHERE SCHOOL_DISTRICT_ID = 99320;",
+         "UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = '1,250' WHERE SCHOOL_DISTRICT_ID = 99320;",
          9 + 4},
         // An exported date not in its stored form sends every group row by row.
         {"a status date converted",
