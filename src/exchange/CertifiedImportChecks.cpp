@@ -389,10 +389,20 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
 // and signs, the answers of the certification questions. The first value
 // that does not goes to reason.
 bool valuesFit(db::Connection& file, db::Connection& working, QString* reason, SeenValues* seen) {
+    // The status rows' dates are no later than the file's export, when the
+    // file tells it.
+    std::optional<DateValue> exported;
+    {
+        const Variant when = file.scalar(QStringLiteral("SELECT max(CERTIFIED_DATE) FROM EXPORT_FILE_INFO"));
+        DateValue d;
+        if (when.isString() && db::detail::parseStoredDate(when.rawString(), &d)) exported = d;
+    }
     std::set<QString> done;
     const auto check = [&](const QString& t) {
         if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) return true;
-        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr);
+        const bool status = t == QLatin1String("LEA_FORMS_STATUS");
+        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr,
+                                                 status ? exported : std::nullopt);
         if (fault.isEmpty()) return true;
         if (reason) *reason = fault;
         return false;

@@ -5,6 +5,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
+#include "platform/runtime/VariantDetail.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDate>
@@ -213,6 +214,16 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
         typed.rawString().size() > field.definedSize)
         return QStringLiteral("the text ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
                QStringLiteral(" is longer than its ") + QString::number(field.definedSize) + QStringLiteral(" characters.");
+    if (typed.isDate()) {
+        const double serial = typed.toDate().serial;
+        if (serial < vb::detail::kMinDateSerial || serial > vb::detail::kMaxDateSerial)
+            return QStringLiteral("the date ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+                   QStringLiteral(" is outside the dates the program holds (1/1/100 to 12/31/9999).");
+        if (m_latest && serial > m_latest->serial)
+            return QStringLiteral("the date ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+                   QStringLiteral(" is later than the file's export (") + vb::str(Variant(*m_latest)) +
+                   QStringLiteral(").");
+    }
     if (!isNumberColumn(field.type) || typed.isNull()) return QString();
     const double d = typed.rawNumber();
     if (!std::isfinite(d) || (value.isNumeric() && !std::isfinite(value.rawNumber())))
@@ -295,7 +306,8 @@ void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
     }
 }
 
-QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen) {
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen,
+                           std::optional<DateValue> latestDate) {
     const QString quoted = db::detail::quoteIdent(table);
     std::vector<db::FieldInfo> fields;
     {
@@ -303,7 +315,8 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         rs.open(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE 1 <> 1"), working);
         for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
     }
-    const ImportedValueRules rules(working, table);
+    ImportedValueRules rules(working, table);
+    rules.setLatestDate(latestDate);
     const QStringList key = db::Catalog(&working).rowKey(table);
     std::optional<db::Statement> prepared;
     try {
@@ -342,6 +355,8 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     // a text column), or a date as the database stores one in a date column.
     std::vector<qsizetype> plainTextUpTo(static_cast<std::size_t>(columns), -1);
     std::vector<char> plainDates(static_cast<std::size_t>(columns), 0);
+    // Stored dates compare as their texts do.
+    const QByteArray latestText = latestDate ? db::detail::dateToStorage(*latestDate).toLatin1() : QByteArray();
     for (int i = 0; i < columns; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (fieldOf[at] < 0) continue;
@@ -401,13 +416,17 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
                 if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
             } else if (type == db::StoredAs::Text && (plainTextUpTo[at] >= 0 || plainDates[at])) {
                 const QByteArrayView text = st.textAt(i);
-                if (plainDates[at] ? isStoredDateText(text)
+                if (plainDates[at] ? isStoredDateText(text) && (!latestDate || text <= QByteArrayView(latestText))
                                    : text.size() <= plainTextUpTo[at] && isAsciiText(text))
                     continue;
             }
             row[at] = cell(i);
-            // No window stores binary data: it is no text, number or date.
-            const QString why = type == db::StoredAs::Null ? QStringLiteral("the row has no record key (") + f.name +
+            // No window stores binary data: it is no text, number or date;
+            // nor does one store a date as a number.
+            const bool numberAsDate = plainDates[at] && (type == db::StoredAs::Integer || type == db::StoredAs::Real);
+            const QString why = numberAsDate ? QStringLiteral("the value ") + quotedValue(row[at]) + QStringLiteral(" of ") +
+                                                   f.name + QStringLiteral(" is a number, not a date.")
+                                : type == db::StoredAs::Null ? QStringLiteral("the row has no record key (") + f.name +
                                                                  QStringLiteral(" is empty).")
                                 : type == db::StoredAs::Blob ? QStringLiteral("the value ") + quotedValue(row[at]) +
                                                                    QStringLiteral(" of ") + f.name +

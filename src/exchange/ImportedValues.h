@@ -121,8 +121,13 @@ public:
     // Whether the column takes only the answers of a window's choices.
     bool hasChoices(const QString& column) const;
 
+    // The latest date the table's date columns take (none: any date the
+    // runtime holds).
+    void setLatestDate(std::optional<DateValue> latest) { m_latest = latest; }
+
 private:
     QString m_table;
+    std::optional<DateValue> m_latest;
     QSet<QString> m_entries;
     QHash<QString, QList<int>> m_choices;   // upper-case column: the answers it takes
 };
@@ -164,7 +169,9 @@ struct SeenTable {
 // The tables read, by their names in upper case.
 using SeenValues = std::map<QString, SeenTable>;
 
+// A number in a date column is refused (the program stores a date as its
+// text); with latestDate, so is a date later than it.
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table,
-                           SeenTable* seen = nullptr);
+                           SeenTable* seen = nullptr, std::optional<DateValue> latestDate = std::nullopt);
 
 }  // namespace pd::exchange

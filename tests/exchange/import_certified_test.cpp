@@ -705,6 +705,21 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
         {"UPDATE TruvLeaNotes SET Qn2 = 0.5", answers + R"(the value "0.5" of Qn2 is not a whole number.)"},
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday'",
          status + R"(the value "yesterday" does not fit the column LAST_EDIT_CHECK_DATE.)"},
+        // Status dates no window writes: outside the runtime's dates, later
+        // than the file's export (12/16/2002 3:17:22 PM), or a number.
+        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '0099-12-31'",
+         status + R"(the date "0099-12-31" of LAST_EDIT_CHECK_DATE is outside the dates the program holds (1/1/100 to )"
+                  "12/31/9999)."},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '9999-12-31 23:59:59'",
+         status + R"(the date "9999-12-31 23:59:59" of LAST_EDIT_CHECK_DATE is later than the file's export )"
+                  "(12/16/2002 3:17:22 PM)."},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2002-12-16 15:17:23'",
+         status + R"(the date "2002-12-16 15:17:23" of LAST_MODIFIED_DATE is later than the file's export )"
+                  "(12/16/2002 3:17:22 PM)."},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 2452625.5",
+         status + R"(the value "2452625.5" of LAST_EDIT_CHECK_DATE is a number, not a date.)"},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = -1",
+         status + R"(the value "-1" of LAST_MODIFIED_DATE is a number, not a date.)"},
         {"UPDATE LEA_FORMS_STATUS SET PY_CORRECTION_NOTE = printf('%.300c', 'n')",
          status + "the text \"" + QString(37, QLatin1Char('n')) + "...\" of PY_CORRECTION_NOTE is longer than its 255 characters."},
         {"UPDATE TRUV_FORM_NOTES SET FORM_NOTE = x'00ff00'",
@@ -728,7 +743,8 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
     }
     // Sound answers, notes, dates and contacts import.
     sealed = original;
-    tamper("UPDATE TruvLeaNotes SET Qn1 = 0, Qn2 = 1, Qn2Comments = 'changed'; UPDATE TRUV_FORM_NOTES SET FORM_NOTE = '';");
+    tamper("UPDATE TruvLeaNotes SET Qn1 = 0, Qn2 = 1, Qn2Comments = 'changed'; UPDATE TRUV_FORM_NOTES SET FORM_NOTE = '';"
+           "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '2002-12-16 15:17:22';");
     ASSERT_TRUE(accept(countyOffice()));
     const MergeResult m = merge(countyOffice());
     ASSERT_TRUE(m.ok) << m.error.toStdString();
