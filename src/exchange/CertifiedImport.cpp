@@ -97,6 +97,7 @@ MergeResult Merge::run() {
     result.copied = m_totalCopied;
     result.overwritten = m_totalOverwritten;
     result.setWiseLeas = m_setWiseLeas;
+    result.rowByRow = m_rowByRow;
     return result;
 }
 
@@ -240,10 +241,14 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
         result.busy = db::isDatabaseBusy(e) || result.full;
         result.error = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
         result.reason = failureForUser(e);
+        result.toDo = whatToDoAfter(e, QStringLiteral("import the file again"));
+        result.technical = db::databaseReason(e);
     } catch (const std::exception& e) {
         result = MergeResult{};
         result.error = QString::fromUtf8(e.what());
         result.reason = failureForUser(e);
+        result.toDo = whatToDoAfter(e, QStringLiteral("import the file again"));
+        result.technical = db::databaseReason(e);
     }
     return result;
 }

@@ -431,6 +431,18 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
     if (reason) reason->clear();
     if (seen) seen->clear();
     try {
+        // A name the working database keeps a table under is a table in the
+        // file too: an export writes tables, never views in their place.
+        db::Recordset views;
+        views.open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"), file);
+        for (; !views.EOF(); views.moveNext()) {
+            const QString name = views.field(0).value().toString();
+            if (!hasTable(working, name)) continue;
+            if (reason)
+                *reason = QStringLiteral("the file's ") + name +
+                          QStringLiteral(" is a view, not a table: a certified export writes its rows as a table.");
+            return false;
+        }
         for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
             if (!rules::sameColumns(file, working, QString::fromLatin1(table))) return false;
         if (rules::anyRow(file, QStringLiteral("SELECT PERIOD_ID FROM LEA_FORMS_STATUS WHERE PERIOD_ID IS NOT ? OR FISCAL_YEAR IS NOT ?"),

@@ -268,8 +268,14 @@ db::Statement& Merge::kept(db::Connection& conn, const QString& sql, const db::P
 }
 
 db::Statement& Merge::readRows(const QString& table, int kind, const db::Params& params) {
-    return use(m_tables[table].read[kind], m_file,
-               [&] { return QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + whereOf(kind); }, params);
+    // In the order of the key, as the set-wise merge writes an LEA's rows,
+    // whatever indexes the file has.
+    return use(m_tables[table].read[kind], m_file, [&] {
+        QStringList order;
+        for (const QString& k : keyColumns(table)) order << db::detail::quoteIdent(k);
+        return QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + whereOf(kind) +
+               QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }, params);
 }
 
 bool Merge::hasRowLike(TableCopy& copy, db::Statement& row) {

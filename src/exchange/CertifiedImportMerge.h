@@ -127,7 +127,8 @@ private:
     // A statement on the file or the working database, prepared on its first
     // use, bound to the parameters and ready to step.
     db::Statement& kept(db::Connection& conn, const QString& sql, const db::Params& params);
-    // The file's rows of a table selected by a WHERE clause, ready to step.
+    // The file's rows of a table selected by a WHERE clause, in the order of
+    // the working table's key, ready to step.
     db::Statement& readRows(const QString& table, int kind, const db::Params& params);
     void mergeRecord(const QString& table, db::Statement& row, bool firstRow, const QString& display);
     // Merges one listed LEA of a group row by row: its rows, child rows and
@@ -137,6 +138,8 @@ private:
     // question is answered) set-wise; false, having written nothing, where a
     // value or the tables' shape asks for the row-by-row merge.
     bool mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas);
+    // Notes why a group goes row by row ("table: why"); false.
+    bool rowByRow(const QString& table, const QString& why);
     // Whether the exported status rows, as seen, give the values the
     // row-by-row merge writes when copied as they are stored, one row a key.
     bool statusWritesUnchanged(const SeenTable& seen);
@@ -188,6 +191,7 @@ private:
     int m_copied = 0, m_overwritten = 0;
     int m_totalCopied = 0, m_totalOverwritten = 0;
     int m_setWiseLeas = 0;
+    QStringList m_rowByRow;   // why groups went row by row (MergeResult::rowByRow)
     std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
     std::vector<ImportedRow> m_imported;
     std::set<rules::Lea> m_declared;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -106,16 +107,20 @@ protected:
     }
 
     // A database file holding the working database's tables of these names and
-    // the script's rows, opened as the import opens a certified file.
-    void openMadeFile(const QStringList& tables, const QString& script) {
+    // the script's rows, opened as the import opens a certified file; with
+    // noKeys, the tables declare no primary key (and so have no index of it).
+    void openMadeFile(const QStringList& tables, const QString& script, bool noKeys = false) {
         const QString path = root.file("made.db");
         test::makeScriptedDb(path);
         db::Connection c;
         c.open(test::connectionStringFor(path));
-        for (const QString& t : tables)
-            c.execute(target.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
-                                    {Variant(t)})
-                          .toString());
+        for (const QString& t : tables) {
+            QString sql = target.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                        {Variant(t)})
+                              .toString();
+            if (noKeys) sql.replace(QRegularExpression(R"(,\s*PRIMARY KEY\s*\([^)]*\))"), QString());
+            c.execute(sql);
+        }
         c.executeScript(script);
         c.close();
         ASSERT_EQ(source.openPlain(path), CertifiedSource::Failure::None);
@@ -438,12 +443,12 @@ TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
 // A file whose inner rows hold values no entry could give is refused before
 // anything is written; the same file with sound values imports.
 TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
-    // The attendance boxes take 7 digits and no minus sign.
+    // The attendance boxes take 7 digits, 2 decimals and no minus sign.
     struct Reset {
         ~Reset() { setEntryBoxSource({}); }
     } reset;
     setEntryBoxSource([](const QString& table, const QString&) -> std::optional<EntryBox> {
-        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return EntryBox{7, false, true};
+        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return EntryBox{7, false, true, 2};
         return std::nullopt;
     });
     const QString original = sealed;
@@ -457,9 +462,12 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
     } cases[] = {
         {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point.)"},
         {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits)"},
-        {"9223372036854775807", R"(the value "9.22337203685478E+18" of ELEM_REGSCHL_KINDER has more than 7)"},
+        // The column stores it as the Double it reads (2^63).
+        {"9223372036854775807", R"(the value "9223372036854775808" of ELEM_REGSCHL_KINDER has more than 7)"},
         {"-5000", R"(the value "-5000" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign.)"},
         {"12345678", R"(the value "12345678" of ELEM_REGSCHL_KINDER has more than 7)"},
+        {"820.555", R"(the value "820.555" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point.)"},
+        {"'12.345'", R"(the value "12.345" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point.)"},
         {"'many'", R"(the value "many" does not fit the column ELEM_REGSCHL_KINDER.)"},
         {"'" + longText + "'", "the value \"" + longText.left(37) + "...\" does not fit the column ELEM_REGSCHL_KINDER."},
     };
@@ -816,6 +824,27 @@ TEST_F(CertifiedImportTest, AWorkingTableMissingForTheFilesRowsRefusesTheImportB
     }
 }
 
+// A file that holds a view where the working database keeps a table is
+// refused saying so: no export writes one.
+TEST_F(CertifiedImportTest, AViewInPlaceOfATableRefusesTheFileSayingWhy) {
+    const QString original = sealed;
+    const QString before = targetState();
+    for (const char* table : {"LEA_FORMS_STATUS", "ATT_SD"}) {
+        SCOPED_TRACE(table);
+        sealed = original;
+        tamper(QStringLiteral("ALTER TABLE %1 RENAME TO held; CREATE VIEW %1 AS SELECT * FROM held;")
+                   .arg(QString::fromLatin1(table)));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason.toStdString(), QStringLiteral("the file's %1 is a view, not a table: a certified export writes its "
+                                                       "rows as a table.")
+                                            .arg(QString::fromLatin1(table))
+                                            .toStdString());
+        EXPECT_EQ(targetState(), before);
+    }
+}
+
 // A merge the working database refuses tells why without the database's own
 // text (its statements and constraint messages), which belongs in no box.
 TEST_F(CertifiedImportTest, AFailedMergeGivesAReasonWithoutTheDatabasesText) {
@@ -907,8 +936,8 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         "  (VALUES (99201), (99202)) "
         "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
         "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
-        "  SELECT 2002, 1, 99, d, 0, 99, id, 'County ' || d, CASE WHEN id = 99202 THEN 'Second' END, 1.5, d + id "
-        "  FROM n, r;"
+        "  SELECT 2002, 1, 99, d, 0, 99, id, ' County ' || d || ' ', CASE WHEN id = 99202 THEN 'Second' END, 1.5, "
+        "  d + id FROM n, r;"
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99310), s(id) AS "
         "  (VALUES (1), (2), (3)) "
         "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
@@ -950,29 +979,51 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         const char* name;
         const char* odd;   // values the row-by-row merge converts
         int setWise;       // LEAs merged set-wise
+        const char* why;   // why groups went row by row
+        bool noKeys = false;   // the file's tables have no key index
     } cases[] = {
         // Each group's first LEA goes row by row (it may ask); the others of
         // attendance with rows (35), basic aid choice (19), small schools (9)
         // and class sizes (4) set-wise.
-        {"every value as stored", "", 35 + 19 + 9 + 4},
+        {"every value as stored", "", 35 + 19 + 9 + 4, ""},
         // A text beyond ASCII and a number written with a thousands
         // separator send their groups row by row.
         {"values converted",
          "UPDATE ATT_SD_BS SET RES_COUNTY_NAME = 'Côte' WHERE SCHOOL_DISTRICT_ID = 99312 AND RES_SCHOOL_DISTRICT_ID = 99201;"
          "UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = '1,250' WHERE SCHOOL_DISTRICT_ID = 99320;",
-         9 + 4},
+         9 + 4,
+         "ATT_SD: ELEM_REGSCHL_KINDER holds values the working column stores otherwise; "
+         "ATT_SD_BS: RES_COUNTY_NAME holds values the working column stores otherwise"},
         // An exported date not in its stored form sends every group row by row.
         {"a status date converted",
          "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '2002-12-02 08:00' WHERE FORM_NO = 21 AND "
          "  SCHOOL_DISTRICT_ID = 99320;",
-         0},
+         0,
+         "ATT_SD: the status rows hold values the working database stores otherwise; "
+         "ATT_SD_BS: the status rows hold values the working database stores otherwise; "
+         "BRL_SD_CSP_NEW: the status rows hold values the working database stores otherwise; "
+         "BRL_SD_NSES_ADA: the status rows hold values the working database stores otherwise"},
+        // Without their key index, and stored against the key's order, the
+        // file's rows are read in the key's order both ways.
+        {"no key index, rows against the key's order",
+         "CREATE TEMP TABLE bs AS SELECT * FROM ATT_SD_BS; DELETE FROM ATT_SD_BS;"
+         "INSERT INTO ATT_SD_BS SELECT * FROM bs ORDER BY RES_SCHOOL_DISTRICT_ID DESC, SCHOOL_DISTRICT_ID DESC;"
+         "CREATE TEMP TABLE ns AS SELECT * FROM BRL_SD_NSES_ADA; DELETE FROM BRL_SD_NSES_ADA;"
+         "INSERT INTO BRL_SD_NSES_ADA SELECT * FROM ns ORDER BY SCHOOL_ID DESC, SCHOOL_DISTRICT_ID DESC;",
+         35 + 19 + 9 + 4, "", true},
+        // Two rows of one key (its text in another letter case): the group
+        // goes row by row, the later row written over the earlier.
+        {"two rows of one key",
+         "INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, FULL_PERIOD, "
+         "  AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION, CERT_KEY) VALUES (2002, 1, 99, 99303, 0, 'k', 1, 20, 0.5, 7);",
+         35 + 19 + 9, "BRL_SD_CSP_NEW: two rows of the file have one key", true},
     };
     target.executeScript(held);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA", "BRL_SD_CSP_NEW",
                       "TRUV_FORM_NOTES"},
-                     made + QString::fromUtf8(c.odd));
+                     made + QString::fromUtf8(c.odd), c.noKeys);
         SeenValues seen;
         ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), nullptr, &seen));
         // The same working database twice, page for page (row ids included).
@@ -1001,6 +1052,7 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         }
         EXPECT_EQ(results[0].setWiseLeas, 0);
         EXPECT_EQ(results[1].setWiseLeas, c.setWise);
+        EXPECT_EQ(results[1].rowByRow.join("; ").toStdString(), c.why);
         EXPECT_EQ(results[1].log, results[0].log);
         EXPECT_EQ(results[1].copied, results[0].copied);
         EXPECT_EQ(results[1].overwritten, results[0].overwritten);
@@ -1015,6 +1067,10 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID BETWEEN 99311 AND 99315")
                       .toLong(),
                   15);
+        // Texts keep the blanks at either end.
+        EXPECT_EQ(copies[1]->scalar("SELECT RES_COUNTY_NAME FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99318 AND "
+                                    "RES_SCHOOL_DISTRICT_ID = 99201").toString(),
+                  " County 99318 ");
         EXPECT_EQ(copies[1]->scalar("SELECT group_concat(GRADE, '') FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99302")
                       .toString()
                       .size(),
