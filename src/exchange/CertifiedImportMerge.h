@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,9 +75,20 @@ struct TableCopy {
     // written into its working column (copied true). Values whose stored form
     // comes through unchanged are bound as they are.
     void bind(db::Statement& st, int index, const db::Statement& row, int i, bool copied) const;
+    // What bind() knows of a cell to decide whether it goes in as stored.
+    struct Cell {
+        db::StoredAs storage;
+        bool finite = true;        // a real
+        std::int64_t whole = 0;    // an integer
+        qsizetype bytes = 0;       // a text: its length,
+        bool ascii = true;         // whether it is ASCII,
+        bool storedDate = false;   // whether it is a date as stored
+    };
+    // Whether bind() binds the cell of file column i as it is stored.
+    bool bindsAsStored(int i, const Cell& cell, bool copied) const;
     // Whether bind(..., copied true) writes every cell of the file column, as
-    // seen, as it is stored, so that a statement copying the cells stores the
-    // same values.
+    // seen, as it is stored (bindsAsStored of each kind of cell seen), so
+    // that a statement copying the cells stores the same values.
     bool writesUnchanged(int i, const SeenCells& seen) const;
 };
 
@@ -149,6 +161,17 @@ private:
     // carry none.
     std::pair<std::int32_t, long> statusKeyAndCount(const QString& table, int kind, const db::Params& params,
                                                     const Variant& exportedCertificate);
+    // The status rule of both merges: the certificate number and row count
+    // of an LEA's count merged rows of a group. From the exported
+    // certificate where the rows carry no record keys, from the key of the
+    // one row (firstKey) of a group of one row, else overRows(): keyed over
+    // the group's rows in order.
+    std::pair<std::int32_t, long> keyAndCountOf(const QString& table, long count, const Variant& firstKey,
+                                                const Variant& exportedCertificate,
+                                                const std::function<std::pair<std::int32_t, long>()>& overRows);
+    // Whether the merged form is to be checked again: the local check stands
+    // only where a worksheet of the second edit-check type had rows of its own.
+    static bool checksAgain(int ecType, bool hadLocalRows) { return ecType == 2 && hadLocalRows; }
     bool rowsKeyed(const QString& table);
     // The form's note of a merged LEA, written over the working database's.
     void writeNote(const QString& table, const ImportedRow& lea);

@@ -224,26 +224,20 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         m_overwritten += static_cast<int>(lea.written - lea.added);
         m_copied += static_cast<int>(lea.added);
         const long count = lea.before + lea.added;
-        std::pair<std::int32_t, long> keyAndCount{0, count};
+        Variant certificate;
         if (!keyed) {
             exported->start({formNo, row.c, row.d, row.s, year, period});
-            const Variant certificate = exported->next() ? exported->value(0) : Variant::null();
+            certificate = exported->next() ? exported->value(0) : Variant::null();
             exported->finish();
-            keyAndCount.first = static_cast<std::int32_t>(rules::idOf(certificate).value_or(0));
-        } else if (count == 1) {
-            // The LEA's one row is the file's.
-            if (lea.lastKey.isNull() || lea.lastKey.isEmpty())
-                throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
-            keyAndCount.first = certkey::crc(QString::number(lea.lastKey.toLong()));
-        } else {
-            // A larger group is keyed over its rows in order, as row by row.
+        }
+        // The LEA's one row is the file's (its key was returned); a larger
+        // group is keyed over its working rows in order.
+        const std::pair<std::int32_t, long> keyAndCount = keyAndCountOf(table, count, lea.lastKey, certificate, [&] {
             db::Params where;
             groupRows(table, row, &where);
-            keyAndCount = statusKeyAndCount(table, kind, where, Variant::null());
-        }
-        // The local check stands only where a worksheet of the second
-        // edit-check type had rows of its own.
-        const bool checkAgain = ecType == 2 && lea.before > 0;
+            return statusKeyAndCount(table, kind, where, Variant::null());
+        });
+        const bool checkAgain = checksAgain(ecType, lea.before > 0);
         stamps.push_back({Variant(static_cast<std::int32_t>(at)), row.c, row.d, row.s, Variant(keyAndCount.first),
                           Variant(static_cast<std::int32_t>(keyAndCount.second)), Variant(checkAgain ? 1 : 0)});
         merged.push_back(at);

@@ -55,9 +55,7 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     exportedRow.finish();
     const auto [key, rowCount] = statusKeyAndCount(table, kind, params, exported[0]);
 
-    // The local check stands only where a worksheet of the second edit-check
-    // type had rows of its own.
-    const bool checkAgain = ecType == 2 && hadLocalRows;
+    const bool checkAgain = checksAgain(ecType, hadLocalRows);
     static const QString tail = QStringLiteral(
         ", LAST_IMPORT_DATE = ?, PY_REASON_CODE = ?, PY_CORRECTION_NOTE = ?, PY_FORMS_CORRECTED = ?");
     static const QString setsAgain = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, LAST_EDIT_CHECK_DATE = "
@@ -117,19 +115,24 @@ std::pair<std::int32_t, long> Merge::statusKeyAndCount(const QString& table, int
     while (counted.next())
         if (count++ == 0 && keyed) firstKey = counted.value(0);
     counted.finish();
-    std::pair<std::int32_t, long> keyAndCount{0, count};
-    if (!keyed) {
-        keyAndCount.first = static_cast<std::int32_t>(rules::idOf(exportedCertificate).value_or(0));
-    } else if (count == 1 && rules::childTables(table).isEmpty()) {
-        if (firstKey.isNull() || firstKey.isEmpty())
-            throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
-        keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
-    } else if (count > 0) {
+    return keyAndCountOf(table, count, firstKey, exportedCertificate, [&] {
         db::Recordset rows;
         rows.open(QStringLiteral("SELECT * FROM ") + workingTable(table) + rowsWhere, m_working, params);
-        keyAndCount = groupKeyAndCount(table, rows);
+        return groupKeyAndCount(table, rows);
+    });
+}
+
+std::pair<std::int32_t, long> Merge::keyAndCountOf(const QString& table, long count, const Variant& firstKey,
+                                                   const Variant& exportedCertificate,
+                                                   const std::function<std::pair<std::int32_t, long>()>& overRows) {
+    if (!rowsKeyed(table)) return {static_cast<std::int32_t>(rules::idOf(exportedCertificate).value_or(0)), count};
+    if (count == 1 && rules::childTables(table).isEmpty()) {
+        if (firstKey.isNull() || firstKey.isEmpty())
+            throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
+        return {certkey::crc(QString::number(firstKey.toLong())), count};
     }
-    return keyAndCount;
+    if (count > 0) return overRows();
+    return {0, count};
 }
 
 void Merge::writeNote(const QString& table, const ImportedRow& lea) {
