@@ -268,17 +268,9 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
                 QStringLiteral(" s ON s.FORM_NO = ?3 AND s.COUNTY_ID = v.c AND s.SCHOOL_DISTRICT_ID = v.d AND "
                                "s.SCHOOL_ID = v.s AND s.FISCAL_YEAR = ?1 AND s.PERIOD_ID = ?2 WHERE true ORDER BY v.seq "
                                "ON CONFLICT (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
-                               "DO UPDATE SET CERTIFICATE_NUMBER = excluded.CERTIFICATE_NUMBER, "
-                               "NUM_RECORD = excluded.NUM_RECORD, "
-                               "NUM_ERROR = CASE WHEN excluded.NUM_ERROR THEN NUM_ERROR ELSE 0 END, "
-                               "NUM_WARNING = CASE WHEN excluded.NUM_ERROR THEN NUM_WARNING ELSE 0 END, "
-                               "LAST_EDIT_CHECK_DATE = CASE WHEN excluded.NUM_ERROR THEN NULL "
-                               "ELSE excluded.LAST_EDIT_CHECK_DATE END, "
-                               "LAST_MODIFIED_DATE = CASE WHEN excluded.NUM_ERROR THEN ?4 "
-                               "ELSE excluded.LAST_MODIFIED_DATE END, "
-                               "LAST_IMPORT_DATE = ?4, PY_REASON_CODE = excluded.PY_REASON_CODE, "
-                               "PY_CORRECTION_NOTE = excluded.PY_CORRECTION_NOTE, "
-                               "PY_FORMS_CORRECTED = excluded.PY_FORMS_CORRECTED"),
+                               "DO UPDATE SET ") +
+                statusAssignments([](const QString& column) { return QStringLiteral("excluded.") + column; },
+                                  QStringLiteral("excluded.NUM_ERROR"), QStringLiteral("?4")),
             {year, period, formNo, m_when})
             .run();
     // Each merged LEA has its exported status row, as the checks found.

@@ -56,38 +56,55 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     const auto [key, rowCount] = statusKeyAndCount(table, kind, params, exported[0]);
 
     const bool checkAgain = checksAgain(ecType, hadLocalRows);
-    static const QString tail = QStringLiteral(
-        ", LAST_IMPORT_DATE = ?, PY_REASON_CODE = ?, PY_CORRECTION_NOTE = ?, PY_FORMS_CORRECTED = ?");
-    static const QString setsAgain = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, LAST_EDIT_CHECK_DATE = "
-                                                    "NULL, LAST_MODIFIED_DATE = ?") + tail;
-    static const QString setsExported = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = 0, "
-                                                       "NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = ?, "
-                                                       "LAST_MODIFIED_DATE = ?") + tail;
+    // The values in the order of exportedStatusValue's numbers, then the
+    // key of the status row.
     db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};
-    if (checkAgain) {
-        values.push_back(m_when);
-    } else {
-        values.push_back(exported[1]);
-        values.push_back(exported[2]);
-    }
+    values.insert(values.end(), exported.begin() + 1, exported.end());
+    values.push_back(Variant(checkAgain ? 1 : 0));
     values.push_back(m_when);
-    values.insert(values.end(), exported.begin() + 3, exported.end());
     values.insert(values.end(), statusKey.begin(), statusKey.end());
     // The status row is written over; one the working database lacks is
     // added first.
-    static const QString updateAgain = QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET ") + setsAgain + where;
-    static const QString updateExported = QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET ") + setsExported + where;
-    const QString& update = checkAgain ? updateAgain : updateExported;
-    std::unique_ptr<db::Statement>& updateSlot = m_statusUpdate[checkAgain ? 1 : 0];
-    if (use(updateSlot, m_working, [&] { return update; }, values).run() == 0) {
+    static const QString update =
+        QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET ") +
+        statusAssignments([](const QString& column) { return exportedStatusValue(column); }, QStringLiteral("?8"),
+                          QStringLiteral("?9")) +
+        QStringLiteral(" WHERE FORM_NO = ?10 AND COUNTY_ID = ?11 AND SCHOOL_DISTRICT_ID = ?12 AND SCHOOL_ID = ?13 AND "
+                       "FISCAL_YEAR = ?14 AND PERIOD_ID = ?15");
+    if (use(m_statusUpdate, m_working, [&] { return update; }, values).run() == 0) {
         kept(m_working,
              QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                             "FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
              statusKey)
             .run();
-        use(updateSlot, m_working, [&] { return update; }, values).run();
+        use(m_statusUpdate, m_working, [&] { return update; }, values).run();
     }
     writeNote(table, lea);
+}
+
+QString exportedStatusValue(const QString& column) {
+    static const QStringList order = {QStringLiteral("CERTIFICATE_NUMBER"), QStringLiteral("NUM_RECORD"),
+                                      QStringLiteral("LAST_EDIT_CHECK_DATE"), QStringLiteral("LAST_MODIFIED_DATE"),
+                                      QStringLiteral("PY_REASON_CODE"), QStringLiteral("PY_CORRECTION_NOTE"),
+                                      QStringLiteral("PY_FORMS_CORRECTED")};
+    return QLatin1Char('?') + QString::number(order.indexOf(column) + 1);
+}
+
+QString statusAssignments(const std::function<QString(const QString&)>& value, const QString& again,
+                          const QString& when) {
+    const auto v = [&](const char* column) { return value(QString::fromLatin1(column)); };
+    // Checked again, the form keeps its counts of errors and warnings, loses
+    // its check date and is changed at the import; else it takes the
+    // exported row's check and change dates, with no error or warning.
+    return QStringLiteral("CERTIFICATE_NUMBER = ") + v("CERTIFICATE_NUMBER") + QStringLiteral(", NUM_RECORD = ") +
+           v("NUM_RECORD") + QStringLiteral(", NUM_ERROR = CASE WHEN ") + again +
+           QStringLiteral(" THEN NUM_ERROR ELSE 0 END, NUM_WARNING = CASE WHEN ") + again +
+           QStringLiteral(" THEN NUM_WARNING ELSE 0 END, LAST_EDIT_CHECK_DATE = CASE WHEN ") + again +
+           QStringLiteral(" THEN NULL ELSE ") + v("LAST_EDIT_CHECK_DATE") +
+           QStringLiteral(" END, LAST_MODIFIED_DATE = CASE WHEN ") + again + QStringLiteral(" THEN ") + when +
+           QStringLiteral(" ELSE ") + v("LAST_MODIFIED_DATE") + QStringLiteral(" END, LAST_IMPORT_DATE = ") + when +
+           QStringLiteral(", PY_REASON_CODE = ") + v("PY_REASON_CODE") + QStringLiteral(", PY_CORRECTION_NOTE = ") +
+           v("PY_CORRECTION_NOTE") + QStringLiteral(", PY_FORMS_CORRECTED = ") + v("PY_FORMS_CORRECTED");
 }
 
 bool Merge::rowsKeyed(const QString& table) {
