@@ -123,7 +123,7 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
     } else {
         auto* box = new ui::NumericBox(d.format, parent);
         box->setMaxDigits(d.maxDigits);
-        if (d.decimals >= 0) box->setDecimals(d.decimals);
+        box->setDecimals(d.decimalsTaken());
         box->setAllowNegative(d.allowNegative);
         box->setMinimumWidth(110);
         // A closed box still shows its value: its text keeps the normal

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -51,6 +52,8 @@ struct EntryBoxDecl {
     // Decimals a typed number may carry; -1: as the format shows, 2 at least
     // (NumericBox::setFormat).
     int decimals = -1;
+    // The decimals the box takes, as its NumericBox is set up.
+    int decimalsTaken() const { return decimals >= 0 ? std::max(0, decimals) : ui::NumericBox::decimalsTaken(format); }
     bool allowNegative = false;
     QStringList items;   // items of a "cbo" box
     // Open rule for SetLEAType; unset: the grade tag decides.

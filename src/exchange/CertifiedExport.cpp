@@ -40,11 +40,12 @@ const QString kTab = QStringLiteral("\t");
 // A failed step: what was being done, and why it failed; givenUp when the
 // user chose not to try again.
 struct StepFailure : std::runtime_error {
-    StepFailure(const QString& step, const QString& why, bool givenUp = false)
-        : std::runtime_error(why.toStdString()), step(step), why(why), givenUp(givenUp) {}
+    StepFailure(const QString& step, const QString& why, bool givenUp = false, const QString& toDo = QString())
+        : std::runtime_error(why.toStdString()), step(step), why(why), givenUp(givenUp), toDo(toDo) {}
     QString step;
-    QString why;
+    QString why;   // the technical reason, without the statement
     bool givenUp;
+    QString toDo;  // what the user can do about it (whatToDoAfter)
 };
 
 // Runs fn; any failure becomes a StepFailure naming the step.
@@ -54,12 +55,10 @@ auto step(const QString& name, Fn&& fn) -> decltype(fn()) {
         return fn();
     } catch (const StepFailure&) {
         throw;
-    } catch (const VbError& e) {
-        throw StepFailure(name, e.description());
     } catch (const db::sealed::SealError& e) {
-        throw StepFailure(name, e.message());
+        throw StepFailure(name, e.message(), false, whatToDoAfter(e, QStringLiteral("export again")));
     } catch (const std::exception& e) {
-        throw StepFailure(name, QString::fromUtf8(e.what()));
+        throw StepFailure(name, db::databaseReason(e), false, whatToDoAfter(e, QStringLiteral("export again")));
     }
 }
 
@@ -421,8 +420,10 @@ CertifiedExportResult Export::run() {
                              QStringLiteral(" is put in place when the program starts next.");
             return result;
         }
+        // What failed and what to do, with the technical reason below.
+        const QString toDo = f.toDo.isEmpty() ? QStringLiteral("export again.") : f.toDo;
         result.message = QStringLiteral("The certified export failed while ") + f.step.at(0).toLower() + f.step.mid(1) +
-                         QStringLiteral(": ") + f.why + kCrLf + QStringLiteral("Nothing was exported.");
+                         QStringLiteral(". Nothing was exported: ") + toDo + kCrLf + f.why;
         return result;
     }
     cleanUp();
@@ -492,22 +493,6 @@ struct PairKeyHash {
     }
 };
 
-// A cell as queryRows reads it.
-Variant cellOf(const db::Statement& st, int c) {
-    switch (st.storedAs(c)) {
-    case db::StoredAs::Integer:
-        return Variant(static_cast<std::int64_t>(st.int64At(c)));
-    case db::StoredAs::Real:
-        return Variant(st.doubleAt(c));
-    case db::StoredAs::Null:
-        return Variant::null();
-    default: {
-        const QByteArrayView text = st.textAt(c);
-        return Variant(QString::fromUtf8(text.data(), text.size()));
-    }
-    }
-}
-
 void Export::walk() {
     QString currentGroup = r.programs.front().displayName;
     body = QStringLiteral("Export Group: ") + currentGroup + kCrLf;
@@ -551,7 +536,7 @@ void Export::walk() {
                 const bool noCorrection =
                     statusQuery.storedAs(2) != db::StoredAs::Null && statusQuery.textAt(2) == QByteArrayView("No");
                 statusRows.emplace(PairKey{statusQuery.int64At(5), lea.county, lea.district, statusQuery.int64At(6)},
-                                   StatusRow{statusQuery.int64At(0), cellOf(statusQuery, 1), noCorrection,
+                                   StatusRow{statusQuery.int64At(0), statusQuery.raw(1), noCorrection,
                                              statusQuery.int64At(3) == 1, statusQuery.int64At(4) == 1});
             }
         }

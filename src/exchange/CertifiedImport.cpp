@@ -25,6 +25,14 @@ namespace merge {
 
 MergeResult Merge::run() {
     MergeResult result;
+    // The notes, answers and contacts the file brings have a table to go
+    // into, or nothing is written.
+    for (const char* t : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
+        const QString table = QString::fromLatin1(t);
+        if (m_lookups.fileHas(table) && !m_lookups.workingHas(table))
+            throw VbError(err::ItemNotFound,
+                          QStringLiteral("The working database has no table %1 for the file's rows of it.").arg(table));
+    }
     QString log;
     // The listed LEAs by group, in the list's order; each paragraph of the log
     // is one group (its name in any case) as the list comes.
@@ -89,6 +97,7 @@ MergeResult Merge::run() {
     result.copied = m_totalCopied;
     result.overwritten = m_totalOverwritten;
     result.setWiseLeas = m_setWiseLeas;
+    result.rowByRow = m_rowByRow;
     return result;
 }
 
@@ -103,7 +112,7 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     bool hadLocalRows = false;
     if (ecType == 2) {
         db::Statement& local = use(m_tables[table].anyLocal[kind], m_working, [&] {
-            return QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(table) + whereOf(kind);
+            return QStringLiteral("SELECT 1 FROM ") + workingTable(table) + whereOf(kind);
         }, params);
         hadLocalRows = local.next();
         local.finish();
@@ -232,10 +241,14 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
         result.busy = db::isDatabaseBusy(e) || result.full;
         result.error = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
         result.reason = failureForUser(e);
+        result.toDo = whatToDoAfter(e, QStringLiteral("import the file again"));
+        result.technical = db::databaseReason(e);
     } catch (const std::exception& e) {
         result = MergeResult{};
         result.error = QString::fromUtf8(e.what());
         result.reason = failureForUser(e);
+        result.toDo = whatToDoAfter(e, QStringLiteral("import the file again"));
+        result.technical = db::databaseReason(e);
     }
     return result;
 }

@@ -100,9 +100,12 @@ struct MergeResult {
     QString log;         // the group paragraphs
     QString error;       // what failed, when not ok (the database's own text included)
     QString reason;      // the same for the user: no statement or database text
+    QString toDo;        // what the user can do about it (whatToDoAfter)
+    QString technical;   // the technical reason, without the statement (db::databaseReason)
     int copied = 0;      // every row written, all groups
     int overwritten = 0;
     int setWiseLeas = 0;  // the listed LEAs whose rows went in set-wise
+    QStringList rowByRow; // of each group that could have gone set-wise and went row by row: "table: why"
 };
 
 // Merges an accepted file in one transaction. Progress goes through the

@@ -54,7 +54,7 @@ bool childKeyedBySchool(const QString& childTable) { return childTable.toUpper()
 QString groupTable(db::Connection& working, const QString& group) {
     if (group.trimmed().isEmpty()) return QString();
     const Variant name = working.scalar(
-        QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"), {Variant(group)});
+        QStringLiteral("SELECT FORM_NAME FROM main.QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"), {Variant(group)});
     if (name.isEmpty() || name.isNull()) return QString();
     const QString table = name.toString().toUpper();
     return hasTable(working, table) ? table : QString();
@@ -82,7 +82,7 @@ Variant Lookups::formNo(const QString& table) {
     auto it = m_formNumbers.constFind(table);
     if (it == m_formNumbers.constEnd())
         it = m_formNumbers.insert(
-            table, m_working.scalar(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"),
+            table, m_working.scalar(QStringLiteral("SELECT FORM_NO FROM main.QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"),
                                     {Variant(table)}));
     return *it;
 }
@@ -91,7 +91,7 @@ QString Lookups::displayName(const QString& group) {
     auto it = m_displayNames.constFind(group);
     if (it == m_displayNames.constEnd()) {
         const Variant name = m_working.scalar(
-            QStringLiteral("SELECT FORM_DISPLAY_NAME FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"),
+            QStringLiteral("SELECT FORM_DISPLAY_NAME FROM main.QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = UPPER(?)"),
             {Variant(group)});
         it = m_displayNames.insert(group, name.isEmpty() || name.isNull() ? QString() : name.toString());
     }

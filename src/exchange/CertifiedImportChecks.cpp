@@ -113,7 +113,7 @@ std::optional<qint64> idOf(const Variant& v) {
 QStringList tableColumns(db::Connection& conn, const QString& table) {
     QStringList names;
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), conn, {Variant(table)});
+    rs.open(QStringLiteral("SELECT name FROM pragma_table_info(?, 'main') ORDER BY cid"), conn, {Variant(table)});
     for (; !rs.EOF(); rs.moveNext()) names << rs.value(QStringLiteral("name")).toString().toUpper();
     return names;
 }
@@ -389,10 +389,20 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
 // and signs, the answers of the certification questions. The first value
 // that does not goes to reason.
 bool valuesFit(db::Connection& file, db::Connection& working, QString* reason, SeenValues* seen) {
+    // The status rows' dates are no later than the file's export, when the
+    // file tells it.
+    std::optional<DateValue> exported;
+    {
+        const Variant when = file.scalar(QStringLiteral("SELECT max(CERTIFIED_DATE) FROM EXPORT_FILE_INFO"));
+        DateValue d;
+        if (when.isString() && db::detail::parseStoredDate(when.rawString(), &d)) exported = d;
+    }
     std::set<QString> done;
     const auto check = [&](const QString& t) {
         if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) return true;
-        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr);
+        const bool status = t == QLatin1String("LEA_FORMS_STATUS");
+        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr,
+                                                 status ? exported : std::nullopt);
         if (fault.isEmpty()) return true;
         if (reason) *reason = fault;
         return false;
@@ -421,6 +431,18 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
     if (reason) reason->clear();
     if (seen) seen->clear();
     try {
+        // A name the working database keeps a table under is a table in the
+        // file too: an export writes tables, never views in their place.
+        db::Recordset views;
+        views.open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"), file);
+        for (; !views.EOF(); views.moveNext()) {
+            const QString name = views.field(0).value().toString();
+            if (!hasTable(working, name)) continue;
+            if (reason)
+                *reason = QStringLiteral("the file's ") + name +
+                          QStringLiteral(" is a view, not a table: a certified export writes its rows as a table.");
+            return false;
+        }
         for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
             if (!rules::sameColumns(file, working, QString::fromLatin1(table))) return false;
         if (rules::anyRow(file, QStringLiteral("SELECT PERIOD_ID FROM LEA_FORMS_STATUS WHERE PERIOD_ID IS NOT ? OR FISCAL_YEAR IS NOT ?"),

@@ -76,32 +76,21 @@ void TableCopy::bind(db::Statement& st, int index, const db::Statement& row, int
         st.bindNull(index);
         return;
     }
-    if (c.fileTyped && (!copied || c.typed)) {
-        const int from = c.fileType.adoType, to = copied ? c.type.adoType : from;
-        if (storage == db::StoredAs::Real && from == db::adType::Double && to == db::adType::Double) {
-            const double x = row.doubleAt(i);
-            if (std::isfinite(x)) {
-                st.bindDouble(index, x);
-                return;
-            }
-        } else if (storage == db::StoredAs::Integer && from == db::adType::Integer && to == db::adType::Integer) {
-            const std::int64_t x = row.int64At(i);
-            if (x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max()) {
-                st.bindInt64(index, x);
-                return;
-            }
-        } else if (storage == db::StoredAs::Text && isTextColumn(from) && isTextColumn(to)) {
-            const QByteArrayView text = row.textAt(i);
-            if ((!copied || c.maxChars == 0 || text.size() <= c.maxChars) && isAsciiText(text)) {
-                st.bindText(index, text);
-                return;
-            }
-        } else if (storage == db::StoredAs::Text && isDateColumn(from) && isDateColumn(to)) {
-            const QByteArrayView text = row.textAt(i);
-            if (isStoredDateText(text)) {
-                st.bindText(index, text);
-                return;
-            }
+    TableCopy::Cell cell{storage};
+    if (storage == db::StoredAs::Real) cell.finite = std::isfinite(row.doubleAt(i));
+    if (storage == db::StoredAs::Integer) cell.whole = row.int64At(i);
+    QByteArrayView text;
+    if (storage == db::StoredAs::Text) {
+        text = row.textAt(i);
+        cell.bytes = text.size();
+        cell.ascii = isAsciiText(text);
+        cell.storedDate = isStoredDateText(text);
+    }
+    if (bindsAsStored(i, cell, copied)) {
+        switch (storage) {
+        case db::StoredAs::Real: st.bindDouble(index, row.doubleAt(i)); return;
+        case db::StoredAs::Integer: st.bindInt64(index, cell.whole); return;
+        default: st.bindText(index, text); return;
         }
     }
     const Variant value = read(row, i);
@@ -119,24 +108,50 @@ void TableCopy::bind(db::Statement& st, int index, const db::Statement& row, int
     st.bind(index, typed);
 }
 
-bool TableCopy::writesUnchanged(int i, const SeenCells& seen) const {
-    // The cells bind() binds as they are stored, each kind as its test there.
+bool TableCopy::bindsAsStored(int i, const Cell& cell, bool copied) const {
+    // The cells whose stored form the row set would read and write again
+    // unchanged: a finite real of a Double column, a whole number of 32 bits
+    // of a Long column (of 16 bits of an Integer column: read as an Integer,
+    // it is written as the same number), a text of ASCII within a text
+    // column's size, a date stored as the database stores dates.
     const Column& c = columns[static_cast<std::size_t>(i)];
-    if (!c.fileTyped || !c.typed || seen.blobs) return false;
-    const int from = c.fileType.adoType, to = c.type.adoType;
-    const bool onlyNumbers = !seen.texts, onlyWhole = onlyNumbers && !seen.reals, onlyTexts = !seen.integers && !seen.reals;
-    const auto within = [&](std::int64_t least, std::int64_t most) {
-        return !seen.integers || (seen.least >= least && seen.most <= most);
-    };
-    if (from == db::adType::Double && to == db::adType::Double) return onlyNumbers && !seen.integers && !seen.infinite;
-    if (from == db::adType::Integer && to == db::adType::Integer)
-        return onlyWhole && within(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-    // A whole number of a short column is read as an Integer and written as the same number.
-    if (from == db::adType::SmallInt && to == db::adType::SmallInt) return onlyWhole && within(-32768, 32767);
-    if (isTextColumn(from) && isTextColumn(to))
-        return onlyTexts && !seen.beyondAscii && (c.maxChars == 0 || seen.longestText <= c.maxChars);
-    if (isDateColumn(from) && isDateColumn(to)) return onlyTexts && !seen.notStoredDates;
-    return false;
+    if (!c.fileTyped || (copied && !c.typed)) return false;
+    const int from = c.fileType.adoType, to = copied ? c.type.adoType : from;
+    switch (cell.storage) {
+    case db::StoredAs::Real:
+        return from == db::adType::Double && to == db::adType::Double && cell.finite;
+    case db::StoredAs::Integer:
+        if (from == db::adType::SmallInt && to == db::adType::SmallInt)
+            return cell.whole >= std::numeric_limits<std::int16_t>::min() &&
+                   cell.whole <= std::numeric_limits<std::int16_t>::max();
+        return from == db::adType::Integer && to == db::adType::Integer &&
+               cell.whole >= std::numeric_limits<std::int32_t>::min() &&
+               cell.whole <= std::numeric_limits<std::int32_t>::max();
+    case db::StoredAs::Text:
+        if (isTextColumn(from) && isTextColumn(to))
+            return (!copied || c.maxChars == 0 || cell.bytes <= c.maxChars) && cell.ascii;
+        return isDateColumn(from) && isDateColumn(to) && cell.storedDate;
+    default:
+        return false;
+    }
+}
+
+bool TableCopy::writesUnchanged(int i, const SeenCells& seen) const {
+    // Every kind of cell seen binds as it is stored: the rule of bind() on
+    // the kind's farthest cells (a Null is bound as Null).
+    if (seen.blobs) return false;
+    Cell real{db::StoredAs::Real};
+    real.finite = !seen.infinite;
+    Cell least{db::StoredAs::Integer}, most{db::StoredAs::Integer};
+    least.whole = seen.least;
+    most.whole = seen.most;
+    Cell text{db::StoredAs::Text};
+    text.bytes = seen.longestText;
+    text.ascii = !seen.beyondAscii;
+    text.storedDate = !seen.notStoredDates;
+    return (!seen.reals || bindsAsStored(i, real, true)) &&
+           (!seen.integers || (bindsAsStored(i, least, true) && bindsAsStored(i, most, true))) &&
+           (!seen.texts || bindsAsStored(i, text, true));
 }
 
 const QString& Merge::whereOf(int kind) {
@@ -176,7 +191,7 @@ TableCopy& Merge::copyOf(const QString& table, const db::Statement& fileRows) {
     TableCopy copy;
     // The working table's columns with their types, as a row set over it
     // takes values.
-    const QString quoted = db::detail::quoteIdent(table);
+    const QString quoted = workingTable(table);
     const db::Statement working(m_working, QStringLiteral("SELECT * FROM ") + quoted);
     struct Target {
         QString name;
@@ -268,8 +283,14 @@ db::Statement& Merge::kept(db::Connection& conn, const QString& sql, const db::P
 }
 
 db::Statement& Merge::readRows(const QString& table, int kind, const db::Params& params) {
-    return use(m_tables[table].read[kind], m_file,
-               [&] { return QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + whereOf(kind); }, params);
+    // In the order of the key, as the set-wise merge writes an LEA's rows,
+    // whatever indexes the file has.
+    return use(m_tables[table].read[kind], m_file, [&] {
+        QStringList order;
+        for (const QString& k : keyColumns(table)) order << db::detail::quoteIdent(k);
+        return QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + whereOf(kind) +
+               QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }, params);
 }
 
 bool Merge::hasRowLike(TableCopy& copy, db::Statement& row) {
@@ -371,11 +392,11 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
         if (!c || !d || !s || !m_declared.count({*c, *d, *s})) continue;
         db::Params keyValues;
         for (const QString& k : keys) keyValues.push_back(source.value(k));
-        bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + keyWhere,
+        bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + workingTable(table) + QStringLiteral(" WHERE ") + keyWhere,
                                        keyValues)
                           .toLong() > 0;
         if (!exists) {
-            m_working.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) +
+            m_working.execute(QStringLiteral("INSERT INTO ") + workingTable(table) + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) +
                                   QStringLiteral(") VALUES (?, ?, ?, ?, ?)"),
                               keyValues);
         }
@@ -387,7 +408,7 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
             values.push_back(source.value(n));
         }
         values.insert(values.end(), keyValues.begin(), keyValues.end());
-        m_working.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+        m_working.execute(QStringLiteral("UPDATE ") + workingTable(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE ") + keyWhere,
                           values);
     }

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,15 +75,41 @@ struct TableCopy {
     // written into its working column (copied true). Values whose stored form
     // comes through unchanged are bound as they are.
     void bind(db::Statement& st, int index, const db::Statement& row, int i, bool copied) const;
+    // What bind() knows of a cell to decide whether it goes in as stored.
+    struct Cell {
+        db::StoredAs storage;
+        bool finite = true;        // a real
+        std::int64_t whole = 0;    // an integer
+        qsizetype bytes = 0;       // a text: its length,
+        bool ascii = true;         // whether it is ASCII,
+        bool storedDate = false;   // whether it is a date as stored
+    };
+    // Whether bind() binds the cell of file column i as it is stored.
+    bool bindsAsStored(int i, const Cell& cell, bool copied) const;
     // Whether bind(..., copied true) writes every cell of the file column, as
-    // seen, as it is stored, so that a statement copying the cells stores the
-    // same values.
+    // seen, as it is stored (bindsAsStored of each kind of cell seen), so
+    // that a statement copying the cells stores the same values.
     bool writesUnchanged(int i, const SeenCells& seen) const;
 };
 
 // The schema under which the working connection reads the file during a
 // set-wise merge.
 inline const QString kFileSchema = QStringLiteral("certified");
+
+// A table of the working database named for a statement of the working
+// connection: while the file is attached to it, a name without its schema
+// would find the file's table where the working database has none.
+inline QString workingTable(const QString& table) { return QStringLiteral("main.") + db::detail::quoteIdent(table); }
+
+// The assignments that write a merged LEA's status row, in both merges:
+// value(column) names the exported value of a status column, again whether
+// the form is to be checked again (Merge::checksAgain), when the import's time.
+QString statusAssignments(const std::function<QString(const QString&)>& value, const QString& again,
+                          const QString& when);
+// The row-by-row merge's parameters of the exported values: ?1 the
+// certificate number, ?2 the row count, ?3 to ?7 the exported dates and
+// correction columns.
+QString exportedStatusValue(const QString& column);
 
 class Merge {
 public:
@@ -122,7 +149,8 @@ private:
     // A statement on the file or the working database, prepared on its first
     // use, bound to the parameters and ready to step.
     db::Statement& kept(db::Connection& conn, const QString& sql, const db::Params& params);
-    // The file's rows of a table selected by a WHERE clause, ready to step.
+    // The file's rows of a table selected by a WHERE clause, in the order of
+    // the working table's key, ready to step.
     db::Statement& readRows(const QString& table, int kind, const db::Params& params);
     void mergeRecord(const QString& table, db::Statement& row, bool firstRow, const QString& display);
     // Merges one listed LEA of a group row by row: its rows, child rows and
@@ -132,6 +160,8 @@ private:
     // question is answered) set-wise; false, having written nothing, where a
     // value or the tables' shape asks for the row-by-row merge.
     bool mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas);
+    // Notes why a group goes row by row ("table: why"); false.
+    bool rowByRow(const QString& table, const QString& why);
     // Whether the exported status rows, as seen, give the values the
     // row-by-row merge writes when copied as they are stored, one row a key.
     bool statusWritesUnchanged(const SeenTable& seen);
@@ -141,6 +171,17 @@ private:
     // carry none.
     std::pair<std::int32_t, long> statusKeyAndCount(const QString& table, int kind, const db::Params& params,
                                                     const Variant& exportedCertificate);
+    // The status rule of both merges: the certificate number and row count
+    // of an LEA's count merged rows of a group. From the exported
+    // certificate where the rows carry no record keys, from the key of the
+    // one row (firstKey) of a group of one row, else overRows(): keyed over
+    // the group's rows in order.
+    std::pair<std::int32_t, long> keyAndCountOf(const QString& table, long count, const Variant& firstKey,
+                                                const Variant& exportedCertificate,
+                                                const std::function<std::pair<std::int32_t, long>()>& overRows);
+    // Whether the merged form is to be checked again: the local check stands
+    // only where a worksheet of the second edit-check type had rows of its own.
+    static bool checksAgain(int ecType, bool hadLocalRows) { return ecType == 2 && hadLocalRows; }
     bool rowsKeyed(const QString& table);
     // The form's note of a merged LEA, written over the working database's.
     void writeNote(const QString& table, const ImportedRow& lea);
@@ -183,6 +224,7 @@ private:
     int m_copied = 0, m_overwritten = 0;
     int m_totalCopied = 0, m_totalOverwritten = 0;
     int m_setWiseLeas = 0;
+    QStringList m_rowByRow;   // why groups went row by row (MergeResult::rowByRow)
     std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
     std::vector<ImportedRow> m_imported;
     std::set<rules::Lea> m_declared;
@@ -190,7 +232,7 @@ private:
     std::map<QString, TableCopy> m_copies;
     std::unordered_map<QString, std::unique_ptr<db::Statement>> m_statements, m_fileStatements;   // by their text
     std::map<QString, TableStatements> m_tables;
-    std::unique_ptr<db::Statement> m_exportedRow, m_statusUpdate[2], m_noteRead;
+    std::unique_ptr<db::Statement> m_exportedRow, m_statusUpdate, m_noteRead;
     // The LEAs merged, by their group's table.
     std::map<QString, std::set<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>> m_merged;
     QHash<QString, bool> m_rowsKeyed;   // whether a table's rows carry record keys

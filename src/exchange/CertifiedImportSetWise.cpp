@@ -23,8 +23,6 @@ namespace {
 
 QString fileTable(const QString& table) { return kFileSchema + QLatin1Char('.') + db::detail::quoteIdent(table); }
 
-QString workingTable(const QString& table) { return QStringLiteral("main.") + db::detail::quoteIdent(table); }
-
 // The rows of alias of the listed LEA p (a row of temp.import_leas): the
 // WHERE clause of the row-by-row merge's kind 0 (the district's rows) or 2
 // (the school's rows), with the year and period as ?1 and ?2.
@@ -71,29 +69,33 @@ const QStringList& exportedStatusColumns() {
 bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas) {
     // A form kept in more than one table copies the child rows of each LEA's
     // last row, one LEA at a time.
-    if (leas.empty() || !rules::childTables(table).isEmpty()) return false;
+    if (leas.empty()) return false;
+    if (!rules::childTables(table).isEmpty()) return rowByRow(table, QStringLiteral("the form is kept in more than one table"));
     static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
     const auto seenTable = m_seen->find(table.toUpper());
     const auto seenStatus = m_seen->find(kStatus);
-    if (seenTable == m_seen->end() || seenStatus == m_seen->end()) return false;
+    if (seenTable == m_seen->end() || seenStatus == m_seen->end())
+        return rowByRow(table, QStringLiteral("the checks did not read the table's values"));
     for (const QString& t : {table, kStatus})
         if (!rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + kFileSchema +
                                 QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                  {Variant(t)}))
-            return false;
+            return rowByRow(table, QStringLiteral("the file has no table ") + t);
     // Every LEA's rows apart from every other's: one kind of WHERE clause,
     // by district (each district listed once) or by school.
     db::Params params;
     const int kind = groupRows(table, leas.front(), &params);
-    if (kind == 1) return false;
+    if (kind == 1) return rowByRow(table, QStringLiteral("the logon's own district takes other districts' rows"));
     using LeaKey = std::tuple<qint64, qint64, qint64>;
     std::map<LeaKey, std::size_t> placeOf;
     for (std::size_t i = 0; i < leas.size(); ++i) {
         const ImportedRow& lea = leas[i];
-        if (groupRows(table, lea, &params) != kind) return false;
+        if (groupRows(table, lea, &params) != kind)
+            return rowByRow(table, QStringLiteral("the LEAs' rows are not selected alike"));
         const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
-        if (!c || !d || !s) return false;
-        if (!placeOf.emplace(LeaKey{*c, *d, kind == 2 ? *s : 0}, i).second) return false;
+        if (!c || !d || !s) return rowByRow(table, QStringLiteral("an LEA's id is not a whole number"));
+        if (!placeOf.emplace(LeaKey{*c, *d, kind == 2 ? *s : 0}, i).second)
+            return rowByRow(table, QStringLiteral("two listed LEAs select the same rows"));
     }
 
     // Every cell goes in as it is stored; a key is never Null, so that it
@@ -101,11 +103,14 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     // LEA's rows, so that a row written over stays with its LEA.
     TableCopy& copy = copyOf(table, db::Statement(m_file, QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table)));
     const SeenTable& cells = seenTable->second;
-    if (cells.cells.size() != copy.columns.size()) return false;
+    if (cells.cells.size() != copy.columns.size())
+        return rowByRow(table, QStringLiteral("the checks read other columns"));
     QStringList keys, others, names, fileNames, keyGroups;
     bool wholeKeys = true;
     for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
-        if (!copy.writesUnchanged(i, cells.cells[static_cast<std::size_t>(i)])) return false;
+        if (!copy.writesUnchanged(i, cells.cells[static_cast<std::size_t>(i)]))
+            return rowByRow(table, copy.columns[static_cast<std::size_t>(i)].name +
+                                       QStringLiteral(" holds values the working column stores otherwise"));
         const QString name = db::detail::quoteIdent(copy.columns[static_cast<std::size_t>(i)].name);
         names << name;
         fileNames << QStringLiteral("f.") + name;
@@ -113,7 +118,8 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     QStringList keyNames;
     for (int k : copy.key) {
         const TableCopy::Column& c = copy.columns[static_cast<std::size_t>(k)];
-        if (cells.cells[static_cast<std::size_t>(k)].nulls) return false;
+        if (cells.cells[static_cast<std::size_t>(k)].nulls)
+            return rowByRow(table, QStringLiteral("the key column ") + c.name + QStringLiteral(" holds Null"));
         keys << db::detail::quoteIdent(c.name);
         keyNames << c.name.toUpper();
         // Texts that differ only in letter case count as one key, as a
@@ -122,7 +128,8 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         if (c.type.adoType != db::adType::Integer) wholeKeys = false;
     }
     for (const char* lea : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"})
-        if (!keyNames.contains(QLatin1String(lea))) return false;
+        if (!keyNames.contains(QLatin1String(lea)))
+            return rowByRow(table, QStringLiteral("the key does not hold ") + QLatin1String(lea));
     // A row found by whole-number keys keeps them; found by any other key,
     // it takes the file's key values too (a text in the file's letter case).
     for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
@@ -131,13 +138,14 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         others << name + QStringLiteral(" = excluded.") + name;
     }
     // A row left as it is would not be reported back.
-    if (others.isEmpty()) return false;
-    if (!statusWritesUnchanged(seenStatus->second)) return false;
+    if (others.isEmpty()) return rowByRow(table, QStringLiteral("the table has no column besides its key"));
+    if (!statusWritesUnchanged(seenStatus->second))
+        return rowByRow(table, QStringLiteral("the status rows hold values the working database stores otherwise"));
     const QString from = fileTable(table), into = workingTable(table);
     // No two file rows of one key.
     if (rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + from + QStringLiteral(" GROUP BY ") + keyGroups.join(QStringLiteral(", ")) +
                            QStringLiteral(" HAVING count(*) > 1 LIMIT 1")))
-        return false;
+        return rowByRow(table, QStringLiteral("two rows of the file have one key"));
 
     const Variant year(m_scope.year), period(m_scope.period);
     const Variant formNo = m_lookups.formNo(table);
@@ -216,26 +224,20 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         m_overwritten += static_cast<int>(lea.written - lea.added);
         m_copied += static_cast<int>(lea.added);
         const long count = lea.before + lea.added;
-        std::pair<std::int32_t, long> keyAndCount{0, count};
+        Variant certificate;
         if (!keyed) {
             exported->start({formNo, row.c, row.d, row.s, year, period});
-            const Variant certificate = exported->next() ? exported->value(0) : Variant::null();
+            certificate = exported->next() ? exported->value(0) : Variant::null();
             exported->finish();
-            keyAndCount.first = static_cast<std::int32_t>(rules::idOf(certificate).value_or(0));
-        } else if (count == 1) {
-            // The LEA's one row is the file's.
-            if (lea.lastKey.isNull() || lea.lastKey.isEmpty())
-                throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
-            keyAndCount.first = certkey::crc(QString::number(lea.lastKey.toLong()));
-        } else {
-            // A larger group is keyed over its rows in order, as row by row.
+        }
+        // The LEA's one row is the file's (its key was returned); a larger
+        // group is keyed over its working rows in order.
+        const std::pair<std::int32_t, long> keyAndCount = keyAndCountOf(table, count, lea.lastKey, certificate, [&] {
             db::Params where;
             groupRows(table, row, &where);
-            keyAndCount = statusKeyAndCount(table, kind, where, Variant::null());
-        }
-        // The local check stands only where a worksheet of the second
-        // edit-check type had rows of its own.
-        const bool checkAgain = ecType == 2 && lea.before > 0;
+            return statusKeyAndCount(table, kind, where, Variant::null());
+        });
+        const bool checkAgain = checksAgain(ecType, lea.before > 0);
         stamps.push_back({Variant(static_cast<std::int32_t>(at)), row.c, row.d, row.s, Variant(keyAndCount.first),
                           Variant(static_cast<std::int32_t>(keyAndCount.second)), Variant(checkAgain ? 1 : 0)});
         merged.push_back(at);
@@ -266,17 +268,9 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
                 QStringLiteral(" s ON s.FORM_NO = ?3 AND s.COUNTY_ID = v.c AND s.SCHOOL_DISTRICT_ID = v.d AND "
                                "s.SCHOOL_ID = v.s AND s.FISCAL_YEAR = ?1 AND s.PERIOD_ID = ?2 WHERE true ORDER BY v.seq "
                                "ON CONFLICT (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
-                               "DO UPDATE SET CERTIFICATE_NUMBER = excluded.CERTIFICATE_NUMBER, "
-                               "NUM_RECORD = excluded.NUM_RECORD, "
-                               "NUM_ERROR = CASE WHEN excluded.NUM_ERROR THEN NUM_ERROR ELSE 0 END, "
-                               "NUM_WARNING = CASE WHEN excluded.NUM_ERROR THEN NUM_WARNING ELSE 0 END, "
-                               "LAST_EDIT_CHECK_DATE = CASE WHEN excluded.NUM_ERROR THEN NULL "
-                               "ELSE excluded.LAST_EDIT_CHECK_DATE END, "
-                               "LAST_MODIFIED_DATE = CASE WHEN excluded.NUM_ERROR THEN ?4 "
-                               "ELSE excluded.LAST_MODIFIED_DATE END, "
-                               "LAST_IMPORT_DATE = ?4, PY_REASON_CODE = excluded.PY_REASON_CODE, "
-                               "PY_CORRECTION_NOTE = excluded.PY_CORRECTION_NOTE, "
-                               "PY_FORMS_CORRECTED = excluded.PY_FORMS_CORRECTED"),
+                               "DO UPDATE SET ") +
+                statusAssignments([](const QString& column) { return QStringLiteral("excluded.") + column; },
+                                  QStringLiteral("excluded.NUM_ERROR"), QStringLiteral("?4")),
             {year, period, formNo, m_when})
             .run();
     // Each merged LEA has its exported status row, as the checks found.
@@ -289,6 +283,11 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         m_imported.push_back(leas[at]);
     }
     return true;
+}
+
+bool Merge::rowByRow(const QString& table, const QString& why) {
+    m_rowByRow << table + QStringLiteral(": ") + why;
+    return false;
 }
 
 bool Merge::statusWritesUnchanged(const SeenTable& seen) {

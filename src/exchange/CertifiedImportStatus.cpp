@@ -23,7 +23,7 @@ std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::
     long childRows = 0;
     for (const QString& child : children) {
         db::Recordset part;
-        part.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(child) +
+        part.open(QStringLiteral("SELECT * FROM ") + workingTable(child) +
                       QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
                                      "PERIOD_ID = ? AND SCHOOL_ID = ?"),
                   m_working, lea);
@@ -55,41 +55,56 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     exportedRow.finish();
     const auto [key, rowCount] = statusKeyAndCount(table, kind, params, exported[0]);
 
-    // The local check stands only where a worksheet of the second edit-check
-    // type had rows of its own.
-    const bool checkAgain = ecType == 2 && hadLocalRows;
-    static const QString tail = QStringLiteral(
-        ", LAST_IMPORT_DATE = ?, PY_REASON_CODE = ?, PY_CORRECTION_NOTE = ?, PY_FORMS_CORRECTED = ?");
-    static const QString setsAgain = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, LAST_EDIT_CHECK_DATE = "
-                                                    "NULL, LAST_MODIFIED_DATE = ?") + tail;
-    static const QString setsExported = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = 0, "
-                                                       "NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = ?, "
-                                                       "LAST_MODIFIED_DATE = ?") + tail;
+    const bool checkAgain = checksAgain(ecType, hadLocalRows);
+    // The values in the order of exportedStatusValue's numbers, then the
+    // key of the status row.
     db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};
-    if (checkAgain) {
-        values.push_back(m_when);
-    } else {
-        values.push_back(exported[1]);
-        values.push_back(exported[2]);
-    }
+    values.insert(values.end(), exported.begin() + 1, exported.end());
+    values.push_back(Variant(checkAgain ? 1 : 0));
     values.push_back(m_when);
-    values.insert(values.end(), exported.begin() + 3, exported.end());
     values.insert(values.end(), statusKey.begin(), statusKey.end());
     // The status row is written over; one the working database lacks is
     // added first.
-    static const QString updateAgain = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setsAgain + where;
-    static const QString updateExported = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setsExported + where;
-    const QString& update = checkAgain ? updateAgain : updateExported;
-    std::unique_ptr<db::Statement>& updateSlot = m_statusUpdate[checkAgain ? 1 : 0];
-    if (use(updateSlot, m_working, [&] { return update; }, values).run() == 0) {
+    static const QString update =
+        QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET ") +
+        statusAssignments([](const QString& column) { return exportedStatusValue(column); }, QStringLiteral("?8"),
+                          QStringLiteral("?9")) +
+        QStringLiteral(" WHERE FORM_NO = ?10 AND COUNTY_ID = ?11 AND SCHOOL_DISTRICT_ID = ?12 AND SCHOOL_ID = ?13 AND "
+                       "FISCAL_YEAR = ?14 AND PERIOD_ID = ?15");
+    if (use(m_statusUpdate, m_working, [&] { return update; }, values).run() == 0) {
         kept(m_working,
-             QStringLiteral("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+             QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                             "FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
              statusKey)
             .run();
-        use(updateSlot, m_working, [&] { return update; }, values).run();
+        use(m_statusUpdate, m_working, [&] { return update; }, values).run();
     }
     writeNote(table, lea);
+}
+
+QString exportedStatusValue(const QString& column) {
+    static const QStringList order = {QStringLiteral("CERTIFICATE_NUMBER"), QStringLiteral("NUM_RECORD"),
+                                      QStringLiteral("LAST_EDIT_CHECK_DATE"), QStringLiteral("LAST_MODIFIED_DATE"),
+                                      QStringLiteral("PY_REASON_CODE"), QStringLiteral("PY_CORRECTION_NOTE"),
+                                      QStringLiteral("PY_FORMS_CORRECTED")};
+    return QLatin1Char('?') + QString::number(order.indexOf(column) + 1);
+}
+
+QString statusAssignments(const std::function<QString(const QString&)>& value, const QString& again,
+                          const QString& when) {
+    const auto v = [&](const char* column) { return value(QString::fromLatin1(column)); };
+    // Checked again, the form keeps its counts of errors and warnings, loses
+    // its check date and is changed at the import; else it takes the
+    // exported row's check and change dates, with no error or warning.
+    return QStringLiteral("CERTIFICATE_NUMBER = ") + v("CERTIFICATE_NUMBER") + QStringLiteral(", NUM_RECORD = ") +
+           v("NUM_RECORD") + QStringLiteral(", NUM_ERROR = CASE WHEN ") + again +
+           QStringLiteral(" THEN NUM_ERROR ELSE 0 END, NUM_WARNING = CASE WHEN ") + again +
+           QStringLiteral(" THEN NUM_WARNING ELSE 0 END, LAST_EDIT_CHECK_DATE = CASE WHEN ") + again +
+           QStringLiteral(" THEN NULL ELSE ") + v("LAST_EDIT_CHECK_DATE") +
+           QStringLiteral(" END, LAST_MODIFIED_DATE = CASE WHEN ") + again + QStringLiteral(" THEN ") + when +
+           QStringLiteral(" ELSE ") + v("LAST_MODIFIED_DATE") + QStringLiteral(" END, LAST_IMPORT_DATE = ") + when +
+           QStringLiteral(", PY_REASON_CODE = ") + v("PY_REASON_CODE") + QStringLiteral(", PY_CORRECTION_NOTE = ") +
+           v("PY_CORRECTION_NOTE") + QStringLiteral(", PY_FORMS_CORRECTED = ") + v("PY_FORMS_CORRECTED");
 }
 
 bool Merge::rowsKeyed(const QString& table) {
@@ -110,26 +125,31 @@ std::pair<std::int32_t, long> Merge::statusKeyAndCount(const QString& table, int
     // form kept in more than one table, is keyed over its rows in order.
     db::Statement& counted = use(m_tables[table].keys[kind], m_working, [&] {
         return QStringLiteral("SELECT ") + (keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
-               QStringLiteral(" FROM ") + db::detail::quoteIdent(table) + rowsWhere;
+               QStringLiteral(" FROM ") + workingTable(table) + rowsWhere;
     }, params);
     long count = 0;
     Variant firstKey;
     while (counted.next())
         if (count++ == 0 && keyed) firstKey = counted.value(0);
     counted.finish();
-    std::pair<std::int32_t, long> keyAndCount{0, count};
-    if (!keyed) {
-        keyAndCount.first = static_cast<std::int32_t>(rules::idOf(exportedCertificate).value_or(0));
-    } else if (count == 1 && rules::childTables(table).isEmpty()) {
+    return keyAndCountOf(table, count, firstKey, exportedCertificate, [&] {
+        db::Recordset rows;
+        rows.open(QStringLiteral("SELECT * FROM ") + workingTable(table) + rowsWhere, m_working, params);
+        return groupKeyAndCount(table, rows);
+    });
+}
+
+std::pair<std::int32_t, long> Merge::keyAndCountOf(const QString& table, long count, const Variant& firstKey,
+                                                   const Variant& exportedCertificate,
+                                                   const std::function<std::pair<std::int32_t, long>()>& overRows) {
+    if (!rowsKeyed(table)) return {static_cast<std::int32_t>(rules::idOf(exportedCertificate).value_or(0)), count};
+    if (count == 1 && rules::childTables(table).isEmpty()) {
         if (firstKey.isNull() || firstKey.isEmpty())
             throw VbError(err::InvalidUseOfNull, QStringLiteral("Invalid use of Null (a row without CERT_KEY)"));
-        keyAndCount.first = certkey::crc(QString::number(firstKey.toLong()));
-    } else if (count > 0) {
-        db::Recordset rows;
-        rows.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + rowsWhere, m_working, params);
-        keyAndCount = groupKeyAndCount(table, rows);
+        return {certkey::crc(QString::number(firstKey.toLong())), count};
     }
-    return keyAndCount;
+    if (count > 0) return overRows();
+    return {0, count};
 }
 
 void Merge::writeNote(const QString& table, const ImportedRow& lea) {
@@ -162,9 +182,9 @@ void Merge::writeNote(const QString& table, const ImportedRow& lea) {
     note.finish();
     db::Params noteUpdate{text};
     noteUpdate.insert(noteUpdate.end(), noteKey.begin(), noteKey.end());
-    if (kept(m_working, QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = ?") + noteWhere, noteUpdate).run() == 0)
+    if (kept(m_working, QStringLiteral("UPDATE main.TRUV_FORM_NOTES SET FORM_NOTE = ?") + noteWhere, noteUpdate).run() == 0)
         kept(m_working,
-             QStringLiteral("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+             QStringLiteral("INSERT INTO main.TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                             "PERIOD_ID, FORM_NAME, FORM_NOTE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table), text})
             .run();
@@ -174,7 +194,7 @@ void Merge::resetDependentCheckDates() {
     // The year is compared as a value ("+"), so that the rows are found by the
     // table's key (form, county, district), not by the district's index over
     // every form of the year.
-    const QString head = QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE NUM_RECORD > 0 "
+    const QString head = QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE NUM_RECORD > 0 "
                                         "AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ?");
     for (const ImportedRow& r : m_imported) {
         const QString g = r.group;

@@ -5,6 +5,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
+#include "platform/runtime/VariantDetail.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDate>
@@ -12,7 +13,11 @@
 
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -39,6 +44,8 @@ EntryBoxSource& source() {
     static EntryBoxSource s;
     return s;
 }
+// Counts the sources set, so that an answer kept from one is not taken for another's.
+std::atomic<unsigned> sourceGeneration{0};
 
 bool isIntegral(double d) { return std::isfinite(d) && d == std::trunc(d); }
 
@@ -51,6 +58,12 @@ QString shortValueText(const Variant& v) {
                                                                                       : QStringLiteral("Infinity");
     else
         text = vb::strOrEmpty(v);
+    // A Double whose runtime text is another number is written exactly.
+    if (v.type() == VarType::Double && std::isfinite(v.rawNumber()) && text.toDouble() != v.rawNumber()) {
+        char buffer[64];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, v.rawNumber());
+        text = QString::fromLatin1(buffer, static_cast<qsizetype>(written.ptr - buffer)).toUpper();
+    }
     if (text.size() > kQuotedValueLength) text = text.left(kQuotedValueLength - 3) + QStringLiteral("...");
     return text;
 }
@@ -116,14 +129,45 @@ QString plainDecimalText(const Variant& v) {
 
 QString plainIntegerPart(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return QStringLiteral("0");
+    if (v.isNumeric() && v.type() != VarType::Boolean && std::isfinite(v.rawNumber())) {
+        const double whole = std::trunc(v.rawNumber());
+        const QString digits = QString::number(std::fabs(whole), 'f', 0);
+        return std::signbit(v.rawNumber()) ? QLatin1Char('-') + digits : digits;
+    }
     const QString text = plainDecimalText(v);
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     return dot < 0 ? text : text.left(dot);
 }
 
+bool hasMoreDecimalsThan(const Variant& number, int n) {
+    if (!number.isNumeric() || number.type() == VarType::Boolean) return false;
+    const double d = number.rawNumber();
+    if (!std::isfinite(d)) return false;
+    // The shortest text that reads back as the same number.
+    char buffer[64];
+    const auto written = number.type() == VarType::Single
+                             ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(d))
+                             : std::to_chars(buffer, buffer + sizeof buffer, d);
+    const auto decimalsIn = [](std::string_view text) {
+        const std::size_t point = text.find('.');
+        if (point == std::string_view::npos) return 0;
+        std::size_t end = text.find_first_of("eE", point);
+        if (end == std::string_view::npos) end = text.size();
+        int decimals = static_cast<int>(end - point - 1);
+        // An exponent moves the point.
+        if (end < text.size()) decimals -= std::atoi(text.data() + end + 1);
+        return std::max(decimals, 0);
+    };
+    const std::string_view shortest(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    if (shortest.find_first_of("eE") == std::string_view::npos && decimalsIn(shortest) <= n) return false;
+    const QByteArray runtime = plainDecimalText(number).toLatin1();
+    return decimalsIn(std::string_view(runtime.constData(), static_cast<std::size_t>(runtime.size()))) > n;
+}
+
 void setEntryBoxSource(EntryBoxSource s) {
     QMutexLocker lock(&sourceLock());
     source() = std::move(s);
+    ++sourceGeneration;
 }
 
 std::optional<EntryBox> entryBoxOf(const QString& table, const QString& column) {
@@ -198,6 +242,20 @@ std::optional<int> ImportedValueRules::widthLimit(const db::FieldInfo& field) co
     return typeWidth(field.type);
 }
 
+std::optional<int> ImportedValueRules::decimalsLimit(const db::FieldInfo& field) const {
+    if (!isWidthLimitedColumn(field.type)) return std::nullopt;
+    if (m_decimalsOf != sourceGeneration.load()) {
+        m_decimals.clear();
+        m_decimalsOf = sourceGeneration.load();
+    }
+    auto known = m_decimals.constFind(field.name);
+    if (known == m_decimals.constEnd()) {
+        const std::optional<EntryBox> box = entryBoxOf(m_table, field.name);
+        known = m_decimals.insert(field.name, box && box->typed ? box->maxDecimals : std::nullopt);
+    }
+    return *known;
+}
+
 QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
     if (value.isNull() || value.isEmpty()) return QString();
     const auto theValue = [&] { return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + field.name; };
@@ -213,6 +271,16 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
         typed.rawString().size() > field.definedSize)
         return QStringLiteral("the text ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
                QStringLiteral(" is longer than its ") + QString::number(field.definedSize) + QStringLiteral(" characters.");
+    if (typed.isDate()) {
+        const double serial = typed.toDate().serial;
+        if (serial < vb::detail::kMinDateSerial || serial > vb::detail::kMaxDateSerial)
+            return QStringLiteral("the date ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+                   QStringLiteral(" is outside the dates the program holds (1/1/100 to 12/31/9999).");
+        if (m_latest && serial > m_latest->serial)
+            return QStringLiteral("the date ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+                   QStringLiteral(" is later than the file's export (") + vb::str(Variant(*m_latest)) +
+                   QStringLiteral(").");
+    }
     if (!isNumberColumn(field.type) || typed.isNull()) return QString();
     const double d = typed.rawNumber();
     if (!std::isfinite(d) || (value.isNumeric() && !std::isfinite(value.rawNumber())))
@@ -227,6 +295,9 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
             return theValue() + QStringLiteral(" has more than ") + QString::number(*limit) +
                    QStringLiteral(" digits before its decimal point.");
     }
+    if (const std::optional<int> decimals = decimalsLimit(field); decimals && hasMoreDecimalsThan(typed, *decimals))
+        return theValue() + QStringLiteral(" has more than ") + QString::number(*decimals) +
+               QLatin1String(*decimals == 1 ? " digit" : " digits") + QStringLiteral(" after its decimal point.");
     if (d < 0 && isEntry(field.name) && !entryTakesMinusSign(m_table, field.name))
         return theValue() + QStringLiteral(" is negative; its box takes no minus sign.");
     if (const auto choices = m_choices.constFind(field.name.toUpper()); choices != m_choices.constEnd()) {
@@ -295,7 +366,8 @@ void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
     }
 }
 
-QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen) {
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen,
+                           std::optional<DateValue> latestDate) {
     const QString quoted = db::detail::quoteIdent(table);
     std::vector<db::FieldInfo> fields;
     {
@@ -303,7 +375,8 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         rs.open(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE 1 <> 1"), working);
         for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
     }
-    const ImportedValueRules rules(working, table);
+    ImportedValueRules rules(working, table);
+    rules.setLatestDate(latestDate);
     const QStringList key = db::Catalog(&working).rowKey(table);
     std::optional<db::Statement> prepared;
     try {
@@ -329,11 +402,12 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         }
         return Variant::null();
     };
-    // The record key is the program's own and not checked, nor is a column
-    // the working table does not have.
-    std::vector<char> checked(static_cast<std::size_t>(columns));
+    // A column the working table does not have is not checked. The record
+    // key is checked as the whole number of 32 bits the save computes, and a
+    // saved row always has one.
+    std::vector<char> checked(static_cast<std::size_t>(columns)), recordKey(static_cast<std::size_t>(columns));
     // Each column's width limit, found once.
-    std::vector<std::optional<int>> limits(static_cast<std::size_t>(columns));
+    std::vector<std::optional<int>> limits(static_cast<std::size_t>(columns)), decimals(limits.size());
     // Below its bound a number of a whole-number or double column needs no
     // measuring: positive, finite and well inside the width limit.
     std::vector<double> plainBelow(static_cast<std::size_t>(columns), -1.0);
@@ -341,12 +415,16 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     // a text column), or a date as the database stores one in a date column.
     std::vector<qsizetype> plainTextUpTo(static_cast<std::size_t>(columns), -1);
     std::vector<char> plainDates(static_cast<std::size_t>(columns), 0);
+    // Stored dates compare as their texts do.
+    const QByteArray latestText = latestDate ? db::detail::dateToStorage(*latestDate).toLatin1() : QByteArray();
     for (int i = 0; i < columns; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (fieldOf[at] < 0) continue;
         const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
-        checked[at] = f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0;
+        checked[at] = 1;
+        recordKey[at] = f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0;
         limits[at] = rules.widthLimit(f);
+        decimals[at] = rules.decimalsLimit(f);
         if (rules.hasChoices(f.name)) continue;
         namespace a = db::adType;
         if (db::typeKind(f.type) == QLatin1String("STRING"))
@@ -369,16 +447,15 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     long rowNo = 0;
     bool failed = false;
     auto cell = [&](int i) -> Variant {
-        switch (st.storedAs(i)) {
-        case db::StoredAs::Integer: return Variant(static_cast<std::int64_t>(st.int64At(i)));
-        case db::StoredAs::Real: return Variant(st.doubleAt(i));
-        case db::StoredAs::Null: return Variant::null();
-        case db::StoredAs::Blob: return Variant(QStringLiteral("(binary data of %1 bytes)").arg(st.bytesAt(i)));
-        default: {
-            const QByteArrayView text = st.textAt(i);
-            return Variant(QString::fromUtf8(text.data(), text.size()));
+        // Binary data is named by its size; a whole number no Double holds
+        // exactly stays its digits; any other cell as the statement reads it.
+        if (st.storedAs(i) == db::StoredAs::Blob) return Variant(QStringLiteral("(binary data of %1 bytes)").arg(st.bytesAt(i)));
+        if (st.storedAs(i) == db::StoredAs::Integer) {
+            const std::int64_t x = st.int64At(i);
+            constexpr std::int64_t kExact = std::int64_t{1} << 53;
+            if (x > kExact || x < -kExact) return Variant(QString::number(x));
         }
-        }
+        return st.raw(i);
     };
     while (fault.isEmpty() && st.nextOrFailed(&failed)) {
         ++rowNo;
@@ -387,7 +464,7 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
             const auto at = static_cast<std::size_t>(i);
             const db::StoredAs type = st.storedAs(i);
             if (seen) seen->cells[at].see(type, st, i);
-            if (!checked[at] || type == db::StoredAs::Null) continue;
+            if (!checked[at] || (type == db::StoredAs::Null && !recordKey[at])) continue;
             const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
             if (type == db::StoredAs::Integer || type == db::StoredAs::Real) {
                 // A whole number of 32 bits is read as a Long, any other
@@ -396,19 +473,27 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
                 const bool asLong = type == db::StoredAs::Integer && x >= std::numeric_limits<std::int32_t>::min() &&
                                     x <= std::numeric_limits<std::int32_t>::max();
                 const double d = type == db::StoredAs::Integer ? static_cast<double>(x) : st.doubleAt(i);
-                if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at]) continue;
+                if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at] &&
+                    (!decimals[at] || !hasMoreDecimalsThan(Variant(d), *decimals[at])))
+                    continue;
             } else if (type == db::StoredAs::Text && (plainTextUpTo[at] >= 0 || plainDates[at])) {
                 const QByteArrayView text = st.textAt(i);
-                if (plainDates[at] ? isStoredDateText(text)
+                if (plainDates[at] ? isStoredDateText(text) && (!latestDate || text <= QByteArrayView(latestText))
                                    : text.size() <= plainTextUpTo[at] && isAsciiText(text))
                     continue;
             }
             row[at] = cell(i);
-            // No window stores binary data: it is no text, number or date.
-            const QString why = type == db::StoredAs::Blob ? QStringLiteral("the value ") + quotedValue(row[at]) +
-                                                          QStringLiteral(" of ") + f.name +
-                                                          QStringLiteral(" is not a value of its column.")
-                                                    : rules.fault(f, row[at], limits[at]);
+            // No window stores binary data: it is no text, number or date;
+            // nor does one store a date as a number.
+            const bool numberAsDate = plainDates[at] && (type == db::StoredAs::Integer || type == db::StoredAs::Real);
+            const QString why = numberAsDate ? QStringLiteral("the value ") + quotedValue(row[at]) + QStringLiteral(" of ") +
+                                                   f.name + QStringLiteral(" is a number, not a date.")
+                                : type == db::StoredAs::Null ? QStringLiteral("the row has no record key (") + f.name +
+                                                                 QStringLiteral(" is empty).")
+                                : type == db::StoredAs::Blob ? QStringLiteral("the value ") + quotedValue(row[at]) +
+                                                                   QStringLiteral(" of ") + f.name +
+                                                                   QStringLiteral(" is not a value of its column.")
+                                                             : rules.fault(f, row[at], limits[at]);
             if (why.isEmpty()) continue;
             // The refused row is read whole: its message may name any value of it.
             for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);

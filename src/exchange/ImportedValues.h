@@ -37,9 +37,10 @@ enum class StoredAs;
 namespace pd::exchange {
 
 // A value as a message shows it: its text cut to kQuotedValueLength
-// characters ("..." ending a cut text); a number as the runtime writes it, a
-// non-finite one as Infinity, -Infinity or NaN; Null as "". quotedValue puts
-// it in double quotes.
+// characters ("..." ending a cut text); a number as the runtime writes it
+// where that text is the same number, else exactly ("999999999999999.5", not
+// "1E+15"), a non-finite one as Infinity, -Infinity or NaN; Null as "".
+// quotedValue puts it in double quotes.
 constexpr int kQuotedValueLength = 40;
 QString shortValueText(const Variant& v);
 QString quotedValue(const Variant& v);
@@ -59,14 +60,21 @@ bool isPlainDecimalText(const QString& text);
 // "100000000000000000000", 1E-05 gives "0.00001").
 QString plainDecimalText(const Variant& v);
 
-// The text of a value's integer part, its sign included: the plain decimal
-// text up to its first "."; "0" for Null or Empty.
+// The text of a value's integer part, its sign included: the digits of the
+// number's whole part, exactly (999999999999999.5 gives "999999999999999");
+// "0" for Null or Empty.
 QString plainIntegerPart(const Variant& v);
+
+// Whether a number has more than n digits after its point: in its shortest
+// exact text and in the runtime's text of it alike (0.1 + 0.2, shown 0.3,
+// has one).
+bool hasMoreDecimalsThan(const Variant& number, int n);
 
 // What the import takes from a form's entry box: the digits it takes before
 // the point (none: the box sets no limit of its own), whether it takes a
-// minus sign, and whether the user types in it (false: it only shows what
-// the program computes). The forms' page declarations know the boxes; the
+// minus sign, whether the user types in it (false: it only shows what the
+// program computes), and the digits it takes after the point (none: no limit
+// of its own). The forms' page declarations know the boxes; the
 // program hands them over at start-up. With no source set (or a source that
 // does not know the box) the box sets no limit and takes a minus sign, so
 // that nothing a form accepts is refused.
@@ -74,6 +82,7 @@ struct EntryBox {
     std::optional<int> maxDigits;
     bool takesMinusSign = true;
     bool typed = true;
+    std::optional<int> maxDecimals;
 };
 using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
 void setEntryBoxSource(EntryBoxSource source);
@@ -108,11 +117,15 @@ public:
     // box's where the user types the column in, else its type's width; none
     // for a column whose type has no width limit.
     std::optional<int> widthLimit(const db::FieldInfo& field) const;
+    // The most decimals the column may hold: its entry box's where the user
+    // types the column in; none elsewhere.
+    std::optional<int> decimalsLimit(const db::FieldInfo& field) const;
 
     // Why the value does not fit the column ("" when it does): not of the
     // column's type (a fraction in a whole-number column included), not
-    // finite, wider than limit, negative in an entry box that takes no minus
-    // sign, or none of the answers the column's window gives. The reason
+    // finite, wider than limit, with more decimals than its entry box takes,
+    // negative in an entry box that takes no minus sign, or none of the
+    // answers the column's window gives. The reason
     // names the column and quotes the value (quotedValue). A Null passes.
     QString fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const;
     // The same with the column's own width limit.
@@ -121,8 +134,16 @@ public:
     // Whether the column takes only the answers of a window's choices.
     bool hasChoices(const QString& column) const;
 
+    // The latest date the table's date columns take (none: any date the
+    // runtime holds).
+    void setLatestDate(std::optional<DateValue> latest) { m_latest = latest; }
+
 private:
     QString m_table;
+    std::optional<DateValue> m_latest;
+    // decimalsLimit's answers by column, from the entry box source of that count.
+    mutable QHash<QString, std::optional<int>> m_decimals;
+    mutable unsigned m_decimalsOf = ~0u;
     QSet<QString> m_entries;
     QHash<QString, QList<int>> m_choices;   // upper-case column: the answers it takes
 };
@@ -164,7 +185,9 @@ struct SeenTable {
 // The tables read, by their names in upper case.
 using SeenValues = std::map<QString, SeenTable>;
 
+// A number in a date column is refused (the program stores a date as its
+// text); with latestDate, so is a date later than it.
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table,
-                           SeenTable* seen = nullptr);
+                           SeenTable* seen = nullptr, std::optional<DateValue> latestDate = std::nullopt);
 
 }  // namespace pd::exchange

@@ -21,6 +21,13 @@ QString failureForUser(const std::exception& e) {
     return vb->description();
 }
 
+QString whatToDoAfter(const std::exception& e, const QString& again) {
+    if (db::isDatabaseFull(e)) return QStringLiteral("make room on the disk, then ") + again + QLatin1Char('.');
+    if (db::isDatabaseBusy(e))
+        return QStringLiteral("close the other program that uses the database, then ") + again + QLatin1Char('.');
+    return again + QStringLiteral("; if it fails again, report the reason below.");
+}
+
 namespace {
 
 QStringList columnNames(const db::Statement& st) {
@@ -38,23 +45,7 @@ SqlResult step(db::Statement& st, const db::Params& params, const QStringList& c
     while (st.next()) {
         std::vector<Variant> row;
         row.reserve(n);
-        for (int c = 0; c < n; ++c) {
-            switch (st.storedAs(c)) {
-            case db::StoredAs::Integer:
-                row.emplace_back(static_cast<std::int64_t>(st.int64At(c)));
-                break;
-            case db::StoredAs::Real:
-                row.emplace_back(st.doubleAt(c));
-                break;
-            case db::StoredAs::Null:
-                row.push_back(Variant::null());
-                break;
-            default: {
-                const QByteArrayView text = st.textAt(c);
-                row.emplace_back(QString::fromUtf8(text.data(), text.size()));
-            }
-            }
-        }
+        for (int c = 0; c < n; ++c) row.push_back(st.raw(c));
         result.rows.push_back(std::move(row));
     }
     return result;

@@ -23,6 +23,12 @@ struct SqlResult {
 // names statements and constraints, and belongs in no message box).
 QString failureForUser(const std::exception& e);
 
+// What to do after a failure of an exchange, as the end of a sentence: make
+// room on the disk, close the program that holds the database, or try again
+// (again: "export again", "import the file again") and report the reason
+// where it fails again.
+QString whatToDoAfter(const std::exception& e, const QString& again);
+
 // Runs a statement that returns rows. Integers come back as Long (or Double
 // past 32 bits), reals as Double, texts as String, Null as Null. Raises VbError
 // with the database's message.

@@ -146,9 +146,13 @@ void frmImport::importFile(const QString& chosen) {
     if (merged.busy) return;   // given up on: nothing of the file was written
     if (!merged.ok) {
         // Nothing of the file was written: the merge is one transaction. The
-        // box tells why in the user's terms, never in the database's.
-        throw VbError(3001, QStringLiteral("The certified data file could not be imported; nothing was written.\r\n") +
-                                merged.reason);
+        // box tells why and what to do in the user's terms, with the
+        // technical reason (never a statement) on its second line.
+        ui::msgBox(QStringLiteral("The certified data file could not be imported; nothing was written. ") + merged.reason +
+                       QLatin1Char(' ') + merged.toDo.left(1).toUpper() + merged.toDo.mid(1) + QStringLiteral("\r\n") +
+                       merged.technical,
+                   ui::mb::Critical | ui::mb::OKOnly);
+        return;
     }
     m_lastLog = exchange::importLogText(importTime, chosen, merged.log);
     TransferStatus(m_lastLog);

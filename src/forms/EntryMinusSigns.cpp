@@ -146,9 +146,10 @@ const Boxes& boxes() {
                         if (box.column.isEmpty()) continue;
                         const QString column = box.column.toUpper();
                         const auto known = columns.constFind(column);
-                        exchange::EntryBox b{box.maxDigits, box.allowNegative, typedIn(box)};
+                        exchange::EntryBox b{box.maxDigits, box.allowNegative, typedIn(box), box.decimalsTaken()};
                         if (known != columns.constEnd()) {
                             b.maxDigits = std::max(*known->maxDigits, box.maxDigits);
+                            b.maxDecimals = std::max(*known->maxDecimals, *b.maxDecimals);
                             b.takesMinusSign = b.takesMinusSign || known->takesMinusSign;
                             b.typed = b.typed || known->typed;
                         }

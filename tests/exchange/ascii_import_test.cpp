@@ -301,11 +301,11 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
     struct Reset {
         ~Reset() { exchange::setEntryBoxSource({}); }
     } reset;
-    // The kindergarten box takes 7 digits and no minus sign, the grades 1 to
-    // 3 box 7 digits and a minus sign; the total only shows what the
-    // calculation computes.
+    // The kindergarten box takes 7 digits, 2 decimals and no minus sign, the
+    // grades 1 to 3 box 7 digits and a minus sign; the total only shows what
+    // the calculation computes.
     exchange::setEntryBoxSource([](const QString&, const QString& column) -> std::optional<exchange::EntryBox> {
-        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true};
+        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true, 2};
         if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return exchange::EntryBox{7, true, true};
         if (column == QLatin1String("ELEM_ADA_TOT")) return exchange::EntryBox{7, false, false};
         return std::nullopt;
@@ -343,6 +343,11 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
         // The minus sign is no digit.
         {"ELEM_REGSCHL_GRADE1TO3", "-1234567", ""},
         {"ELEM_REGSCHL_GRADE1TO3", "-12345678", "of ELEM_REGSCHL_GRADE1TO3 has more than 7 digits"},
+        // No more decimals than the box takes.
+        {"ELEM_REGSCHL_KINDER", "820.55", ""},
+        {"ELEM_REGSCHL_KINDER", "820.500", ""},
+        {"ELEM_REGSCHL_KINDER", "820.555",
+         "Line 2: the value \"820.555\" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point."},
         // A computed total takes what its type holds, whatever its box shows.
         {"ELEM_ADA_TOT", "10001721.06", ""},
         {"ELEM_ADA_TOT", "999999999999999", ""},

@@ -294,7 +294,15 @@ TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseSt
     const long infoBefore = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
     EXPECT_EQ(r.outcome, Outcome::Failed);
-    EXPECT_TRUE(r.message.contains("ATT_SD")) << r.message.toStdString();
+    // What failed and what to do, then the reason without a statement.
+    const QStringList lines = r.message.split("\r\n");
+    ASSERT_EQ(lines.size(), 2) << r.message.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("The certified export failed while ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(". Nothing was exported: export again; if it fails again, report the reason below."))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("ATT_SD")) << lines[1].toStdString();
+    for (const char* statement : {"SELECT", "INSERT", "DELETE", "VACUUM", "FROM"})
+        EXPECT_FALSE(lines[1].contains(QLatin1String(statement))) << lines[1].toStdString();
     EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);

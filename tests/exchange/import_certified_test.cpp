@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -106,16 +107,20 @@ protected:
     }
 
     // A database file holding the working database's tables of these names and
-    // the script's rows, opened as the import opens a certified file.
-    void openMadeFile(const QStringList& tables, const QString& script) {
+    // the script's rows, opened as the import opens a certified file; with
+    // noKeys, the tables declare no primary key (and so have no index of it).
+    void openMadeFile(const QStringList& tables, const QString& script, bool noKeys = false) {
         const QString path = root.file("made.db");
         test::makeScriptedDb(path);
         db::Connection c;
         c.open(test::connectionStringFor(path));
-        for (const QString& t : tables)
-            c.execute(target.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
-                                    {Variant(t)})
-                          .toString());
+        for (const QString& t : tables) {
+            QString sql = target.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                        {Variant(t)})
+                              .toString();
+            if (noKeys) sql.replace(QRegularExpression(R"(,\s*PRIMARY KEY\s*\([^)]*\))"), QString());
+            c.execute(sql);
+        }
         c.executeScript(script);
         c.close();
         ASSERT_EQ(source.openPlain(path), CertifiedSource::Failure::None);
@@ -438,12 +443,12 @@ TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
 // A file whose inner rows hold values no entry could give is refused before
 // anything is written; the same file with sound values imports.
 TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
-    // The attendance boxes take 7 digits and no minus sign.
+    // The attendance boxes take 7 digits, 2 decimals and no minus sign.
     struct Reset {
         ~Reset() { setEntryBoxSource({}); }
     } reset;
     setEntryBoxSource([](const QString& table, const QString&) -> std::optional<EntryBox> {
-        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return EntryBox{7, false, true};
+        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return EntryBox{7, false, true, 2};
         return std::nullopt;
     });
     const QString original = sealed;
@@ -457,9 +462,12 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
     } cases[] = {
         {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point.)"},
         {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits)"},
-        {"9223372036854775807", R"(the value "9.22337203685478E+18" of ELEM_REGSCHL_KINDER has more than 7)"},
+        // The column stores it as the Double it reads (2^63).
+        {"9223372036854775807", R"(the value "9223372036854775808" of ELEM_REGSCHL_KINDER has more than 7)"},
         {"-5000", R"(the value "-5000" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign.)"},
         {"12345678", R"(the value "12345678" of ELEM_REGSCHL_KINDER has more than 7)"},
+        {"820.555", R"(the value "820.555" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point.)"},
+        {"'12.345'", R"(the value "12.345" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point.)"},
         {"'many'", R"(the value "many" does not fit the column ELEM_REGSCHL_KINDER.)"},
         {"'" + longText + "'", "the value \"" + longText.left(37) + "...\" does not fit the column ELEM_REGSCHL_KINDER."},
     };
@@ -484,6 +492,46 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
     const MergeResult m = merge(countyOffice());
     EXPECT_TRUE(m.ok) << m.error.toStdString();
     EXPECT_GT(m.copied, 0);
+}
+
+// A row's record key is the whole number of 32 bits its save computed: any
+// other value would stop the merge half way (or stand for no key at all), so
+// the file is refused by the checks, naming the row and the value.
+TEST_F(CertifiedImportTest, RecordKeysThatNoSaveComputesRefuseTheFile) {
+    const QString original = sealed;
+    const QString before = targetState();
+    const struct {
+        const char* value;
+        const char* why;
+    } cases[] = {
+        {"NULL", "the row has no record key (CERT_KEY is empty)."},
+        {"4294967296", R"(the value "4294967296" does not fit the column CERT_KEY.)"},
+        {"-2147483649", R"(the value "-2147483649" does not fit the column CERT_KEY.)"},
+        {"'many'", R"(the value "many" does not fit the column CERT_KEY.)"},
+        {"x'0102'", R"x(the value "(binary data of 2 bytes)" of CERT_KEY is not a value of its column.)x"},
+        {"1e300", R"(the value "1E+300" does not fit the column CERT_KEY.)"},
+        {"41.5", R"(the value "41.5" of CERT_KEY is not a whole number.)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        sealed = original;
+        tamper(QStringLiteral("UPDATE ATT_SD SET CERT_KEY = %1 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD);")
+                   .arg(QString::fromLatin1(c.value)));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason.toStdString(), (QStringLiteral("ATT_SD, row with SCHOOL_DISTRICT_ID = 99201, FISCAL_YEAR = 2002, "
+                                                        "PERIOD_ID = 1, COUNTY_ID = 99, SCHOOL_ID = 0: ") +
+                                         QString::fromLatin1(c.why))
+                                            .toStdString());
+        EXPECT_EQ(targetState(), before);
+    }
+    // The widest keys import.
+    sealed = original;
+    tamper("UPDATE ATT_SD SET CERT_KEY = CASE WHEN rowid % 2 THEN 2147483647 ELSE -2147483648 END;");
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    EXPECT_TRUE(m.ok) << m.error.toStdString();
 }
 
 TEST_F(CertifiedImportTest, FormsKeyedByAUniqueIndexRoundTripWithTheirKeysAndStatus) {
@@ -572,7 +620,7 @@ TEST_F(CertifiedImportTest, APairListedManyTimesIsMergedOnce) {
 }
 
 TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
-    // Texts beyond ASCII, a fraction held in a whole-number column: each is
+    // Texts beyond ASCII and a key written as a text: each is
     // written as the working database's column would store it. One row is
     // added, one written over.
     openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD_BS"},
@@ -583,7 +631,7 @@ TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
                  "  SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATT_SD_BS', 2002, 1, 99, 99101, 0);"
                  "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
                  "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
-                 "  VALUES (2002, 1, 99, 99101, 0, 99, 99201, 'Côte École', 'Plain', 12.5, 6.5),"
+                 "  VALUES (2002, 1, 99, 99101, 0, 99, 99201, 'Côte École', 'Plain', 12.5, '  65 '),"
                  "  (2002, 1, 99, 99101, 0, 99, 99202, 'Second', NULL, 3, 41);");
     target.execute("DELETE FROM ATT_SD_BS");
     target.execute("INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
@@ -599,9 +647,8 @@ TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
                            "ORDER BY RES_SCHOOL_DISTRICT_ID"),
               (QStringList{QString::fromUtf8("99201|Côte École|Plain|12.5|real|integer"),
                            "99202|Second|<null>|3|real|integer"}));
-    // The fraction is made whole as the column's values are.
-    EXPECT_EQ(target.scalar("SELECT CERT_KEY FROM ATT_SD_BS WHERE RES_SCHOOL_DISTRICT_ID = 99201").toLong(),
-              Variant(6.5).toLong());
+    // The key written as a text with blanks is stored as the number.
+    EXPECT_EQ(target.scalar("SELECT CERT_KEY FROM ATT_SD_BS WHERE RES_SCHOOL_DISTRICT_ID = 99201").toLong(), 65);
     // The form had rows of its own here: it is to be checked again, changed
     // at the import's time.
     EXPECT_EQ(dump(target, "SELECT LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, NUM_RECORD FROM LEA_FORMS_STATUS "
@@ -666,6 +713,21 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
         {"UPDATE TruvLeaNotes SET Qn2 = 0.5", answers + R"(the value "0.5" of Qn2 is not a whole number.)"},
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday'",
          status + R"(the value "yesterday" does not fit the column LAST_EDIT_CHECK_DATE.)"},
+        // Status dates no window writes: outside the runtime's dates, later
+        // than the file's export (12/16/2002 3:17:22 PM), or a number.
+        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '0099-12-31'",
+         status + R"(the date "0099-12-31" of LAST_EDIT_CHECK_DATE is outside the dates the program holds (1/1/100 to )"
+                  "12/31/9999)."},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '9999-12-31 23:59:59'",
+         status + R"(the date "9999-12-31 23:59:59" of LAST_EDIT_CHECK_DATE is later than the file's export )"
+                  "(12/16/2002 3:17:22 PM)."},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2002-12-16 15:17:23'",
+         status + R"(the date "2002-12-16 15:17:23" of LAST_MODIFIED_DATE is later than the file's export )"
+                  "(12/16/2002 3:17:22 PM)."},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 2452625.5",
+         status + R"(the value "2452625.5" of LAST_EDIT_CHECK_DATE is a number, not a date.)"},
+        {"UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = -1",
+         status + R"(the value "-1" of LAST_MODIFIED_DATE is a number, not a date.)"},
         {"UPDATE LEA_FORMS_STATUS SET PY_CORRECTION_NOTE = printf('%.300c', 'n')",
          status + "the text \"" + QString(37, QLatin1Char('n')) + "...\" of PY_CORRECTION_NOTE is longer than its 255 characters."},
         {"UPDATE TRUV_FORM_NOTES SET FORM_NOTE = x'00ff00'",
@@ -689,7 +751,8 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
     }
     // Sound answers, notes, dates and contacts import.
     sealed = original;
-    tamper("UPDATE TruvLeaNotes SET Qn1 = 0, Qn2 = 1, Qn2Comments = 'changed'; UPDATE TRUV_FORM_NOTES SET FORM_NOTE = '';");
+    tamper("UPDATE TruvLeaNotes SET Qn1 = 0, Qn2 = 1, Qn2Comments = 'changed'; UPDATE TRUV_FORM_NOTES SET FORM_NOTE = '';"
+           "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '2002-12-16 15:17:22';");
     ASSERT_TRUE(accept(countyOffice()));
     const MergeResult m = merge(countyOffice());
     ASSERT_TRUE(m.ok) << m.error.toStdString();
@@ -722,6 +785,64 @@ TEST_F(CertifiedImportTest, AFractionInAWholeNumberKeyIsRefusedBeforeAnythingIsW
     EXPECT_EQ(dump(target, "SELECT * FROM ATT_SD_BS").join('\n') +
                   dump(target, "SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6").join('\n'),
               before);
+}
+
+// A working database without the table of the notes, answers or contacts
+// the file brings takes nothing of the file, whichever way the merge goes:
+// with the file attached to it, a statement naming the table without its
+// schema would write into the file's copy and report success.
+TEST_F(CertifiedImportTest, AWorkingTableMissingForTheFilesRowsRefusesTheImportByName) {
+    for (const char* missing : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
+        for (const bool setWise : {false, true}) {
+            SCOPED_TRACE(std::string(missing) + (setWise ? " set-wise" : " row by row"));
+            const QString path = root.file("older.db");
+            QFile::remove(path);
+            test::makeScriptedDb(path);
+            db::Connection older;
+            older.open(test::connectionStringFor(path));
+            older.copyPagesFrom(target);
+            older.execute(QStringLiteral("DROP TABLE ") + QString::fromLatin1(missing));
+            const QString rows = "SELECT * FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 ORDER BY rowid";
+            const auto state = [&] {
+                return (dump(older, rows) + dump(older, "SELECT * FROM LEA_FORMS_STATUS ORDER BY rowid")).join('\n');
+            };
+            const QString before = state();
+            ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+            SeenValues seen;
+            ASSERT_TRUE(acceptCertifiedFile(source.conn(), older, countyOffice(), nullptr, &seen));
+            const MergeResult m = mergeCertifiedFile(source.conn(), older, countyOffice(),
+                                                     QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                                     [](const QString&, const QString&) { return 6; },
+                                                     setWise ? &seen : nullptr);
+            source.close();
+            EXPECT_FALSE(m.ok);
+            EXPECT_EQ(m.reason.toStdString(), QStringLiteral("The working database has no table %1 for the file's rows of it.")
+                                                  .arg(QString::fromLatin1(missing))
+                                                  .toStdString());
+            EXPECT_EQ(state().toStdString(), before.toStdString());
+        }
+    }
+}
+
+// A file that holds a view where the working database keeps a table is
+// refused saying so: no export writes one.
+TEST_F(CertifiedImportTest, AViewInPlaceOfATableRefusesTheFileSayingWhy) {
+    const QString original = sealed;
+    const QString before = targetState();
+    for (const char* table : {"LEA_FORMS_STATUS", "ATT_SD"}) {
+        SCOPED_TRACE(table);
+        sealed = original;
+        tamper(QStringLiteral("ALTER TABLE %1 RENAME TO held; CREATE VIEW %1 AS SELECT * FROM held;")
+                   .arg(QString::fromLatin1(table)));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason.toStdString(), QStringLiteral("the file's %1 is a view, not a table: a certified export writes its "
+                                                       "rows as a table.")
+                                            .arg(QString::fromLatin1(table))
+                                            .toStdString());
+        EXPECT_EQ(targetState(), before);
+    }
 }
 
 // A merge the working database refuses tells why without the database's own
@@ -815,8 +936,8 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         "  (VALUES (99201), (99202)) "
         "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
         "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
-        "  SELECT 2002, 1, 99, d, 0, 99, id, 'County ' || d, CASE WHEN id = 99202 THEN 'Second' END, 1.5, d + id "
-        "  FROM n, r;"
+        "  SELECT 2002, 1, 99, d, 0, 99, id, ' County ' || d || ' ', CASE WHEN id = 99202 THEN 'Second' END, 1.5, "
+        "  d + id FROM n, r;"
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99310), s(id) AS "
         "  (VALUES (1), (2), (3)) "
         "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
@@ -858,29 +979,51 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         const char* name;
         const char* odd;   // values the row-by-row merge converts
         int setWise;       // LEAs merged set-wise
+        const char* why;   // why groups went row by row
+        bool noKeys = false;   // the file's tables have no key index
     } cases[] = {
         // Each group's first LEA goes row by row (it may ask); the others of
         // attendance with rows (35), basic aid choice (19), small schools (9)
         // and class sizes (4) set-wise.
-        {"every value as stored", "", 35 + 19 + 9 + 4},
-        // A text beyond ASCII and a fraction in a record key send their
-        // groups row by row.
+        {"every value as stored", "", 35 + 19 + 9 + 4, ""},
+        // A text beyond ASCII and a number written with a thousands
+        // separator send their groups row by row.
         {"values converted",
          "UPDATE ATT_SD_BS SET RES_COUNTY_NAME = 'Côte' WHERE SCHOOL_DISTRICT_ID = 99312 AND RES_SCHOOL_DISTRICT_ID = 99201;"
-         "UPDATE ATT_SD SET CERT_KEY = 6.5 WHERE SCHOOL_DISTRICT_ID = 99320;",
-         9 + 4},
+         "UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = '1,250' WHERE SCHOOL_DISTRICT_ID = 99320;",
+         9 + 4,
+         "ATT_SD: ELEM_REGSCHL_KINDER holds values the working column stores otherwise; "
+         "ATT_SD_BS: RES_COUNTY_NAME holds values the working column stores otherwise"},
         // An exported date not in its stored form sends every group row by row.
         {"a status date converted",
          "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '2002-12-02 08:00' WHERE FORM_NO = 21 AND "
          "  SCHOOL_DISTRICT_ID = 99320;",
-         0},
+         0,
+         "ATT_SD: the status rows hold values the working database stores otherwise; "
+         "ATT_SD_BS: the status rows hold values the working database stores otherwise; "
+         "BRL_SD_CSP_NEW: the status rows hold values the working database stores otherwise; "
+         "BRL_SD_NSES_ADA: the status rows hold values the working database stores otherwise"},
+        // Without their key index, and stored against the key's order, the
+        // file's rows are read in the key's order both ways.
+        {"no key index, rows against the key's order",
+         "CREATE TEMP TABLE bs AS SELECT * FROM ATT_SD_BS; DELETE FROM ATT_SD_BS;"
+         "INSERT INTO ATT_SD_BS SELECT * FROM bs ORDER BY RES_SCHOOL_DISTRICT_ID DESC, SCHOOL_DISTRICT_ID DESC;"
+         "CREATE TEMP TABLE ns AS SELECT * FROM BRL_SD_NSES_ADA; DELETE FROM BRL_SD_NSES_ADA;"
+         "INSERT INTO BRL_SD_NSES_ADA SELECT * FROM ns ORDER BY SCHOOL_ID DESC, SCHOOL_DISTRICT_ID DESC;",
+         35 + 19 + 9 + 4, "", true},
+        // Two rows of one key (its text in another letter case): the group
+        // goes row by row, the later row written over the earlier.
+        {"two rows of one key",
+         "INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, FULL_PERIOD, "
+         "  AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION, CERT_KEY) VALUES (2002, 1, 99, 99303, 0, 'k', 1, 20, 0.5, 7);",
+         35 + 19 + 9, "BRL_SD_CSP_NEW: two rows of the file have one key", true},
     };
     target.executeScript(held);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA", "BRL_SD_CSP_NEW",
                       "TRUV_FORM_NOTES"},
-                     made + QString::fromUtf8(c.odd));
+                     made + QString::fromUtf8(c.odd), c.noKeys);
         SeenValues seen;
         ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), nullptr, &seen));
         // The same working database twice, page for page (row ids included).
@@ -909,6 +1052,7 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         }
         EXPECT_EQ(results[0].setWiseLeas, 0);
         EXPECT_EQ(results[1].setWiseLeas, c.setWise);
+        EXPECT_EQ(results[1].rowByRow.join("; ").toStdString(), c.why);
         EXPECT_EQ(results[1].log, results[0].log);
         EXPECT_EQ(results[1].copied, results[0].copied);
         EXPECT_EQ(results[1].overwritten, results[0].overwritten);
@@ -923,6 +1067,10 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID BETWEEN 99311 AND 99315")
                       .toLong(),
                   15);
+        // Texts keep the blanks at either end.
+        EXPECT_EQ(copies[1]->scalar("SELECT RES_COUNTY_NAME FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99318 AND "
+                                    "RES_SCHOOL_DISTRICT_ID = 99201").toString(),
+                  " County 99318 ");
         EXPECT_EQ(copies[1]->scalar("SELECT group_concat(GRADE, '') FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99302")
                       .toString()
                       .size(),

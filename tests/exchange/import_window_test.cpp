@@ -161,29 +161,30 @@ TEST_F(ImportWindowTest, AFileRefusedForAValueNamesTheValue) {
     const QString text = ui::MsgBoxScript::shown()[0].text;
     EXPECT_TRUE(text.startsWith("The file selected for import failed")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\nATT_SD, row with SCHOOL_DISTRICT_ID = 99201, ")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(": the value \"1.23456789012346E+15\" of ELEM_REGSCHL_KINDER has more than 15 digits "
+    EXPECT_TRUE(text.endsWith(": the value \"1234567890123456.5\" of ELEM_REGSCHL_KINDER has more than 15 digits "
                               "before its decimal point."))
         << text.toStdString();
     EXPECT_EQ(imported(), 0);
 }
 
-// A merge the working database refuses: the Exception box says that nothing
-// was written and why in the user's terms; no statement or database text
-// reaches it. Ignore leaves the window usable and nothing imported.
+// A merge the working database refuses: the box says that nothing was
+// written, why and what to do in the user's terms, and the database's reason
+// on its second line; no statement reaches it. The window stays usable and
+// nothing is imported.
 TEST_F(ImportWindowTest, AFailedMergeShowsNoDatabaseTextInItsBox) {
     gAdoUtil().Conn().execute("CREATE TRIGGER refuse_rows BEFORE INSERT ON ATT_SD BEGIN "
                               "SELECT RAISE(ABORT, 'UNIQUE constraint failed: ATT_SD.COUNTY_ID'); END");
     frmImport w;
     w.setGlobeParam(context);
     choose(sealed);
-    ui::MsgBoxScript::push(ui::Answer::Ignore);
     w.cmdfile_Click();
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
     const QString text = ui::MsgBoxScript::shown()[0].text;
-    EXPECT_TRUE(text.contains("The certified data file could not be imported; nothing was written.\r\n"
-                              "The working database did not accept the file's rows."))
-        << text.toStdString();
-    for (const char* technical : {"INSERT", "UPDATE", "SELECT", "constraint", "ATT_SD.COUNTY_ID"})
+    EXPECT_EQ(text.toStdString(), "The certified data file could not be imported; nothing was written. The working "
+                                  "database did not accept the file's rows. Import the file again; if it fails again, "
+                                  "report the reason below.\r\nUNIQUE constraint failed: ATT_SD.COUNTY_ID");
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].style, ui::mb::Critical | ui::mb::OKOnly);
+    for (const char* technical : {"INSERT", "UPDATE", "SELECT", "VALUES", "WHERE"})
         EXPECT_FALSE(text.contains(QLatin1String(technical), Qt::CaseInsensitive)) << technical << ": " << text.toStdString();
     EXPECT_EQ(imported(), 0);
     EXPECT_TRUE(w.isEnabled());

@@ -46,7 +46,7 @@ protected:
     static void boxes() {
         exchange::setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<exchange::EntryBox> {
             const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
-            if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true};
+            if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true, 2};
             if (key == QLatin1String("ATT_SD.ELEM_ADA_TOT")) return exchange::EntryBox{7, false, false};   // computed
             if (key == QLatin1String("TAX.SECURED")) return exchange::EntryBox{10, true, true};
             if (table.compare(QLatin1String("AB602"), Qt::CaseInsensitive) == 0)
@@ -128,13 +128,28 @@ TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeFractionInfinityWidthAndAMin
         {attSd, computed, Variant(10001721.06), ""},
         {attSd, computed, Variant(999999999999999.0), ""},
         {attSd, computed, Variant(1e16), "the value \"1E+16\" of ELEM_ADA_TOT has more than 15 digits"},
+        // The digits of the whole part are counted, and a value is quoted as
+        // it is, not as the runtime rounds it.
+        {attSd, computed, Variant(999999999999999.5), ""},
+        {attSd, computed, Variant(1234567890123456.5),
+         "the value \"1234567890123456.5\" of ELEM_ADA_TOT has more than 15 digits before its decimal point."},
+        // A typed-in box takes its own decimals (the computed total has none
+        // of its own).
+        {attSd, amount, Variant(820.55), ""},
+        {attSd, amount, Variant(0.1 + 0.2), ""},
+        {attSd, amount, Variant(820.555), "the value \"820.555\" of ELEM_REGSCHL_KINDER has more than 2 digits after its "
+                                          "decimal point."},
+        {attSd, amount, Variant(QStringLiteral("12.345")), "the value \"12.345\" of ELEM_REGSCHL_KINDER has more than 2 "
+                                                           "digits after"},
+        {attSd, amount, Variant(0.00001), "the value \"1E-05\" of ELEM_REGSCHL_KINDER has more than 2 digits after"},
+        {attSd, computed, Variant(10001721.0625), ""},
         // A whole-number column takes no fraction, as a number or as its text.
         {attSd, count, Variant(2002.0), ""},
         {attSd, count, Variant(QStringLiteral("2002")), ""},
         {attSd, count, Variant(2002.5), "the value \"2002.5\" of SCHOOL_ID is not a whole number."},
         {attSd, count, Variant(QStringLiteral(" 1.25 ")), "the value \" 1.25 \" of SCHOOL_ID is not a whole number."},
         {attSd, count, Variant(static_cast<std::int64_t>(9223372036854775807LL)),
-         "the value \"9.22337203685478E+18\" does not fit the column SCHOOL_ID."},
+         "the value \"9223372036854775808\" does not fit the column SCHOOL_ID."},
         {attSd, note, Variant(QStringLiteral("eleven char")), "the text \"eleven char\" of NOTE is longer than its 10 "
                                                               "characters."},
     };

@@ -86,6 +86,11 @@ TEST_F(ImportedMinusSigns, AValueIsHeldToTheDigitsOfTheBoxThatTookIt) {
         {"ATT_SD", "ELEM_ADA_TOT", 1e16, "has more than 15 digits"},
         {"BRL_SD_NSES_ADA", "NumberOfTeacher", 1234567.0, ""},              // a box of 7 digits
         {"BRL_SD_NSES_ADA", "NumberOfTeacher", 12345678.0, "has more than 7 digits"},
+        // A typed-in value takes the decimals its box takes, a computed
+        // total any.
+        {"ATT_SD", "ELEM_REGSCHL_KINDER", 820.55, ""},
+        {"ATT_SD", "ELEM_REGSCHL_KINDER", 820.555, "has more than 2 digits after its decimal point."},
+        {"ATT_SD", "ELEM_ADA_TOT", 2919.645, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);

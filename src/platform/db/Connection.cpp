@@ -27,17 +27,19 @@ QString contextOf(const QString& sql) {
     return s;
 }
 
+// The statement a failure names stands in its description after the
+// database's message, and is kept as the error's source as well, so that a
+// message for the user can leave it out (databaseReason).
 [[noreturn]] void raiseDb(const QString& message, const QString& context) {
-    throw VbError(err::DatabaseError,
-                  context.isEmpty() ? message : message + " (" + context + ")");
+    throw VbError(err::DatabaseError, context.isEmpty() ? message : message + " (" + context + ")", context);
 }
 
 // A failed call of the database with its result code: the busy error when
 // another connection held the lock past the busy timeout, the full error when
 // the write found no room, otherwise the database's own message.
 [[noreturn]] void raiseDbCode(int code, const QString& message, const QString& context) {
-    if (code == SQLITE_BUSY) throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + context + ")");
-    if (code == SQLITE_FULL) throw VbError(kDatabaseFullError, kDatabaseFullText + " (" + context + ")");
+    if (code == SQLITE_BUSY) throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + context + ")", context);
+    if (code == SQLITE_FULL) throw VbError(kDatabaseFullError, kDatabaseFullText + " (" + context + ")", context);
     raiseDb(message, context);
 }
 
@@ -337,6 +339,14 @@ bool isDatabaseFull(const std::exception& e) {
     return vb && vb->number() == kDatabaseFullError;
 }
 
+QString databaseReason(const std::exception& e) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    if (!vb) return QString::fromUtf8(e.what());
+    const QString named = QStringLiteral(" (") + vb->source() + QLatin1Char(')');
+    if (!vb->source().isEmpty() && vb->description().endsWith(named)) return vb->description().chopped(named.size());
+    return vb->description();
+}
+
 void Connection::setBusyTimeoutMs(int ms) { gBusyTimeoutMs.store(ms < 0 ? 0 : ms); }
 
 int Connection::busyTimeoutMs() { return gBusyTimeoutMs.load(); }
@@ -473,7 +483,7 @@ QString quoteIdent(const QString& name) {
 
 QString statementContext(const QString& sql) { return contextOf(sql); }
 
-sqlite3_stmt* prepareStatement(const Connection& c, const QString& sql, const Params& params) {
+sqlite3_stmt* prepareOneStatement(const Connection& c, const QString& sql) {
     if (!c.isOpen())
         throw VbError(err::ObjectClosed,
                       QStringLiteral("Operation is not allowed when the object is closed. (%1)")
@@ -486,12 +496,24 @@ sqlite3_stmt* prepareStatement(const Connection& c, const QString& sql, const Pa
     if (!s.st) raiseDb(QStringLiteral("The statement is empty"), contextOf(sql));
     if (!onlyTrailingNoise(tail))
         raiseDb(QStringLiteral("Only one statement may be run at a time"), contextOf(sql));
-    const int expected = sqlite3_bind_parameter_count(s.st);
+    sqlite3_stmt* out = s.st;
+    s.st = nullptr;
+    return out;
+}
+
+void bindAll(sqlite3_stmt* st, const QString& sql, const Params& params) {
+    const int expected = sqlite3_bind_parameter_count(st);
     if (expected != static_cast<int>(params.size()))
         raiseDb(QStringLiteral("The statement takes %1 parameter(s) but %2 were given")
                     .arg(expected).arg(params.size()),
                 contextOf(sql));
-    for (int i = 0; i < expected; ++i) Connection::bind(s.st, i + 1, params[static_cast<size_t>(i)]);
+    for (int i = 0; i < expected; ++i) Connection::bind(st, i + 1, params[static_cast<size_t>(i)]);
+}
+
+sqlite3_stmt* prepareStatement(const Connection& c, const QString& sql, const Params& params) {
+    Stmt s;
+    s.st = prepareOneStatement(c, sql);
+    bindAll(s.st, sql, params);
     sqlite3_stmt* out = s.st;
     s.st = nullptr;
     return out;

@@ -52,6 +52,11 @@ inline const QString kDatabaseFullText = QStringLiteral("The database or disk is
 // True for the error a full database or disk raises.
 bool isDatabaseFull(const std::exception& e);
 
+// The reason a failure gives without the statement it names: the database's
+// message of a failed statement ("The database or disk is full."), the
+// description of any other error, the text of any other exception.
+QString databaseReason(const std::exception& e);
+
 class Connection {
 public:
     Connection();

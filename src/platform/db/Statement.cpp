@@ -6,14 +6,8 @@
 
 namespace pd::db {
 
-Statement::Statement(Connection& conn, const QString& sql) : m_conn(conn), m_sql(sql) {
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(conn.handle(), text.constData(), static_cast<int>(text.size()), &m_st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(m_st);
-        m_st = nullptr;
-        conn.fail(sql);
-    }
-}
+Statement::Statement(Connection& conn, const QString& sql)
+    : m_conn(conn), m_sql(sql), m_st(detail::prepareOneStatement(conn, sql)) {}
 
 Statement::Statement(Connection& conn, const QString& sql, const Params& params)
     : m_conn(conn), m_sql(sql), m_st(detail::prepareStatement(conn, sql, params)) {}
@@ -28,7 +22,7 @@ Statement& Statement::start() {
 
 Statement& Statement::start(const Params& params) {
     start();
-    for (std::size_t i = 0; i < params.size(); ++i) Connection::bind(m_st, static_cast<int>(i) + 1, params[i]);
+    detail::bindAll(m_st, m_sql, params);
     return *this;
 }
 

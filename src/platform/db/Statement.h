@@ -23,12 +23,11 @@ enum class StoredAs { Integer, Real, Text, Blob, Null };
 
 class Statement {
 public:
-    // Prepares the first statement of sql; raises the database's error when
-    // it does not compile.
+    // Prepares exactly one statement, checked as Connection checks its
+    // statements: a text that does not compile, is empty or holds a second
+    // statement is refused with the database's error.
     Statement(Connection& conn, const QString& sql);
-    // Prepares exactly one statement and binds params, checked as Connection
-    // checks its statements (the text compiles, is one statement and takes
-    // that many parameters).
+    // The same, then binds params: the statement takes exactly that many.
     Statement(Connection& conn, const QString& sql, const Params& params);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -36,7 +35,8 @@ public:
 
     // Resets the statement and clears its values, ready to bind and step.
     Statement& start();
-    // The same, then binds params from the first parameter on.
+    // The same, then binds params from the first parameter on: one value
+    // for each parameter, or the statement is refused.
     Statement& start(const Params& params);
 
     // Binds with the storage rules of Connection::bind.

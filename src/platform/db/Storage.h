@@ -49,6 +49,11 @@ QString quoteIdent(const QString& name);
 // the text does not compile, holds more than one statement or the number of
 // parameters differs. The caller finalizes the statement.
 sqlite3_stmt* prepareStatement(const Connection& c, const QString& sql, const Params& params);
+// The same without values: exactly one statement that compiles.
+sqlite3_stmt* prepareOneStatement(const Connection& c, const QString& sql);
+// Binds one value to each parameter of the statement, from the first on;
+// raises when the statement takes another number of values.
+void bindAll(sqlite3_stmt* st, const QString& sql, const Params& params);
 
 // A short form of a statement for error texts.
 QString statementContext(const QString& sql);

@@ -327,7 +327,7 @@ int NumericBox::decimalsOf(const QString& mask) {
 
 void NumericBox::setFormat(const QString& mask) {
     m_format = mask;
-    m_rule.decimals = std::max(decimalsOf(mask), 2);
+    m_rule.decimals = decimalsTaken(mask);
     showText();
 }
 

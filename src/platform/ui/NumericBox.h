@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <algorithm>
+
 namespace pd::ui {
 
 // What a numeric box takes.
@@ -94,6 +96,9 @@ public:
 
     // Decimal places of a format's first section ("#,##0.00" gives 2, "0" 0).
     static int decimalsOf(const QString& mask);
+    // The decimals a box of the format takes (setFormat): its decimal
+    // places, 2 at least.
+    static int decimalsTaken(const QString& mask) { return std::max(decimalsOf(mask), 2); }
 
     // The text shown (the edited form while the box has the focus).
     QString text() const;

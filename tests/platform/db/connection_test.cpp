@@ -128,7 +128,21 @@ TEST(DbConnection, ExecuteBindsValuesAndReportsFailuresWithTheStatement) {
         EXPECT_EQ(e.number(), err::DatabaseError);
         EXPECT_TRUE(e.description().contains("UNIQUE")) << e.description().toStdString();
         EXPECT_TRUE(e.description().contains("INSERT INTO T")) << e.description().toStdString();
+        // The reason for a message box leaves the statement out.
+        EXPECT_EQ(databaseReason(e).toStdString(), "UNIQUE constraint failed: T.ID");
     }
+    // A full database: its reason is the full database's text alone.
+    c.executeScript("CREATE TABLE Big (B BLOB); PRAGMA max_page_count = " +
+                    QString::number(c.scalar("PRAGMA page_count").toLong() + 1) + ";");
+    try {
+        c.execute("INSERT INTO Big VALUES (zeroblob(1000000))");
+        FAIL();
+    } catch (const VbError& e) {
+        EXPECT_TRUE(isDatabaseFull(e));
+        EXPECT_TRUE(e.description().contains("INSERT INTO Big")) << e.description().toStdString();
+        EXPECT_EQ(databaseReason(e), kDatabaseFullText);
+    }
+    c.execute("DROP TABLE Big");
     // Two statements in one call, or a wrong number of values, are refused.
     EXPECT_THROW(c.execute("DELETE FROM T; DELETE FROM T"), VbError);
     EXPECT_EQ(c.scalar("SELECT count(*) FROM T").toLong(), 2);

@@ -91,3 +91,24 @@ TEST(DbStatement, FailuresRaiseOrAreReported) {
     insert.start({Variant(3)});
     EXPECT_EQ(insert.run(), 1);
 }
+
+// A statement is exactly one statement, run with exactly its values: a text
+// with a second statement, or a use with a value short or one too many, is
+// refused before anything runs.
+TEST(DbStatement, ASecondStatementOrAWrongNumberOfValuesIsRefused) {
+    StatementDb db;
+    const auto amounts = [&] {
+        return db.conn.scalar(QStringLiteral("SELECT group_concat(AMOUNT, ',') FROM T")).toString().toStdString();
+    };
+    EXPECT_THROW(Statement(db.conn, QStringLiteral("UPDATE T SET AMOUNT = 11 WHERE ID = 1; DELETE FROM T")), VbError);
+    EXPECT_THROW(Statement(db.conn, QStringLiteral("   ")), VbError);
+    EXPECT_EQ(amounts(), "12.0,2.5");
+    Statement update(db.conn, QStringLiteral("UPDATE T SET AMOUNT = ? WHERE ID = ?"));
+    EXPECT_THROW(update.start({Variant(11)}), VbError);
+    EXPECT_THROW(update.start({Variant(11), Variant(1), Variant(2)}), VbError);
+    EXPECT_EQ(amounts(), "12.0,2.5");
+    EXPECT_EQ(update.start({Variant(11), Variant(1)}).run(), 1);
+    EXPECT_EQ(amounts(), "11.0,2.5");
+    // Blanks, semicolons and comments after the statement are no statement.
+    EXPECT_EQ(Statement(db.conn, QStringLiteral("DELETE FROM T WHERE ID = 2; -- the second row\n")).run(), 1);
+}
