@@ -1509,6 +1509,10 @@ std::int32_t leaGroupKey(db::Recordset& rs, const QString& sort) {
     return certkey::groupKey(rs, sort);
 }
 
+// What a failed save tells the user first, and what it asks them to do again.
+const QString kSaveFailed = QStringLiteral("The ASCII data file could not be imported; nothing was written.");
+const QString kImportAgain = QStringLiteral("import the file again");
+
 }  // namespace
 
 AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& checked, const AsciiImportScope& scope,
@@ -1731,12 +1735,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         // A value the second reading cannot take (the check read the same
         // values): the transaction is gone, nothing was written.
         result = AsciiSaveResult{};
-        result.message = QStringLiteral("The import failed and nothing was written: ") + r.reason;
+        result.message = failureBoxText(kSaveFailed, VbError(75, r.reason), kImportAgain);
     } catch (const std::exception& e) {
         result = AsciiSaveResult{};
         result.full = db::isDatabaseFull(e);
         result.busy = db::isDatabaseBusy(e) || result.full;
-        result.message = QStringLiteral("The import failed and nothing was written: ") + failureForUser(e);
+        result.message = failureBoxText(kSaveFailed, e, kImportAgain);
     }
     return result;
 }

@@ -122,7 +122,7 @@ SectionResult mergeSection(db::Connection& conn, const QString& table, const Ref
         // its own text.
         if (isDatabaseRetryable(e)) throw;
         if (e.description().contains(QStringLiteral("constraint failed"))) return refused(improper(table));
-        return refused(notWritten(table, e.description()));
+        return refused(notWritten(table, db::databaseReason(e)));
     }
     return {SectionResult::Fate::Written, table + QStringLiteral(" Imported Successfully") + kCrLf};
 }
@@ -194,7 +194,7 @@ ReferenceUpdateOutcome runReferenceUpdate(db::Connection& conn, const QByteArray
                 } catch (const VbError& e) {
                     if (!isDatabaseRetryable(e)) throw;
                     if (askRetry && askRetry(e)) continue;   // the section again, from its start
-                    r = refused(notWritten(table, e.description()));
+                    r = refused(notWritten(table, db::databaseReason(e)));
                     givenUp = static_cast<bool>(askRetry);
                     break;
                 }

@@ -28,6 +28,15 @@ QString whatToDoAfter(const std::exception& e, const QString& again) {
     return again + QStringLiteral("; if it fails again, report the reason below.");
 }
 
+QString failureBoxText(const QString& whatFailed, const QString& reason, const QString& toDo, const QString& technical) {
+    return whatFailed + QLatin1Char(' ') + reason + QLatin1Char(' ') + toDo.left(1).toUpper() + toDo.mid(1) +
+           QStringLiteral("\r\n") + technical;
+}
+
+QString failureBoxText(const QString& whatFailed, const std::exception& e, const QString& again) {
+    return failureBoxText(whatFailed, failureForUser(e), whatToDoAfter(e, again), db::databaseReason(e));
+}
+
 namespace {
 
 QStringList columnNames(const db::Statement& st) {

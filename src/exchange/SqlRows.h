@@ -29,6 +29,14 @@ QString failureForUser(const std::exception& e);
 // where it fails again.
 QString whatToDoAfter(const std::exception& e, const QString& again);
 
+// The text of an exchange's failure box: what failed, why and what to do in
+// the user's words, and the technical reason (never a statement) on its
+// second line.
+QString failureBoxText(const QString& whatFailed, const QString& reason, const QString& toDo, const QString& technical);
+// The same for a failure raised: its reason for the user (failureForUser),
+// what to do (whatToDoAfter) and the database's reason (db::databaseReason).
+QString failureBoxText(const QString& whatFailed, const std::exception& e, const QString& again);
+
 // Runs a statement that returns rows. Integers come back as Long (or Double
 // past 32 bits), reals as Double, texts as String, Null as Null. Raises VbError
 // with the database's message.

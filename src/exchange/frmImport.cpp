@@ -1,6 +1,7 @@
 #include "exchange/frmImport.h"
 
 #include "exchange/CertifiedFilePassword.h"
+#include "exchange/SqlRows.h"
 #include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
@@ -148,9 +149,8 @@ void frmImport::importFile(const QString& chosen) {
         // Nothing of the file was written: the merge is one transaction. The
         // box tells why and what to do in the user's terms, with the
         // technical reason (never a statement) on its second line.
-        ui::msgBox(QStringLiteral("The certified data file could not be imported; nothing was written. ") + merged.reason +
-                       QLatin1Char(' ') + merged.toDo.left(1).toUpper() + merged.toDo.mid(1) + QStringLiteral("\r\n") +
-                       merged.technical,
+        ui::msgBox(exchange::failureBoxText(QStringLiteral("The certified data file could not be imported; nothing was written."),
+                                            merged.reason, merged.toDo, merged.technical),
                    ui::mb::Critical | ui::mb::OKOnly);
         return;
     }

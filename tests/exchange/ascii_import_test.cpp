@@ -251,11 +251,16 @@ TEST_F(AsciiImport, AWriteThatFailsLeavesTheDatabaseAsItWas) {
     const QStringList status = rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6"));
     // The database refuses the last row.
     conn().execute(QStringLiteral("CREATE TRIGGER refuse_last BEFORE INSERT ON ATT_SD WHEN NEW.SCHOOL_DISTRICT_ID = 99203 "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+                                  "BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: ATT_SD.COUNTY_ID'); END"));
     const exchange::AsciiSaveResult r = import(file);
     EXPECT_FALSE(r.saved);
-    // The window shows the message: it holds no statement or database text.
-    EXPECT_EQ(r.message, "The import failed and nothing was written: The working database did not accept the file's rows.");
+    // The window shows the message: what failed and what to do, and the
+    // database's reason on its second line; no statement reaches it.
+    EXPECT_EQ(r.message.toStdString(), "The ASCII data file could not be imported; nothing was written. The working "
+                                       "database did not accept the file's rows. Import the file again; if it fails "
+                                       "again, report the reason below.\r\nUNIQUE constraint failed: ATT_SD.COUNTY_ID");
+    for (const char* technical : {"INSERT", "UPDATE", "SELECT", "VALUES", "WHERE"})
+        EXPECT_FALSE(r.message.contains(QLatin1String(technical), Qt::CaseInsensitive)) << technical;
     EXPECT_EQ(r.copied + r.overwritten + r.skipped, 0);
     EXPECT_TRUE(r.groupLog.isEmpty());
     EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());

@@ -235,8 +235,11 @@ TEST_F(ReferenceUpdate, ABusyDatabaseAsksToTryAgainAndOtherFailuresKeepTheirText
     conn().execute(QStringLiteral("CREATE TRIGGER held BEFORE UPDATE ON OVM_LEAS BEGIN "
                                   "SELECT RAISE(ABORT, 'the directory is held for the year-end close'); END"));
     const ReferenceUpdateOutcome out = run(file);
-    EXPECT_TRUE(out.statusText.contains(QStringLiteral("OVM_LEAS: Import Failed: the directory is held for the year-end close")))
+    EXPECT_TRUE(out.statusText.contains(QStringLiteral("OVM_LEAS: Import Failed: the directory is held for the year-end close\r\n")))
         << out.statusText.toStdString();
+    // The database's reason without the statement that met it.
+    for (const char* technical : {"UPDATE", "SET ", "WHERE"})
+        EXPECT_FALSE(out.statusText.contains(QLatin1String(technical))) << technical << ": " << out.statusText.toStdString();
     EXPECT_FALSE(out.statusText.contains(QStringLiteral("Improper Data"))) << out.statusText.toStdString();
     EXPECT_TRUE(out.statusText.contains(QStringLiteral("OvmNps Imported Successfully"))) << out.statusText.toStdString();
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
