@@ -207,14 +207,10 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
         }
         result.logNote = anyMain && selpaWide ? QStringLiteral("LEA(s) represented with () Indicates Selpa AU.") : QString();
         result.completed = true;
-    } catch (const VbError& e) {
-        out.cancelWriting();
-        result.message = QStringLiteral("The ASCII export failed: ") + e.description() + kCrLf +
-                         QStringLiteral("No file was written.");
     } catch (const std::exception& e) {
         out.cancelWriting();
-        result.message = QStringLiteral("The ASCII export failed: ") + QString::fromUtf8(e.what()) + kCrLf +
-                         QStringLiteral("No file was written.");
+        result.message = failureBoxText(QStringLiteral("The ASCII export failed; no file was written."), QString(),
+                                        whatToDoAfter(e, QStringLiteral("export again")), db::databaseReason(e));
     }
     return result;
 }

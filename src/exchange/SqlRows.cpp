@@ -29,8 +29,8 @@ QString whatToDoAfter(const std::exception& e, const QString& again) {
 }
 
 QString failureBoxText(const QString& whatFailed, const QString& reason, const QString& toDo, const QString& technical) {
-    return whatFailed + QLatin1Char(' ') + reason + QLatin1Char(' ') + toDo.left(1).toUpper() + toDo.mid(1) +
-           QStringLiteral("\r\n") + technical;
+    const QString why = reason.isEmpty() ? QString() : reason + QLatin1Char(' ');
+    return whatFailed + QLatin1Char(' ') + why + toDo.left(1).toUpper() + toDo.mid(1) + QStringLiteral("\r\n") + technical;
 }
 
 QString failureBoxText(const QString& whatFailed, const std::exception& e, const QString& again) {

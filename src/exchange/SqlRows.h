@@ -31,7 +31,8 @@ QString whatToDoAfter(const std::exception& e, const QString& again);
 
 // The text of an exchange's failure box: what failed, why and what to do in
 // the user's words, and the technical reason (never a statement) on its
-// second line.
+// second line. A failure whose reason for the user would only repeat what
+// failed gives an empty reason.
 QString failureBoxText(const QString& whatFailed, const QString& reason, const QString& toDo, const QString& technical);
 // The same for a failure raised: its reason for the user (failureForUser),
 // what to do (whatToDoAfter) and the database's reason (db::databaseReason).

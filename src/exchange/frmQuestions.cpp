@@ -1,6 +1,7 @@
 #include "exchange/frmQuestions.h"
 
 #include "entry_screen_services/DialogParts.h"
+#include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MsgBox.h"
@@ -177,8 +178,9 @@ void frmQuestions::cmdOK_Click() {
         m_notes->update();
         m_notes->updateBatch(&m_conn);
     } catch (const VbError& e) {
-        ui::msgBox(QStringLiteral("The certification answers could not be saved: ") + e.description() +
-                       QStringLiteral("\r\nThe export is not run."),
+        ui::msgBox(failureBoxText(QStringLiteral("The certification answers could not be saved; the export is not run."),
+                                            QString(), whatToDoAfter(e, QStringLiteral("export again")),
+                                            db::databaseReason(e)),
                    ui::mb::Critical | ui::mb::OKOnly);
         m_saved = false;
         reject();

@@ -158,6 +158,14 @@ TEST_F(AsciiExportTest, AFailureLeavesNoFileAndSaysWhy) {
     r = writeAsciiFormFile(req, working);
     EXPECT_FALSE(r.completed);
     EXPECT_FALSE(QFileInfo::exists(req.path));
+    // What failed and what to do, and the database's reason without the
+    // statement on the second line.
+    const QStringList lines = r.message.split("\r\n");
+    ASSERT_EQ(lines.size(), 2) << r.message.toStdString();
+    EXPECT_EQ(lines[0], "The ASCII export failed; no file was written. Export again; if it fails again, report the "
+                        "reason below.");
+    EXPECT_TRUE(lines[1].contains("NOSUCHFORM")) << r.message.toStdString();
+    EXPECT_FALSE(lines[1].contains("SELECT", Qt::CaseInsensitive)) << r.message.toStdString();
 }
 
 

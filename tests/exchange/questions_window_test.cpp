@@ -106,7 +106,12 @@ TEST_F(QuestionsTest, CancelAndAFailedSaveStopTheExport) {
         w.cmdOK->click();
     }));
     ASSERT_EQ(boxTexts().size(), 2);
-    EXPECT_TRUE(boxTexts()[1].startsWith("The certification answers could not be saved"));
+    const QStringList lines = boxTexts()[1].split("\r\n");
+    ASSERT_EQ(lines.size(), 2) << boxTexts()[1].toStdString();
+    EXPECT_EQ(lines[0], "The certification answers could not be saved; the export is not run. Export again; if it "
+                        "fails again, report the reason below.");
+    for (const char* technical : {"INSERT", "UPDATE", "SELECT", "VALUES", "WHERE"})
+        EXPECT_FALSE(lines[1].contains(QLatin1String(technical), Qt::CaseInsensitive)) << technical << ": " << lines[1].toStdString();
 }
 
 }  // namespace
