@@ -111,6 +111,21 @@ QString statusAssignments(const std::function<QString(const QString&)>& value, c
 // correction columns.
 QString exportedStatusValue(const QString& column);
 
+// How the listed LEAs of a group go in set-wise: the statements that write
+// their rows, or the reason the group goes row by row.
+struct SetWisePlan {
+    QString rowByRow;   // why the group goes row by row; empty where the plan holds
+    int kind = 0;       // the kind of WHERE clause that selects an LEA's rows (0 or 2)
+    // The listed LEA each county, district and school (0 by district) is.
+    std::map<std::tuple<qint64, qint64, qint64>, std::size_t> placeOf;
+    bool keyed = false;   // whether the table's rows carry record keys
+    // With the year and period as ?1 and ?2, over the listed LEAs in
+    // temp.import_leas: the working rows of each LEA counted, and the file's
+    // rows written over them or added, each reported back with its row id,
+    // LEA and record key.
+    QString countHeld, writeRows;
+};
+
 class Merge {
 public:
     // With seen (what the checks saw of the file's values), the working
@@ -160,8 +175,9 @@ private:
     // question is answered) set-wise; false, having written nothing, where a
     // value or the tables' shape asks for the row-by-row merge.
     bool mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas);
-    // Notes why a group goes row by row ("table: why"); false.
-    bool rowByRow(const QString& table, const QString& why);
+    // Whether the group's listed LEAs can go in set-wise, every value stored
+    // as the row-by-row merge stores it: the plan's statements, or its reason.
+    SetWisePlan planSetWise(const QString& table, const std::vector<ImportedRow>& leas);
     // Whether the exported status rows, as seen, give the values the
     // row-by-row merge writes when copied as they are stored, one row a key.
     bool statusWritesUnchanged(const SeenTable& seen);

@@ -66,36 +66,38 @@ const QStringList& exportedStatusColumns() {
 
 }  // namespace
 
-bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas) {
+SetWisePlan Merge::planSetWise(const QString& table, const std::vector<ImportedRow>& leas) {
+    SetWisePlan plan;
+    const auto rowByRow = [&](const QString& why) {
+        plan.rowByRow = why;
+        return plan;
+    };
     // A form kept in more than one table copies the child rows of each LEA's
     // last row, one LEA at a time.
-    if (leas.empty()) return false;
-    if (!rules::childTables(table).isEmpty()) return rowByRow(table, QStringLiteral("the form is kept in more than one table"));
+    if (!rules::childTables(table).isEmpty()) return rowByRow(QStringLiteral("the form is kept in more than one table"));
     static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
     const auto seenTable = m_seen->find(table.toUpper());
     const auto seenStatus = m_seen->find(kStatus);
     if (seenTable == m_seen->end() || seenStatus == m_seen->end())
-        return rowByRow(table, QStringLiteral("the checks did not read the table's values"));
+        return rowByRow(QStringLiteral("the checks did not read the table's values"));
     for (const QString& t : {table, kStatus})
         if (!rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + kFileSchema +
                                 QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                  {Variant(t)}))
-            return rowByRow(table, QStringLiteral("the file has no table ") + t);
+            return rowByRow(QStringLiteral("the file has no table ") + t);
     // Every LEA's rows apart from every other's: one kind of WHERE clause,
     // by district (each district listed once) or by school.
     db::Params params;
     const int kind = groupRows(table, leas.front(), &params);
-    if (kind == 1) return rowByRow(table, QStringLiteral("the logon's own district takes other districts' rows"));
-    using LeaKey = std::tuple<qint64, qint64, qint64>;
-    std::map<LeaKey, std::size_t> placeOf;
+    if (kind == 1) return rowByRow(QStringLiteral("the logon's own district takes other districts' rows"));
+    plan.kind = kind;
     for (std::size_t i = 0; i < leas.size(); ++i) {
         const ImportedRow& lea = leas[i];
-        if (groupRows(table, lea, &params) != kind)
-            return rowByRow(table, QStringLiteral("the LEAs' rows are not selected alike"));
+        if (groupRows(table, lea, &params) != kind) return rowByRow(QStringLiteral("the LEAs' rows are not selected alike"));
         const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
-        if (!c || !d || !s) return rowByRow(table, QStringLiteral("an LEA's id is not a whole number"));
-        if (!placeOf.emplace(LeaKey{*c, *d, kind == 2 ? *s : 0}, i).second)
-            return rowByRow(table, QStringLiteral("two listed LEAs select the same rows"));
+        if (!c || !d || !s) return rowByRow(QStringLiteral("an LEA's id is not a whole number"));
+        if (!plan.placeOf.emplace(std::tuple<qint64, qint64, qint64>{*c, *d, kind == 2 ? *s : 0}, i).second)
+            return rowByRow(QStringLiteral("two listed LEAs select the same rows"));
     }
 
     // Every cell goes in as it is stored; a key is never Null, so that it
@@ -103,14 +105,13 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     // LEA's rows, so that a row written over stays with its LEA.
     TableCopy& copy = copyOf(table, db::Statement(m_file, QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table)));
     const SeenTable& cells = seenTable->second;
-    if (cells.cells.size() != copy.columns.size())
-        return rowByRow(table, QStringLiteral("the checks read other columns"));
+    if (cells.cells.size() != copy.columns.size()) return rowByRow(QStringLiteral("the checks read other columns"));
     QStringList keys, others, names, fileNames, keyGroups;
     bool wholeKeys = true;
     for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
         if (!copy.writesUnchanged(i, cells.cells[static_cast<std::size_t>(i)]))
-            return rowByRow(table, copy.columns[static_cast<std::size_t>(i)].name +
-                                       QStringLiteral(" holds values the working column stores otherwise"));
+            return rowByRow(copy.columns[static_cast<std::size_t>(i)].name +
+                            QStringLiteral(" holds values the working column stores otherwise"));
         const QString name = db::detail::quoteIdent(copy.columns[static_cast<std::size_t>(i)].name);
         names << name;
         fileNames << QStringLiteral("f.") + name;
@@ -119,7 +120,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     for (int k : copy.key) {
         const TableCopy::Column& c = copy.columns[static_cast<std::size_t>(k)];
         if (cells.cells[static_cast<std::size_t>(k)].nulls)
-            return rowByRow(table, QStringLiteral("the key column ") + c.name + QStringLiteral(" holds Null"));
+            return rowByRow(QStringLiteral("the key column ") + c.name + QStringLiteral(" holds Null"));
         keys << db::detail::quoteIdent(c.name);
         keyNames << c.name.toUpper();
         // Texts that differ only in letter case count as one key, as a
@@ -128,8 +129,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         if (c.type.adoType != db::adType::Integer) wholeKeys = false;
     }
     for (const char* lea : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"})
-        if (!keyNames.contains(QLatin1String(lea)))
-            return rowByRow(table, QStringLiteral("the key does not hold ") + QLatin1String(lea));
+        if (!keyNames.contains(QLatin1String(lea))) return rowByRow(QStringLiteral("the key does not hold ") + QLatin1String(lea));
     // A row found by whole-number keys keeps them; found by any other key,
     // it takes the file's key values too (a text in the file's letter case).
     for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
@@ -138,19 +138,45 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         others << name + QStringLiteral(" = excluded.") + name;
     }
     // A row left as it is would not be reported back.
-    if (others.isEmpty()) return rowByRow(table, QStringLiteral("the table has no column besides its key"));
+    if (others.isEmpty()) return rowByRow(QStringLiteral("the table has no column besides its key"));
     if (!statusWritesUnchanged(seenStatus->second))
-        return rowByRow(table, QStringLiteral("the status rows hold values the working database stores otherwise"));
+        return rowByRow(QStringLiteral("the status rows hold values the working database stores otherwise"));
     const QString from = fileTable(table), into = workingTable(table);
     // No two file rows of one key.
     if (rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + from + QStringLiteral(" GROUP BY ") + keyGroups.join(QStringLiteral(", ")) +
                            QStringLiteral(" HAVING count(*) > 1 LIMIT 1")))
-        return rowByRow(table, QStringLiteral("two rows of the file have one key"));
+        return rowByRow(QStringLiteral("two rows of the file have one key"));
 
+    plan.keyed = rowsKeyed(table);
+    plan.countHeld = QStringLiteral("SELECT p.seq, count(*) FROM ") + kLeas + QStringLiteral(" CROSS JOIN ") + into +
+                     QStringLiteral(" w ON ") + leaMatch(QStringLiteral("w"), kind) + QStringLiteral(" GROUP BY p.seq");
+    // The rows in the order the row-by-row merge writes them.
+    QStringList order{QStringLiteral("p.seq")};
+    for (const QString& k : keys) order << QStringLiteral("f.") + k;
+    plan.writeRows = QStringLiteral("INSERT INTO ") + into + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                     QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + kLeas +
+                     QStringLiteral(" CROSS JOIN ") + from + QStringLiteral(" f ON ") + leaMatch(QStringLiteral("f"), kind) +
+                     QStringLiteral(" WHERE true ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") +
+                     keys.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") + others.join(QStringLiteral(", ")) +
+                     QStringLiteral(" RETURNING rowid, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ") +
+                     (plan.keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL"));
+    return plan;
+}
+
+bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas) {
+    if (leas.empty()) return false;
+    const SetWisePlan plan = planSetWise(table, leas);
+    if (!plan.rowByRow.isEmpty()) {
+        m_rowByRow << table + QStringLiteral(": ") + plan.rowByRow;
+        return false;
+    }
+    static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
+    const int kind = plan.kind;
+    const bool keyed = plan.keyed;
+    const QString into = workingTable(table);
     const Variant year(m_scope.year), period(m_scope.period);
     const Variant formNo = m_lookups.formNo(table);
     const int ecType = GetFormECtype(table);
-    const bool keyed = rowsKeyed(table);
     const db::Params listed{year, period};
     // The ids take the form tables' numeric affinity, so that the tables'
     // indexes serve the comparisons with them.
@@ -172,34 +198,19 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     };
     std::vector<Lea> counts(leas.size());
     {
-        db::Statement held(m_working, QStringLiteral("SELECT p.seq, count(*) FROM ") + kLeas + QStringLiteral(" CROSS JOIN ") +
-                                          into + QStringLiteral(" w ON ") + leaMatch(QStringLiteral("w"), kind) +
-                                          QStringLiteral(" GROUP BY p.seq"),
-                           listed);
+        db::Statement held(m_working, plan.countHeld, listed);
         while (held.next()) counts.at(static_cast<std::size_t>(held.int64At(0))).before = static_cast<long>(held.int64At(1));
     }
     // Rows past the last row id before the merge are the ones it adds.
     const Variant lastRow = m_working.scalar(QStringLiteral("SELECT max(rowid) FROM ") + into);
     const std::int64_t before = lastRow.isNull() || lastRow.isEmpty() ? 0 : static_cast<std::int64_t>(lastRow.toDouble());
 
-    // The rows, in the order the row-by-row merge writes them; each written
-    // row is reported back with its row id.
+    // Each written row is reported back with its row id.
     {
-        QStringList order{QStringLiteral("p.seq")};
-        for (const QString& k : keys) order << QStringLiteral("f.") + k;
-        db::Statement write(
-            m_working,
-            QStringLiteral("INSERT INTO ") + into + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + kLeas +
-                QStringLiteral(" CROSS JOIN ") + from + QStringLiteral(" f ON ") + leaMatch(QStringLiteral("f"), kind) +
-                QStringLiteral(" WHERE true ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") +
-                keys.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") + others.join(QStringLiteral(", ")) +
-                QStringLiteral(" RETURNING rowid, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ") +
-                (keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")),
-            listed);
+        db::Statement write(m_working, plan.writeRows, listed);
         while (write.next()) {
-            const auto place = placeOf.find({write.int64At(1), write.int64At(2), kind == 2 ? write.int64At(3) : 0});
-            if (place == placeOf.end())
+            const auto place = plan.placeOf.find({write.int64At(1), write.int64At(2), kind == 2 ? write.int64At(3) : 0});
+            if (place == plan.placeOf.end())
                 throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was written for no listed LEA.").arg(table));
             Lea& lea = counts[place->second];
             ++lea.written;
@@ -283,11 +294,6 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         m_imported.push_back(leas[at]);
     }
     return true;
-}
-
-bool Merge::rowByRow(const QString& table, const QString& why) {
-    m_rowByRow << table + QStringLiteral(": ") + why;
-    return false;
 }
 
 bool Merge::statusWritesUnchanged(const SeenTable& seen) {
