@@ -1084,3 +1084,86 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         source.close();
     }
 }
+
+// Each reason that sends a group of a file row by row where it could go
+// set-wise: the group is named with its reason, and its rows are stored as
+// the row-by-row merge of the same file stores them. Four districts of
+// attendance (by school) and small school rows (by district) in a made
+// county file; each case changes the file, or what the checks saw of it.
+TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSameCells) {
+    const QString made =
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99304) "
+        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "  SELECT 'ATT_SD', 2002, 1, 99, d, 0 FROM n UNION ALL SELECT 'BRL_SD_NSES_ADA', 2002, 1, 99, d, 0 FROM n;"
+        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+        "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+        "  SELECT CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 21 ELSE 111 END, 99, SCHOOL_DISTRICT_ID, SCHOOL_ID, 2002, 1, "
+        "  4242 + rowid, 1, 0, 0, '2002-12-02 08:00:00', '2002-12-01 07:00:00' FROM EXPORT_FILE_INFO;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99304) "
+        "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_REGSCHL_KINDER, "
+        "  CERT_KEY) SELECT 2002, 1, 99, d, 0, (d - 99300) * 0.5, d * 13 - 1290000 FROM n;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99304), s(id) AS "
+        "  (VALUES (1), (2)) "
+        "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
+        "  CERT_KEY) SELECT 2002, 1, 99, d, id, 1 + id % 2, d * 10 + id FROM n, s;";
+    target.executeScript("DELETE FROM ATT_SD; DELETE FROM BRL_SD_NSES_ADA;"
+                         "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                         "  ELEM_REGSCHL_KINDER, CERT_KEY) VALUES (2002, 1, 99, 99303, 0, 77, 5);");
+    const auto column = [](const SeenTable& t, const char* name) {
+        return static_cast<std::size_t>(t.columns.indexOf(QString::fromLatin1(name), 0));
+    };
+    const struct {
+        const char* name;
+        const char* odd;                               // made into the file
+        std::function<void(SeenValues&)> saw;          // what the checks saw, changed
+        int setWise;                                   // LEAs merged set-wise
+        const char* why;                               // why groups went row by row
+    } cases[] = {
+        {"every value as stored", "", {}, 3 + 3, ""},
+        {"the checks read other columns", "", [](SeenValues& s) { s["ATT_SD"].cells.pop_back(); }, 3,
+         "ATT_SD: the checks read other columns"},
+        {"a Null in a key column", "",
+         [&](SeenValues& s) { s["BRL_SD_NSES_ADA"].cells[column(s["BRL_SD_NSES_ADA"], "SCHOOL_ID")].nulls = true; }, 3,
+         "BRL_SD_NSES_ADA: the key column SCHOOL_ID holds Null"},
+        {"two listed LEAs select the same rows",
+         "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+         "  VALUES ('BRL_SD_NSES_ADA', 2002, 1, 99, 99303, 1);"
+         "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+         "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+         "  VALUES (111, 99, 99303, 1, 2002, 1, 4000, 1, 0, 0, '2002-12-02 08:00:00', '2002-12-01 07:00:00');",
+         {}, 3, "BRL_SD_NSES_ADA: two listed LEAs select the same rows"},
+    };
+    const QStringList tables = {"ATT_SD", "BRL_SD_NSES_ADA", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "BRL_SD_NSES_ADA", "TRUV_FORM_NOTES"},
+                     made + QString::fromUtf8(c.odd));
+        SeenValues seen;
+        QString reason;
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();
+        ASSERT_EQ(seen.count("ATT_SD"), 1u);
+        if (c.saw) c.saw(seen);
+        std::vector<std::unique_ptr<db::Connection>> copies;
+        for (const char* name : {"row-by-row.db", "set-wise.db"}) {
+            const QString path = root.file(name);
+            QFile::remove(path);
+            test::makeScriptedDb(path);
+            copies.push_back(std::make_unique<db::Connection>());
+            copies.back()->open(test::connectionStringFor(path));
+            copies.back()->copyPagesFrom(target);
+        }
+        MergeResult results[2];
+        for (int way = 0; way < 2; ++way) {
+            results[way] = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
+                                              QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                              [](const QString&, const QString&) { return 6; }, way == 0 ? nullptr : &seen);
+            ASSERT_TRUE(results[way].ok) << results[way].error.toStdString();
+        }
+        EXPECT_EQ(results[1].setWiseLeas, c.setWise);
+        EXPECT_EQ(results[1].rowByRow.join("; ").toStdString(), c.why);
+        EXPECT_EQ(results[1].log, results[0].log);
+        for (const QString& t : tables) EXPECT_EQ(cellsOf(*copies[1], t), cellsOf(*copies[0], t));
+        EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM BRL_SD_NSES_ADA").toLong(), 8);
+        source.close();
+    }
+}
