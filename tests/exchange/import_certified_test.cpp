@@ -126,6 +126,21 @@ protected:
         ASSERT_EQ(source.openPlain(path), CertifiedSource::Failure::None);
     }
 
+    // The working database twice, page for page (row ids included): to be
+    // merged row by row and set-wise.
+    std::vector<std::unique_ptr<db::Connection>> twoCopiesOfTarget() {
+        std::vector<std::unique_ptr<db::Connection>> copies;
+        for (const char* name : {"row-by-row.db", "set-wise.db"}) {
+            const QString path = root.file(name);
+            QFile::remove(path);
+            test::makeScriptedDb(path);
+            copies.push_back(std::make_unique<db::Connection>());
+            copies.back()->open(test::connectionStringFor(path));
+            copies.back()->copyPagesFrom(target);
+        }
+        return copies;
+    }
+
     test::TempDir office;
     db::Connection target;
     CertifiedSource source;
@@ -1026,16 +1041,7 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
                      made + QString::fromUtf8(c.odd), c.noKeys);
         SeenValues seen;
         ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), nullptr, &seen));
-        // The same working database twice, page for page (row ids included).
-        std::vector<std::unique_ptr<db::Connection>> copies;
-        for (const char* name : {"row-by-row.db", "set-wise.db"}) {
-            const QString path = root.file(name);
-            QFile::remove(path);
-            test::makeScriptedDb(path);
-            copies.push_back(std::make_unique<db::Connection>());
-            copies.back()->open(test::connectionStringFor(path));
-            copies.back()->copyPagesFrom(target);
-        }
+        std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
         MergeResult results[2];
         QStringList asked[2];
         for (int way = 0; way < 2; ++way) {
@@ -1118,6 +1124,7 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
         std::function<void(SeenValues&)> saw;          // what the checks saw, changed
         int setWise;                                   // LEAs merged set-wise
         const char* why;                               // why groups went row by row
+        int logonDistrict = 99101;                     // the county office's logon
     } cases[] = {
         {"every value as stored", "", {}, 3 + 3, ""},
         {"the checks read other columns", "", [](SeenValues& s) { s["ATT_SD"].cells.pop_back(); }, 3,
@@ -1132,29 +1139,38 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
          "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
          "  VALUES (111, 99, 99303, 1, 2002, 1, 4000, 1, 0, 0, '2002-12-02 08:00:00', '2002-12-01 07:00:00');",
          {}, 3, "BRL_SD_NSES_ADA: two listed LEAs select the same rows"},
+        // The county office logs on as district 99302: its gifted and
+        // talented rows take those of the schools of the county's other
+        // districts.
+        {"the logon's own district for the gifted and talented form",
+         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99303) "
+         "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+         "  SELECT 'GATE', 2002, 1, 99, d, 0 FROM n;"
+         "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+         "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+         "  SELECT 27, 99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 4100 + rowid, 1, 0, 0, '2002-12-02 08:00:00', "
+         "  '2002-12-01 07:00:00' FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = 'GATE';"
+         "INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, GateParticipation, CERT_KEY) "
+         "  SELECT 99, SCHOOL_DISTRICT_ID, 2002, 1, 0, 1, SCHOOL_DISTRICT_ID FROM EXPORT_FILE_INFO "
+         "  WHERE FORM_GROUP_NAME = 'GATE';",
+         {}, 3 + 3, "GATE: the logon's own district takes other districts' rows", 99302},
     };
-    const QStringList tables = {"ATT_SD", "BRL_SD_NSES_ADA", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES"};
+    const QStringList tables = {"ATT_SD", "BRL_SD_NSES_ADA", "Gate", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "BRL_SD_NSES_ADA", "TRUV_FORM_NOTES"},
+        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "BRL_SD_NSES_ADA", "Gate", "TRUV_FORM_NOTES"},
                      made + QString::fromUtf8(c.odd));
+        ImportScope scope = countyOffice();
+        scope.district = c.logonDistrict;
         SeenValues seen;
         QString reason;
-        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, scope, &reason, &seen)) << reason.toStdString();
         ASSERT_EQ(seen.count("ATT_SD"), 1u);
         if (c.saw) c.saw(seen);
-        std::vector<std::unique_ptr<db::Connection>> copies;
-        for (const char* name : {"row-by-row.db", "set-wise.db"}) {
-            const QString path = root.file(name);
-            QFile::remove(path);
-            test::makeScriptedDb(path);
-            copies.push_back(std::make_unique<db::Connection>());
-            copies.back()->open(test::connectionStringFor(path));
-            copies.back()->copyPagesFrom(target);
-        }
+        std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
         MergeResult results[2];
         for (int way = 0; way < 2; ++way) {
-            results[way] = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
+            results[way] = mergeCertifiedFile(source.conn(), *copies[way], scope,
                                               QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
                                               [](const QString&, const QString&) { return 6; }, way == 0 ? nullptr : &seen);
             ASSERT_TRUE(results[way].ok) << results[way].error.toStdString();
