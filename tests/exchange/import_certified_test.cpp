@@ -1110,21 +1110,36 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
         "  CERT_KEY) SELECT 2002, 1, 99, d, 0, (d - 99300) * 0.5, d * 13 - 1290000 FROM n;"
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99304), s(id) AS "
         "  (VALUES (1), (2)) "
-        "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
-        "  CERT_KEY) SELECT 2002, 1, 99, d, id, 1 + id % 2, d * 10 + id FROM n, s;";
+        "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, NumberOfTeacher, "
+        "  ELEM_ADA_GRADEK8, FundingModel, CERT_KEY) SELECT 2002, 1, 99, d, id, id, d - 99300.5, 1 + id % 2, d * 10 + id "
+        "  FROM n, s;";
     target.executeScript("DELETE FROM ATT_SD; DELETE FROM BRL_SD_NSES_ADA;"
                          "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                          "  ELEM_REGSCHL_KINDER, CERT_KEY) VALUES (2002, 1, 99, 99303, 0, 77, 5);");
+    // Gifted and talented rows of three districts.
+    const QString gate =
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99303) "
+        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "  SELECT 'GATE', 2002, 1, 99, d, 0 FROM n;"
+        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+        "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+        "  SELECT 27, 99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 4100 + rowid, 1, 0, 0, '2002-12-02 08:00:00', "
+        "  '2002-12-01 07:00:00' FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = 'GATE';"
+        "INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, GateParticipation, CERT_KEY) "
+        "  SELECT 99, SCHOOL_DISTRICT_ID, 2002, 1, 0, 1, SCHOOL_DISTRICT_ID FROM EXPORT_FILE_INFO "
+        "  WHERE FORM_GROUP_NAME = 'GATE';";
     const auto column = [](const SeenTable& t, const char* name) {
         return static_cast<std::size_t>(t.columns.indexOf(QString::fromLatin1(name), 0));
     };
     const struct {
         const char* name;
-        const char* odd;                               // made into the file
+        QString odd;                                   // made into the file
         std::function<void(SeenValues&)> saw;          // what the checks saw, changed
         int setWise;                                   // LEAs merged set-wise
         const char* why;                               // why groups went row by row
         int logonDistrict = 99101;                     // the county office's logon
+        const char* keyedTable = nullptr;              // a working table keyed otherwise,
+        const char* workingKey = nullptr;              // by these columns
     } cases[] = {
         {"every value as stored", "", {}, 3 + 3, ""},
         {"the checks read other columns", "", [](SeenValues& s) { s["ATT_SD"].cells.pop_back(); }, 3,
@@ -1143,23 +1158,41 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
         // talented rows take those of the schools of the county's other
         // districts.
         {"the logon's own district for the gifted and talented form",
+         gate,
+         {}, 3 + 3, "GATE: the logon's own district takes other districts' rows", 99302},
+        // The infant funding rows copy the child rows of each LEA's last row.
+        {"a form kept in more than one table",
          "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99303) "
          "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
-         "  SELECT 'GATE', 2002, 1, 99, d, 0 FROM n;"
+         "  SELECT 'INFANTFUNDING', 2002, 1, 99, d, 0 FROM n;"
          "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
          "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
-         "  SELECT 27, 99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 4100 + rowid, 1, 0, 0, '2002-12-02 08:00:00', "
-         "  '2002-12-01 07:00:00' FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = 'GATE';"
-         "INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, GateParticipation, CERT_KEY) "
-         "  SELECT 99, SCHOOL_DISTRICT_ID, 2002, 1, 0, 1, SCHOOL_DISTRICT_ID FROM EXPORT_FILE_INFO "
-         "  WHERE FORM_GROUP_NAME = 'GATE';",
-         {}, 3 + 3, "GATE: the logon's own district takes other districts' rows", 99302},
+         "  SELECT 102, 99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 4100 + rowid, 1, 0, 0, '2002-12-02 08:00:00', "
+         "  '2002-12-01 07:00:00' FROM EXPORT_FILE_INFO WHERE FORM_GROUP_NAME = 'INFANTFUNDING';"
+         "INSERT INTO InfantFunding (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, InAllocSDC1, CERT_KEY) "
+         "  SELECT 99, SCHOOL_DISTRICT_ID, 2002, 1, 0, 2.5, SCHOOL_DISTRICT_ID FROM EXPORT_FILE_INFO "
+         "  WHERE FORM_GROUP_NAME = 'INFANTFUNDING';",
+         {}, 3 + 3, "INFANTFUNDING: the form is kept in more than one table"},
+        // A working table keyed otherwise (an altered installation).
+        {"a key without the period", "", {}, 3,
+         "BRL_SD_NSES_ADA: the key does not hold PERIOD_ID", 99101, "BRL_SD_NSES_ADA",
+         "FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID"},
+        // Every column whole numbers and in the key: nothing to write over.
+        {"a key of every column",
+         "CREATE TABLE Gate (COUNTY_ID LONG NOT NULL, SCHOOL_DISTRICT_ID LONG NOT NULL, FISCAL_YEAR LONG NOT NULL, "
+         "  PERIOD_ID LONG NOT NULL, SCHOOL_ID LONG NOT NULL DEFAULT 0, GateParticipation LONG, CERT_KEY LONG);" + gate,
+         {}, 3 + 3,
+         "GATE: the table has no column besides its key", 99101, "Gate",
+         "COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, GateParticipation, CERT_KEY"},
     };
-    const QStringList tables = {"ATT_SD", "BRL_SD_NSES_ADA", "Gate", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES"};
+    const QStringList tables = {"ATT_SD", "BRL_SD_NSES_ADA", "Gate", "InfantFunding", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "BRL_SD_NSES_ADA", "Gate", "TRUV_FORM_NOTES"},
-                     made + QString::fromUtf8(c.odd));
+        // A case may make the file's Gate table of its own.
+        QStringList fileTables{"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "BRL_SD_NSES_ADA", "InfantFunding",
+                               "InfantFundingAllocation", "InfantFundingTransfer", "TRUV_FORM_NOTES"};
+        if (!c.odd.startsWith("CREATE TABLE Gate")) fileTables << "Gate";
+        openMadeFile(fileTables, made + c.odd);
         ImportScope scope = countyOffice();
         scope.district = c.logonDistrict;
         SeenValues seen;
@@ -1168,6 +1201,18 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
         ASSERT_EQ(seen.count("ATT_SD"), 1u);
         if (c.saw) c.saw(seen);
         std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
+        if (c.workingKey)
+            for (auto& copy : copies) {
+                const QString t = QString::fromLatin1(c.keyedTable);
+                QString sql = copy->scalar("SELECT sql FROM sqlite_master WHERE name = ?", {Variant(t)}).toString();
+                sql.replace(QRegularExpression(R"(PRIMARY KEY\s*\([^)]*\))"),
+                            QStringLiteral("PRIMARY KEY (") + QString::fromLatin1(c.workingKey) + ")");
+                // A key of every column holds whole numbers only.
+                if (QString::fromLatin1(c.workingKey).contains("CERT_KEY"))
+                    sql.replace(QRegularExpression(R"(\bSHORT\b)"), QStringLiteral("LONG"));
+                copy->executeScript("ALTER TABLE " + t + " RENAME TO held; " + sql + "; INSERT INTO " + t +
+                                    " SELECT * FROM held; DROP TABLE held;");
+            }
         MergeResult results[2];
         for (int way = 0; way < 2; ++way) {
             results[way] = mergeCertifiedFile(source.conn(), *copies[way], scope,
