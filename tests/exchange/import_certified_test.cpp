@@ -1095,7 +1095,9 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
 // set-wise: the group is named with its reason, and its rows are stored as
 // the row-by-row merge of the same file stores them. Four districts of
 // attendance (by school) and small school rows (by district) in a made
-// county file; each case changes the file, or what the checks saw of it.
+// county file; each case adds to the file (gifted and talented or infant
+// funding rows), changes what the checks saw of it, or keys a working table
+// otherwise.
 TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSameCells) {
     const QString made =
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99304) "
@@ -1188,7 +1190,8 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
     const QStringList tables = {"ATT_SD", "BRL_SD_NSES_ADA", "Gate", "InfantFunding", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A case may make the file's Gate table of its own.
+        // A case that declares the file's Gate table itself gives it
+        // whole-number columns.
         QStringList fileTables{"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "BRL_SD_NSES_ADA", "InfantFunding",
                                "InfantFundingAllocation", "InfantFundingTransfer", "TRUV_FORM_NOTES"};
         if (!c.odd.startsWith("CREATE TABLE Gate")) fileTables << "Gate";
