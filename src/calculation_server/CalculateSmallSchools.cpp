@@ -20,6 +20,7 @@ namespace {
 
 // What tells the elementary and the high school worksheet apart.
 struct SmallSchoolSheet {
+    const char* worksheet;       // the school's worksheet table
     const char* form;            // the ADA form read for the school
     const char* formAda;         // its ADA column
     const char* priorAda;        // A-1, row column = Preload column
@@ -29,9 +30,9 @@ struct SmallSchoolSheet {
     std::span<const bands::StaffBand> (*bands)();
 };
 
-const SmallSchoolSheet kElementary = {"BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", "PYAnnSsADA",  "PYAnnCerTech",
+const SmallSchoolSheet kElementary = {"BrlSdNses", "BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", "PYAnnSsADA",  "PYAnnCerTech",
                                       "PYSsAnnADA",      "SsElemAllow",      &bands::elementary};
-const SmallSchoolSheet kHigh = {"BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", "PYAnnSsHADA", "PYAnnCerTechH",
+const SmallSchoolSheet kHigh = {"BrlSdNshs", "BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", "PYAnnSsHADA", "PYAnnCerTechH",
                                 "PYSsAnnADAH",     "SsHighAllow",         &bands::high};
 
 QString textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::strOrEmpty(v); }
@@ -67,9 +68,23 @@ Allowance allowanceOf(WorksheetFrame& f, const SmallSchoolSheet& s, const Varian
     return a;
 }
 
+// The ADA a school on the form is funded on: the answer stored with the
+// period's worksheet of the school (its A-5 against its A-3: the current
+// year's ADA where they agree, else the prior year's); the prior year's ADA,
+// the question's default, where no worksheet of the period is stored.
+Variant adaForFunding(WorksheetFrame& f, const SmallSchoolSheet& s, db::Recordset& school) {
+    const FirstRow sheet = f.readForRow(school, s.worksheet, Clause::School);
+    if (sheet.found()) {
+        const Variant used = sheet.shown("ADAforFunding");
+        if (!used.isNull() && !used.isEmpty() && vb::compare(used, sheet.shown("SsADA")) == vb::CmpResult::Equal)
+            return col(school, s.formAda);
+    }
+    return f.preload(3).get(s.priorAda);
+}
+
 // The district's allowances of one kind from its small school form of the
-// key row's year and period: each school as its worksheet computes it with
-// the current year's ADA; 0 without a school on the form.
+// key row's year and period: each school as its worksheet computes it, on the
+// ADA its worksheet's answer chose; 0 without a school on the form.
 Variant allowancesOfForm(WorksheetFrame& f, const SmallSchoolSheet& s) {
     db::Recordset schools;
     schools.open(QStringLiteral("SELECT * FROM %1 WHERE Fiscal_Year = ? AND Period_ID = ? AND County_ID = ? "
@@ -80,7 +95,7 @@ Variant allowancesOfForm(WorksheetFrame& f, const SmallSchoolSheet& s) {
     Variant total(0);
     for (; !schools.EOF(); schools.moveNext()) {
         schoolName(f, schools);   // the school must be open
-        total = add({total, allowanceOf(f, s, col(schools, "NumberOfTeacher"), col(schools, s.formAda)).total});
+        total = add({total, allowanceOf(f, s, col(schools, "NumberOfTeacher"), adaForFunding(f, s, schools)).total});
     }
     return total;
 }
@@ -124,7 +139,7 @@ bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
 
 }  // namespace
 
-std::pair<Variant, Variant> smallSchoolAllowancesOfForms(WorksheetFrame& f) {
+std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f) {
     Variant elementary = allowancesOfForm(f, kElementary);
     Variant high = allowancesOfForm(f, kHigh);
     return {std::move(elementary), std::move(high)};

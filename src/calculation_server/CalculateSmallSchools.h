@@ -42,12 +42,15 @@ Variant lookUpBand(std::span<const bands::StaffBand> table, const Variant& staff
 class WorksheetFrame;
 
 // The district's necessary small elementary and high school allowances of the
-// frame's year and period (the district revenue limit's ), computed
-// from its small school forms as the two worksheets compute each school, with
-// the current year's ADA used for funding: 0 without a school on a form. A
-// school the worksheet could not compute (not open, a preload value or the
-// COLA missing) fails by name.
-std::pair<Variant, Variant> smallSchoolAllowancesOfForms(WorksheetFrame& f);
+// frame's year and period (the district revenue limit's, and in
+// the funds transfer's A-1): the one routine both read. Each school on the
+// district's small school form of its kind is computed as its worksheet
+// computes it, on the ADA the answer stored with the school's worksheet of the
+// period chose (ADAforFunding: the current year's or the prior year's), the
+// prior year's ADA where no worksheet of the period is stored; 0 without a
+// school on a form. A school the worksheet could not compute (not open, a
+// preload value or the COLA missing) fails by name.
+std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f);
 
 bool CalculateBrlSdNses(db::Recordset& CurrentValues, const ParamCollection* Params);
 bool CalculateBrlSdNshs(db::Recordset& CurrentValues, const ParamCollection* Params);

@@ -416,11 +416,15 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
         [&](WorksheetFrame& f) {
             f.preload(3);
             att = f.read("ATT_SD", Clause::School);
-            limit = f.read("DistrictLimitK12", Clause::School);
+            // The district's revenue limit form gives the period's ADA: without
+            // its row the worksheet is not computed (its ADA is not 0).
+            limit = f.form("DistrictLimitK12");
         },
         [&](WorksheetFrame& f, db::Recordset& r) {
             set(r, "PYP2ADA", f.preload(3).get("PYP2ADAStudent"));
-            for (const auto& [column, formColumn] : kRlAdaFromForm) set(r, column, limit.getOrZero(formColumn));
+            // Boxes typed on the form: an empty one counts 0 here, as in the
+            // sums that add it.
+            for (const auto& [column, formColumn] : kRlAdaFromForm) set(r, column, limit.typedOfRow(formColumn));
             Variant prior = sub(col(r, "PYP2ADA"), col(r, "PYP2ADAStudent"));
             prior = sub(add({prior, col(r, "PYP2ADAAtt")}), col(r, "ADAAdjAudit"));
             set(r, "PYTotRegP2ADA", add({prior, col(r, "GainLoss"), col(r, "AdjADA")}));

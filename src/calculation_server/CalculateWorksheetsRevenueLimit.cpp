@@ -59,14 +59,8 @@ Variant baseRevenueLimitPerAda(WorksheetFrame& f) {
     return add({priorYear, inflation});
 }
 
-std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f) {
-    Variant elementary = sumOrZero(f, "BrlSdNses", "SsElemAllow");
-    Variant high = sumOrZero(f, "BrlSdNshs", "SsHighAllow");
-    return {std::move(elementary), std::move(high)};
-}
-
 Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda) {
-    const auto [elementary, high] = smallSchoolAllowancesOfForms(f);
+    const auto [elementary, high] = smallSchoolAllowances(f);
     return add({mul(revenueLimitAda, perAda), elementary, high});
 }
 

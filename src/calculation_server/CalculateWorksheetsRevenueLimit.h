@@ -29,15 +29,10 @@ class WorksheetFrame;
 // computes it (its B-3): the prior year's base revenue limit per ADA and the
 // year's inflation increase.
 Variant baseRevenueLimitPerAda(WorksheetFrame& f);
-// The district's necessary small elementary and high school allowances (the
-// district revenue limit's ): 0 without a small school, and a
-// small school worksheet not computed fails by name.
-std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f);
 // The total base revenue limit with the small school allowances (the district
 // revenue limit's A-6) from the revenue limit ADA and the base revenue limit
-// per ADA, the allowances computed from the district's small school forms
-// (not read from the small school worksheets, which the batch does not
-// compute).
+// per ADA, with the district's allowances of smallSchoolAllowances, as the
+// district revenue limit's take them.
 Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda);
 
 }  // namespace pd::srv::calculation

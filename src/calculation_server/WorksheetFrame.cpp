@@ -1,6 +1,7 @@
 #include "calculation_server/WorksheetFrame.h"
 
 #include "calculation_server/modCalcRoutines.h"
+#include "foundation/PreloadReader.h"
 #include "platform/runtime/VbError.h"
 
 #include <QHash>
@@ -317,6 +318,11 @@ Variant FirstRow::typed(const char* column) const {
     return v.isNull() || v.isEmpty() ? Variant(0) : v;
 }
 
+Variant FirstRow::typedOfRow(const char* column) const {
+    const Variant v = get(column);
+    return v.isNull() || v.isEmpty() ? Variant(0) : v;
+}
+
 WorksheetFrame::Keys WorksheetFrame::keysOf(db::Recordset& row) {
     Keys keys;
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = row.value(QLatin1String(kKeyColumns[i]));
@@ -364,40 +370,19 @@ const FirstRow& WorksheetFrame::preload(int level) {
 FirstRow WorksheetFrame::preloadForRow(db::Recordset& row, int level) { return preloadWith(keysOf(row), level); }
 
 FirstRow WorksheetFrame::preloadWith(const Keys& keys, int level) {
-    // The LEA's rows of the year, whatever their period: a county office
-    // has its own row, as a district has; at level 4 the school's. Of
-    // several, the LEA's own rows come before a ROC/P's row kept under its
-    // id, then the row of the period computed, then the others in period
-    // order, the district's own before its schools'. A ROC/P's rows carry
-    // its id in ROP and as their district, so a ROC/P reads its own.
-    static const QString lea = QStringLiteral(
-        "SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? "
-        "ORDER BY (ROP <> 0 AND ROP <> School_District_ID), (Period_ID <> ?), Period_ID, School_ID, ROP, "
-        "ROP_DISTRICT");
-    static const QString school = QStringLiteral(
-        "SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? "
-        "AND School_ID = ? "
-        "ORDER BY (ROP <> 0 AND ROP <> School_District_ID), (Period_ID <> ?), Period_ID, ROP, ROP_DISTRICT");
-    static const size_t leaHash = qHash(lea);
-    static const size_t schoolHash = qHash(school);
-    auto keyOf = [&](int k) {
-        if (keys[k].isNull()) fail(QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(kKeyColumns[k])));
-        return keys[k];
-    };
-    const bool bySchool = level == 4;
-    // Year, county, district, school; the period only orders.
-    db::Params params{keyOf(0), keyOf(2), keyOf(3)};
-    if (bySchool) params.push_back(keyOf(4));
-    params.push_back(keyOf(1));
+    // The LEA's own rows of the year, whatever their period: the reader's
+    // order picks the row (the county office's and the district's own at
+    // levels 2 and 3, the school's at level 4).
+    const preload::Keys of{keys[0], keys[1], keys[2], keys[3], keys[4]};
+    const preload::Owner owner = level == 4 ? preload::Owner::School : preload::Owner::Lea;
+    const preload::Statement read = preload::ownRows(of, owner);
+    static const size_t leaHash = qHash(preload::ownRowsText(preload::Owner::Lea));
+    static const size_t schoolHash = qHash(preload::ownRowsText(preload::Owner::School));
     FirstRow row = FirstRow::parameters(
         QStringLiteral("Preload"),
-        kept().firstRow(*m_conn, bySchool ? school : lea, bySchool ? schoolHash : leaHash, params), keys[0],
-        QStringLiteral("preload value"));
-    row.m_missingText =
-        bySchool ? QStringLiteral("The preload values (Preload) have no row for %1, school %2 in fiscal year %3.")
-                       .arg(keyText(keys[3]), keyText(keys[4]), keyText(keys[0]))
-                 : QStringLiteral("The preload values (Preload) have no row for %1 in fiscal year %2.")
-                       .arg(keyText(keys[3]), keyText(keys[0]));
+        kept().firstRow(*m_conn, read.sql, owner == preload::Owner::School ? schoolHash : leaHash, read.params),
+        keys[0], QStringLiteral("preload value"));
+    row.m_missingText = preload::noRowText(of, owner);
     return row;
 }
 

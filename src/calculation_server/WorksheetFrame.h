@@ -77,6 +77,10 @@ public:
     // figure it enters (products and greater/lesser choices too); 0 when
     // there was no row.
     Variant typed(const char* column) const;
+    // A box typed on a form row that must be there: without the row it raises
+    // as get does (a form row read by form names the form, the LEA and the
+    // period); an empty box counts 0, as it does where it is summed.
+    Variant typedOfRow(const char* column) const;
 
 private:
     friend class WorksheetFrame;
@@ -124,13 +128,13 @@ public:
     // parameters are read. Reading a parameter the year has no value for (no
     // row, or the column empty) raises, naming it and the year.
     const FirstRow& param();
-    // The LEA's Preload row of the key row's fiscal year: the county office's
-    // own row (level 2) or the district's (level 3), the school's at level 4.
-    // The period takes no part in the match: the row of the key row's period
-    // where the LEA has one, else its first row in period order, so one row a
-    // year serves every period. A parameters row: a value it leaves empty
-    // raises, naming it; without a row in the year a read raises naming the
-    // LEA and the year.
+    // The LEA's Preload row of the key row's fiscal year, as the preload
+    // reader (foundation/PreloadReader.h) picks it: the county office's own
+    // row (level 2) or the district's or ROC/P's (level 3), the school's at
+    // level 4; of the LEA's own rows the key row's period first, else the
+    // nearest earlier period's, else the nearest later one. A parameters row:
+    // a value it leaves empty raises, naming it; without a row of its own in
+    // the year a read raises naming the LEA and the year.
     const FirstRow& preload(int level);
     // The same with the keys of the row the row set is on.
     FirstRow preloadForRow(db::Recordset& row, int level);

@@ -520,37 +520,82 @@ namespace {
 // holds one preload row per LEA and year (P-1), which serves every period, so
 // a run refuses only the county office worksheets that need its attendance
 // form of the period, which the demo leaves for the user to save.
+// Every period's batches compute from the demo's rows, with a school's
+// preload row of another period among the district's and the county office's
+// rows (Harbor Lights Charter under Maple Run, the county office's charter):
+// each LEA reads its own row, P-1's, whatever the period computed, and the
+// district's ADA comes from its revenue limit form of the period.
 TEST_F(BatchEngineTest, DemoBatchesComputeInEveryPeriod) {
     struct Case {
         int period;
         bool districts;
         QStringList failed;   // the worksheets refused, each for want of the county office attendance form
+        double p2Ada;         // Maple Run's DistrictLimitK12 A-6 of the period
     } cases[] = {
-        {1, true, {}}, {1, false, {}},
-        {2, true, {}}, {2, false, {"CtyBTS", "CtyCDS"}},
-        {3, true, {}}, {3, false, {"CtyBTS", "CtyCDS"}},
+        {1, true, {}, 2468.4}, {1, false, {}, 0},
+        {2, true, {}, 2452.85}, {2, false, {"CtyBTS", "CtyCDS"}, 0},
+        {3, true, {}, 2459.1}, {3, false, {"CtyBTS", "CtyCDS"}, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "P" << c.period << (c.districts ? " districts" : " county"));
-        BatchContext ctx = county();
-        ctx.reportPeriod = c.period;
-        RevenueLimitBatch batch(db(), ctx);
-        attachServer(batch);
-        ASSERT_EQ(c.districts ? batch.DistrictProcess() : batch.CountyProcess(), RevenueLimitBatch::Outcome::Completed);
-        QStringList failed, reasons;
-        for (const QString& line : batch.log().split(QStringLiteral("\r\n"))) {
-            if (line.endsWith(QLatin1String(": the calculation failed; the stored worksheet was kept.")))
-                failed << line.trimmed().section(u':', 0, 0);
-            else if (line.contains(QLatin1String("not computed,")))
-                failed << line.trimmed();
-            else if (line.startsWith(QLatin1String("\t\t\t")))
-                reasons << line.trimmed();
+    for (int schoolPeriod : {1, 2, 3}) {
+        db().execute("UPDATE Preload SET PERIOD_ID = ? WHERE FISCAL_YEAR = 2002 AND SCHOOL_ID IN (9900013, 9900021)",
+                     {Variant(schoolPeriod)});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "P" << c.period << (c.districts ? " districts" : " county")
+                                            << ", the schools' preload rows in period " << schoolPeriod);
+            BatchContext ctx = county();
+            ctx.reportPeriod = c.period;
+            RevenueLimitBatch batch(db(), ctx);
+            attachServer(batch);
+            ASSERT_EQ(c.districts ? batch.DistrictProcess() : batch.CountyProcess(),
+                      RevenueLimitBatch::Outcome::Completed);
+            QStringList failed, reasons;
+            for (const QString& line : batch.log().split(QStringLiteral("\r\n"))) {
+                if (line.endsWith(QLatin1String(": the calculation failed; the stored worksheet was kept.")))
+                    failed << line.trimmed().section(u':', 0, 0);
+                else if (line.contains(QLatin1String("not computed,")))
+                    failed << line.trimmed();
+                else if (line.startsWith(QLatin1String("\t\t\t")))
+                    reasons << line.trimmed();
+            }
+            EXPECT_EQ(failed, c.failed) << batch.log().toStdString();
+            const QString period = c.period == 2 ? QStringLiteral("P-2") : QStringLiteral("Annual");
+            for (const QString& r : reasons)
+                EXPECT_EQ(r,
+                          QStringLiteral("The county office attendance form (AttCoe) has no row for 10991, %1.").arg(period));
+            auto stored = [&](const char* table, const char* column, int lea) {
+                return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = ? AND "
+                                                  "SCHOOL_DISTRICT_ID = ?")
+                                       .arg(QLatin1String(column), QLatin1String(table)),
+                                   {Variant(c.period), Variant(lea)});
+            };
+            if (c.districts) {
+                EXPECT_NEAR(stored("FundsTr", "BaseRevLt", 99201).toDouble(), 4836.72, 1e-6);
+                EXPECT_NEAR(stored("CdsSd", "BaseRevLtADA", 99201).toDouble(), 4836.72, 1e-6);
+                EXPECT_NEAR(stored("CharterRevenueAdj", "BaseRevLt", 99201).toDouble(), 4836.72, 1e-6);
+                EXPECT_NEAR(stored("BrlSdRlada", "PYP2ADA", 99201).toDouble(), 1320.45, 1e-6);
+                EXPECT_NEAR(stored("BrlSdRlada", "P2ADA", 99201).toDouble(), c.p2Ada, 1e-6);
+                EXPECT_GT(stored("BrlSdRlada", "RegularADA", 99201).toDouble(), 0.0);
+            } else {
+                EXPECT_NEAR(stored("CtyLocRev", "SpEdRatio", 10991).toDouble(), 0.112345, 1e-12);
+            }
         }
-        EXPECT_EQ(failed, c.failed) << batch.log().toStdString();
-        const QString period = c.period == 2 ? QStringLiteral("P-2") : QStringLiteral("Annual");
-        for (const QString& r : reasons)
-            EXPECT_EQ(r, QStringLiteral("The county office attendance form (AttCoe) has no row for 10991, %1.").arg(period));
     }
+}
+
+// A district without its revenue limit form of the period: the ADA worksheet
+// fails naming the form, the district and the period, and the worksheets that
+// read it are not computed for that district; the batch still completes.
+TEST_F(BatchEngineTest, ADistrictWithoutItsRevenueLimitFormOfThePeriodIsNamed) {
+    db().execute("DELETE FROM DistrictLimitK12 WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
+    BatchContext ctx = county();
+    ctx.reportPeriod = 2;
+    RevenueLimitBatch batch(db(), ctx);
+    attachServer(batch);
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_TRUE(batch.log().contains(
+        QLatin1String("The district revenue limit form (DistrictLimitK12) has no row for 99201, P-2.")))
+        << batch.log().toStdString();
+    EXPECT_TRUE(batch.log().contains(QLatin1String("Calculations that failed"))) << batch.log().toStdString();
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ class RevenueLimitWalkTest : public NavLeaTest {
 protected:
     void SetUp() override {
         NavLeaTest::SetUp();
+        // Maple Run's P-2 form is typed here into an empty period.
+        gAdoUtil().Conn().execute("DELETE FROM DistrictLimitK12 WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
+        gAdoUtil().Conn().execute(
+            "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 92 AND SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
         registerFormWindows();
         registerEntryScreen(QStringLiteral("DISTRICTLIMITK12"), [this] {
             return std::make_unique<UserAtWindow<frmDistrictRevenueLimitK12>>(atDistrict);

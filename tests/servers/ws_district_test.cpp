@@ -52,23 +52,22 @@ TEST_F(DistMealsTest, MissingParamFailsAfterFirstColumnAndRestoresPosition) {
     EXPECT_TRUE(value("MealsFactor").isNull());
 }
 
-// Another district's row is never read. The ROC/P keys take no part in the
-// match, but the district's own row comes before a ROC/P's row kept under it.
-TEST_F(DistMealsTest, PreloadOfAnotherDistrictIsNotReadAndTheOwnRowComesFirst) {
+// Another district's row is never read, nor a ROC/P's row kept under the
+// district's id: only the district's own row serves.
+TEST_F(DistMealsTest, PreloadOfAnotherDistrictOrOfARocpIsNotRead) {
     param({{"MealsFactor", Variant(1.0)}});
     insert("Preload", {{"School_District_ID", Variant(99202)}, {"PyAmtMeal", Variant(9.0)}});
     worksheet("DistMeals");
     expectNoPreloadRow("DistMeals");
     insert("Preload", {{"ROP", Variant(99601)}, {"PyAmtMeal", Variant(8.0)}});
-    ASSERT_TRUE(calculate("DistMeals"));
-    EXPECT_DOUBLE_EQ(number("AmtPupil"), 8.0);
+    expectNoPreloadRow("DistMeals");
     insert("Preload", {{"Period_ID", Variant(3)}, {"PyAmtMeal", Variant(0.25)}});
     ASSERT_TRUE(calculate("DistMeals"));
     EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.25);
 }
 
 // The LEAs of a county computed one after another, as a batch computes them:
-// each reads its own Preload row, the first by period and school.
+// each reads its own Preload row (school 0), never a school's.
 class CountyPreloadTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
@@ -91,9 +90,10 @@ TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince)
     param({{"MealsFactor", Variant(1.0)}});
     preload(99201, 2, 0, "PyAmtMeal", 1.0);
     preload(99201, 1, 7, "PyAmtMeal", 3.0);
-    preload(99201, 1, 5, "PyAmtMeal", 2.0);   // the first: period 1, school 5
-    preload(99202, 1, 0, "PyAmtMeal", 8.0, 99601);   // a ROP's row is not the district's
+    preload(99201, 1, 5, "PyAmtMeal", 2.0);   // a school's row of the period is not the district's
+    preload(99202, 1, 0, "PyAmtMeal", 8.0, 99601);   // nor a ROP's
     preload(99202, 3, 1, "PyAmtMeal", 4.0);
+    preload(99202, 3, 0, "PyAmtMeal", 5.0);
     insert("Preload", {{"County_ID", Variant(98)}, {"School_District_ID", Variant(99203)}, {"PyAmtMeal", Variant(9.0)}});
     for (int d : {99201, 99202, 99203}) insert("DistMeals", {{"School_District_ID", Variant(d)}});
     auto amount = [&](int district) -> std::optional<double> {
@@ -104,20 +104,20 @@ TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince)
     // Twice over: the second time every district is answered from the county's rows.
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        EXPECT_EQ(amount(99201), 2.0);
-        EXPECT_EQ(amount(99202), 4.0);            // its own row of another period before a ROP's row
+        EXPECT_EQ(amount(99201), 1.0);            // its own row of another period
+        EXPECT_EQ(amount(99202), 5.0);
         EXPECT_EQ(amount(99203), std::nullopt);   // only another county's row
     }
     preload(99203, 1, 0, "PyAmtMeal", 6.0);
-    conn.execute("UPDATE Preload SET PyAmtMeal = 2.5 WHERE School_District_ID = 99201 AND School_ID = 5");
+    conn.execute("UPDATE Preload SET PyAmtMeal = 2.5 WHERE School_District_ID = 99201 AND School_ID = 0");
     EXPECT_EQ(amount(99203), 6.0);
     EXPECT_EQ(amount(99201), 2.5);
 }
 
 // The Preload row: the period takes no part in the match. The row of the
-// period computed where the LEA has one, else its row of another period (the
-// first in period order); another LEA's row is never taken, and an LEA without
-// a row in the year is named.
+// period computed where the LEA has one, else its row of the nearest earlier
+// period, else of the nearest later one; another LEA's row is never taken, and
+// an LEA without a row in the year is named.
 TEST_F(CountyPreloadTest, RowOfTheLeaAndYearThePeriodPreferred) {
     param({{"MealsFactor", Variant(1.0)}, {"FundRateADA", Variant(1.0)}, {"InflIncrease", Variant(1.0)},
            {"OptionOneRate", Variant(1.0)}, {"COLA", Variant(1.0)}});
@@ -134,7 +134,7 @@ TEST_F(CountyPreloadTest, RowOfTheLeaAndYearThePeriodPreferred) {
     } cases[] = {
         {2, "DistMeals", kDistrict, 5.0, nullptr},   // the P-2 row, though the P-1 row comes first
         {1, "DistMeals", kDistrict, 3.0, nullptr},
-        {3, "DistMeals", kDistrict, 3.0, nullptr},   // no Annual row: the P-1 row
+        {3, "DistMeals", kDistrict, 5.0, nullptr},   // no Annual row: the P-2 row
         {1, "CtyBts", 10991, std::nullopt, "The preload values (Preload) have no row for 10991 in fiscal year 2002."},
         {3, "CtyBts", 10991, std::nullopt, "The preload values (Preload) have no row for 10991 in fiscal year 2002."},
     };
@@ -567,11 +567,16 @@ protected:
                 "BRL_SD_NSHS_ADA", "OVM_LEAS"};
     }
     // A necessary small school of the district on its form (elementary or
-    // high school), open in the LEA directory.
+    // high school), open in the LEA directory, with its worksheet of the
+    // period answered "current year" (A-5 the form's ADA).
     void smallSchool(bool elementary, int school, const Variant& teachers, const Variant& schoolAda) {
         insert(elementary ? "BRL_SD_NSES_ADA" : "BRL_SD_NSHS_ADA",
                {{"School_ID", Variant(school)}, {"NumberOfTeacher", teachers},
                 {elementary ? "ELEM_ADA_GRADEK8" : "HIGH_ADA_GRADE9TO12", schoolAda}});
+        conn.execute(QStringLiteral("DELETE FROM %1 WHERE School_ID = ?").arg(elementary ? "BrlSdNses" : "BrlSdNshs"),
+                     {Variant(school)});
+        insert(elementary ? "BrlSdNses" : "BrlSdNshs",
+               {{"School_ID", Variant(school)}, {"SsADA", schoolAda}, {"ADAforFunding", schoolAda}});
         insert("OVM_LEAS", {{"County_ID", Variant(kCounty)}, {"School_District_ID", Variant(kDistrict)},
                             {"School_ID", Variant(school)}, {"School_Name", Variant(QStringLiteral("Small"))},
                             {"Stat_Type", Variant(QStringLiteral("OPEN"))}, {"Charter_ID", Variant(QStringLiteral("N"))}},
@@ -589,14 +594,16 @@ protected:
         WorksheetCalcTest::SetUp();
         // The base revenue limit per ADA: 3900 + 100; no small school add-on.
         insert("Preload", {{"PYTotAda", Variant(100.0)}, {"PYBaseRevLtADA", Variant(3900.0)},
-                           {"PYSsAnnADA", Variant(0.0)}, {"PYSsAnnADAH", Variant(0.0)}});
+                           {"PYSsAnnADA", Variant(0.0)}, {"PYSsAnnADAH", Variant(0.0)},
+                           {"PYAnnSsADA", Variant(0.0)}, {"PYAnnSsHADA", Variant(0.0)}});
     }
 };
 
 // A-1 adds the allowances of the district's small schools as their worksheets
-// compute them from the small school forms (the current year's ADA), never
-// the stored small school worksheets, which the batch does not compute. 1,000
-// revenue limit ADA at 5,000 and 10 special class ADA.
+// compute them from the small school forms (here answered with the current
+// year's ADA), never the allowances stored with the small school worksheets,
+// which the batch does not compute. 1,000 revenue limit ADA at 5,000 and 10
+// special class ADA.
 TEST_F(FundsTrTest, SmallSchoolAllowancesFromTheSmallSchoolForms) {
     struct Case {
         const char* label;
@@ -627,10 +634,10 @@ TEST_F(FundsTrTest, SmallSchoolAllowancesFromTheSmallSchoolForms) {
         param({{"COLA", Variant(1.0)}, {"InflIncrease", Variant(100.0)}});
         conn.execute("UPDATE Preload SET PYTotAda = 0, PYBaseRevLtADA = 4900");
         ada(10.0, 0, 0, Variant(0.0), 1000.0);
-        // Stored small school worksheets, never read.
-        insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsElemAllow", Variant(1e6)}});
-        insert("BrlSdNshs", {{"School_ID", Variant(8)}, {"SsHighAllow", Variant::null()}});
         c.schools();
+        // The allowances stored with the small school worksheets are not read.
+        conn.execute("UPDATE BrlSdNses SET SsElemAllow = 1e6");
+        conn.execute("UPDATE BrlSdNshs SET SsHighAllow = NULL");
         worksheet("FundsTr");
         ASSERT_TRUE(calculate("FundsTr")) << server.LastFailure().toStdString();
         EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 5000000.0 + c.allowances);
@@ -738,13 +745,39 @@ protected:
     }
 };
 
-TEST_F(BrlSdRlAdaTest, WithoutFormsThePriorYearAdaStands) {
+// The period's ADA comes from the district's revenue limit form: without its
+// row the worksheet is not computed (the ADA is not taken as 0) and the
+// failure names the form, the district and the period.
+TEST_F(BrlSdRlAdaTest, WithoutTheRevenueLimitFormRowItFailsByName) {
+    for (int period : {1, 2, 3}) {
+        SCOPED_TRACE(period);
+        conn.execute("DELETE FROM BrlSdRlada");
+        insert("BrlSdRlada", {{"Period_ID", Variant(period)}, {"RegularADA", Variant(55.0)}});
+        rows = std::make_unique<db::Recordset>();
+        rows->open("SELECT * FROM BrlSdRlada", conn);
+        EXPECT_FALSE(calculate("BrlSdRlAda"));
+        EXPECT_EQ(server.LastFailure(), QStringLiteral("The district revenue limit form (DistrictLimitK12) has no row "
+                                                       "for 99201, %1.")
+                                            .arg(period == 1 ? "P-1" : period == 2 ? "P-2" : "Annual"));
+        EXPECT_DOUBLE_EQ(number("RegularADA"), 55.0);
+    }
+}
+
+// Every box the worksheet copies from the form is typed there: left empty it
+// counts 0, as where it is summed, so that the worksheets that read the
+// copies (the funds transfer) find them computed.
+TEST_F(BrlSdRlAdaTest, EveryBoxCopiedFromTheFormCountsZeroWhenEmpty) {
+    insert("DistrictLimitK12", {{"SecondPrincipalADA", Variant(1200.0)}});
     worksheet("BrlSdRlada");
-    ASSERT_TRUE(calculate("BrlSdRlAda"));
-    EXPECT_DOUBLE_EQ(number("PYTotRegP2ADA"), 1000.0);
-    EXPECT_DOUBLE_EQ(number("RegularADA"), 0.0);
-    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1000.0);
-    EXPECT_DOUBLE_EQ(number("RegChartADA"), 1000.0);
+    ASSERT_TRUE(calculate("BrlSdRlAda")) << server.LastFailure().toStdString();
+    for (const char* c : {"PYP2ADAStudent", "PYP2ADAAtt", "AdjADA", "AnnCtyNpsLciExt", "ADAAdjAudit", "GainLoss",
+                          "P2CtySpEdADA", "CountyOfficeSplClass", "P2CtyCommADA", "AnnCtyNpsLci"}) {
+        EXPECT_FALSE(value(c).isNull()) << c;
+        EXPECT_EQ(number(c), 0.0) << c;
+    }
+    EXPECT_DOUBLE_EQ(number("P2ADA"), 1200.0);
+    EXPECT_DOUBLE_EQ(number("TotADAExl"), 0.0);
+    EXPECT_DOUBLE_EQ(number("RegularADA"), 1200.0);
 }
 
 TEST_F(BrlSdRlAdaTest, RegularAdaIsTheP2AdaLessTheExcludedAda) {

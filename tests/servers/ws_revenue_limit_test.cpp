@@ -55,27 +55,79 @@ protected:
 
 TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitGathersItsSources) {
     districtSources(Variant(2000.0), Variant(2500.0));
-    insert("BrlSdNses", {{"SsElemAllow", Variant(300.0)}});
+    // An allowance stored with a small school worksheet is not added: the
+    // district has no school on its small school forms.
     insert("BrlSdNses", {{"School_ID", Variant(9900012)}, {"SsElemAllow", Variant(200.0)}});
     worksheet("DistRevLt");
     rows->setValue("TotChartBGFund", Variant(0.0));
     rows->setValue("BasicAidChoRev", Variant(11.0));
     ASSERT_TRUE(calculate("DistRevLt"));
     EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 400000.0);       // 100 ADA x 4000
-    EXPECT_DOUBLE_EQ(number("AllNSES"), 500.0);               // both schools of the district
-    // Sums over no rows are 0 and keep the totals.
+    // Without small schools the allowances are 0 and keep the totals.
+    EXPECT_EQ(value("AllNSES").toDouble(), 0.0);
     EXPECT_EQ(value("AllNSHS").toDouble(), 0.0);
     EXPECT_FALSE(value("NSCHSRev").isNull());
-    EXPECT_DOUBLE_EQ(number("TotBaseRevLtNss"), 400500.0);
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLtNss"), 400000.0);
     // A-9 is the adjustment worksheet's total.
     EXPECT_DOUBLE_EQ(number("RevLtAdj"), 40.0);
-    EXPECT_DOUBLE_EQ(number("RevLt"), 400500.0 + 50 + 30 + 40 + 0);
+    EXPECT_DOUBLE_EQ(number("RevLt"), 400000.0 + 50 + 30 + 40 + 0);
     EXPECT_DOUBLE_EQ(number("TotRevLt"), 1000.0);
     EXPECT_DOUBLE_EQ(number("StPortRevLt"), 3000.0);
     EXPECT_DOUBLE_EQ(number("StAidRevLtBfAdj"), 3000.0);
     EXPECT_DOUBLE_EQ(number("TotStAidPortrevLt"), 3007.0);
     EXPECT_DOUBLE_EQ(number("TotStateAid"), 3018.0);
     EXPECT_DOUBLE_EQ(number("StAidBfAdjFactor"), 0.5);
+}
+
+// The district revenue limit's A-4 and the funds transfer's A-1 take one
+// small school allowance: the worksheet's stored answer chooses the ADA, the
+// prior year's where no worksheet of the period is stored. One elementary
+// school, 2 teachers, current ADA 30, prior-year ADA 20, add-on 100 per ADA,
+// COLA 1; 1,000 revenue limit ADA at 5,000 per ADA.
+TEST_F(RevenueLimitWorksheetTest, TheDistrictRevenueLimitAndTheFundsTransferTakeOneSmallSchoolAllowance) {
+    struct Case {
+        const char* label;
+        std::optional<std::pair<int, double>> stored;   // a worksheet's period and its A-5 (its A-3 is 30)
+        double allowance;
+    } cases[] = {
+        {"no worksheet of the period: the prior year's ADA", std::nullopt, 2000},
+        {"answered No", std::pair(1, 20.0), 2000},
+        {"answered Yes", std::pair(1, 30.0), 207800},
+        {"answered Yes in another period only", std::pair(2, 30.0), 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        clearTables();
+        conn.execute("DELETE FROM BRL_SD_NSES_ADA");
+        conn.execute("DELETE FROM OVM_LEAS WHERE School_ID = 7");
+        districtSources(Variant(2000.0), Variant(2500.0));
+        conn.execute("UPDATE Param SET COLA = 1, InflIncrease = 100");
+        conn.execute("UPDATE BrlSdRlada SET RegChartADA = 1000, AnnNonPubADA = 0, AnnCommADA = 0, P2CtySpEdADA = 0, "
+                     "CountyOfficeSplClass = 0, P2CtyCommADA = 0, AnnCtyNpsLci = 0, AnnCtyNpsLciExt = 0, ElemAda = 0, "
+                     "HighADA = 0");
+        insert("Preload", {{"PYTotAda", Variant(0.0)}, {"PYBaseRevLtADA", Variant(4900.0)},
+                           {"PYAnnSsADA", Variant(20.0)}, {"PYSsAnnADA", Variant(100.0)}});
+        insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"NumberOfTeacher", Variant(2)},
+                                   {"ELEM_ADA_GRADEK8", Variant(30.0)}});
+        insert("OVM_LEAS", {{"County_ID", Variant(kCounty)}, {"School_District_ID", Variant(kDistrict)},
+                            {"School_ID", Variant(7)}, {"School_Name", Variant(QStringLiteral("Small"))},
+                            {"Stat_Type", Variant(QStringLiteral("OPEN"))}, {"Charter_ID", Variant(QStringLiteral("N"))}},
+               false);
+        if (c.stored)
+            insert("BrlSdNses", {{"Period_ID", Variant(c.stored->first)}, {"School_ID", Variant(7)},
+                                 {"SsADA", Variant(30.0)}, {"ADAforFunding", Variant(c.stored->second)},
+                                 {"SsElemAllow", Variant(1.0)}});
+        worksheet("DistRevLt");
+        rows->setValue("TotChartBGFund", Variant(0.0));
+        rows->setValue("BasicAidChoRev", Variant(0.0));
+        ASSERT_TRUE(calculate("DistRevLt")) << server.LastFailure().toStdString();
+        EXPECT_DOUBLE_EQ(number("AllNSES"), c.allowance);
+        worksheet("FundsTr");
+        ASSERT_TRUE(calculate("FundsTr")) << server.LastFailure().toStdString();
+        EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 1000 * 5000.0 + c.allowance);
+    }
+    conn.execute("DELETE FROM BRL_SD_NSES_ADA");
+    conn.execute("DELETE FROM OVM_LEAS WHERE School_ID = 7");
 }
 
 TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitBasicAidFloor) {
@@ -131,9 +183,6 @@ TEST_F(RevenueLimitWorksheetTest, AValueNotComputedFailsByName) {
         {"DistRevLt", "UPDATE BAidGAdj SET BaAidGuarantee = NULL",
          "The district basic aid guarantee adjustment worksheet (BAidGAdj) has not been computed for 99201, P-1: "
          "BaAidGuarantee has no value."},
-        {"DistRevLt", "UPDATE BrlSdNses SET SsElemAllow = NULL",
-         "The necessary small elementary school worksheet (BrlSdNses) has not been computed for 99201, P-1: "
-         "SsElemAllow has no value."},
         {"DistRevLt", "DELETE FROM DistrictLimitK12",
          "The district revenue limit form (DistrictLimitK12) has no row for 99201, P-1."},
         // Shown only: an empty basic aid factor or state aid factor fails nothing.

@@ -3,6 +3,7 @@
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/frmNewRec.h"
 #include "foundation/ErrHandler.h"
+#include "foundation/PreloadReader.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
@@ -72,26 +73,20 @@ double countyTaxTotal(db::Connection& conn, std::int32_t county, std::int32_t ye
                                     {Variant(county), Variant(year), Variant(period)}));
 }
 
-std::optional<double> specialEducationRatio(db::Connection& conn, std::int32_t county, std::int32_t district,
-                                            std::int32_t year, std::int32_t period) {
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT SpEdRatio FROM Preload WHERE COUNTY_ID = ? AND ROP = 0 AND SCHOOL_ID = 0 AND "
-                           "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? "
-                           "ORDER BY CASE WHEN PERIOD_ID = ? THEN 0 ELSE 1 END, PERIOD_ID"),
-            conn, {Variant(county), Variant(district), Variant(year), Variant(period)});
-    if (rs.EOF()) return std::nullopt;
-    const Variant r = rs.value(QStringLiteral("SpEdRatio"));
-    if (r.isNull() || r.isEmpty()) return std::nullopt;
-    return r.toDouble();
+namespace {
+
+preload::Keys countyOffice(std::int32_t county, std::int32_t district, std::int32_t year, std::int32_t period) {
+    return preload::Keys{Variant(year), Variant(period), Variant(county), Variant(district), Variant(0)};
 }
 
-QString missingRatioText(std::int32_t county, std::int32_t district, std::int32_t year) {
-    return QStringLiteral("The special education ratio of the county office (county %1, district %2) for fiscal "
-                          "year %3 is missing from the preload values. The tax amounts cannot be computed; nothing "
-                          "was saved.")
-        .arg(county)
-        .arg(district)
-        .arg(year);
+}  // namespace
+
+double requiredRatio(db::Connection& conn, std::int32_t county, std::int32_t district, std::int32_t year,
+                     std::int32_t period) {
+    const preload::Keys keys = countyOffice(county, district, year, period);
+    const std::optional<double> ratio = preload::specialEducationRatio(conn, keys);
+    if (!ratio) throw VbError(err::DatabaseError, preload::missingRatioText(keys));
+    return *ratio;
 }
 
 void setTaxAmounts(db::Recordset& rows, double total, double ratio) {
@@ -107,18 +102,7 @@ AllocationNow allocationNow(db::Connection& conn, std::int32_t county, std::int3
                             std::int32_t period) {
     AllocationNow out;
     out.countyTax = countyTaxTotal(conn, county, year, period);
-    if (out.countyTax != 0.0) {
-        const std::optional<double> ratio = specialEducationRatio(conn, county, district, year, period);
-        if (!ratio)
-            throw VbError(err::DatabaseError,
-                          QStringLiteral("The special education tax total cannot be computed: the Preload row of "
-                                         "county %1, district %2 for fiscal year %3 is missing or has no special "
-                                         "education ratio.")
-                              .arg(county)
-                              .arg(district)
-                              .arg(year));
-        out.ratio = *ratio;
-    }
+    if (out.countyTax != 0.0) out.ratio = requiredRatio(conn, county, district, year, period);
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT TaxPer FROM SpEdTaxAlloc WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
                            "FISCAL_YEAR = ? AND PERIOD_ID = ?"),
@@ -337,14 +321,12 @@ frmSpEdTaxAlloc::frmSpEdTaxAlloc(QWidget* parent)
 
 bool frmSpEdTaxAlloc::saveAllowed(bool /*checkSave*/) {
     db::Connection& conn = gAdoUtil().Conn();
-    const std::optional<double> ratio =
-        selpa::specialEducationRatio(conn, GParam.CountyID, GParam.DistrictID, GParam.ReportYear, GParam.ReportPeriod);
-    if (!ratio) {
-        ui::msgBox(selpa::missingRatioText(GParam.CountyID, GParam.DistrictID, GParam.ReportYear),
-                   ui::mb::Exclamation | ui::mb::OKOnly);
+    try {
+        m_ratio = selpa::requiredRatio(conn, GParam.CountyID, GParam.DistrictID, GParam.ReportYear, GParam.ReportPeriod);
+    } catch (const VbError& e) {
+        ui::msgBox(e.description() + QStringLiteral(" Nothing was saved."), ui::mb::Exclamation | ui::mb::OKOnly);
         return false;
     }
-    m_ratio = *ratio;
     m_total = selpa::countyTaxTotal(conn, GParam.CountyID, GParam.ReportYear, GParam.ReportPeriod);
     return true;
 }
@@ -413,9 +395,8 @@ PeriodCopyPlan frmSelpaCopy::copyPlan(const clsGlobalParam& ctx) {
                        period = ctx.ReportPeriod;
     s.recompute = [=](db::Recordset& rows) {
         db::Connection& conn = gAdoUtil().Conn();
-        const std::optional<double> ratio = selpa::specialEducationRatio(conn, county, district, year, period);
-        if (!ratio) throw VbError(err::DatabaseError, selpa::missingRatioText(county, district, year));
-        selpa::setTaxAmounts(rows, selpa::countyTaxTotal(conn, county, year, period), *ratio);
+        selpa::setTaxAmounts(rows, selpa::countyTaxTotal(conn, county, year, period),
+                             selpa::requiredRatio(conn, county, district, year, period));
     };
     return s;
 }

@@ -38,15 +38,12 @@ namespace selpa {
 // period (0 when there is none or the sum is Null).
 double countyTaxTotal(db::Connection& conn, std::int32_t county, std::int32_t year, std::int32_t period);
 
-// R: the county office's special education ratio: its own Preload row (not a
-// school's, not a ROC/P's) of the fiscal year, the row of the period first,
-// then the lowest period. Nothing when there is no such row or its ratio is
-// Null.
-std::optional<double> specialEducationRatio(db::Connection& conn, std::int32_t county, std::int32_t district,
-                                            std::int32_t year, std::int32_t period);
-
-// The message shown when the ratio is missing.
-QString missingRatioText(std::int32_t county, std::int32_t district, std::int32_t year);
+// R: the county office's special education ratio, read from its own Preload
+// row by the preload reader (foundation/PreloadReader.h), as the worksheets
+// read it; without that row or with its ratio empty it raises the one text of
+// a missing ratio (preload::missingRatioText).
+double requiredRatio(db::Connection& conn, std::int32_t county, std::int32_t district, std::int32_t year,
+                     std::int32_t period);
 
 // R x ((P / 100) x T).
 inline double taxAmount(double percentage, double total, double ratio) { return ratio * ((percentage / 100.0) * total); }

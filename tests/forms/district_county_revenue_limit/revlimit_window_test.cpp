@@ -49,6 +49,9 @@ protected:
         useDistrict(99201, 2);
         createGlobalAdoUtil();
         gAdoUtil().OpenConn();
+        // Maple Run's P-2 form is typed here into an empty period.
+        conn().execute("DELETE FROM DistrictLimitK12 WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
+        conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 92 AND SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
         report::setPrinterInstalledOverride(0);
     }
 

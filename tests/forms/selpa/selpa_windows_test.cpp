@@ -8,6 +8,7 @@
 
 #include "edit_check/rptErrorLog.h"
 #include "forms/selpa/SelpaAllocation.h"
+#include "foundation/PreloadReader.h"
 #include "platform/ui/NumericBox.h"
 
 #include <QAction>
@@ -192,9 +193,23 @@ TEST_F(SelpaWindowsTest, TheFiguresOfNowCountTheCountyOfficesOwnRowsAndNameAMiss
         selpa::allocationNow(conn(), 99, 10991, 2002, 1);
         ADD_FAILURE() << "no failure without the ratio";
     } catch (const VbError& e) {
-        EXPECT_TRUE(e.description().contains("Preload row of county 99, district 10991 for fiscal year 2002"))
+        EXPECT_EQ(e.description(), preload::missingRatioText({Variant(2002), Variant(1), Variant(99), Variant(10991), Variant(0)}));
+        EXPECT_TRUE(e.description().contains("(county 99, district 10991) for fiscal year 2002"))
             << e.description().toStdString();
     }
+}
+
+// The ratio is the county office's own row as the worksheets read it: in
+// Annual its P-2 row before its P-1 row, and never its charter school's row of
+// the period.
+TEST_F(SelpaWindowsTest, TheRatioIsTheCountyOfficesOwnRowAsTheWorksheetsReadIt) {
+    conn().executeScript(
+        "INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, ROP_DISTRICT, "
+        "  SpEdRatio) VALUES (2002, 2, 99, 10991, 0, 0, 0, 0.2), (2002, 3, 99, 10991, 9900021, 0, 0, 0.9);"
+        "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, TaxType, Total) VALUES (99, 10991, 2002, 3, 0, 99, 99201, 0, 1000);");
+    EXPECT_DOUBLE_EQ(selpa::allocationNow(conn(), 99, 10991, 2002, 3).ratio, 0.2);
+    EXPECT_DOUBLE_EQ(selpa::allocationNow(conn(), 99, 10991, 2002, 1).ratio, kRatio);
 }
 
 TEST_F(SelpaWindowsTest, ATaxAllocationOfFiftySelpasPrintsClearOfEachOtherAndOfThePageFooter) {

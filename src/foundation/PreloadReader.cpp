@@ -1,0 +1,78 @@
+#include "foundation/PreloadReader.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/runtime/VbError.h"
+
+namespace pd::preload {
+
+namespace {
+
+// The order among the owner's rows: the period's row, then the earlier
+// periods from the nearest, then the later ones from the nearest.
+#define PD_PRELOAD_ORDER                                                                                      \
+    " ORDER BY CASE WHEN Period_ID = ? THEN 0 WHEN Period_ID < ? THEN 1 ELSE 2 END, abs(Period_ID - ?), ROP, " \
+    "ROP_DISTRICT"
+
+const QString& leaRows() {
+    static const QString sql = QStringLiteral(
+        "SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? AND School_ID = 0 "
+        "AND (ROP = 0 OR ROP = School_District_ID)" PD_PRELOAD_ORDER);
+    return sql;
+}
+
+const QString& schoolRows() {
+    static const QString sql = QStringLiteral(
+        "SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? AND School_ID = ? "
+        "AND (ROP = 0 OR ROP = School_District_ID)" PD_PRELOAD_ORDER);
+    return sql;
+}
+
+#undef PD_PRELOAD_ORDER
+
+const Variant& required(const Variant& v, const char* column) {
+    if (v.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(column)));
+    return v;
+}
+
+QString keyText(const Variant& v) { return v.isNull() || v.isEmpty() ? QStringLiteral("(none)") : vb::strOrEmpty(v); }
+
+}  // namespace
+
+Statement ownRows(const Keys& keys, Owner owner) {
+    const bool school = owner == Owner::School;
+    db::Params params{required(keys.fiscalYear, "FISCAL_YEAR"), required(keys.county, "COUNTY_ID"),
+                      required(keys.district, "SCHOOL_DISTRICT_ID")};
+    if (school) params.push_back(required(keys.school, "SCHOOL_ID"));
+    const Variant& period = required(keys.period, "PERIOD_ID");
+    params.insert(params.end(), {period, period, period});
+    return Statement{ownRowsText(owner), std::move(params)};
+}
+
+const QString& ownRowsText(Owner owner) { return owner == Owner::School ? schoolRows() : leaRows(); }
+
+QString noRowText(const Keys& keys, Owner owner) {
+    if (owner == Owner::School)
+        return QStringLiteral("The preload values (Preload) have no row for %1, school %2 in fiscal year %3.")
+            .arg(keyText(keys.district), keyText(keys.school), keyText(keys.fiscalYear));
+    return QStringLiteral("The preload values (Preload) have no row for %1 in fiscal year %2.")
+        .arg(keyText(keys.district), keyText(keys.fiscalYear));
+}
+
+std::optional<double> specialEducationRatio(db::Connection& conn, const Keys& keys) {
+    const Statement s = ownRows(keys, Owner::Lea);
+    db::Recordset rs;
+    rs.open(s.sql, conn, s.params);
+    if (rs.EOF()) return std::nullopt;
+    const Variant r = rs.value(QStringLiteral("SpEdRatio"));
+    if (r.isNull() || r.isEmpty()) return std::nullopt;
+    return r.toDouble();
+}
+
+QString missingRatioText(const Keys& keys) {
+    return QStringLiteral("The special education ratio of the county office (county %1, district %2) for fiscal "
+                          "year %3 is missing from the preload values: the special education tax amounts cannot "
+                          "be computed.")
+        .arg(keyText(keys.county), keyText(keys.district), keyText(keys.fiscalYear));
+}
+
+}  // namespace pd::preload
