@@ -1,6 +1,8 @@
 -- DEMO DATA. The state parameters of fiscal year 2002 (2002-03). The values
 -- are invented, of the sizes the calculations expect; a real installation
--- replaces the row through the reference update.
+-- replaces the row through the reference update. FundApproState, the funding
+-- determination percent, is held as the fraction the charter revenue
+-- adjustment multiplies its ADA by: 0.7 for 70 %.
 INSERT INTO Param (
     FISCAL_YEAR, MealsFactor, COLA, FoundFactor, CumCOLA, PersRate,
     PersCurrentRate, SftyRate, FundRateADA, InflIncrease, OptionOneRate, MaxAdltRevLtFActor,
@@ -27,7 +29,7 @@ VALUES (
     1620, 2500, 3.57, 0.54, 7200, 25704,
     0.99870231, 120, 2400, 0.0875, 7852.41, 3.42,
     1.4, 1, 1.04212, 1.03144, 1.035, 3120.5,
-    3245.87, 66.2, 5, 2.5, 1, 100,
+    3245.87, 66.2, 5, 2.5, 1, 0.7,
     214, 216, 229, 274, 102, 3890,
     3945, 4580, 4830, 218, 221, 233,
     279, 3702, 15, 0.1, 0.05, 0.05,

@@ -439,8 +439,12 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
             }
             set(r, "ElemAda", sumOrZero(f.sum("BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", Clause::District)));
             set(r, "HighADA", sumOrZero(f.sum("BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", Clause::District)));
+            // The printed totals add the lines their captions name. A-18: A-9
+            // to A-17, the two extended year lines included, so
+            // that B-8, which adds them back, counts them once.
             set(r, "TotADAExl", add({col(r, "AnnNonPubADA"), col(r, "AnnCommADA"), col(r, "ElemAda"), col(r, "HighADA"),
-                                     col(r, "P2CtySpEdADA"), col(r, "P2CtyCommADA"), col(r, "AnnCtyNpsLci")}));
+                                     col(r, "P2CtyCommADA"), col(r, "P2CtySpEdADA"), col(r, "CountyOfficeSplClass"),
+                                     col(r, "AnnCtyNpsLci"), col(r, "AnnCtyNpsLciExt")}));
             // The printed line: P-2 ADA less the ADA to be excluded.
             set(r, "RegularADA", sub(col(r, "P2ADA"), col(r, "TotADAExl")));
             set(r, "ADAPerEC", greater(col(r, "PYTotRegP2ADA"), col(r, "RegularADA")) ? col(r, "PYTotRegP2ADA")
@@ -460,7 +464,9 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
                                    {col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID")})));
             set(r, "TotP2ADA", add({col(r, "ADARl"), col(r, "ADABgEhs"), col(r, "ADABgURes"), col(r, "ADABgUNRes"),
                                     col(r, "ADABgCounty")}));
-            set(r, "RegChartADA", add({col(r, "ADAPerEC"), col(r, "ADARl"), col(r, "ADABgURes")}));
+            // A-20 + A-21 + A-24, the block grant's non-resident ADA of a
+            // unified district (its resident ADA is B-14's).
+            set(r, "RegChartADA", add({col(r, "ADAPerEC"), col(r, "ADARl"), col(r, "ADABgUNRes")}));
         });
 }
 

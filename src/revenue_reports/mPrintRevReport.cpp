@@ -174,7 +174,8 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
             const double b9 = b8 + number(rows, "RegChartADA");
             const double b12 = number(rows, "ElemAda") + number(rows, "HIGHada");
             const double b13 = b9 + b12;
-            const double b14 = number(rows, "ADABgUNRes") + number(rows, "ADABgURes") + number(rows, "ADABgEhs") + b13;
+            // B-14 as its caption adds: A-22 + A-23 + A-25 + B-13 (A-24 is in A-27).
+            const double b14 = number(rows, "ADABgEhs") + number(rows, "ADABgURes") + number(rows, "ADABgCounty") + b13;
             const QString f = QStringLiteral("#,##0.00");
             setCaption(*rpt, "Section3", "LABEL21", vb::format(Variant(b8), f));
             setCaption(*rpt, "Section3", "LABEL42", vb::format(Variant(b9), f));

@@ -221,13 +221,16 @@ TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
     const double regChart = figure("BrlSdRlada", "RegChartADA", 99201);
     ASSERT_GT(regChart, 0);
     EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), regChart * perAda, 1e-6);
-    EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), 11845852.788, 1e-6);   // 2449.15 ADA
+    // 2447.80 ADA: A-18 excludes the extended year lines A-15 and A-17 (1.35 ADA), which B-8 adds.
+    EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), 11839323.216, 1e-6);
     EXPECT_DOUBLE_EQ(figure("FundsTr", "TotCoeTrans", 99201), 44227.0);         // not -386
     EXPECT_NEAR(figure("CdsSd", "BaseRevLtADA", 99201), perAda, 1e-9);
-    // The charter adjustment prices its ADA alike: (100 - 40) x (1 + 100).
+    // The charter adjustment prices its ADA alike: (100 - 40) x (1 + 0.7), the
+    // demo's funding determination held as the fraction the worksheet multiplies by.
     EXPECT_NEAR(figure("CharterRevenueAdj", "BaseRevLt", 99201), perAda, 1e-9);
-    EXPECT_DOUBLE_EQ(figure("CharterRevenueAdj", "TotADA", 99201), 6060.0);
-    EXPECT_NEAR(figure("CharterRevenueAdj", "TotrevLtAdj", 99201), perAda * 6060, 1e-6);
+    EXPECT_DOUBLE_EQ(figure("CharterRevenueAdj", "FundApproveByState", 99201), 0.7);
+    EXPECT_NEAR(figure("CharterRevenueAdj", "TotADA", 99201), 102.0, 1e-9);
+    EXPECT_NEAR(figure("CharterRevenueAdj", "TotrevLtAdj", 99201), perAda * 102, 1e-6);
     EXPECT_NEAR(figure("CdsSd", "RevLtCommDayADA", 99201), 48367.2, 1e-6);
     EXPECT_NEAR(figure("CdsSd", "COmmDayWaiver", 99201), 1632.8, 1e-6);
     const double total = figure("CdsSd", "TotCommDayAdlFund", 99201);

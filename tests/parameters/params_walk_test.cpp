@@ -129,6 +129,9 @@ TEST_F(ParamsWalkTest, ForecastingSessionEditsStateParametersAndPreloadValues) {
         EXPECT_EQ(cola->formattedText(), "1.0202");   // every decimal it holds
         EXPECT_EQ(colaActual->formattedText(), "1.0202");
         EXPECT_FALSE(colaActual->isEnabled());
+        // The funding determination percent, held as the fraction the charter
+        // revenue adjustment multiplies by, is shown as held.
+        EXPECT_EQ(qobject_cast<ui::NumericBox*>(f.page()->box("FundApproState"))->formattedText(), "0.7");
         snapshot(f, "frmParam.png");
 
         const QStringList walked = tabWalk(f);

@@ -377,7 +377,7 @@ TEST_F(RevenueReportsTest, RevenueLimitAdaTotalsAreSumsOfTheStoredColumns) {
     const Target t = targetOf(*revreport::worksheetLayout("rptBrlSdRlada"));
     db().execute("update BrlSdRlada set AnnNonPubADA = 1.25, AnnCommADA = 2, P2CtySpEdADA = 3, CountyOfficeSplClass = 4,"
                  " P2CtyCommADA = 5, AnnCtyNpsLci = 6, AnnCtyNpsLciExt = 1000, RegChartADA = 2000.5, ElemAda = 10,"
-                 " HIGHada = 20, ADABgUNRes = 1, ADABgURes = 2, ADABgEhs = 3 where school_district_id = ?",
+                 " HIGHada = 20, ADABgUNRes = 1, ADABgURes = 2, ADABgEhs = 3, ADABgCounty = 8 where school_district_id = ?",
                  {Variant(kMaple)});
     ASSERT_EQ(print(t), "Report Printed");
     const Printed& p = printed.back();
@@ -385,7 +385,7 @@ TEST_F(RevenueReportsTest, RevenueLimitAdaTotalsAreSumsOfTheStoredColumns) {
     EXPECT_EQ(p.text("LABEL42"), "3,021.75");   // B-9
     EXPECT_EQ(p.text("LABEL22"), "30.00");      // B-12
     EXPECT_EQ(p.text("LABEL23"), "3,051.75");   // B-13
-    EXPECT_EQ(p.text("LABEL45"), "3,057.75");   // B-14
+    EXPECT_EQ(p.text("LABEL45"), "3,064.75");   // B-14: A-22 + A-23 + A-25 + B-13 (A-24 is in A-27)
 }
 
 TEST_F(RevenueReportsTest, HighRiskYouthCaptionsCarryTheReportYearsRates) {

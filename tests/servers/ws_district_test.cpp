@@ -505,9 +505,10 @@ protected:
 
 // A-9 is the district's base revenue limit per ADA from the same figures as
 // the funds transfer's C-1, never the revenue limit calculation worksheet,
-// which the batch does not compute (100/40 non-resident ADA, 100 % funded).
+// which the batch does not compute (100/40 non-resident ADA, a funding
+// determination of 70 % held as 0.7, the factor A-7 multiplies by).
 TEST_F(CharterRevenueAdjTest, BaseRevenueLimitAsTheFundsTransferPricesAda) {
-    param({{"FundApproState", Variant(100.0)}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)},
+    param({{"FundApproState", Variant(0.7)}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)},
            {"InflIncrease", Variant(136.72)}, {"COLA", Variant(1.0)}});
     charterForm(100.0, 40.0);
     insert("RevCalc", {{"TotBaseRevLt", Variant::null()}});   // stored, never computed
@@ -515,9 +516,10 @@ TEST_F(CharterRevenueAdjTest, BaseRevenueLimitAsTheFundsTransferPricesAda) {
     ASSERT_TRUE(calculate("CharterRevenueAdj")) << server.LastFailure().toStdString();
     EXPECT_DOUBLE_EQ(number("BaseYrRes"), 0.0);
     EXPECT_DOUBLE_EQ(number("BaseYrNRes"), 4.0);   // the charter school's own row
-    EXPECT_DOUBLE_EQ(number("TotADA"), 6060.0);
+    EXPECT_NEAR(number("TotAdjAda"), 42.0, 1e-9);
+    EXPECT_NEAR(number("TotADA"), 102.0, 1e-9);
     EXPECT_DOUBLE_EQ(number("BaseRevLt"), 4836.72);
-    EXPECT_NEAR(number("TotrevLtAdj"), 4836.72 * 6060, 1e-6);
+    EXPECT_NEAR(number("TotrevLtAdj"), 4836.72 * 102, 1e-6);
     const double charterBase = number("BaseRevLt");
 
     insert("BrlSdRlada", {{"AnnNonPubADA", Variant(0.0)}, {"AnnCommADA", Variant(0.0)},
@@ -806,6 +808,42 @@ TEST_F(BrlSdRlAdaTest, RegularAdaIsTheP2AdaLessTheExcludedAda) {
     ASSERT_TRUE(calculate("BrlSdRlAda"));
     EXPECT_DOUBLE_EQ(number("RegularADA"), -100.0);
     EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1001.0);
+}
+
+// The printed totals add the lines their captions name: A-18 "(A-9 + ... +
+// A-17)" the two extended year lines included (B-8 adds them back), A-27
+// "(A-20 + A-21 + A-24)" the unified district's non-resident block grant ADA,
+// not its resident ADA. Each line a power of two, so a line left out or taken
+// twice shows.
+TEST_F(BrlSdRlAdaTest, TotalsAddTheLinesTheirCaptionsName) {
+    insert("ATT_SD", {{"ELEM_EXT_YEAR_NONPUB_56366", Variant(1.0)}, {"HIGH_EXT_YEAR_NONPUB_56366", Variant(0.0)},
+                      {"ELEM_EXT_YEAR_NONPUB_56836", Variant(0.0)}, {"HIGH_EXT_YEAR_NONPUB_56836", Variant(0.0)},
+                      {"ELEM_COMM_DAYSCHL", Variant(2.0)}, {"HIGH_COMM_DAYSCHL", Variant(0.0)}});   // A-9, A-10
+    insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"ELEM_ADA_GRADEK8", Variant(4.0)}});   // A-11
+    insert("BRL_SD_NSHS_ADA", {{"School_ID", Variant(8)}, {"HIGH_ADA_GRADE9TO12", Variant(8.0)}});   // A-12
+    insert("DistrictLimitK12", {{"SecondPrincipalADA", Variant(2000.0)},                             // A-8
+                                {"SecondPrincipalCountyOfficeSchool", Variant(16.0)},                // A-13
+                                {"SecondPrincipalCountyOfficeSpecialEd", Variant(32.0)},             // A-14
+                                {"CountyOfficeSplClass", Variant(64.0)},                             // A-15
+                                {"CountyOfficeNPSLCI", Variant(128.0)},                              // A-16
+                                {"CountyOfficeNPSLCIExt", Variant(256.0)}});                         // A-17
+    insert("ATT_CS_RL", {{"School_ID", Variant(9900013)}, {"ELEM_ADA_TOT", Variant(1024.0)},
+                         {"HIGH_ADA_TOT", Variant(0.0)}});                                           // A-21
+    auto blockGrant = [&](int form, int type, double ada) {
+        insert("ATT_CS_BG_U", {{"School_ID", Variant(9900014)}, {"FORM_NO", Variant(form)}, {"TYPE", Variant(type)},
+                               {"RES_COUNTY_ID", Variant(kCounty)}, {"RES_SCHOOL_DISTRICT_ID", Variant(type)},
+                               {"RES_ELEM_ADA_TOT", Variant(ada)}, {"RES_HIGH_ADA_TOT", Variant(0.0)}});
+    };
+    blockGrant(45, 11, 2048.0);   // non-resident: A-24, and in A-23
+    blockGrant(45, 10, 4096.0);   // resident: in A-23 only
+    worksheet("BrlSdRlada");
+    ASSERT_TRUE(calculate("BrlSdRlAda")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotADAExl"), 511.0);                // A-9 to A-17
+    EXPECT_DOUBLE_EQ(number("RegularADA"), 2000.0 - 511.0);      // A-19
+    EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1489.0);                // A-20, above the prior year's 1,000
+    EXPECT_DOUBLE_EQ(number("ADABgURes"), 2048.0 + 4096.0);      // A-23
+    EXPECT_DOUBLE_EQ(number("ADABgUNRes"), 2048.0);              // A-24
+    EXPECT_DOUBLE_EQ(number("RegChartADA"), 1489.0 + 1024.0 + 2048.0);   // A-27
 }
 
 TEST_F(BrlSdRlAdaTest, MissingPreloadFailsBeforeAnyColumn) {
