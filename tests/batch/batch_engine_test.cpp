@@ -12,6 +12,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <memory>
 
 using namespace pd;
@@ -539,6 +540,7 @@ TEST_F(BatchEngineTest, DemoBatchesComputeInEveryPeriod) {
         {2, true, {}, 2452.85}, {2, false, {"CtyBTS", "CtyCDS"}, 0},
         {3, true, {}, 2459.1}, {3, false, {"CtyBTS", "CtyCDS"}, 0},
     };
+    std::optional<double> countyBts;   // the county office's P-1 BTS total, its own row read
     for (int schoolPeriod : {1, 2, 3}) {
         db().execute("UPDATE Preload SET PERIOD_ID = ? WHERE FISCAL_YEAR = 2002 AND SCHOOL_ID IN (9900013, 9900021)",
                      {Variant(schoolPeriod)});
@@ -580,6 +582,12 @@ TEST_F(BatchEngineTest, DemoBatchesComputeInEveryPeriod) {
                 EXPECT_GT(stored("BrlSdRlada", "RegularADA", 99201).toDouble(), 0.0);
             } else {
                 EXPECT_NEAR(stored("CtyLocRev", "SpEdRatio", 10991).toDouble(), 0.112345, 1e-12);
+                if (c.period == 1) {
+                    const double bts = stored("CtyBts", "TotBTS", 10991).toDouble();
+                    if (!countyBts) countyBts = bts;
+                    EXPECT_DOUBLE_EQ(bts, *countyBts);
+                    EXPECT_GT(bts, 1e6);
+                }
             }
         }
     }
