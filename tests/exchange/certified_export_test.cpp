@@ -616,7 +616,7 @@ TEST_F(CertifiedExportTest, AFullDiskAtAnyStepAdvisesMakingRoom) {
                 toDo = whatToDoAfter(e, "export again");
             }
         }
-        EXPECT_EQ(toDo, advice);
+        EXPECT_EQ(toDo.toStdString(), advice.toStdString());
     }
 }
 

@@ -51,8 +51,9 @@ protected:
         m_savedStore = sys::Settings::storePath();
         sys::Settings::setStorePath(root.file("Settings/store.ini"));
         QDir().mkpath(root.file("Settings"));
-        // A file to seal or copy, larger than the room the disk has.
-        QByteArray content(300 * 1024, '\0');
+        // A file to seal or copy, larger than the room the disk has, whose
+        // last part is small enough for a buffered write to hold it.
+        QByteArray content(kPlainSize, '\0');
         for (qsizetype i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 31 + 7) & 0xFF);
         put(plain(), content);
         db::sealed::sealFile(plain(), sealed(), "test password", db::sealed::Limits::minimal());
@@ -64,6 +65,7 @@ protected:
         ui::MsgBoxScript::clear();
         ExchangeTest::TearDown();
     }
+    static constexpr qint64 kPlainSize = (1 << 20) + 8192;
     QString plain() const { return root.file("Work/plain.db"); }
     QString sealed() const { return root.file("Work/V2_05_sealed"); }
 
@@ -116,7 +118,9 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
          [&] {
              const FileCopyResult copy = replaceFileWithCopy(plain(), root.file("Data/OVMLEAOLD.db"));
              return copy.ok() ? QString() : copyFailureText(copy, plain(), root.file("Data/OVMLEAOLD.db"));
-         }},
+         },
+         // The disk fills during the last part.
+         kPlainSize - 4096},
         {"the sealed file", "Export/V2_05_2002_1", "earlier sealed file", false,
          [&] {
              return sealFailure([&] {
@@ -161,7 +165,7 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
             test::FileSizeLimit limit(w.room);
             reported = w.write();
         }
-        ASSERT_FALSE(reported.isEmpty()) << "the write was reported done";
+        EXPECT_FALSE(reported.isEmpty()) << "the write was reported done";
         const QString says = w.says.isEmpty() ? QFileInfo(target).fileName() + " could not be written: " + reason : w.says;
         EXPECT_TRUE(reported.contains(says)) << reported.toStdString();
         if (w.earlier.isEmpty() || w.earlierGoes) {
