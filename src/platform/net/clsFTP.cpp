@@ -284,8 +284,8 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
         curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(s.length));
     }
 
-    // Commands sent after the directory change, before the transfer (or in
-    // place of one), and after a transfer that succeeded.
+    // Commands sent once the transfer succeeded (after the directory change
+    // where nothing is transferred).
     struct Commands {
         curl_slist* list = nullptr;
         explicit Commands(const QStringList& commands) {
@@ -303,10 +303,12 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     curl_easy_setopt(h, CURLOPT_PASSWORD, "");
     m_security = s.tlsAccepted ? QStringLiteral("FTPS") : QStringLiteral("FTP");
     if (code) *code = rc;
-    // The control connection, to be read for a reply left unread should the
-    // library close it on a failure.
+    // The control connection (the only one a request without a transfer
+    // uses), to be read for a reply left unread should the library close it
+    // on a failure.
     curl_socket_t control = CURL_SOCKET_BAD;
-    if (rc == CURLE_OK && curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &control) == CURLE_OK) s.controlSocket = control;
+    if (rc == CURLE_OK && !upload && curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &control) == CURLE_OK)
+        s.controlSocket = control;
     if (rc != CURLE_OK) {
         QString detail = QString::fromUtf8(s.errorBuffer).trimmed();
         if (detail.isEmpty()) detail = QString::fromUtf8(curl_easy_strerror(rc));
