@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
 
 #include <sqlite3.h>
 
@@ -191,6 +193,24 @@ void OtherWriter::release() {
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(m_db);
     m_db = nullptr;
+}
+
+struct FileSizeLimit::Saved {
+    struct rlimit limit {};
+    void (*handler)(int) = SIG_DFL;
+};
+
+FileSizeLimit::FileSizeLimit(qint64 bytes) : m_saved(std::make_unique<Saved>()) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_saved->limit), 0);
+    m_saved->handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = m_saved->limit;
+    small.rlim_cur = static_cast<rlim_t>(bytes);
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_saved->limit);
+    std::signal(SIGXFSZ, m_saved->handler);
 }
 
 }  // namespace pd::test

@@ -136,4 +136,20 @@ private:
     long m_pages = 0;
 };
 
+// A disk with room for so many bytes of each file: for the object's lifetime
+// the process may write no file past that size (its file size limit, with the
+// signal for a write past it ignored), and the system refuses such a write
+// as it refuses one on a full disk. Every file the process writes meanwhile
+// is held to it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
 }  // namespace pd::test

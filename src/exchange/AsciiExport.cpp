@@ -8,12 +8,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Storage.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/runtime/Variant.h"
 #include "platform/runtime/VbError.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 
 #include <map>
@@ -160,8 +160,6 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
     AsciiExportResult result;
     const QString table = r.program.formName;
     const bool selpaWide = kSelpaWideMain.contains(table.toUpper());
-    QSaveFile out(r.path);
-    out.setDirectWriteFallback(false);
     try {
         Writer w(r, conn);
         const Section main = w.fetch(table, true);
@@ -171,8 +169,6 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
                 if (QStringList cols; !asciiHeaderItems(conn, child, r.program.formNo.toLongLong(), &cols).isEmpty())
                     children.push_back(w.fetch(child, false));
 
-        if (!out.open(QIODevice::WriteOnly))
-            throw VbError(75, QFileInfo(r.path).fileName() + QStringLiteral(" could not be written: ") + out.errorString());
         QByteArray text;
         auto line = [&](const QString& l) { text += toSingleByteText(l, &result.unmapped) + "\r\n"; };
         line(main.header);
@@ -199,8 +195,7 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
                 }
             }
         }
-        if (out.write(text) != text.size() || !out.commit())
-            throw VbError(75, QFileInfo(r.path).fileName() + QStringLiteral(" could not be written: ") + out.errorString());
+        files::writeFile(r.path, text);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
             result.logLines += leaLine(r.leas[i], selpaWide, anyMain ? counts[i] : 0);
             if (anyMain && counts[i] > 0) result.recordsExported = true;
@@ -208,7 +203,6 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
         result.logNote = anyMain && selpaWide ? QStringLiteral("LEA(s) represented with () Indicates Selpa AU.") : QString();
         result.completed = true;
     } catch (const std::exception& e) {
-        out.cancelWriting();
         result.message = failureBoxText(QStringLiteral("The ASCII export failed; no file was written."), QString(),
                                         whatToDoAfter(e, QStringLiteral("export again")), db::databaseReason(e));
     }

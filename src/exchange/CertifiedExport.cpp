@@ -6,6 +6,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Storage.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDir>
@@ -208,9 +209,8 @@ private:
 // Creates an empty file only this user may read or write; the database written
 // into it keeps those permissions.
 void createPrivateFile(const QString& path) {
-    QFile empty(path);
-    if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw std::runtime_error(empty.errorString().toStdString());
+    files::writeFile(path, QByteArray(),
+                     {.access = files::WriteOptions::Access::OwnerOnly, .existing = files::WriteOptions::Existing::Keep});
 }
 
 // The page cache of the copy, and of the working database while the export is

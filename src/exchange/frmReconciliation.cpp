@@ -53,15 +53,25 @@ QString makeReconciledFilePermanent(const QString& chosen, const ReconciliationF
     gAdoUtil().CloseConn();
     QApplication::processEvents();
     QString message;
+    // A copy that another process's lock stopped says so; any other failure
+    // says what failed and why. Either way the file copied over is as it was.
+    auto failure = [](const FileCopyResult& copy, const QString& source, const QString& target,
+                      const QString& lockedText) {
+        if (copy.status == FileCopyResult::Status::Failed)
+            return copyFailureText(copy, source, target) + QStringLiteral("\r\nThe working database is as it was.");
+        return lockedText;
+    };
     const FileCopyResult backup = replaceFileWithCopy(files.working, files.backup);
     if (!backup.ok()) {
-        message = QDir::toNativeSeparators(files.working) +
-                  QStringLiteral(" is currently open and locked by another process. Please log out now!");
+        message = failure(backup, files.working, files.backup,
+                          QDir::toNativeSeparators(files.working) +
+                              QStringLiteral(" is currently open and locked by another process. Please log out now!"));
     } else {
         QApplication::processEvents();
         const FileCopyResult swap = replaceFileWithCopy(chosen, files.working);
         if (!swap.ok())
-            message = chosen + QStringLiteral(" is currently open and locked by another process. Please log out now");
+            message = failure(swap, chosen, files.working,
+                              chosen + QStringLiteral(" is currently open and locked by another process. Please log out now"));
     }
     // Back on the working database, which now holds the reconciled data
     // unless a step failed.

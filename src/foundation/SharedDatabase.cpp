@@ -3,11 +3,12 @@
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Checkpoint.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/runtime/VbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pd {
 
@@ -40,26 +41,22 @@ FileCopyResult replaceFileWithCopy(const QString& source, const QString& target)
 
     // The new content goes to a temporary file beside the target and replaces
     // it in one rename, only once every byte is written and flushed.
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) return failed(out.errorString());
-    constexpr qint64 kChunk = 1 << 20;
-    for (;;) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty()) {
-            if (!in.atEnd()) {
-                out.cancelWriting();
-                return failed(in.errorString());
+    try {
+        files::CheckedFile out(target);
+        constexpr qint64 kChunk = 1 << 20;
+        for (;;) {
+            const QByteArray chunk = in.read(kChunk);
+            if (chunk.isEmpty()) {
+                if (!in.atEnd()) return failed(QFileInfo(source).fileName() + QStringLiteral(" could not be read: ") +
+                                               in.errorString());
+                break;
             }
-            break;
+            out.write(chunk);
         }
-        if (out.write(chunk) != chunk.size()) {
-            const QString error = out.errorString();
-            out.cancelWriting();
-            return failed(error);
-        }
+        out.commit();
+    } catch (const files::FileWriteError& e) {
+        return failed(e.message());
     }
-    if (!out.commit()) return failed(out.errorString());
 
     // A journal left behind by the replaced file would be played into the new
     // one when it is next opened.
@@ -68,6 +65,11 @@ FileCopyResult replaceFileWithCopy(const QString& source, const QString& target)
         if (QFileInfo::exists(stale)) QFile::remove(stale);
     }
     return {Status::Copied, QString()};
+}
+
+QString copyFailureText(const FileCopyResult& result, const QString& source, const QString& target) {
+    return QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()) + QStringLiteral(" could not be copied to ") +
+           QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()) + QStringLiteral(": ") + result.error;
 }
 
 void pointSharedConnectionAt(const QString& path) {

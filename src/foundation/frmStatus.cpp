@@ -2,9 +2,9 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -230,48 +230,19 @@ void TransferStatus(const QString& text) {
 }
 
 bool writeStatusFile(const QString& path, const QString& text) {
-    auto askAgain = [] {
-        return ui::msgBox(QStringLiteral("Unable to write to file. It may be in use or write "
-                                         "protected. Try again"),
-                          ui::mb::Question | ui::mb::OKCancel) == ui::Answer::OK;
-    };
     const QByteArray data = singleByte(text + QStringLiteral("\r\n"));
-    QFile file(path);
-    // Open for output (an existing file is replaced), write, close; OK repeats
-    // the step that failed. A failed close leaves the file unsure, so it is
-    // written again from the opening.
-    enum class Step { Open, Write, Close, Done };
-    Step step = Step::Open;
-    while (step != Step::Done) {
-        bool ok = false;
-        switch (step) {
-        case Step::Open:
-            ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            if (ok) step = Step::Write;
-            break;
-        case Step::Write:
-            ok = file.resize(0) && file.seek(0) && file.write(data) == data.size() && file.flush();
-            if (ok) step = Step::Close;
-            break;
-        case Step::Close:
-            file.close();
-            ok = file.error() == QFileDevice::NoError;
-            if (ok) {
-                step = Step::Done;
-            } else {
-                file.unsetError();
-                step = Step::Open;
-            }
-            break;
-        case Step::Done:
-            break;
-        }
-        if (!ok && !askAgain()) {
-            file.close();
-            return false;
+    // The file is replaced whole or not at all; OK writes it again.
+    for (;;) {
+        try {
+            files::writeFile(path, data);
+            return true;
+        } catch (const files::FileWriteError& e) {
+            if (ui::msgBox(QStringLiteral("Unable to write to file. It may be in use or write protected. Try again\r\n") +
+                               e.message(),
+                           ui::mb::Question | ui::mb::OKCancel) != ui::Answer::OK)
+                return false;
         }
     }
-    return true;
 }
 
 // ---- Printer handling -------------------------------------------------------

@@ -71,9 +71,10 @@ private:
 // the next one replaces it.
 void TransferStatus(const QString& text);
 
-// Writes the text and one CR LF to path in the single-byte code page, asking
-// "Unable to write to file..." again on each failure until the user cancels.
-// Returns true when the file was written.
+// Writes the text and one CR LF to path in the single-byte code page through
+// the checked writer, asking "Unable to write to file..." with the reason again
+// on each failure until the user cancels (an earlier file then stays as it
+// was). Returns true when the file was written.
 bool writeStatusFile(const QString& path, const QString& text);
 
 // ---- Printer handling shared by the reports --------------------------------

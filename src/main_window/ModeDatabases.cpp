@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pd {
 
@@ -86,9 +85,7 @@ void reportForecastCopyFailure(const FileCopyResult& result, const QString& sour
                    ui::mb::Information | ui::mb::OKOnly, kForecastingTitle);
         return;
     case FileCopyResult::Status::Failed:
-        ui::msgBox(QFileInfo(source).absoluteFilePath() + QStringLiteral(" could not be copied to ") +
-                       QFileInfo(target).absoluteFilePath() + QStringLiteral(": ") + result.error + kCrLf +
-                       QStringLiteral("Cannot continue."),
+        ui::msgBox(copyFailureText(result, source, target) + kCrLf + QStringLiteral("Cannot continue."),
                    ui::mb::Information | ui::mb::OKOnly);
         return;
     }

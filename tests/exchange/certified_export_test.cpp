@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <optional>
 
 using namespace pd;
@@ -579,6 +580,44 @@ TEST_F(CertifiedExportTest, ABusyOrFullWorkingDatabaseAsksToTryTheRecordAgain) {
         working.execute("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = '2002-11-01 08:00:00'");
     }
     ui::MsgBoxScript::clear();
+}
+
+// A disk without room gives one advice whichever step of the export meets it:
+// the copy of the working database, its compaction and its sealing each say
+// to make room on the disk, then export again.
+TEST_F(CertifiedExportTest, AFullDiskAtAnyStepAdvisesMakingRoom) {
+    const QString advice = "make room on the disk, then export again.";
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    {
+        test::FileSizeLimit limit(4096);
+        const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_TRUE(r.message.contains("while copying the working database. Nothing was exported: " + advice))
+            << r.message.toStdString();
+    }
+    EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+
+    // The compaction and the sealing of a copy larger than the room.
+    const QString copy = root.file("copy.db");
+    ASSERT_TRUE(QFile::copy(dbPath(), copy));
+    db::Connection c;
+    c.open(test::connectionStringFor(copy));
+    const std::function<void()> steps[] = {
+        [&] { c.execute("VACUUM INTO ?", {Variant(root.file("compact.db"))}); },
+        [&] { db::sealed::sealFile(copy, root.file("sealed"), "test password", db::sealed::Limits::minimal()); },
+    };
+    for (const auto& step : steps) {
+        QString toDo;
+        {
+            test::FileSizeLimit limit(64 * 1024);
+            try {
+                step();
+            } catch (const std::exception& e) {
+                toDo = whatToDoAfter(e, "export again");
+            }
+        }
+        EXPECT_EQ(toDo.toStdString(), advice.toStdString());
+    }
 }
 
 TEST_F(CertifiedExportTest, AFileThatCannotBeSealedIsNeitherLeftNorRecorded) {

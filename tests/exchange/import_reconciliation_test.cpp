@@ -3,13 +3,17 @@
 #include "Fixtures.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/ui/FileDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 
 using namespace pd;
@@ -145,11 +149,13 @@ TEST_F(ReconciliationTest, MakePermanentKeepsThePreviousDatabaseAsTheBackup) {
 }
 
 TEST_F(ReconciliationTest, FailedSwapLeavesTheWorkingDatabaseAndReopensIt) {
-    // The backup cannot be written (a folder stands in its place).
+    // The backup cannot be written (a folder stands in its place): the message
+    // says what failed and why, not that a file is locked.
     const ReconciliationFiles files = ReconciliationFiles::forProgramFolder(dir.path());
     QDir().mkpath(files.backup);
     const QString message = makeReconciledFilePermanent(m_recon, files);
-    EXPECT_TRUE(message.endsWith("OVMLEA.db is currently open and locked by another process. Please log out now!"))
+    EXPECT_EQ(message, files.working + " could not be copied to " + files.backup +
+                           ": The target is not a file\r\nThe working database is as it was.")
         << message.toStdString();
     EXPECT_EQ(markOn(files.working), "working");
     EXPECT_EQ(gAdoUtil().Conn().filePath(), files.working);
@@ -158,9 +164,35 @@ TEST_F(ReconciliationTest, FailedSwapLeavesTheWorkingDatabaseAndReopensIt) {
     // The backup written, the swap failing: the working database stays as it was.
     QFile::remove(m_recon);
     const QString second = makeReconciledFilePermanent(m_recon, files);
-    EXPECT_TRUE(second.endsWith(" is currently open and locked by another process. Please log out now"));
+    EXPECT_TRUE(second.startsWith(m_recon + " could not be copied to " + files.working + ": "))
+        << second.toStdString();
     EXPECT_EQ(markOn(files.working), "working");
     EXPECT_EQ(markOn(files.backup), "working");
     EXPECT_EQ(gAdoUtil().Conn().filePath(), files.working);
+    EXPECT_EQ(sharedMark(), "working");
+}
+
+// A disk that fills while the reconciled file is copied over the working
+// database, in its last part: no short, malformed database takes the working
+// database's place, and the message says the disk refused it.
+TEST_F(ReconciliationTest, AFullDiskDuringTheSwapLeavesTheWorkingDatabaseWhole) {
+    {
+        db::Connection recon;
+        recon.open(test::connectionStringFor(m_recon));
+        recon.execute("CREATE TABLE FILL (B BLOB)");
+        recon.execute("INSERT INTO FILL VALUES (zeroblob(1500000))");
+    }
+    const ReconciliationFiles files = ReconciliationFiles::forProgramFolder(dir.path());
+    const qint64 room = QFileInfo(m_recon).size() - 4096;
+    ASSERT_GT(room, QFileInfo(files.working).size());
+    QString message;
+    {
+        test::FileSizeLimit limit(room);
+        message = makeReconciledFilePermanent(m_recon, files);
+    }
+    EXPECT_EQ(message, m_recon + " could not be copied to " + files.working + ": OVMLEA.db could not be written: " +
+                           files::systemReason(EFBIG) + ".\r\nThe working database is as it was.");
+    EXPECT_EQ(markOn(files.working), "working");
+    EXPECT_EQ(gAdoUtil().Conn().scalar("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(sharedMark(), "working");
 }

@@ -225,6 +225,26 @@ TEST_F(TransferWindowTest, RefusedLoginShowsTheReasonNotThePassword) {
     EXPECT_TRUE(w.cmdSelectFile->isEnabled());
 }
 
+// The server's disk fills during the upload: the status line says which file
+// was not sent and the server's answer, and the server keeps no part of it.
+TEST_F(TransferWindowTest, AServerWithAFullDiskKeepsNoPartAndTheStatusSaysWhy) {
+    PD_REQUIRE_FTP_SERVER();
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", 0, QString(), 65536);
+    ASSERT_GT(server.port(), 0);
+    useServer(server, "Pw-123");
+    frmTransfer w;
+    choose(exportFile("V2_05_2002_2_03", 1363968 + 100000));
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);   // sending without TLS
+    w.cmdSelectFile_Click();
+    const QString status = w.lblStatus->text();
+    EXPECT_TRUE(status.contains("V2_05_2002_2_03 was not sent whole")) << status.toStdString();
+    EXPECT_TRUE(status.contains("The server answered: 426 ")) << status.toStdString();
+    EXPECT_EQ(QDir(dir.file("server/TRUV/Attendance/2002")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(w.uploading());
+    EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+}
+
 TEST_F(TransferWindowTest, MissingOrCancelledFileSendsNothing) {
     frmTransfer w;
     choose(dir.file("Export/V_gone"));

@@ -184,7 +184,8 @@ TEST_F(StatusWindow, UnwritableFileAsksAgainUntilCancel) {
     w.cmdSave_Click();
     ASSERT_EQ(MsgBoxScript::shown().size(), 3u);
     for (const ui::ShownBox& box : MsgBoxScript::shown()) {
-        EXPECT_EQ(box.text, "Unable to write to file. It may be in use or write protected. Try again");
+        EXPECT_EQ(box.text, "Unable to write to file. It may be in use or write protected. Try again\r\n"
+                            "taken could not be written: it is not a file.");
         EXPECT_EQ(box.style, ui::mb::Question | ui::mb::OKCancel);
     }
 }

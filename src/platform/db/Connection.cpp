@@ -1,7 +1,9 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/SealedFile.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/Storage.h"
+#include "platform/files/CheckedFile.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -43,8 +45,18 @@ QString contextOf(const QString& sql) {
     raiseDb(message, context);
 }
 
+// The result code of a connection's last failure. A write the system refused
+// for want of room that the database calls an I/O error (a used-up quota, a
+// file that may grow no further) is the full error as well.
+int lastCode(sqlite3* db) {
+    if (!db) return SQLITE_OK;
+    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_IOERR && files::isNoRoomError(sqlite3_system_errno(db))) return SQLITE_FULL;
+    return code;
+}
+
 [[noreturn]] void raiseDbFrom(sqlite3* db, const QString& message, const QString& context) {
-    raiseDbCode(db ? sqlite3_errcode(db) : SQLITE_OK, message, context);
+    raiseDbCode(lastCode(db), message, context);
 }
 
 // Only blanks, comments and semicolons may follow the one statement of a call.
@@ -335,8 +347,9 @@ bool isDatabaseBusy(const std::exception& e) {
 }
 
 bool isDatabaseFull(const std::exception& e) {
-    const auto* vb = dynamic_cast<const VbError*>(&e);
-    return vb && vb->number() == kDatabaseFullError;
+    if (const auto* vb = dynamic_cast<const VbError*>(&e)) return vb->number() == kDatabaseFullError;
+    if (const auto* seal = dynamic_cast<const sealed::SealError*>(&e)) return seal->diskFull();
+    return files::isDiskFull(e);
 }
 
 QString databaseReason(const std::exception& e) {
@@ -376,7 +389,8 @@ void Connection::copyPagesFrom(const Connection& source) {
     sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source.m_db, "main");
     if (!backup) throw std::runtime_error(sqlite3_errmsg(m_db));
     sqlite3_backup_step(backup, -1);
-    if (sqlite3_backup_finish(backup) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+    if (sqlite3_backup_finish(backup) != SQLITE_OK)
+        raiseDbFrom(m_db, QString::fromUtf8(sqlite3_errmsg(m_db)), QStringLiteral("copying the database's pages"));
 }
 
 void Connection::attachCopyOf(const Connection& source, const QString& schema) {
@@ -547,7 +561,7 @@ void Connection::executeScript(const QString& sql) {
             if (rc != SQLITE_DONE) {
                 const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
                 const QString stmtText = QString::fromUtf8(sqlite3_sql(st));
-                const int code = sqlite3_errcode(m_db);
+                const int code = lastCode(m_db);
                 sqlite3_finalize(st);
                 raiseDbCode(code, msg, contextOf(stmtText));
             }
@@ -597,7 +611,7 @@ void Connection::commitTrans() {
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        const int code = sqlite3_errcode(m_db);
+        const int code = lastCode(m_db);
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         raiseDbCode(code, msg, QStringLiteral("COMMIT"));
     }

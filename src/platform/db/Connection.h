@@ -49,7 +49,8 @@ bool isDatabaseBusy(const std::exception& e);
 constexpr int kDatabaseFullError = 3026;
 inline const QString kDatabaseFullText = QStringLiteral("The database or disk is full.");
 
-// True for the error a full database or disk raises.
+// True for the error a full database or disk raises, and for a file write
+// (the checked writer, the sealed file) that the disk refused for want of room.
 bool isDatabaseFull(const std::exception& e);
 
 // The reason a failure gives without the statement it names: the database's

@@ -2,14 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sodium.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <optional>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -89,6 +88,9 @@ bool Limits::readable() const {
 SealError::SealError(Kind kind, const QString& message)
     : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
 
+SealError::SealError(const files::FileWriteError& cause)
+    : std::runtime_error(cause.what()), m_kind(Kind::Io), m_message(cause.message()), m_diskFull(cause.diskFull()) {}
+
 bool looksSealed(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
@@ -137,51 +139,37 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const Sealing
     crypto_secretstream_xchacha20poly1305_state state;
     crypto_secretstream_xchacha20poly1305_init_push(&state, header.data() + kStreamHeaderOffset, key.bytes.data());
 
-    QSaveFile out(sealedPath);
-    out.setDirectWriteFallback(false);
-    auto ioFail = [&](const QString& what) {
-        out.cancelWriting();
-        throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be written: ") + what);
+    auto readFail = [&] {
+        throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be read: ") + in.errorString());
     };
-    // The reason of a failed write is the system's: for a buffered write the
-    // disk refused (a full disk) the device has none of its own to give.
-    auto writeFail = [&](int error) {
-        ioFail(error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : out.errorString());
-    };
-    auto put = [&](const void* bytes, qint64 n) {
-        errno = 0;
-        if (out.write(static_cast<const char*>(bytes), n) != n) writeFail(errno);
-    };
-    if (!out.open(QIODevice::WriteOnly)) ioFail(out.errorString());
-    put(header.data(), static_cast<qint64>(header.size()));
+    try {
+        files::CheckedFile out(sealedPath);
+        out.write(reinterpret_cast<const char*>(header.data()), static_cast<qint64>(header.size()));
 
-    std::vector<unsigned char> cipher(kMaxMessage);
-    QByteArray chunk = in.read(kChunk);
-    for (;;) {
-        if (chunk.isEmpty() && !in.atEnd()) ioFail(in.errorString());
-        QByteArray next = in.atEnd() ? QByteArray() : in.read(kChunk);
-        if (next.isEmpty() && !in.atEnd()) ioFail(in.errorString());
-        const bool last = next.isEmpty();
-        unsigned long long n = 0;
-        crypto_secretstream_xchacha20poly1305_push(
-            &state, cipher.data(), &n, reinterpret_cast<const unsigned char*>(chunk.constData()),
-            static_cast<unsigned long long>(chunk.size()), header.data(), header.size(),
-            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
-        unsigned char len[4];
-        putU32(len, static_cast<std::uint32_t>(n));
-        put(len, 4);
-        put(cipher.data(), static_cast<qint64>(n));
-        if (last) break;
-        chunk = std::move(next);
-    }
-    sodium_memzero(&state, sizeof state);
-    errno = 0;
-    if (!out.flush()) writeFail(errno);
-    errno = 0;
-    if (!out.commit()) {
-        const int error = errno;
-        throw SealError(SealError::Kind::Io, fileName(sealedPath) + QStringLiteral(" could not be written: ") +
-                                                 (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : out.errorString()));
+        std::vector<unsigned char> cipher(kMaxMessage);
+        QByteArray chunk = in.read(kChunk);
+        for (;;) {
+            if (chunk.isEmpty() && !in.atEnd()) readFail();
+            QByteArray next = in.atEnd() ? QByteArray() : in.read(kChunk);
+            if (next.isEmpty() && !in.atEnd()) readFail();
+            const bool last = next.isEmpty();
+            unsigned long long n = 0;
+            crypto_secretstream_xchacha20poly1305_push(
+                &state, cipher.data(), &n, reinterpret_cast<const unsigned char*>(chunk.constData()),
+                static_cast<unsigned long long>(chunk.size()), header.data(), header.size(),
+                last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+            unsigned char len[4];
+            putU32(len, static_cast<std::uint32_t>(n));
+            out.write(reinterpret_cast<const char*>(len), 4);
+            out.write(reinterpret_cast<const char*>(cipher.data()), static_cast<qint64>(n));
+            if (last) break;
+            chunk = std::move(next);
+        }
+        sodium_memzero(&state, sizeof state);
+        out.commit();
+    } catch (const files::FileWriteError& e) {
+        sodium_memzero(&state, sizeof state);
+        throw SealError(e);
     }
 }
 
@@ -262,38 +250,30 @@ void openSealed(QFile& in, const QString& sealedPath) {
 void unsealFile(const QString& sealedPath, const QString& plainPath, const QString& password) {
     QFile in(sealedPath);
     openSealed(in, sealedPath);
-    QFile out(plainPath);
-    bool created = false;
-    auto create = [&] {
-        QFile::remove(plainPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return fileName(plainPath) + QStringLiteral(" could not be created: ") + out.errorString();
-        created = true;
-        return QString();
-    };
-    auto removeOutput = [&] {
-        if (!created) return;
-        out.close();
-        QFile::remove(plainPath);
-    };
-    unsealInto(
-        sealedPath, password, in,
-        [&](const unsigned char* bytes, std::uint64_t n) {
-            if (!created)
-                if (QString why = create(); !why.isEmpty()) return why;
-            if (out.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(n)) != static_cast<qint64>(n))
-                return fileName(plainPath) + QStringLiteral(" could not be written: ") + out.errorString();
-            return QString();
-        },
-        removeOutput);
-    if (!created)
-        if (QString why = create(); !why.isEmpty()) throw SealError(SealError::Kind::Io, why);
-    if (!out.flush()) {
-        const QString why = out.errorString();
-        removeOutput();
-        throw SealError(SealError::Kind::Io, why);
+    // Whatever fails, no earlier content is left under the name either.
+    QFile::remove(plainPath);
+    std::optional<files::FileWriteError> writeFailure;
+    try {
+        files::CheckedFile out(plainPath, {.access = files::WriteOptions::Access::OwnerOnly});
+        unsealInto(
+            sealedPath, password, in,
+            [&](const unsigned char* bytes, std::uint64_t n) {
+                try {
+                    out.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(n));
+                } catch (const files::FileWriteError& e) {
+                    writeFailure = e;
+                    return e.message();
+                }
+                return QString();
+            },
+            [&] { out.discard(); });
+        out.commit();
+    } catch (const files::FileWriteError& e) {
+        throw SealError(e);
+    } catch (const SealError&) {
+        if (writeFailure) throw SealError(*writeFailure);
+        throw;
     }
-    out.close();
 }
 
 PlainImage unsealToMemory(const QString& sealedPath, const QString& password) {

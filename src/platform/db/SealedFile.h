@@ -33,6 +33,8 @@
 // the header is outside input, and its limits decide how much time and memory
 // the key derivation costs before the password can be told wrong.
 
+#include "platform/files/CheckedFile.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -63,11 +65,16 @@ public:
         Truncated,      // the file ends before its last part
     };
     SealError(Kind kind, const QString& message);
+    // A file that could not be written (Io), with the writer's reason.
+    explicit SealError(const files::FileWriteError& cause);
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }
+    // The disk refused the write for want of room.
+    bool diskFull() const { return m_diskFull; }
 private:
     Kind m_kind;
     QString m_message;
+    bool m_diskFull = false;
 };
 
 // The header and key of one file to be sealed, derived from the password

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <mutex>
 
 namespace pd::net {
@@ -65,6 +68,11 @@ struct clsFTP::Session {
     CURL* handle = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QString lastReply;       // the server's last reply line
+    // A reply the transfer library left unread on a control connection it
+    // closed (a server that refused the rest of an upload answers as it
+    // drops the data connection, and the library stops at the failed send).
+    QString unreadReply;
+    curl_socket_t controlSocket = CURL_SOCKET_BAD;
     QString lastCommand;     // the last command sent
     bool tlsAccepted = false;
 
@@ -129,6 +137,38 @@ bool isNegativeReply(const QString& reply) {
     return reply.size() >= 3 && (reply.at(0) == QLatin1Char('4') || reply.at(0) == QLatin1Char('5'));
 }
 
+// How long a closing control connection is read for a reply still on its way.
+constexpr int kUnreadReplyWaitMs = 3000;
+
+// Closes a socket of the transfer library. A control connection is first read
+// for a reply the server sent that the library did not read, until the
+// server ends the connection or the wait is over.
+int onCloseSocket(void* user, curl_socket_t socket) {
+    auto* s = static_cast<clsFTP::Session*>(user);
+    if (socket == s->controlSocket) {
+        s->controlSocket = CURL_SOCKET_BAD;
+        QByteArray pending;
+        pollfd p{socket, POLLIN, 0};
+        char buffer[1024];
+        while (pending.size() < 8192 && ::poll(&p, 1, kUnreadReplyWaitMs) > 0) {
+            const ssize_t n = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0) break;
+            pending.append(buffer, n);
+            if (pending.endsWith('\n')) break;
+        }
+        // Reply lines begin with three digits; an encrypted connection's bytes
+        // are no such text and are passed over.
+        const QStringList lines = QString::fromLatin1(pending).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            const QString reply = line.trimmed();
+            if (reply.size() >= 4 && reply.at(0).isDigit() && reply.at(1).isDigit() && reply.at(2).isDigit() &&
+                reply.at(3) == QLatin1Char(' ') && isNegativeReply(reply))
+                s->unreadReply = reply;
+        }
+    }
+    return ::close(socket);
+}
+
 }  // namespace
 
 clsFTP::clsFTP() { initialiseLibrary(); }
@@ -185,7 +225,8 @@ QString clsFTP::urlFor(const QString& remotePath) const {
     return url + path;
 }
 
-bool clsFTP::perform(const QString& url, bool upload, int* code) {
+bool clsFTP::perform(const QString& url, const Request& request, int* code) {
+    const bool upload = request.upload;
     if (code) *code = CURLE_OK;
     if (url.isEmpty()) {
         fail(CURLE_URL_MALFORMAT, QStringLiteral("The server name is not valid."));
@@ -204,6 +245,7 @@ bool clsFTP::perform(const QString& url, bool upload, int* code) {
     CURL* h = s.handle;
     s.errorBuffer[0] = '\0';
     s.lastReply.clear();
+    s.unreadReply.clear();
     s.owner = this;
 
     const QByteArray urlBytes = url.toUtf8();
@@ -232,6 +274,8 @@ bool clsFTP::perform(const QString& url, bool upload, int* code) {
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, &s);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &s);
     curl_easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
     if (upload) {
@@ -240,12 +284,31 @@ bool clsFTP::perform(const QString& url, bool upload, int* code) {
         curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(s.length));
     }
 
+    // Commands sent once the transfer succeeded (after the directory change
+    // where nothing is transferred).
+    struct Commands {
+        curl_slist* list = nullptr;
+        explicit Commands(const QStringList& commands) {
+            for (const QString& c : commands) list = curl_slist_append(list, c.toUtf8().constData());
+        }
+        ~Commands() { curl_slist_free_all(list); }
+    };
+    const Commands after(request.after);
+    curl_easy_setopt(h, CURLOPT_POSTQUOTE, after.list);
+
     const CURLcode rc = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     // The option strings are copied by the library; the password is not kept
     // in the handle longer than the call needs it.
     curl_easy_setopt(h, CURLOPT_PASSWORD, "");
     m_security = s.tlsAccepted ? QStringLiteral("FTPS") : QStringLiteral("FTP");
     if (code) *code = rc;
+    // The control connection (the only one a request without a transfer
+    // uses), to be read for a reply left unread should the library close it
+    // on a failure.
+    curl_socket_t control = CURL_SOCKET_BAD;
+    if (rc == CURLE_OK && !upload && curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &control) == CURLE_OK)
+        s.controlSocket = control;
     if (rc != CURLE_OK) {
         QString detail = QString::fromUtf8(s.errorBuffer).trimmed();
         if (detail.isEmpty()) detail = QString::fromUtf8(curl_easy_strerror(rc));
@@ -260,13 +323,15 @@ bool clsFTP::perform(const QString& url, bool upload, int* code) {
     return true;
 }
 
+bool clsFTP::perform(const QString& url) { return perform(url, Request{}); }
+
 bool clsFTP::Connect() {
     if (m_session) Disconnect();
     m_directory.clear();
     m_declined = false;
     m_plainAllowed = false;
     int code = CURLE_OK;
-    bool ok = perform(urlFor(QString()), false, &code);
+    bool ok = perform(urlFor(QString()), Request{}, &code);
     if (!ok && code == CURLE_USE_SSL_FAILED) {
         // The server refused TLS, and the library stopped before the user
         // name. A plain connection is made anew only when the user allows it.
@@ -277,7 +342,7 @@ bool clsFTP::Connect() {
             return false;
         }
         m_plainAllowed = true;
-        ok = perform(urlFor(QString()), false);
+        ok = perform(urlFor(QString()));
     }
     if (!ok) {
         Disconnect();
@@ -302,7 +367,7 @@ bool clsFTP::SetDirectory(const QString& directory) {
     }
     QString dir = directory;
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    if (!perform(urlFor(dir), false)) return false;
+    if (!perform(urlFor(dir))) return false;
     m_directory = dir;
     status(QStringLiteral("Current Directory: ") + directory);
     return true;
@@ -317,8 +382,12 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         fail(CURLE_FAILED_INIT, QStringLiteral("Not connected."));
         return false;
     }
+    // The name travels in commands to the server: a line break in it would
+    // start another command.
+    const bool controlCharacter =
+        std::any_of(destination.begin(), destination.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     if (destination.isEmpty() || destination.contains(QLatin1Char('/')) || destination == QStringLiteral(".") ||
-        destination == QStringLiteral("..")) {
+        destination == QStringLiteral("..") || controlCharacter) {
         m_lastError = scrub(QStringLiteral("Invalid remote file name: ") + destination);
         return false;
     }
@@ -340,27 +409,52 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     m_session->length = length;
     m_session->sent = 0;
     m_session->readFailed = false;
-    const bool ok = perform(urlFor(m_directory + destination), true);
+    const QString part = partName(destination);
+    int code = CURLE_OK;
+    const bool ok = perform(urlFor(m_directory + part), {.upload = true}, &code);
     Session& s = *m_session;
     s.file = nullptr;
-    if (!ok) {
-        if (s.readFailed) m_lastError = scrub(file.errorString());
+    // What failed, in the server's words where it answered.
+    const auto uploadFailed = [&](int failure, const QString& what) {
+        const QString reply = isNegativeReply(s.lastReply) ? s.lastReply : s.unreadReply;
+        m_lastError = scrub(QStringLiteral("%1: %2 %3").arg(failure).arg(destination, what) +
+                            (reply.isEmpty() ? QString() : QStringLiteral(" The server answered: ") + reply));
+        removePart(part);
         return false;
+    };
+    if (!ok) {
+        if (s.readFailed) {
+            m_lastError = scrub(file.errorString());
+            removePart(part);
+            return false;
+        }
+        return uploadFailed(code, QStringLiteral("was not sent whole: ") +
+                                      QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code))) +
+                                      QLatin1Char('.'));
     }
     curl_off_t uploaded = 0;
     long reply = 0;
     curl_easy_getinfo(s.handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
     curl_easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &reply);
-    if (s.sent != length || uploaded != length) {
-        fail(CURLE_PARTIAL_FILE, QStringLiteral("Only %1 of %2 bytes were sent.").arg(qint64(uploaded)).arg(length));
-        return false;
-    }
-    if (reply < 200 || reply > 299) {
-        fail(CURLE_UPLOAD_FAILED, QStringLiteral("The server did not confirm the transfer (reply %1).").arg(reply));
-        return false;
-    }
+    if (s.sent != length || uploaded != length)
+        return uploadFailed(CURLE_PARTIAL_FILE,
+                            QStringLiteral("was not sent whole: only %1 of %2 bytes were sent.").arg(qint64(uploaded)).arg(length));
+    if (reply < 200 || reply > 299)
+        return uploadFailed(CURLE_UPLOAD_FAILED,
+                            QStringLiteral("was not sent whole: the server did not confirm the transfer (reply %1).").arg(reply));
+    // The whole file has arrived: it takes its own name.
+    if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code))
+        return uploadFailed(code, QStringLiteral("arrived whole but the server did not give it its name."));
     status(QStringLiteral("Transfer Complete: %1 Bytes Total").arg(length));
     return true;
+}
+
+void clsFTP::removePart(const QString& part) {
+    if (!m_session) return;
+    // The error of the failed upload stays the one reported.
+    const QString error = m_lastError;
+    perform(urlFor(m_directory), {.after = {QStringLiteral("DELE ") + part}});
+    m_lastError = error;
 }
 
 }  // namespace pd::net

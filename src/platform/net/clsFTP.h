@@ -8,14 +8,18 @@
 // AllowUnencrypted answers: only a yes lets the user name and password go out
 // on a new, plain connection; securityUsed() says which was used. Data goes
 // in passive mode over TLS, in active mode (the server connecting back) over
-// a plain connection. An upload
-// counts as done only when every byte of the file went out and the server's
-// final reply to the transfer is positive. The password never appears in
+// a plain connection. A file is sent under a temporary name (partName) and
+// renamed to its own name once the server confirmed the whole of it, so no
+// part of a failed upload bears the file's name; the part is removed. An upload
+// counts as done only when every byte of the file went out, the server's
+// final reply to the transfer is positive and the rename succeeded. A failed
+// upload says what failed, with the server's reply where it gave one. The password never appears in
 // LastError(), the status texts or the log: the server's replies are scrubbed
 // of it. Every byte copy of it the client or the transfer library makes is
 // wiped when it is let go, and Password itself when the client goes.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,8 +85,21 @@ public:
 
     struct Session;   // the transfer library's handle and what it reported
 
+    // The name a file is sent under until the whole of it has arrived.
+    static QString partName(const QString& destination) { return destination + QStringLiteral(".part"); }
+
 private:
-    bool perform(const QString& url, bool upload, int* code = nullptr);
+    // One request: the URL's directory is changed to, the file is uploaded
+    // (upload) or nothing is transferred, and the commands after are sent
+    // once that succeeded.
+    struct Request {
+        bool upload = false;
+        QStringList after{};
+    };
+    bool perform(const QString& url, const Request& request, int* code = nullptr);
+    bool perform(const QString& url);
+    // Removes a part of an upload left on the server; a failure is not reported.
+    void removePart(const QString& part);
     QString urlFor(const QString& remotePath) const;
     void fail(int code, const QString& detail);
     void status(const QString& text) const;

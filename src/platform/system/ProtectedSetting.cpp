@@ -1,5 +1,6 @@
 #include "platform/system/ProtectedSetting.h"
 
+#include "platform/files/CheckedFile.h"
 #include "platform/system/Settings.h"
 
 #include <QByteArray>
@@ -64,27 +65,20 @@ void loadKey(unsigned char* key) {
 
     int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::fchmod(fd, 0600);
-            crypto_secretbox_keygen(key);
-            std::size_t put = 0;
-            while (put < crypto_secretbox_KEYBYTES) {
-                const ssize_t n = ::write(fd, key + put, crypto_secretbox_KEYBYTES - put);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                put += static_cast<std::size_t>(n);
-            }
-            const bool ok = put == crypto_secretbox_KEYBYTES && ::fsync(fd) == 0;
-            ::close(fd);
-            if (!ok) {
-                ::unlink(native.constData());
-                throw ProtectedSettingError(QStringLiteral("The key file %1 could not be written.").arg(path));
-            }
+        // A new key appears whole under the name or not at all; a key file
+        // another copy of the program made meanwhile is kept and read.
+        crypto_secretbox_keygen(key);
+        try {
+            files::writeFile(path,
+                             QByteArray::fromRawData(reinterpret_cast<const char*>(key), crypto_secretbox_KEYBYTES),
+                             {.access = files::WriteOptions::Access::OwnerOnly,
+                              .existing = files::WriteOptions::Existing::Keep});
             return;
+        } catch (const files::FileWriteError& e) {
+            sodium_memzero(key, crypto_secretbox_KEYBYTES);
+            if (e.systemError() != EEXIST)
+                throw ProtectedSettingError(QStringLiteral("The key file %1 could not be made: %2").arg(path, e.message()));
         }
-        if (errno != EEXIST)
-            throw ProtectedSettingError(QStringLiteral("The key file %1 could not be made: %2").arg(path, errnoText()));
         fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     }
     if (fd < 0)

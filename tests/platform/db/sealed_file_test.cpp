@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SealedFile.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 using namespace pd;
 using namespace pd::db;
@@ -203,21 +203,17 @@ TEST_F(SealedFileTest, ResealingReplacesTheFileWhole) {
 // limit stands in for the full disk: the kernel refuses the write the same way.
 TEST_F(SealedFileTest, AWriteTheDiskRefusesNamesTheReason) {
     const QString target = dir.filePath("V2_05_2002_2_19_Dec_16_2002_15_17_23");
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
-    try {
-        sealed::sealFile(plain, target, "shared secret", sealed::Limits::minimal());
-    } catch (const SealError& e) {
-        message = e.message();
-        EXPECT_EQ(e.kind(), SealError::Kind::Io);
+    {
+        test::FileSizeLimit limit(64 * 1024);
+        try {
+            sealed::sealFile(plain, target, "shared secret", sealed::Limits::minimal());
+        } catch (const SealError& e) {
+            message = e.message();
+            EXPECT_EQ(e.kind(), SealError::Kind::Io);
+            EXPECT_TRUE(e.diskFull());
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previous);
     ASSERT_FALSE(message.isEmpty()) << "sealed past the limit";
     EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
     EXPECT_FALSE(message.contains("Unknown error")) << message.toStdString();

@@ -41,6 +41,11 @@ protected:
         f.write(pattern(size));
         return path;
     }
+    // Configured, connected and in the upload directory.
+    bool ready(clsFTP& ftp, int port) {
+        configure(ftp, port);
+        return ftp.Connect() && ftp.SetDirectory("/TRUV/Attendance/2002");
+    }
     void configure(clsFTP& ftp, int port, const QString& password = QStringLiteral("S3cret-pw")) {
         ftp.Server = QStringLiteral("127.0.0.1");
         ftp.Port = port;
@@ -94,6 +99,9 @@ TEST_F(FtpClientTest, UploadsWholeFilesUnderTheirOwnNameWithBlockProgress) {
         EXPECT_EQ(remote.readAll(), pattern(c.size));
         EXPECT_EQ(ftp.securityUsed(), "FTP");   // the test server offers no TLS
     }
+    // Each file arrived under its own name alone: no part is left.
+    EXPECT_EQ(QDir(serverRoot() + "/TRUV/Attendance/2002").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"V2_05_2000", "V2_05_2500", "V2_05_999"}));
 }
 
 TEST_F(FtpClientTest, RefusedLoginIsReportedWithoutThePassword) {
@@ -126,13 +134,46 @@ TEST_F(FtpClientTest, InterruptedTransferIsAFailure) {
     ASSERT_GT(server.port(), 0);
     const QString local = makeLocal("V2_05_big", 2 * 1024 * 1024);
     clsFTP ftp;
-    configure(ftp, server.port());
-    ASSERT_TRUE(ftp.Connect());
-    ASSERT_TRUE(ftp.SetDirectory("/TRUV/Attendance/2002"));
+    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
     QString destination;
     EXPECT_FALSE(ftp.SendFile(local, destination)) << server.log().toStdString();
     EXPECT_FALSE(ftp.LastError().isEmpty());
     EXPECT_FALSE(m_status.last().startsWith("Transfer Complete")) << m_status.last().toStdString();
+}
+
+// A server whose disk is full or fills during the upload, or a line cut on
+// the way: the failure says what failed in the server's words, not a stale
+// text of the transfer library, and nothing half-sent is left on the server,
+// under the file's name or another.
+TEST_F(FtpClientTest, AFailedUploadSaysWhatFailedAndLeavesNoPartOnTheServer) {
+    constexpr qint64 kSize = 2 * 1024 * 1024;
+    const struct {
+        const char* what;
+        int cutAfter;
+        int room;
+        const char* reply;
+    } cases[] = {
+        {"the server's disk is full", 0, 0, "426 "},
+        {"the server's disk fills half way", 0, static_cast<int>(kSize / 2), "426 "},
+        {"the line is cut after 100,000 bytes", 100000, -1, "426 Connection closed; transfer aborted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = serverRoot() + "/TRUV/Attendance/2002";
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", c.cutAfter, QString(), c.room);
+        ASSERT_GT(server.port(), 0);
+        const QString local = makeLocal("V2_05_2002_1_99_99201", kSize);
+        clsFTP ftp;
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        QString destination;
+        EXPECT_FALSE(ftp.SendFile(local, destination)) << server.log().toStdString();
+        const QString error = ftp.LastError();
+        EXPECT_TRUE(error.contains("V2_05_2002_1_99_99201 was not sent whole")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("The server answered: ") + c.reply)) << error.toStdString();
+        EXPECT_FALSE(error.contains("inet_ntop")) << error.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << error.toStdString();
+        EXPECT_FALSE(m_status.isEmpty() || m_status.last().startsWith("Transfer Complete"));
+    }
 }
 
 TEST_F(FtpClientTest, LocalProblemsFailBeforeAnythingIsSent) {

@@ -5,7 +5,9 @@ Serves ROOT to one user on 127.0.0.1, on a free port that it prints on its
 first line of output. The password comes hex-encoded (--password-hex), so the
 test process never holds it as plain bytes. With --cut-after N it drops the
 data connection of an upload once N bytes have arrived and answers 426, as a
-broken line would. With --tls-cert FILE it makes a certificate authority, whose
+broken line would. With --room N the server's disk takes N bytes of an
+upload and then refuses the rest as a full disk does (the part written stays
+behind). With --tls-cert FILE it makes a certificate authority, whose
 certificate it writes to FILE for the client to trust, and a certificate for
 127.0.0.1 signed by it (kept in FILE.server), and offers explicit TLS (AUTH
 TLS), which it then requires on the control and the data connections. Every command received is
@@ -14,7 +16,9 @@ handshake completed as "DATA TLS". Runs until it is ended by its process id.
 """
 import argparse
 import datetime
+import errno
 import ipaddress
+import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -62,6 +66,25 @@ def make_certificates(ca_path, server_path):
                                   serialization.NoEncryption()))
 
 
+class FullDiskFile:
+    """A file on a disk with room for so many bytes more."""
+
+    def __init__(self, f, room):
+        self._f = f
+        self._room = room
+
+    def write(self, data):
+        if len(data) > self._room:
+            self._f.write(data[:self._room])
+            self._room = 0
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+        self._room -= len(data)
+        return self._f.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self._f, name)
+
+
 def tls_data_handler():
     from pyftpdlib.handlers import TLS_DTPHandler
 
@@ -88,6 +111,7 @@ def main():
     ap.add_argument("--user", required=True)
     ap.add_argument("--password-hex", required=True)
     ap.add_argument("--cut-after", type=int, default=0)
+    ap.add_argument("--room", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     args = ap.parse_args()
 
@@ -97,6 +121,9 @@ def main():
 
     class CuttingDTP(DTPHandler):
         def handle_read(self):
+            if args.room >= 0 and self.receive and self.file_obj is not None \
+                    and not isinstance(self.file_obj, FullDiskFile):
+                self.file_obj = FullDiskFile(self.file_obj, args.room)
             super().handle_read()
             if args.cut_after and self.receive and self.tot_bytes_received >= args.cut_after:
                 self.cmd_channel.respond("426 Connection closed; transfer aborted.")

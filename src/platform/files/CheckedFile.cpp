@@ -1,0 +1,164 @@
+#include "platform/files/CheckedFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pd::files {
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// The target of a symbolic link is written, not the link replaced.
+QString resolved(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty()) return target;
+    }
+    return info.absoluteFilePath();
+}
+
+// Puts from in place of to without replacing a file of that name.
+int renameKeeping(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the no-replace rename: a second link refuses an
+    // existing name too.
+    if (::link(from.constData(), to.constData()) != 0) return -1;
+    ::unlink(from.constData());
+    return 0;
+}
+
+// The folder's entry of the renamed file goes to the disk as well; a folder
+// that cannot be synced leaves the file whole either way.
+void syncFolder(const QString& path) {
+    const int dir = ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+}  // namespace
+
+QString systemReason(int error) {
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOSPC: return QStringLiteral("the disk is full (") + system + QLatin1Char(')');
+    case EDQUOT: return QStringLiteral("the disk quota is used up (") + system + QLatin1Char(')');
+    case EFBIG: return QStringLiteral("the disk takes no file this large (") + system + QLatin1Char(')');
+    default: return system;
+    }
+}
+
+namespace {
+
+QString writeFailureText(const QString& path, int error, const QString& reason) {
+    QString why = reason.isEmpty() ? systemReason(error) : reason;
+    if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+    return QFileInfo(path).fileName() + QStringLiteral(" could not be written: ") + why;
+}
+
+}  // namespace
+
+FileWriteError::FileWriteError(const QString& path, int systemError, const QString& reason)
+    : std::runtime_error(writeFailureText(path, systemError, reason).toStdString()),
+      m_path(path),
+      m_systemError(systemError),
+      m_message(QString::fromStdString(what())) {}
+
+bool isNoRoomError(int systemError) { return systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG; }
+
+bool FileWriteError::diskFull() const { return isNoRoomError(m_systemError); }
+
+bool isDiskFull(const std::exception& e) {
+    const auto* write = dynamic_cast<const FileWriteError*>(&e);
+    return write && write->diskFull();
+}
+
+CheckedFile::CheckedFile(const QString& path, WriteOptions options) : m_path(resolved(path)), m_options(options) {
+    struct stat existing {};
+    const bool exists = ::stat(native(m_path).constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) fail(0, QStringLiteral("it is not a file"));
+    if (exists && options.existing == WriteOptions::Existing::Keep) fail(EEXIST);
+    if (options.access == WriteOptions::Access::OwnerOnly)
+        m_mode = S_IRUSR | S_IWUSR;
+    else
+        m_mode = exists ? static_cast<int>(existing.st_mode & 07777) : -1;
+
+    // A new file readable by nobody else until it takes its permissions; a
+    // file of the usual permissions where nothing is replaced.
+    const mode_t createMode = m_mode == -1 ? 0666 : (S_IRUSR | S_IWUSR);
+    const QFileInfo target(m_path);
+    for (int attempt = 0; m_fd < 0; ++attempt) {
+        m_temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
+                 QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
+        m_fd = ::open(native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+        if (m_fd < 0 && (errno != EEXIST || attempt >= 16)) {
+            const int error = errno;
+            m_temp.clear();
+            fail(error);
+        }
+    }
+}
+
+CheckedFile::~CheckedFile() { discard(); }
+
+void CheckedFile::discard() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.isEmpty()) ::unlink(native(m_temp).constData());
+    m_temp.clear();
+}
+
+void CheckedFile::fail(int error, const QString& reason) {
+    discard();
+    throw FileWriteError(m_path, error, reason);
+}
+
+void CheckedFile::write(const char* data, qint64 size) {
+    if (m_fd < 0) fail(EBADF, QStringLiteral("the file is no longer open"));
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        if (n == 0) fail(ENOSPC);
+        data += n;
+        size -= n;
+    }
+}
+
+void CheckedFile::commit() {
+    if (m_fd < 0) fail(EBADF, QStringLiteral("the file is no longer open"));
+    // A file system that reserves room only when the data goes to the disk
+    // reports a full disk here, not at the write.
+    if (::fsync(m_fd) != 0 && errno != EINVAL) fail(errno);
+    if (m_mode != -1 && ::fchmod(m_fd, static_cast<mode_t>(m_mode)) != 0) fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) fail(errno);
+    const QByteArray from = native(m_temp), to = native(m_path);
+    const int rc = m_options.existing == WriteOptions::Existing::Keep ? renameKeeping(from, to)
+                                                                       : ::rename(from.constData(), to.constData());
+    if (rc != 0) fail(errno);
+    m_temp.clear();
+    syncFolder(m_path);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, WriteOptions options) {
+    CheckedFile file(path, options);
+    file.write(bytes);
+    file.commit();
+}
+
+}  // namespace pd::files
