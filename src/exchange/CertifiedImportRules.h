@@ -82,6 +82,14 @@ private:
 using Lea = std::tuple<qint64, qint64, qint64>;
 std::optional<std::set<Lea>> declaredLeas(db::Connection& file);
 
+// The first table the file brings rows for (its notes, answers and contacts,
+// each listed group's form table and its child tables) that the working
+// database has no table for; "" when every such table is there. A table the
+// file has without rows needs none.
+QString workingTableMissingForRows(db::Connection& file, db::Connection& working);
+// Why the file is refused for that table.
+QString missingWorkingTableText(const QString& table);
+
 // Every row of the file belongs to the year and period; every form row the
 // merge would write and every export row belongs to an LEA the file declares;
 // every group table matches the working table's columns; every merged LEA has

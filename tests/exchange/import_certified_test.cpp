@@ -802,39 +802,62 @@ TEST_F(CertifiedImportTest, AFractionInAWholeNumberKeyIsRefusedBeforeAnythingIsW
               before);
 }
 
-// A working database without the table of the notes, answers or contacts
-// the file brings takes nothing of the file, whichever way the merge goes:
-// with the file attached to it, a statement naming the table without its
-// schema would write into the file's copy and report success.
-TEST_F(CertifiedImportTest, AWorkingTableMissingForTheFilesRowsRefusesTheImportByName) {
-    for (const char* missing : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
-        for (const bool setWise : {false, true}) {
-            SCOPED_TRACE(std::string(missing) + (setWise ? " set-wise" : " row by row"));
-            const QString path = root.file("older.db");
-            QFile::remove(path);
-            test::makeScriptedDb(path);
-            db::Connection older;
-            older.open(test::connectionStringFor(path));
-            older.copyPagesFrom(target);
-            older.execute(QStringLiteral("DROP TABLE ") + QString::fromLatin1(missing));
-            const QString rows = "SELECT * FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 ORDER BY rowid";
-            const auto state = [&] {
-                return (dump(older, rows) + dump(older, "SELECT * FROM LEA_FORMS_STATUS ORDER BY rowid")).join('\n');
-            };
-            const QString before = state();
-            ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
-            SeenValues seen;
-            ASSERT_TRUE(acceptCertifiedFile(source.conn(), older, countyOffice(), nullptr, &seen));
-            const MergeResult m = mergeCertifiedFile(source.conn(), older, countyOffice(),
-                                                     QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
-                                                     [](const QString&, const QString&) { return 6; },
-                                                     setWise ? &seen : nullptr);
-            source.close();
-            EXPECT_FALSE(m.ok);
-            EXPECT_EQ(m.reason.toStdString(), QStringLiteral("The working database has no table %1 for the file's rows of it.")
-                                                  .arg(QString::fromLatin1(missing))
-                                                  .toStdString());
-            EXPECT_EQ(state().toStdString(), before.toStdString());
+// A working database without one of the tables the file brings rows for
+// (notes, answers, contacts or the form's own table) refuses the file by the
+// table's name before anything is written; a file without rows for it
+// imports, whichever way the merge goes (with the file attached to the
+// working connection, a statement naming the table without its schema would
+// write into the file's copy and report success).
+TEST_F(CertifiedImportTest, AWorkingTableMissingRefusesByNameOnlyAFileWithRowsForIt) {
+    const QString original = sealed;
+    for (const char* missing : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo", "ATT_SD"}) {
+        for (const bool fileHasRows : {true, false}) {
+            for (const bool setWise : {false, true}) {
+                SCOPED_TRACE(std::string(missing) + (fileHasRows ? " with rows" : " without rows") +
+                             (setWise ? " set-wise" : " row by row"));
+                const QString table = QString::fromLatin1(missing);
+                sealed = original;
+                if (!fileHasRows) tamper(QStringLiteral("DELETE FROM ") + table);
+                const QString path = root.file("older.db");
+                QFile::remove(path);
+                test::makeScriptedDb(path);
+                db::Connection older;
+                older.open(test::connectionStringFor(path));
+                older.copyPagesFrom(target);
+                older.execute(QStringLiteral("DROP TABLE ") + table);
+                const auto state = [&] {
+                    QStringList rows = dump(older, "SELECT * FROM LEA_FORMS_STATUS ORDER BY rowid");
+                    for (const char* t : {"ATT_SD", "TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"})
+                        if (hasTable(older, QString::fromLatin1(t)))
+                            rows += dump(older, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(t)));
+                    return rows.join('\n');
+                };
+                const QString before = state();
+                ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+                SeenValues seen;
+                QString reason;
+                const bool accepted = acceptCertifiedFile(source.conn(), older, countyOffice(), &reason, &seen);
+                if (fileHasRows) {
+                    source.close();
+                    EXPECT_FALSE(accepted);
+                    EXPECT_EQ(reason.toStdString(),
+                              QStringLiteral("The working database has no table %1 for the file's rows of it.").arg(table).toStdString());
+                    EXPECT_EQ(state().toStdString(), before.toStdString());
+                    continue;
+                }
+                ASSERT_TRUE(accepted) << reason.toStdString();
+                const MergeResult m = mergeCertifiedFile(source.conn(), older, countyOffice(),
+                                                         QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                                         [](const QString&, const QString&) { return 6; },
+                                                         setWise ? &seen : nullptr);
+                source.close();
+                EXPECT_TRUE(m.ok) << m.error.toStdString();
+                // The form's rows go in wherever its table is there.
+                if (table != QLatin1String("ATT_SD")) {
+                    EXPECT_GT(older.scalar("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201").toLong(), 0);
+                }
+                EXPECT_NE(state().toStdString(), before.toStdString());
+            }
         }
     }
 }
