@@ -1,5 +1,6 @@
 #include "exchange/CertifiedExport.h"
 
+#include "exchange/CertifiedImportRules.h"
 #include "exchange/SqlRows.h"
 #include "foundation/Globals.h"
 #include "foundation/WaitMessage.h"
@@ -883,6 +884,23 @@ void Export::pruneNotesAndContacts() {
         default:
             break;
         }
+        progress();
+    }
+    // The notes, answers and contacts the file carries are those of its
+    // scope as the import bounds it: of the year and period, of an LEA whose
+    // forms the file holds (a status row of the copy) or of the logon's own
+    // LEA, which certifies them.
+    for (const QString& table : rules::scopedNoteTables()) {
+        if (!hasTable(copy, table)) continue;
+        const QString q = db::detail::quoteIdent(table);
+        copy.execute(QStringLiteral("DELETE FROM ") + q +
+                         QStringLiteral(" WHERE (FISCAL_YEAR = ? AND PERIOD_ID = ?) IS NOT 1 OR (NOT EXISTS (SELECT 1 FROM "
+                                        "LEA_FORMS_STATUS s WHERE s.COUNTY_ID = ") + q +
+                         QStringLiteral(".COUNTY_ID AND s.SCHOOL_DISTRICT_ID = ") + q +
+                         QStringLiteral(".SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = ") + q +
+                         QStringLiteral(".SCHOOL_ID) AND (COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID IN (0, ?)) "
+                                        "IS NOT 1)"),
+                     {y, p, c, d, s});
         progress();
     }
     t.commit();

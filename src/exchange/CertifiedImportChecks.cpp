@@ -167,7 +167,7 @@ QString missingWorkingTableText(const QString& table) {
 }
 
 QString workingTableMissingForRows(db::Connection& file, db::Connection& working) {
-    QStringList tables{QStringLiteral("TRUV_FORM_NOTES"), QStringLiteral("TruvLeaNotes"), QStringLiteral("ImportContactInfo")};
+    QStringList tables = scopedNoteTables();
     if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
         db::Statement groups(file, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM EXPORT_FILE_INFO"));
         while (groups.next()) {
@@ -254,10 +254,8 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
                 return false;
         }
     }
-    for (const char* t : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
-        const QString table = QString::fromLatin1(t);
+    for (const QString& table : scopedNoteTables())
         if (lookups.fileHas(table) && !rowsPass(file, table, scope, declared, LeaRule::Any)) return false;
-    }
     return true;
 }
 
@@ -477,6 +475,13 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
         if (!rules::rowsWithinDeclaredScope(file, working, scope)) return false;
+        // Notes, answers and contacts of an LEA outside the file's scope refuse it by name.
+        const auto fileScope = rules::fileScopeLeas(file, working);
+        if (!fileScope) return false;
+        if (const QString outside = rules::rowOutsideFileScope(file, *fileScope); !outside.isEmpty()) {
+            if (reason) *reason = outside;
+            return false;
+        }
         // Rows with no working table to go into refuse the file, by the table's name.
         if (const QString missing = rules::workingTableMissingForRows(file, working); !missing.isEmpty()) {
             if (reason) *reason = rules::missingWorkingTableText(missing);

@@ -137,7 +137,7 @@ public:
           m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_seen(seen), m_ask(ask),
           m_lookups(file, working) {
         m_catalog.setActiveConnection(&working);
-        m_declared = rules::declaredLeas(file).value_or(std::set<rules::Lea>{});
+        m_fileScope = rules::fileScopeLeas(file, working).value_or(std::set<rules::Lea>{});
     }
 
     MergeResult run();
@@ -243,7 +243,7 @@ private:
     QStringList m_rowByRow;   // why groups went row by row (MergeResult::rowByRow)
     std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
     std::vector<ImportedRow> m_imported;
-    std::set<rules::Lea> m_declared;
+    std::set<rules::Lea> m_fileScope;   // the LEAs whose answers and contacts the file may bring
     std::map<QString, QStringList> m_keys;
     std::map<QString, TableCopy> m_copies;
     std::unordered_map<QString, std::unique_ptr<db::Statement>> m_statements, m_fileStatements;   // by their text

@@ -415,8 +415,16 @@ protected:
     }
 };
 
-TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) {
+// Of the county's rows of the year and period, the file keeps those of the
+// LEAs whose forms it holds and of the county office, which certifies them:
+// the import refuses a row of any other LEA.
+TEST_F(ExportScopeTest, ACountyOfficeFileKeepsTheRowsOfItsLeasAndItsOwnOfTheYearAndPeriod) {
     working.execute("DELETE FROM LEA_FORMS_STATUS");   // only the status rows this case writes
+    working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+                    "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, 'County corrected Maple Run D-5.')");
+    working.execute("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                    "FORM_NAME, FORM_NOTE) VALUES (99, 99201, 0, 2002, 1, 'ATT_SD', 'kept'), "
+                    "(99, 99201, 0, 2002, 2, 'ATT_SD', 'of P-2'), (99, 99204, 0, 2002, 1, 'ATT_SD', 'not exported')");
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     status(99203, 0, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
@@ -435,9 +443,10 @@ TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) 
     openFile(res);
     EXPECT_EQ(keys("LEA_FORMS_STATUS"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
     EXPECT_EQ(keys("ATT_SD"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
-    EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/99201/0/2002", "99/99203/9900011/2002"}));
-    // The county office's own contact row is added to the county's rows.
-    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002", "99/99203/9900011/2002"}));
+    EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/10991/0/2002", "99/99201/0/2002"}));
+    EXPECT_EQ(keys("TRUV_FORM_NOTES"), (QStringList{"99/99201/0/2002"}));
+    // The county office's own contact row is added to the rows kept.
+    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002"}));
 }
 
 TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {

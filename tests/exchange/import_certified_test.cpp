@@ -255,15 +255,9 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         "DELETE FROM LEA_FORMS_STATUS",
     };
     const QString original = sealed;
-    // Changes inside the rules pass, so the refusals below are the rules': the
-    // answers of an LEA the file does not declare travel but are not copied.
-    tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed';"
-           "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
-           "VALUES (99, 99202, 0, 2002, 1, 0)");
+    // A change inside the rules passes, so the refusals below are the rules'.
+    tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed'");
     ASSERT_TRUE(accept(countyOffice()));
-    ASSERT_TRUE(merge(countyOffice()).ok);
-    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99202").toLong(), 0);
-    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99201").toLong(), 1);
     source.close();
     for (const char* change : changes) {
         SCOPED_TRACE(change);
@@ -271,6 +265,64 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         tamper(QString::fromLatin1(change));
         EXPECT_FALSE(accept(countyOffice()));
         source.close();
+    }
+}
+
+// A county office that certifies a district's forms sends its own answers,
+// form notes and contact with them, and the receiver keeps them (its
+// Certification Exception report then shows the county's answers); a row of
+// an LEA that is neither one whose forms the file holds nor one that
+// certifies them refuses the file by name.
+TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOtherLeasRefuseTheFileByName) {
+    working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+                    "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, "
+                    "'County corrected Maple Run D-5 after a phone call with the district.')");
+    auto county = districtRequest();
+    county.session.LogonUserGroup = 2;
+    county.session.UserGroup = 3;
+    county.session.Username = QStringLiteral("Marla Quenby");
+    county.logon = {99, 10991, 0};
+    const CertifiedExportResult exported = runCertifiedExport(county, working);
+    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
+    sealed = exported.filePath;
+    const QString original = sealed;
+
+    QString reason;
+    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+    ASSERT_TRUE(merge(countyOffice()).ok);
+    source.close();
+    EXPECT_EQ(dump(target, "SELECT School_District_id, Qn1, Qn1Comments FROM TruvLeaNotes ORDER BY 1"),
+              (QStringList{"10991|1|County corrected Maple Run D-5 after a phone call with the district.", "99201|1|yes"}));
+    EXPECT_EQ(dump(target, "SELECT SCHOOL_DISTRICT_ID FROM ImportContactInfo WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 "
+                           "ORDER BY 1"),
+              (QStringList{"10991"}));
+
+    const struct {
+        const char* change;
+        const char* refusal;
+    } outside[] = {
+        {"INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+         "VALUES (99, 99204, 0, 2002, 1, 0)",
+         "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99204, SCHOOL_ID = 0"},
+        {"INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
+         "VALUES (98, 98301, 0, 2002, 1)",
+         "ImportContactInfo, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0"},
+        {"INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, FORM_NAME, "
+         "FORM_NOTE) VALUES (99, 99201, 9900012, 2002, 1, 'ATT_SD', 'a school of the district')",
+         "TRUV_FORM_NOTES, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 9900012"},
+    };
+    const QString before = targetState();
+    for (const auto& c : outside) {
+        SCOPED_TRACE(c.change);
+        sealed = original;
+        tamper(QString::fromLatin1(c.change));
+        reason.clear();
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason.toStdString(), std::string(c.refusal) +
+                                            ": its LEA is outside the file's scope (neither an LEA whose forms the file "
+                                            "holds nor one that certifies them).");
+        EXPECT_EQ(targetState(), before);
     }
 }
 
