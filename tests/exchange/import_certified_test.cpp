@@ -527,14 +527,14 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
         QString value;
         QString why;
     } cases[] = {
-        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point.)"},
+        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point; its box takes 7 at most.)"},
         {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits)"},
         // The column stores it as the Double it reads (2^63).
         {"9223372036854775807", R"(the value "9223372036854775808" of ELEM_REGSCHL_KINDER has more than 7)"},
         {"-5000", R"(the value "-5000" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign.)"},
         {"12345678", R"(the value "12345678" of ELEM_REGSCHL_KINDER has more than 7)"},
-        {"820.555", R"(the value "820.555" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point.)"},
-        {"'12.345'", R"(the value "12.345" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point.)"},
+        {"820.555", R"(the value "820.555" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point; its box takes 2 at most.)"},
+        {"'12.345'", R"(the value "12.345" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point; its box takes 2 at most.)"},
         {"'many'", R"(the value "many" does not fit the column ELEM_REGSCHL_KINDER.)"},
         {"'" + longText + "'", "the value \"" + longText.left(37) + "...\" does not fit the column ELEM_REGSCHL_KINDER."},
     };
@@ -971,7 +971,7 @@ TEST_F(CertifiedImportTest, ValuesAsWideAsTheirBoxesOrTypesImport) {
     QString reason;
     EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
     EXPECT_TRUE(reason.endsWith(R"(the value "10000000000" of ELEM_EXT_YEAR_NONPUB_56366 has more than 10 digits before its )"
-                                "decimal point."))
+                                "decimal point; its box takes 10 at most."))
         << reason.toStdString();
 }
 
