@@ -136,24 +136,6 @@ bool TableCopy::bindsAsStored(int i, const Cell& cell, bool copied) const {
     }
 }
 
-bool TableCopy::writesUnchanged(int i, const SeenCells& seen) const {
-    // Every kind of cell seen binds as it is stored: the rule of bind() on
-    // the kind's farthest cells (a Null is bound as Null).
-    if (seen.blobs) return false;
-    Cell real{db::StoredAs::Real};
-    real.finite = !seen.infinite;
-    Cell least{db::StoredAs::Integer}, most{db::StoredAs::Integer};
-    least.whole = seen.least;
-    most.whole = seen.most;
-    Cell text{db::StoredAs::Text};
-    text.bytes = seen.longestText;
-    text.ascii = !seen.beyondAscii;
-    text.storedDate = !seen.notStoredDates;
-    return (!seen.reals || bindsAsStored(i, real, true)) &&
-           (!seen.integers || (bindsAsStored(i, least, true) && bindsAsStored(i, most, true))) &&
-           (!seen.texts || bindsAsStored(i, text, true));
-}
-
 const QString& Merge::whereOf(int kind) {
     static const QString texts[5] = {
         QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),

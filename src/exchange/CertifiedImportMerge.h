@@ -6,6 +6,7 @@
 
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
+#include "exchange/CertifiedImportSetWisePlan.h"
 #include "exchange/ImportedValues.h"
 
 #include "foundation/clsGlobalParam.h"
@@ -92,10 +93,6 @@ struct TableCopy {
     bool writesUnchanged(int i, const SeenCells& seen) const;
 };
 
-// The schema under which the working connection reads the file during a
-// set-wise merge.
-inline const QString kFileSchema = QStringLiteral("certified");
-
 // A table of the working database named for a statement of the working
 // connection: while the file is attached to it, a name without its schema
 // would find the file's table where the working database has none.
@@ -110,21 +107,6 @@ QString statusAssignments(const std::function<QString(const QString&)>& value, c
 // certificate number, ?2 the row count, ?3 to ?7 the exported dates and
 // correction columns.
 QString exportedStatusValue(const QString& column);
-
-// How the listed LEAs of a group go in set-wise: the statements that write
-// their rows, or the reason the group goes row by row.
-struct SetWisePlan {
-    QString rowByRow;   // why the group goes row by row; empty where the plan holds
-    int kind = 0;       // the kind of WHERE clause that selects an LEA's rows (0 or 2)
-    // The listed LEA each county, district and school (0 by district) is.
-    std::map<std::tuple<qint64, qint64, qint64>, std::size_t> placeOf;
-    bool keyed = false;   // whether the table's rows carry record keys
-    // With the year and period as ?1 and ?2, over the listed LEAs in
-    // temp.import_leas: the working rows of each LEA counted, and the file's
-    // rows written over them or added, each reported back with its row id,
-    // LEA and record key.
-    QString countHeld, writeRows;
-};
 
 class Merge {
 public:
