@@ -54,7 +54,17 @@ struct Section {
     QString table;
     QString header;                 // the header line, without CR LF
     std::vector<QStringList> rows;  // per LEA, its row lines
+    // Per LEA, why the import would refuse its rows ("" when it takes them).
+    std::vector<QString> refused;
 };
+
+// The text of an LEA's log line whose rows the import would refuse (why
+// ends with what to do).
+QString refusedLeaLine(const ExportLea& lea, const QString& why) {
+    QString text = lea.districtId;
+    if (lea.school() != 0) text += QStringLiteral("-") + lea.schoolId;
+    return QStringLiteral("\tLEA: ") + text + QStringLiteral(" -- Export Failed: ") + why + kCrLf;
+}
 
 class Writer {
 public:
@@ -72,6 +82,9 @@ public:
         s.header = table + QLatin1Char(',') + items.join(r.delimiter);
         QStringList quoted;
         for (const QString& c : columns) quoted << db::detail::quoteIdent(c);
+        // The file carries only rows the import takes, named as the file names their columns.
+        ImportedValueRules values(conn, table);
+        values.setFileKeys(columns, items);
         const bool allSchools = main && districtWide(table);
         const QString sql = QStringLiteral("SELECT ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
                             db::detail::quoteIdent(table) +
@@ -85,6 +98,7 @@ public:
             // first of its LEAs chosen.
             if (allSchools && !districtsWritten.insert({lea.county(), lea.district()}).second) {
                 s.rows.emplace_back();
+                s.refused.emplace_back();
                 reportProgress();
                 continue;
             }
@@ -93,12 +107,21 @@ public:
             db::Recordset rs;
             rs.open(sql, conn, p);
             QStringList lines;
+            QString refused;
             for (; !rs.EOF(); rs.moveNext()) {
-                QStringList values;
-                for (int i = 0; i < rs.fieldCount(); ++i) values << asciiValueText(rs.field(i).value(), r.delimiter);
-                lines << table + QLatin1Char(',') + values.join(r.delimiter);
+                QStringList texts;
+                for (int i = 0; i < rs.fieldCount(); ++i) {
+                    const db::FieldInfo field = rs.fieldInfo(i);
+                    const Variant v = rs.field(i).value();
+                    if (refused.isEmpty() && field.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0)
+                        if (const QString why = values.fault(field, v); !why.isEmpty())
+                            refused = why + QLatin1Char(' ') + refusalAdvice(values.typedInBox(field.name));
+                    texts << asciiValueText(v, r.delimiter);
+                }
+                lines << table + QLatin1Char(',') + texts.join(r.delimiter);
             }
             s.rows.push_back(std::move(lines));
+            s.refused.push_back(refused);
             reportProgress();
         }
         return s;
@@ -171,9 +194,17 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
 
         QByteArray text;
         auto line = [&](const QString& l) { text += toSingleByteText(l, &result.unmapped) + "\r\n"; };
+        // An LEA whose rows the import would refuse sends none of them.
+        std::vector<QString> refused(r.leas.size());
+        for (std::size_t i = 0; i < r.leas.size(); ++i) {
+            refused[i] = main.refused[i];
+            for (const Section& child : children)
+                if (refused[i].isEmpty()) refused[i] = child.refused[i];
+        }
         line(main.header);
         std::vector<long> counts(r.leas.size(), 0);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
+            if (!refused[i].isEmpty()) continue;
             for (const QString& l : main.rows[i]) line(l);
             counts[i] += main.rows[i].size();
         }
@@ -183,6 +214,7 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
             for (const Section& child : children) {
                 bool started = false;
                 for (std::size_t i = 0; i < r.leas.size(); ++i) {
+                    if (!refused[i].isEmpty()) continue;
                     for (const QString& l : child.rows[i]) {
                         if (!started) {
                             line(QStringLiteral("End"));
@@ -197,6 +229,10 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
         }
         files::writeFile(r.path, text);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
+            if (!refused[i].isEmpty()) {
+                result.logLines += refusedLeaLine(r.leas[i], refused[i]);
+                continue;
+            }
             result.logLines += leaLine(r.leas[i], selpaWide, anyMain ? counts[i] : 0);
             if (anyMain && counts[i] > 0) result.recordsExported = true;
         }

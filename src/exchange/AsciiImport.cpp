@@ -389,6 +389,17 @@ public:
     const AsciiImportScope& scope;
     const AsciiProgress& progress;
     std::int32_t rememberedDistrict = 0, rememberedResCounty = 0, rememberedResDistrict = 0;
+    // The keys of the columns as the header of the section being read names them.
+    QStringList fileKeys;
+
+    // The value check of a table, naming each column as the file does.
+    ImportedValueRules valueRules(const QString& table, const AsciiTable& rows) const {
+        ImportedValueRules values(conn, table);
+        QStringList columns;
+        for (const db::FieldInfo& f : rows.fields) columns << f.name;
+        values.setFileKeys(columns, fileKeys);
+        return values;
+    }
 
     // A directory look-up: its table and condition (and the flag foundFlagged
     // reads), its statement made once, and its number, under which its
@@ -817,7 +828,7 @@ public:
                              !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
                                             "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
         const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
-        const ImportedValueRules values(conn, t);
+        const ImportedValueRules values = valueRules(t, rows);
         // A column's width limit: its entry box's digits, or its type's.
         std::vector<std::optional<int>> limits(rows.fields.size());
         for (std::size_t i = 0; i < rows.fields.size(); ++i) limits[i] = values.widthLimit(rows.fields[i]);
@@ -925,7 +936,7 @@ public:
         const bool allocation = sameAnyCase(name, "InfantFundingAllocation");
         const bool transfer = sameAnyCase(name, "InfantFundingTransfer");
         const QString open = QStringLiteral(" AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'");
-        const ImportedValueRules values(conn, name);
+        const ImportedValueRules values = valueRules(name, rows);
         for (std::size_t r = 0; r < rows.rows.size(); ++r) {
             const int ln = rows.lineNos[r];
             const Variant p = rows.value(r, "PERIOD_ID"), y = rows.value(r, "FISCAL_YEAR"), c = rows.value(r, "COUNTY_ID");
@@ -1082,6 +1093,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
             refuse(QStringLiteral("Line 1: the table ") + t + QStringLiteral(" is not a table of the working database."));
 
         Checker check(conn, scope, progress);
+        check.fileKeys = reader.section().items;
         // Reads the current section's rows a block at a time; each block is
         // converted to the table's types and handed to checkBlock.
         // The record keys a section's rows are read with are those the save
@@ -1166,6 +1178,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                        QStringLiteral(" is not a table of the working database."));
             const QString name = sec.name;
             const int headerLine = sec.headerLine;
+            check.fileKeys = sec.items;
             const long long n = readSection(name, further, furtherColumns, false,
                                             keysIn(cols.getPKeys(further), kGroupKeyOrder), {},
                                             [&](const AsciiTable& rows) { check.furtherChecks(expected[at], rows); });

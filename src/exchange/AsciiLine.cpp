@@ -330,6 +330,7 @@ bool FormFileReader::start() {
     }
     m_section = FormFileSection{};
     m_section.name = header.fields.front();
+    m_section.items = header.fields.mid(1);
     m_section.headerLine = header.lineNo;
     m_sectionOpen = true;
     return true;
@@ -383,6 +384,7 @@ bool FormFileReader::nextSection() {
     if (isEndLine(header.raw) || isBlankLine(header.raw)) return false;
     m_section = FormFileSection{};
     m_section.name = header.fields.front();
+    m_section.items = header.fields.mid(1);
     m_section.headerLine = header.lineNo;
     m_sectionOpen = true;
     return true;

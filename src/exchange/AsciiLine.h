@@ -146,6 +146,7 @@ struct FormFileLine {
 };
 struct FormFileSection {
     QString name;         // the header's text before its first comma
+    QStringList items;    // the header's items after it: the file's keys of the columns
     int headerLine = 0;
     std::vector<FormFileRow> rows;
     bool endedByEnd = false;  // an "End" line closed it (not the end of the file)

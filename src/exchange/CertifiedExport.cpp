@@ -1,9 +1,11 @@
 #include "exchange/CertifiedExport.h"
 
+#include "exchange/CertifiedImportRules.h"
 #include "exchange/SqlRows.h"
 #include "foundation/Globals.h"
 #include "foundation/WaitMessage.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Storage.h"
 #include "platform/files/CheckedFile.h"
@@ -324,6 +326,17 @@ private:
     std::int32_t period() const { return r.session.ReportPeriod; }
     std::int32_t group() const { return r.session.LogonUserGroup; }
 
+    // What the import's own value check refuses of an exported form's rows:
+    // the first refusal of each LEA's rows (of a district-wide form or child
+    // table, of each district's), read once for a form.
+    struct FormFaults {
+        std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, QString> bySchool;
+        std::map<std::pair<std::int64_t, std::int64_t>, QString> byDistrict;
+    };
+    std::map<QString, FormFaults> formFaults;   // by upper-case form table
+    // Why the import would refuse the pair's rows ("" when it takes them).
+    QString refusedValue(const ExportProgram& program, std::int64_t county, std::int64_t district, std::int64_t school);
+
     void makeCopy();
     void walk();
     void pruneTables();
@@ -563,8 +576,15 @@ void Export::walk() {
                     message = QStringLiteral("-- No Corrections Reported.");
                     remove = true;
                 } else if (row.passes) {
-                    message = QStringLiteral("-- Number of Records Exported = ") + row.numRecord.toString();
-                    exported.push_back({formNo, ids.county, ids.district, ids.school});
+                    // The file carries only rows the import takes.
+                    const QString refused = refusedValue(p, ids.county, ids.district, ids.school);
+                    if (refused.isEmpty()) {
+                        message = QStringLiteral("-- Number of Records Exported = ") + row.numRecord.toString();
+                        exported.push_back({formNo, ids.county, ids.district, ids.school});
+                    } else {
+                        message = QStringLiteral("-- Export Failed: ") + refused;
+                        remove = true;
+                    }
                 } else if (row.numRecord.isNull()) {
                     message = QStringLiteral("-- No Records to Export.");
                     remove = true;
@@ -598,6 +618,53 @@ void Export::walk() {
     }
     t.commit();
     progress();
+}
+
+QString Export::refusedValue(const ExportProgram& program, std::int64_t county, std::int64_t district,
+                             std::int64_t school) {
+    const QString form = program.formName.trimmed();
+    auto known = formFaults.find(form.toUpper());
+    if (known == formFaults.end()) {
+        FormFaults faults;
+        QStringList tables{form};
+        tables << rules::childTables(form);
+        for (const QString& table : tables) {
+            const QString stored = tableNamed(copy, table);
+            if (stored.isEmpty()) continue;
+            const bool byDistrict = table == form ? rules::isDistrictWideForm(form) : !rules::childKeyedBySchool(table);
+            // A row is named by the keys that tell it from the LEA's other rows.
+            QStringList keys;
+            for (const QString& k : db::Catalog(&copy).rowKey(stored))
+                if (!QStringList{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"}.contains(
+                        k, Qt::CaseInsensitive))
+                    keys << k;
+            const QString unread = eachImportedRowFault(
+                copy, copy, stored, {.yearAndPeriod = std::pair{year(), period()}}, [&](const RefusedRow& row) {
+                    const auto c = rules::idOf(row.value(QStringLiteral("COUNTY_ID")));
+                    const auto d = rules::idOf(row.value(QStringLiteral("SCHOOL_DISTRICT_ID")));
+                    const auto s = rules::idOf(row.value(QStringLiteral("SCHOOL_ID")));
+                    if (!c || !d) return true;
+                    QStringList named;
+                    for (const QString& k : keys) named << k + QStringLiteral(" = ") + shortValueText(row.value(k));
+                    const QString why = (named.isEmpty() ? QString()
+                                                         : (table == form ? QString() : stored + QLatin1Char(' ')) +
+                                                               QStringLiteral("row with ") + named.join(QStringLiteral(", ")) +
+                                                               QStringLiteral(": ")) +
+                                        row.why + QLatin1Char(' ') + refusalAdvice(row.inBox);
+                    if (byDistrict)
+                        faults.byDistrict.emplace(std::pair{*c, *d}, why);
+                    else if (s)
+                        faults.bySchool.emplace(std::tuple{*c, *d, *s}, why);
+                    return true;
+                });
+            if (!unread.isEmpty()) throw std::runtime_error(unread.toStdString());
+        }
+        known = formFaults.emplace(form.toUpper(), std::move(faults)).first;
+    }
+    const FormFaults& faults = known->second;
+    if (const auto f = faults.bySchool.find({county, district, school}); f != faults.bySchool.end()) return f->second;
+    if (const auto f = faults.byDistrict.find({county, district}); f != faults.byDistrict.end()) return f->second;
+    return QString();
 }
 
 void Export::pruneTables() {
@@ -883,6 +950,23 @@ void Export::pruneNotesAndContacts() {
         default:
             break;
         }
+        progress();
+    }
+    // The notes, answers and contacts the file carries are those of its
+    // scope as the import bounds it: of the year and period, of an LEA whose
+    // forms the file holds (a status row of the copy) or of the logon's own
+    // LEA, which certifies them.
+    for (const QString& table : rules::scopedNoteTables()) {
+        if (!hasTable(copy, table)) continue;
+        const QString q = db::detail::quoteIdent(table);
+        copy.execute(QStringLiteral("DELETE FROM ") + q +
+                         QStringLiteral(" WHERE (FISCAL_YEAR = ? AND PERIOD_ID = ?) IS NOT 1 OR (NOT EXISTS (SELECT 1 FROM "
+                                        "LEA_FORMS_STATUS s WHERE s.COUNTY_ID = ") + q +
+                         QStringLiteral(".COUNTY_ID AND s.SCHOOL_DISTRICT_ID = ") + q +
+                         QStringLiteral(".SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = ") + q +
+                         QStringLiteral(".SCHOOL_ID) AND (COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID IN (0, ?)) "
+                                        "IS NOT 1)"),
+                     {y, p, c, d, s});
         progress();
     }
     t.commit();

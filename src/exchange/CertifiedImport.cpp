@@ -25,14 +25,10 @@ namespace merge {
 
 MergeResult Merge::run() {
     MergeResult result;
-    // The notes, answers and contacts the file brings have a table to go
-    // into, or nothing is written.
-    for (const char* t : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
-        const QString table = QString::fromLatin1(t);
-        if (m_lookups.fileHas(table) && !m_lookups.workingHas(table))
-            throw VbError(err::ItemNotFound,
-                          QStringLiteral("The working database has no table %1 for the file's rows of it.").arg(table));
-    }
+    // Every row the file brings has a table to go into, or nothing is
+    // written (the acceptance checks refuse such a file first).
+    if (const QString missing = rules::workingTableMissingForRows(m_file, m_working); !missing.isEmpty())
+        throw VbError(err::ItemNotFound, rules::missingWorkingTableText(missing));
     QString log;
     // The listed LEAs by group, in the list's order; each paragraph of the log
     // is one group (its name in any case) as the list comes.

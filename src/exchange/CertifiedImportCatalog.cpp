@@ -6,6 +6,7 @@
 #include "exchange/SqlRows.h"
 
 #include "platform/db/Statement.h"
+#include "platform/db/Storage.h"
 
 namespace pd::exchange {
 
@@ -70,6 +71,63 @@ std::optional<std::set<Lea>> declaredLeas(db::Connection& file) {
                                  });
     if (!whole) return std::nullopt;
     return leas;
+}
+
+std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& working) {
+    auto scope = declaredLeas(file);
+    if (!scope) return std::nullopt;
+    std::set<qint64> counties;
+    std::set<std::pair<qint64, qint64>> schools;
+    for (const auto& [c, d, s] : std::set<Lea>(*scope)) {
+        scope->insert({c, d, 0});
+        counties.insert(c);
+        if (s != 0) schools.insert({c, s});
+    }
+    const auto take = [&](const IdRow& id) {
+        if (id[0] && id[1] && id[2]) scope->insert({*id[0], *id[1], *id[2]});
+        if (id[0] && id[1]) scope->insert({*id[0], *id[1], 0});
+        return true;
+    };
+    // The county offices and SELPAs of the counties, and the district of each school.
+    for (const qint64 c : counties)
+        eachIdRow(working, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM main.OVM_LEAS "
+                                          "WHERE COUNTY_ID = ? AND LEA_TYPE IN (2, 5)"),
+                  {Variant(static_cast<std::int64_t>(c))}, take);
+    for (const auto& [c, s] : schools)
+        eachIdRow(working, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, 0 FROM main.OVM_LEAS WHERE "
+                                          "COUNTY_ID = ? AND SCHOOL_ID = ?"),
+                  {Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(s))}, take);
+    return scope;
+}
+
+const QStringList& scopedNoteTables() {
+    static const QStringList tables{QStringLiteral("TRUV_FORM_NOTES"), QStringLiteral("TruvLeaNotes"),
+                                    QStringLiteral("ImportContactInfo")};
+    return tables;
+}
+
+QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope) {
+    for (const QString& table : scopedNoteTables()) {
+        const QString inFile = tableNamed(file, table);
+        if (inFile.isEmpty()) continue;
+        QString fault;
+        eachIdRow(file,
+                  QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + db::detail::quoteIdent(inFile),
+                  {}, [&](const IdRow& id) {
+                      if (id[0] && id[1] && id[2] && scope.count({*id[0], *id[1], *id[2]})) return true;
+                      const auto text = [](const std::optional<qint64>& v) {
+                          return v ? QString::number(*v) : QStringLiteral("(none)");
+                      };
+                      fault = inFile + QStringLiteral(", row with COUNTY_ID = ") + text(id[0]) +
+                              QStringLiteral(", SCHOOL_DISTRICT_ID = ") + text(id[1]) + QStringLiteral(", SCHOOL_ID = ") +
+                              text(id[2]) +
+                              QStringLiteral(": its LEA is outside the file's scope (neither an LEA whose forms the file "
+                                             "holds nor one that certifies them).");
+                      return false;
+                  });
+        if (!fault.isEmpty()) return fault;
+    }
+    return QString();
 }
 
 QString Lookups::groupTable(const QString& group) {

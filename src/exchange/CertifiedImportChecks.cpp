@@ -162,6 +162,30 @@ bool rowsPass(db::Connection& file, const QString& table, const ImportScope& sco
 
 }  // namespace
 
+QString missingWorkingTableText(const QString& table) {
+    return QStringLiteral("The working database has no table %1 for the file's rows of it.").arg(table);
+}
+
+QString workingTableMissingForRows(db::Connection& file, db::Connection& working) {
+    QStringList tables = scopedNoteTables();
+    if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
+        db::Statement groups(file, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM EXPORT_FILE_INFO"));
+        while (groups.next()) {
+            const Variant group = groups.value(0);
+            if (!group.isString() || group.rawString().trimmed().isEmpty()) continue;
+            tables << group.rawString() << childTables(group.rawString());
+        }
+    }
+    for (const QString& table : tables) {
+        // The file's own table of that name, quoted: a group's name is the file's text.
+        const QString inFile = tableNamed(file, table);
+        if (inFile.isEmpty() || hasTable(working, table)) continue;
+        if (anyRow(file, QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(inFile) + QStringLiteral(" LIMIT 1")))
+            return inFile;
+    }
+    return QString();
+}
+
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope) {
     Declared declared;
     const auto leas = declaredLeas(file);
@@ -230,10 +254,8 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
                 return false;
         }
     }
-    for (const char* t : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
-        const QString table = QString::fromLatin1(t);
+    for (const QString& table : scopedNoteTables())
         if (lookups.fileHas(table) && !rowsPass(file, table, scope, declared, LeaRule::Any)) return false;
-    }
     return true;
 }
 
@@ -453,6 +475,18 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
         if (!rules::rowsWithinDeclaredScope(file, working, scope)) return false;
+        // Notes, answers and contacts of an LEA outside the file's scope refuse it by name.
+        const auto fileScope = rules::fileScopeLeas(file, working);
+        if (!fileScope) return false;
+        if (const QString outside = rules::rowOutsideFileScope(file, *fileScope); !outside.isEmpty()) {
+            if (reason) *reason = outside;
+            return false;
+        }
+        // Rows with no working table to go into refuse the file, by the table's name.
+        if (const QString missing = rules::workingTableMissingForRows(file, working); !missing.isEmpty()) {
+            if (reason) *reason = rules::missingWorkingTableText(missing);
+            return false;
+        }
         return valuesFit(file, working, reason, seen);
     } catch (const std::exception&) {
         // A file whose tables cannot be read as expected is refused like any

@@ -136,24 +136,6 @@ bool TableCopy::bindsAsStored(int i, const Cell& cell, bool copied) const {
     }
 }
 
-bool TableCopy::writesUnchanged(int i, const SeenCells& seen) const {
-    // Every kind of cell seen binds as it is stored: the rule of bind() on
-    // the kind's farthest cells (a Null is bound as Null).
-    if (seen.blobs) return false;
-    Cell real{db::StoredAs::Real};
-    real.finite = !seen.infinite;
-    Cell least{db::StoredAs::Integer}, most{db::StoredAs::Integer};
-    least.whole = seen.least;
-    most.whole = seen.most;
-    Cell text{db::StoredAs::Text};
-    text.bytes = seen.longestText;
-    text.ascii = !seen.beyondAscii;
-    text.storedDate = !seen.notStoredDates;
-    return (!seen.reals || bindsAsStored(i, real, true)) &&
-           (!seen.integers || (bindsAsStored(i, least, true) && bindsAsStored(i, most, true))) &&
-           (!seen.texts || bindsAsStored(i, text, true));
-}
-
 const QString& Merge::whereOf(int kind) {
     static const QString texts[5] = {
         QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
@@ -387,9 +369,10 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
     for (const QString& k : keys) keyTerms << k + QStringLiteral(" = ?");
     const QString keyWhere = keyTerms.join(QStringLiteral(" AND "));
     for (; !source.EOF(); source.moveNext()) {
-        // Only rows of the LEAs the file declares are copied.
+        // Only rows of the file's scope are copied (the acceptance checks
+        // refuse a file with any other).
         const auto c = idOf(source.value(keys[0])), d = idOf(source.value(keys[1])), s = idOf(source.value(keys[2]));
-        if (!c || !d || !s || !m_declared.count({*c, *d, *s})) continue;
+        if (!c || !d || !s || !m_fileScope.count({*c, *d, *s})) continue;
         db::Params keyValues;
         for (const QString& k : keys) keyValues.push_back(source.value(k));
         bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + workingTable(table) + QStringLiteral(" WHERE ") + keyWhere,

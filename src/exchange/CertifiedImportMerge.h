@@ -6,6 +6,7 @@
 
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
+#include "exchange/CertifiedImportSetWisePlan.h"
 #include "exchange/ImportedValues.h"
 
 #include "foundation/clsGlobalParam.h"
@@ -92,10 +93,6 @@ struct TableCopy {
     bool writesUnchanged(int i, const SeenCells& seen) const;
 };
 
-// The schema under which the working connection reads the file during a
-// set-wise merge.
-inline const QString kFileSchema = QStringLiteral("certified");
-
 // A table of the working database named for a statement of the working
 // connection: while the file is attached to it, a name without its schema
 // would find the file's table where the working database has none.
@@ -111,21 +108,6 @@ QString statusAssignments(const std::function<QString(const QString&)>& value, c
 // correction columns.
 QString exportedStatusValue(const QString& column);
 
-// How the listed LEAs of a group go in set-wise: the statements that write
-// their rows, or the reason the group goes row by row.
-struct SetWisePlan {
-    QString rowByRow;   // why the group goes row by row; empty where the plan holds
-    int kind = 0;       // the kind of WHERE clause that selects an LEA's rows (0 or 2)
-    // The listed LEA each county, district and school (0 by district) is.
-    std::map<std::tuple<qint64, qint64, qint64>, std::size_t> placeOf;
-    bool keyed = false;   // whether the table's rows carry record keys
-    // With the year and period as ?1 and ?2, over the listed LEAs in
-    // temp.import_leas: the working rows of each LEA counted, and the file's
-    // rows written over them or added, each reported back with its row id,
-    // LEA and record key.
-    QString countHeld, writeRows;
-};
-
 class Merge {
 public:
     // With seen (what the checks saw of the file's values), the working
@@ -137,7 +119,7 @@ public:
           m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_seen(seen), m_ask(ask),
           m_lookups(file, working) {
         m_catalog.setActiveConnection(&working);
-        m_declared = rules::declaredLeas(file).value_or(std::set<rules::Lea>{});
+        m_fileScope = rules::fileScopeLeas(file, working).value_or(std::set<rules::Lea>{});
     }
 
     MergeResult run();
@@ -243,7 +225,7 @@ private:
     QStringList m_rowByRow;   // why groups went row by row (MergeResult::rowByRow)
     std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
     std::vector<ImportedRow> m_imported;
-    std::set<rules::Lea> m_declared;
+    std::set<rules::Lea> m_fileScope;   // the LEAs whose answers and contacts the file may bring
     std::map<QString, QStringList> m_keys;
     std::map<QString, TableCopy> m_copies;
     std::unordered_map<QString, std::unique_ptr<db::Statement>> m_statements, m_fileStatements;   // by their text

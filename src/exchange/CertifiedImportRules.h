@@ -82,11 +82,32 @@ private:
 using Lea = std::tuple<qint64, qint64, qint64>;
 std::optional<std::set<Lea>> declaredLeas(db::Connection& file);
 
+// The first table the file brings rows for (its notes, answers and contacts,
+// each listed group's form table and its child tables) that the working
+// database has no table for; "" when every such table is there. A table the
+// file has without rows needs none.
+QString workingTableMissingForRows(db::Connection& file, db::Connection& working);
+// Why the file is refused for that table.
+QString missingWorkingTableText(const QString& table);
+
+// The LEAs the file's form notes, certification answers and contacts may
+// belong to (the file's scope): the LEAs the file declares and those that
+// certify their forms: each declared LEA's district, the county offices and
+// SELPAs of their counties (as the working database's directory holds
+// them), and the district of each declared school. Nothing when an id of
+// the file's status rows is not a whole number.
+std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& working);
+// The tables whose rows the file's scope bounds.
+const QStringList& scopedNoteTables();
+// Why the file is refused for the first row of those tables whose LEA is
+// outside its scope, naming the table and the row's LEA; "" when none is.
+QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope);
+
 // Every row of the file belongs to the year and period; every form row the
 // merge would write and every export row belongs to an LEA the file declares;
 // every group table matches the working table's columns; every merged LEA has
-// its exported status row. (Answers, contacts and notes of other LEAs may
-// travel with a file; the merge copies only those of declared LEAs.)
+// its exported status row. (The LEAs of answers, contacts and notes are
+// bounded by the file's scope, rowOutsideFileScope.)
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope);
 
 }  // namespace pd::exchange::rules

@@ -3,8 +3,9 @@
 // connection under kFileSchema), and their status rows in one INSERT ...
 // SELECT that writes over them, where every value is stored as the
 // row-by-row merge would store it.
-// Where a value or the tables' shape asks for more, nothing is written here
-// and the group is merged row by row.
+// Where a value or the tables' shape asks for more (the set-wise plan,
+// CertifiedImportSetWisePlan.h), nothing is written here and the group is
+// merged row by row.
 
 #include "exchange/CertifiedImportMerge.h"
 
@@ -19,21 +20,6 @@
 namespace pd::exchange::merge {
 
 namespace {
-
-
-QString fileTable(const QString& table) { return kFileSchema + QLatin1Char('.') + db::detail::quoteIdent(table); }
-
-// The rows of alias of the listed LEA p (a row of temp.import_leas): the
-// WHERE clause of the row-by-row merge's kind 0 (the district's rows) or 2
-// (the school's rows), with the year and period as ?1 and ?2.
-QString leaMatch(const QString& alias, int kind) {
-    QString match = alias + QStringLiteral(".COUNTY_ID = p.c AND ") + alias + QStringLiteral(".SCHOOL_DISTRICT_ID = p.d");
-    if (kind == 2) match += QStringLiteral(" AND ") + alias + QStringLiteral(".SCHOOL_ID = p.s");
-    return match + QStringLiteral(" AND ") + alias + QStringLiteral(".FISCAL_YEAR = ?1 AND ") + alias +
-           QStringLiteral(".PERIOD_ID = ?2");
-}
-
-const QString kLeas = QStringLiteral("temp.import_leas p");
 
 // A temporary table of the working connection for the merge's own values,
 // dropped with the object.
@@ -57,111 +43,7 @@ private:
     QString m_name;
 };
 
-const QStringList& exportedStatusColumns() {
-    static const QStringList names = {QStringLiteral("CERTIFICATE_NUMBER"), QStringLiteral("LAST_EDIT_CHECK_DATE"),
-                                      QStringLiteral("LAST_MODIFIED_DATE"),  QStringLiteral("PY_REASON_CODE"),
-                                      QStringLiteral("PY_CORRECTION_NOTE"),  QStringLiteral("PY_FORMS_CORRECTED")};
-    return names;
-}
-
 }  // namespace
-
-SetWisePlan Merge::planSetWise(const QString& table, const std::vector<ImportedRow>& leas) {
-    SetWisePlan plan;
-    const auto rowByRow = [&](const QString& why) {
-        plan.rowByRow = why;
-        return plan;
-    };
-    // A form kept in more than one table copies the child rows of each LEA's
-    // last row, one LEA at a time.
-    if (!rules::childTables(table).isEmpty()) return rowByRow(QStringLiteral("the form is kept in more than one table"));
-    static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
-    const auto seenTable = m_seen->find(table.toUpper());
-    const auto seenStatus = m_seen->find(kStatus);
-    if (seenTable == m_seen->end() || seenStatus == m_seen->end())
-        return rowByRow(QStringLiteral("the checks did not read the table's values"));
-    for (const QString& t : {table, kStatus})
-        if (!rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + kFileSchema +
-                                QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                 {Variant(t)}))
-            return rowByRow(QStringLiteral("the file has no table ") + t);
-    // Every LEA's rows apart from every other's: one kind of WHERE clause,
-    // by district (each district listed once) or by school.
-    db::Params params;
-    const int kind = groupRows(table, leas.front(), &params);
-    if (kind == 1) return rowByRow(QStringLiteral("the logon's own district takes other districts' rows"));
-    plan.kind = kind;
-    for (std::size_t i = 0; i < leas.size(); ++i) {
-        const ImportedRow& lea = leas[i];
-        if (groupRows(table, lea, &params) != kind) return rowByRow(QStringLiteral("the LEAs' rows are not selected alike"));
-        const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
-        if (!c || !d || !s) return rowByRow(QStringLiteral("an LEA's id is not a whole number"));
-        if (!plan.placeOf.emplace(std::tuple<qint64, qint64, qint64>{*c, *d, kind == 2 ? *s : 0}, i).second)
-            return rowByRow(QStringLiteral("two listed LEAs select the same rows"));
-    }
-
-    // Every cell goes in as it is stored; a key is never Null, so that it
-    // finds the working row it would, and holds the columns that select an
-    // LEA's rows, so that a row written over stays with its LEA.
-    TableCopy& copy = copyOf(table, db::Statement(m_file, QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table)));
-    const SeenTable& cells = seenTable->second;
-    if (cells.cells.size() != copy.columns.size()) return rowByRow(QStringLiteral("the checks read other columns"));
-    QStringList keys, others, names, fileNames, keyGroups;
-    bool wholeKeys = true;
-    for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
-        if (!copy.writesUnchanged(i, cells.cells[static_cast<std::size_t>(i)]))
-            return rowByRow(copy.columns[static_cast<std::size_t>(i)].name +
-                            QStringLiteral(" holds values the working column stores otherwise"));
-        const QString name = db::detail::quoteIdent(copy.columns[static_cast<std::size_t>(i)].name);
-        names << name;
-        fileNames << QStringLiteral("f.") + name;
-    }
-    QStringList keyNames;
-    for (int k : copy.key) {
-        const TableCopy::Column& c = copy.columns[static_cast<std::size_t>(k)];
-        if (cells.cells[static_cast<std::size_t>(k)].nulls)
-            return rowByRow(QStringLiteral("the key column ") + c.name + QStringLiteral(" holds Null"));
-        keys << db::detail::quoteIdent(c.name);
-        keyNames << c.name.toUpper();
-        // Texts that differ only in letter case count as one key, as a
-        // column compared without case takes them.
-        keyGroups << (isNumberColumn(c.type.adoType) ? keys.back() : QStringLiteral("upper(") + keys.back() + QStringLiteral(")"));
-        if (c.type.adoType != db::adType::Integer) wholeKeys = false;
-    }
-    for (const char* lea : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"})
-        if (!keyNames.contains(QLatin1String(lea))) return rowByRow(QStringLiteral("the key does not hold ") + QLatin1String(lea));
-    // A row found by whole-number keys keeps them; found by any other key,
-    // it takes the file's key values too (a text in the file's letter case).
-    for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
-        if (wholeKeys && std::find(copy.others.begin(), copy.others.end(), i) == copy.others.end()) continue;
-        const QString name = db::detail::quoteIdent(copy.columns[static_cast<std::size_t>(i)].name);
-        others << name + QStringLiteral(" = excluded.") + name;
-    }
-    // A row left as it is would not be reported back.
-    if (others.isEmpty()) return rowByRow(QStringLiteral("the table has no column besides its key"));
-    if (!statusWritesUnchanged(seenStatus->second))
-        return rowByRow(QStringLiteral("the status rows hold values the working database stores otherwise"));
-    const QString from = fileTable(table), into = workingTable(table);
-    // No two file rows of one key.
-    if (rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + from + QStringLiteral(" GROUP BY ") + keyGroups.join(QStringLiteral(", ")) +
-                           QStringLiteral(" HAVING count(*) > 1 LIMIT 1")))
-        return rowByRow(QStringLiteral("two rows of the file have one key"));
-
-    plan.keyed = rowsKeyed(table);
-    plan.countHeld = QStringLiteral("SELECT p.seq, count(*) FROM ") + kLeas + QStringLiteral(" CROSS JOIN ") + into +
-                     QStringLiteral(" w ON ") + leaMatch(QStringLiteral("w"), kind) + QStringLiteral(" GROUP BY p.seq");
-    // The rows in the order the row-by-row merge writes them.
-    QStringList order{QStringLiteral("p.seq")};
-    for (const QString& k : keys) order << QStringLiteral("f.") + k;
-    plan.writeRows = QStringLiteral("INSERT INTO ") + into + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                     QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + kLeas +
-                     QStringLiteral(" CROSS JOIN ") + from + QStringLiteral(" f ON ") + leaMatch(QStringLiteral("f"), kind) +
-                     QStringLiteral(" WHERE true ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") +
-                     keys.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") + others.join(QStringLiteral(", ")) +
-                     QStringLiteral(" RETURNING rowid, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ") +
-                     (plan.keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL"));
-    return plan;
-}
 
 bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas) {
     if (leas.empty()) return false;
@@ -180,14 +62,14 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     const db::Params listed{year, period};
     // The ids take the form tables' numeric affinity, so that the tables'
     // indexes serve the comparisons with them.
-    const ScratchTable leaTable(m_working, QStringLiteral("import_leas"),
+    const ScratchTable leaTable(m_working, kImportLeas,
                                 QStringLiteral("seq INTEGER PRIMARY KEY, c NUMERIC, d NUMERIC, s NUMERIC"));
     {
         std::vector<db::Params> values;
         values.reserve(leas.size());
         for (std::size_t i = 0; i < leas.size(); ++i)
             values.push_back({Variant(static_cast<std::int32_t>(i)), leas[i].c, leas[i].d, leas[i].s});
-        fillTable(m_working, QStringLiteral("temp.import_leas"), 4, values);
+        fillTable(m_working, QStringLiteral("temp.") + kImportLeas, 4, values);
     }
 
     // Of each LEA: how many rows the working database has before the merge,
@@ -294,30 +176,6 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         m_imported.push_back(leas[at]);
     }
     return true;
-}
-
-bool Merge::statusWritesUnchanged(const SeenTable& seen) {
-    if (m_statusUnchanged) return *m_statusUnchanged;
-    static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
-    const db::Statement statusColumns(m_file, QStringLiteral("SELECT * FROM ") + kStatus);
-    TableCopy& status = copyOf(kStatus, statusColumns);
-    bool unchanged = seen.cells.size() == status.columns.size();
-    // The exported values the status row takes, as the row-by-row merge
-    // reads and writes them.
-    for (const QString& column : exportedStatusColumns()) {
-        int at = -1;
-        for (int i = 0; i < static_cast<int>(status.columns.size()) && at < 0 && unchanged; ++i)
-            if (status.columns[static_cast<std::size_t>(i)].name.compare(column, Qt::CaseInsensitive) == 0) at = i;
-        if (at < 0 || !status.writesUnchanged(at, seen.cells[static_cast<std::size_t>(at)])) unchanged = false;
-    }
-    // One exported status row of each key, so that each LEA's is the one
-    // the row-by-row merge reads.
-    if (unchanged)
-        unchanged = !rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + fileTable(kStatus) +
-                                        QStringLiteral(" GROUP BY FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                                                       "FISCAL_YEAR, PERIOD_ID HAVING count(*) > 1 LIMIT 1"));
-    m_statusUnchanged = unchanged;
-    return unchanged;
 }
 
 }  // namespace pd::exchange::merge

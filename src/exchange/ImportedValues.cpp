@@ -49,6 +49,11 @@ std::atomic<unsigned> sourceGeneration{0};
 
 bool isIntegral(double d) { return std::isfinite(d) && d == std::trunc(d); }
 
+// Whether a width limit is the typed-in box's own digits.
+bool isEntryLimit(const std::optional<EntryBox>& box, std::optional<int> limit) {
+    return box && box->typed && box->maxDigits && limit && *box->maxDigits == *limit;
+}
+
 }  // namespace
 
 QString shortValueText(const Variant& v) {
@@ -233,33 +238,61 @@ bool ImportedValueRules::isEntry(const QString& column) const { return m_entries
 
 bool ImportedValueRules::hasChoices(const QString& column) const { return m_choices.contains(column.toUpper()); }
 
+const std::optional<EntryBox>& ImportedValueRules::box(const QString& column) const {
+    if (m_boxesOf != sourceGeneration.load()) {
+        m_boxes.clear();
+        m_boxesOf = sourceGeneration.load();
+    }
+    auto known = m_boxes.constFind(column);
+    if (known == m_boxes.constEnd()) known = m_boxes.insert(column, entryBoxOf(m_table, column));
+    return *known;
+}
+
 std::optional<int> ImportedValueRules::widthLimit(const db::FieldInfo& field) const {
     if (!isWidthLimitedColumn(field.type)) return std::nullopt;
     // A box the user types in takes its own digits; a box that only shows a
     // computed value, and any column without a box, the type's.
-    const std::optional<EntryBox> box = entryBoxOf(m_table, field.name);
-    if (box && box->typed && box->maxDigits) return *box->maxDigits;
+    const std::optional<EntryBox>& b = box(field.name);
+    if (b && b->typed && b->maxDigits) return *b->maxDigits;
     return typeWidth(field.type);
 }
 
 std::optional<int> ImportedValueRules::decimalsLimit(const db::FieldInfo& field) const {
     if (!isWidthLimitedColumn(field.type)) return std::nullopt;
-    if (m_decimalsOf != sourceGeneration.load()) {
-        m_decimals.clear();
-        m_decimalsOf = sourceGeneration.load();
-    }
-    auto known = m_decimals.constFind(field.name);
-    if (known == m_decimals.constEnd()) {
-        const std::optional<EntryBox> box = entryBoxOf(m_table, field.name);
-        known = m_decimals.insert(field.name, box && box->typed ? box->maxDecimals : std::nullopt);
-    }
-    return *known;
+    const std::optional<EntryBox>& b = box(field.name);
+    return b && b->typed ? b->maxDecimals : std::nullopt;
+}
+
+void ImportedValueRules::setFileKeys(const QStringList& columns, const QStringList& keys) {
+    m_fileKeys.clear();
+    for (qsizetype i = 0; i < columns.size() && i < keys.size(); ++i)
+        if (keys[i].trimmed().compare(columns[i], Qt::CaseInsensitive) != 0)
+            m_fileKeys.insert(columns[i].toUpper(), keys[i].trimmed());
+}
+
+bool ImportedValueRules::typedInBox(const QString& column) const {
+    const std::optional<EntryBox>& b = box(column);
+    return b && b->typed;
+}
+
+QString ImportedValueRules::valueOf(const db::FieldInfo& field, const Variant& value) const {
+    const std::optional<EntryBox>& b = box(field.name);
+    const QString line = b ? b->line : QString();
+    const QString key = m_fileKeys.value(field.name.toUpper());
+    QString named;
+    if (!line.isEmpty())
+        named = QStringLiteral("line ") + line + QStringLiteral(" (") +
+                (key.isEmpty() ? QString() : QStringLiteral("the file's ") + key + QStringLiteral(", ")) + field.name +
+                QLatin1Char(')');
+    else
+        named = key.isEmpty() ? field.name : key + QStringLiteral(" (") + field.name + QLatin1Char(')');
+    return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + named;
 }
 
 QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
     if (value.isNull() || value.isEmpty()) return QString();
-    const auto theValue = [&] { return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + field.name; };
-    if (const QString fraction = fractionFault(field, value); !fraction.isEmpty()) return fraction;
+    const auto theValue = [&] { return valueOf(field, value); };
+    if (!fractionFault(field, value).isEmpty()) return theValue() + QStringLiteral(" is not a whole number.");
     Variant typed;
     try {
         typed = db::detail::coerceTo(value, db::ColumnType{field.type, field.definedSize});
@@ -291,13 +324,22 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
     if (limit && isWidthLimitedColumn(field.type) && !clearlyFits) {
         const QString whole = plainIntegerPart(typed);
         const qsizetype digits = whole.size() - (whole.startsWith(QLatin1Char('-')) ? 1 : 0);
-        if (digits > *limit)
+        if (digits > *limit) {
+            // A limit of the box's own is said in the box's words.
+            const std::optional<EntryBox>& b = box(field.name);
+            const bool ofBox = isEntryLimit(b, limit);
             return theValue() + QStringLiteral(" has more than ") + QString::number(*limit) +
-                   QStringLiteral(" digits before its decimal point.");
+                   QLatin1String(*limit == 1 ? " digit" : " digits") + QStringLiteral(" before its decimal point") +
+                   (ofBox ? QStringLiteral("; its box takes ") + QString::number(*limit) + QStringLiteral(" at most.")
+                          : QStringLiteral("."));
+        }
     }
     if (const std::optional<int> decimals = decimalsLimit(field); decimals && hasMoreDecimalsThan(typed, *decimals))
-        return theValue() + QStringLiteral(" has more than ") + QString::number(*decimals) +
-               QLatin1String(*decimals == 1 ? " digit" : " digits") + QStringLiteral(" after its decimal point.");
+        return theValue() + (*decimals == 0 ? QStringLiteral(" is not a whole number; its box takes whole numbers only.")
+                                            : QStringLiteral(" has more than ") + QString::number(*decimals) +
+                                                  QLatin1String(*decimals == 1 ? " digit" : " digits") +
+                                                  QStringLiteral(" after its decimal point; its box takes ") +
+                                                  QString::number(*decimals) + QStringLiteral(" at most."));
     if (d < 0 && isEntry(field.name) && !entryTakesMinusSign(m_table, field.name))
         return theValue() + QStringLiteral(" is negative; its box takes no minus sign.");
     if (const auto choices = m_choices.constFind(field.name.toUpper()); choices != m_choices.constEnd()) {
@@ -366,8 +408,10 @@ void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
     }
 }
 
-QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen,
-                           std::optional<DateValue> latestDate) {
+QString eachImportedRowFault(db::Connection& file, db::Connection& working, const QString& table,
+                             const ImportedRowsCheck& check, const std::function<bool(const RefusedRow&)>& refused) {
+    SeenTable* const seen = check.seen;
+    const std::optional<DateValue> latestDate = check.latestDate;
     const QString quoted = db::detail::quoteIdent(table);
     std::vector<db::FieldInfo> fields;
     {
@@ -380,7 +424,11 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
     const QStringList key = db::Catalog(&working).rowKey(table);
     std::optional<db::Statement> prepared;
     try {
-        prepared.emplace(file, QStringLiteral("SELECT * FROM ") + quoted);
+        if (check.yearAndPeriod)
+            prepared.emplace(file, QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                             db::Params{Variant(check.yearAndPeriod->first), Variant(check.yearAndPeriod->second)});
+        else
+            prepared.emplace(file, QStringLiteral("SELECT * FROM ") + quoted);
     } catch (const VbError&) {
         return QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
     }
@@ -443,7 +491,7 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         for (int i = 0; i < columns; ++i) seen->columns << st.columnName(i);
         seen->cells.assign(static_cast<std::size_t>(columns), SeenCells{});
     }
-    QString fault;
+    bool stopped = false;
     long rowNo = 0;
     bool failed = false;
     auto cell = [&](int i) -> Variant {
@@ -457,10 +505,12 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
         }
         return st.raw(i);
     };
-    while (fault.isEmpty() && st.nextOrFailed(&failed)) {
+    while (!stopped && st.nextOrFailed(&failed)) {
         ++rowNo;
-        // Each value is read only when it is not plainly within its column's limits.
-        for (int i = 0; i < columns && fault.isEmpty(); ++i) {
+        // Each value is read only when it is not plainly within its column's
+        // limits; a row is refused for its first value that does not fit.
+        bool rowRefused = false;
+        for (int i = 0; i < columns && !rowRefused; ++i) {
             const auto at = static_cast<std::size_t>(i);
             const db::StoredAs type = st.storedAs(i);
             if (seen) seen->cells[at].see(type, st, i);
@@ -501,13 +551,25 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
             // by its place in the table when the table has no key.
             QStringList named;
             for (const QString& k : key) named << k + QStringLiteral(" = ") + shortValueText(valueOf(k));
-            fault = table + (named.isEmpty() ? QStringLiteral(", row ") + QString::number(rowNo)
-                                             : QStringLiteral(", row with ") + named.join(QStringLiteral(", "))) +
-                    QStringLiteral(": ") + why;
+            rowRefused = true;
+            stopped = !refused(RefusedRow{named.isEmpty() ? QStringLiteral("row ") + QString::number(rowNo)
+                                                          : QStringLiteral("row with ") + named.join(QStringLiteral(", ")),
+                                          why, rules.typedInBox(f.name), valueOf});
         }
     }
-    if (fault.isEmpty() && failed) fault = QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
-    return fault;
+    if (!stopped && failed) return QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");
+    return QString();
+}
+
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen,
+                           std::optional<DateValue> latestDate) {
+    QString fault;
+    const QString unread = eachImportedRowFault(file, working, table, {.seen = seen, .latestDate = latestDate},
+                                                [&](const RefusedRow& row) {
+                                                    fault = table + QStringLiteral(", ") + row.row + QStringLiteral(": ") + row.why;
+                                                    return false;
+                                                });
+    return fault.isEmpty() ? unread : fault;
 }
 
 }  // namespace pd::exchange

@@ -83,6 +83,9 @@ struct EntryBox {
     bool takesMinusSign = true;
     bool typed = true;
     std::optional<int> maxDecimals;
+    // The form's line the box stands on ("A-3"), as a refusal names it; empty
+    // where the box stands on no numbered line.
+    QString line = QString();
 };
 using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
 void setEntryBoxSource(EntryBoxSource source);
@@ -125,8 +128,10 @@ public:
     // column's type (a fraction in a whole-number column included), not
     // finite, wider than limit, with more decimals than its entry box takes,
     // negative in an entry box that takes no minus sign, or none of the
-    // answers the column's window gives. The reason
-    // names the column and quotes the value (quotedValue). A Null passes.
+    // answers the column's window gives. The reason quotes the value
+    // (quotedValue) and names its box as the sender finds it (valueOf), and
+    // says what the box takes in the box's words ("its box takes whole
+    // numbers only"). A Null passes.
     QString fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const;
     // The same with the column's own width limit.
     QString fault(const db::FieldInfo& field, const Variant& value) const;
@@ -134,16 +139,32 @@ public:
     // Whether the column takes only the answers of a window's choices.
     bool hasChoices(const QString& column) const;
 
+    // The columns as the file being read names them (an ASCII file's
+    // header items, by column, in the table's column order); unset, a
+    // column is named by its own name.
+    void setFileKeys(const QStringList& columns, const QStringList& keys);
+    // "the value "-1.5" of line A-3 (ADAAdjustment)": the value, the form's
+    // line of its box and its column; with a file key of its own, that key
+    // too ("of line C-2 (the file's C-2-E, ELEM_REGSCHL_KINDER)"); a column
+    // on no line by its name (and key).
+    QString valueOf(const db::FieldInfo& field, const Variant& value) const;
+    // Whether the user types the column into a box of its form.
+    bool typedInBox(const QString& column) const;
+
     // The latest date the table's date columns take (none: any date the
     // runtime holds).
     void setLatestDate(std::optional<DateValue> latest) { m_latest = latest; }
 
 private:
+    // The entry box of a column, asked of the source once.
+    const std::optional<EntryBox>& box(const QString& column) const;
+
     QString m_table;
     std::optional<DateValue> m_latest;
-    // decimalsLimit's answers by column, from the entry box source of that count.
-    mutable QHash<QString, std::optional<int>> m_decimals;
-    mutable unsigned m_decimalsOf = ~0u;
+    // The entry boxes by column, from the entry box source of that count.
+    mutable QHash<QString, std::optional<EntryBox>> m_boxes;
+    mutable unsigned m_boxesOf = ~0u;
+    QHash<QString, QString> m_fileKeys;   // upper-case column: the file's key
     QSet<QString> m_entries;
     QHash<QString, QList<int>> m_choices;   // upper-case column: the answers it takes
 };
@@ -189,5 +210,26 @@ using SeenValues = std::map<QString, SeenTable>;
 // text); with latestDate, so is a date later than it.
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table,
                            SeenTable* seen = nullptr, std::optional<DateValue> latestDate = std::nullopt);
+
+// The same check over the rows of a table, telling every refused row (its
+// first refused value) rather than only the first row.
+struct ImportedRowsCheck {
+    SeenTable* seen = nullptr;
+    std::optional<DateValue> latestDate = std::nullopt;
+    // Only the rows of this fiscal year and period are read (the table has
+    // those columns); unset, every row.
+    std::optional<std::pair<std::int32_t, std::int32_t>> yearAndPeriod = std::nullopt;
+};
+struct RefusedRow {
+    QString row;   // the row named by its key ("row with COUNTY_ID = 99, ..."), or its number
+    QString why;   // why its value is refused (ImportedValueRules::fault and the checks of a stored cell)
+    bool inBox = false;   // the value refused is one the user types into a box of the form
+    // A value of the refused row by its column name (Null for none).
+    std::function<Variant(const QString&)> value;
+};
+// Hands each refused row to refused, which returns false to stop the read.
+// Returns "" when the whole table was read, else the reason it could not be.
+QString eachImportedRowFault(db::Connection& file, db::Connection& working, const QString& table,
+                             const ImportedRowsCheck& check, const std::function<bool(const RefusedRow&)>& refused);
 
 }  // namespace pd::exchange

@@ -57,17 +57,23 @@ using Pages = std::vector<std::function<EntryPageDecl()>>;
 // or 1, with no minus sign.
 EntryPageDecl daysOfOperation() {
     EntryPageDecl page = DaysOfOperationPage::declaration(QString(), QString());
-    EntryLineDecl stored;
-    for (const QString& column : charterdays::trackColumns())
-        for (const EntryLineDecl& line : page.lines)
+    const std::vector<EntryLineDecl> shown = page.lines;
+    // Each track's column stands on the line of the box it is typed in.
+    for (const EntryLineDecl& line : shown) {
+        EntryLineDecl stored;
+        stored.lineNo = line.lineNo;
+        for (const QString& column : charterdays::trackColumns())
             for (const EntryBoxDecl& box : line.boxes)
                 if (box.column == column.mid(1)) {
                     EntryBoxDecl copy = box;
                     copy.column = column;
                     stored.boxes.push_back(copy);
                 }
-    for (const char* answer : {"CHECKSBEAppWa", "OptionDay"}) stored.boxes.emplace_back(QString::fromLatin1(answer));
-    page.lines.push_back(stored);
+        if (!stored.boxes.empty()) page.lines.push_back(stored);
+    }
+    EntryLineDecl answers;
+    for (const char* answer : {"CHECKSBEAppWa", "OptionDay"}) answers.boxes.emplace_back(QString::fromLatin1(answer));
+    page.lines.push_back(answers);
     return page;
 }
 
@@ -153,6 +159,8 @@ const Boxes& boxes() {
                             b.takesMinusSign = b.takesMinusSign || known->takesMinusSign;
                             b.typed = b.typed || known->typed;
                         }
+                        // A column on two lines is named by the first.
+                        b.line = known != columns.constEnd() && !known->line.isEmpty() ? known->line : line.lineNo;
                         columns.insert(column, b);
                     }
         }

@@ -2,6 +2,7 @@
 
 #include "exchange/AsciiExport.h"
 #include "exchange/AsciiLine.h"
+#include "exchange/ImportedValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +142,36 @@ TEST_F(AsciiExportTest, ChildSectionsFollowForEveryLeaWithChildRows) {
     EXPECT_EQ(r.logLines, "\tLEA: 99201      -- Number of Records Exported = 1\r\n"
                           "\tLEA: 99203      -- Number of Records Exported = 2\r\n");
     EXPECT_EQ(r.logNote, "LEA(s) represented with () Indicates Selpa AU.");
+}
+
+// The file carries only rows the ASCII import takes: an LEA whose rows hold
+// a value its box does not take (a minus sign where the box takes none, a
+// fraction where it takes whole numbers) writes none of them, and its log
+// line names the form's line and the file's own column key and says what
+// the box takes; the other LEAs' rows go.
+TEST_F(AsciiExportTest, AnLeaWhoseRowsTheImportWouldRefuseWritesNoneAndItsLogLineNamesTheLineAndTheFilesKey) {
+    const test::ScopedEntryBoxes boxes([](const QString& table, const QString& column) -> std::optional<EntryBox> {
+        if (table.compare(QLatin1String("TESTFORM"), Qt::CaseInsensitive) != 0) return std::nullopt;
+        if (column == QLatin1String("AMOUNT"))
+            return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2, .line = QStringLiteral("A-1")};
+        if (column == QLatin1String("HIGH"))
+            return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 0, .line = QStringLiteral("A-1")};
+        return std::nullopt;
+    });
+    working.execute("INSERT INTO TESTFORM (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, AMOUNT, "
+                    "HIGH) VALUES (2002, 1, 99, 99201, 0, 12.5, 3), (2002, 1, 99, 99202, 0, -1.5, 3), "
+                    "(2002, 1, 99, 99203, 0, 7, 820.5)");
+    const AsciiExportResult r = writeAsciiFormFile(request({lea("99201"), lea("99202"), lea("99203")}), working);
+    ASSERT_TRUE(r.completed) << r.message.toStdString();
+    EXPECT_EQ(r.logLines.toStdString(),
+              "\tLEA: 99201 -- Number of Records Exported = 1\r\n"
+              "\tLEA: 99202 -- Export Failed: the value \"-1.5\" of line A-1 (the file's A-1-E, AMOUNT) is negative; its "
+              "box takes no minus sign. Type a value its box takes, then Check/Save again.\r\n"
+              "\tLEA: 99203 -- Export Failed: the value \"820.5\" of line A-1 (the file's A-1-H, HIGH) is not a whole "
+              "number; its box takes whole numbers only. Type a value its box takes, then Check/Save again.\r\n");
+    const QStringList l = lines(root.file("Export/Test Form.txt"));
+    ASSERT_EQ(l.size(), 2) << l.join("|").toStdString();
+    EXPECT_TRUE(l[1].startsWith("TESTFORM,2002,1,99,99201,0,12.5,")) << l[1].toStdString();
 }
 
 TEST_F(AsciiExportTest, AFailureLeavesNoFileAndSaysWhy) {

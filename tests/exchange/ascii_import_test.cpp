@@ -352,7 +352,8 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
         {"ELEM_REGSCHL_KINDER", "820.55", ""},
         {"ELEM_REGSCHL_KINDER", "820.500", ""},
         {"ELEM_REGSCHL_KINDER", "820.555",
-         "Line 2: the value \"820.555\" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point."},
+         "Line 2: the value \"820.555\" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point; its box "
+         "takes 2 at most."},
         // A computed total takes what its type holds, whatever its box shows.
         {"ELEM_ADA_TOT", "10001721.06", ""},
         {"ELEM_ADA_TOT", "999999999999999", ""},
@@ -366,6 +367,32 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
             EXPECT_TRUE(r.reason.contains(QLatin1String(c.refusal))) << r.reason.toStdString();
         }
     }
+}
+
+// A refusal names the value by its form's line and by the file's own key
+// of its column (its header item), in the box's own words.
+TEST_F(AsciiImport, ARefusedValueIsNamedByItsFormsLineAndTheFilesOwnColumnKey) {
+    struct Reset {
+        ~Reset() { exchange::setEntryBoxSource({}); }
+    } reset;
+    exchange::setEntryBoxSource([](const QString&, const QString& column) -> std::optional<exchange::EntryBox> {
+        if (column != QLatin1String("ELEM_REGSCHL_KINDER")) return std::nullopt;
+        return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 0, .line = QStringLiteral("A-1")};
+    });
+    QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
+    QList<QByteArray> lines = file.split('\n');
+    QList<QByteArray> header = lines[0].split(',');
+    const qsizetype at = header.indexOf(QByteArray("ELEM_REGSCHL_KINDER"));
+    ASSERT_GT(at, 0);
+    header[at] = "A-1-E";
+    lines[0] = header.join(',');
+    QList<QByteArray> values = lines[1].split(',');
+    values[at] = "820.5";
+    lines[1] = values.join(',');
+    const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), lines.join('\n'), scope);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.reason.toStdString(), "Line 2: the value \"820.5\" of line A-1 (the file's A-1-E, ELEM_REGSCHL_KINDER) is "
+                                      "not a whole number; its box takes whole numbers only.");
 }
 
 // Rows the save would write under another table, over another row or over

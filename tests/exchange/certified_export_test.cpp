@@ -1,6 +1,7 @@
 #include "exchange_fixture.h"
 
 #include "exchange/CertifiedExport.h"
+#include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "foundation/DatabaseBusy.h"
 #include "foundation/WaitMessage.h"
@@ -361,6 +362,46 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
     }
 }
 
+// What the export seals passes the import's own value check: a pair whose
+// rows hold a value its box does not take (one stored before the box took
+// fewer decimals) is refused in the log, which names the form's line and
+// says what the box takes; its status row is not stamped and nothing of it
+// travels, while the other pairs go. The file imports.
+TEST_F(CertifiedExportTest, APairWhoseRowsTheImportWouldRefuseStaysOutAndTheLogNamesTheLineAndWhatItsBoxTakes) {
+    const test::ScopedEntryBoxes boxes([](const QString& table, const QString& column) -> std::optional<EntryBox> {
+        if (table.compare(QLatin1String("ATT_SD"), Qt::CaseInsensitive) != 0) return std::nullopt;
+        if (column == QLatin1String("ELEM_REGSCHL_KINDER"))
+            return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2, .line = QStringLiteral("A-1")};
+        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3"))
+            return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 0, .line = QStringLiteral("A-2")};
+        return std::nullopt;
+    });
+    for (int district : {99201, 99202, 99203}) status(district, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    working.execute("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 820.555 WHERE SCHOOL_DISTRICT_ID = 99202");
+    working.execute("UPDATE ATT_SD SET ELEM_REGSCHL_GRADE1TO3 = CASE SCHOOL_DISTRICT_ID WHEN 99203 THEN 2150.5 ELSE 1234 END");
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 2;
+    r.session.UserGroup = 3;
+    r.logon = {99, 10991, 0};
+    r.leas = {lea("99201"), lea("99202"), lea("99203")};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
+    EXPECT_TRUE(res.log.endsWith(
+        "\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n"
+        "\t\tLEA: 99202\t\t-- Export Failed: the value \"820.555\" of line A-1 (ELEM_REGSCHL_KINDER) has more than 2 "
+        "digits after its decimal point; its box takes 2 at most. Type a value its box takes, then Check/Save again.\r\n"
+        "\t\tLEA: 99203\t\t-- Export Failed: the value \"2150.5\" of line A-2 (ELEM_REGSCHL_GRADE1TO3) is not a whole "
+        "number; its box takes whole numbers only. Type a value its box takes, then Check/Save again.\r\n"
+        "\r\nExport Operation Completed."))
+        << res.log.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND LAST_EXPORT_DATE > '2002-12-01'"), 1)
+        << "only the exported pair is stamped";
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID <> 99201"), 0);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID <> 99201"), 0);
+    EXPECT_EQ(importedTableFault(file, working, QStringLiteral("ATT_SD")), QString());
+}
+
 TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReKeyedInTheFileOnly) {
     // Two charter schools of district 99201 whose CS_BA the district fills; the
     // county office of the demo county has district id 10991.
@@ -371,8 +412,8 @@ TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReK
     for (int school : {9900012, 9900099}) {
         status(99201, school, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 50);
         working.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                        "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) VALUES (2002, 1, 99, 99201, ?, 99, 99201)",
-                        {Variant(school)});
+                        "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (2002, 1, 99, 99201, ?, 99, 99201, ?)",
+                        {Variant(school), Variant(school % 1000)});
     }
     auto r = districtRequest();
     r.leas = {lea("99201", "9900012", "4"), lea("99201", "9900099", "4")};
@@ -416,8 +457,16 @@ protected:
     }
 };
 
-TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) {
+// Of the county's rows of the year and period, the file keeps those of the
+// LEAs whose forms it holds and of the county office, which certifies them:
+// the import refuses a row of any other LEA.
+TEST_F(ExportScopeTest, ACountyOfficeFileKeepsTheRowsOfItsLeasAndItsOwnOfTheYearAndPeriod) {
     working.execute("DELETE FROM LEA_FORMS_STATUS");   // only the status rows this case writes
+    working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+                    "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, 'County corrected Maple Run D-5.')");
+    working.execute("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                    "FORM_NAME, FORM_NOTE) VALUES (99, 99201, 0, 2002, 1, 'ATT_SD', 'kept'), "
+                    "(99, 99201, 0, 2002, 2, 'ATT_SD', 'of P-2'), (99, 99204, 0, 2002, 1, 'ATT_SD', 'not exported')");
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     status(99203, 0, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
@@ -436,16 +485,17 @@ TEST_F(ExportScopeTest, ACountyOfficeFileKeepsItsCountysRowsOfTheYearAndPeriod) 
     openFile(res);
     EXPECT_EQ(keys("LEA_FORMS_STATUS"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
     EXPECT_EQ(keys("ATT_SD"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
-    EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/99201/0/2002", "99/99203/9900011/2002"}));
-    // The county office's own contact row is added to the county's rows.
-    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002", "99/99203/9900011/2002"}));
+    EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/10991/0/2002", "99/99201/0/2002"}));
+    EXPECT_EQ(keys("TRUV_FORM_NOTES"), (QStringList{"99/99201/0/2002"}));
+    // The county office's own contact row is added to the rows kept.
+    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002"}));
 }
 
 TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {
     status(99203, 9900011, 2, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 41);
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
-    working.execute("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
-                    "(2002, 1, 99, 99203, 9900011), (2002, 1, 99, 99201, 9900012)");
+    working.execute("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "
+                    "VALUES (2002, 1, 99, 99203, 9900011, 11), (2002, 1, 99, 99201, 9900012, 12)");
     auto r = districtRequest();
     r.session.LogonUserGroup = 4;
     r.session.UserGroup = 4;

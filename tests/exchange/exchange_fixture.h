@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "exchange/CertifiedExport.h"
+#include "exchange/ImportedValues.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
@@ -12,6 +13,14 @@
 #include <gtest/gtest.h>
 
 namespace pd::test {
+
+// The imports' entry boxes as a test declares them, for the object's lifetime.
+struct ScopedEntryBoxes {
+    explicit ScopedEntryBoxes(exchange::EntryBoxSource boxes) { exchange::setEntryBoxSource(std::move(boxes)); }
+    ~ScopedEntryBoxes() { exchange::setEntryBoxSource({}); }
+    ScopedEntryBoxes(const ScopedEntryBoxes&) = delete;
+    ScopedEntryBoxes& operator=(const ScopedEntryBoxes&) = delete;
+};
 
 class ExchangeTest : public ::testing::Test {
 protected:

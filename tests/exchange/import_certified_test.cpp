@@ -255,15 +255,9 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         "DELETE FROM LEA_FORMS_STATUS",
     };
     const QString original = sealed;
-    // Changes inside the rules pass, so the refusals below are the rules': the
-    // answers of an LEA the file does not declare travel but are not copied.
-    tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed';"
-           "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
-           "VALUES (99, 99202, 0, 2002, 1, 0)");
+    // A change inside the rules passes, so the refusals below are the rules'.
+    tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed'");
     ASSERT_TRUE(accept(countyOffice()));
-    ASSERT_TRUE(merge(countyOffice()).ok);
-    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99202").toLong(), 0);
-    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99201").toLong(), 1);
     source.close();
     for (const char* change : changes) {
         SCOPED_TRACE(change);
@@ -271,6 +265,64 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         tamper(QString::fromLatin1(change));
         EXPECT_FALSE(accept(countyOffice()));
         source.close();
+    }
+}
+
+// A county office that certifies a district's forms sends its own answers,
+// form notes and contact with them, and the receiver keeps them (its
+// Certification Exception report then shows the county's answers); a row of
+// an LEA that is neither one whose forms the file holds nor one that
+// certifies them refuses the file by name.
+TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOtherLeasRefuseTheFileByName) {
+    working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+                    "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, "
+                    "'County corrected Maple Run D-5 after a phone call with the district.')");
+    auto county = districtRequest();
+    county.session.LogonUserGroup = 2;
+    county.session.UserGroup = 3;
+    county.session.Username = QStringLiteral("Marla Quenby");
+    county.logon = {99, 10991, 0};
+    const CertifiedExportResult exported = runCertifiedExport(county, working);
+    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
+    sealed = exported.filePath;
+    const QString original = sealed;
+
+    QString reason;
+    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+    ASSERT_TRUE(merge(countyOffice()).ok);
+    source.close();
+    EXPECT_EQ(dump(target, "SELECT School_District_id, Qn1, Qn1Comments FROM TruvLeaNotes ORDER BY 1"),
+              (QStringList{"10991|1|County corrected Maple Run D-5 after a phone call with the district.", "99201|1|yes"}));
+    EXPECT_EQ(dump(target, "SELECT SCHOOL_DISTRICT_ID FROM ImportContactInfo WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 "
+                           "ORDER BY 1"),
+              (QStringList{"10991"}));
+
+    const struct {
+        const char* change;
+        const char* refusal;
+    } outside[] = {
+        {"INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+         "VALUES (99, 99204, 0, 2002, 1, 0)",
+         "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99204, SCHOOL_ID = 0"},
+        {"INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
+         "VALUES (98, 98301, 0, 2002, 1)",
+         "ImportContactInfo, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0"},
+        {"INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, FORM_NAME, "
+         "FORM_NOTE) VALUES (99, 99201, 9900012, 2002, 1, 'ATT_SD', 'a school of the district')",
+         "TRUV_FORM_NOTES, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 9900012"},
+    };
+    const QString before = targetState();
+    for (const auto& c : outside) {
+        SCOPED_TRACE(c.change);
+        sealed = original;
+        tamper(QString::fromLatin1(c.change));
+        reason.clear();
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason.toStdString(), std::string(c.refusal) +
+                                            ": its LEA is outside the file's scope (neither an LEA whose forms the file "
+                                            "holds nor one that certifies them).");
+        EXPECT_EQ(targetState(), before);
     }
 }
 
@@ -475,14 +527,14 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
         QString value;
         QString why;
     } cases[] = {
-        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point.)"},
+        {"1e308", R"(the value "1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point; its box takes 7 at most.)"},
         {"-1e308", R"(the value "-1E+308" of ELEM_REGSCHL_KINDER has more than 7 digits)"},
         // The column stores it as the Double it reads (2^63).
         {"9223372036854775807", R"(the value "9223372036854775808" of ELEM_REGSCHL_KINDER has more than 7)"},
         {"-5000", R"(the value "-5000" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign.)"},
         {"12345678", R"(the value "12345678" of ELEM_REGSCHL_KINDER has more than 7)"},
-        {"820.555", R"(the value "820.555" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point.)"},
-        {"'12.345'", R"(the value "12.345" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point.)"},
+        {"820.555", R"(the value "820.555" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point; its box takes 2 at most.)"},
+        {"'12.345'", R"(the value "12.345" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point; its box takes 2 at most.)"},
         {"'many'", R"(the value "many" does not fit the column ELEM_REGSCHL_KINDER.)"},
         {"'" + longText + "'", "the value \"" + longText.left(37) + "...\" does not fit the column ELEM_REGSCHL_KINDER."},
     };
@@ -802,39 +854,62 @@ TEST_F(CertifiedImportTest, AFractionInAWholeNumberKeyIsRefusedBeforeAnythingIsW
               before);
 }
 
-// A working database without the table of the notes, answers or contacts
-// the file brings takes nothing of the file, whichever way the merge goes:
-// with the file attached to it, a statement naming the table without its
-// schema would write into the file's copy and report success.
-TEST_F(CertifiedImportTest, AWorkingTableMissingForTheFilesRowsRefusesTheImportByName) {
-    for (const char* missing : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"}) {
-        for (const bool setWise : {false, true}) {
-            SCOPED_TRACE(std::string(missing) + (setWise ? " set-wise" : " row by row"));
-            const QString path = root.file("older.db");
-            QFile::remove(path);
-            test::makeScriptedDb(path);
-            db::Connection older;
-            older.open(test::connectionStringFor(path));
-            older.copyPagesFrom(target);
-            older.execute(QStringLiteral("DROP TABLE ") + QString::fromLatin1(missing));
-            const QString rows = "SELECT * FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 ORDER BY rowid";
-            const auto state = [&] {
-                return (dump(older, rows) + dump(older, "SELECT * FROM LEA_FORMS_STATUS ORDER BY rowid")).join('\n');
-            };
-            const QString before = state();
-            ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
-            SeenValues seen;
-            ASSERT_TRUE(acceptCertifiedFile(source.conn(), older, countyOffice(), nullptr, &seen));
-            const MergeResult m = mergeCertifiedFile(source.conn(), older, countyOffice(),
-                                                     QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
-                                                     [](const QString&, const QString&) { return 6; },
-                                                     setWise ? &seen : nullptr);
-            source.close();
-            EXPECT_FALSE(m.ok);
-            EXPECT_EQ(m.reason.toStdString(), QStringLiteral("The working database has no table %1 for the file's rows of it.")
-                                                  .arg(QString::fromLatin1(missing))
-                                                  .toStdString());
-            EXPECT_EQ(state().toStdString(), before.toStdString());
+// A working database without one of the tables the file brings rows for
+// (notes, answers, contacts or the form's own table) refuses the file by the
+// table's name before anything is written; a file without rows for it
+// imports, whichever way the merge goes (with the file attached to the
+// working connection, a statement naming the table without its schema would
+// write into the file's copy and report success).
+TEST_F(CertifiedImportTest, AWorkingTableMissingRefusesByNameOnlyAFileWithRowsForIt) {
+    const QString original = sealed;
+    for (const char* missing : {"TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo", "ATT_SD"}) {
+        for (const bool fileHasRows : {true, false}) {
+            for (const bool setWise : {false, true}) {
+                SCOPED_TRACE(std::string(missing) + (fileHasRows ? " with rows" : " without rows") +
+                             (setWise ? " set-wise" : " row by row"));
+                const QString table = QString::fromLatin1(missing);
+                sealed = original;
+                if (!fileHasRows) tamper(QStringLiteral("DELETE FROM ") + table);
+                const QString path = root.file("older.db");
+                QFile::remove(path);
+                test::makeScriptedDb(path);
+                db::Connection older;
+                older.open(test::connectionStringFor(path));
+                older.copyPagesFrom(target);
+                older.execute(QStringLiteral("DROP TABLE ") + table);
+                const auto state = [&] {
+                    QStringList rows = dump(older, "SELECT * FROM LEA_FORMS_STATUS ORDER BY rowid");
+                    for (const char* t : {"ATT_SD", "TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"})
+                        if (hasTable(older, QString::fromLatin1(t)))
+                            rows += dump(older, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(t)));
+                    return rows.join('\n');
+                };
+                const QString before = state();
+                ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+                SeenValues seen;
+                QString reason;
+                const bool accepted = acceptCertifiedFile(source.conn(), older, countyOffice(), &reason, &seen);
+                if (fileHasRows) {
+                    source.close();
+                    EXPECT_FALSE(accepted);
+                    EXPECT_EQ(reason.toStdString(),
+                              QStringLiteral("The working database has no table %1 for the file's rows of it.").arg(table).toStdString());
+                    EXPECT_EQ(state().toStdString(), before.toStdString());
+                    continue;
+                }
+                ASSERT_TRUE(accepted) << reason.toStdString();
+                const MergeResult m = mergeCertifiedFile(source.conn(), older, countyOffice(),
+                                                         QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                                         [](const QString&, const QString&) { return 6; },
+                                                         setWise ? &seen : nullptr);
+                source.close();
+                EXPECT_TRUE(m.ok) << m.error.toStdString();
+                // The form's rows go in wherever its table is there.
+                if (table != QLatin1String("ATT_SD")) {
+                    EXPECT_GT(older.scalar("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201").toLong(), 0);
+                }
+                EXPECT_NE(state().toStdString(), before.toStdString());
+            }
         }
     }
 }
@@ -896,7 +971,7 @@ TEST_F(CertifiedImportTest, ValuesAsWideAsTheirBoxesOrTypesImport) {
     QString reason;
     EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
     EXPECT_TRUE(reason.endsWith(R"(the value "10000000000" of ELEM_EXT_YEAR_NONPUB_56366 has more than 10 digits before its )"
-                                "decimal point."))
+                                "decimal point; its box takes 10 at most."))
         << reason.toStdString();
 }
 

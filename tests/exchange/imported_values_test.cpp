@@ -110,7 +110,7 @@ TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeFractionInfinityWidthAndAMin
     } cases[] = {
         {attSd, amount, Variant(1234567.99), ""},
         {attSd, amount, Variant(12345678.0), "the value \"12345678\" of ELEM_REGSCHL_KINDER has more than 7 digits "
-                                             "before its decimal point."},
+                                             "before its decimal point; its box takes 7 at most."},
         {attSd, amount, Variant(1e308), "the value \"1E+308\" of ELEM_REGSCHL_KINDER has more than 7 digits"},
         {attSd, amount, Variant(std::numeric_limits<double>::infinity()),
          "the value \"Infinity\" of ELEM_REGSCHL_KINDER is not a finite number."},
@@ -138,7 +138,7 @@ TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeFractionInfinityWidthAndAMin
         {attSd, amount, Variant(820.55), ""},
         {attSd, amount, Variant(0.1 + 0.2), ""},
         {attSd, amount, Variant(820.555), "the value \"820.555\" of ELEM_REGSCHL_KINDER has more than 2 digits after its "
-                                          "decimal point."},
+                                          "decimal point; its box takes 2 at most."},
         {attSd, amount, Variant(QStringLiteral("12.345")), "the value \"12.345\" of ELEM_REGSCHL_KINDER has more than 2 "
                                                            "digits after"},
         {attSd, amount, Variant(0.00001), "the value \"1E-05\" of ELEM_REGSCHL_KINDER has more than 2 digits after"},

@@ -3,6 +3,7 @@
 // how many digits it takes.
 #include "WorkingDbFixture.h"
 #include "exchange/ImportedValues.h"
+#include "exchange/SqlRows.h"
 #include "main_window/RegisterFormWindows.h"
 #include "platform/db/TypeMap.h"
 
@@ -62,8 +63,9 @@ TEST_F(ImportedMinusSigns, ANegativeIsRefusedOnlyInAFormsBoxThatTakesNoMinusSign
         if (c.takes)
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         else
-            EXPECT_EQ(fault, QStringLiteral("the value \"-1\" of ") + field.name +
-                                 QStringLiteral(" is negative; its box takes no minus sign."));
+            EXPECT_TRUE(fault.startsWith(QStringLiteral("the value \"-1\" of ")) && fault.contains(field.name) &&
+                        fault.endsWith(QStringLiteral(" is negative; its box takes no minus sign.")))
+                << fault.toStdString();
     }
 }
 
@@ -89,7 +91,7 @@ TEST_F(ImportedMinusSigns, AValueIsHeldToTheDigitsOfTheBoxThatTookIt) {
         // A typed-in value takes the decimals its box takes, a computed
         // total any.
         {"ATT_SD", "ELEM_REGSCHL_KINDER", 820.55, ""},
-        {"ATT_SD", "ELEM_REGSCHL_KINDER", 820.555, "has more than 2 digits after its decimal point."},
+        {"ATT_SD", "ELEM_REGSCHL_KINDER", 820.555, "has more than 2 digits after its decimal point; its box takes 2 at most."},
         {"ATT_SD", "ELEM_ADA_TOT", 2919.645, ""},
     };
     for (const auto& c : cases) {
@@ -100,6 +102,46 @@ TEST_F(ImportedMinusSigns, AValueIsHeldToTheDigitsOfTheBoxThatTookIt) {
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         else
             EXPECT_TRUE(fault.contains(QLatin1String(c.fault))) << fault.toStdString();
+    }
+}
+
+// What one installation exports another imports: every row of every table
+// of the demo passes the imports' own value check, with the forms' boxes as
+// the program wires them.
+TEST_F(ImportedMinusSigns, EveryRowOfTheDemoPassesTheImportsValueCheck) {
+    QStringList faults;
+    for (const auto& row : exchange::queryRows(conn, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"))
+                               .rows) {
+        const QString table = row[0].toString();
+        if (const QString fault = exchange::importedTableFault(conn, conn, table); !fault.isEmpty()) faults << fault;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A refusal names the value's box by the form's line it stands on, and says
+// what the box takes in the box's words.
+TEST_F(ImportedMinusSigns, ARefusalNamesTheFormsLineAndWhatItsBoxTakes) {
+    const struct {
+        const char* table;
+        const char* column;
+        double value;
+        const char* fault;
+    } cases[] = {
+        {"DistrictLimitK12", "ADAAdjustment", -1.5,
+         "the value \"-1.5\" of line A-3 (ADAAdjustment) is negative; its box takes no minus sign."},
+        {"ATT_CS_BG_EHS", "AG1to3ADA", 60.125,
+         "the value \"60.125\" of line C-5 (AG1to3ADA) has more than 2 digits after its decimal point; its box takes 2 "
+         "at most."},
+        {"AttCoe", "Th7hourADAElementary", 2150.5,
+         "the value \"2150.5\" of line A-17 (Th7hourADAElementary) is not a whole number; its box takes whole numbers "
+         "only."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const QString fault = exchange::ImportedValueRules(conn, QString::fromLatin1(c.table))
+                                  .fault({QString::fromLatin1(c.column), db::adType::Double}, Variant(c.value));
+        EXPECT_EQ(fault.toStdString(), c.fault);
     }
 }
 

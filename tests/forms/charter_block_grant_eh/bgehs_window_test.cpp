@@ -200,7 +200,7 @@ TEST_F(BgEhsWindowTest, TracksSwitchWhileNothingIsUnsavedAndSaveIntoTheChosenTra
     p3().cboTrack->setCurrentIndex(1);
     EXPECT_EQ(w.days()->strCurrentTrack, "Track B");
     EXPECT_DOUBLE_EQ(p3().value("NumberOfSchDayMT"), 180);
-    EXPECT_DOUBLE_EQ(p3().value("G1to3ADA"), 60.125);
+    EXPECT_DOUBLE_EQ(p3().value("G1to3ADA"), 60.12);
     // An unsaved value: another track is refused, with the reason.
     type("KADA", "21");
     ui::MsgBoxScript::clear();

@@ -1,0 +1,47 @@
+#pragma once
+// The set-wise plan of the certified import: whether the listed LEAs of a
+// group can go into the working database in one statement for their rows
+// and one for their status rows, every value stored as the row-by-row merge
+// stores it, and the statements that write them; or the reason the group
+// goes row by row. Merge::planSetWise makes it (CertifiedImportSetWisePlan.cpp,
+// with the rules it reads: TableCopy::writesUnchanged and
+// Merge::statusWritesUnchanged); Merge::mergeSetWise runs it
+// (CertifiedImportSetWise.cpp).
+
+#include "platform/db/Storage.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <map>
+#include <tuple>
+
+namespace pd::exchange::merge {
+
+// The schema under which the working connection reads the file during a
+// set-wise merge.
+inline const QString kFileSchema = QStringLiteral("certified");
+
+// The file's table of that name, as the working connection reads it then.
+inline QString fileTable(const QString& table) { return kFileSchema + QLatin1Char('.') + db::detail::quoteIdent(table); }
+
+// The listed LEAs of a set-wise merge, a table of the working connection's
+// temporary schema (seq: the LEA's place in the list; c, d, s its ids).
+inline const QString kImportLeas = QStringLiteral("import_leas");
+
+// How the listed LEAs of a group go in set-wise: the statements that write
+// their rows, or the reason the group goes row by row.
+struct SetWisePlan {
+    QString rowByRow;   // why the group goes row by row; empty where the plan holds
+    int kind = 0;       // the kind of WHERE clause that selects an LEA's rows (0 or 2)
+    // The listed LEA each county, district and school (0 by district) is.
+    std::map<std::tuple<qint64, qint64, qint64>, std::size_t> placeOf;
+    bool keyed = false;   // whether the table's rows carry record keys
+    // With the year and period as ?1 and ?2, over the listed LEAs in
+    // temp.import_leas: the working rows of each LEA counted, and the file's
+    // rows written over them or added, each reported back with its row id,
+    // LEA and record key.
+    QString countHeld, writeRows;
+};
+
+}  // namespace pd::exchange::merge
