@@ -534,7 +534,7 @@ public:
     // it), worked out once per table.
     struct TableRules {
         bool namesLogonLeas = false;  // the rows name the logon county's LEAs
-        bool supp = false, basicAid = false, gate = false, charterForm = false, remembersDistrict = false;
+        bool supp = false, basicAid = false, gate = false, districtsOwnForm = false, remembersDistrict = false;
         bool schoolOfDistrict = false, smallSchool = false, smallSchoolExceptions = false, selpa = false;
         bool resAnyCase = false, resNamesAnyCase = false, resExact = false;
     };
@@ -551,8 +551,15 @@ public:
         r.supp = same(t, "ATT_SD_SUPP");
         r.basicAid = same(t, "ATT_SD_BS");
         r.gate = sameAnyCase(t, "GATE");
-        r.charterForm = inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL", "BRL_SD_NSCHS_ADA",
-                                    "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"});
+        // A district that fills its charter school's forms still sends its
+        // own: the district's entry screens of the form catalog, and the
+        // charter's basic aid form it fills.
+        r.districtsOwnForm = inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL",
+                                         "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"}) ||
+                             !vb::strOrEmpty(conn.scalar(QStringLiteral("SELECT 1 FROM QTV_TRUV_FORMS WHERE FORM_NAME = ? "
+                                                                        "AND SCHD = 'Y' LIMIT 1"),
+                                                         {Variant(t)}))
+                                  .isEmpty();
         r.remembersDistrict = inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA",
                                           "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"}) ||
                               inAnyCase(t, {"SCICS", "ATTCSBGCOE"});
@@ -612,7 +619,7 @@ public:
                 fillsCharterForms = lea > 0;
             }
             if (fillsCharterForms)
-                require(is.charterForm, lineNo,
+                require(is.districtsOwnForm, lineNo,
                         QStringLiteral("the district fills its charter school's forms; this form is not one of its own."));
             if (is.basicAid) require(found(conn, basicAid, p), lineNo, notOpen);
             if (is.remembersDistrict) {
@@ -804,8 +811,9 @@ public:
             for (std::size_t r = 0; r < n; ++r) {
                 const QString g = vb::strOrEmpty(rows.value(r, "GRADE"));
                 const Variant full = rows.value(r, "FULL_PERIOD");
-                require(g == QLatin1String("K") || g == QLatin1String("F") || g == QLatin1String("S"), rows.lineNos[r],
-                        QStringLiteral("GRADE is none of K, F and S."));
+                // K kindergarten and O grades 1-3 (the grades K-3 rows), F the
+                // grades 4-8 row, S an excluded small school.
+                require(inExact(g, {"K", "O", "F", "S"}), rows.lineNos[r], QStringLiteral("GRADE is none of K, O, F and S."));
                 require(!full.isNull() && (full.toDouble() == 0 || full.toDouble() == 1), rows.lineNos[r],
                         QStringLiteral("FULL_PERIOD is neither 0 nor 1."));
                 auto& c = grades[rows.value(r, "SCHOOL_DISTRICT_ID").isNull() ? 0 : rows.value(r, "SCHOOL_DISTRICT_ID").toDouble()];
@@ -868,10 +876,6 @@ public:
                 const Variant p = rows.value(r, "PERIOD_ID");
                 require(!p.isNull() && (p.toLong() == 1 || p.toLong() == 2), ln, QStringLiteral("the form is reported in P-1 and P-2 only."));
             }
-            if (general && sameAnyCase(t, "TAXMISC")) {
-                const Variant p = rows.value(r, "PERIOD_ID");
-                require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("the form is reported in the Annual period only."));
-            }
         }
         if (same(t, "BRL_SD_CSP_NEW")) cspValues(rows);
     }
@@ -914,6 +918,14 @@ public:
                             QStringLiteral("FRACTION_IN_SESSION is above 1."));
             } else if (g == QLatin1String("F")) {
                 require((dot < 0 ? fraction : fraction.left(dot)).size() <= 7, ln, QStringLiteral("FRACTION_IN_SESSION is too long."));
+                // The grades 4-8 row's column holds the full-time teachers (B-2),
+                // whose box takes one digit after the point.
+                const Variant teachers = rows.value(r, "FRACTION_IN_SESSION");
+                require(teachers.isNull() || !hasMoreDecimalsThan(teachers, 1), ln, [&] {
+                    return QStringLiteral("the value ") + quotedValue(teachers) +
+                           QStringLiteral(" of FRACTION_IN_SESSION (B-2, the full-time teachers of grades 4-8) has more "
+                                          "than 1 digit after its decimal point.");
+                });
             }
             const Variant p = rows.value(r, "PERIOD_ID");
             require(!p.isNull() && p.toLong() == 2, ln, QStringLiteral("the form is reported in P-2 only."));

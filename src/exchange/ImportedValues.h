@@ -78,11 +78,15 @@ bool hasMoreDecimalsThan(const Variant& number, int n);
 // program hands them over at start-up. With no source set (or a source that
 // does not know the box) the box sets no limit and takes a minus sign, so
 // that nothing a form accepts is refused.
+//
+// A box is written with designated initializers, naming what it sets, so
+// that an opt-out shows where the box is made:
+//   EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2}
 struct EntryBox {
-    std::optional<int> maxDigits;
+    std::optional<int> maxDigits = std::nullopt;
     bool takesMinusSign = true;
     bool typed = true;
-    std::optional<int> maxDecimals;
+    std::optional<int> maxDecimals = std::nullopt;
 };
 using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
 void setEntryBoxSource(EntryBoxSource source);

@@ -310,9 +310,9 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
     // grades 1 to 3 box 7 digits and a minus sign; the total only shows what
     // the calculation computes.
     exchange::setEntryBoxSource([](const QString&, const QString& column) -> std::optional<exchange::EntryBox> {
-        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true, 2};
-        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return exchange::EntryBox{7, true, true};
-        if (column == QLatin1String("ELEM_ADA_TOT")) return exchange::EntryBox{7, false, false};
+        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
+        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return exchange::EntryBox{.maxDigits = 7};
+        if (column == QLatin1String("ELEM_ADA_TOT")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};
         return std::nullopt;
     });
     auto fileWith = [&](const char* column, const QByteArray& value) {
