@@ -1142,17 +1142,6 @@ AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& byte
 
 namespace {
 
-// The fragments of the question's record text.
-const std::map<QString, QString> kFragments{
-    {"FISCAL_YEAR", " FISCAL_YEAR="}, {"PERIOD_ID", " PERIOD_ID="}, {"COUNTY_ID", " COUNTY_ID="},
-    {"SCHOOL_DISTRICT_ID", " SCHOOL_DISTRICT_ID="}, {"SCHOOL_ID", " SCHOOL_ID = "},
-    {"RES_SCHOOL_DISTRICT_ID", " RES_SCHOOL_DISTRICT_ID="}, {"RES_COUNTY_ID", " RES_COUNTY_ID="}, {"ROP", " ROP = "},
-    {"ROP_DISTRICT", " ROP_DISTRICT  = "}, {"TYPE", " TYPE  = "}, {"FORM_NO", " form_no = "},
-    {"SelpaLocation", " SELPALOCATION = "}, {"LCILicenseNumber", " LCILICENSENUMBER = '"}, {"Code", " CODE = '"},
-    {"NpsNpaTypeID", " NPSNPATYPEID = "}, {"LicenseNumber", " LICENSENUMBER = '"}, {"GRADE", " GRADE = '"},
-    {"FULL_PERIOD", " FULL_PERIOD = "}, {"AVG_CLASS_ENROLL_SIZE", " AVG_CLASS_ENROLL_SIZE = "},
-    {"FRACTION_IN_SESSION", " FRACTION_IN_SESSION = "}};
-
 const std::set<int> kSchoolLevelForms{41, 45, 47, 48, 49, 50, 55, 95, 100, 101, 102};
 const std::set<int> kSchoolInLeaClause{41, 45, 48, 49, 50, 55, 100, 101, 102};
 const std::set<int> kSchoolStatusRows{41, 45, 47, 48, 49, 50, 55, 100, 101, 102};
@@ -1274,18 +1263,33 @@ public:
         return !v.isEmpty() && !v.isNull();
     }
 
-    // The record text of the overwrite question.
-    QString shown(const AsciiTable& t, std::size_t r) const {
-        QString text;
-        for (const QString& c : m_keys) {
-            if (!text.isEmpty()) text += QStringLiteral(" and ");
-            const auto f = kFragments.find(c);
-            const QString frag = f != kFragments.end() ? f->second : QLatin1Char(' ') + c + QStringLiteral(" = ");
-            const QString value = vb::strOrEmpty(t.value(r, c));
-            text += frag.endsWith(QLatin1Char('\''))
-                        ? frag + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-                        : frag + value;
+    // The record of the overwrite question in words: its LEA and its
+    // district of residence by name and number, then its other key values
+    // ("GRADE K"). The year, period and county are the logon's.
+    QString shown(const AsciiTable& t, std::size_t r) {
+        const Variant year = t.value(r, QStringLiteral("FISCAL_YEAR"));
+        const Variant county = t.value(r, QStringLiteral("COUNTY_ID"));
+        const Variant district = t.value(r, QStringLiteral("SCHOOL_DISTRICT_ID"));
+        const Variant school = t.value(r, QStringLiteral("SCHOOL_ID"));
+        const bool ofSchool = !school.isNull() && school.toLong() != 0;
+        QString text = leaInWords(year, county, district, ofSchool ? school : Variant(0));
+        const int resDistrict = t.index(QStringLiteral("RES_SCHOOL_DISTRICT_ID"));
+        if (resDistrict >= 0 && m_keys.contains(QStringLiteral("RES_SCHOOL_DISTRICT_ID"))) {
+            const Variant resCounty = t.value(r, QStringLiteral("RES_COUNTY_ID"));
+            text += QStringLiteral(" for the district of residence ") +
+                    leaInWords(year, resCounty.isNull() ? county : resCounty, t.rows[r][static_cast<std::size_t>(resDistrict)],
+                               Variant(0));
+            if (!resCounty.isNull() && !county.isNull() && resCounty.toLong() != county.toLong())
+                text += QStringLiteral(" of county ") + vb::strOrEmpty(resCounty);
         }
+        QStringList others;
+        for (const QString& c : m_keys) {
+            if (inExact(c, {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID",
+                            "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID"}))
+                continue;
+            others << c + QLatin1Char(' ') + shortValueText(t.value(r, c));
+        }
+        if (!others.isEmpty()) text += QStringLiteral(" (") + others.join(QStringLiteral(", ")) + QLatin1Char(')');
         return text;
     }
 
@@ -1334,6 +1338,35 @@ public:
     }
 
 private:
+    // An LEA by its directory name and its number: "Maple Run Elementary
+    // (99201)", a school "Fernhill Elementary (9900031) of Willowbend Unified
+    // (99203)"; its number alone when the directory has no name for it.
+    QString leaInWords(const Variant& year, const Variant& county, const Variant& district, const Variant& school) {
+        const auto named = [](const QString& name, const Variant& id) {
+            return name.isEmpty() ? vb::strOrEmpty(id) : name + QStringLiteral(" (") + vb::strOrEmpty(id) + QLatin1Char(')');
+        };
+        const QString districtText = named(nameOf(year, county, district, Variant(0), "SCHOOL_DISTRICT_NAME"), district);
+        if (school.isNull() || school.toLong() == 0) return districtText;
+        return named(nameOf(year, county, district, school, "SCHOOL_NAME"), school) + QStringLiteral(" of ") + districtText;
+    }
+    // The directory's name of the LEA, "" without one; each asked once.
+    QString nameOf(const Variant& year, const Variant& county, const Variant& district, const Variant& school,
+                   const char* column) {
+        const QString key = vb::strOrEmpty(year) + QLatin1Char('|') + vb::strOrEmpty(county) + QLatin1Char('|') +
+                            vb::strOrEmpty(district) + QLatin1Char('|') + vb::strOrEmpty(school) + QLatin1Char('|') +
+                            QLatin1String(column);
+        auto known = m_names.constFind(key);
+        if (known == m_names.constEnd()) {
+            const Variant name = m_conn.scalar(QStringLiteral("SELECT ") + QLatin1String(column) +
+                                                   QStringLiteral(" FROM OVM_LEAS WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND "
+                                                                  "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? LIMIT 1"),
+                                               {year, county, district, school});
+            known = m_names.insert(key, vb::strOrEmpty(name).trimmed());
+        }
+        return *known;
+    }
+    QHash<QString, QString> m_names;   // the directory's names asked
+
     db::Connection& m_conn;
     QString m_table;
     QStringList m_keys;
@@ -1534,7 +1567,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 bool write;
                 if (there) {
                     if (standing != 1 && standing != 2) {
-                        standing = ask ? ask(QStringLiteral("Record for ") + mainWriter.shown(main, r) +
+                        standing = ask ? ask(display + QStringLiteral(": the record of ") + mainWriter.shown(main, r) +
                                                  QStringLiteral(" already exists. Do you want to Overwrite?"),
                                              QStringLiteral("Importing ASCII File - ") + display)
                                        : 7;
