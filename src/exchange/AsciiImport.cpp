@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "exchange/AsciiLine.h"
 #include "exchange/ImportedValues.h"
@@ -1178,8 +1179,9 @@ bool numberPrintsAsWritten(QStringView text) {
 // go through a record set opened once.
 class TableWriter {
 public:
-    TableWriter(db::Connection& conn, const QString& table, const QStringList& keys, bool keepCertKey)
-        : m_conn(conn), m_table(table), m_keys(keys), m_keepCertKey(keepCertKey) {
+    TableWriter(db::Connection& conn, const QString& table, const QStringList& keys, bool keepCertKey,
+                SaveCalculation calculation = SaveCalculation::None)
+        : m_conn(conn), m_table(table), m_keys(keys), m_keepCertKey(keepCertKey), m_calculation(calculation) {
         QString where;
         for (const QString& c : keys)
             where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(c) + QStringLiteral(" = ?");
@@ -1297,10 +1299,13 @@ public:
     // CERT_KEY from the file (when the table keeps it and the file gives one)
     // or computed over the row. written are the row's values as the file
     // wrote them.
+    // A form whose window's Save computes its totals on the calculation
+    // server has them computed here by the same call, over the row as the
+    // file gives it, before the row is keyed and stored.
     void write(const AsciiTable& t, std::size_t r, bool stored, const FormFileLine& written) {
         const bool keepCertKey = m_keepCertKey && m_certKey >= 0 && !t.rows[r][static_cast<std::size_t>(m_certKey)].isNull();
         if (stored) m_conn.execute(m_deleteSql, keyParams(t, r));
-        if (m_direct) {
+        if (m_direct && m_calculation != SaveCalculation::Server) {
             // The values as the record set would hold them.
             m_params.clear();
             for (std::size_t i = 0; i < m_types.size(); ++i)
@@ -1330,6 +1335,14 @@ public:
             m_rs.setCell(static_cast<int>(i), t.rows[r][i]);
         }
         m_rs.update();
+        if (m_calculation == SaveCalculation::Server) {
+            if (!calculateOnServer(m_table, m_rs)) {
+                m_rs.cancelBatch();
+                throw VbError(err::InvalidProcedureCall, lineText(written.lineNo) +
+                                                             QStringLiteral("the totals of the row could not be computed."));
+            }
+            if (m_rs.editMode() != db::EditMode::None) m_rs.update();
+        }
         if (!keepCertKey) certkey::setKeys(m_table.toUpper(), m_rs, true);
         m_params.clear();
         for (int i = 0; i < m_rs.fieldCount(); ++i) m_params.push_back(m_rs.cell(i));
@@ -1371,6 +1384,7 @@ private:
     QString m_table;
     QStringList m_keys;
     bool m_keepCertKey;
+    SaveCalculation m_calculation;
     int m_certKey = -1;
     QString m_existsSql, m_deleteSql, m_insertSql;
     std::vector<int> m_leaKeys;  // where the LEA's columns stand among the keys (none: the keys do not name an LEA)
@@ -1556,7 +1570,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
         std::string leaKey;
         long long done = 0;
-        TableWriter mainWriter(conn, table, keys, wide);
+        TableWriter mainWriter(conn, table, keys, wide, saveCalculationOf(table).value_or(SaveCalculation::None));
         const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
         eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
             const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),

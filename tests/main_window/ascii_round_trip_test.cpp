@@ -7,6 +7,9 @@
 #include "exchange/AsciiExport.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
+#include "edit_check/ServerClient.h"
+#include "entry_screen_services/FormWindow.h"
+#include "main_window/EntryScreenRegistry.h"
 #include "main_window/RegisterFormWindows.h"
 
 #include <QFile>
@@ -47,6 +50,33 @@ protected:
         return out;
     }
 
+    // The demo's rows of a form whose Save computes its totals on the
+    // calculation server, as that Save stores them (a total the demo left
+    // empty is computed).
+    void savedAsItsWindowWould(const QString& table, int period) {
+        if (saveCalculationOf(table) != SaveCalculation::Server) return;
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) +
+                    QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?"),
+                conn(), {Variant(period)});
+        for (; !rs.EOF(); rs.moveNext()) {
+            ASSERT_TRUE(calculateOnServer(table, rs)) << table.toStdString();
+            if (rs.editMode() != db::EditMode::None) rs.update();
+        }
+        rs.updateBatch(&conn());
+    }
+
+    // A district (school 0) or school of the demo county as the export's LEA list holds it.
+    static exchange::ExportLea leaOf(long district, long school) {
+        exchange::ExportLea l;
+        l.districtId = QString::number(district);
+        l.schoolId = QStringLiteral("%1").arg(school, 7, 10, QLatin1Char('0'));
+        l.countyId = QStringLiteral("99");
+        l.corrected = QStringLiteral("No");
+        l.leaType = school == 0 ? QStringLiteral("3") : QStringLiteral("4");
+        return l;
+    }
+
     // The ASCII export of the form for every LEA with rows of it, as the
     // county office writes it.
     QString exportOf(const QString& formNo, const QString& table, const QString& display, int period) {
@@ -59,15 +89,7 @@ protected:
         rs.open(QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + quotedProgramName(table) +
                     QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ? ORDER BY 1, 2"),
                 conn(), {Variant(period)});
-        for (; !rs.EOF(); rs.moveNext()) {
-            exchange::ExportLea l;
-            l.districtId = QString::number(rs.field(0).value().toLong());
-            l.schoolId = QStringLiteral("%1").arg(rs.field(1).value().toLong(), 7, 10, QLatin1Char('0'));
-            l.countyId = QStringLiteral("99");
-            l.corrected = QStringLiteral("No");
-            l.leaType = rs.field(1).value().toLong() == 0 ? QStringLiteral("3") : QStringLiteral("4");
-            r.leas.push_back(l);
-        }
+        for (; !rs.EOF(); rs.moveNext()) r.leas.push_back(leaOf(rs.field(0).value().toLong(), rs.field(1).value().toLong()));
         const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
         EXPECT_TRUE(written.completed) << written.message.toStdString();
         return r.path;
@@ -104,11 +126,12 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
         // directory, no nonpublic school of it).
         if (table.isEmpty() || table.compare(QLatin1String("SECOSTPOOL"), Qt::CaseInsensitive) == 0) continue;
         for (int period : {1, 2, 3}) {
-            const QStringList rows = formRows(conn(), table, period);
-            if (rows.isEmpty()) continue;
+            if (formRows(conn(), table, period).isEmpty()) continue;
             SCOPED_TRACE((table + QStringLiteral(" in period ") + QString::number(period)).toStdString());
             ++tried;
             seen << table + QLatin1Char('/') + QString::number(period);
+            ASSERT_TRUE(ComponentStatus(2002, period));
+            savedAsItsWindowWould(table, period);
             const QString file = exportOf(formNo, table, forms.field(2).value().toString(), period);
             QStringList tables{table};
             for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(fresh, g);
@@ -132,6 +155,59 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
     EXPECT_GE(tried, 20) << seen.join(QStringLiteral(", ")).toStdString();
     for (const char* one : {"ATT_SD_BS/1", "ATT_SD_SUPP/1", "BasicAid/1", "DistrictLimitK12/1", "BRL_SD_CSP_NEW/2"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(one), Qt::CaseInsensitive)) << one;
+}
+
+// The import computes what a form's Save computes, so every form whose
+// window the program registers says which calculation that Save runs.
+TEST_F(AsciiRoundTrip, EveryFormsSaveCalculationIsKnown) {
+    db::Recordset forms;
+    forms.open(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE COE = 'Y' OR SCHD = 'Y' OR CHARTER = 'Y' OR "
+                              "SELPA = 'Y' ORDER BY FORM_NO"),
+               conn());
+    QStringList unknown;
+    int known = 0;
+    for (; !forms.EOF(); forms.moveNext()) {
+        const QString form = forms.field(0).value().toString();
+        if (!isEntryScreenRegistered(form)) continue;
+        if (saveCalculationOf(form)) ++known;
+        else unknown << form;
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GE(known, 30);
+    EXPECT_EQ(saveCalculationOf(QStringLiteral("att_sd")), SaveCalculation::Server);
+    EXPECT_EQ(saveCalculationOf(QStringLiteral("DistrictLimitK12")), SaveCalculation::None);
+    EXPECT_EQ(saveCalculationOf(QStringLiteral("InfantFunding")), SaveCalculation::Engine);
+}
+
+// A computed total comes in as the form's Save computes it, whatever the
+// file says: C-10 of School District Attendance is the sum of its lines.
+TEST_F(AsciiRoundTrip, ATotalIsComputedAsTheFormsSaveComputesIt) {
+    ASSERT_TRUE(ComponentStatus(2002, 1));
+    const QString row = QStringLiteral(" FROM ATT_SD WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND COUNTY_ID = 99 AND "
+                                       "SCHOOL_DISTRICT_ID = 99201");
+    // Lines C-1 to C-9 add to 9,615.5; the file's C-10 says 9,999.125.
+    conn().execute(QStringLiteral("UPDATE ATT_SD SET ELEM_SUMMERSCHL_GRADE7TO12 = 820.5, ELEM_SUMMERSCHL_HR_TOT = 9999.125 "
+                                  "WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201"));
+    exchange::AsciiExportRequest r;
+    r.program = {QStringLiteral("School District Attendance"), QStringLiteral("21"), QStringLiteral("ATT_SD"),
+                 QStringLiteral("No"), QStringLiteral("3")};
+    r.reportYear = 2002;
+    r.reportPeriod = 1;
+    r.path = dir.file(QStringLiteral("att.txt"));
+    r.leas = {leaOf(99201, 0)};
+    ASSERT_TRUE(exchange::writeAsciiFormFile(r, conn()).completed);
+    QFile file(r.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.readAll().contains(",9999.125,"));
+
+    const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(conn(), r.path, scope);
+    ASSERT_TRUE(checked.accepted) << checked.reason.toStdString();
+    const exchange::AsciiSaveResult saved =
+        exchange::saveAsciiFormFile(conn(), checked, scope, [](const QString&, const QString&) { return 1; });
+    ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+    EXPECT_EQ(saved.overwritten, 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ELEM_SUMMERSCHL_HR_TOT") + row).toDouble(), 9615.5);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ELEM_SUMMERSCHL_GRADE7TO12") + row).toDouble(), 820.5);
 }
 
 // The class size penalty window builds its own boxes; the import holds its
