@@ -19,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -67,6 +68,42 @@ const QString kNotSaved = QStringLiteral("The data has not been saved.");
 FormWindowServices& formWindowServices() {
     static FormWindowServices services;
     return services;
+}
+
+namespace {
+
+// By upper-case table: the calculation, or the declaration that tells it.
+QHash<QString, std::function<SaveCalculation()>>& saveCalculations() {
+    static QHash<QString, std::function<SaveCalculation()>> byTable;
+    return byTable;
+}
+
+}  // namespace
+
+SaveCalculation saveCalculationOf(const FormWindowDecl& decl) {
+    if (decl.tableDriven) return SaveCalculation::Engine;
+    return decl.calculated ? SaveCalculation::Server : SaveCalculation::None;
+}
+
+void registerSaveCalculation(const QString& table, std::function<FormWindowDecl()> declaration) {
+    saveCalculations().insert(table.toUpper(), [declaration = std::move(declaration)] {
+        return saveCalculationOf(declaration());
+    });
+}
+
+void registerSaveCalculation(const QString& table, SaveCalculation how) {
+    saveCalculations().insert(table.toUpper(), [how] { return how; });
+}
+
+bool calculateOnServer(const QString& table, db::Recordset& rows) {
+    const auto& calculate = formWindowServices().calculate;
+    return calculate && calculate(table, rows);
+}
+
+std::optional<SaveCalculation> saveCalculationOf(const QString& table) {
+    const auto known = saveCalculations().constFind(table.toUpper());
+    if (known == saveCalculations().constEnd()) return std::nullopt;
+    return (*known)();
 }
 
 // ---- Statements of the write path ---------------------------------------------
@@ -420,7 +457,8 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         // The table-driven engine reads the cells it computes from the stored
         // row: the row is written first, inside the save's transaction.
         std::optional<db::Transaction> engineTx;
-        if (m_decl.tableDriven) {
+        const SaveCalculation calculation = saveCalculationOf(m_decl);
+        if (calculation == SaveCalculation::Engine) {
             db::Connection& conn = gAdoUtil().Conn();
             engineTx.emplace(conn);
             rowsWritten = true;
@@ -431,9 +469,8 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
                 return;
             }
             if (m_rs->editMode() != db::EditMode::None) m_rs->update();
-        } else if (m_decl.calculated) {
-            const auto& calculate = formWindowServices().calculate;
-            if (!calculate || !calculate(m_decl.table, *m_rs)) {
+        } else if (calculation == SaveCalculation::Server) {
+            if (!calculateOnServer(m_decl.table, *m_rs)) {
                 calculationFailed = true;
                 return;
             }

@@ -34,6 +34,7 @@
 // disabled while a print runs.
 
 #include "entry_screen_services/EntryScreen.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "platform/db/Recordset.h"
 #include "printing/FormReport.h"
 #include "printing/PrintDriver.h"
@@ -44,6 +45,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -168,6 +170,7 @@ struct FormWindowDecl {
     QString kindComboName;   // the drop-down's object name
     std::vector<RowKind> kinds;
 };
+
 
 class FormWindow : public EntryScreen {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "exchange/AsciiLine.h"
 #include "exchange/ImportedValues.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
+#include "platform/runtime/KeyBytesMap.h"
 #include "platform/runtime/VbError.h"
 
 #include <QBuffer>
@@ -207,84 +209,6 @@ QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
 bool keepsFileRecordKey(const QString& table) {
     return inExact(table.toUpper(), {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE", "SCICS"});
 }
-
-// A map from byte strings to whole numbers that keeps every key in one
-// growing block of bytes and its slots in one open-addressed table: adding a
-// key allocates nothing of its own, and two keys are the same only when all
-// their bytes are (the hash only finds the slot).
-class KeyBytesMap {
-public:
-    // The value kept under key, or nullptr.
-    const std::int32_t* find(QByteArrayView key) const {
-        if (m_slots.empty()) return nullptr;
-        const std::uint32_t h = hashOf(key);
-        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
-            const Slot& s = m_slots[i];
-            if (s.at == 0) return nullptr;
-            if (s.hash == h && keyAt(s) == key) return &s.value;
-        }
-    }
-    // Keeps value under key unless a value is kept there already; returns the
-    // value kept and whether it was added.
-    std::pair<std::int32_t, bool> tryEmplace(QByteArrayView key, std::int32_t value) {
-        if ((m_count + 1) * 4 > m_slots.size() * 3) grow();
-        const std::uint32_t h = hashOf(key);
-        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
-            Slot& s = m_slots[i];
-            if (s.at == 0) {
-                const std::uint32_t length = static_cast<std::uint32_t>(key.size());
-                s.at = m_bytes.size() + 1;
-                m_bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
-                m_bytes.append(key.data(), static_cast<std::size_t>(key.size()));
-                s.hash = h;
-                s.value = value;
-                ++m_count;
-                return {value, true};
-            }
-            if (s.hash == h && keyAt(s) == key) return {s.value, false};
-        }
-    }
-    std::size_t size() const { return m_count; }
-    void clear() {
-        m_slots.clear();
-        m_bytes.clear();
-        m_count = 0;
-        m_mask = 0;
-    }
-
-private:
-    struct Slot {
-        std::uint64_t at = 0;  // where the key's length and bytes start in m_bytes, plus one; 0: a free slot
-        std::uint32_t hash = 0;
-        std::int32_t value = 0;
-    };
-    // The hash finds the slot: its low bits are the slot's number (the table
-    // never grows past 2^32 slots), so growing needs no key hashed again.
-    static std::uint32_t hashOf(QByteArrayView key) {
-        const std::size_t h = std::hash<std::string_view>{}(std::string_view(key.data(), static_cast<std::size_t>(key.size())));
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
-    }
-    QByteArrayView keyAt(const Slot& s) const {
-        std::uint32_t length = 0;
-        std::memcpy(&length, m_bytes.data() + s.at - 1, sizeof length);
-        return QByteArrayView(m_bytes.data() + s.at - 1 + sizeof length, length);
-    }
-    void grow() {
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-        m_mask = m_slots.size() - 1;
-        for (const Slot& s : old) {
-            if (s.at == 0) continue;
-            std::size_t i = s.hash & m_mask;
-            while (m_slots[i].at != 0) i = (i + 1) & m_mask;
-            m_slots[i] = s;
-        }
-    }
-    std::vector<Slot> m_slots;
-    std::string m_bytes;
-    std::size_t m_count = 0;
-    std::size_t m_mask = 0;
-};
 
 // Appends a value to a key of bytes, so that two values give the same bytes
 // exactly when their texts are the same (a whole number's text is its digits,
@@ -545,7 +469,7 @@ public:
     // it), worked out once per table.
     struct TableRules {
         bool namesLogonLeas = false;  // the rows name the logon county's LEAs
-        bool supp = false, basicAid = false, gate = false, charterForm = false, remembersDistrict = false;
+        bool supp = false, basicAid = false, gate = false, districtsOwnForm = false, remembersDistrict = false;
         bool schoolOfDistrict = false, smallSchool = false, smallSchoolExceptions = false, selpa = false;
         bool resAnyCase = false, resNamesAnyCase = false, resExact = false;
     };
@@ -562,8 +486,15 @@ public:
         r.supp = same(t, "ATT_SD_SUPP");
         r.basicAid = same(t, "ATT_SD_BS");
         r.gate = sameAnyCase(t, "GATE");
-        r.charterForm = inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL", "BRL_SD_NSCHS_ADA",
-                                    "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"});
+        // A district that fills its charter school's forms still sends its
+        // own: the district's entry screens of the form catalog, and the
+        // charter's basic aid form it fills.
+        r.districtsOwnForm = inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL",
+                                         "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"}) ||
+                             !vb::strOrEmpty(conn.scalar(QStringLiteral("SELECT 1 FROM QTV_TRUV_FORMS WHERE FORM_NAME = ? "
+                                                                        "AND SCHD = 'Y' LIMIT 1"),
+                                                         {Variant(t)}))
+                                  .isEmpty();
         r.remembersDistrict = inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA",
                                           "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"}) ||
                               inAnyCase(t, {"SCICS", "ATTCSBGCOE"});
@@ -623,7 +554,7 @@ public:
                 fillsCharterForms = lea > 0;
             }
             if (fillsCharterForms)
-                require(is.charterForm, lineNo,
+                require(is.districtsOwnForm, lineNo,
                         QStringLiteral("the district fills its charter school's forms; this form is not one of its own."));
             if (is.basicAid) require(found(conn, basicAid, p), lineNo, notOpen);
             if (is.remembersDistrict) {
@@ -815,8 +746,9 @@ public:
             for (std::size_t r = 0; r < n; ++r) {
                 const QString g = vb::strOrEmpty(rows.value(r, "GRADE"));
                 const Variant full = rows.value(r, "FULL_PERIOD");
-                require(g == QLatin1String("K") || g == QLatin1String("F") || g == QLatin1String("S"), rows.lineNos[r],
-                        QStringLiteral("GRADE is none of K, F and S."));
+                // K kindergarten and O grades 1-3 (the grades K-3 rows), F the
+                // grades 4-8 row, S an excluded small school.
+                require(inExact(g, {"K", "O", "F", "S"}), rows.lineNos[r], QStringLiteral("GRADE is none of K, O, F and S."));
                 require(!full.isNull() && (full.toDouble() == 0 || full.toDouble() == 1), rows.lineNos[r],
                         QStringLiteral("FULL_PERIOD is neither 0 nor 1."));
                 auto& c = grades[rows.value(r, "SCHOOL_DISTRICT_ID").isNull() ? 0 : rows.value(r, "SCHOOL_DISTRICT_ID").toDouble()];
@@ -879,10 +811,6 @@ public:
                 const Variant p = rows.value(r, "PERIOD_ID");
                 require(!p.isNull() && (p.toLong() == 1 || p.toLong() == 2), ln, QStringLiteral("the form is reported in P-1 and P-2 only."));
             }
-            if (general && sameAnyCase(t, "TAXMISC")) {
-                const Variant p = rows.value(r, "PERIOD_ID");
-                require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("the form is reported in the Annual period only."));
-            }
         }
         if (same(t, "BRL_SD_CSP_NEW")) cspValues(rows);
     }
@@ -925,6 +853,14 @@ public:
                             QStringLiteral("FRACTION_IN_SESSION is above 1."));
             } else if (g == QLatin1String("F")) {
                 require((dot < 0 ? fraction : fraction.left(dot)).size() <= 7, ln, QStringLiteral("FRACTION_IN_SESSION is too long."));
+                // The grades 4-8 row's column holds the full-time teachers (B-2),
+                // whose box takes one digit after the point.
+                const Variant teachers = rows.value(r, "FRACTION_IN_SESSION");
+                require(teachers.isNull() || !hasMoreDecimalsThan(teachers, 1), ln, [&] {
+                    return QStringLiteral("the value ") + quotedValue(teachers) +
+                           QStringLiteral(" of FRACTION_IN_SESSION (B-2, the full-time teachers of grades 4-8) has more "
+                                          "than 1 digit after its decimal point.");
+                });
             }
             const Variant p = rows.value(r, "PERIOD_ID");
             require(!p.isNull() && p.toLong() == 2, ln, QStringLiteral("the form is reported in P-2 only."));
@@ -1220,17 +1156,6 @@ AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& byte
 
 namespace {
 
-// The fragments of the question's record text.
-const std::map<QString, QString> kFragments{
-    {"FISCAL_YEAR", " FISCAL_YEAR="}, {"PERIOD_ID", " PERIOD_ID="}, {"COUNTY_ID", " COUNTY_ID="},
-    {"SCHOOL_DISTRICT_ID", " SCHOOL_DISTRICT_ID="}, {"SCHOOL_ID", " SCHOOL_ID = "},
-    {"RES_SCHOOL_DISTRICT_ID", " RES_SCHOOL_DISTRICT_ID="}, {"RES_COUNTY_ID", " RES_COUNTY_ID="}, {"ROP", " ROP = "},
-    {"ROP_DISTRICT", " ROP_DISTRICT  = "}, {"TYPE", " TYPE  = "}, {"FORM_NO", " form_no = "},
-    {"SelpaLocation", " SELPALOCATION = "}, {"LCILicenseNumber", " LCILICENSENUMBER = '"}, {"Code", " CODE = '"},
-    {"NpsNpaTypeID", " NPSNPATYPEID = "}, {"LicenseNumber", " LICENSENUMBER = '"}, {"GRADE", " GRADE = '"},
-    {"FULL_PERIOD", " FULL_PERIOD = "}, {"AVG_CLASS_ENROLL_SIZE", " AVG_CLASS_ENROLL_SIZE = "},
-    {"FRACTION_IN_SESSION", " FRACTION_IN_SESSION = "}};
-
 const std::set<int> kSchoolLevelForms{41, 45, 47, 48, 49, 50, 55, 95, 100, 101, 102};
 const std::set<int> kSchoolInLeaClause{41, 45, 48, 49, 50, 55, 100, 101, 102};
 const std::set<int> kSchoolStatusRows{41, 45, 47, 48, 49, 50, 55, 100, 101, 102};
@@ -1267,8 +1192,9 @@ bool numberPrintsAsWritten(QStringView text) {
 // go through a record set opened once.
 class TableWriter {
 public:
-    TableWriter(db::Connection& conn, const QString& table, const QStringList& keys, bool keepCertKey)
-        : m_conn(conn), m_table(table), m_keys(keys), m_keepCertKey(keepCertKey) {
+    TableWriter(db::Connection& conn, const QString& table, const QStringList& keys, bool keepCertKey,
+                SaveCalculation calculation = SaveCalculation::None)
+        : m_conn(conn), m_table(table), m_keys(keys), m_keepCertKey(keepCertKey), m_calculation(calculation) {
         QString where;
         for (const QString& c : keys)
             where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedProgramName(c) + QStringLiteral(" = ?");
@@ -1352,18 +1278,33 @@ public:
         return !v.isEmpty() && !v.isNull();
     }
 
-    // The record text of the overwrite question.
-    QString shown(const AsciiTable& t, std::size_t r) const {
-        QString text;
-        for (const QString& c : m_keys) {
-            if (!text.isEmpty()) text += QStringLiteral(" and ");
-            const auto f = kFragments.find(c);
-            const QString frag = f != kFragments.end() ? f->second : QLatin1Char(' ') + c + QStringLiteral(" = ");
-            const QString value = vb::strOrEmpty(t.value(r, c));
-            text += frag.endsWith(QLatin1Char('\''))
-                        ? frag + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-                        : frag + value;
+    // The record of the overwrite question in words: its LEA and its
+    // district of residence by name and number, then its other key values
+    // ("GRADE K"). The year, period and county are the logon's.
+    QString shown(const AsciiTable& t, std::size_t r) {
+        const Variant year = t.value(r, QStringLiteral("FISCAL_YEAR"));
+        const Variant county = t.value(r, QStringLiteral("COUNTY_ID"));
+        const Variant district = t.value(r, QStringLiteral("SCHOOL_DISTRICT_ID"));
+        const Variant school = t.value(r, QStringLiteral("SCHOOL_ID"));
+        const bool ofSchool = !school.isNull() && school.toLong() != 0;
+        QString text = leaInWords(year, county, district, ofSchool ? school : Variant(0));
+        const int resDistrict = t.index(QStringLiteral("RES_SCHOOL_DISTRICT_ID"));
+        if (resDistrict >= 0 && m_keys.contains(QStringLiteral("RES_SCHOOL_DISTRICT_ID"))) {
+            const Variant resCounty = t.value(r, QStringLiteral("RES_COUNTY_ID"));
+            text += QStringLiteral(" for the district of residence ") +
+                    leaInWords(year, resCounty.isNull() ? county : resCounty, t.rows[r][static_cast<std::size_t>(resDistrict)],
+                               Variant(0));
+            if (!resCounty.isNull() && !county.isNull() && resCounty.toLong() != county.toLong())
+                text += QStringLiteral(" of county ") + vb::strOrEmpty(resCounty);
         }
+        QStringList others;
+        for (const QString& c : m_keys) {
+            if (inExact(c, {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID",
+                            "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID"}))
+                continue;
+            others << c + QLatin1Char(' ') + shortValueText(t.value(r, c));
+        }
+        if (!others.isEmpty()) text += QStringLiteral(" (") + others.join(QStringLiteral(", ")) + QLatin1Char(')');
         return text;
     }
 
@@ -1371,10 +1312,13 @@ public:
     // CERT_KEY from the file (when the table keeps it and the file gives one)
     // or computed over the row. written are the row's values as the file
     // wrote them.
+    // A form whose window's Save computes its totals on the calculation
+    // server has them computed here by the same call, over the row as the
+    // file gives it, before the row is keyed and stored.
     void write(const AsciiTable& t, std::size_t r, bool stored, const FormFileLine& written) {
         const bool keepCertKey = m_keepCertKey && m_certKey >= 0 && !t.rows[r][static_cast<std::size_t>(m_certKey)].isNull();
         if (stored) m_conn.execute(m_deleteSql, keyParams(t, r));
-        if (m_direct) {
+        if (m_direct && m_calculation != SaveCalculation::Server) {
             // The values as the record set would hold them.
             m_params.clear();
             for (std::size_t i = 0; i < m_types.size(); ++i)
@@ -1404,6 +1348,14 @@ public:
             m_rs.setCell(static_cast<int>(i), t.rows[r][i]);
         }
         m_rs.update();
+        if (m_calculation == SaveCalculation::Server) {
+            if (!calculateOnServer(m_table, m_rs)) {
+                m_rs.cancelBatch();
+                throw VbError(err::InvalidProcedureCall, lineText(written.lineNo) +
+                                                             QStringLiteral("the totals of the row could not be computed."));
+            }
+            if (m_rs.editMode() != db::EditMode::None) m_rs.update();
+        }
         if (!keepCertKey) certkey::setKeys(m_table.toUpper(), m_rs, true);
         m_params.clear();
         for (int i = 0; i < m_rs.fieldCount(); ++i) m_params.push_back(m_rs.cell(i));
@@ -1412,10 +1364,40 @@ public:
     }
 
 private:
+    // An LEA by its directory name and its number: "Maple Run Elementary
+    // (99201)", a school "Fernhill Elementary (9900031) of Willowbend Unified
+    // (99203)"; its number alone when the directory has no name for it.
+    QString leaInWords(const Variant& year, const Variant& county, const Variant& district, const Variant& school) {
+        const auto named = [](const QString& name, const Variant& id) {
+            return name.isEmpty() ? vb::strOrEmpty(id) : name + QStringLiteral(" (") + vb::strOrEmpty(id) + QLatin1Char(')');
+        };
+        const QString districtText = named(nameOf(year, county, district, Variant(0), "SCHOOL_DISTRICT_NAME"), district);
+        if (school.isNull() || school.toLong() == 0) return districtText;
+        return named(nameOf(year, county, district, school, "SCHOOL_NAME"), school) + QStringLiteral(" of ") + districtText;
+    }
+    // The directory's name of the LEA, "" without one; each asked once.
+    QString nameOf(const Variant& year, const Variant& county, const Variant& district, const Variant& school,
+                   const char* column) {
+        const QString key = vb::strOrEmpty(year) + QLatin1Char('|') + vb::strOrEmpty(county) + QLatin1Char('|') +
+                            vb::strOrEmpty(district) + QLatin1Char('|') + vb::strOrEmpty(school) + QLatin1Char('|') +
+                            QLatin1String(column);
+        auto known = m_names.constFind(key);
+        if (known == m_names.constEnd()) {
+            const Variant name = m_conn.scalar(QStringLiteral("SELECT ") + QLatin1String(column) +
+                                                   QStringLiteral(" FROM OVM_LEAS WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND "
+                                                                  "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? LIMIT 1"),
+                                               {year, county, district, school});
+            known = m_names.insert(key, vb::strOrEmpty(name).trimmed());
+        }
+        return *known;
+    }
+    QHash<QString, QString> m_names;   // the directory's names asked
+
     db::Connection& m_conn;
     QString m_table;
     QStringList m_keys;
     bool m_keepCertKey;
+    SaveCalculation m_calculation;
     int m_certKey = -1;
     QString m_existsSql, m_deleteSql, m_insertSql;
     std::vector<int> m_leaKeys;  // where the LEA's columns stand among the keys (none: the keys do not name an LEA)
@@ -1601,7 +1583,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
         std::string leaKey;
         long long done = 0;
-        TableWriter mainWriter(conn, table, keys, wide);
+        TableWriter mainWriter(conn, table, keys, wide, saveCalculationOf(table).value_or(SaveCalculation::None));
         const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
         eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
             const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
@@ -1612,7 +1594,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 bool write;
                 if (there) {
                     if (standing != 1 && standing != 2) {
-                        standing = ask ? ask(QStringLiteral("Record for ") + mainWriter.shown(main, r) +
+                        standing = ask ? ask(display + QStringLiteral(": the record of ") + mainWriter.shown(main, r) +
                                                  QStringLiteral(" already exists. Do you want to Overwrite?"),
                                              QStringLiteral("Importing ASCII File - ") + display)
                                        : 7;

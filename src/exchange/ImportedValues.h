@@ -78,11 +78,15 @@ bool hasMoreDecimalsThan(const Variant& number, int n);
 // program hands them over at start-up. With no source set (or a source that
 // does not know the box) the box sets no limit and takes a minus sign, so
 // that nothing a form accepts is refused.
+//
+// A box is written with designated initializers, naming what it sets, so
+// that an opt-out shows where the box is made:
+//   EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2}
 struct EntryBox {
-    std::optional<int> maxDigits;
+    std::optional<int> maxDigits = std::nullopt;
     bool takesMinusSign = true;
     bool typed = true;
-    std::optional<int> maxDecimals;
+    std::optional<int> maxDecimals = std::nullopt;
     // The form's line the box stands on ("A-3"), as a refusal names it; empty
     // where the box stands on no numbered line.
     QString line = QString();

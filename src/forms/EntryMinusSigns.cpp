@@ -10,6 +10,7 @@
 #include "forms/charter_common/DaysOfOperation.h"
 #include "forms/charter_common/DaysOfOperationPage.h"
 #include "forms/charter_common/NpsLciPage.h"
+#include "forms/class_size_penalty/ClassSizeBoxes.h"
 #include "forms/charter_revenue_limit/ctlATT_CS_RL_1.h"
 #include "forms/charter_revenue_limit/ctlATT_CS_RL_2.h"
 #include "forms/cost_pool/CostPool.h"
@@ -128,10 +129,10 @@ std::vector<std::pair<QString, Pages>> formPages() {
     return forms;
 }
 
-// Forms whose window builds its boxes itself rather than from page
-// declarations: the class size penalty's boxes take no minus sign, the AB 602
-// worksheet's take one (a negative shows in parentheses).
-const std::pair<const char*, bool> kFormsOfOneSign[] = {{"BRL_SD_CSP_NEW", false}, {"AB602", true}};
+// The AB 602 worksheet builds its boxes itself rather than from page
+// declarations, with no digits of their own; each takes a minus sign (a
+// negative shows in parentheses).
+const QString kAb602 = QStringLiteral("AB602");
 
 // Whether the user types in the box: a box declared closed is opened only by
 // a rule of its own.
@@ -152,7 +153,10 @@ const Boxes& boxes() {
                         if (box.column.isEmpty()) continue;
                         const QString column = box.column.toUpper();
                         const auto known = columns.constFind(column);
-                        exchange::EntryBox b{box.maxDigits, box.allowNegative, typedIn(box), box.decimalsTaken()};
+                        exchange::EntryBox b{.maxDigits = box.maxDigits,
+                                             .takesMinusSign = box.allowNegative,
+                                             .typed = typedIn(box),
+                                             .maxDecimals = box.decimalsTaken()};
                         if (known != columns.constEnd()) {
                             b.maxDigits = std::max(*known->maxDigits, box.maxDigits);
                             b.maxDecimals = std::max(*known->maxDecimals, *b.maxDecimals);
@@ -172,8 +176,10 @@ const Boxes& boxes() {
 }  // namespace
 
 std::optional<exchange::EntryBox> formEntryBox(const QString& table, const QString& column) {
-    for (const auto& [name, takes] : kFormsOfOneSign)
-        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return exchange::EntryBox{std::nullopt, takes, true};
+    // The class size penalty's other columns (its keys) take no minus sign either.
+    if (table.compare(QLatin1String("BRL_SD_CSP_NEW"), Qt::CaseInsensitive) == 0)
+        return classSizeEntryBox(column).value_or(exchange::EntryBox{.takesMinusSign = false});
+    if (table.compare(kAb602, Qt::CaseInsensitive) == 0) return exchange::EntryBox{.takesMinusSign = true};
     const auto form = boxes().constFind(table.toUpper());
     if (form == boxes().constEnd()) return std::nullopt;
     const auto box = form->constFind(column.toUpper());

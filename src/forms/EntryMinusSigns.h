@@ -4,9 +4,9 @@
 // it takes a minus sign (EntryBoxDecl::allowNegative), and whether the user
 // types in it (a box declared closed that no rule opens only shows what the
 // calculation computes). Every form window's pages are known here, the tables
-// of its child rows included; the two windows that build their boxes
-// themselves (class size penalty, AB 602) give one answer for all their boxes
-// and no digits of their own.
+// of its child rows included; the class size penalty window declares its own
+// boxes (ClassSizeBoxes.h), and the AB 602 worksheet, which builds its boxes
+// itself, gives one answer for all of them and no digits of its own.
 
 #include "exchange/ImportedValues.h"
 

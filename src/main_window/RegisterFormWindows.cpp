@@ -72,6 +72,12 @@ private:
 template <class Window>
 void registerWindow(const QString& formName) {
     registerEntryScreen(formName, [] { return std::make_unique<FormEntryWindow<Window>>(); });
+    // What the window's Save computes, for the paths that store its rows
+    // without it (the ASCII import).
+    if constexpr (requires { Window::declaration(); })
+        registerSaveCalculation(formName, [] { return Window::declaration(); });
+    else if constexpr (requires { Window::formDeclaration(); })
+        registerSaveCalculation(formName, [] { return Window::formDeclaration(); });
 }
 
 // A dialog as the main window's Tools and File menus open it: made new for every
@@ -129,6 +135,17 @@ void registerFormWindows() {
     // The imports hold a typed-in value to its form's box: its digits and
     // whether it takes a minus sign.
     exchange::setEntryBoxSource(formEntryBox);
+
+    // The forms whose windows are declared by the form they show.
+    for (const ResidenceAttendanceForm* form : {&basicAidChoiceForm(), &supplementalForm()})
+        registerSaveCalculation(QString::fromLatin1(form->table),
+                                [form] { return ResidenceAttendanceWindow::formDeclaration(*form); });
+    for (const CommunitySchoolForm* form : {&countyCommunitySchoolForm(), &charterCommunitySchoolForm()})
+        registerSaveCalculation(QString::fromLatin1(form->table),
+                                [form] { return CommunitySchoolWindow::formDeclaration(*form); });
+    for (const SmallSchoolForm& form : smallSchoolForms())
+        registerSaveCalculation(QString::fromLatin1(form.table), [&form] { return SmallSchoolWindow::declaration(form); });
+    registerSaveCalculation(QStringLiteral("BRL_SD_CSP_NEW"), SaveCalculation::None);   // its own window computes nothing
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));

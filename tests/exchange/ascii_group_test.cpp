@@ -94,7 +94,7 @@ TEST_F(AsciiGroupImport, BadFurtherSectionsRefuseTheWholeFile) {
         ~Reset() { exchange::setEntryBoxSource({}); }
     } reset;
     exchange::setEntryBoxSource([](const QString& table, const QString&) -> std::optional<exchange::EntryBox> {
-        if (table.compare(QLatin1String("AttCsBgCoeAda"), Qt::CaseInsensitive) == 0) return exchange::EntryBox{7, false, true};
+        if (table.compare(QLatin1String("AttCsBgCoeAda"), Qt::CaseInsensitive) == 0) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false};
         return std::nullopt;
     });
     const QStringList before = rowsOf(QStringLiteral("SELECT * FROM AttCsBgCoe"));

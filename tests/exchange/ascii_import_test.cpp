@@ -144,8 +144,9 @@ TEST_F(AsciiImport, OverwriteQuestionAndStandingAnswers) {
     exchange::AsciiSaveResult r = import(file, answers({7, 6, 1}));
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(asked.size(), 3);
-    EXPECT_EQ(asked.front(), QStringLiteral("Record for  FISCAL_YEAR=2002 and  PERIOD_ID=1 and  COUNTY_ID=99 and  "
-                                            "SCHOOL_DISTRICT_ID=99201 and  SCHOOL_ID = 0 already exists. Do you want to Overwrite?"));
+    // The question names the form and the LEA in words.
+    EXPECT_EQ(asked.front(), QStringLiteral("School District Attendance: the record of Maple Run Elementary School District "
+                                            "(99201) already exists. Do you want to Overwrite?"));
     EXPECT_EQ(r.skipped, 1);
     EXPECT_EQ(r.overwritten, 2);
 
@@ -155,6 +156,38 @@ TEST_F(AsciiImport, OverwriteQuestionAndStandingAnswers) {
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(r.skipped, 3);
     EXPECT_EQ(r.copied + r.overwritten, 0);
+}
+
+// A form kept per district of residence names it too; the other keys of a
+// record (the class size penalty's grade and sizes) follow by name.
+TEST_F(AsciiImport, TheOverwriteQuestionNamesTheDistrictOfResidenceAndTheOtherKeys) {
+    const struct {
+        const char* table;
+        int period;
+        const char* where;
+        const char* question;
+    } cases[] = {
+        {"ATT_SD_BS", 1, "SCHOOL_DISTRICT_ID = 99202 AND RES_SCHOOL_DISTRICT_ID = 99201",
+         "Basic Aid Choice Attendance: the record of Ridgecrest Union High School District (99202) for the district of "
+         "residence Maple Run Elementary School District (99201) already exists. Do you want to Overwrite?"},
+        {"BRL_SD_CSP_NEW", 2, "GRADE = 'O' AND FULL_PERIOD = 1",
+         "Class Size Penalty: the record of Willowbend Unified School District (99203) (GRADE O, FULL_PERIOD 1, "
+         "AVG_CLASS_ENROLL_SIZE 30, FRACTION_IN_SESSION 0.5) already exists. Do you want to Overwrite?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        scope.reportPeriod = c.period;
+        const QString where = QStringLiteral(" FROM ") + QLatin1String(c.table) +
+                              QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ") +
+                              QString::number(c.period) + QStringLiteral(" AND ") + QLatin1String(c.where) + QLatin1Char(' ');
+        QStringList asked;
+        const exchange::AsciiSaveResult r = import(fileOf(QString::fromLatin1(c.table), where), [&](const QString& m, const QString&) {
+            asked << m;
+            return 7;
+        });
+        ASSERT_TRUE(r.saved) << r.message.toStdString();
+        EXPECT_EQ(asked, QStringList{QString::fromLatin1(c.question)});
+    }
 }
 
 TEST_F(AsciiImport, AnOverwriteReplacesTheWholeRecordAndRecomputesItsKey) {
@@ -310,9 +343,9 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
     // grades 1 to 3 box 7 digits and a minus sign; the total only shows what
     // the calculation computes.
     exchange::setEntryBoxSource([](const QString&, const QString& column) -> std::optional<exchange::EntryBox> {
-        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true, 2};
-        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return exchange::EntryBox{7, true, true};
-        if (column == QLatin1String("ELEM_ADA_TOT")) return exchange::EntryBox{7, false, false};
+        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
+        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return exchange::EntryBox{.maxDigits = 7};
+        if (column == QLatin1String("ELEM_ADA_TOT")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};
         return std::nullopt;
     });
     auto fileWith = [&](const char* column, const QByteArray& value) {

@@ -22,10 +22,12 @@ protected:
 };
 
 TEST_F(AsciiLookups, LeasByForm) {
-    // 99202 fills its charter school's forms: its own forms only.
+    // 99202 fills its charter school's forms: its own forms (the district's
+    // forms of the catalog, the charter's basic aid) and no other charter form.
     EXPECT_TRUE(accepted("CS_BA", "99202", "9900014"));
     EXPECT_FALSE(accepted("ATT_CS_RL", "99202", "9900014"));
     EXPECT_TRUE(accepted("ATT_SD", "99202", "0"));
+    EXPECT_TRUE(accepted("HighRiskYouth", "99202", "0"));
     EXPECT_FALSE(accepted("ATT_SD", "99299", "0"));             // not in the directory
     EXPECT_TRUE(accepted("ATT_CS_RL", "99203", "9900011"));
     EXPECT_FALSE(accepted("ATT_CS_RL", "99203", "9900012"));  // a school of another district
@@ -37,9 +39,10 @@ TEST_F(AsciiLookups, LeasByForm) {
     EXPECT_FALSE(accepted("ATT_SD_SUPP", "99203", "0"));
     conn().execute(QStringLiteral("UPDATE OVM_LEAS SET EXCEPTION_ATT_SUPP = -1 WHERE SCHOOL_DISTRICT_ID = 99203"));
     EXPECT_TRUE(accepted("ATT_SD_SUPP", "99203", "0"));
-    // Periods of forms reported only in some of them.
+    // Periods of forms reported only in some of them; the miscellaneous
+    // funds, which the window keeps in every period, come in in every one.
     EXPECT_FALSE(accepted("EDS_CS", "99203", "9900011", {{"PERIOD_ID", "3"}}));
-    EXPECT_FALSE(accepted("TAXMISC", "99201", "0", {{"PERIOD_ID", "1"}}));
+    EXPECT_TRUE(accepted("TAXMISC", "99201", "0", {{"PERIOD_ID", "1"}}));
 }
 
 // The necessary small schools forms: open schools of the row's district that

@@ -515,7 +515,7 @@ TEST_F(CertifiedImportTest, ValuesThatNoEntryCouldGiveRefuseTheFile) {
         ~Reset() { setEntryBoxSource({}); }
     } reset;
     setEntryBoxSource([](const QString& table, const QString&) -> std::optional<EntryBox> {
-        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return EntryBox{7, false, true, 2};
+        if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) == 0) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
         return std::nullopt;
     });
     const QString original = sealed;
@@ -955,7 +955,7 @@ TEST_F(CertifiedImportTest, ValuesAsWideAsTheirBoxesOrTypesImport) {
     } reset;
     setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<EntryBox> {
         if (table.compare(QStringLiteral("ATT_SD"), Qt::CaseInsensitive) != 0) return std::nullopt;
-        return EntryBox{10, false, column != QLatin1String("ELEM_ADA_TOT")};
+        return EntryBox{.maxDigits = 10, .takesMinusSign = false, .typed = column != QLatin1String("ELEM_ADA_TOT")};
     });
     const QString original = sealed;
     tamper("UPDATE ATT_SD SET ELEM_EXT_YEAR_NONPUB_56366 = 9999999999.99, ELEM_ADA_TOT = 10001721.06;");

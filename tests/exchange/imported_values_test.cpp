@@ -46,11 +46,11 @@ protected:
     static void boxes() {
         exchange::setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<exchange::EntryBox> {
             const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
-            if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return exchange::EntryBox{7, false, true, 2};
-            if (key == QLatin1String("ATT_SD.ELEM_ADA_TOT")) return exchange::EntryBox{7, false, false};   // computed
-            if (key == QLatin1String("TAX.SECURED")) return exchange::EntryBox{10, true, true};
+            if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
+            if (key == QLatin1String("ATT_SD.ELEM_ADA_TOT")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};   // computed
+            if (key == QLatin1String("TAX.SECURED")) return exchange::EntryBox{.maxDigits = 10};
             if (table.compare(QLatin1String("AB602"), Qt::CaseInsensitive) == 0)
-                return exchange::EntryBox{std::nullopt, true, true};   // no digits of its own
+                return exchange::EntryBox{};   // no digits of its own
             return std::nullopt;
         });
     }

@@ -164,14 +164,11 @@ struct ExchangeJourney {
     // The Period menu item of the period whose rows the file carries.
     const char* period = "mnuPeriod_P1";
     // The demo district that keeps the form also fills a charter school's
-    // forms, and then the ASCII import takes only the district's own forms
-    // (attendance, charter basic aid, the small-school and ROC/P forms):
-    // either the file is refused with this line (nothing imported), or, when
-    // empty, the database imported into has the charter fill its own forms.
+    // forms; the ASCII import takes the district's own forms all the same.
+    // When empty, the database imported into has the charter fill its own
+    // forms; a text is a refusal the file meets (nothing imported).
     const char* refusal = nullptr;
 };
-
-const char* const kFillsCharterForms = "the district fills its charter school's forms; this form is not one of its own.";
 
 const ExchangeJourney kExchangeJourneys[] = {
     {"CertifiedExportImport", Route::Certified, "", ""},
@@ -179,10 +176,8 @@ const ExchangeJourney kExchangeJourneys[] = {
     {"AsciiDistrictAttendance", Route::Ascii, "ATT_SD", ""},
     {"AsciiBasicAidChoice", Route::Ascii, "ATT_SD_BS", "", "Marla Quenby", "mnuPeriod_P1", ""},
     {"AsciiSupplementalAttendance", Route::Ascii, "ATT_SD_SUPP", "", "Marla Quenby", "mnuPeriod_P1", ""},
-    {"AsciiBasicAidChoiceOfAFillingDistrict", Route::Ascii, "ATT_SD_BS", "", "Marla Quenby", "mnuPeriod_P1",
-     kFillsCharterForms},
-    {"AsciiSupplementalAttendanceOfAFillingDistrict", Route::Ascii, "ATT_SD_SUPP", "", "Marla Quenby", "mnuPeriod_P1",
-     kFillsCharterForms},
+    {"AsciiBasicAidChoiceOfAFillingDistrict", Route::Ascii, "ATT_SD_BS", "", "Marla Quenby", "mnuPeriod_P1"},
+    {"AsciiSupplementalAttendanceOfAFillingDistrict", Route::Ascii, "ATT_SD_SUPP", "", "Marla Quenby", "mnuPeriod_P1"},
     {"AsciiCharterRevenueLimit", Route::Ascii, "ATT_CS_RL", "", "Greta Lindqvist",
      "mnuPeriod_P2"},
 };

@@ -1,5 +1,7 @@
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 
+#include "forms/class_size_penalty/ClassSizeBoxes.h"
+
 #include "entry_screen_services/FormOpenClose.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/frmFormNote.h"
@@ -9,6 +11,7 @@
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/KeyText.h"
 #include "platform/ui/NumericBox.h"
 #include "printing/PrintDriver.h"
 
@@ -49,11 +52,11 @@ DateValue nowToTheSecond() {
     return DateValue::fromDateTime(t);
 }
 
-ui::NumericBox* numberBox(const QString& name, const QString& format, int digits, int decimals) {
-    auto* b = new ui::NumericBox(format);
-    b->setObjectName(name);
-    b->setMaxDigits(digits);
-    b->setDecimals(decimals);
+ui::NumericBox* numberBox(const ClassSizeBox& box) {
+    auto* b = new ui::NumericBox(QString::fromLatin1(box.format));
+    b->setObjectName(QString::fromLatin1(box.name));
+    b->setMaxDigits(box.digits);
+    b->setDecimals(box.decimals);
     b->setAllowNegative(false);
     b->setFixedWidth(110);
     return b;
@@ -73,8 +76,7 @@ bool boxesRead(std::initializer_list<std::pair<const char*, ui::NumericBox*>> bo
 }
 
 struct EntryLine {
-    const char* no;
-    const char* caption;
+    const ClassSizeBox& decl;
     ui::NumericBox* box;
 };
 
@@ -83,8 +85,8 @@ struct EntryLine {
 int addEntryLines(QGridLayout* grid, int r, std::initializer_list<EntryLine> lines, const QFont& bold,
                   QObject* watcher) {
     for (const EntryLine& line : lines) {
-        grid->addWidget(new QLabel(QString::fromLatin1(line.caption)), r, 0);
-        auto* l = new QLabel(QString::fromLatin1(line.no));
+        grid->addWidget(new QLabel(QString::fromLatin1(line.decl.caption)), r, 0);
+        auto* l = new QLabel(QString::fromLatin1(line.decl.line));
         l->setFont(bold);
         grid->addWidget(l, r, 1);
         grid->addWidget(line.box, r, 2);
@@ -225,15 +227,16 @@ void frmBRL_SD_CSP_NEW::buildK3(QWidget* tab) {
     cboFullPeriod->addItems({kFull, kLess});
     cboFullPeriod->setCurrentIndex(-1);
     grid->addWidget(cboFullPeriod, 1, 1, 1, 2);
-    txtAVG_CLASS_ENROLL_SIZE = numberBox(QStringLiteral("txtAVG_CLASS_ENROLL_SIZE"), QStringLiteral("#,##0"), 2, 0);
-    txt_NO_CLASSES_SIZE = numberBox(QStringLiteral("txt_NO_CLASSES_SIZE"), QStringLiteral("#,##0"), 4, 0);
-    txt_FRACTION = numberBox(QStringLiteral("txt_FRACTION"), QStringLiteral("#,##0.00"), 1, 2);
+    const std::span<const ClassSizeBox> boxes = classSizeK3Boxes();
+    txtAVG_CLASS_ENROLL_SIZE = numberBox(boxes[0]);
+    txt_NO_CLASSES_SIZE = numberBox(boxes[1]);
+    txt_FRACTION = numberBox(boxes[2]);
     QFont bold = font();
     bold.setBold(true);
     const int r = addEntryLines(grid, 2,
-                                {{"A-1", "Average Class Enrollment Size", txtAVG_CLASS_ENROLL_SIZE},
-                                 {"A-2", "Number of Classes of this Size", txt_NO_CLASSES_SIZE},
-                                 {"A-3", "Fraction of period in session", txt_FRACTION}},
+                                {{boxes[0], txtAVG_CLASS_ENROLL_SIZE},
+                                 {boxes[1], txt_NO_CLASSES_SIZE},
+                                 {boxes[2], txt_FRACTION}},
                                 bold, this);
     grid->setRowStretch(r, 1);
     grid->setColumnStretch(3, 1);
@@ -296,14 +299,11 @@ void frmBRL_SD_CSP_NEW::build48(QWidget* tab) {
     auto* heading = new QLabel(QStringLiteral("Computations for Grades Four through Eight"));
     heading->setFont(bold);
     grid->addWidget(heading, 0, 0, 1, 3);
-    txt_NO_PUPILS_ENROLL = numberBox(QStringLiteral("txt_NO_PUPILS_ENROLL"), QStringLiteral("#,##0"), 7, 0);
-    txt_NO_FULLTIME_TEACHERS =
-        numberBox(QStringLiteral("txt_NO_FULLTIME_TEACHERS"), QStringLiteral("#,##0.0;(#,##0.0)"), 7, 1);
-    const int r = addEntryLines(
-        grid, 1,
-        {{"B-1", "Total number of pupils enrolled", txt_NO_PUPILS_ENROLL},
-         {"B-2", "Total number of full-time equivalent classroom teachers", txt_NO_FULLTIME_TEACHERS}},
-        bold, this);
+    const std::span<const ClassSizeBox> boxes = classSize48Boxes();
+    txt_NO_PUPILS_ENROLL = numberBox(boxes[0]);
+    txt_NO_FULLTIME_TEACHERS = numberBox(boxes[1]);
+    const int r = addEntryLines(grid, 1, {{boxes[0], txt_NO_PUPILS_ENROLL}, {boxes[1], txt_NO_FULLTIME_TEACHERS}},
+                                bold, this);
     grid->setRowStretch(r, 1);
     grid->setColumnStretch(3, 1);
     picGrade4to8 = new QWidget(this);
@@ -616,11 +616,13 @@ bool frmBRL_SD_CSP_NEW::eventFilter(QObject* watched, QEvent* e) {
     };
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->text().isEmpty() && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+        // Only a key that changes the box's text is an edit: Tab, Shift+Tab,
+        // arrows and shortcuts such as Ctrl+C leave the row as it is.
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (!enter && !ui::editsText(*k)) return false;
         bDataChanged = true;
         if (k3) SetEditMode();
         else editMode48();
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         m_lastKey = enter ? 13 : (k->text().isEmpty() ? 0 : k->text().at(0).unicode());
         if (enter) {
             if (QWidget* next = successor()) next->setFocus(Qt::OtherFocusReason);

@@ -17,4 +17,13 @@ inline bool typedCharacter(const QKeyEvent& e, QChar* c = nullptr) {
     return true;
 }
 
+// Whether the key press changes a box's text: a typed character, Backspace or
+// Delete, or a paste or cut. Tab and Shift+Tab, arrows, Home, End, Escape and
+// other shortcuts (Ctrl+C, Ctrl+A) change nothing.
+inline bool editsText(const QKeyEvent& e) {
+    if (typedCharacter(e)) return true;
+    if (e.modifiers() == Qt::NoModifier && (e.key() == Qt::Key_Backspace || e.key() == Qt::Key_Delete)) return true;
+    return e.matches(QKeySequence::Paste) || e.matches(QKeySequence::Cut);
+}
+
 }  // namespace pd::ui

@@ -225,6 +225,46 @@ TEST_F(ClassSizeWindowTest, ClassRowsAreStoredWithTheirKeysAndStatus) {
     EXPECT_EQ(status("NUM_RECORD").toLong(), 3);
 }
 
+// Only a key that changes a box's text is an edit: moving through the boxes
+// (Tab, Shift+Tab), copying (Ctrl+C) and the arrows leave the shown row as it
+// is, with Add New and the choices open; a typed digit or Backspace makes
+// the row changed.
+TEST_F(ClassSizeWindowTest, KeysThatChangeNoTextAreNoEdit) {
+    addRows({{"K", 0, 20, 3, 1}});
+    frmBRL_SD_CSP_NEW& w = open();
+    choose(w, 0, 0);
+    QApplication::setActiveWindow(&w);
+    w.txtAVG_CLASS_ENROLL_SIZE->setFocus();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool edits;
+    } keys[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, false},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false},
+        {"Left", Qt::Key_Left, Qt::NoModifier, false},
+        {"a digit", Qt::Key_5, Qt::NoModifier, true},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, true},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        for (ui::NumericBox* box : {w.txtAVG_CLASS_ENROLL_SIZE, w.txt_NO_CLASSES_SIZE}) {
+            w.cmdCancel_Click();
+            w.bDataChanged = false;
+            ASSERT_TRUE(w.cmdAddNew->isEnabled());
+            box->setFocus();
+            QTest::keyClick(box, k.key, k.modifiers);
+            EXPECT_EQ(w.bDataChanged, k.edits);
+            EXPECT_EQ(w.cmdSave->isEnabled(), k.edits);
+            EXPECT_EQ(w.cmdAddNew->isEnabled(), !k.edits);
+            EXPECT_EQ(w.cboGrade->isEnabled(), !k.edits);
+        }
+    }
+}
+
 TEST_F(ClassSizeWindowTest, SearchStepsThroughTheRowsOfASize) {
     for (auto [size, fraction] : {std::pair{20, 0.5}, std::pair{22, 0.5}, std::pair{20, 0.25}})
         conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "

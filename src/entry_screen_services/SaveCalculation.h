@@ -1,0 +1,36 @@
+#pragma once
+// The calculation a form's Save runs on its rows before it stores them
+// (FormWindow::saveForm), and where every other path that stores a form's
+// rows without its window (the ASCII import) finds it: none, the calculation
+// server's (FormWindowServices::calculate) or the table-driven engine's
+// (FormWindowServices::engineCalculate), as the form's declaration says.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace pd {
+
+namespace db {
+class Recordset;
+}
+struct FormWindowDecl;
+
+enum class SaveCalculation { None, Server, Engine };
+SaveCalculation saveCalculationOf(const FormWindowDecl& decl);
+
+// The same by form table (letter case ignored): known once the program has
+// registered the form (at start-up, with its window); nothing for a form it
+// has not. A declaration is made when it is first asked for, in the session
+// that asks (a declaration may read the session).
+void registerSaveCalculation(const QString& table, std::function<FormWindowDecl()> declaration);
+void registerSaveCalculation(const QString& table, SaveCalculation how);
+std::optional<SaveCalculation> saveCalculationOf(const QString& table);
+
+// The calculation server's work on a form's rows, the call a Save makes:
+// fills their computed columns; false when it did not run (the user was told
+// why).
+bool calculateOnServer(const QString& table, db::Recordset& rows);
+
+}  // namespace pd

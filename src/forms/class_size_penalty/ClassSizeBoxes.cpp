@@ -1,0 +1,38 @@
+#include "forms/class_size_penalty/ClassSizeBoxes.h"
+
+#include <algorithm>
+
+namespace pd {
+
+namespace {
+
+constexpr ClassSizeBox kK3[] = {
+    {"txtAVG_CLASS_ENROLL_SIZE", "A-1", "Average Class Enrollment Size", "AVG_CLASS_ENROLL_SIZE", "#,##0", 2, 0},
+    {"txt_NO_CLASSES_SIZE", "A-2", "Number of Classes of this Size", "NO_CLASSES_SIZE", "#,##0", 4, 0},
+    {"txt_FRACTION", "A-3", "Fraction of period in session", "FRACTION_IN_SESSION", "#,##0.00", 1, 2},
+};
+
+constexpr ClassSizeBox k48[] = {
+    {"txt_NO_PUPILS_ENROLL", "B-1", "Total number of pupils enrolled", "AVG_CLASS_ENROLL_SIZE", "#,##0", 7, 0},
+    {"txt_NO_FULLTIME_TEACHERS", "B-2", "Total number of full-time equivalent classroom teachers",
+     "FRACTION_IN_SESSION", "#,##0.0;(#,##0.0)", 7, 1},
+};
+
+}  // namespace
+
+std::span<const ClassSizeBox> classSizeK3Boxes() { return kK3; }
+std::span<const ClassSizeBox> classSize48Boxes() { return k48; }
+
+std::optional<exchange::EntryBox> classSizeEntryBox(const QString& column) {
+    std::optional<exchange::EntryBox> widest;
+    for (const std::span<const ClassSizeBox> tab : {classSizeK3Boxes(), classSize48Boxes()})
+        for (const ClassSizeBox& b : tab) {
+            if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) != 0) continue;
+            if (!widest) widest = exchange::EntryBox{.maxDigits = b.digits, .takesMinusSign = false, .maxDecimals = b.decimals};
+            widest->maxDigits = std::max(*widest->maxDigits, b.digits);
+            widest->maxDecimals = std::max(*widest->maxDecimals, b.decimals);
+        }
+    return widest;
+}
+
+}  // namespace pd

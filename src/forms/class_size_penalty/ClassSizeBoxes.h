@@ -1,0 +1,38 @@
+#pragma once
+// The number boxes of the class size penalty window, declared once: the
+// window builds its boxes from these, and the imports hold an imported value
+// to the box of its column. The form keeps two kinds of rows in one table:
+// the grades K-3 rows (GRADE "K" kindergarten, "O" grades 1-3) and the
+// district's grades 4-8 row (GRADE "F"), whose AVG_CLASS_ENROLL_SIZE holds the
+// pupils enrolled and FRACTION_IN_SESSION the full-time teachers. No box
+// takes a minus sign.
+
+#include "exchange/ImportedValues.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+namespace pd {
+
+struct ClassSizeBox {
+    const char* name;     // the window's box
+    const char* line;     // "A-1"
+    const char* caption;
+    const char* column;   // the column of BRL_SD_CSP_NEW it stores
+    const char* format;
+    int digits;           // before the point
+    int decimals;         // after the point
+};
+
+// The boxes of the grades K-3 tab and of the grades 4-8 tab, in line order.
+std::span<const ClassSizeBox> classSizeK3Boxes();
+std::span<const ClassSizeBox> classSize48Boxes();
+
+// The box of a column as the imports see it: the widest of the boxes that
+// store the column (FRACTION_IN_SESSION takes 7 digits, the teachers', and 2
+// decimals, the fraction's); nothing for a column no box stores.
+std::optional<exchange::EntryBox> classSizeEntryBox(const QString& column);
+
+}  // namespace pd

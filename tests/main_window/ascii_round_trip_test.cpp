@@ -1,0 +1,256 @@
+// The ASCII form file as the program writes and reads it, with the forms'
+// boxes wired as at start-up: every form's file of the demo county, in every
+// period, imports again into a fresh installation with the same rows; the
+// class size penalty form's values are held to the box of their grade.
+#include "exchange/ascii_fixture.h"
+
+#include "exchange/AsciiExport.h"
+#include "exchange/ImportedValues.h"
+#include "exchange/SqlRows.h"
+#include "edit_check/ServerClient.h"
+#include "entry_screen_services/FormWindow.h"
+#include "main_window/EntryScreenRegistry.h"
+#include "main_window/RegisterFormWindows.h"
+
+#include <QFile>
+
+namespace pd::test {
+using exchange::quotedProgramName;
+using exchange::tableNamed;
+namespace {
+
+class AsciiRoundTrip : public AsciiSession {
+protected:
+    void SetUp() override {
+        AsciiSession::SetUp();
+        registerFormWindows();
+    }
+    void TearDown() override {
+        exchange::setEntryBoxSource({});
+        AsciiSession::TearDown();
+    }
+
+    // Every column of the table's rows of the county and period but the
+    // certificate key, which the import works out again.
+    QStringList formRows(db::Connection& c, const QString& table, int period) {
+        QStringList columns;
+        for (const QString& col : clsTableCols::columnsOn(c, table))
+            if (col.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0) columns << quotedProgramName(col);
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                    quotedProgramName(table) + QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?"),
+                c, {Variant(period)});
+        QStringList out;
+        for (; !rs.EOF(); rs.moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs.fieldCount(); ++i) values << vb::strOrEmpty(rs.field(i).value());
+            out << values.join(QLatin1Char('|'));
+        }
+        out.sort();
+        return out;
+    }
+
+    // The demo's rows of a form whose Save computes its totals on the
+    // calculation server, as that Save stores them (a total the demo left
+    // empty is computed).
+    void savedAsItsWindowWould(const QString& table, int period) {
+        if (saveCalculationOf(table) != SaveCalculation::Server) return;
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) +
+                    QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?"),
+                conn(), {Variant(period)});
+        for (; !rs.EOF(); rs.moveNext()) {
+            ASSERT_TRUE(calculateOnServer(table, rs)) << table.toStdString();
+            if (rs.editMode() != db::EditMode::None) rs.update();
+        }
+        rs.updateBatch(&conn());
+    }
+
+    // A district (school 0) or school of the demo county as the export's LEA list holds it.
+    static exchange::ExportLea leaOf(long district, long school) {
+        exchange::ExportLea l;
+        l.districtId = QString::number(district);
+        l.schoolId = QStringLiteral("%1").arg(school, 7, 10, QLatin1Char('0'));
+        l.countyId = QStringLiteral("99");
+        l.corrected = QStringLiteral("No");
+        l.leaType = school == 0 ? QStringLiteral("3") : QStringLiteral("4");
+        return l;
+    }
+
+    // The ASCII export of the form for every LEA with rows of it, as the
+    // county office writes it.
+    QString exportOf(const QString& formNo, const QString& table, const QString& display, int period) {
+        exchange::AsciiExportRequest r;
+        r.program = {display, formNo, table, QStringLiteral("No"), QStringLiteral("3")};
+        r.reportYear = 2002;
+        r.reportPeriod = period;
+        r.path = dir.file(table + QStringLiteral("_") + QString::number(period) + QStringLiteral(".txt"));
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + quotedProgramName(table) +
+                    QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ? ORDER BY 1, 2"),
+                conn(), {Variant(period)});
+        for (; !rs.EOF(); rs.moveNext()) r.leas.push_back(leaOf(rs.field(0).value().toLong(), rs.field(1).value().toLong()));
+        const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
+        EXPECT_TRUE(written.completed) << written.message.toStdString();
+        return r.path;
+    }
+};
+
+// A file the program writes imports again: the county office's ASCII file of
+// each form with demo rows, in each period, taken by the county office of a
+// fresh installation whose rows of that form were removed, stores the rows
+// the file was written from.
+TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
+    TempDir freshDir;
+    layOutProgramFolderFromCopy(freshDir.path());
+    db::Connection fresh;
+    fresh.open(connectionStringFor(freshDir.file(QStringLiteral("Data/OVMLEA.db"))));
+    db::Recordset forms;
+    forms.open(QStringLiteral("SELECT FORM_NO, FORM_NAME, FORM_DISPLAY_NAME FROM QTV_TRUV_FORMS WHERE COE = 'Y' OR "
+                              "SCHD = 'Y' OR CHARTER = 'Y' OR SELPA = 'Y' ORDER BY FORM_NO"),
+               conn());
+    // Four demo values that their boxes do not take (a minus sign where the
+    // box takes none, a third decimal) are put right first: the export's own
+    // value check answers for them.
+    conn().execute(QStringLiteral("UPDATE DistrictLimitK12 SET ADAAdjustment = 1.5 WHERE ADAAdjustment < 0"));
+    conn().execute(QStringLiteral("UPDATE DistrictLimitK12 SET RevenueLimitAdjustmentpursuantLongerDay = 12000 WHERE "
+                                  "RevenueLimitAdjustmentpursuantLongerDay < 0"));
+    conn().execute(QStringLiteral("UPDATE ATT_CS_BG_EHS SET AG1to3ADA = 60.12, BG1to3ADA = 60.12 WHERE AG1to3ADA = 60.125"));
+    int tried = 0;
+    QStringList seen;
+    for (; !forms.EOF(); forms.moveNext()) {
+        const QString formNo = QString::number(forms.field(0).value().toLong());
+        const QString table = tableNamed(conn(), forms.field(1).value().toString());
+        // The demo's cost pool claims are rows of the AB 602 worksheet's
+        // run, not of the cost pool window (no SELPA location of the
+        // directory, no nonpublic school of it).
+        if (table.isEmpty() || table.compare(QLatin1String("SECOSTPOOL"), Qt::CaseInsensitive) == 0) continue;
+        for (int period : {1, 2, 3}) {
+            if (formRows(conn(), table, period).isEmpty()) continue;
+            SCOPED_TRACE((table + QStringLiteral(" in period ") + QString::number(period)).toStdString());
+            ++tried;
+            seen << table + QLatin1Char('/') + QString::number(period);
+            ASSERT_TRUE(ComponentStatus(2002, period));
+            savedAsItsWindowWould(table, period);
+            const QString file = exportOf(formNo, table, forms.field(2).value().toString(), period);
+            QStringList tables{table};
+            for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(fresh, g);
+            for (const QString& t : tables)
+                fresh.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t) +
+                                  QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?"),
+                              {Variant(period)});
+            exchange::AsciiImportScope county = scope;
+            county.reportPeriod = period;
+            const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(fresh, file, county);
+            EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+            if (!checked.accepted) continue;
+            const exchange::AsciiSaveResult saved = exchange::saveAsciiFormFile(
+                fresh, checked, county, [](const QString&, const QString&) { return 1; });
+            EXPECT_TRUE(saved.saved) << saved.message.toStdString();
+            for (const QString& t : tables) EXPECT_EQ(formRows(fresh, t, period), formRows(conn(), t, period)) << t.toStdString();
+        }
+    }
+    // The demo's forms of districts, the county office, charter schools and
+    // the SELPA, among them those of the district that fills its charter's.
+    EXPECT_GE(tried, 20) << seen.join(QStringLiteral(", ")).toStdString();
+    for (const char* one : {"ATT_SD_BS/1", "ATT_SD_SUPP/1", "BasicAid/1", "DistrictLimitK12/1", "BRL_SD_CSP_NEW/2"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(one), Qt::CaseInsensitive)) << one;
+}
+
+// The import computes what a form's Save computes, so every form whose
+// window the program registers says which calculation that Save runs.
+TEST_F(AsciiRoundTrip, EveryFormsSaveCalculationIsKnown) {
+    db::Recordset forms;
+    forms.open(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE COE = 'Y' OR SCHD = 'Y' OR CHARTER = 'Y' OR "
+                              "SELPA = 'Y' ORDER BY FORM_NO"),
+               conn());
+    QStringList unknown;
+    int known = 0;
+    for (; !forms.EOF(); forms.moveNext()) {
+        const QString form = forms.field(0).value().toString();
+        if (!isEntryScreenRegistered(form)) continue;
+        if (saveCalculationOf(form)) ++known;
+        else unknown << form;
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GE(known, 30);
+    EXPECT_EQ(saveCalculationOf(QStringLiteral("att_sd")), SaveCalculation::Server);
+    EXPECT_EQ(saveCalculationOf(QStringLiteral("DistrictLimitK12")), SaveCalculation::None);
+    EXPECT_EQ(saveCalculationOf(QStringLiteral("InfantFunding")), SaveCalculation::Engine);
+}
+
+// A computed total comes in as the form's Save computes it, whatever the
+// file says: C-10 of School District Attendance is the sum of its lines.
+TEST_F(AsciiRoundTrip, ATotalIsComputedAsTheFormsSaveComputesIt) {
+    ASSERT_TRUE(ComponentStatus(2002, 1));
+    const QString row = QStringLiteral(" FROM ATT_SD WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND COUNTY_ID = 99 AND "
+                                       "SCHOOL_DISTRICT_ID = 99201");
+    // Lines C-1 to C-9 add to 9,615.5; the file's C-10 says 9,999.125.
+    conn().execute(QStringLiteral("UPDATE ATT_SD SET ELEM_SUMMERSCHL_GRADE7TO12 = 820.5, ELEM_SUMMERSCHL_HR_TOT = 9999.125 "
+                                  "WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201"));
+    exchange::AsciiExportRequest r;
+    r.program = {QStringLiteral("School District Attendance"), QStringLiteral("21"), QStringLiteral("ATT_SD"),
+                 QStringLiteral("No"), QStringLiteral("3")};
+    r.reportYear = 2002;
+    r.reportPeriod = 1;
+    r.path = dir.file(QStringLiteral("att.txt"));
+    r.leas = {leaOf(99201, 0)};
+    ASSERT_TRUE(exchange::writeAsciiFormFile(r, conn()).completed);
+    QFile file(r.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.readAll().contains(",9999.125,"));
+
+    const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(conn(), r.path, scope);
+    ASSERT_TRUE(checked.accepted) << checked.reason.toStdString();
+    const exchange::AsciiSaveResult saved =
+        exchange::saveAsciiFormFile(conn(), checked, scope, [](const QString&, const QString&) { return 1; });
+    ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+    EXPECT_EQ(saved.overwritten, 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ELEM_SUMMERSCHL_HR_TOT") + row).toDouble(), 9615.5);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ELEM_SUMMERSCHL_GRADE7TO12") + row).toDouble(), 820.5);
+}
+
+// The class size penalty window builds its own boxes; the import holds its
+// values to them: a grades K-3 row's fraction of the period takes 2 decimals,
+// the grades 4-8 row's teachers (the same column) 7 digits and 1 decimal, and
+// the grades 1-3 rows (GRADE "O") that the window stores come in.
+TEST_F(AsciiRoundTrip, TheClassSizeFormsValuesAreHeldToTheBoxesOfTheirGrade) {
+    exchange::AsciiImportScope p2 = scope;
+    p2.reportPeriod = 2;
+    const auto row = [&](const char* grade, const char* full, const char* size, const char* classes, const char* fraction) {
+        return line(QStringLiteral("BRL_SD_CSP_NEW"), {{"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "2"}, {"COUNTY_ID", "99"},
+                                                       {"SCHOOL_DISTRICT_ID", "99203"}, {"SCHOOL_ID", "0"},
+                                                       {"GRADE", grade}, {"FULL_PERIOD", full},
+                                                       {"AVG_CLASS_ENROLL_SIZE", size}, {"NO_CLASSES_SIZE", classes},
+                                                       {"FRACTION_IN_SESSION", fraction}});
+    };
+    const struct {
+        const char* name;
+        QByteArray row;
+        const char* refusal;  // "" when the file passes
+    } cases[] = {
+        {"grades 1-3, less than the full period", row("O", "1", "24", "3", "0.55"), ""},
+        {"kindergarten", row("K", "0", "25", "2", "1"), ""},
+        {"a third decimal of the fraction", row("K", "1", "25", "2", "0.555"), "FRACTION_IN_SESSION"},
+        {"the grades 4-8 row", row("F", "0", "1840", "0", "62.5"), ""},
+        {"a second decimal of the teachers", row("F", "0", "1840", "0", "62.55"), "FRACTION_IN_SESSION"},
+        {"eight digits of teachers", row("F", "0", "1840", "0", "12345678"), "FRACTION_IN_SESSION"},
+        {"eight digits of pupils", row("F", "0", "12345678", "0", "62.5"), "AVG_CLASS_ENROLL_SIZE"},
+        {"a grade the window has not", row("X", "0", "25", "2", "1"), "GRADE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const exchange::AsciiCheckResult checked =
+            exchange::checkAsciiFormFile(conn(), header(QStringLiteral("BRL_SD_CSP_NEW")) + c.row, p2);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+        } else {
+            EXPECT_FALSE(checked.accepted);
+            EXPECT_TRUE(checked.reason.startsWith(QStringLiteral("Line 2: ")) && checked.reason.contains(QLatin1String(c.refusal)))
+                << checked.reason.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pd::test
