@@ -153,9 +153,7 @@ void frmAB602::fillFromStoredRow() {
     batch::AB602Batch run(gAdoUtil().Conn(), gParam());
     batch::AB602Inputs stored{};
     if (!run.StoredInputs(gParam().CountyID, ids.value(0).toInt(), ids.value(1).toInt(), stored)) return;
-    // The row keeps only the sum of the four ADA boxes: they start empty and
-    // the total A-5 shows the stored sum.
-    for (int i = 0; i < 16; ++i) txtA[i]->setText(i < 4 ? QString() : amountText(stored[i]));
+    for (int i = 0; i < 16; ++i) txtA[i]->setText(amountText(stored[i]));
     m_filled = stored;
     for (int i = 0; i < 16; ++i) m_filledText[i] = txtA[i]->text();
     m_filledFromRow = true;
@@ -174,11 +172,6 @@ batch::AB602Inputs frmAB602::inputs() const {
                                                                        QString::fromLatin1(kBoxes[i].caption),
                                                                    txtA[i]->text()));
         }
-    }
-    // Until one of the four ADA boxes is typed into, the stored ADA sum stands for them.
-    if (untouched(0) && untouched(1) && untouched(2) && untouched(3)) {
-        in[0] = m_filled[4];
-        in[1] = in[2] = in[3] = 0.0;
     }
     return in;
 }
