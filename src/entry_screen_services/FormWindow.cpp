@@ -388,12 +388,14 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
     bool stored = false;
     bool calculationFailed = false;
+    std::function<void()> checkResult;   // shown once the check's rows and status are stored
     bool rowsWritten = false;   // the engine path wrote the row set inside the rolled-back transaction
     QList<QPair<QString, Variant>> savedKeys;   // the saved row's keys, to find it again
     const bool ran = guarded(m_decl.moduleName, procedure, [&] {
         GParam = before;
         stored = false;
         calculationFailed = false;
+        checkResult = nullptr;
         if (rowsWritten) {
             readRows(procedure);
             rowsWritten = false;
@@ -471,7 +473,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             formWindowServices().validate) {
             clsGlobalParam probe = GParam;
             probe.EditCheckDate = DateValue();
-            formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
+            checkResult = formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
             if (probe.EditCheckDate.serial != 0.0) {
                 checked = true;
                 GParam.NumError = probe.NumError;
@@ -541,6 +543,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             if (m_rs->EOF()) m_rs->moveFirst();
         }
         showCurrentRow();
+        if (checkResult) checkResult();
         if (!checkRefused.isEmpty()) {
             ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
             return true;
@@ -549,6 +552,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         return true;
     }
     if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
+    if (checkResult) checkResult();
     if (!checkRefused.isEmpty()) {
         ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
         return true;

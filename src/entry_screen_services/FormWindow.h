@@ -67,12 +67,14 @@ struct FormWindowServices {
     // Fills the computed columns of the rows; false when the calculation did
     // not run (the server client has told the user why).
     std::function<bool(const QString& table, db::Recordset& rows)> calculate;
-    // Checks the rows, lists the findings and counts them into the context
+    // Checks the rows, logs the findings and counts them into the context
     // (NumError, NumWarning, EditCheckDate, LastModifiedDate). A check that
     // did not run leaves the context's EditCheckDate alone. params: the
-    // window's named values for the rules (null: none).
-    std::function<void(const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
-                       const srv::ParamCollection* params)>
+    // window's named values for the rules (null: none). Shows nothing: it
+    // returns what to show (the "passed" box or the findings), which the
+    // window shows once the rows and the status row are stored.
+    std::function<std::function<void()>(const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
+                                        const srv::ParamCollection* params)>
         validate;
     // The printer setup dialog of the program.
     std::function<void()> printerSetup;
