@@ -565,7 +565,8 @@ bool FormWindow::engineCheck(const QString& procedure) {
     const auto& check = formWindowServices().engineCheck;
     Busy busy(this);
     clsGlobalParam probe = GParam;
-    if (!check || !check(probe, QStringLiteral("frm") + m_decl.table)) {
+    std::function<void()> checkResult;   // shown once the counts are stored
+    if (!check || !check(probe, QStringLiteral("frm") + m_decl.table, checkResult)) {
         ui::msgBox(QStringLiteral("The data was saved, but the edit check did not run."),
                    ui::mb::Exclamation | ui::mb::OKOnly);
         return false;
@@ -591,6 +592,7 @@ bool FormWindow::engineCheck(const QString& procedure) {
         ui::msgBox(QStringLiteral("The result of the edit check could not be recorded."),
                    ui::mb::Exclamation | ui::mb::OKOnly);
     }
+    if (checkResult) checkResult();
     return stored;
 }
 

@@ -89,9 +89,11 @@ struct FormWindowServices {
     // gave no value (the engine has reported why).
     std::function<bool(const clsGlobalParam& ctx, db::Recordset& rows)> engineCalculate;
     // engineCheck: checks the stored rows of the window's form for ctx's
-    // keys, logs and shows the findings, and leaves the error and warning
-    // counts in ctx; false when the check did not run.
-    std::function<bool(clsGlobalParam& ctx, const QString& windowName)> engineCheck;
+    // keys, logs the findings, and leaves the error and warning counts in
+    // ctx; false when the check did not run. What there is to show goes into
+    // resultToShow, which the window shows once the counts are stored.
+    std::function<bool(clsGlobalParam& ctx, const QString& windowName, std::function<void()>& resultToShow)>
+        engineCheck;
 };
 
 FormWindowServices& formWindowServices();
