@@ -105,6 +105,9 @@ frmAB602::frmAB602(QWidget* parent) : QDialog(parent) {
         g->addWidget(e, row, 2);
         txtA[i] = e;
     }
+    // The total A-5 follows the four ADA boxes as they show, so that it is
+    // the sum Start writes into A27.
+    for (int i = 0; i < 4; ++i) connect(txtA[i], &QLineEdit::textChanged, this, [this] { showAdaTotal(); });
     for (QGridLayout* g : grids) {
         g->setRowStretch(g->rowCount(), 1);
         g->setColumnStretch(1, 1);
@@ -157,6 +160,17 @@ void frmAB602::fillFromStoredRow() {
     m_filled = stored;
     for (int i = 0; i < 16; ++i) m_filledText[i] = txtA[i]->text();
     m_filledFromRow = true;
+}
+
+void frmAB602::showAdaTotal() {
+    double total = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        double v = 0.0;
+        if (untouched(i)) v = m_filled[i];
+        else if (!boxValue(txtA[i], &v)) return;   // a text that is no number leaves the total as it is
+        total += v;
+    }
+    txtA[4]->setText(amountText(total));
 }
 
 bool frmAB602::untouched(int box) const { return m_filledFromRow && txtA[box]->text() == m_filledText[box]; }

@@ -89,7 +89,8 @@ TEST_F(frmAB602Test, StartStoresInputsAndComputesFormulasAndReopeningShowsThem) 
 // Filled from the stored row, every box shows what it holds and a Start
 // without typing writes back exactly what was stored: proration factors with
 // more decimals than two, and the ADA sum, which the row keeps for the four
-// ADA boxes together: A-1 shows it, and what is typed into the others adds to it.
+// ADA boxes together: A-1 shows it, what is typed into the others adds to it,
+// and the total A-5 shows the sum.
 TEST_F(frmAB602Test, ReopenedBoxesShowTheStoredValuesInFullAndWriteThemBackExactly) {
     const double ada[4] = {1000.125, 200.5, 30, -5};   // 1,225.625
     {
@@ -134,6 +135,7 @@ TEST_F(frmAB602Test, ReopenedBoxesShowTheStoredValuesInFullAndWriteThemBackExact
     {
         frmAB602 typed;
         typed.txtA[1]->setText(QStringLiteral("200.75"));
+        EXPECT_EQ(typed.txtA[4]->text(), QStringLiteral("1,426.375")) << "the total A-5 follows the four boxes";
         typed.txtA[8]->setText(QStringLiteral("0.5"));
         typed.cmdStart_Click();
     }
