@@ -39,7 +39,10 @@ bool AB602Batch::StoredInputs(std::int32_t county, std::int32_t district, std::i
         return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
     };
     out.fill(0.0);
-    out[4] = number("A27");
+    // The row keeps only the sum of the four ADA boxes: A-1 carries it, so that
+    // what is typed into adds to it; the total A-5 shows it too.
+    out[0] = number("A27");
+    out[4] = out[0];
     for (int box = 6; box <= 16; ++box) out[box - 1] = number(kBoxColumns[box - 1]);
     return true;
 }

@@ -31,9 +31,9 @@ public:
     void AB602Process(const QString& MyTable, std::int32_t lngCountyID, std::int32_t lngdistId,
                       std::int32_t lngSchoolId, const AB602Inputs& inputs);
 
-    // The SELPA's stored inputs as box values: are 0 (the row keeps
-    // only their sum), the total A-5 carries the stored ADA sum (A27), an
-    // empty column gives 0; false when it has no row.
+    // The SELPA's stored inputs as box values: the row keeps only the sum of
+    // A-1 to A-4 (A27), so A-1 and the total A-5 carry that sum and
+    // are 0; an empty column gives 0; false when it has no row.
     bool StoredInputs(std::int32_t lngCountyID, std::int32_t lngdistId, std::int32_t lngSchoolId,
                       AB602Inputs& out) const;
 

@@ -105,6 +105,9 @@ frmAB602::frmAB602(QWidget* parent) : QDialog(parent) {
         g->addWidget(e, row, 2);
         txtA[i] = e;
     }
+    // The total A-5 follows the four ADA boxes as they show, so that it is
+    // the sum Start writes into A27.
+    for (int i = 0; i < 4; ++i) connect(txtA[i], &QLineEdit::textChanged, this, [this] { showAdaTotal(); });
     for (QGridLayout* g : grids) {
         g->setRowStretch(g->rowCount(), 1);
         g->setColumnStretch(1, 1);
@@ -153,12 +156,21 @@ void frmAB602::fillFromStoredRow() {
     batch::AB602Batch run(gAdoUtil().Conn(), gParam());
     batch::AB602Inputs stored{};
     if (!run.StoredInputs(gParam().CountyID, ids.value(0).toInt(), ids.value(1).toInt(), stored)) return;
-    // The row keeps only the sum of the four ADA boxes: they start empty and
-    // the total A-5 shows the stored sum.
-    for (int i = 0; i < 16; ++i) txtA[i]->setText(i < 4 ? QString() : amountText(stored[i]));
+    for (int i = 0; i < 16; ++i) txtA[i]->setText(amountText(stored[i]));
     m_filled = stored;
     for (int i = 0; i < 16; ++i) m_filledText[i] = txtA[i]->text();
     m_filledFromRow = true;
+}
+
+void frmAB602::showAdaTotal() {
+    double total = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        double v = 0.0;
+        if (untouched(i)) v = m_filled[i];
+        else if (!boxValue(txtA[i], &v)) return;   // a text that is no number leaves the total as it is
+        total += v;
+    }
+    txtA[4]->setText(amountText(total));
 }
 
 bool frmAB602::untouched(int box) const { return m_filledFromRow && txtA[box]->text() == m_filledText[box]; }
@@ -174,11 +186,6 @@ batch::AB602Inputs frmAB602::inputs() const {
                                                                        QString::fromLatin1(kBoxes[i].caption),
                                                                    txtA[i]->text()));
         }
-    }
-    // Until one of the four ADA boxes is typed into, the stored ADA sum stands for them.
-    if (untouched(0) && untouched(1) && untouched(2) && untouched(3)) {
-        in[0] = m_filled[4];
-        in[1] = in[2] = in[3] = 0.0;
     }
     return in;
 }

@@ -5,8 +5,9 @@
 // Filled from the stored row, a box shows the stored number with every
 // decimal it holds (up to ten), and a box left as filled writes back the
 // stored value itself. The row keeps only the sum of the four ADA boxes
-// (A27): on reopening they are empty and the total A-5 shows that sum, which
-// Start writes back until one of the four is typed into; then A27 is their sum.
+// (A27): on reopening A-1 shows that sum and show 0, so that A27
+// is always the sum of the four as they show, the stored sum included; the
+// total A-5 shows that sum as they change.
 
 #include "batch/AB602Batch.h"
 
@@ -40,6 +41,8 @@ protected:
 
 private:
     void fillFromStoredRow();
+    // Shows in A-5 the sum of as they show.
+    void showAdaTotal();
     // Whether a box (0-based) still shows what the stored row filled in.
     bool untouched(int box) const;
     // The sixteen boxes read whole, as they show their numbers (an empty box

@@ -33,11 +33,14 @@ public:
         }
         m_context = m_engine->GParam;
         m_table = m_engine->CurrentTableName;
+        m_showResult = m_engine->showResult;
     }
     ~EngineForCall() {
         m_engine->GParam = m_context;
         m_engine->CurrentTableName = m_table;
         m_engine->ecCurrRS = nullptr;
+        m_engine->showResult = m_showResult;
+        m_engine->resultToShow = nullptr;
     }
     clsECheck* operator->() const { return m_engine; }
     clsECheck& operator*() const { return *m_engine; }
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<clsECheck> m_own;
     clsGlobalParam m_context;
     QString m_table;
+    clsECheck::ShowResult m_showResult = clsECheck::ShowResult::AtOnce;
 };
 
 bool isBlank(const Variant& v) { return v.isNull() || v.isEmpty() || vb::strOrEmpty(v).trimmed().isEmpty(); }
@@ -74,10 +78,13 @@ bool CalculateFormCells(const clsGlobalParam& ctx, db::Recordset& rows) {
     return true;
 }
 
-bool CheckFormRows(clsGlobalParam& ctx, const QString& windowName) {
+bool CheckFormRows(clsGlobalParam& ctx, const QString& windowName, std::function<void()>& resultToShow) {
     EngineForCall engine;
     engine->ecCurrRS = nullptr;
+    engine->showResult = clsECheck::ShowResult::Later;
+    engine->resultToShow = nullptr;
     engine->CheckError(ctx, windowName);
+    resultToShow = std::move(engine->resultToShow);
     // The check read the form's stored rows into ecCurrRS; none read means
     // nothing was checked.
     if (!engine->ecCurrRS || engine->ecCurrRS->recordCount() == 0) return false;

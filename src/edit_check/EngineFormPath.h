@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QString>
+#include <functional>
 
 namespace pd {
 
@@ -18,9 +19,10 @@ namespace pd {
 bool CalculateFormCells(const clsGlobalParam& ctx, db::Recordset& rows);
 
 // The engine's check of the window's form (its name less "frm") for ctx's
-// keys: logs and shows the findings and leaves the counts in ctx. False when
-// no stored row was checked.
-bool CheckFormRows(clsGlobalParam& ctx, const QString& windowName);
+// keys: logs the findings and leaves the counts in ctx; what there is to show
+// (the "passed" box or the findings) goes into resultToShow, for the caller
+// to show once it has stored the counts. False when no stored row was checked.
+bool CheckFormRows(clsGlobalParam& ctx, const QString& windowName, std::function<void()>& resultToShow);
 
 void installEngineFormPath();
 

@@ -330,8 +330,23 @@ bool CalculateTable(const QString& TableName, db::Recordset& rows, const srv::Pa
 
 // ---- Validate -------------------------------------------------------------
 
-bool Validate(const QString& TableName, db::Recordset& rows, clsGlobalParam& context, bool silent,
-              const srv::ParamCollection* Params) {
+namespace {
+
+// The result of a check as the user sees it: the "passed" box, or the
+// findings previewed. False when the preview failed (and was reported).
+bool showFindings(db::Recordset& errors, const clsGlobalParam& context) {
+    if (errors.recordCount() == 0) {
+        NormalPointer pointer;
+        ui::msgBox(passedEditCheckText(), ui::mb::Information | ui::mb::OKOnly);
+        return true;
+    }
+    return guarded(kModule, kValidate, [&] { previewFindings(errors, context); });
+}
+
+enum class ShowFindings { Now, Never };
+
+bool validateRows(const QString& TableName, db::Recordset& rows, clsGlobalParam& context,
+                  const srv::ParamCollection* Params, ShowFindings show, std::shared_ptr<db::Recordset>* kept) {
     ui::HourglassGuard hourglass;
 
     // The server first: when there is none, nothing else is touched.
@@ -365,14 +380,7 @@ bool Validate(const QString& TableName, db::Recordset& rows, clsGlobalParam& con
     server.reset();
     if (!ran) return false;
 
-    if (!silent) {
-        if (errors->recordCount() == 0) {
-            NormalPointer pointer;
-            ui::msgBox(passedEditCheckText(), ui::mb::Information | ui::mb::OKOnly);
-        } else if (!guarded(kModule, kValidate, [&] { previewFindings(*errors, context); })) {
-            return false;
-        }
-    }
+    if (show == ShowFindings::Now && !showFindings(*errors, context)) return false;
 
     // Every finding goes into the log, counted by its own type; the log rows
     // of what was checked are replaced in one transaction.
@@ -443,7 +451,31 @@ bool Validate(const QString& TableName, db::Recordset& rows, clsGlobalParam& con
         session.EditCheckDate = context.EditCheckDate;
     });
     if (!counted) return false;
+    if (kept) *kept = std::move(errors);
     return errorCount == 0;
+}
+
+}  // namespace
+
+bool Validate(const QString& TableName, db::Recordset& rows, clsGlobalParam& context, bool silent,
+              const srv::ParamCollection* Params) {
+    return validateRows(TableName, rows, context, Params, silent ? ShowFindings::Never : ShowFindings::Now, nullptr);
+}
+
+bool ValidateForSave(const QString& TableName, db::Recordset& rows, clsGlobalParam& context,
+                     const srv::ParamCollection* Params, ValidationOutcome& outcome) {
+    outcome = ValidationOutcome();
+    std::shared_ptr<db::Recordset> findings;
+    const bool passed = validateRows(TableName, rows, context, Params, ShowFindings::Never, &findings);
+    if (findings) {
+        outcome.m_findings = std::move(findings);
+        outcome.m_context = std::make_shared<clsGlobalParam>(context);
+    }
+    return passed;
+}
+
+void ValidationOutcome::show() const {
+    if (m_findings) showFindings(*m_findings, *m_context);
 }
 
 }  // namespace pd

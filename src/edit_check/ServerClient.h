@@ -51,6 +51,27 @@ std::unique_ptr<srv::_clsCalculate> CreateCalculationServer();
 bool Validate(const QString& TableName, db::Recordset& rows, clsGlobalParam& context, bool silent,
               const srv::ParamCollection* Params);
 
+// What a check found, kept to be shown once the checked rows are stored: the
+// "passed" box, or the preview of the findings. Empty when the check did not
+// run.
+class ValidationOutcome {
+public:
+    bool isEmpty() const { return !m_findings; }
+    void show() const;
+
+private:
+    friend bool ValidateForSave(const QString&, db::Recordset&, clsGlobalParam&, const srv::ParamCollection*,
+                                ValidationOutcome&);
+    std::shared_ptr<db::Recordset> m_findings;
+    std::shared_ptr<clsGlobalParam> m_context;
+};
+
+// Validate for a window's Check/Save: the same check, log and counts, but
+// nothing is shown; what there is to show goes into outcome, for the caller to
+// show after its transaction has stored the rows and the status row.
+bool ValidateForSave(const QString& TableName, db::Recordset& rows, clsGlobalParam& context,
+                     const srv::ParamCollection* Params, ValidationOutcome& outcome);
+
 // The tables whose validation reads the "SingleTrack" item of Params (True
 // for a single-track school); the server returns no findings at all without it.
 bool validationNeedsSingleTrack(const QString& TableName);

@@ -119,6 +119,12 @@ public:
     std::int16_t NumWarning = 0;
     std::unique_ptr<CustomCalcObject> GCUSTCALC;
     clsGlobalParam GParam;
+    // Where a check's result (the "passed" box or the findings) goes: shown
+    // at once, or kept in resultToShow for the caller to show once it has
+    // stored what the check counted.
+    enum class ShowResult { AtOnce, Later };
+    ShowResult showResult = ShowResult::AtOnce;
+    std::function<void()> resultToShow;
 
     // Uses the given utility object (start-up gives the shared one).
     void setAdoUtil(clsMyAdoUtils& util) { AdoUtil = &util; }
@@ -141,6 +147,8 @@ public:
     void errorCheckTableField(const QString& table, const QString& field);
     // Shows the report of the log rows of the table just checked.
     Variant showErrorLog(const QString& table);
+    // Shows a result at once, or keeps it in resultToShow (showResult).
+    void present(std::function<void()> show);
 
     // ---- cells ------------------------------------------------------------------
     Variant getData(const QString& table, const QString& field, const Variant& fiscalYear);

@@ -158,9 +158,11 @@ bool clsECheck::errorCheckTable(const QString& table) {
     if (NumError != 0 || NumWarning != 0) {
         showErrorLog(ecCurrTableName);
     } else {
-        ScreenMouseEnabled(true);
-        ui::msgBox(QStringLiteral("The data has passed the edit check process"), ui::mb::Information,
-                   ui::programTitle());
+        present([] {
+            ScreenMouseEnabled(true);
+            ui::msgBox(QStringLiteral("The data has passed the edit check process"), ui::mb::Information,
+                       ui::programTitle());
+        });
     }
 
     // The counts stored are the findings counted (for the small-school tables,
@@ -425,13 +427,22 @@ Variant clsECheck::showErrorLog(const QString&) {
             NumWarning = warnings;
         }
         if (rows->EOF() || rows->recordCount() == 0) return;
-        ErrorLogViewer& viewer = errorLogViewerForEngine();
-        if (viewer)
-            viewer(*rows, GParam);
-        else
-            showReport(*rows, GParam);
+        present([shown = std::shared_ptr<db::Recordset>(std::move(rows)), context = GParam] {
+            ErrorLogViewer& viewer = errorLogViewerForEngine();
+            if (viewer)
+                viewer(*shown, context);
+            else
+                showReport(*shown, context);
+        });
     });
     return Variant();
+}
+
+void clsECheck::present(std::function<void()> show) {
+    if (showResult == ShowResult::Later)
+        resultToShow = std::move(show);
+    else
+        show();
 }
 
 }  // namespace pd

@@ -425,12 +425,14 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
     bool stored = false;
     bool calculationFailed = false;
+    std::function<void()> checkResult;   // shown once the check's rows and status are stored
     bool rowsWritten = false;   // the engine path wrote the row set inside the rolled-back transaction
     QList<QPair<QString, Variant>> savedKeys;   // the saved row's keys, to find it again
     const bool ran = guarded(m_decl.moduleName, procedure, [&] {
         GParam = before;
         stored = false;
         calculationFailed = false;
+        checkResult = nullptr;
         if (rowsWritten) {
             readRows(procedure);
             rowsWritten = false;
@@ -508,7 +510,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             formWindowServices().validate) {
             clsGlobalParam probe = GParam;
             probe.EditCheckDate = DateValue();
-            formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
+            checkResult = formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
             if (probe.EditCheckDate.serial != 0.0) {
                 checked = true;
                 GParam.NumError = probe.NumError;
@@ -578,6 +580,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             if (m_rs->EOF()) m_rs->moveFirst();
         }
         showCurrentRow();
+        if (checkResult) checkResult();
         if (!checkRefused.isEmpty()) {
             ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
             return true;
@@ -586,6 +589,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         return true;
     }
     if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
+    if (checkResult) checkResult();
     if (!checkRefused.isEmpty()) {
         ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
         return true;
@@ -598,7 +602,8 @@ bool FormWindow::engineCheck(const QString& procedure) {
     const auto& check = formWindowServices().engineCheck;
     Busy busy(this);
     clsGlobalParam probe = GParam;
-    if (!check || !check(probe, QStringLiteral("frm") + m_decl.table)) {
+    std::function<void()> checkResult;   // shown once the counts are stored
+    if (!check || !check(probe, QStringLiteral("frm") + m_decl.table, checkResult)) {
         ui::msgBox(QStringLiteral("The data was saved, but the edit check did not run."),
                    ui::mb::Exclamation | ui::mb::OKOnly);
         return false;
@@ -624,6 +629,7 @@ bool FormWindow::engineCheck(const QString& procedure) {
         ui::msgBox(QStringLiteral("The result of the edit check could not be recorded."),
                    ui::mb::Exclamation | ui::mb::OKOnly);
     }
+    if (checkResult) checkResult();
     return stored;
 }
 

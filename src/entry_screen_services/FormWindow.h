@@ -69,12 +69,14 @@ struct FormWindowServices {
     // Fills the computed columns of the rows; false when the calculation did
     // not run (the server client has told the user why).
     std::function<bool(const QString& table, db::Recordset& rows)> calculate;
-    // Checks the rows, lists the findings and counts them into the context
+    // Checks the rows, logs the findings and counts them into the context
     // (NumError, NumWarning, EditCheckDate, LastModifiedDate). A check that
     // did not run leaves the context's EditCheckDate alone. params: the
-    // window's named values for the rules (null: none).
-    std::function<void(const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
-                       const srv::ParamCollection* params)>
+    // window's named values for the rules (null: none). Shows nothing: it
+    // returns what to show (the "passed" box or the findings), which the
+    // window shows once the rows and the status row are stored.
+    std::function<std::function<void()>(const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
+                                        const srv::ParamCollection* params)>
         validate;
     // The printer setup dialog of the program.
     std::function<void()> printerSetup;
@@ -89,9 +91,11 @@ struct FormWindowServices {
     // gave no value (the engine has reported why).
     std::function<bool(const clsGlobalParam& ctx, db::Recordset& rows)> engineCalculate;
     // engineCheck: checks the stored rows of the window's form for ctx's
-    // keys, logs and shows the findings, and leaves the error and warning
-    // counts in ctx; false when the check did not run.
-    std::function<bool(clsGlobalParam& ctx, const QString& windowName)> engineCheck;
+    // keys, logs the findings, and leaves the error and warning counts in
+    // ctx; false when the check did not run. What there is to show goes into
+    // resultToShow, which the window shows once the counts are stored.
+    std::function<bool(clsGlobalParam& ctx, const QString& windowName, std::function<void()>& resultToShow)>
+        engineCheck;
 };
 
 FormWindowServices& formWindowServices();

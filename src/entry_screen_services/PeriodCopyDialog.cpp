@@ -9,11 +9,13 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 namespace pd {
 
@@ -86,6 +88,17 @@ void PeriodCopyDialog::LoadLists() {
     fitLists();
 }
 
+int PeriodCopyDialog::dialogWidthOnScreen() const {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* on = owner ? owner->screen() : screen();
+    if (!on) on = QGuiApplication::primaryScreen();
+    if (!on) return QWIDGETSIZE_MAX;
+    // The window system's frame: this dialog's once shown, else its owner's.
+    const QWidget* framed = isVisible() ? this : owner && owner->isVisible() ? owner : nullptr;
+    const int frame = framed ? framed->frameGeometry().width() - framed->width() : 0;
+    return on->availableGeometry().width() - frame;
+}
+
 void PeriodCopyDialog::fitLists() {
     // The designed places, in pixels: the lists from 600 twips down, the
     // move buttons between them, the command buttons under them.
@@ -98,8 +111,19 @@ void PeriodCopyDialog::fitLists() {
             widest = std::max(widest, l->fontMetrics().horizontalAdvance(l->item(i)->text()));
     // Room for the frame, the item's margins and a vertical scroll bar.
     const int chrome = 2 * chooser->lstSchools->frameWidth() + chooser->lstSchools->verticalScrollBar()->sizeHint().width() + 12;
-    const int leftW = std::max(dlg::px(4215), widest + chrome);
-    const int rightW = std::max(dlg::px(4290), widest + chrome);
+    // The dialog, frame included, stays within its screen: each list widens to
+    // the longest item within its half of the room left, and scrolls sideways
+    // to show an item longer than that.
+    const int fixed = leftX + gap + buttonW + rightGap + margin;
+    const int listRoom = std::max(0, dialogWidthOnScreen() - fixed) / 2;
+    const int needed = widest + chrome;
+    const int leftW = std::max(dlg::px(4215), std::min(needed, listRoom));
+    const int rightW = std::max(dlg::px(4290), std::min(needed, listRoom));
+    for (QListWidget* l : {chooser->lstSchools, chooser->lstSelected}) {
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        l->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        l->setTextElideMode(Qt::ElideNone);
+    }
     const int buttonsX = leftX + leftW + gap;
     const int rightX = buttonsX + buttonW + rightGap;
     const int width = rightX + rightW + margin;

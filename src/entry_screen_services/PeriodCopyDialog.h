@@ -95,8 +95,11 @@ private:
     // The chosen keys the user lets the copy write (all of them, or those
     // that replace nothing); nothing when the copy is called off.
     std::optional<QList<QVariantList>> confirmedPicks(const PeriodCopyPlan& plan, QList<QVariantList> picks);
-    // Widens the lists (and the dialog) to their longest item.
+    // Widens the lists (and the dialog) to their longest item, within the
+    // screen; a longer item scrolls sideways.
     void fitLists();
+    // How wide the dialog may be: its screen's free width less its frame.
+    int dialogWidthOnScreen() const;
 
     PeriodCopyTexts m_texts;
     PlanMaker m_plan;

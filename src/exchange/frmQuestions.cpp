@@ -43,11 +43,15 @@ frmQuestions::frmQuestions(db::Connection& conn, QWidget* parent) : QDialog(pare
     auto* frame = new QGroupBox(QStringLiteral("Please answer the following questions prior to certification"), this);
     auto* col = new QVBoxLayout(frame);
     for (int n = 0; n < 4; ++n) {
-        auto* label = new QLabel(QString::fromUtf8(kQuestions[n]), frame);
+        const QString question = QString::fromUtf8(kQuestions[n]);
+        auto* label = new QLabel(question, frame);
         label->setWordWrap(true);
         col->addWidget(label);
         auto* row = new QHBoxLayout;
         auto* pair = new QGroupBox(frame);   // its own frame: the two options exclude each other
+        // A screen reader names the answer and the comment by their question,
+        // not by the frame's heading that the four share.
+        pair->setAccessibleName(QStringLiteral("Answer to ") + question);
         auto* pairLayout = new QHBoxLayout(pair);
         optYes[n] = new QRadioButton(QStringLiteral("Yes"), pair);
         optYes[n]->setObjectName(QStringLiteral("optYes%1").arg(n + 1));
@@ -60,6 +64,7 @@ frmQuestions::frmQuestions(db::Connection& conn, QWidget* parent) : QDialog(pare
         row->addWidget(commentsLabel);
         txtComments[n] = new QPlainTextEdit(frame);
         txtComments[n]->setObjectName(QStringLiteral("txtQn%1Comments").arg(n + 1));
+        txtComments[n]->setAccessibleName(QStringLiteral("Comments on ") + question);
         txtComments[n]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         txtComments[n]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         txtComments[n]->setFixedHeight(60);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -104,27 +105,44 @@ int buttonsTop(const QWidget& asker) {
     return top;
 }
 
-// The entry boxes the asking window shows (those of its page in view), in
-// screen coordinates; an empty rectangle when it shows none.
-QRect entryBoxes(const QWidget& asker) {
+// The bottom of the asking window's title bar and of its menu bar, in screen
+// coordinates.
+int menuBottom(const QWidget& asker) {
+    int bottom = asker.geometry().top() - 1;
+    for (const QMenuBar* m : asker.findChildren<QMenuBar*>()) {
+        if (!m->isVisible() || m->window() != &asker) continue;
+        bottom = std::max(bottom, m->mapToGlobal(QPoint(0, m->height() - 1)).y());
+    }
+    return bottom;
+}
+
+// Whether a box takes what the user types: a read-only box (a record bar's
+// position, a computed total) or one that never takes the focus does not.
+bool takesEntries(const QWidget* w) {
+    if (!w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return false;
+    if (const auto* n = qobject_cast<const ui::NumericBox*>(w)) return !n->isReadOnly();
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+    if (const auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+}  // namespace
+
+QRect helpEntryBoxes(const QWidget& asker) {
     QRect all;
     for (const QWidget* w : asker.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->window() != &asker) continue;
-        if (!qobject_cast<const ui::NumericBox*>(w) && !qobject_cast<const QLineEdit*>(w) &&
-            !qobject_cast<const QAbstractSpinBox*>(w) &&
-            !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QPlainTextEdit*>(w) &&
-            !qobject_cast<const QTextEdit*>(w))
-            continue;
-        // A line edit inside a combo or spin box counts with its owner.
+        if (!w->isVisible() || w->window() != &asker || !takesEntries(w)) continue;
+        // A line edit inside a combo box, spin box or numeric box counts with its owner.
         if (qobject_cast<const QLineEdit*>(w) && w->parentWidget() &&
-            (qobject_cast<const QComboBox*>(w->parentWidget()) || qobject_cast<const QAbstractSpinBox*>(w->parentWidget())))
+            (qobject_cast<const QComboBox*>(w->parentWidget()) ||
+             qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) ||
+             qobject_cast<const ui::NumericBox*>(w->parentWidget())))
             continue;
         all |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     }
     return all;
 }
-
-}  // namespace
 
 QMargins helpFrameMargins(const QWidget& help, const QWidget& asker) {
     const auto margins = [](const QWidget& w) {
@@ -137,7 +155,10 @@ QMargins helpFrameMargins(const QWidget& help, const QWidget& asker) {
     return asker.isVisible() ? margins(asker) : QMargins();
 }
 
-QRect helpFramePlace(const QRect& avail, const QRect& asker, const QRect& boxes, int buttonsTop, QSize size) {
+QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
+    const QRect& asker = shape.frame;
+    const QRect& boxes = shape.boxes;
+    const int buttonsTop = shape.buttonsTop;
     size = size.boundedTo(avail.size());
     const int top = std::clamp(asker.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
     // Beside the whole asking window, to its right, else to its left.
@@ -152,9 +173,13 @@ QRect helpFramePlace(const QRect& avail, const QRect& asker, const QRect& boxes,
         if (room >= kHelpMinimumWidth) {
             const int width = std::min(size.width(), room);
             const int x = rightRoom >= leftRoom ? avail.right() + 1 - width : avail.left();
-            // Ending above the asking window's buttons where that leaves it readable.
-            const int height = std::min(size.height(), std::max(kHelpMinimumHeight, buttonsTop - 4 - top));
-            return QRect(QPoint(x, top), QSize(width, height));
+            // Below the window's title bar and menu bar, ending above its
+            // buttons where that leaves it readable.
+            const int besideTop = std::clamp(std::max(top, shape.menuBottom + 1), avail.top(),
+                                             std::max(avail.top(), avail.bottom() + 1 - kHelpMinimumHeight));
+            const int height = std::min({size.height(), avail.bottom() + 1 - besideTop,
+                                         std::max(kHelpMinimumHeight, buttonsTop - 4 - besideTop)});
+            return QRect(QPoint(x, besideTop), QSize(width, height));
         }
         // Below or above its boxes.
         const int belowRoom = avail.bottom() - boxes.bottom();
@@ -175,13 +200,21 @@ QRect helpFramePlace(const QRect& avail, const QRect& asker, const QRect& boxes,
     return QRect(QPoint(x, avail.top()), QSize(size.width(), std::min(size.height(), bottom - avail.top())));
 }
 
+QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size) {
+    HelpAsker shape;
+    shape.frame = asker.frameGeometry();
+    shape.boxes = helpEntryBoxes(asker);
+    shape.buttonsTop = buttonsTop(asker);
+    shape.menuBottom = menuBottom(asker);
+    return helpFramePlace(avail, shape, size);
+}
+
 void placeHelpBeside(QWidget& help, const QWidget& asker) {
     QScreen* screen = asker.screen();
     if (!screen) return;
     const QMargins frame = helpFrameMargins(help, asker);
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QRect place = helpFramePlace(screen->availableGeometry(), asker.frameGeometry(), entryBoxes(asker),
-                                       buttonsTop(asker), help.size() + frameSize);
+    const QRect place = helpFramePlaceBeside(asker, screen->availableGeometry(), help.size() + frameSize);
     // The client area inside that frame: the window system adds the frame
     // around it, also for a window it has not yet framed.
     help.setGeometry(place.marginsRemoved(frame));

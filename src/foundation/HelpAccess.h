@@ -38,20 +38,35 @@ void ShowHelpSecondary(int helpFileNumber, std::int32_t topic);
 bool WinHelp(const QString& path, int command, std::int32_t data, const QString& keyword = QString());
 // Moves and sizes a help window, frame included, beside the window that
 // asked, on its screen: to its right or left when there is room; else beside
-// the asking window's entry boxes (narrowed to the room there, at least
-// kHelpMinimumWidth wide), or below or above them (at least
+// the asking window's boxes that take entries (narrowed to the room there, at
+// least kHelpMinimumWidth wide, under its title bar and menu bar), or below or
+// above them (at least
 // kHelpMinimumHeight high); else at the screen's edge on the side with more
 // room, ending above the asking window's lowest buttons.
 void placeHelpBeside(QWidget& help, const QWidget& asker);
+// Where placeHelpBeside puts a help window's frame of that size beside the
+// asking window on a screen whose free area is avail.
+QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size);
+// The asking window's boxes that take entries, in screen coordinates (an
+// empty rectangle when it shows none): visible, enabled, editable boxes that
+// take the focus; a read-only box (a record bar's "1 of 3") takes none.
+QRect helpEntryBoxes(const QWidget& asker);
 constexpr int kHelpMinimumWidth = 320;
 constexpr int kHelpMinimumHeight = 200;
 // The frame the window system puts around the help window: its own once it is
 // shown, else that of the asking window.
 QMargins helpFrameMargins(const QWidget& help, const QWidget& asker);
-// Where the help window's frame goes: avail the screen's free area, asker the
-// asking window's frame, boxes its entry boxes (may be empty), buttonsTop the
-// top of its lowest buttons, size the help window's size with its frame.
-QRect helpFramePlace(const QRect& avail, const QRect& asker, const QRect& boxes, int buttonsTop, QSize size);
+// The asking window as help placement sees it, in screen coordinates.
+struct HelpAsker {
+    QRect frame;          // its frame
+    QRect boxes;          // its boxes that take entries (may be empty)
+    int buttonsTop = 0;   // the top of its lowest buttons
+    int menuBottom = 0;   // the bottom of its title bar and menu bar
+};
+// Where the help window's frame goes: avail the screen's free area, size the
+// help window's size with its frame. Placed over the asking window beside its
+// boxes, it leaves the window's title bar and menu bar in view.
+QRect helpFramePlace(const QRect& avail, const HelpAsker& asker, QSize size);
 
 // One help window per window name ("" is the main help window).
 class HelpWindow : public QWidget {

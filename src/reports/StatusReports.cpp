@@ -199,10 +199,12 @@ void applyStatusColumnRules(FormReport& rpt, long n, std::int32_t period, bool c
     if (period == 3) hide("txt48");
     if (period != 3 && n > 1) bind("txt48");
     else hide("txt48");
-    if (correctedP2) {
-        hide("txtROCP");
-        hide("txt28");
-    }
+    // The prior-year P-2 corrections leave out the columns of the gifted and
+    // talented (27) and high-risk youth (28) forms, found by their forms.
+    if (correctedP2)
+        for (const StatusColumn& col : statusColumns())
+            for (const char* form : col.forms)
+                if (qstrcmp(form, "GATE") == 0 || qstrcmp(form, "HIGHRISKYOUTH") == 0) hide(col.box);
     if (correctedAnnual) {
         hide("txt24");
         hide("txt48");

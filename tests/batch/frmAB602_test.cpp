@@ -89,12 +89,13 @@ TEST_F(frmAB602Test, StartStoresInputsAndComputesFormulasAndReopeningShowsThem) 
 // Filled from the stored row, every box shows what it holds and a Start
 // without typing writes back exactly what was stored: proration factors with
 // more decimals than two, and the ADA sum, which the row keeps for the four
-// ADA boxes together (they reopen empty, the total shows the sum).
+// ADA boxes together: A-1 shows it, what is typed into the others adds to it,
+// and the total A-5 shows the sum.
 TEST_F(frmAB602Test, ReopenedBoxesShowTheStoredValuesInFullAndWriteThemBackExactly) {
-    const double ada[4] = {1000.5, 200.13, 20, 5};   // 1,225.63
+    const double ada[4] = {1000.125, 200.5, 30, -5};   // 1,225.625
     {
         frmAB602 w;
-        for (int i = 0; i < 4; ++i) w.txtA[i]->setText(QString::number(ada[i]));
+        for (int i = 0; i < 4; ++i) w.txtA[i]->setText(QString::number(ada[i], 'f', 3));
         w.txtA[8]->setText(QStringLiteral("0.987654"));
         w.txtA[9]->setText(QStringLiteral("1.0123456789"));
         w.txtA[5]->setText(QStringLiteral("(1,250.5)"));
@@ -111,8 +112,10 @@ TEST_F(frmAB602Test, ReopenedBoxesShowTheStoredValuesInFullAndWriteThemBackExact
         EXPECT_EQ(again.txtA[9]->text(), QStringLiteral("1.0123456789"));
         EXPECT_EQ(again.txtA[5]->text(), QStringLiteral("(1,250.50)"));
         EXPECT_EQ(again.txtA[10]->text(), QStringLiteral("0.00"));
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(again.txtA[i]->text(), QString()) << i;
-        EXPECT_EQ(again.txtA[4]->text(), QStringLiteral("1,225.63"));   // A-5, the total
+        // The four ADA boxes add up to the stored sum as they show.
+        EXPECT_EQ(again.txtA[0]->text(), QStringLiteral("1,225.625"));
+        for (int i = 1; i < 4; ++i) EXPECT_EQ(again.txtA[i]->text(), QStringLiteral("0.00")) << i;
+        EXPECT_EQ(again.txtA[4]->text(), QStringLiteral("1,225.625"));   // A-5, the total
         ui::MsgBoxScript::clear();
         again.cmdStart_Click();
         EXPECT_EQ(column("A18"), 0.987654);
@@ -128,14 +131,23 @@ TEST_F(frmAB602Test, ReopenedBoxesShowTheStoredValuesInFullAndWriteThemBackExact
         finer.cmdStart_Click();
     }
     EXPECT_EQ(column("A74"), 1.0 / 3);
-    // Typing into one ADA box makes A27 the sum of the four as they show.
-    frmAB602 typed;
-    typed.txtA[1]->setText(QStringLiteral("10.25"));
-    typed.txtA[8]->setText(QStringLiteral("0.5"));
-    typed.cmdStart_Click();
-    EXPECT_EQ(column("A27"), 10.25);
+    // Typing into one ADA box adds it to the stored sum that A-1 shows.
+    {
+        frmAB602 typed;
+        typed.txtA[1]->setText(QStringLiteral("200.75"));
+        EXPECT_EQ(typed.txtA[4]->text(), QStringLiteral("1,426.375")) << "the total A-5 follows the four boxes";
+        typed.txtA[8]->setText(QStringLiteral("0.5"));
+        typed.cmdStart_Click();
+    }
+    EXPECT_EQ(column("A27"), sum + 200.75);
     EXPECT_EQ(column("A18"), 0.5);
     EXPECT_EQ(column("A25"), 1.0123456789);
+    // Replacing the sum in A-1 makes A27 what the four boxes show.
+    frmAB602 replaced;
+    EXPECT_EQ(replaced.txtA[0]->text(), QStringLiteral("1,426.375"));
+    replaced.txtA[0]->setText(QStringLiteral("10.25"));
+    replaced.cmdStart_Click();
+    EXPECT_EQ(column("A27"), 10.25);
 }
 
 TEST_F(frmAB602Test, ExcessEerafBoxNeedsTheCountyExceptionAndAnEmptyListRefuses) {

@@ -8,6 +8,9 @@
 #include "entry_screen_services/TwoListChooser.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -216,13 +219,13 @@ protected:
         gParam().FormNo = 29;
         gParam().formname = "TAX";
     }
-    std::unique_ptr<PeriodCopyDialog> dialog(const QString& longName = "Maple") {
+    std::unique_ptr<PeriodCopyDialog> dialog(const QString& longName = "Maple", QWidget* parent = nullptr) {
         PeriodCopyTexts t{"District List", "left", "right", "&Copy", "Do you want to copy the data?", "frmTest"};
         t.askBeforeReplacing = true;
         auto loader = [longName](const clsGlobalParam&) {
             return QList<ChooserItem>{{"99201     " + longName, {99201}}, {"99202     Ridge", {99202}}};
         };
-        return std::make_unique<PeriodCopyDialog>(t, [this](const clsGlobalParam&) { return plan(); }, loader);
+        return std::make_unique<PeriodCopyDialog>(t, [this](const clsGlobalParam&) { return plan(); }, loader, parent);
     }
     QString secured(int res) {
         return vb::strOrEmpty(conn().scalar("SELECT group_concat(Secured) FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 "
@@ -300,20 +303,68 @@ TEST_F(PeriodCopyDialogTest, NoWithOnlyItemsThatHoldRowsCopiesNothingAndSaysSo) 
               statusBefore);
 }
 
-TEST_F(PeriodCopyDialogTest, ListsShowTheirLongestItemWhole) {
-    auto d = dialog("Maple Run Elementary School District of the Long Valley and the Far Hills");
-    d->show();
+// The lists widen to their longest item while the dialog stays within its
+// screen; an item longer than that scrolls sideways.
+TEST_F(PeriodCopyDialogTest, ListsShowTheirLongestItemWithinTheScreen) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect avail = screen->availableGeometry();
+    // The window that opens the dialog, framed by the window system.
+    QWidget owner;
+    owner.setGeometry(avail.left() + 40, avail.top() + 40, 300, 200);
+    owner.show();
     QApplication::processEvents();
-    for (QListWidget* l : {d->chooser->lstSchools, d->chooser->lstSelected}) {
-        const int room = l->viewport()->width() - l->verticalScrollBar()->sizeHint().width();
-        EXPECT_GE(room, l->fontMetrics().horizontalAdvance(d->chooser->lstSchools->item(0)->text()))
-            << l->objectName().toStdString();
-        EXPECT_GE(l->x(), 0);
-        EXPECT_LE(l->x() + l->width(), d->width());
+    const QFontMetrics metrics(QApplication::font());
+    const auto nameOf = [&](int width) {
+        const QString words = "Maple Run Elementary School District of the Long Valley and the Far Hills ";
+        QString name;
+        for (int i = 0; metrics.horizontalAdvance("99201     " + name + "   [P-2 rows exist]") < width; ++i)
+            name += words.at(i % words.size());
+        return name;
+    };
+    const struct {
+        const char* what;
+        QString name;
+        bool whole;
+    } cases[] = {
+        // Wider than the list as designed, narrower than half the screen.
+        {"a long name shows whole", nameOf(avail.width() * 3 / 8), true},
+        {"a name wider than the screen scrolls", nameOf(avail.width()), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = dialog(c.name, &owner);
+        d->show();
+        QApplication::processEvents();
+        EXPECT_LE(d->frameGeometry().width(), avail.width()) << "wider than its screen";
+        for (QListWidget* l : {d->chooser->lstSchools, d->chooser->lstSelected}) {
+            SCOPED_TRACE(l->objectName().toStdString());
+            EXPECT_GE(l->x(), 0);
+            EXPECT_LE(l->x() + l->width(), d->width());
+        }
+        EXPECT_LT(d->chooser->lstSchools->x() + d->chooser->lstSchools->width(), d->chooser->cmdRight->x());
+        EXPECT_LT(d->chooser->cmdRight->x() + d->chooser->cmdRight->width(), d->chooser->lstSelected->x());
+        EXPECT_LE(d->cmdCancel->x() + d->cmdCancel->width(), d->width());
+        const auto showsItem = [&](QListWidget* l) {
+            SCOPED_TRACE(l->objectName().toStdString());
+            ASSERT_GT(l->count(), 0);
+            const int text = l->fontMetrics().horizontalAdvance(l->item(0)->text());
+            const int room = l->viewport()->width() - l->verticalScrollBar()->sizeHint().width();
+            if (c.whole) {
+                EXPECT_GE(room, text);
+            } else {
+                EXPECT_LT(room, text);
+                EXPECT_TRUE(l->horizontalScrollBar()->isVisible()) << "the rest of the item cannot be reached";
+                EXPECT_GE(l->horizontalScrollBar()->maximum() + l->viewport()->width(), text);
+            }
+        };
+        showsItem(d->chooser->lstSchools);
+        // Moved right, the item shows in the right-hand list the same way.
+        d->chooser->moveAllRight();
+        QApplication::processEvents();
+        showsItem(d->chooser->lstSelected);
+        d->hide();
     }
-    EXPECT_LT(d->chooser->lstSchools->x() + d->chooser->lstSchools->width(), d->chooser->cmdRight->x());
-    EXPECT_LT(d->chooser->cmdRight->x() + d->chooser->cmdRight->width(), d->chooser->lstSelected->x());
-    d->hide();
 }
 
 }  // namespace

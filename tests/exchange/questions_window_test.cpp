@@ -3,6 +3,7 @@
 #include "exchange/frmQuestions.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +94,27 @@ TEST_F(QuestionsTest, YesNeedsACommentAndTheStoredAnswersComeBack) {
         w.cmdOK->click();
     }));
     EXPECT_EQ(notes(), 1) << "reopening changes the row, it adds none";
+}
+
+// A screen reader names each comment box and each Yes / No pair by its own
+// question, not by the heading the four share.
+TEST_F(QuestionsTest, EachAnswerAndCommentBoxIsNamedByItsQuestion) {
+    frmQuestions w(working);
+    QStringList names;
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        for (QWidget* box : {static_cast<QWidget*>(w.txtComments[n]), w.optYes[n]->parentWidget()}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(a, nullptr);
+            const QString name = a->text(QAccessible::Name);
+            EXPECT_TRUE(name.contains(QString::number(n + 1) + ". ")) << name.toStdString();
+            names << name;
+        }
+    }
+    EXPECT_TRUE(names[0].startsWith("Comments on 1. Have you modified any of the data received from a Lower-Level"))
+        << names[0].toStdString();
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 8);
 }
 
 TEST_F(QuestionsTest, CancelAndAFailedSaveStopTheExport) {

@@ -312,7 +312,8 @@ TEST_F(Help, AHelpWindowNotYetShownIsPlacedWithItsFrameOnTheScreen) {
 }
 
 // Where no room is left beside the asking window, the help goes beside the
-// boxes it describes (narrowed, but readable), else below or above them, and
+// boxes it describes (narrowed, but readable, under the window's title bar and
+// menu), else below or above them, and
 // only else over them at the screen's edge, above the asking window's buttons.
 TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
     const QRect avail(0, 0, 1024, 738);   // a 1024x768 screen less a panel
@@ -332,7 +333,8 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int buttonsTop = c.asker.bottom() - 30;
-        const QRect p = helpFramePlace(avail, c.asker, c.boxes, buttonsTop, help);
+        const int menuBottom = c.asker.top() + 50;
+        const QRect p = helpFramePlace(avail, {c.asker, c.boxes, buttonsTop, menuBottom}, help);
         EXPECT_TRUE(avail.contains(p));
         EXPECT_GE(p.width(), std::min(help.width(), kHelpMinimumWidth));
         const std::string where = c.where;
@@ -342,6 +344,8 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
         }
         EXPECT_FALSE(p.intersects(c.boxes)) << "over the boxes";
         if (where == "right" || where == "left") EXPECT_LT(p.bottom(), buttonsTop) << "over the buttons";
+        if ((where == "right" || where == "left") && p.intersects(c.asker))
+            EXPECT_GT(p.top(), menuBottom) << "over the window's title bar or menu";
         if (where == "right") EXPECT_GT(p.left(), c.boxes.right());
         if (where == "left") EXPECT_LT(p.right(), c.boxes.left());
         if (where == "below") EXPECT_GT(p.top(), c.boxes.bottom());

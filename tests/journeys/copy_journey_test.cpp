@@ -12,7 +12,9 @@
 #include "entry_screen_services/TwoListChooser.h"
 #include "platform/ui/NumericBox.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -113,12 +115,18 @@ bool inForm(ProgramRun& run, const QString& form, const std::function<void(FormW
     return false;
 }
 
-// Whether each item of a list shows whole beside the list's scroll bar.
+// The items of a list that cannot be read whole: wider than the list beside
+// its scroll bar, with no sideways scrolling that brings the rest into view
+// (a list as wide as its screen allows scrolls a longer item).
 QStringList cutItems(const QListWidget& l) {
     QStringList out;
     const int room = l.viewport()->width() - l.verticalScrollBar()->sizeHint().width();
-    for (int i = 0; i < l.count(); ++i)
-        if (l.fontMetrics().horizontalAdvance(l.item(i)->text()) > room) out << l.item(i)->text();
+    const QScrollBar* across = l.horizontalScrollBar();
+    const int reach = across->isVisible() ? across->maximum() + l.viewport()->width() : room;
+    for (int i = 0; i < l.count(); ++i) {
+        const int text = l.fontMetrics().horizontalAdvance(l.item(i)->text());
+        if (text > room && text > reach) out << l.item(i)->text();
+    }
     return out;
 }
 
@@ -170,7 +178,10 @@ TEST_P(TaxCopyJourney, TheCopyAsksBeforeItReplacesP2Rows) {
                               for (int i = 0; i < d.chooser->lstSchools->count(); ++i)
                                   offered << d.chooser->lstSchools->item(i)->text();
                               d.chooser->cmdRightAll->click();
+                              QApplication::processEvents();   // the lists lay out what they now hold
                               cut = cutItems(*d.chooser->lstSchools) + cutItems(*d.chooser->lstSelected);
+                              EXPECT_LE(d.frameGeometry().width(), d.screen()->availableGeometry().width())
+                                  << "the copy dialog is wider than its screen";
                               ui::MsgBoxScript::push(c.answer);
                               // Called off: Close asks whether to copy the districts still chosen.
                               if (c.answer == ui::Answer::Cancel) ui::MsgBoxScript::push(ui::Answer::No);

@@ -41,13 +41,14 @@ TEST_F(StatusTest, ColumnRulesBindOrHideTheBoxes) {
         const char* txt45;
         const char* txtROCP;
         const char* txt28;
+        const char* txtHighRisk;
     } cases[] = {
-        {1, 1, false, false, "-", "-", "-", "COL11", "COL8"},
-        {0, 2, false, false, "COL4", "-", "-", "COL11", "COL8"},
-        {2, 1, false, false, "-", "COL17", "COL12", "COL11", "COL8"},
-        {2, 3, false, false, "-", "-", "COL12", "COL11", "COL8"},
-        {2, 2, true, false, "COL4", "COL17", "COL12", "-", "-"},
-        {2, 2, false, true, "-", "-", "COL12", "COL11", "COL8"},
+        {1, 1, false, false, "-", "-", "-", "COL11", "COL8", "COL9"},
+        {0, 2, false, false, "COL4", "-", "-", "COL11", "COL8", "COL9"},
+        {2, 1, false, false, "-", "COL17", "COL12", "COL11", "COL8", "COL9"},
+        {2, 3, false, false, "-", "-", "COL12", "COL11", "COL8", "COL9"},
+        {2, 2, true, false, "COL4", "COL17", "COL12", "COL11", "-", "-"},
+        {2, 2, false, true, "-", "-", "COL12", "COL11", "COL8", "COL9"},
     };
     for (const auto& c : cases) {
         auto rpt = makeStatusLayout();
@@ -62,8 +63,30 @@ TEST_F(StatusTest, ColumnRulesBindOrHideTheBoxes) {
         EXPECT_EQ(state("txt45"), c.txt45) << where.toStdString();
         EXPECT_EQ(state("txtROCP"), c.txtROCP) << where.toStdString();
         EXPECT_EQ(state("txt28"), c.txt28) << where.toStdString();
+        EXPECT_EQ(state("txtHighRisk"), c.txtHighRisk) << where.toStdString();
         EXPECT_EQ(state("txt21"), "COL1");
     }
+}
+
+// In the P-2 corrections exactly the columns of forms 27 and 28 of the form
+// catalog are left out, whatever their boxes are named.
+TEST_F(StatusTest, P2CorrectionsHideTheColumnsOfForms27And28) {
+    auto rpt = makeStatusLayout();
+    applyStatusColumnRules(*rpt, 2, 2, true, false);
+    int hidden = 0;
+    for (const reports::StatusColumn& col : reports::statusColumns()) {
+        bool of27or28 = false;
+        for (const char* form : col.forms) {
+            const long number =
+                conn().scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {QString(form)}).toLong();
+            of27or28 = of27or28 || number == 27 || number == 28;
+        }
+        const report::Control* ctl = rpt->control("Section1", col.box);
+        ASSERT_NE(ctl, nullptr) << col.box;
+        EXPECT_EQ(!ctl->visible, of27or28) << col.box;
+        hidden += of27or28;
+    }
+    EXPECT_EQ(hidden, 2);
 }
 
 TEST_F(StatusTest, StatusReportCountsFormsPerLeaAndLeavesThePrinterAsItWas) {

@@ -13,7 +13,12 @@ void installFormServerClient() {
     FormWindowServices& s = formWindowServices();
     s.calculate = [](const QString& table, db::Recordset& rows) { return CalculateTable(table, rows, nullptr); };
     s.validate = [](const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
-                    const srv::ParamCollection* params) { Validate(table, rows, ctx, false, params); };
+                    const srv::ParamCollection* params) -> std::function<void()> {
+        ValidationOutcome outcome;
+        ValidateForSave(table, rows, ctx, params, outcome);
+        if (outcome.isEmpty()) return {};
+        return [outcome] { outcome.show(); };
+    };
 }
 
 namespace {

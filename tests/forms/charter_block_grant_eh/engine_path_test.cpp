@@ -150,6 +150,39 @@ TEST_F(EnginePathTest, CheckSaveChecksTheStoredRowsAndRecordsTheCounts) {
               QStringLiteral("Number of school days cannot equal zero nor exceed the number of days in a year"));
 }
 
+// The result of the engine's check shows only once its counts are in the
+// status row (read from a second connection, as after a crash with the box
+// open): "passed" in P-2, the findings in Annual.
+TEST_F(EnginePathTest, CheckSaveShowsItsResultOnceTheCountsAreStored) {
+    gAdoUtil().Conn().execute("UPDATE ATT_CS_BG_EHS SET NumberOfSchDayST = 0, ANumberOfSchDayMT = 0, "
+                              "BNumberOfSchDayMT = 0 WHERE PERIOD_ID = 3 AND SCHOOL_ID = ?",
+                              {Variant(kSchool)});
+    for (int period : {2, 3}) {
+        SCOPED_TRACE(period);
+        gParam().ReportPeriod = period;
+        const QString sql = "SELECT NUM_ERROR || '|' || LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 43 "
+                            "AND PERIOD_ID = ? AND SCHOOL_ID = ?";
+        QStringList seen;
+        const auto look = [&] {
+            db::Connection other;
+            other.openFile(gAdoUtil().Conn().filePath());
+            seen << vb::strOrEmpty(other.scalar(sql, {Variant(period), Variant(kSchool)}));
+        };
+        setErrorLogViewer([&](db::Recordset&, const clsGlobalParam&) { look(); });
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox& b) {
+            if (b.text == "The data has passed the edit check process") look();
+        });
+        BareWindow w;
+        EXPECT_TRUE(w.CheckSave());
+        ui::MsgBoxScript::setWhenShown({});
+        const QString now = vb::strOrEmpty(gAdoUtil().Conn().scalar(sql, {Variant(period), Variant(kSchool)}));
+        EXPECT_FALSE(now.isEmpty());
+        EXPECT_EQ(now.startsWith("0|"), period == 2) << now.toStdString();
+        EXPECT_EQ(seen, QStringList{now});
+    }
+}
+
 TEST_F(EnginePathTest, TheSessionEngineGetsTheWindowsContextAndRowsForTheCallOnly) {
     clsECheck engine;
     engine.setAdoUtil(gAdoUtil());

@@ -429,6 +429,65 @@ TEST_F(AttSdWindowTest, AFullDiskAsksToTryAgainAndLosesNothing) {
     EXPECT_DOUBLE_EQ(stored("HIGH_CUM_ADA_TOT").toDouble(), 2500);
 }
 
+// Check/Save shows its result only once the row and the status row are
+// committed: read from a second connection while the result shows, as after
+// a crash with the box open, the file holds the edit and its check.
+TEST_F(AttSdWindowTest, CheckSaveShowsItsResultOnceTheRowAndTheStatusAreStored) {
+    struct Case {
+        const char* what;
+        int period;
+        int district;
+        const char* name;
+        int gradeHigh;
+        const char* column;   // the box typed, D-1 of Maple Run
+        bool findings;        // the findings show, else "passed"
+    };
+    const Case cases[] = {
+        {"findings", 2, 99203, "Willowbend Unified School District", 12, "ELEM_REGSCHL_KINDER", true},
+        {"passed", 1, 99201, "Maple Run Elementary School District", 8, "ELEM_ADA_IND_STUDY", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gParam().ReportPeriod = c.period;
+        gParam().PeriodText = c.period == 1 ? "P-1" : "P-2";
+        gParam().DistrictID = c.district;
+        gParam().DistrictName = c.name;
+        gParam().GradeEditHigh = c.gradeHigh;
+        ui::MsgBoxScript::clear();
+        findingsShown = 0;
+        frmATT_SD& w = open();
+        if (c.findings) enterAll(w);
+        box(w, c.column)->setValue(13);
+        const QString sql = "SELECT a." + QString(c.column) +
+                            " || '|' || s.NUM_ERROR || '|' || s.NUM_WARNING || '|' || "
+                            "s.LAST_EDIT_CHECK_DATE FROM ATT_SD a JOIN LEA_FORMS_STATUS s ON s.FORM_NO = 21 AND "
+                            "s.SCHOOL_DISTRICT_ID = a.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = 0 AND s.FISCAL_YEAR = 2002 "
+                            "AND s.PERIOD_ID = a.PERIOD_ID WHERE a.PERIOD_ID = ? AND a.SCHOOL_DISTRICT_ID = ?";
+        const db::Params keys{Variant(c.period), Variant(c.district)};
+        QStringList seen;
+        const auto look = [&] {
+            db::Connection other;
+            other.openFile(conn().filePath());
+            seen << vb::strOrEmpty(other.scalar(sql, keys));
+        };
+        rptErrorLog::setPreviewHook([&](rptErrorLog&) {
+            ++findingsShown;
+            look();
+        });
+        ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox& b) {
+            if (b.text == passedEditCheckText()) look();
+        });
+        ASSERT_TRUE(w.CheckSave());
+        ui::MsgBoxScript::setWhenShown({});
+        EXPECT_EQ(findingsShown, c.findings ? 1 : 0);
+        EXPECT_EQ(boxTexts().contains(passedEditCheckText()), !c.findings) << boxTexts().join('\n').toStdString();
+        const QString now = vb::strOrEmpty(conn().scalar(sql, keys));
+        EXPECT_TRUE(now.startsWith("13.0|")) << now.toStdString();
+        EXPECT_EQ(seen, QStringList{now});
+        window.reset();
+    }
+}
+
 TEST_F(AttSdWindowTest, CheckSaveWithoutAValidationServerLeavesTheCheckStatusAlone) {
     conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) "

@@ -140,6 +140,37 @@ TEST_F(SelpaWindowsTest, TaxAllocationComputesEveryAmountAndChecksTheSum) {
         EXPECT_TRUE(drawn.contains(text)) << text.toStdString();
 }
 
+// Check/Save shows its result (the findings, or "passed") only once the rows
+// and the status row are committed: read from a second connection while the
+// result shows, as after a crash with the box open, the edit is there.
+TEST_F(SelpaWindowsTest, CheckSaveShowsItsResultOnceTheRowsAndTheStatusAreStored) {
+    auto& w = open<frmSpEdTaxAlloc>();
+    QStringList seen;   // what the file held while each result showed
+    const auto look = [&] {
+        db::Connection other;
+        other.openFile(conn().filePath());
+        db::Recordset rs;
+        rs.open("SELECT group_concat(TaxPer, ',') AS Per, (SELECT NUM_RECORD || '|' || NUM_ERROR FROM "
+                "LEA_FORMS_STATUS WHERE FORM_NO = 89 AND SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 1) AS St "
+                "FROM (SELECT TaxPer FROM SpEdTaxAlloc WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 1 "
+                "ORDER BY RES_SCHOOL_DISTRICT_ID)",
+                other);
+        seen << vb::strOrEmpty(rs.value("Per")) + " / " + vb::strOrEmpty(rs.value("St"));
+    };
+    rptErrorLog::setPreviewHook([&](rptErrorLog&) { look(); });
+    ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox& b) {
+        if (b.text == "The data has passed the edit check process") look();
+    });
+    addNew(w, kSelpa);
+    box(w, "TaxPer")->setValue(60);
+    ASSERT_TRUE(w.CheckSave());   // the sum is not 100: the findings show
+    addNew(w, kNorth);
+    box(w, "TaxPer")->setValue(40);
+    ASSERT_TRUE(w.CheckSave());   // passed
+    EXPECT_EQ(seen, (QStringList{"60.0 / 1|1", "60.0,40.0 / 2|0"}));
+    ui::MsgBoxScript::setWhenShown({});
+}
+
 TEST_F(SelpaWindowsTest, ThePrintedAllocationTakesEveryFigureFromTheTaxTotalOfNow) {
     // P-2: the county's tax total 2,000,000; Demo County SELPA at 100 %, checked.
     useForm(89, 2);

@@ -5,12 +5,14 @@
 #include "../county_office_forms_fixture.h"
 
 #include "forms/taxes/TaxForms.h"
+#include "foundation/HelpAccess.h"
 #include "platform/ui/NumericBox.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -60,6 +62,44 @@ protected:
         frmNewRec::setHeadlessHook({});
     }
 };
+
+// On a 1024x768 screen the help of F1 goes beside the boxes that take
+// entries (the record bar's "1 of 1" takes none), never over them, nor over
+// the window's menu.
+TEST_F(TaxFormsTest, HelpGoesBesideTheBoxesThatTakeEntries) {
+    const QRect avail(0, 0, 1024, 738);   // a 1024x768 screen less a panel
+    for (int form : {29, 30}) {
+        SCOPED_TRACE(form);
+        useForm(form, 1);
+        FormWindow* w = form == 29 ? static_cast<FormWindow*>(&open<frmTax>()) : &open<frmTaxMisc>();
+        if (form == 29) static_cast<frmTax*>(w)->chooseTaxType(0);
+        addNew(*w, form == 29 ? QStringLiteral("Demo County Office of Education") : kMaple);
+        ASSERT_TRUE(w->Save());
+        pump();
+        // Where the program opens it: in the middle of the screen.
+        w->move(w->pos() + avail.center() - w->frameGeometry().center());
+        pump();
+        const QMargins margins(w->geometry().left() - w->frameGeometry().left(),
+                               w->geometry().top() - w->frameGeometry().top(),
+                               w->frameGeometry().right() - w->geometry().right(),
+                               w->frameGeometry().bottom() - w->geometry().bottom());
+        const QSize help = QSize(520, 440).grownBy(margins);
+        const QRect place = helpFramePlaceBeside(*w, avail, help);
+        EXPECT_TRUE(avail.contains(place));
+        int boxes = 0;
+        for (QWidget* b : w->findChildren<QWidget*>()) {
+            const bool entry = (qobject_cast<ui::NumericBox*>(b) && !qobject_cast<ui::NumericBox*>(b)->isReadOnly()) ||
+                               qobject_cast<QComboBox*>(b);
+            if (!entry || !b->isVisible() || !b->isEnabled()) continue;
+            ++boxes;
+            const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+            EXPECT_FALSE(place.intersects(r)) << "over " << b->objectName().toStdString();
+        }
+        EXPECT_GE(boxes, 2);
+        const QRect menu(w->menuBar->mapToGlobal(QPoint(0, 0)), w->menuBar->size());
+        EXPECT_FALSE(place.intersects(menu)) << "over the window's menu";
+    }
+}
 
 TEST_F(TaxFormsTest, MiscellaneousFundsTotalsEveryRowAndRecordsTheSaveAsChecked) {
     auto& w = open<frmTaxMisc>();
