@@ -184,6 +184,16 @@ TEST_F(WindowHelpTopics, EachPageOfEveryWindowCallsItsOwnTopic) {
                     << "the page \"" << caption.toStdString() << "\" calls " << topicPages[static_cast<int>(i)].toStdString()
                     << ", \"" << title.toStdString() << "\"";
             }
+            // The window going back to its first page by itself (as Add New
+            // does, from whichever page): F1 there opens the first page's topic.
+            if (auto* f = qobject_cast<FormWindow*>(w)) {
+                f->showPage(0);
+                if (HelpWindow* old = findHelpWindow("Second")) old->hide();
+                helpItem->trigger();
+                QString page;
+                shownHelpTitle(&page);
+                EXPECT_EQ(page, topicPages.front()) << "F1 on the first page, shown again by the window";
+            }
         }
         if (w->isVisible()) w->close();
         QApplication::processEvents();
