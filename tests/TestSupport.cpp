@@ -18,6 +18,17 @@
 
 #include <sqlite3.h>
 
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i > 0) *os << ", ";
+        PrintTo(list[i], os);
+    }
+    *os << '}';
+}
+
 namespace pd::test {
 
 QString sourceDir() {

@@ -4,9 +4,16 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// gtest prints texts as text in every test program's failures: a QString in
+// double quotes, a QStringList as its texts in braces.
+void PrintTo(const QString& s, std::ostream* os);
+void PrintTo(const QStringList& list, std::ostream* os);
 
 namespace pd::test {
 

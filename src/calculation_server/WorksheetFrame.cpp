@@ -1,6 +1,7 @@
 #include "calculation_server/WorksheetFrame.h"
 
 #include "calculation_server/modCalcRoutines.h"
+#include "foundation/PeriodName.h"
 #include "foundation/PreloadReader.h"
 #include "platform/runtime/VbError.h"
 
@@ -291,12 +292,8 @@ QString keyText(const Variant& v) { return v.isNull() || v.isEmpty() ? QStringLi
 
 QString periodText(const Variant& period) {
     if (period.isNumeric()) {
-        switch (period.toLong()) {
-        case 1: return QStringLiteral("P-1");
-        case 2: return QStringLiteral("P-2");
-        case 3: return QStringLiteral("Annual");
-        default: break;
-        }
+        const QString name = periodName(static_cast<std::int32_t>(period.toLong()));
+        if (!name.isEmpty()) return name;
     }
     return QStringLiteral("period ") + keyText(period);
 }

@@ -67,10 +67,7 @@ int EntryScreen::currentPageIndex() const {
 
 void EntryScreen::showPage(int index) {
     if (index < 0 || index >= m_pages.size()) return;
-    {
-        QSignalBlocker block(ctlTabCombo1->tabCtl);
-        ctlTabCombo1->tabCtl->setCurrentIndex(index);
-    }
+    ctlTabCombo1->showAsChosen(index);
     for (int i = 0; i < m_pages.size(); ++i) m_pages.at(i)->setVisible(i == index);
 }
 

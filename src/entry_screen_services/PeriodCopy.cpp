@@ -129,15 +129,6 @@ QList<int> itemsReplacingRows(db::Connection& conn, const PeriodCopyPlan& plan, 
     return out;
 }
 
-QString periodName(std::int32_t period) {
-    switch (period) {
-    case 1: return QStringLiteral("P-1");
-    case 2: return QStringLiteral("P-2");
-    case 3: return QStringLiteral("Annual");
-    default: return QStringLiteral("period %1").arg(period);
-    }
-}
-
 std::optional<int> CopyPeriodRows(clsGlobalParam& ctx, const PeriodCopyPlan& plan,
                                   const QList<QVariantList>& picks, const QString& source) {
     std::optional<int> result;

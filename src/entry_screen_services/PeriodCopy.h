@@ -62,9 +62,6 @@ int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopyPl
 // rows on the match columns (any target row of the LEA when there are none).
 QList<int> itemsReplacingRows(db::Connection& conn, const PeriodCopyPlan& plan, const QList<QVariantList>& picks);
 
-// The short name of a period: "P-1", "P-2", "Annual".
-QString periodName(std::int32_t period);
-
 // The same on the shared connection under the error-report convention
 // (source given); nothing when it failed or was abandoned.
 std::optional<int> CopyPeriodRows(clsGlobalParam& ctx, const PeriodCopyPlan& plan,

@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/DialogParts.h"
 #include "foundation/ErrHandler.h"
+#include "foundation/PeriodName.h"
 #include "platform/ui/MsgBox.h"
 
 #include "foundation/clsMyAdoUtils.h"
@@ -71,7 +72,7 @@ void PeriodCopyDialog::Form_Load() {
 }
 
 QString PeriodCopyDialog::replacedMark() const {
-    return QStringLiteral("   [") + periodName(m_plan(GParam).toPeriod) + QStringLiteral(" rows exist]");
+    return QStringLiteral("   [") + periodName(m_plan(GParam).toPeriod, OtherPeriod::Numbered) + QStringLiteral(" rows exist]");
 }
 
 void PeriodCopyDialog::LoadLists() {
@@ -150,7 +151,7 @@ std::optional<QList<QVariantList>> PeriodCopyDialog::confirmedPicks(const Period
                  [&] { replacing = itemsReplacingRows(gAdoUtil().Conn(), plan, picks); }))
         return std::nullopt;
     if (replacing.isEmpty()) return picks;
-    const QString period = periodName(plan.toPeriod);
+    const QString period = periodName(plan.toPeriod, OtherPeriod::Numbered);
     const QString mark = replacedMark();
     QStringList names;
     for (int i : replacing) {

@@ -120,6 +120,15 @@ QString ctlTabCombo::cbotext() const { return cboCtl->currentText(); }
 
 std::int16_t ctlTabCombo::CurrentIndex() const { return m_currentIndex > 0 ? m_currentIndex : 1; }
 
+void ctlTabCombo::showAsChosen(int index) {
+    if (index < 0 || index >= tabCtl->count()) return;
+    {
+        QSignalBlocker block(tabCtl);
+        tabCtl->setCurrentIndex(index);
+    }
+    m_currentIndex = static_cast<std::int16_t>(index + 1);
+}
+
 std::int16_t ctlTabCombo::TabNumber() const {
     return tabCtl->count() > 0 ? static_cast<std::int16_t>(tabCtl->currentIndex() + 1) : 0;
 }

@@ -40,6 +40,9 @@ public:
     void NextControl();
     // 1-based position of the page shown last; 1 while none has been shown.
     std::int16_t CurrentIndex() const;
+    // The window showed the page (0-based) itself: its tab is the one
+    // chosen and it is the page shown last, and nothing is raised.
+    void showAsChosen(int index);
     // Registers one page: its caption and the object name of its page control.
     void AddItem(const QString& strName, const QString& StrCtl);
     // Removes every page.

@@ -304,8 +304,8 @@ public:
     static void setPeriodComponentCheck(PeriodComponentCheck check);
 
 private:
-    void switchPeriod(const QString& itemName, std::int32_t period, const QString& periodText,
-                      const QString& setting, bool refreshCategoryWithTaxes);
+    void switchPeriod(const QString& itemName, std::int32_t period, const QString& setting,
+                      bool refreshCategoryWithTaxes);
     void switchBackToCertification();
     void openParameterWindow(const QString& windowName, bool preload);
     void logoutAfterModeSwitch();

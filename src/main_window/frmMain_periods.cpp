@@ -6,6 +6,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/PeriodName.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsDataAccess.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -107,15 +108,15 @@ void frmMain::initPeriodMenus() {
         QString text;
         if (p.ReportPeriod == 1) {
             item = QStringLiteral("mnuPeriod_P1");
-            text = QStringLiteral("P-1");
+            text = periodName(1);
         } else if (p.ReportPeriod == 2) {
             item = PeriodSetting == QLatin1String("PY_P2") ? QStringLiteral("mnu_PY_P2")
                                                            : QStringLiteral("mnuPeriod_P2");
-            text = QStringLiteral("P-2");
+            text = periodName(2);
         } else {
             item = PeriodSetting == QLatin1String("PY_ANNUAL") ? QStringLiteral("mnu_PY_Annual")
                                                                : QStringLiteral("mnuPeriod_Annual");
-            text = QStringLiteral("Annual");
+            text = periodName(3);
         }
         for (const QString& name : periodItemNames()) menuItem(name)->setChecked(name == item);
         p.PeriodText = text;
@@ -123,9 +124,10 @@ void frmMain::initPeriodMenus() {
     });
 }
 
-void frmMain::switchPeriod(const QString& itemName, std::int32_t period, const QString& periodText,
-                           const QString& setting, bool refreshCategoryWithTaxes) {
+void frmMain::switchPeriod(const QString& itemName, std::int32_t period, const QString& setting,
+                           bool refreshCategoryWithTaxes) {
     const QString proc = itemName + QStringLiteral("_Click");
+    const QString periodText = periodName(period);
     // Each step runs under the error report; after a step is abandoned nothing
     // further is changed or saved, but the window always comes back enabled.
     bool going = true;
@@ -189,15 +191,15 @@ void frmMain::switchPeriod(const QString& itemName, std::int32_t period, const Q
 }
 
 void frmMain::mnuPeriod_P1_Click() {
-    switchPeriod(QStringLiteral("mnuPeriod_P1"), 1, QStringLiteral("P-1"), QStringLiteral("1"), false);
+    switchPeriod(QStringLiteral("mnuPeriod_P1"), 1, QStringLiteral("1"), false);
 }
 
 void frmMain::mnuPeriod_P2_Click() {
-    switchPeriod(QStringLiteral("mnuPeriod_P2"), 2, QStringLiteral("P-2"), QStringLiteral("2"), false);
+    switchPeriod(QStringLiteral("mnuPeriod_P2"), 2, QStringLiteral("2"), false);
 }
 
 void frmMain::mnuPeriod_Annual_Click() {
-    switchPeriod(QStringLiteral("mnuPeriod_Annual"), 3, QStringLiteral("Annual"), QStringLiteral("3"), true);
+    switchPeriod(QStringLiteral("mnuPeriod_Annual"), 3, QStringLiteral("3"), true);
 }
 
 void frmMain::mnu_PY_P2_Click() {
@@ -210,11 +212,11 @@ void frmMain::mnu_PY_P2_Click() {
         return true;
     }, true);
     if (refused) return;
-    switchPeriod(QStringLiteral("mnu_PY_P2"), 2, QStringLiteral("P-2"), QStringLiteral("PY_P2"), false);
+    switchPeriod(QStringLiteral("mnu_PY_P2"), 2, QStringLiteral("PY_P2"), false);
 }
 
 void frmMain::mnu_PY_Annual_Click() {
-    switchPeriod(QStringLiteral("mnu_PY_Annual"), 3, QStringLiteral("Annual"), QStringLiteral("PY_ANNUAL"), false);
+    switchPeriod(QStringLiteral("mnu_PY_Annual"), 3, QStringLiteral("PY_ANNUAL"), false);
 }
 
 // ---- Forecasting and reconciliation ----------------------------------------

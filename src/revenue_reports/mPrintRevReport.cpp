@@ -2,6 +2,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/PeriodName.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -135,12 +136,6 @@ QString revReportTitle(bool correctionsChecked) {
     return title;
 }
 
-QString revReportPeriod(std::int32_t periodId) {
-    if (periodId == 1 || periodId == 2) return QStringLiteral("P-") + QString::number(periodId);
-    if (periodId == 3) return QStringLiteral("Annual");
-    return QString();
-}
-
 QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int32_t countyId,
                         const QString& countyName, std::int32_t districtId, const QString& districtName,
                         std::int32_t schoolId, const QString& programName, const QString& formTitle,
@@ -187,7 +182,7 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
         // 7-12. Header and footer.
         if (key != QLatin1String("AB602")) setCaption(*rpt, "Section1", "lblFormName", formTitle);
         setCaption(*rpt, "Section1", "LBLFISCALYEAR", QStringLiteral("Fiscal Year: ") + QString::number(fiscalYear));
-        if (const QString period = revReportPeriod(periodId); !period.isEmpty())
+        if (const QString period = periodName(periodId); !period.isEmpty())
             setCaption(*rpt, "Section1", "LBLPERIOD", period);
         setCaption(*rpt, "Sec45", "lblVersion", QString::number(fiscalYear) + QStringLiteral("-") + gVersionText);
         const bool corrections = printServices().correctionPeriod && printServices().correctionPeriod();

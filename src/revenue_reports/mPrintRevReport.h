@@ -31,7 +31,7 @@ std::unique_ptr<FormReport> revenueReportLayout(const QString& programName, cons
 
 // The texts mPrintRevReport writes that do not come from a row.
 QString revReportTitle(bool correctionsChecked);   // the footer title label
-QString revReportPeriod(std::int32_t periodId);     // "" leaves the designed label
+// (the period label: periodName, "" leaving the designed label)
 
 // Where the finished layout goes. Tests and batch runs install their own
 // output (e.g. a PDF file); an empty function restores the preview window and

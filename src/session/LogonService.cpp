@@ -1,5 +1,6 @@
 #include "session/LogonService.h"
 
+#include "foundation/PeriodName.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "session/ContactPassword.h"
 
@@ -182,15 +183,6 @@ void applySelpaScope(db::Connection& conn, clsGlobalParam& p) {
     rs.close();
 }
 
-QString periodTextOf(int period) {
-    switch (period) {
-    case 1: return QStringLiteral("P-1");
-    case 2: return QStringLiteral("P-2");
-    case 3: return QStringLiteral("Annual");
-    default: return QString();
-    }
-}
-
 LogonResult LogonAs(const LogonContact& c, db::Connection& conn, clsGlobalParam& p,
                     QString& periodSetting) {
     clsGlobalParam next;
@@ -247,7 +239,7 @@ LogonResult LogonAs(const LogonContact& c, db::Connection& conn, clsGlobalParam&
         next.DistrictName = next.UserDistrictName;
 
         if (next.ReportPeriod <= 0) next.ReportPeriod = 1;
-        next.PeriodText = periodTextOf(next.ReportPeriod);
+        next.PeriodText = periodName(next.ReportPeriod);
 
         // The logon and edit copies.
         next.LogonCountyID = next.CountyID;

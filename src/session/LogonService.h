@@ -65,9 +65,6 @@ std::optional<QString> lookupDistrictName(db::Connection& conn, int year, int co
 // by another AU county).
 void applySelpaScope(db::Connection& conn, clsGlobalParam& p);
 
-// "P-1", "P-2", "Annual", or "" for any other period.
-QString periodTextOf(int period);
-
 struct LogonResult {
     bool ok = false;
     QString message;   // why the logon was refused (empty on success)

@@ -8,6 +8,7 @@
 #include "foundation/AppInstance.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/PeriodName.h"
 #include "foundation/frmWait.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -276,12 +277,7 @@ void SaveSettings() {
 QString getPeriodText() {
     return guardedValue<QString>(kSource, QStringLiteral("getPeriodText"), [] {
         clsGlobalParam& p = gParam();
-        switch (p.ReportPeriod) {
-        case 1: p.PeriodText = QStringLiteral("P-1"); break;
-        case 2: p.PeriodText = QStringLiteral("P-2"); break;
-        case 3: p.PeriodText = QStringLiteral("Annual"); break;
-        default: p.PeriodText = QString(); break;
-        }
+        p.PeriodText = periodName(p.ReportPeriod);
         return p.PeriodText;
     }, QString());
 }

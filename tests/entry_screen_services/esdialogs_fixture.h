@@ -19,9 +19,6 @@
 
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace esd {
 
 class DemoDbTest : public ::testing::Test {

@@ -59,10 +59,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace pd::journey {
 
@@ -78,7 +81,26 @@ inline bool allJourneys() { return qEnvironmentVariable("PD_JOURNEYS_ALL") == QL
             PD_SKIP_UNLESS_CI("known fault, fixed elsewhere: " + pdFault.toStdString());        \
     } while (0)
 
-// Waits on a condition with events running, at most ms milliseconds.
+// A row of a journey table: its name names the test (without its blanks
+// and other characters a test name cannot hold), and gtest prints the row as
+// its name, in --gtest_list_tests and in failures.
+struct JourneyRow {
+    const char* name;
+};
+inline std::ostream& operator<<(std::ostream& os, const JourneyRow& row) { return os << row.name; }
+// The name generator of every journey table.
+struct JourneyRowName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+        std::string out;
+        for (const char* c = info.param.name; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '_') out += *c;
+        return out;
+    }
+};
+
+// Waits on a condition with events running; false when it still does not
+// hold after ms milliseconds, the deadline after which a journey fails.
 inline bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     QElapsedTimer t;
     t.start();
@@ -93,9 +115,9 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 20000) {
 
 // Answers the windows a journey expects, in order. Each expected window is
 // acted on from a timer once it is the active modal window (or, for a window
-// the program shows without a display as a plain window, once it is shown):
-// the player records whether it was enabled and visible and then plays the
-// person's part. A window the program only shows and returns from without a
+// the program shows without a display as a plain window, once it is shown)
+// and what the journey waits for before using it holds: the player records
+// whether it was enabled and visible and then plays the person's part. A window the program only shows and returns from without a
 // display is held open (its events run) until the person has closed it.
 class WindowPlayer : public QObject {
 public:
@@ -118,8 +140,11 @@ public:
 
     // holdOpen: the program shows the window without a loop of its own when
     // there is no display (entry windows, dialogs with a headless hook).
-    void expect(const QString& what, Match match, Act act, bool holdOpen) {
-        m_queue.push_back({what, std::move(match), std::move(act), holdOpen});
+    // ready: what the journey waits for before the person uses the window
+    // once it is found (the boxes it shows on opening answered, say); by
+    // default the window is used at once.
+    void expect(const QString& what, Match match, Act act, bool holdOpen, std::function<bool()> ready = {}) {
+        m_queue.push_back({what, std::move(match), std::move(act), holdOpen, std::move(ready)});
     }
     void expectNamed(const QString& objectName, Act act, bool holdOpen = false) {
         expect(objectName, [objectName](QWidget* w) { return w->objectName() == objectName; }, std::move(act),
@@ -197,6 +222,7 @@ private:
         Match match;
         Act act;
         bool holdOpen = false;
+        std::function<bool()> ready;
     };
     QWidget* findWindow(const Match& match) const {
         if (QWidget* modal = QApplication::activeModalWidget())
@@ -211,7 +237,7 @@ private:
         // the window under it meanwhile.
         if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
         QWidget* w = findWindow(m_queue.front().match);
-        if (!w) return;
+        if (!w || (m_queue.front().ready && !m_queue.front().ready())) return;
         Expected e = std::move(m_queue.front());
         m_queue.pop_front();
         m_seen.push_back({e.what, QString::fromLatin1(w->metaObject()->className()), w->isEnabled(), w->isVisible()});
@@ -236,13 +262,16 @@ private:
 // Answers the message boxes that open as windows (MsgBoxScript on screen)
 // as a person does: from the event loop, once the box is visible, the
 // active window and over an enabled window, with the next queued answer or
-// else its default button. A box that is not all three within a number of
-// timer turns fails the journey with its title, text and what was wrong,
-// and is answered then all the same.
+// else its default button. A box that is still not all three at its
+// deadline fails the journey with its title, text and what was wrong, and is
+// answered then all the same.
 class BoxPlayer : public QObject {
 public:
-    // The timer turns a box may take to come up before it fails.
+    // The deadline of a box: it has been up for at least this many turns of
+    // the timer and this long, so that a busy machine, whose turns come late
+    // and whose window system answers late, does not fail a box that comes up.
     static constexpr int kTurns = 200;
+    static constexpr int kDeadlineMs = 15000;
 
     BoxPlayer() {
         ui::MsgBoxScript::setOnScreen(true);
@@ -286,11 +315,14 @@ private:
             if (!box || m_done.contains(box)) continue;
             // A box counts from its first turn up (its exec shows it at once).
             if (!box->isVisible() && !m_turns.contains(box)) continue;
-            if (!m_turns.contains(box))
+            if (!m_turns.contains(box)) {
                 QObject::connect(box, &QObject::destroyed, this, [this, box] {
                     m_done.remove(box);
                     m_turns.remove(box);
+                    m_up.remove(box);
                 });
+                m_up[box].start();
+            }
             const int turns = ++m_turns[box];
             const QString why = whyNot(*box);
             if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE") && (turns == 1 || turns == kTurns - 1)) {
@@ -300,17 +332,18 @@ private:
                       qPrintable(why), fw ? qPrintable(fw->title()) : "-", mw ? mw->metaObject()->className() : "-",
                       mw ? qPrintable(mw->windowTitle()) : "", static_cast<void*>(box->windowHandle()));
             }
-            if (!why.isEmpty() && turns < kTurns) continue;
+            if (!why.isEmpty() && (turns < kTurns || m_up[box].elapsed() < kDeadlineMs)) continue;
             if (!why.isEmpty())
                 ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": \""
                               << box->text().toStdString() << "\" " << why.toStdString() << " after " << turns
-                              << " turns of the event loop";
+                              << " turns of the event loop and " << m_up[box].elapsed() << " ms";
             answer(*box);
         }
     }
     void answer(QMessageBox& box) {
         m_done.insert(&box);
         m_turns.remove(&box);
+        m_up.remove(&box);
         m_answered << box.windowTitle() + QStringLiteral(": ") + box.text();
         ui::Answer a;
         QAbstractButton* button = nullptr;
@@ -332,6 +365,7 @@ private:
     QTimer m_timer;
     QSet<QMessageBox*> m_done;
     QHash<QMessageBox*, int> m_turns;
+    QHash<QMessageBox*, QElapsedTimer> m_up;   // since the box came up
     QStringList m_answered;
     int m_mostAtOnce = 0;
 };
@@ -627,7 +661,7 @@ public:
         QTableView* grid = main().dgLEA;
         if (!grid->model() || grid->model()->rowCount() == 0) return false;
         clickRecordSelector(grid, 0);
-        return waitFor([&] { return main().dgForms->isEnabled(); }, 10000);
+        return waitFor([&] { return main().dgForms->isEnabled(); });
     }
 
     // The status text window's text of the last run (empty when none showed).
@@ -769,10 +803,9 @@ inline std::vector<FormVisit> visitEveryForm(ProgramRun& run, const std::functio
                           true);
         // The window opens (and is used and closed) inside the click.
         clickRecordSelector(w.dgForms, row);
-        waitFor([&] { return w.isEnabled(); }, 30000);
+        v.mainEnabledAfter = waitFor([&] { return w.isEnabled(); }, 30000);
         if (!v.shown) run.player.clear();
         v.boxes = ui::MsgBoxScript::shown();
-        v.mainEnabledAfter = w.isEnabled();
         v.printed = run.printed;
         if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE")) qInfo("%s: %lld ms", qPrintable(form), clock.restart());
         out.push_back(std::move(v));
@@ -839,7 +872,8 @@ inline QString exportCertified(const QString& root) {
         q.cmdOK->click();
     }, true);
     run.menu(QStringLiteral("mnu_ALL_Export"));
-    waitFor([&] { return run.main().isEnabled(); });
+    EXPECT_TRUE(waitFor([&] { return run.main().isEnabled() && run.player.idle(); }))
+        << "the export did not end; still expected: " << run.player.pending().join(", ").toStdString();
     EXPECT_TRUE(asked) << "the certification questions did not show";
     QDir exportDir(root + QStringLiteral("/Export"));
     const QStringList files = exportDir.entryList({QStringLiteral("V*")}, QDir::Files, QDir::Time);

@@ -20,9 +20,6 @@
 
 #include <ostream>
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace pd;
 using namespace pd::journey;
 
@@ -107,7 +104,7 @@ bool inForm(ProgramRun& run, const QString& form, const std::function<void(FormW
                           },
                           true);
         clickRecordSelector(w.dgForms, row);
-        waitFor([&] { return w.isEnabled(); }, 30000);
+        EXPECT_TRUE(waitFor([&] { return w.isEnabled(); }, 30000)) << "the main window stays disabled after " << form.toStdString();
         if (!shown) run.player.clear();
         return shown;
     }
@@ -130,8 +127,7 @@ QStringList cutItems(const QListWidget& l) {
     return out;
 }
 
-struct TaxCopy {
-    const char* name;
+struct TaxCopy : JourneyRow {
     ui::Answer answer;          // to "The copy would replace the P-2 rows of: ..."
     QStringList p2After;        // the P-2 rows afterwards
     const char* taxState;       // the export's reading of the Property Taxes status
@@ -210,8 +206,7 @@ TEST_P(TaxCopyJourney, TheCopyAsksBeforeItReplacesP2Rows) {
     EXPECT_EQ(exportState(*db, 89, 2), QString::fromLatin1(c.allocationState));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TaxCopyJourney, ::testing::ValuesIn(kTaxCopies),
-                         [](const ::testing::TestParamInfo<TaxCopy>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, TaxCopyJourney, ::testing::ValuesIn(kTaxCopies), JourneyRowName{});
 
 // The SELPA allocation copy: a P-2 row typed at 100 % and a P-1 row at 40 %.
 TEST(SelpaCopyJourney, TheCopyAsksBeforeItReplacesTheP2RowAndRecordsNoCheck) {

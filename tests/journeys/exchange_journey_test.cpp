@@ -152,8 +152,7 @@ private:
 
 enum class Route { Certified, Upload, Ascii };
 
-struct ExchangeJourney {
-    const char* name;
+struct ExchangeJourney : JourneyRow {
     Route route;
     const char* form;    // the ASCII file's form
     const char* fault;   // a known fault that still stops the journey, or ""
@@ -342,10 +341,7 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
                                   << "\nlog:\n" << importLog.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeJourneyTest, ::testing::ValuesIn(kExchangeJourneys),
-                         [](const ::testing::TestParamInfo<ExchangeJourney>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeJourneyTest, ::testing::ValuesIn(kExchangeJourneys), JourneyRowName{});
 
 // Tools > Upload Certified Data to a server whose certificate this computer
 // does not trust, the port typed over the one shown (Ctrl+A, then the digits):
@@ -371,7 +367,7 @@ TEST(UploadJourney, AnUntrustedServerIsExplainedInFullAndThePortIsTypedOver) {
     run.player.expectNamed(QStringLiteral("frmTransfer"), [&](QWidget& x) {
         auto& t = static_cast<frmTransfer&>(x);
         t.activateWindow();
-        waitFor([&] { return QApplication::activeWindow() == &t; }, 2000);
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &t; })) << "the upload window is not active";
         t.cmdConfigure->click();
         t.txtServer->setText(QStringLiteral("127.0.0.1"));
         t.txtUsername->setText(QStringLiteral("county99"));

@@ -30,8 +30,8 @@ using namespace pd::journey;
 
 namespace {
 
-struct DemoUser {
-    const char* contact;
+// Named by the demo contact who logs on.
+struct DemoUser : JourneyRow {
     int group;
     bool boxesOnScreen = false;
     // A form the demo database holds no rows of for the contact's LEA: the
@@ -79,7 +79,7 @@ void addNewRow(WindowPlayer& player, QPushButton* addNew) {
         },
         true);
     userClick(addNew, addNew->rect().center());
-    waitFor([&] { return player.idle(); }, 10000);
+    EXPECT_TRUE(waitFor([&] { return player.idle(); })) << "Add New's window did not close";
     player.clear();
     EXPECT_TRUE(asked) << "Add New did not ask for the new row";
 }
@@ -244,7 +244,7 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
     test::TempDir dir;
     layOutProgram(dir.path());
     ProgramRun run(dir.path(), user.boxesOnScreen ? ProgramRun::Boxes::OnScreen : ProgramRun::Boxes::Scripted);
-    ASSERT_TRUE(run.logOn(QString::fromLatin1(user.contact)));
+    ASSERT_TRUE(run.logOn(QString::fromLatin1(user.name)));
     EXPECT_EQ(gParam().LogonUserGroup, user.group);
     frmMain& w = run.main();
     const QStringList lists = leaLists(w);
@@ -394,11 +394,6 @@ TEST(PrintedBox, ShowsOnlyAsWholeWords) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoUsers, FormsJourney, ::testing::ValuesIn(kDemoUsers),
-                         [](const ::testing::TestParamInfo<DemoUser>& info) {
-                             QString name = QString::fromLatin1(info.param.contact);
-                             name.remove(QLatin1Char(' '));
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(DemoUsers, FormsJourney, ::testing::ValuesIn(kDemoUsers), JourneyRowName{});
 
 }  // namespace

@@ -60,7 +60,8 @@ int darkPixels(const QImage& image) {
 // A window the person works in: the active window, taking the keyboard.
 void makeActive(QWidget& w) {
     w.activateWindow();
-    waitFor([&] { return QApplication::activeWindow() == &w; }, 2000);
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &w; }))
+        << "\"" << w.windowTitle().toStdString() << "\" did not become the active window";
 }
 
 // File > Printer Setup through the main window's menu; the person does the
@@ -75,7 +76,7 @@ void printerSetup(ProgramRun& run, const std::function<void(QDialog&)>& steps) {
         },
         true);
     run.menu(QStringLiteral("mnuNew_PrinterSetup"));
-    waitFor([&] { return run.player.idle(); }, 10000);
+    EXPECT_TRUE(waitFor([&] { return run.player.idle(); })) << "the printer setup did not show";
     EXPECT_TRUE(shown) << "the printer setup did not show";
 }
 
@@ -125,7 +126,8 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
         q.cmdOK->click();
     }, true);
     run.menu(QStringLiteral("mnu_ALL_Export"));
-    waitFor([&] { return w.isEnabled() && run.player.idle(); });
+    ASSERT_TRUE(waitFor([&] { return w.isEnabled() && run.player.idle(); }))
+        << "the export did not end; still expected: " << run.player.pending().join(", ").toStdString();
     ASSERT_TRUE(asked) << "the certification questions did not show";
     EXPECT_EQ(typed.toStdString(), comment.toStdString()) << "Tab typed into the comment";
     EXPECT_TRUE(focusAfterTab == QLatin1String("optYes3") || focusAfterTab == QLatin1String("optNo3"))
@@ -148,8 +150,11 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
                                    printer.setPageOrientation(rpt.layout().orientation);
                                    auto preview = rpt.layout().createPreview(printer, &w);
                                    preview->show();
-                                   QApplication::processEvents();
-                                   if (auto* view = preview->findChild<QPrintPreviewWidget*>()) {
+                                   auto* view = preview->findChild<QPrintPreviewWidget*>();
+                                   // Looked at once it shows its pages.
+                                   EXPECT_TRUE(view && waitFor([&] { return view->isVisible() && view->pageCount() > 0; }))
+                                       << "the preview shows no page";
+                                   if (view) {
                                        pagesShown = view->pageCount();
                                        darkShown = darkPixels(view->grab().toImage());
                                    }
@@ -158,16 +163,17 @@ TEST(NewUserJourney, CertificationExceptionShowsItsPageAndPrintsItIntoTheChosenF
                                    empty.orientation = rpt.layout().orientation;
                                    auto blank = empty.createPreview(printer, &w);
                                    blank->show();
-                                   QApplication::processEvents();
-                                   if (auto* view = blank->findChild<QPrintPreviewWidget*>())
-                                       darkEmpty = darkPixels(view->grab().toImage());
+                                   auto* emptyView = blank->findChild<QPrintPreviewWidget*>();
+                                   if (emptyView && waitFor([&] { return emptyView->isVisible() && emptyView->pageCount() > 0; }))
+                                       darkEmpty = darkPixels(emptyView->grab().toImage());
                                    blank->close();
                                    for (QAction* a : preview->findChildren<QAction*>())
                                        if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print")) {
                                            a->trigger();
                                            break;
                                        }
-                                   QApplication::processEvents();
+                                   // The file as it is once Print has written it, the preview still open.
+                                   waitFor([&] { return QFileInfo(pdf).size() > 0; }, 10000);
                                    whileOpen = pdfText(pdf);
                                    preview->close();
                                    printer.setPageOrientation(was);
@@ -233,8 +239,7 @@ TEST(NewUserJourney, PrinterSetupOpensAgainOnTheFileChosen) {
 }
 
 // An import window closed with its Close button or with Escape.
-struct ImportClose {
-    const char* name;
+struct ImportClose : JourneyRow {
     const char* item;
     const char* window;
     bool escape;
@@ -273,7 +278,8 @@ TEST_P(ImportCloseJourney, TheMainWindowIsUsableAsItWasAfterTheImportWindowClose
         }
     });
     run.menu(QString::fromLatin1(c.item));
-    waitFor([&] { return w.isEnabled() && run.player.idle(); });
+    ASSERT_TRUE(waitFor([&] { return w.isEnabled() && run.player.idle(); }))
+        << c.window << " did not close; still expected: " << run.player.pending().join(", ").toStdString();
     ASSERT_TRUE(shown) << c.window << " did not show";
 
     EXPECT_TRUE(w.isEnabled());
@@ -291,20 +297,18 @@ TEST_P(ImportCloseJourney, TheMainWindowIsUsableAsItWasAfterTheImportWindowClose
         return n;
     };
     userClick(w.cmdSelection(0), w.cmdSelection(0)->rect().center());
-    waitFor([&] { return w.isEnabled(); });
-    EXPECT_EQ(ticked(), w.formsModel()->rowCount());
+    EXPECT_TRUE(waitFor([&] { return w.isEnabled() && ticked() == w.formsModel()->rowCount(); }))
+        << "Select All ticked " << ticked() << " of " << w.formsModel()->rowCount() << " forms";
     userClick(w.cmdSelection(1), w.cmdSelection(1)->rect().center());
-    waitFor([&] { return w.isEnabled(); });
-    EXPECT_EQ(ticked(), 0);
+    EXPECT_TRUE(waitFor([&] { return w.isEnabled() && ticked() == 0; }))
+        << "Deselect All left " << ticked() << " forms ticked";
 }
 
-INSTANTIATE_TEST_SUITE_P(NewUser, ImportCloseJourney, ::testing::ValuesIn(kImportCloses),
-                         [](const ::testing::TestParamInfo<ImportClose>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NewUser, ImportCloseJourney, ::testing::ValuesIn(kImportCloses), JourneyRowName{});
 
 // An empty form that reminds on opening: the reminder and the notice of the
 // empty form, met as windows.
-struct OpeningBoxes {
-    const char* name;
+struct OpeningBoxes : JourneyRow {
     const char* contact;
     const char* period;   // the Period menu item
     const char* form;
@@ -324,7 +328,7 @@ int chooseLeaListing(ProgramRun& run, const QString& form) {
         run.menu(list);
         for (int lea = 0; w.dgLEA->model() && lea < w.dgLEA->model()->rowCount(); ++lea) {
             clickRecordSelector(w.dgLEA, lea);
-            if (!waitFor([&] { return w.dgForms->isEnabled(); }, 10000)) continue;
+            if (!waitFor([&] { return w.dgForms->isEnabled(); })) continue;
             if (const int row = formRow(w, form); row >= 0) return row;
         }
     }
@@ -354,10 +358,11 @@ TEST_P(OpeningBoxesJourney, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows)
     BoxPlayer& boxes = *run.boxes();
     const qsizetype before = boxes.answered().size();
 
-    // The person closes the form once both boxes are answered.
+    // The person uses the window once both boxes have been answered and no
+    // box is up over it. (Between the two boxes no box is up for a moment: a
+    // person cannot act then, and a busy machine's timer may well fire.)
     QStringList answeredWhenUsed;
     bool shown = false;
-    // The window is used once no box is up over it.
     run.player.expect(QStringLiteral("the entry window of ") + form,
                       [](QWidget* x) {
                           return qobject_cast<FormWindow*>(x) != nullptr && !QApplication::activeModalWidget();
@@ -367,11 +372,12 @@ TEST_P(OpeningBoxesJourney, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows)
                           answeredWhenUsed = boxes.answered().mid(before);
                           if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
                       },
-                      true);
+                      true, [&] { return boxes.answered().size() - before >= 2; });
     clickRecordSelector(w.dgForms, row);
     ASSERT_TRUE(waitFor([&] { return w.isEnabled() && run.player.idle(); }, 30000))
         << "pending: " << run.player.pending().join(", ").toStdString();
-    ASSERT_TRUE(shown) << c.form << " did not open";
+    ASSERT_TRUE(shown) << c.form << " was not used: it did not open, or not both of its boxes were answered: "
+                       << boxes.answered().mid(before).join(" | ").toStdString();
 
     ASSERT_EQ(answeredWhenUsed.size(), 2) << answeredWhenUsed.join(" | ").toStdString()
                                           << "; all boxes: " << boxes.answered().mid(before).join(" | ").toStdString();
@@ -383,8 +389,7 @@ TEST_P(OpeningBoxesJourney, TheReminderIsAnsweredBeforeTheEmptyFormsNoticeShows)
     EXPECT_EQ(boxes.mostAtOnce(), 1) << "a box opened over another";
 }
 
-INSTANTIATE_TEST_SUITE_P(NewUser, OpeningBoxesJourney, ::testing::ValuesIn(kOpeningBoxes),
-                         [](const ::testing::TestParamInfo<OpeningBoxes>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NewUser, OpeningBoxesJourney, ::testing::ValuesIn(kOpeningBoxes), JourneyRowName{});
 
 // F1 in the School District Attendance window: the help window, frame and all,
 // is on the screen and leaves the form's boxes in view where the screen has
@@ -417,8 +422,7 @@ TEST(NewUserJourney, HelpGoesBesideTheFormsBoxesAndEscapeClosesItAndUserInformat
                           if (helpShown) {
                               helpFrame = help->frameGeometry();
                               QTest::keyClick(help->browser, Qt::Key_Escape);
-                              QApplication::processEvents();
-                              helpOpenAfterEscape = help && help->isVisible();
+                              helpOpenAfterEscape = !waitFor([&] { return !help || !help->isVisible(); }, 5000);
                           }
                           if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
                       },
@@ -442,12 +446,11 @@ TEST(NewUserJourney, HelpGoesBesideTheFormsBoxesAndEscapeClosesItAndUserInformat
         makeActive(x);
         QWidget* focus = x.focusWidget() ? x.focusWidget() : &x;
         QTest::keyClick(focus, Qt::Key_Escape);
-        QApplication::processEvents();
-        userInfoOpenAfterEscape = !userInfo.isNull() && userInfo->isVisible();
+        userInfoOpenAfterEscape = !waitFor([&] { return userInfo.isNull() || !userInfo->isVisible(); }, 5000);
         if (userInfoOpenAfterEscape) x.close();
     });
     run.menu(QStringLiteral("mnuTools_UserInfo"));
-    waitFor([&] { return run.player.idle(); }, 5000);
+    ASSERT_TRUE(waitFor([&] { return run.player.idle(); })) << "User Information did not show";
     ASSERT_TRUE(userInfoShown) << "User Information did not show";
     EXPECT_FALSE(userInfoOpenAfterEscape) << "Escape left User Information open";
 }

@@ -15,8 +15,7 @@ using namespace pd::journey;
 
 namespace {
 
-struct PrintRun {
-    const char* name;
+struct PrintRun : JourneyRow {
     const char* item;       // the File > Print menu item
     bool perLea;            // a job for every ticked LEA: each LEA's name prints
     const char* fault;      // a known fault that still stops the journey, or ""
@@ -267,7 +266,6 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FilePrint, PrintJourney, ::testing::ValuesIn(kPrintRuns),
-                         [](const ::testing::TestParamInfo<PrintRun>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FilePrint, PrintJourney, ::testing::ValuesIn(kPrintRuns), JourneyRowName{});
 
 }  // namespace

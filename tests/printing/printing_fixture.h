@@ -23,8 +23,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace pd::test {
 
 class PrintingTest : public ::testing::Test {
@@ -91,7 +89,6 @@ protected:
     }
 
     db::Connection& conn() { return gAdoUtil().Conn(); }
-
 
     static QStringList boxTexts() {
         QStringList out;

@@ -5,9 +5,11 @@
 #include "reports/StatusReports.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPrinter>
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace pd::test {
 namespace {
@@ -278,6 +280,112 @@ TEST_F(StatusTest, ALandscapeJobLeavesTheProgramPrinterAsItWas) {
     printing::printReport(*rpt);
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_GT(QFileInfo(dir.file("printer.pdf")).size(), 0);
+}
+
+}  // namespace
+}  // namespace pd::test
+
+namespace pd::test {
+namespace {
+
+// Every column shown counts, on each LEA's line, the records of the forms its
+// heading names, as the working database stores them: the demo county's
+// status rows of P-1, P-2 and Annual (and one row of the handicapped ROC/P
+// form, which the demo does not hold), read by the forms' codes in the form
+// catalog.
+TEST_F(StatusTest, EveryColumnCountsTheStoredRecordsOfTheFormsItsHeadingNames) {
+    const std::map<QString, QStringList> headingForms = {
+        {"txt21", {"ATT_SD"}},
+        {"txt22", {"ATT_SD_BS"}},
+        {"txt23", {"ATT_SD_SUPP"}},
+        {"txt24", {"BRL_SD_CSP_NEW"}},
+        {"txt25", {"BRL_SD_NSCHS_ADA"}},
+        {"txt26", {"BRL_SD_NSES_ADA"}},
+        {"txt27", {"BRL_SD_NSHS_ADA"}},
+        {"txt28", {"GATE"}},
+        {"txtHighRisk", {"HIGHRISKYOUTH"}},
+        {"txtSmallRocp", {"ROCPSCHOOL"}},
+        {"txtROCP", {"SE_SDCOE_ROCPH"}},
+        // Block grant attendance: a charter school of a unified district, or
+        // of an elementary or high school district.
+        {"txt45", {"ATT_CS_BG_U", "ATT_CS_BG_EHS"}},
+        {"txt49", {"ATT_CS_RL"}},
+        {"txtCOOPCHart", {"SCICS"}},
+        {"txtBGCOE", {"ATTCSBGCOE"}},
+        {"txt50", {"CS_BA"}},
+        {"txt48", {"EDS_CS"}},
+        {"txtCOERL", {}},
+    };
+    QHash<QString, QString> boxOfForm;
+    for (const auto& [box, forms] : headingForms)
+        for (const QString& form : forms) boxOfForm.insert(form.toUpper(), box);
+    addStatus(23, 99202, 0, 1, 4);
+
+    std::map<QString, int> compared;   // by box: the counts compared that were not empty
+    for (const int period : {1, 2, 3}) {
+        SCOPED_TRACE(period);
+        gParam().ReportPeriod = period;
+        // Each LEA's line (its district and its own name) and the records of
+        // each heading's forms that the database holds for the period.
+        std::map<std::pair<QString, QString>, std::map<QString, long>> stored;
+        db::Recordset rows;
+        rows.open("SELECT COALESCE(d.SCHOOL_DISTRICT_NAME, l.SCHOOL_DISTRICT_NAME), "
+                  "COALESCE(l.SCHOOL_NAME, l.SCHOOL_DISTRICT_NAME), f.FORM_NAME, s.NUM_RECORD "
+                  "FROM LEA_FORMS_STATUS s JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+                  "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND "
+                  "l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID "
+                  "LEFT JOIN OVM_LEAS d ON d.FISCAL_YEAR = l.FISCAL_YEAR AND d.COUNTY_ID = l.COUNTY_ID AND "
+                  "d.SCHOOL_DISTRICT_ID = l.SCHOOL_DISTRICT_ID AND d.SCHOOL_ID = 0 "
+                  "WHERE s.FISCAL_YEAR = 2002 AND s.COUNTY_ID = 99 AND s.PERIOD_ID = ?",
+                  conn(), {period});
+        for (; !rows.EOF(); rows.moveNext()) {
+            const QString box = boxOfForm.value(rows.field(2).value().toString().toUpper());
+            if (box.isEmpty()) continue;   // a form without a column
+            stored[{rows.field(0).value().toString(), rows.field(1).value().toString()}][box] +=
+                rows.field(3).value().toLong();
+        }
+
+        previewed.clear();
+        std::unique_ptr<FormReport> rpt = reports::runStatusReport(reportContext(), {}, conn());
+        ASSERT_EQ(previewed.size(), 1u);
+        // The lines as drawn: the district, the LEA, then its boxes.
+        std::vector<std::pair<std::pair<QString, QString>, std::map<QString, QString>>> lines;
+        for (const report::DrawnText& d : previewed[0].drawn) {
+            if (d.section != "Section1") continue;
+            if (d.control == "Text1") lines.push_back({{d.text, QString()}, {}});
+            else if (!lines.empty() && d.control == "txtschool_name") lines.back().first.second = d.text;
+            else if (!lines.empty()) lines.back().second[d.control] = d.text;
+        }
+        ASSERT_FALSE(lines.empty());
+        std::set<std::pair<QString, QString>> printed;
+        for (const auto& [lea, boxes] : lines) {
+            SCOPED_TRACE((lea.first + " / " + lea.second).toStdString());
+            printed.insert(lea);
+            const auto counts = stored.find(lea);
+            for (const auto& [box, forms] : headingForms) {
+                const report::Control* column = rpt->control("Section1", box);
+                ASSERT_NE(column, nullptr) << box.toStdString();
+                if (!column->visible) continue;
+                const long want = counts == stored.end() || !counts->second.count(box) ? 0 : counts->second.at(box);
+                const auto shown = boxes.find(box);
+                EXPECT_EQ(shown == boxes.end() ? QString() : shown->second, want ? QString::number(want) : QString())
+                    << box.toStdString() << " (" << forms.join(", ").toStdString() << ")";
+                if (want) ++compared[box];
+            }
+        }
+        // Every LEA with records of a shown column has its line.
+        for (const auto& [lea, counts] : stored)
+            for (const auto& [box, records] : counts) {
+                const report::Control* column = rpt->control("Section1", box);
+                if (column && column->visible && records)
+                    EXPECT_TRUE(printed.count(lea)) << (lea.first + " / " + lea.second).toStdString() << " has "
+                                                    << records << " records under " << box.toStdString()
+                                                    << " and no line";
+            }
+    }
+    // Each column with forms counted something stored in one period or another.
+    for (const auto& [box, forms] : headingForms)
+        if (!forms.isEmpty()) EXPECT_GT(compared[box], 0) << box.toStdString() << " compared no stored records";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include "batch/AB602Batch.h"
+#include "foundation/PeriodName.h"
 #include "batch/RevenueLimitBatch.h"
 #include "calculation_server/clsCalculate.h"
 #include "foundation/Globals.h"
@@ -37,10 +38,6 @@ using namespace pd;
 using namespace pd::test;
 using revreport::WorksheetLayoutDecl;
 using revreport::WorksheetLineDecl;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
@@ -88,7 +85,10 @@ void insertRow(const QString& table, int district, int school, const QString& ex
         else if (type.contains("TEXT") || type.contains("CHAR")) v = Variant(QStringLiteral("Name %1").arg(++i));
         else if (type.contains("DATE")) continue;
         else if (type.contains("LONG") || type.contains("INT")) v = Variant(std::int32_t(1000 * ++i));
-        else v = Variant((++i % 7 == 3 ? -1.0 : 1.0) * (1000.0 * i + 0.25 * i));
+        else {
+            ++i;
+            v = Variant((i % 7 == 3 ? -1.0 : 1.0) * (1000.0 * i + 0.25 * i));
+        }
         names << name;
         marks << "?";
         values.push_back(v);
@@ -359,9 +359,9 @@ TEST_F(RevenueReportsTest, CertificateKeysPeriodsAndFooterTitle) {
     print(t);
     EXPECT_EQ(printed.back().text("lblCertKey"), "<not drawn>");   // as designed: empty
 
-    EXPECT_EQ(revReportPeriod(2), "P-2");
-    EXPECT_EQ(revReportPeriod(3), "Annual");
-    EXPECT_EQ(revReportPeriod(4), "");
+    EXPECT_EQ(periodName(2), "P-2");
+    EXPECT_EQ(periodName(3), "Annual");
+    EXPECT_EQ(periodName(4), "");
 
     gParam().ForecastingMode = -1;
     ModeTitle = "Forecasting 2003-2004";

@@ -7,8 +7,6 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace pd;
 
 namespace {

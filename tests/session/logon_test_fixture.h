@@ -100,5 +100,3 @@ protected:
 
 }  // namespace pd::test
 
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -1,5 +1,6 @@
 #include "forms/infant_funding/rptInfantFunding.h"
 
+#include "foundation/PeriodName.h"
 #include "printing/ReportCatalog.h"
 #include "printing/WorksheetPageFrame.h"
 
@@ -173,7 +174,7 @@ rptInfantFundingAllocation::rptInfantFundingAllocation() {
     for (const auto& [period, top] : {std::pair{"P1", 1095.0}, std::pair{"P2", 3825.0}}) {
         const QString tag = QLatin1String(period);
         heading(a, QStringLiteral("lblPeriod") + tag, top,
-                tag == QLatin1String("P1") ? QStringLiteral("P-1") : QStringLiteral("P-2"), 1440);
+                periodName(tag == QLatin1String("P1") ? 1 : 2), 1440);
         columnHeads(a, tag, top);
         double lineTop = top + (tag == QLatin1String("P1") ? 375 : 381);
         for (const Setting& s : kSettings) {
@@ -355,7 +356,7 @@ rptInfantFundingAllocationData::rptInfantFundingAllocationData() {
     constexpr double kLefts[] = {4500, 5900, 7300, 8700};
     constexpr double kWidth = 1380;
     for (int p = 0; p < 2; ++p) {
-        const QString period = p == 0 ? QStringLiteral("P-1") : QStringLiteral("P-2");
+        const QString period = periodName(p + 1);
         text(d, QStringLiteral("lblPeriod%1").arg(p + 1), kLefts[2 * p], 540, 2 * kWidth + 20, period, true,
              Align::Center);
         text(d, QStringLiteral("lblAllocated%1").arg(p + 1), kLefts[2 * p], 800, kWidth, QStringLiteral("Allocated"),

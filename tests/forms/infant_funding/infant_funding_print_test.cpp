@@ -41,8 +41,6 @@
 #include <cmath>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace pd;
 using ui::Answer;
 using ui::MsgBoxScript;
