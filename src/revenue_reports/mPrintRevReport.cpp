@@ -175,12 +175,12 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
             const double b12 = number(rows, "ElemAda") + number(rows, "HIGHada");
             const double b13 = b9 + b12;
             const double b14 = number(rows, "ADABgUNRes") + number(rows, "ADABgURes") + number(rows, "ADABgEhs") + b13;
-            const QString f = QStringLiteral("#,##0.00");
-            setCaption(*rpt, "Section3", "LABEL21", vb::format(Variant(b8), f));
-            setCaption(*rpt, "Section3", "LABEL42", vb::format(Variant(b9), f));
-            setCaption(*rpt, "Section3", "LABEL22", vb::format(Variant(b12), f));
-            setCaption(*rpt, "Section3", "LABEL23", vb::format(Variant(b13), f));
-            setCaption(*rpt, "Section3", "LABEL45", vb::format(Variant(b14), f));
+            const auto printed = [&](double v) { return rpt->layout().printedNumber(Variant(v), QStringLiteral("#,##0.00")); };
+            setCaption(*rpt, "Section3", "LABEL21", printed(b8));
+            setCaption(*rpt, "Section3", "LABEL42", printed(b9));
+            setCaption(*rpt, "Section3", "LABEL22", printed(b12));
+            setCaption(*rpt, "Section3", "LABEL23", printed(b13));
+            setCaption(*rpt, "Section3", "LABEL45", printed(b14));
         }
 
         // 7-12. Header and footer.
@@ -279,7 +279,8 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
                 param.moveFirst();
                 auto plain = [&](const char* c) { return vb::strOrEmpty(param.value(QString::fromLatin1(c))); };
                 auto cap = [&](const char* c) {
-                    return vb::format(param.value(QString::fromLatin1(c)), QStringLiteral("#,##0"));
+                    return rpt->layout().printedNumber(param.value(QString::fromLatin1(c)), QStringLiteral("#,##0"),
+                                                       vb::HeldDecimals::Cents);
                 };
                 setCaption(*rpt, "Section3", "LabelA3",
                            "Funding for Supplemental Academic Hours (A-2 * $" + plain("HRiskAcaPerHrFT") + ")");
