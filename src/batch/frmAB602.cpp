@@ -5,6 +5,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/HeldDisplay.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MsgBox.h"
 
@@ -50,11 +51,11 @@ const BoxLine kBoxes[16] = {
 };
 
 // A box shows its number in "#,##0.00;(#,##0.00)" with every decimal it holds
-// beyond those two, up to ten (a proration factor of 0.987654 shows as
-// typed), so that the text shown reads back as the value it stands for.
-constexpr int kShownDecimals = 10;
+// beyond those two, up to those a worksheet shows (a proration factor of
+// 0.987654 shows as typed), so that the text shown reads back as the value it
+// stands for; the printed worksheet shows it alike.
 QString amountText(double v) {
-    return vb::formatHeld(Variant(v), QStringLiteral("#,##0.00;(#,##0.00)"), kShownDecimals);
+    return vb::formatHeld(Variant(v), QStringLiteral("#,##0.00;(#,##0.00)"), {.maxDecimals = vb::kWorksheetDecimals});
 }
 
 // A box's text read whole, as the box shows its number; an empty box is 0.

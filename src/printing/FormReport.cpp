@@ -10,8 +10,8 @@ FormReport::FormReport() {
     m_layout.heldDecimals = kHeldDecimals;
 }
 
-QString FormReport::printedNumber(const Variant& value, const QString& mask) {
-    return vb::formatHeld(value, mask, kHeldDecimals);
+QString FormReport::printedNumber(const Variant& value, const QString& mask, vb::HeldDecimals held) {
+    return vb::formatHeld(value, mask, {.maxDecimals = kHeldDecimals, .decimals = held});
 }
 
 QString FormReport::printerProblemText() { return noPrinterMessageText(); }

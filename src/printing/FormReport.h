@@ -24,10 +24,11 @@ public:
     // decimals it holds beyond its line's mask, up to those an entry box takes
     // (kHeldDecimals), so a stored 820.5 on a line shown "#,##0" prints
     // "820.5" and every printed total adds up from its printed lines.
-    static constexpr int kHeldDecimals = 2;
+    static constexpr int kHeldDecimals = vb::kBoxDecimals;
     // A number as a form's printout shows it in the mask (for reports that
-    // print texts they make themselves).
-    static QString printedNumber(const Variant& value, const QString& mask);
+    // print texts they make themselves); money shows its cents in twos.
+    static QString printedNumber(const Variant& value, const QString& mask,
+                                 vb::HeldDecimals held = vb::HeldDecimals::Shown);
 
     report::Report& layout() { return m_layout; }
     // A control by name in any section (case-insensitive), or null.
@@ -50,9 +51,10 @@ public:
     // The default prints none of them.
     virtual void bindFurther(db::Recordset& /*nonResident*/, db::Recordset& /*supplemental*/) {}
 
-    // Figures a layout computes itself from the form's rows once the print
-    // driver has bound them (a blank form's rows never get here). The default
-    // computes none.
+    // Figures and lists a layout computes itself from the form's rows or the
+    // database once the print driver has bound them (a blank form's rows never
+    // get here): the one hook for what bound rows cannot give (ReportTotals.h
+    // fills the shared ones). The default computes none.
     virtual void computeFigures(db::Recordset& /*rows*/) {}
 
     // The print error: with no printer installed it shows the printer message

@@ -9,7 +9,6 @@
 #include "printing/PrintQueries.h"
 #include "printing/ReportCaptions.h"
 #include "printing/ReportCatalog.h"
-#include "printing/ReportTotals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -229,7 +228,6 @@ PrintOutcome run(Job& job) {
     // Bind, totals, captions.
     rpt->bind(*rows);
     rpt->computeFigures(*rows);
-    setReportTotals(*rpt);
     const bool corrections = printServices().correctionPeriod && printServices().correctionPeriod();
     const HeaderResult header = setHeaderCaptions(*rpt, *headerRows, texts, corrections);
 

@@ -94,44 +94,45 @@ QString adultEducationLines() {
         for (rs->moveFirst(); !rs->EOF(); rs->moveNext())
             text += kCrLf + PadRight(vb::strOrEmpty(rs->value(QStringLiteral("ResCountyName"))), 20) +
                     QStringLiteral(" - ") + PadRight(vb::strOrEmpty(rs->value(QStringLiteral("ResSchoolDistName"))), 40) +
-                    vb::format(rs->value(QStringLiteral("ADA")), QStringLiteral("#,##0.00"));
+                    FormReport::printedNumber(rs->value(QStringLiteral("ADA")), QStringLiteral("#,##0.00"));
     return text;
 }
 
-void setReportTotals(FormReport& rpt) {
-    const QString name = rpt.Name;
-    if (name.compare(QLatin1String("rptTax"), Qt::CaseInsensitive) == 0) {
-        const EraSummary e = eraSummary();
-        report::Section* sect = rpt.layout().section(QStringLiteral("Sect65"));
-        if (!sect) throw VbError(err::ItemNotFound, QStringLiteral("The report rptTax has no section Sect65."));
-        if (!e.countyRows) {
-            sect->visible = false;
-            return;
-        }
-        for (int i = 0; i < 6; ++i)
-            controlOf(rpt, QStringLiteral("Sect65"), QStringLiteral("A%1").arg(i + 1)).caption =
-                vb::format(Variant(e.a[i]), QStringLiteral("#,#0"));
-    } else if (name.compare(QLatin1String("rptGATE"), Qt::CaseInsensitive) == 0) {
-        const clsGlobalParam& s = gParam();
-        if (s.LogonUserGroup != 2 || s.UserGroup != 2) return;
-        report::Control& list = controlOf(rpt, QStringLiteral("Section3"), QStringLiteral("SchoolsList"));
-        const QString text = gateCharterList();
-        if (text.isEmpty()) {
-            list.caption = QStringLiteral("Charter Schools Funded Through Revenue Limits") + kCrLf + kCrLf;
-            list.visible = false;
-        } else {
-            list.caption = text;
-        }
-    } else if (name.compare(QLatin1String("rptAttCoe"), Qt::CaseInsensitive) == 0) {
-        report::Control& lines = controlOf(rpt, QStringLiteral("Section3"), QStringLiteral("lblAdultEdADA"));
-        report::Control& heading = controlOf(rpt, QStringLiteral("Section3"), QStringLiteral("lblAdultEdADAHdng"));
-        const QString text = adultEducationLines();
-        if (text.isEmpty()) {
-            lines.visible = false;
-            heading.visible = false;
-        } else {
-            lines.caption = text;
-        }
+void fillEraSummary(FormReport& rpt) {
+    const EraSummary e = eraSummary();
+    report::Section* sect = rpt.layout().section(QStringLiteral("Sect65"));
+    if (!sect) throw VbError(err::ItemNotFound, QStringLiteral("The report %1 has no section Sect65.").arg(rpt.Name));
+    if (!e.countyRows) {
+        sect->visible = false;
+        return;
+    }
+    for (int i = 0; i < 6; ++i)
+        controlOf(rpt, QStringLiteral("Sect65"), QStringLiteral("A%1").arg(i + 1)).caption =
+            FormReport::printedNumber(Variant(e.a[i]), QStringLiteral("#,#0"), vb::HeldDecimals::Cents);
+}
+
+void fillGateCharterList(FormReport& rpt) {
+    const clsGlobalParam& s = gParam();
+    if (s.LogonUserGroup != 2 || s.UserGroup != 2) return;
+    report::Control& list = controlOf(rpt, QStringLiteral("Section3"), QStringLiteral("SchoolsList"));
+    const QString text = gateCharterList();
+    if (text.isEmpty()) {
+        list.caption = QStringLiteral("Charter Schools Funded Through Revenue Limits") + kCrLf + kCrLf;
+        list.visible = false;
+    } else {
+        list.caption = text;
+    }
+}
+
+void fillAdultEducationLines(FormReport& rpt) {
+    report::Control& lines = controlOf(rpt, QStringLiteral("Section3"), QStringLiteral("lblAdultEdADA"));
+    report::Control& heading = controlOf(rpt, QStringLiteral("Section3"), QStringLiteral("lblAdultEdADAHdng"));
+    const QString text = adultEducationLines();
+    if (text.isEmpty()) {
+        lines.visible = false;
+        heading.visible = false;
+    } else {
+        lines.caption = text;
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// Values three layouts need that their bound rows cannot give, filled right
-// after the rows are bound: the tax form's ERAF summary, the list
-// of charter schools taking part in GATE, and the county office's adult
-// education ADA lines by district of residence. The layout is told apart by
-// its Name; any other layout is left as it is. (The special education tax
-// allocation computes its own figures: FormReport::computeFigures.)
+// Values three layouts need that their bound rows cannot give: the tax form's
+// ERAF summary, the list of charter schools taking part in GATE,
+// and the county office's adult education ADA lines by district of
+// residence. Each layout fills its own from its FormReport::computeFigures,
+// the one hook the print driver calls once the rows are bound.
 
 #include "platform/runtime/Variant.h"
 
@@ -15,7 +14,13 @@ namespace pd {
 
 class FormReport;
 
-void setReportTotals(FormReport& rpt);
+// Fill the named controls of a layout (a control the layout lacks raises
+// ItemNotFound): rptTax's section Sect65, hidden without county rows;
+// rptGATE's SchoolsList (for a county office's own logon); rptAttCoe's
+// lblAdultEdADA and its heading, hidden without rows.
+void fillEraSummary(FormReport& rpt);
+void fillGateCharterList(FormReport& rpt);
+void fillAdultEducationLines(FormReport& rpt);
 
 // The parts, for callers and checks that need one alone.
 struct EraSummary {

@@ -171,12 +171,12 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
             const double b13 = b9 + b12;
             // B-14 as its caption adds: A-22 + A-23 + A-25 + B-13 (A-24 is in A-27).
             const double b14 = number(rows, "ADABgEhs") + number(rows, "ADABgURes") + number(rows, "ADABgCounty") + b13;
-            const QString f = QStringLiteral("#,##0.00");
-            setCaption(*rpt, "Section3", "LABEL21", vb::format(Variant(b8), f));
-            setCaption(*rpt, "Section3", "LABEL42", vb::format(Variant(b9), f));
-            setCaption(*rpt, "Section3", "LABEL22", vb::format(Variant(b12), f));
-            setCaption(*rpt, "Section3", "LABEL23", vb::format(Variant(b13), f));
-            setCaption(*rpt, "Section3", "LABEL45", vb::format(Variant(b14), f));
+            const auto printed = [&](double v) { return rpt->layout().printedNumber(Variant(v), QStringLiteral("#,##0.00")); };
+            setCaption(*rpt, "Section3", "LABEL21", printed(b8));
+            setCaption(*rpt, "Section3", "LABEL42", printed(b9));
+            setCaption(*rpt, "Section3", "LABEL22", printed(b12));
+            setCaption(*rpt, "Section3", "LABEL23", printed(b13));
+            setCaption(*rpt, "Section3", "LABEL45", printed(b14));
         }
 
         // 7-12. Header and footer.
@@ -275,7 +275,8 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
                 param.moveFirst();
                 auto plain = [&](const char* c) { return vb::strOrEmpty(param.value(QString::fromLatin1(c))); };
                 auto cap = [&](const char* c) {
-                    return vb::format(param.value(QString::fromLatin1(c)), QStringLiteral("#,##0"));
+                    return rpt->layout().printedNumber(param.value(QString::fromLatin1(c)), QStringLiteral("#,##0"),
+                                                       vb::HeldDecimals::Cents);
                 };
                 setCaption(*rpt, "Section3", "LabelA3",
                            "Funding for Supplemental Academic Hours (A-2 * $" + plain("HRiskAcaPerHrFT") + ")");

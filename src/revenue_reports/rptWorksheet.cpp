@@ -3,6 +3,7 @@
 #include "printing/ReportCatalog.h"
 #include "printing/WorksheetPageFrame.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +44,17 @@ double captionHeight(const QString& caption) {
     return (caption.count(QLatin1Char('\n')) + 1) * kTextHeight;
 }
 
+// What a line's numbers do with the decimals they hold: a line whose caption
+// says it is rounded ("Rounded to Whole Number") prints as its mask rounds;
+// an amount of money shows its cents; every other number (rates, factors,
+// hours, ADA) prints the decimals it holds, so the paper multiplies out.
+vb::HeldDecimals heldOf(const WorksheetLineDecl& line, bool money) {
+    static const QRegularExpression rounded(QStringLiteral("\\bround(ed)? to\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (rounded.match(QString::fromUtf8(line.caption)).hasMatch()) return vb::HeldDecimals::Rounded;
+    return money ? vb::HeldDecimals::Cents : vb::HeldDecimals::Shown;
+}
+
 // Adds one declared line to s at top; returns the height it takes.
 double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
     const QString caption = QString::fromUtf8(line.caption);
@@ -74,6 +86,7 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
             Control& f = font(s.addField(QStringLiteral("txt") + columns[i], {x, top, w, kTextHeight}, columns[i]),
                               caption.isEmpty() ? false : true);
             f.format = formats[i];
+            f.held = heldOf(line, false);
             x += w + 6;
         }
         if (line.dollar) {
@@ -82,6 +95,7 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
             Control& f = font(s.addField(QStringLiteral("txt") + columns.back(),
                                          {kValueLeft, top, kValueWidth, kTextHeight}, columns.back(), Align::Right));
             f.format = formats.back();
+            f.held = heldOf(line, true);
         }
         return kTextHeight;
     }
@@ -106,6 +120,7 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
             line.valueName ? QString::fromLatin1(line.valueName) : QStringLiteral("txt") + columns.front();
         Control& f = font(s.addField(name, valueRect, columns.front(), Align::Right), line.kind == Kind::Sum);
         f.format = formats.front();
+        f.held = heldOf(line, line.dollar);
         f.visible = !line.hidden;
         if (line.kind == Kind::Sum) f.aggregate = Control::Aggregate::Sum;
     }
@@ -118,9 +133,9 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
 
 rptWorksheet::rptWorksheet(const revreport::WorksheetLayoutDecl& decl) : m_decl(decl) {
     Name = QString::fromLatin1(decl.layout);
-    // A worksheet prints its computed figures as its lines' masks round them
-    // ("Rounded to Whole Number"); only form printouts show a box's decimals.
-    m_layout.heldDecimals = 0;
+    // A worksheet prints the decimals its figures hold, as a form's printout
+    // does; the lines that say they are rounded round (heldOf).
+    m_layout.heldDecimals = vb::kWorksheetDecimals;
     build();
 }
 

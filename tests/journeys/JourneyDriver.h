@@ -419,7 +419,7 @@ struct PrintedJob {
 };
 
 // The boxes of a layout bound to a column of its rows, with the text each
-// value of the rows prints as: a detail box for every row, a group header's
+// value of the rows prints as (the report's own held display): a detail box for every row, a group header's
 // box for the first row of each group, a report header's for the first row.
 // Sums, page headers and footers and child rows are left out.
 inline std::vector<BoundBox> boundBoxes(report::Report& r) {
@@ -464,7 +464,14 @@ inline std::vector<BoundBox> boundBoxes(report::Report& r) {
             for (size_t i : printedRows) {
                 const Variant v = valueOf(rows[i], c.dataField);
                 if (v.isNull() || v.isEmpty()) continue;
-                const QString text = (c.format.isEmpty() ? vb::strOrEmpty(v) : vb::format(v, c.format)).trimmed();
+                // The program's own display rule, showing at least the
+                // decimals a box takes: a printout that rounds a held decimal
+                // away prints another text than this.
+                const QString text =
+                    (c.format.isEmpty() ? vb::strOrEmpty(v)
+                                        : vb::formatHeld(v, c.format, {.maxDecimals = std::max(r.heldDecimals, vb::kBoxDecimals),
+                                                                       .decimals = c.held}))
+                        .trimmed();
                 if (!text.isEmpty()) out.push_back({s->name, c.name, c.dataField, text, c.canGrow, v});
             }
         }

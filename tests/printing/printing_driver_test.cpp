@@ -5,6 +5,7 @@
 // second print while one runs.
 #include "printing_fixture.h"
 
+#include "forms/charter_block_grant/rptATT_CS_BG_U.h"
 #include "printing/ReportCaptions.h"
 
 #include <QFile>
@@ -235,7 +236,9 @@ TEST_F(PrintingTest, TheCharterBlockGrantFormPrintsThePagesThatHaveRows) {
     EXPECT_EQ(BlockGrantPages::further, (std::vector<std::pair<long, long>>{{1, 1}}));
     EXPECT_EQ(waits, (std::vector<QString>{"Printing Reports..", ""}));
     printServices().waitMessage = {};
-    registerReportLayout("rptATT_CS_BG_U_11", {});
+    // The family's own layout again, for the tests after this one.
+    registerReportLayout("rptATT_CS_BG_U_11",
+                         [] { return std::make_unique<rptATT_CS_BG_U>(rptATT_CS_BG_U::Kind::Resident); });
 }
 
 TEST_F(PrintingTest, TheBlockGrantChoiceLeadsToItsLayoutOrToNothing) {

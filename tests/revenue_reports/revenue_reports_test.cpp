@@ -19,6 +19,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+#include "platform/runtime/HeldDisplay.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/PrintDriver.h"
 #include "revenue_reports/WorksheetLayouts.h"
@@ -27,11 +28,13 @@
 #include "revenue_reports/rptWorksheet.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace pd;
@@ -254,6 +257,29 @@ std::unique_ptr<db::Recordset> firstRow(const Target& t) {
     return rs;
 }
 
+// Whether a value box of the printout shows what its row holds: a number
+// reads back as the stored value (the decimals it holds printed, rates,
+// factors and hours alike), except on a line whose caption says it is
+// rounded, which prints as its mask rounds; any other value as Format gives it.
+bool printsAsHeld(const Printed& p, const QString& control, const Variant& v, const QString& mask,
+                  const QString& caption) {
+    static const QRegularExpression rounded("\\bround(ed)? to\\b", QRegularExpression::CaseInsensitiveOption);
+    const QString formatted = vb::format(v, mask);
+    if (formatted.isEmpty()) return true;
+    const bool number = v.isNumeric() && !v.isString() && !mask.isEmpty();
+    for (const report::DrawnText& d : p.drawn) {
+        if (d.control.compare(control, Qt::CaseInsensitive) != 0) continue;
+        if (!number || rounded.match(caption).hasMatch()) {
+            if (d.text == formatted) return true;
+            continue;
+        }
+        double back = 0.0;
+        if (vb::shownNumber(d.text, &back) && std::fabs(back - v.toDouble()) <= 1e-10 * std::max(1.0, std::fabs(back)))
+            return true;
+    }
+    return false;
+}
+
 TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues) {
     ASSERT_EQ(revreport::worksheetLayouts().size(), 45u);
     for (const WorksheetLayoutDecl& d : revreport::worksheetLayouts()) {
@@ -287,11 +313,42 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
                 const QStringList formats = QString::fromLatin1(line.formats).split('|');
                 for (int i = 0; i < columns.size(); ++i) {
                     if (!row->hasField(columns[i])) continue;
-                    const QString want = vb::format(row->value(columns[i]), formats.value(i));
-                    if (!want.isEmpty()) EXPECT_TRUE(p.texts.contains(want)) << columns[i].toStdString() << " " << want.toStdString() << " in " << p.texts.join("|").toStdString();
+                    const QString control = line.valueName && columns.size() == 1 ? QString::fromLatin1(line.valueName)
+                                                                                  : "txt" + columns[i];
+                    EXPECT_TRUE(printsAsHeld(p, control, row->value(columns[i]), formats.value(i), caption))
+                        << columns[i].toStdString() << " " << vb::strOrEmpty(row->value(columns[i])).toStdString()
+                        << " in " << p.texts.join("|").toStdString();
                 }
             }
         }
+    }
+}
+
+// A worksheet's paper multiplies out: rates and hours print the decimals they
+// hold, the amounts their captions call rounded print rounded, and the AB 602
+// worksheet prints its typed proration factors as typed.
+TEST_F(RevenueReportsTest, RatesHoursAndFactorsPrintTheDecimalsTheyHold) {
+    db().execute("UPDATE SuppIns SET SuppInsFactor5 = 3.57, NumPupHrsE1 = 2300, TotRetnFund = 8211, "
+                 "RemedialHours = 1250.5, TotalRemedialFund = 4464.285, FundHrsE = 10.5, TotStarFund = 37.485 "
+                 "WHERE school_district_id = ? AND fiscal_year = ? AND period_id = ?",
+                 {Variant(kMaple), Variant(kYear), Variant(kPeriod)});
+    db().execute("UPDATE AB602 SET A18 = 0.987654, A22 = 1.0123456789, A5 = 1225.625 WHERE school_district_id = ?",
+                 {Variant(kSelpa)});
+    const struct {
+        const char* layout;
+        std::vector<std::pair<const char*, const char*>> texts;   // control, printed text
+    } cases[] = {
+        {"rptSuppIns3",
+         {{"txtSuppInsFactor5", "3.57"}, {"txtNumPupHrsE1", "2,300"}, {"txtTotRetnFund", "8,211"},
+          {"txtFundHrsE", "10.5"}, {"txtTotStarFund", "37.485"}}},
+        {"rptSuppIns4",
+         {{"txtRemedialHours", "1,250.5"}, {"txtSuppInsFactor5", "3.57"}, {"txtTotalRemedialFund", "4,464"}}},
+        {"rptAB602", {{"txtA18", "0.987654"}, {"txtA22", "1.0123456789"}, {"txtA5", "1,225.625"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_EQ(print(targetOf(*revreport::worksheetLayout(c.layout))), "Report Printed");
+        for (const auto& [control, text] : c.texts) EXPECT_EQ(printed.back().text(control), text) << control;
     }
 }
 

@@ -188,7 +188,7 @@ QString rptAttCoeBgADA::printedText(const QString& column, const Variant& value)
     if (value.isNull() || value.isEmpty()) return QString();
     if (column == QLatin1String("RES_COUNTY_ID")) return vb::format(value, QStringLiteral("00"));
     if (column.startsWith(QLatin1String("RES_"))) return vb::strOrEmpty(value);
-    return vb::format(value, QString::fromLatin1(kAdaFormat));
+    return printedNumber(value, QString::fromLatin1(kAdaFormat));
 }
 
 void rptAttCoeBgADA::bind(db::Recordset& rows) {

@@ -29,12 +29,16 @@ EntryLineDecl heading(const QString& text) {
     return l;
 }
 
-// The form's hours and counts are whole numbers: their boxes refuse a decimal.
-EntryBoxDecl boxDecl(const QString& column, const QString& tag, const char* format, int digits = 7) {
+// Whether a box takes a decimal. ADA does; a line of whole hours or counts
+// refuses one by name; hours shown in whole numbers that are not said to be
+// whole take the decimals they hold, as the district attendance form's do.
+enum class Takes { Decimals, WholeNumbers };
+
+EntryBoxDecl boxDecl(const QString& column, const QString& tag, const char* format, Takes takes, int digits = 7) {
     EntryBoxDecl b(column, tag);
     b.format = QString::fromLatin1(format);
     b.maxDigits = digits;
-    if (b.format != QLatin1String(kAdaFormat)) b.decimals = 0;
+    if (takes == Takes::WholeNumbers) b.decimals = 0;
     return b;
 }
 
@@ -53,7 +57,7 @@ EntryLineDecl line(const QString& no, const QString& caption, bool colon) {
 EntryLineDecl classroomLine(const QString& no, const QString& of, const EntryLineDecl& above) {
     EntryLineDecl l = line(no, QStringLiteral("Classroom-based ADA Included in line ") + of, false);
     for (const EntryBoxDecl& b : above.boxes)
-        l.boxes.push_back(boxDecl(QStringLiteral("Class") + b.column, b.tag, kAdaFormat));
+        l.boxes.push_back(boxDecl(QStringLiteral("Class") + b.column, b.tag, kAdaFormat, Takes::Decimals));
     return l;
 }
 
@@ -103,7 +107,8 @@ EntryPageDecl ctlSciCs_1::declaration() {
         const QString& elem = coe.boxes.front().column;
         const bool hours = coe.boxes.front().format == QLatin1String(attcoe::kHoursFormat);
         EntryLineDecl l = line(no, captions.value(elem, coe.caption), !plainTips.contains(no));
-        for (const EntryBoxDecl& b : coe.boxes) l.boxes.push_back(boxDecl(b.column, b.tag, hours ? kHoursFormat : kAdaFormat));
+        for (const EntryBoxDecl& b : coe.boxes) l.boxes.push_back(boxDecl(b.column, b.tag, hours ? kHoursFormat : kAdaFormat,
+                                                                    hours ? Takes::WholeNumbers : Takes::Decimals));
         d.lines.push_back(l);
         if (!hours) d.lines.push_back(classroomLine(QStringLiteral("A-%1").arg(++n), no, l));
     }
@@ -154,7 +159,7 @@ EntryPageDecl ctlSciCs_2::declaration() {
         // B-11: the boxes' tooltip has the colon, the caption's has none.
         EntryLineDecl l = line(no, caption, true);
         if (no == QLatin1String("B-11")) l.captionToolTip = caption;
-        for (const EntryBoxDecl& b : coe.boxes) l.boxes.push_back(boxDecl(b.column, b.tag, kAdaFormat));
+        for (const EntryBoxDecl& b : coe.boxes) l.boxes.push_back(boxDecl(b.column, b.tag, kAdaFormat, Takes::Decimals));
         d.lines.push_back(l);
         d.lines.push_back(classroomLine(QStringLiteral("B-%1").arg(++n), no, l));
     }
@@ -241,12 +246,20 @@ EntryPageDecl ctlSciCs_3::declaration() {
         EntryLineDecl l = line(QString::fromLatin1(h.no), caption, h.boxColon);
         l.captionToolTip = h.captionColon ? caption + u':' : caption;
         const int digits = h.total ? 10 : 7;
+        // The summer school lines take whole hours; core instruction, remedial
+        // instruction and intensive reading (C-1, C-2, C-8) take decimals, and
+        // so does the total C-10 that adds them.
+        const Takes takes =
+            h.format == QLatin1String(kSummerFormat) && !h.total ? Takes::WholeNumbers : Takes::Decimals;
         if (h.coe) {
-            for (const EntryBoxDecl& b : coeLine(h.coe).boxes) l.boxes.push_back(boxDecl(b.column, b.tag, h.format));
+            for (const EntryBoxDecl& b : coeLine(h.coe).boxes) l.boxes.push_back(boxDecl(b.column, b.tag, h.format, takes));
         } else {
-            l.boxes.push_back(boxDecl(QString::fromLatin1(h.elem), QString::fromLatin1(h.elemTag), h.format, digits));
+            l.boxes.push_back(
+                boxDecl(QString::fromLatin1(h.elem), QString::fromLatin1(h.elemTag), h.format, takes, digits));
             if (isPlaceholder(h.high)) l.boxes.push_back(EntryBoxDecl());
-            else l.boxes.push_back(boxDecl(QString::fromLatin1(h.high), QString::fromLatin1(h.highTag), h.format, digits));
+            else
+                l.boxes.push_back(
+                    boxDecl(QString::fromLatin1(h.high), QString::fromLatin1(h.highTag), h.format, takes, digits));
         }
         d.lines.push_back(l);
     }
@@ -257,7 +270,8 @@ EntryPageDecl ctlSciCs_3::declaration() {
                            QStringLiteral("Apprentice Hours Pursuant to Section 3074 of the Labor Code  (60-Minute Clock "
                                           "Hours [E.C. 8152])"),
                            false);
-    for (const EntryBoxDecl& b : apprentice.boxes) l.boxes.push_back(boxDecl(b.column, b.tag, kHoursFormat));
+    for (const EntryBoxDecl& b : apprentice.boxes)
+        l.boxes.push_back(boxDecl(b.column, b.tag, kHoursFormat, Takes::Decimals));
     d.lines.push_back(l);
     return d;
 }

@@ -3,6 +3,7 @@
 #include "forms/county_office_attendance/AttCoePages.h"
 #include "platform/runtime/Variant.h"
 #include "printing/ReportCatalog.h"
+#include "printing/ReportTotals.h"
 #include "printing/WorksheetPageFrame.h"
 
 
@@ -156,6 +157,8 @@ void attcoe::buildReportPage(report::Report& r, const QString& title) {
     r.pageFooter().control(QStringLiteral("Label4"))->caption.clear();
 }
 
+void rptAttCoe::computeFigures(db::Recordset&) { fillAdultEducationLines(*this); }
+
 rptAttCoe::rptAttCoe() {
     Name = QStringLiteral("rptAttCoe");
     build();
@@ -274,7 +277,7 @@ void rptAeCoe::bind(db::Recordset& rows) {
                 [](const QString& column, const Variant& value) {
                     if (column == QLatin1String("ADA"))
                         return value.isNull() || value.isEmpty() ? QString()
-                                                                 : vb::format(value, QString::fromLatin1(attcoe::kAdaFormat));
+                                                                 : printedNumber(value, QString::fromLatin1(attcoe::kAdaFormat));
                     return vb::strOrEmpty(value);
                 });
 }

@@ -34,6 +34,8 @@ public:
 
     // Binds a copy of the rows with every bound column in its printed form.
     void bind(db::Recordset& rows) override;
+    // The adult education lines by district of residence.
+    void computeFigures(db::Recordset& rows) override;
 
     static QStringList boundColumns();
     static QString printedText(const QString& column, const Variant& value);

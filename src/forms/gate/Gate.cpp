@@ -8,6 +8,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/ReportCatalog.h"
+#include "printing/ReportTotals.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -180,6 +181,8 @@ namespace {
 constexpr double pt(double twips) { return twips / 20.0; }
 
 }  // namespace
+
+void rptGATE::computeFigures(db::Recordset&) { fillGateCharterList(*this); }
 
 rptGATE::rptGATE() {
     Name = QStringLiteral("rptGATE");

@@ -71,6 +71,7 @@ protected:
 class rptGATE : public FormReport {
 public:
     rptGATE();
+    void computeFigures(db::Recordset& rows) override;
 };
 
 }  // namespace pd

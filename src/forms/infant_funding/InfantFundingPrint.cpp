@@ -404,7 +404,7 @@ InfantSummaryLists infantSummaryLists(db::Recordset& rows) {
                    vb::format(rows.value(QStringLiteral("school_district_id")), QStringLiteral("00000")) + gap +
                    vb::strOrEmpty(rows.value(QStringLiteral("SchoolDistrictName"))) + kCrLf;
         const Variant total = rows.value(QStringLiteral("C17"));
-        l.list2 += (total.isNull() || total.isEmpty() ? QString() : vb::format(total, QStringLiteral("#,##0"))) + kCrLf;
+        l.list2 += FormReport::printedNumber(total, QStringLiteral("#,##0"), vb::HeldDecimals::Cents) + kCrLf;
         l.list3 += QStringLiteral("$") + kCrLf;
         ++l.lines;
     }

@@ -46,6 +46,8 @@ Control& field(Section& s, const QString& name, double l, double t, double w, co
                const QString& format = QString(), bool bold = false, Align align = Align::Left) {
     Control& c = styled(s.addField(name, box(l, t, w), column, align), bold);
     c.format = format;
+    // Amounts of money show their cents, both of them, when they hold any.
+    if (format == kMoney) c.held = vb::HeldDecimals::Cents;
     return c;
 }
 
@@ -314,6 +316,7 @@ rptInfantFundingAllocation::rptInfantFundingAllocation() {
     Control& sum = field(f, QStringLiteral("Function1"), 8180, 1094, 1900, QStringLiteral("C17"),
                          QStringLiteral("#,##0"), false, Align::Right);
     sum.aggregate = Control::Aggregate::Sum;
+    sum.held = vb::HeldDecimals::Cents;
     rule(f, QStringLiteral("Shape9"), 1440, 144, 9936);
     // Twenty blank summary lines for a blank form, three controls each.
     for (int k = 0; k < 20; ++k) {

@@ -3,6 +3,7 @@
 #include "forms/county_office_attendance/rptAttCoe.h"
 #include "forms/taxes/TaxForms.h"
 #include "printing/ReportCatalog.h"
+#include "printing/ReportTotals.h"
 
 namespace pd {
 
@@ -78,6 +79,8 @@ void buildBlock(report::Report& r, const EntryPageDecl& page, double top) {
 }();
 
 }  // namespace
+
+void rptTax::computeFigures(db::Recordset&) { fillEraSummary(*this); }
 
 rptTax::rptTax() {
     Name = QStringLiteral("rptTax");

@@ -15,6 +15,7 @@ namespace pd {
 class rptTax : public FormReport {
 public:
     rptTax();
+    void computeFigures(db::Recordset& rows) override;
 };
 
 class rptTaxMisc : public FormReport {

@@ -379,11 +379,19 @@ QString Report::fieldText(const Control& c, const Row& row) const {
     const QString key = c.aggregate == Control::Aggregate::Sum ? sumKey(c) : c.dataField;
     for (const auto& [name, value] : row) {
         if (name.compare(key, Qt::CaseInsensitive) != 0) continue;
-        if (value.isNull() || value.isEmpty()) return QString();
-        if (!c.format.isEmpty()) return vb::formatHeld(value, c.format, heldDecimals);
-        return vb::strOrEmpty(value);
+        return printedText(c, value);
     }
     return QString();
+}
+
+QString Report::printedNumber(const Variant& value, const QString& mask, vb::HeldDecimals held) const {
+    return vb::formatHeld(value, mask, {.maxDecimals = heldDecimals, .decimals = held});
+}
+
+QString Report::printedText(const Control& c, const Variant& value) const {
+    if (value.isNull() || value.isEmpty()) return QString();
+    if (c.format.isEmpty()) return vb::strOrEmpty(value);
+    return printedNumber(value, c.format, c.held);
 }
 
 namespace {

@@ -24,7 +24,7 @@
 // second row set under its header: the child rows whose link column holds the
 // group row's value of the parent column.
 
-#include "platform/runtime/Variant.h"
+#include "platform/runtime/HeldDisplay.h"
 
 #include <QColor>
 #include <QFont>
@@ -69,6 +69,9 @@ struct Control {
     QColor fillColor;        // box: the fill (invalid: not filled)
     QColor borderColor;      // box: the border, drawn inside the rectangle (invalid: no border)
     QString format;          // field: the Format mask of its value (empty: the value's own text)
+    // field: what its number does with decimals beyond its mask's (the
+    // report's heldDecimals says how many it shows at most).
+    vb::HeldDecimals held = vb::HeldDecimals::Shown;
     enum class Aggregate { None, Sum };
     Aggregate aggregate = Aggregate::None;   // field: Sum totals dataField over its group or report
 };
@@ -154,6 +157,14 @@ public:
     // field's mask are printed too, up to this many ("820.5" under "#,##0");
     // 0: every number as its mask rounds it.
     int heldDecimals = 0;
+
+    // The text a number prints as in this report under mask: the held display
+    // with the report's heldDecimals (for texts a report makes itself).
+    QString printedNumber(const Variant& value, const QString& mask,
+                          vb::HeldDecimals held = vb::HeldDecimals::Shown) const;
+    // The text field c prints for value: empty for Null and Empty, the value's
+    // own text without a mask, else printedNumber with the field's own held.
+    QString printedText(const Control& c, const Variant& value) const;
 
     Section& reportHeader() { return *m_reportHeader; }
     Section& pageHeader() { return *m_pageHeader; }

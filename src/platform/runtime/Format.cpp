@@ -1,4 +1,5 @@
-// Format(value, mask), Hex and the Windows-1252 character codes.
+// Format(value, mask), Hex and the Windows-1252 character codes. The held
+// display (HeldDisplay.cpp) shows numbers through the number masks made here.
 
 #include "platform/runtime/Variant.h"
 #include "platform/runtime/VariantDetail.h"
@@ -393,66 +394,27 @@ QString namedMask(const QString& mask, bool* isDate)
     return QString();
 }
 
-// The decimals a number holds, counted on its decimal form of 15 significant
-// digits rounded at maxDecimals places (binary noise is no decimal of the
-// value: 0.1 + 0.2 holds one).
-int heldDecimals(double a, int maxDecimals)
-{
-    // The digits as one whole number, the point maxDecimals places from the right.
-    const QString digits = shownDigits(std::fabs(a), maxDecimals).rightJustified(maxDecimals + 1, u'0');
-    int zeros = 0;
-    while (zeros < maxDecimals && digits.at(digits.size() - 1 - zeros) == u'0') ++zeros;
-    return maxDecimals - zeros;
-}
-
-// A number section that shows at least n decimals: placeholders "0" added
-// after its last decimal one, or a point and n of them after its last digit
-// placeholder. *scaled tells whether the section scales its number (by 100
-// with "%", by 1000 with "," ending the whole digits).
-QString widenedSection(const QString& sec, int n, bool* scaled)
-{
-    int point = -1, lastInt = -1, lastFrac = -1, frac = 0;
-    bool quoted = false;
-    for (int i = 0; i < sec.size(); ++i) {
-        const QChar c = sec.at(i);
-        if (c == u'"') { quoted = !quoted; continue; }
-        if (quoted) continue;
-        if (c == u'\\') { ++i; continue; }
-        if (c == u'%') *scaled = true;
-        if (c == u',' && (i + 1 == sec.size() || !(sec.at(i + 1) == u'0' || sec.at(i + 1) == u'#'))) *scaled = true;
-        if (c == u'.' && point < 0) point = i;
-        else if (c == u'0' || c == u'#') {
-            if (point < 0) lastInt = i;
-            else { lastFrac = i; ++frac; }
-        }
-    }
-    if (frac >= n) return sec;
-    QString out = sec;
-    if (point >= 0) out.insert(lastFrac >= 0 ? lastFrac + 1 : point + 1, QString(n - frac, u'0'));
-    else if (lastInt >= 0) out.insert(lastInt + 1, u'.' + QString(n, u'0'));
-    return out;
-}
-
 }  // namespace
 
-QString formatHeld(const Variant& v, const QString& mask, int maxDecimals)
+namespace detail {
+
+QStringList maskSections(const QString& mask) { return splitSections(mask); }
+
+bool numberMask(const QString& mask, QString* expanded)
 {
-    if (v.isNull() || v.isString() || mask.isEmpty() || maxDecimals <= 0) return format(v, mask);
     bool namedDate = false;
     const QString named = namedMask(mask, &namedDate);
-    const QString m = named.isEmpty() ? mask : named;
-    if (namedDate || (named.isEmpty() && classify(m) != MaskKind::Number)) return format(v, mask);
-    double d = 0.0;
-    if (!numberForMask(v, &d)) return format(v, mask);
-    const int held = heldDecimals(d, std::min(maxDecimals, 15));
-    if (held == 0) return format(v, mask);
-    QStringList secs = splitSections(m);
-    bool scaled = false;
-    // Only the sections of numbers that are not 0 show decimals; the zero section stays.
-    for (int i = 0; i < secs.size() && i < 2; ++i) secs[i] = widenedSection(secs.at(i), held, &scaled);
-    if (scaled) return format(v, mask);
-    return formatNumberMask(d, secs.join(u';'));
+    *expanded = named.isEmpty() ? mask : named;
+    return named.isEmpty() ? classify(mask) == MaskKind::Number : !namedDate;
 }
+
+bool maskNumber(const Variant& v, double* out) { return numberForMask(v, out); }
+
+QString numberInMask(double v, const QString& mask) { return formatNumberMask(v, mask); }
+
+QString roundedDigits(double a, int decimals) { return shownDigits(a, decimals); }
+
+}  // namespace detail
 
 QString format(const Variant& v, const QString& mask)
 {

@@ -7,6 +7,7 @@
 // and never depend on the machine's locale: "." is the decimal point, dates read
 // and print as M/d/yyyy with " h:mm:ss AM/PM" when the time is not midnight.
 
+#include "platform/runtime/TypedNumber.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDate>
@@ -164,12 +165,8 @@ void appendStrOrEmpty(QString& out, const Variant& v);
 // The runtime's Val: reads a leading number from text, blanks ignored, &H/&O
 // prefixes honoured; "" or non-numeric gives 0.
 double val(const QString& text);
-// A whole text as a number box shows it: blanks around it, an optional "$",
-// "," between groups of three digits before the point, "." decimals, and a
-// sign or parentheses for a negative ("(1,250.50)" gives -1250.5). False for an
-// empty text and for any text that is not wholly such a number ("1,250x",
-// "12 3", "12,50", "1.2.3").
-bool shownNumber(const QString& text, double* out);
+// The typed-number reader, a whole text as a number box shows it:
+// shownNumber in TypedNumber.h.
 bool isNumeric(const Variant& v);
 bool isDate(const Variant& v);
 // Parse a text as a date the runtime would accept (M/d/yyyy, yyyy-MM-dd, with an
@@ -213,13 +210,8 @@ bool like(const QString& text, const QString& pattern);
 // masks: 0 # , . % literals, "quoted" and \x, sections positive;negative;zero;
 // date letters d m y h n s and AM/PM. Numbers round half away from zero.
 QString format(const Variant& v, const QString& mask);
-// Format(value, mask) that shows the decimals a number holds beyond those its
-// mask shows, up to maxDecimals, so that the text says the value held: under
-// "#,##0;(#,##0)" 820.5 gives "820.5" and -2.25 "(2.25)", under "#,##0.00"
-// 0.987654 gives "0.987654" (maxDecimals 6 or more); a value the mask shows
-// in full, text, Null and masks that are no plain number mask (dates,
-// percents) are as Format gives them.
-QString formatHeld(const Variant& v, const QString& mask, int maxDecimals);
+// The held display, Format that shows the decimals a number holds:
+// formatHeld in HeldDisplay.h.
 // Hex of a 32-bit value, upper case, no leading zeros (the runtime's Hex).
 QString hex(std::int32_t v);
 // Hex padded to width with leading zeros.

@@ -1,6 +1,6 @@
 #include "platform/ui/NumericBox.h"
 
-#include "platform/runtime/Variant.h"
+#include "platform/runtime/HeldDisplay.h"
 #include "platform/ui/PanelCacheStyle.h"
 
 #include <QAccessible>
@@ -351,7 +351,7 @@ QString NumericBox::formattedText() const {
     try {
         // The format shows what the box holds: decimals it holds beyond the
         // format's are shown too ("820.5" under "#,##0").
-        m_formattedText = vb::formatHeld(Variant(m_value), m_format, shownDecimals());
+        m_formattedText = vb::formatHeld(Variant(m_value), m_format, {.maxDecimals = shownDecimals()});
         m_formattedValue = m_value;
         m_formattedMask = m_format;
         m_formattedValid = true;
@@ -369,16 +369,10 @@ int NumericBox::shownDecimals() const {
 }
 
 QString NumericBox::editText() const {
-    if (m_value == 0.0) return QStringLiteral("0");
-    // Plain digits with at most the box's decimals, no trailing zeros; a value
-    // with more decimals than the box shows keeps them until the user types.
-    QString s = QString::number(m_value, 'f', shownDecimals());
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0')) s.chop(1);
-        if (s.endsWith(u'.')) s.chop(1);
-    }
-    if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    return s;
+    // Plain digits with at most the box's decimals, no trailing zeros, rounded
+    // as the shown text is: a value with more decimals than the box shows
+    // keeps them until the user types.
+    return vb::plainHeld(m_value, shownDecimals());
 }
 
 void NumericBox::showText() {

@@ -87,7 +87,8 @@ public:
     QString refusal(const QString& name) const;
 
     // The text shown while the box has no focus, and while it has; both show
-    // the decimals the value holds, up to shownDecimals().
+    // the decimals the value holds, up to shownDecimals(), rounded alike (the
+    // held display, HeldDisplay.h).
     QString formattedText() const;
     QString editText() const;
     // The decimals a shown value carries at most: those the box takes, and 2

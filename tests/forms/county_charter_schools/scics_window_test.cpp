@@ -256,19 +256,21 @@ TEST_F(SciCsWindowTest, ANewSchoolSavedCheckedPrintedAndDeleted) {
     type(w, "ROCPHigh", "6.5");
     type(w, "ADAIncludedROCPHigh", "1.25");
     const std::pair<const char*, const char*> hours[] = {
-        {"GradesKto12CoreInstructionElementary", "1200"}, {"Grades712RemedialInstructionElementary", "300"},
+        {"GradesKto12CoreInstructionElementary", "1200"}, {"Grades712RemedialInstructionElementary", "300.5"},
         {"ELEM_SUMMERSCHL_RET_7TO9", "240"}, {"ELEM_SUMMERSCHL_RET_2TO6", "60"}, {"G261Elem", "80"},
         {"ELEM_SUMMERSCHL_STAR_2TO6", "40"}, {"G26Star1Elem", "55"}, {"GradesK4IntensiveReadingElementary", "150"},
         {"ELEM_SUMMERSCHL_7TO8_INT_PGM", "30"}, {"GradesKto12CoreInstructionHigh", "1800"},
         {"Grades712RemedialInstructionHigh", "650"}, {"HIGH_SUMMERSCHL_RET_7TO9", "180"},
-        {"ApprenticeHoursPursuantHigh", "420"}};
+        {"ApprenticeHoursPursuantHigh", "420.25"}};
     for (const auto& [column, value] : hours) type(w, column, value);
     EXPECT_TRUE(w.bDirty());
     ui::MsgBoxScript::clear();
     w.action("mnuFile_Print")->trigger();
     EXPECT_EQ(boxTexts(), QStringList{"Current record not saved and cannot be printed"});
 
-    // The hours are whole: a decimal is refused by its line and nothing is stored.
+    // The summer school hours are whole: a decimal is refused by its line and
+    // nothing is stored. Core and remedial instruction, intensive reading and
+    // apprentice hours take the decimals they hold (Grades712RemedialInstructionElementary 300.5).
     type(w, "ELEM_SUMMERSCHL_RET_7TO9", "240.5");
     ui::MsgBoxScript::clear();
     EXPECT_FALSE(w.Save());
@@ -286,9 +288,11 @@ TEST_F(SciCsWindowTest, ANewSchoolSavedCheckedPrintedAndDeleted) {
     EXPECT_FALSE(w.bDirty());
     EXPECT_EQ(rowCount(), 1);
     EXPECT_DOUBLE_EQ(stored("ClassCountySchoolTuitionFundElementary").toDouble(), 12.0);
-    EXPECT_DOUBLE_EQ(stored("ELEM_SUPPL_INS_HR_TOT").toDouble(), 2155.0);
+    EXPECT_DOUBLE_EQ(stored("Grades712RemedialInstructionElementary").toDouble(), 300.5);
+    EXPECT_DOUBLE_EQ(stored("ApprenticeHoursPursuantHigh").toDouble(), 420.25);
+    EXPECT_DOUBLE_EQ(stored("ELEM_SUPPL_INS_HR_TOT").toDouble(), 2155.5);
     EXPECT_DOUBLE_EQ(stored("HIGH_SUPPL_INS_HR_TOT").toDouble(), 2630.0);
-    EXPECT_EQ(box(w, "ELEM_SUPPL_INS_HR_TOT")->text(), "2,155");
+    EXPECT_EQ(box(w, "ELEM_SUPPL_INS_HR_TOT")->text(), "2,155.5");
     EXPECT_EQ(box(w, "HIGH_SUPPL_INS_HR_TOT")->text(), "2,630");
     const Variant rowKey = stored("CERT_KEY");
     ASSERT_FALSE(rowKey.isNull());
@@ -336,7 +340,9 @@ TEST_F(SciCsWindowTest, ANewSchoolSavedCheckedPrintedAndDeleted) {
     EXPECT_TRUE(first.contains("Certificate Number: " + FormatCertKey(w.GParam.CertKey))) << first.join('\n').toStdString();
     EXPECT_TRUE(first.contains("10.50"));
     EXPECT_FALSE(first.contains("Total Supplemental Instructional Hours"));
-    EXPECT_TRUE(second.contains("2,155"));
+    EXPECT_TRUE(second.contains("2,155.5"));
+    EXPECT_TRUE(second.contains("300.5"));
+    EXPECT_TRUE(second.contains("420.25"));
     EXPECT_TRUE(second.contains("6.50"));
     EXPECT_TRUE(second.contains("Total Supplemental Instructional Hours"));
 

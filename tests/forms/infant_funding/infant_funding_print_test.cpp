@@ -24,6 +24,7 @@
 #include "printing/FormReport.h"
 #include "printing/PrintState.h"
 #include "printing/ReportCaptions.h"
+#include "printing/ReportCatalog.h"
 #include "reports/ReportLoop.h"
 #include "printing/ReportOutput.h"
 
@@ -339,11 +340,36 @@ TEST_F(InfantFundingPrintTest, SummaryListsKeepOneLinePerRowInTheirColumns) {
                                           {"C17", 5}});
     rows->appendRow({Variant(1), Variant(1234), Variant(QStringLiteral("Cedar")), Variant(1234567.4)});
     rows->appendRow({Variant(98), Variant(98102), Variant(QStringLiteral("No Total")), Variant::null()});
+    rows->appendRow({Variant(98), Variant(98103), Variant(QStringLiteral("Dogwood")), Variant(241662.37)});
+    rows->appendRow({Variant(98), Variant(98104), Variant(QStringLiteral("Elm")), Variant(21450)});
     const InfantSummaryLists l = infantSummaryLists(*rows);
-    EXPECT_EQ(l.list1, QStringLiteral("01     01234     Cedar\r\n98     98102     No Total\r\n"));
-    EXPECT_EQ(l.list2, QStringLiteral("1,234,567\r\n\r\n"));
-    EXPECT_EQ(l.list3, QStringLiteral("$\r\n$\r\n"));
-    EXPECT_EQ(l.lines, 2);
+    EXPECT_EQ(l.list1, QStringLiteral("01     01234     Cedar\r\n98     98102     No Total\r\n98     98103     Dogwood\r\n"
+                                      "98     98104     Elm\r\n"));
+    // Amounts of money print as every other printout prints them: cents, both of them, where they hold any.
+    EXPECT_EQ(l.list2, QStringLiteral("1,234,567.40\r\n\r\n241,662.37\r\n21,450\r\n"));
+    EXPECT_EQ(l.list3, QStringLiteral("$\r\n$\r\n$\r\n$\r\n"));
+    EXPECT_EQ(l.lines, 4);
+}
+
+TEST_F(InfantFundingPrintTest, MoneyPrintsItsCentsInTwos) {
+    // The rates of the allocation data, the entitlement's dollar lines and
+    // their summary total.
+    const struct { const char* layout; const char* section; const char* control; } boxes[] = {
+        {"rptInfantFundingAllocationData", "Section3", "txtSDCrate"},
+        {"rptInfantFundingAllocation", "Section6", "Function1"},
+        {"rptInfantFundingAllocation", nullptr, "txtC17"},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.control);
+        std::unique_ptr<FormReport> rpt = makeReportLayout(QString::fromLatin1(b.layout));
+        ASSERT_NE(rpt, nullptr);
+        const report::Control* c = b.section ? rpt->control(QString::fromLatin1(b.section), QString::fromLatin1(b.control))
+                                             : rpt->control(QString::fromLatin1(b.control));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(rpt->layout().printedText(*c, Variant(21450.5)), QStringLiteral("21,450.50"));
+        EXPECT_EQ(rpt->layout().printedText(*c, Variant(241662.37)), QStringLiteral("241,662.37"));
+        EXPECT_EQ(rpt->layout().printedText(*c, Variant(21450.0)), QStringLiteral("21,450"));
+    }
 }
 
 // ---- Direct print and the empty cases ---------------------------------------------------------

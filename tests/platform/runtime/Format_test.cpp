@@ -71,27 +71,6 @@ TEST(VariantFormat, TiesAreDecidedOnTheFifteenDigitDecimalForm)
         EXPECT_EQ(vb::format(Variant(c.v), QString::fromLatin1(c.mask)), c.expected) << c.v << " with " << c.mask;
 }
 
-// A text that says the value held: the decimals a number holds beyond its
-// mask's are shown, up to the limit; everything else is as Format gives it.
-TEST(VariantFormat, FormatHeldShowsTheDecimalsANumberHolds)
-{
-    struct Case { Variant v; const char* mask; int max; const char* expected; } cases[] = {
-        {820.5, "#,##0;(#,##0)", 2, "820.5"},       {2918.5, "#,##0;(#,##0)", 2, "2,918.5"},
-        {-2.25, "#,##0;(#,##0)", 2, "(2.25)"},      {820, "#,##0;(#,##0)", 2, "820"},
-        {12612800.5, "#,##0", 2, "12,612,800.5"},   {0.987654, "#,##0.00;(#,##0.00)", 10, "0.987654"},
-        {1.0123456789, "#,##0.00;(#,##0.00)", 10, "1.0123456789"}, {1225.63, "#,##0.00", 10, "1,225.63"},
-        {1234.5, "#,##0.00", 10, "1,234.50"},        {0.1 + 0.2, "#,##0", 10, "0.3"},
-        {820.555, "#,##0", 2, "820.56"},             {1234567890.12, "#,##0", 10, "1,234,567,890.12"},
-        {0.004, "#,##0", 2, "0"},                    {0, "0.00;(0.00);\"zero\"", 2, "zero"},
-        {2.5, "#,##0", 0, "3"},                      {0.125, "0%", 4, "13%"},
-        {1234567, "#,##0,", 2, "1,235"},             {"12.5", "#,##0", 2, "13"},
-        {2.5, "$#,##0 \"hours\"", 2, "$2.5 hours"}, {Variant::null(), "#,##0", 2, ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(vb::formatHeld(c.v, QString::fromUtf8(c.mask), c.max), QString::fromUtf8(c.expected))
-            << vb::strOrEmpty(c.v).toStdString() << " with " << c.mask;
-}
-
 TEST(VariantFormat, InfinityAndNanAreNoNumber)
 {
     const double inf = std::numeric_limits<double>::infinity();

@@ -203,6 +203,15 @@ TEST_F(NumericBoxTest, NothingTypedIsDroppedAndATextThatDoesNotReadStaysUnread) 
     first->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(first->text(), "820.5");
+    // A stored value with more decimals than the box shows rounds alike in
+    // the box, after Tab and on paper (820.555 is 820.55499... in binary).
+    first->setValue(820.555);
+    first->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "820.56");
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "820.56");
     // A box that takes more decimals shows more of those it holds.
     first->setValue(1.23456);
     second->setFocus();

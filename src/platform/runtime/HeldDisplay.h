@@ -1,0 +1,56 @@
+#pragma once
+// The held display: how the program shows a number, in a box and on paper,
+// under a Format mask. A box shows what it holds: a number with more
+// decimals than its mask shows is shown with them (up to a maximum), so a
+// stored 820.5 under "#,##0" shows "820.5", never "821", and a printed total
+// adds up from its printed lines. Every numeric box, every printout and every
+// text a printout makes itself goes through formatHeld; nothing else widens
+// or rounds a shown number.
+//
+// The rounding is Format's: half away from zero on the number's decimal form
+// of 15 significant digits, so binary noise never decides (a stored 820.555
+// shows "820.56" wherever it shows two decimals).
+
+#include "platform/runtime/Variant.h"
+
+#include <QString>
+
+namespace pd::vb {
+
+// What a shown number does with the decimals it holds beyond its mask's.
+enum class HeldDecimals {
+    Shown,     // shown, up to maxDecimals: "820.5" under "#,##0"
+    Cents,     // an amount of money: decimals it holds show as cents, both of
+               // them at least: 21,450.5 under "#,##0" is "21,450.50"
+    Rounded,   // as the mask rounds: a line that says it is rounded ("Rounded
+               // to Whole Number") prints 8,211.4 as "8,211"
+};
+
+struct HeldDisplay {
+    // The decimals a number shows at most; 0 shows every number as its mask
+    // rounds it.
+    int maxDecimals = 2;
+    HeldDecimals decimals = HeldDecimals::Shown;
+};
+
+// The decimals shown at most by the boxes and printouts of typed forms: those
+// an entry box takes.
+inline constexpr int kBoxDecimals = 2;
+// The decimals shown at most by computed worksheets and the AB 602 worksheet,
+// whose rates and proration factors are typed with up to ten decimals
+// (1.0123456789).
+inline constexpr int kWorksheetDecimals = 10;
+
+// Format(value, mask), showing the decimals the number holds beyond those its
+// mask shows as how says: under "#,##0;(#,##0)" 820.5 gives "820.5" and -2.25
+// "(2.25)"; under "#,##0.00" 0.987654 gives "0.987654" (maxDecimals 6 or
+// more). A value the mask shows in full, text, Null and masks that are no
+// plain number mask (dates, percents, scaling commas) are as Format gives them.
+QString formatHeld(const Variant& v, const QString& mask, const HeldDisplay& how = {});
+
+// The same number as plain digits for editing: no grouping, a leading "-"
+// for a negative, the decimals it holds up to maxDecimals and no trailing
+// zeros ("1234.5", "820.56" for a stored 820.555 with two).
+QString plainHeld(double v, int maxDecimals);
+
+}  // namespace pd::vb

@@ -1,0 +1,69 @@
+// The held display: a number shows the decimals it holds beyond its mask's,
+// money shows its cents in twos, a rounded line rounds, and the edited text
+// rounds as the shown one does.
+
+#include "platform/runtime/HeldDisplay.h"
+
+#include <gtest/gtest.h>
+
+using namespace pd;
+using vb::HeldDecimals;
+
+TEST(HeldDisplay, ShowsTheDecimalsANumberHolds)
+{
+    struct Case { Variant v; const char* mask; int max; const char* expected; } cases[] = {
+        {820.5, "#,##0;(#,##0)", 2, "820.5"},       {2918.5, "#,##0;(#,##0)", 2, "2,918.5"},
+        {-2.25, "#,##0;(#,##0)", 2, "(2.25)"},      {820, "#,##0;(#,##0)", 2, "820"},
+        {12612800.5, "#,##0", 2, "12,612,800.5"},   {0.987654, "#,##0.00;(#,##0.00)", 10, "0.987654"},
+        {1.0123456789, "#,##0.00;(#,##0.00)", 10, "1.0123456789"}, {1225.63, "#,##0.00", 10, "1,225.63"},
+        {1234.5, "#,##0.00", 10, "1,234.50"},        {0.1 + 0.2, "#,##0", 10, "0.3"},
+        {820.555, "#,##0", 2, "820.56"},             {1234567890.12, "#,##0", 10, "1,234,567,890.12"},
+        {0.004, "#,##0", 2, "0"},                    {0, "0.00;(0.00);\"zero\"", 2, "zero"},
+        {2.5, "#,##0", 0, "3"},                      {0.125, "0%", 4, "13%"},
+        {1234567, "#,##0,", 2, "1,235"},             {"12.5", "#,##0", 2, "13"},
+        {2.5, "$#,##0 \"hours\"", 2, "$2.5 hours"}, {Variant::null(), "#,##0", 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vb::formatHeld(c.v, QString::fromUtf8(c.mask), {.maxDecimals = c.max}), QString::fromUtf8(c.expected))
+            << vb::strOrEmpty(c.v).toStdString() << " with " << c.mask;
+}
+
+TEST(HeldDisplay, MoneyShowsBothCentsAndARoundedLineRounds)
+{
+    struct Case { double v; const char* mask; int max; HeldDecimals how; const char* expected; } cases[] = {
+        {21450.5, "#,##0;(#,##0)", 2, HeldDecimals::Cents, "21,450.50"},
+        {241662.37, "#,##0", 2, HeldDecimals::Cents, "241,662.37"},
+        {241204.715, "#,##0", 2, HeldDecimals::Cents, "241,204.72"},
+        {-3.5, "#,##0;(#,##0)", 2, HeldDecimals::Cents, "(3.50)"},
+        {21450, "#,##0", 2, HeldDecimals::Cents, "21,450"},          // whole dollars stay whole
+        {3.5712, "#,##0", 10, HeldDecimals::Cents, "3.5712"},        // a rate keeps its decimals
+        {1.5, "#,##0.00", 2, HeldDecimals::Cents, "1.50"},
+        {8211.4, "#,##0;(#,##0)", 10, HeldDecimals::Rounded, "8,211"},
+        {4464.285, "#,##0", 10, HeldDecimals::Rounded, "4,464"},
+        {3.57, "#,##0;(#,##0)", 10, HeldDecimals::Shown, "3.57"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vb::formatHeld(Variant(c.v), QString::fromLatin1(c.mask), {.maxDecimals = c.max, .decimals = c.how}),
+                  QString::fromLatin1(c.expected))
+            << c.v << " with " << c.mask;
+}
+
+TEST(HeldDisplay, TheEditedTextRoundsAsTheShownOne)
+{
+    // 820.555 is 820.55499999... in binary: a rounding of the binary value
+    // would show 820.55 while editing and 820.56 otherwise.
+    struct Case { double v; int max; const char* expected; } cases[] = {
+        {820.555, 2, "820.56"}, {1234.5, 2, "1234.5"}, {-1234.5, 2, "-1234.5"}, {0.0, 2, "0"},
+        {-0.0, 2, "0"},         {12.0, 2, "12"},       {0.987654, 10, "0.987654"}, {1.005, 2, "1.01"},
+        {-0.001, 2, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vb::plainHeld(c.v, c.max), QString::fromLatin1(c.expected)) << c.v;
+        // The shown text reads back as the edited one.
+        const QString shown = vb::formatHeld(Variant(c.v), QStringLiteral("#,##0.00;(#,##0.00)"), {.maxDecimals = c.max});
+        double back = 0.0, edited = 0.0;
+        ASSERT_TRUE(vb::shownNumber(shown, &back)) << shown.toStdString();
+        ASSERT_TRUE(vb::shownNumber(vb::plainHeld(c.v, c.max), &edited));
+        EXPECT_EQ(back, edited) << c.v;
+    }
+}
