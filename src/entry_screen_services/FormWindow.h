@@ -102,10 +102,6 @@ struct FormWindowDecl {
     QSize sizePx{740, 520};
     // Help context ids by tab, in tab order (help file 1).
     std::vector<std::int32_t> helpTopics;
-    // Forms whose edit checks read this one: every save and delete clears
-    // their error and warning counts and check date for the LEA's district,
-    // year and period, in this order.
-    std::vector<std::int32_t> dependentForms;
     bool calculated = true;   // the calculation server fills computed columns
     bool validated = true;    // Check/Save runs the validation server
     // The table-driven engine computes the form's calculated cells and checks
@@ -368,9 +364,6 @@ private:
 namespace formwindow {
 // The statements of the write path, on a given connection inside the
 // caller's transaction; they raise on failure.
-// Clears the check status of the dependent forms for the context's district.
-void resetDependentForms(db::Connection& conn, const clsGlobalParam& ctx,
-                         const std::vector<std::int32_t>& forms);
 // Reads the stored error and warning counts of the context's status row into
 // the context (a missing row or Null keeps the context's values).
 void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx);

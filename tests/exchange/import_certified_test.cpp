@@ -330,7 +330,7 @@ TEST_F(CertifiedImportTest, TwoTableFormsKeyAndCountTheirChildRowsAndClearDepend
                  "  RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (99, 99101, 2002, 1, 0, 99, 99202, -333),"
                  "  (99, 99101, 2002, 1, 0, 99, 99201, 222);");
     // Status rows of the form that depends on the county office's attendance:
-    // one with records gets its check date cleared, one without keeps it.
+    // every school's check of the district is withdrawn.
     target.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_RECORD, LAST_EDIT_CHECK_DATE) VALUES (95, 99, 99101, 0, 2002, 1, 4, "
                    "'2002-12-01 00:00:00'), (95, 99, 99101, 7, 2002, 1, 0, '2002-12-01 00:00:00')");
@@ -349,8 +349,8 @@ TEST_F(CertifiedImportTest, TwoTableFormsKeyAndCountTheirChildRowsAndClearDepend
     EXPECT_EQ(st.rows[0][1].toLong(), 3);
     EXPECT_TRUE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 0")
                     .isNull());
-    EXPECT_FALSE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 7")
-                     .isNull());
+    EXPECT_TRUE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 7")
+                    .isNull());
 }
 
 TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToTheDistrict) {
@@ -728,17 +728,12 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
         {"UPDATE TruvLeaNotes SET Qn2 = 0.5", answers + R"(the value "0.5" of Qn2 is not a whole number.)"},
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday'",
          status + R"(the value "yesterday" does not fit the column LAST_EDIT_CHECK_DATE.)"},
-        // Status dates no window writes: outside the runtime's dates, later
-        // than the file's export (12/16/2002 3:17:22 PM), or a number.
+        // Status dates no window writes: outside the runtime's dates, or a
+        // number. (A date later than the file's export is another
+        // installation's clock, and is taken.)
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '0099-12-31'",
          status + R"(the date "0099-12-31" of LAST_EDIT_CHECK_DATE is outside the dates the program holds (1/1/100 to )"
                   "12/31/9999)."},
-        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '9999-12-31 23:59:59'",
-         status + R"(the date "9999-12-31 23:59:59" of LAST_EDIT_CHECK_DATE is later than the file's export )"
-                  "(12/16/2002 3:17:22 PM)."},
-        {"UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2002-12-16 15:17:23'",
-         status + R"(the date "2002-12-16 15:17:23" of LAST_MODIFIED_DATE is later than the file's export )"
-                  "(12/16/2002 3:17:22 PM)."},
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 2452625.5",
          status + R"(the value "2452625.5" of LAST_EDIT_CHECK_DATE is a number, not a date.)"},
         {"UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = -1",

@@ -189,8 +189,6 @@ FormWindowDecl frmEDS_CS::formDeclaration() {
     d.helpTopics = {75};
     d.calculated = false;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     return d;
 }
 

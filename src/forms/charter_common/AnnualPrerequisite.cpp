@@ -66,14 +66,4 @@ QString annualCheckRefusal(db::Connection& conn, const clsGlobalParam& ctx, std:
     return multiTrack ? secondPeriodRefusalText() : QString();
 }
 
-void withdrawAnnualCheck(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo) {
-    if (ctx.ReportPeriod != 2) return;
-    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, "
-                                "LAST_EDIT_CHECK_DATE = NULL WHERE FISCAL_YEAR = ? AND PERIOD_ID = 3 "
-                                "AND COUNTY_ID = ? AND FORM_NO = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                                "AND NUM_RECORD IS NOT NULL"),
-                 {Variant(ctx.ReportYear), Variant(ctx.CountyID), Variant(formNo), Variant(ctx.SchoolId),
-                  Variant(ctx.DistrictID)});
-}
-
 }  // namespace pd::annualprereq
