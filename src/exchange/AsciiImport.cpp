@@ -1218,8 +1218,8 @@ const std::map<QString, QString> kFragments{
     {"FULL_PERIOD", " FULL_PERIOD = "}, {"AVG_CLASS_ENROLL_SIZE", " AVG_CLASS_ENROLL_SIZE = "},
     {"FRACTION_IN_SESSION", " FRACTION_IN_SESSION = "}};
 
-const std::set<int> kSchoolInLeaClause{41, 45, 48, 49, 50, 55, 100, 101, 102};
-const std::set<int> kSchoolStatusRows{41, 45, 47, 48, 49, 50, 55, 100, 101, 102};
+const std::set<int> kSchoolInLeaClause{41, 43, 45, 48, 49, 50, 55, 100, 101, 102};
+const std::set<int> kSchoolStatusRows{41, 43, 45, 47, 48, 49, 50, 55, 100, 101, 102};
 
 // Whether the runtime writes the number a text stands for (a Double or a
 // Decimal) as that very text: a minus sign only before a value other than
