@@ -289,6 +289,21 @@ TEST_F(CertifiedExportTest, ARefusedFormSaysWhetherErrorsOrALaterChangeStopIt) {
         EXPECT_EQ(r.outcome, Outcome::NothingExported);
         EXPECT_TRUE(r.log.contains("\t\tLEA: 99201\t\t" + c.says + "\r\n")) << r.log.toStdString();
     }
+    // A form that its window checks at every save (Check/Save greyed) is
+    // told to be saved.
+    CertifiedExportRequest gate = districtRequest();
+    gate.programs = {{QStringLiteral("Gifted and Talented Education"), QStringLiteral("27"), QStringLiteral("GATE"),
+                      QStringLiteral("No"), QStringLiteral("3")}};
+    for (const Case& c : {Case{Variant(0), "2002-12-01 08:00:00", "2002-12-01 09:00:00",
+                               "-- Export Failed: changed after the last Save; run Save again."},
+                          Case{Variant::null(), "", "2002-12-01 09:00:00",
+                               "-- Export Failed: not saved in its window since it was copied, imported or changed by "
+                               "a form it reads; run Save."}}) {
+        SCOPED_TRACE(c.says.toStdString());
+        status(99201, 0, 3, c.errorCount, QString::fromLatin1(c.checked), QString::fromLatin1(c.modified), "No", 27);
+        const CertifiedExportResult r = runCertifiedExport(gate, working);
+        EXPECT_TRUE(r.log.contains("\t\tLEA: 99201\t\t" + c.says + "\r\n")) << r.log.toStdString();
+    }
 }
 
 TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseStaysAsItWas) {
