@@ -167,6 +167,20 @@ QString checkedCountSql(const QString& column, const QString& prefix) {
     return QStringLiteral("(CASE WHEN %1 = 3 THEN %2%3 END)").arg(checkStateSql(prefix), prefix, column);
 }
 
+QString passedCheckSql(const QString& prefix) {
+    return QStringLiteral("(%1 = 3 AND NOT %2NUM_ERROR > 0)").arg(checkStateSql(prefix), prefix);
+}
+
+bool passedCheck(db::Connection& conn, const FormKey& key) {
+    const Variant v = conn.scalar(QStringLiteral("SELECT ") + passedCheckSql() +
+                                      QStringLiteral(" FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = ? AND "
+                                                     "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND "
+                                                     "PERIOD_ID = ?"),
+                                  {Variant(key.form), Variant(key.county), Variant(key.district), Variant(key.school),
+                                   Variant(key.year), Variant(key.period)});
+    return !v.isNull() && !v.isEmpty() && v.toLong() == 1;
+}
+
 CheckState checkStateOf(const Variant& number) {
     switch (number.isNull() || number.isEmpty() ? 0 : number.toLong()) {
     case 1: return CheckState::NeverChecked;

@@ -129,6 +129,13 @@ QString checkStateSql(const QString& prefix = QString());
 // count of a checked form, else empty.
 QString checkedCountSql(const QString& column, const QString& prefix = QString());
 CheckState checkStateOf(const Variant& number);
+// The SQL condition of a form that passed its check: checked since its last
+// change, with no errors (what a form that reads it, a certification page
+// and the export wait for).
+QString passedCheckSql(const QString& prefix = QString());
+// Whether the status row of key passed its check (a missing row has not).
+// Raises on failure.
+bool passedCheck(db::Connection& conn, const FormKey& key);
 
 // The step a form's window offers to record a check.
 enum class CheckStep {

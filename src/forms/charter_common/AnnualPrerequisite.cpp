@@ -1,5 +1,6 @@
 #include "forms/charter_common/AnnualPrerequisite.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/Recordset.h"
 
@@ -59,8 +60,8 @@ QString annualCheckRefusal(db::Connection& conn, const clsGlobalParam& ctx, std:
     const StatusRow s = readStatus(conn, ctx, formNo, 2);
     if (!s.exists) return QString();
     if (isSet(s.numRecord)) {
-        const bool passed = isSet(s.lastCheck) && isSet(s.numError) && s.numError.toDouble() <= 0 &&
-                            !(isSet(s.lastModified) && s.lastCheck.toDate().serial < s.lastModified.toDate().serial);
+        const bool passed = formstatus::passedCheck(
+            conn, {formNo, ctx.CountyID, ctx.DistrictID, ctx.SchoolId, ctx.ReportYear, 2});
         return passed ? QString() : priorPeriodRefusalText();
     }
     return multiTrack ? secondPeriodRefusalText() : QString();
