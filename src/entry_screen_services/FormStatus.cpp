@@ -168,7 +168,7 @@ QString checkedCountSql(const QString& column, const QString& prefix) {
 }
 
 QString passedCheckSql(const QString& prefix) {
-    return QStringLiteral("(%1 = 3 AND NOT %2NUM_ERROR > 0)").arg(checkStateSql(prefix), prefix);
+    return QStringLiteral("(%1 = 3 AND %2NUM_ERROR = 0)").arg(checkStateSql(prefix), prefix);
 }
 
 bool passedCheck(db::Connection& conn, const FormKey& key) {
@@ -211,7 +211,7 @@ QString exportRefusal(CheckState state, long errors, CheckStep step) {
     case CheckState::ChangedSinceCheck:
         return QStringLiteral("-- Export Failed: changed after the last %1; run %1 again.").arg(run);
     case CheckState::Checked:
-        if (errors > 0) return QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");
+        if (errors != 0) return QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");
         return QString();
     }
     return QString();

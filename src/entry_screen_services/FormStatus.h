@@ -154,9 +154,9 @@ QString exportRefusal(CheckState state, long errors, CheckStep step);
 // callers that run them inside a transaction of their own. writeCOEStatus and
 // writeSetStatus clear the dependent forms' checks (clearDependentChecks).
 // writeCOEStatus without bChecked (a save that ran no check) withdraws a
-// stored check dated more than a second after the save's LastModifiedDate (an imported
-// form whose installation's clock ran ahead), so that a form changed here
-// always reads as changed since its last check.
+// stored check dated more than a second after the save's LastModifiedDate
+// (an imported form whose installation's clock ran ahead), so that a form
+// changed here never reads as checked since.
 void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked);
 void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords);
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx);

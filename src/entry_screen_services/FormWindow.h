@@ -113,7 +113,8 @@ struct FormWindowDecl {
     bool tableDriven = false;
     // A form without a check: every successful Save is recorded as checked
     // with no errors and no warnings (the check date is the save's time), in
-    // the save's transaction.
+    // the save's transaction. The window sets this and checkSaveGreyed for
+    // the forms formstatus::checkStepOf names (the list the export reads).
     bool checkedAtSave = false;
     // A form without a check that still shows its Check/Save button: the
     // button and its menu item stay greyed for the window's whole life, and

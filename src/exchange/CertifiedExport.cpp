@@ -472,7 +472,7 @@ struct StatusRow {
     Variant numRecord;      // NUM_RECORD as read
     bool noCorrection;      // PY_FORMS_CORRECTED is "No"
     formstatus::CheckState state;  // how the form's status reads
-    std::int64_t errors;           // its stored error count (0 when empty)
+    std::int64_t errors;           // 0 when its stored error count is 0, else 1
 };
 
 // A (form, county, district, school) key.
@@ -504,7 +504,7 @@ void Export::walk() {
     // matches no pair.
     const QString statusSql = QStringLiteral("SELECT rowid, NUM_RECORD, PY_FORMS_CORRECTED, ") +
                               formstatus::checkStateSql() +
-                              QStringLiteral(", CASE WHEN typeof(NUM_ERROR) = 'integer' THEN NUM_ERROR ELSE 0 END, "
+                              QStringLiteral(", CASE WHEN NUM_ERROR = 0 THEN 0 ELSE 1 END, "
                                              "FORM_NO, SCHOOL_ID FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND "
                                              "PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
                                              "AND typeof(FORM_NO) = 'integer' AND typeof(SCHOOL_ID) = 'integer'");
