@@ -109,6 +109,19 @@ const std::vector<DependentRule>& dependentRules() {
 }
 
 void clearDependentChecks(db::Connection& conn, const FormKey& changed, const DependentClearing& options) {
+    // The schools of a dependent form, district and period that keep their check.
+    const auto keptSchools = [&](std::int32_t form, std::int32_t period) {
+        std::vector<std::int32_t> schools;
+        if (!options.keepChecked) return schools;
+        const FormKey from{form, changed.county, changed.district, std::numeric_limits<std::int32_t>::min(),
+                           changed.year, period};
+        for (auto k = options.keepChecked->lower_bound(from); k != options.keepChecked->end() && k->form == form &&
+                                                               k->county == changed.county &&
+                                                               k->district == changed.district;
+             ++k)
+            if (k->year == changed.year && k->period == period) schools.push_back(k->school);
+        return schools;
+    };
     for (const DependentRule& rule : dependentRules()) {
         if (rule.form != changed.form) continue;
         std::vector<std::int32_t> periods;
@@ -121,32 +134,42 @@ void clearDependentChecks(db::Connection& conn, const FormKey& changed, const De
             if (changed.period == 2) periods = {3};
             break;
         }
-        for (std::int32_t form : rule.dependents) {
-            for (std::int32_t period : periods) {
+        for (std::int32_t period : periods) {
+            // One statement for the rule's forms, or one for each form where
+            // some of its rows keep their check.
+            std::vector<std::vector<std::int32_t>> groups{{}};
+            for (std::int32_t form : rule.dependents) {
+                if (keptSchools(form, period).empty()) groups.front().push_back(form);
+                else groups.push_back({form});
+            }
+            for (const std::vector<std::int32_t>& forms : groups) {
+                if (forms.empty()) continue;
                 QString sql = QStringLiteral(
                     "UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, LAST_EDIT_CHECK_DATE = NULL "
-                    "WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? "
-                    "AND PERIOD_ID = ?");
-                db::Params p{Variant(form), Variant(changed.county), Variant(changed.district), Variant(changed.year),
-                             Variant(period)};
+                    "WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? "
+                    "AND FORM_NO IN (?");
+                db::Params p{Variant(changed.county), Variant(changed.district), Variant(changed.year),
+                             Variant(period), Variant(forms.front())};
+                for (std::size_t i = 1; i < forms.size(); ++i) {
+                    sql += QStringLiteral(", ?");
+                    p.push_back(Variant(forms[i]));
+                }
+                sql += QLatin1Char(')');
                 if (rule.leas == DependentLeas::SameLea) {
                     sql += QStringLiteral(" AND SCHOOL_ID = ?");
                     p.push_back(Variant(changed.school));
                 }
-                if (options.keepChecked) {
-                    // The rows of this form, district, year and period that keep their check.
-                    QStringList kept;
-                    const FormKey from{form, changed.county, changed.district, std::numeric_limits<std::int32_t>::min(),
-                                       changed.year, period};
-                    for (auto k = options.keepChecked->lower_bound(from);
-                         k != options.keepChecked->end() && k->form == form && k->county == changed.county &&
-                         k->district == changed.district;
-                         ++k) {
-                        if (k->year != changed.year || k->period != period) continue;
-                        kept << QStringLiteral("?");
-                        p.push_back(Variant(k->school));
+                if (forms.size() == 1) {
+                    const std::vector<std::int32_t> kept = keptSchools(forms.front(), period);
+                    if (!kept.empty()) {
+                        sql += QStringLiteral(" AND SCHOOL_ID NOT IN (?");
+                        p.push_back(Variant(kept.front()));
+                        for (std::size_t i = 1; i < kept.size(); ++i) {
+                            sql += QStringLiteral(", ?");
+                            p.push_back(Variant(kept[i]));
+                        }
+                        sql += QLatin1Char(')');
                     }
-                    if (!kept.isEmpty()) sql += QStringLiteral(" AND SCHOOL_ID NOT IN (") + kept.join(',') + ')';
                 }
                 conn.execute(sql, p);
             }
