@@ -144,9 +144,12 @@ void clearDependentChecks(db::Connection& conn, const FormKey& changed, const De
             }
             for (const std::vector<std::int32_t>& forms : groups) {
                 if (forms.empty()) continue;
+                // The year and period are compared as values ("+"), so that the
+                // rows are found by the table's key (form, county, district),
+                // not by the district's index over every form of the year.
                 QString sql = QStringLiteral(
                     "UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, LAST_EDIT_CHECK_DATE = NULL "
-                    "WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? "
+                    "WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ? AND +PERIOD_ID = ? "
                     "AND FORM_NO IN (?");
                 db::Params p{Variant(changed.county), Variant(changed.district), Variant(changed.year),
                              Variant(period), Variant(forms.front())};
