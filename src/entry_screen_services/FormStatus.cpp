@@ -6,6 +6,9 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Storage.h"
 
+#include <QStringList>
+#include <limits>
+
 namespace pd {
 
 namespace {
@@ -74,6 +77,172 @@ std::int16_t countOf(long n) {
 
 namespace formstatus {
 
+FormKey keyOf(const clsGlobalParam& ctx) {
+    return {ctx.FormNo, ctx.CountyID, ctx.DistrictID, ctx.SchoolId, ctx.ReportYear, ctx.ReportPeriod};
+}
+
+const std::vector<DependentRule>& dependentRules() {
+    using P = DependentPeriods;
+    using L = DependentLeas;
+    static const std::vector<DependentRule> rules = {
+        // The small-school forms and the ROC/P small high schools check
+        // against the district's attendance.
+        {21, {110, 111, 112, 95}, P::Same, L::WholeDistrict},
+        // The ROC/P small high schools check against the county office's
+        // attendance (its adult education allocation is part of that form).
+        {26, {95}, P::Same, L::WholeDistrict},
+        // The special education tax allocation computes its amounts from the
+        // county's property tax total.
+        {29, {89}, P::Same, L::WholeDistrict},
+        // The charter school basic aid form reads the unified block grant
+        // attendance of its school.
+        {45, {50}, P::Same, L::SameLea},
+        // The Annual charter forms read their P-2 form.
+        {41, {41}, P::AnnualAfterP2, L::SameLea},
+        {43, {43}, P::AnnualAfterP2, L::SameLea},
+        {45, {45}, P::AnnualAfterP2, L::SameLea},
+        {49, {49}, P::AnnualAfterP2, L::SameLea},
+        // Infant funding carries its figures into the later periods.
+        {102, {102}, P::Later, L::SameLea},
+    };
+    return rules;
+}
+
+void clearDependentChecks(db::Connection& conn, const FormKey& changed, const DependentClearing& options) {
+    // The schools of a dependent form, district and period that keep their check.
+    const auto keptSchools = [&](std::int32_t form, std::int32_t period) {
+        std::vector<std::int32_t> schools;
+        if (!options.keepChecked) return schools;
+        const FormKey from{form, changed.county, changed.district, std::numeric_limits<std::int32_t>::min(),
+                           changed.year, period};
+        for (auto k = options.keepChecked->lower_bound(from); k != options.keepChecked->end() && k->form == form &&
+                                                               k->county == changed.county &&
+                                                               k->district == changed.district;
+             ++k)
+            if (k->year == changed.year && k->period == period) schools.push_back(k->school);
+        return schools;
+    };
+    for (const DependentRule& rule : dependentRules()) {
+        if (rule.form != changed.form) continue;
+        std::vector<std::int32_t> periods;
+        switch (rule.periods) {
+        case DependentPeriods::Same: periods = {changed.period}; break;
+        case DependentPeriods::Later:
+            for (std::int32_t p = changed.period + 1; p <= 3; ++p) periods.push_back(p);
+            break;
+        case DependentPeriods::AnnualAfterP2:
+            if (changed.period == 2) periods = {3};
+            break;
+        }
+        for (std::int32_t period : periods) {
+            // One statement for the rule's forms, or one for each form where
+            // some of its rows keep their check.
+            std::vector<std::vector<std::int32_t>> groups{{}};
+            for (std::int32_t form : rule.dependents) {
+                if (keptSchools(form, period).empty()) groups.front().push_back(form);
+                else groups.push_back({form});
+            }
+            for (const std::vector<std::int32_t>& forms : groups) {
+                if (forms.empty()) continue;
+                // The year and period are compared as values ("+"), so that the
+                // rows are found by the table's key (form, county, district),
+                // not by the district's index over every form of the year.
+                QString sql = QStringLiteral(
+                    "UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, LAST_EDIT_CHECK_DATE = NULL "
+                    "WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ? AND +PERIOD_ID = ? "
+                    "AND FORM_NO IN (?");
+                db::Params p{Variant(changed.county), Variant(changed.district), Variant(changed.year),
+                             Variant(period), Variant(forms.front())};
+                for (std::size_t i = 1; i < forms.size(); ++i) {
+                    sql += QStringLiteral(", ?");
+                    p.push_back(Variant(forms[i]));
+                }
+                sql += QLatin1Char(')');
+                if (rule.leas == DependentLeas::SameLea) {
+                    sql += QStringLiteral(" AND SCHOOL_ID = ?");
+                    p.push_back(Variant(changed.school));
+                }
+                if (forms.size() == 1) {
+                    const std::vector<std::int32_t> kept = keptSchools(forms.front(), period);
+                    if (!kept.empty()) {
+                        sql += QStringLiteral(" AND SCHOOL_ID NOT IN (?");
+                        p.push_back(Variant(kept.front()));
+                        for (std::size_t i = 1; i < kept.size(); ++i) {
+                            sql += QStringLiteral(", ?");
+                            p.push_back(Variant(kept[i]));
+                        }
+                        sql += QLatin1Char(')');
+                    }
+                }
+                conn.execute(sql, p);
+            }
+        }
+    }
+}
+
+QString checkStateSql(const QString& prefix) {
+    const QString& x = prefix;
+    return QStringLiteral("(CASE WHEN %1NUM_RECORD IS NULL OR NOT %1NUM_RECORD > 0 THEN 0 "
+                          "WHEN %1LAST_EDIT_CHECK_DATE IS NULL OR %1NUM_ERROR IS NULL THEN 1 "
+                          "WHEN %1LAST_MODIFIED_DATE IS NULL OR %1LAST_EDIT_CHECK_DATE < %1LAST_MODIFIED_DATE THEN 2 "
+                          "ELSE 3 END)")
+        .arg(x);
+}
+
+QString checkedCountSql(const QString& column, const QString& prefix) {
+    return QStringLiteral("(CASE WHEN %1 = 3 THEN %2%3 END)").arg(checkStateSql(prefix), prefix, column);
+}
+
+QString passedCheckSql(const QString& prefix) {
+    return QStringLiteral("(%1 = 3 AND %2NUM_ERROR = 0)").arg(checkStateSql(prefix), prefix);
+}
+
+bool passedCheck(db::Connection& conn, const FormKey& key) {
+    const Variant v = conn.scalar(QStringLiteral("SELECT ") + passedCheckSql() +
+                                      QStringLiteral(" FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = ? AND "
+                                                     "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND "
+                                                     "PERIOD_ID = ?"),
+                                  {Variant(key.form), Variant(key.county), Variant(key.district), Variant(key.school),
+                                   Variant(key.year), Variant(key.period)});
+    return !v.isNull() && !v.isEmpty() && v.toLong() == 1;
+}
+
+CheckState checkStateOf(const Variant& number) {
+    switch (number.isNull() || number.isEmpty() ? 0 : number.toLong()) {
+    case 1: return CheckState::NeverChecked;
+    case 2: return CheckState::ChangedSinceCheck;
+    case 3: return CheckState::Checked;
+    default: return CheckState::NoRecords;
+    }
+}
+
+CheckStep checkStepOf(const QString& table) {
+    static const QStringList checkedAtSave = {
+        QStringLiteral("Tax"),      QStringLiteral("TaxMisc"),          QStringLiteral("SeNpsLci"),
+        QStringLiteral("Gate"),     QStringLiteral("RocpDistrict"),     QStringLiteral("DistrictLimitK12"),
+        QStringLiteral("CountyRevenueLimitFormO"), QStringLiteral("EDS_CS"), QStringLiteral("BasicAid"),
+        QStringLiteral("SelpaADAAlloc"), QStringLiteral("AttCoeCcSe")};
+    return checkedAtSave.contains(table, Qt::CaseInsensitive) ? CheckStep::Save : CheckStep::CheckSave;
+}
+
+QString exportRefusal(CheckState state, long errors, CheckStep step) {
+    const QString run = step == CheckStep::Save ? QStringLiteral("Save") : QStringLiteral("Check/Save");
+    switch (state) {
+    case CheckState::NoRecords: return QStringLiteral("-- No Records to Export.");
+    case CheckState::NeverChecked:
+        return step == CheckStep::Save
+                   ? QStringLiteral("-- Export Failed: not saved in its window since it was copied, imported or "
+                                    "changed by a form it reads; run Save.")
+                   : QStringLiteral("-- Export Failed: not checked; run Check/Save.");
+    case CheckState::ChangedSinceCheck:
+        return QStringLiteral("-- Export Failed: changed after the last %1; run %1 again.").arg(run);
+    case CheckState::Checked:
+        if (errors != 0) return QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");
+        return QString();
+    }
+    return QString();
+}
+
 Variant dateParam(const DateValue& d) {
     return d.serial == 0.0 ? Variant::null() : Variant(d);
 }
@@ -84,8 +253,15 @@ void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bCheck
     // defaults PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'. The texts are
     // built once, so every call finds its kept statements at once.
     static const QString kUpdate[2] = {
-        QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, "
-                       "NUM_WARNING = ?, LAST_MODIFIED_DATE = ?") + kKeyWhere,
+        // A save without a check withdraws a stored check dated more than a
+        // second after it (another installation's clock ran ahead; the
+        // second covers a check's own time rounded to the second): whatever
+        // the dates say, a form changed here reads as not checked since.
+        QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, NUM_ERROR = ?3, "
+                       "NUM_WARNING = ?4, LAST_MODIFIED_DATE = ?5, LAST_EDIT_CHECK_DATE = CASE WHEN ?5 IS NOT NULL "
+                       "AND LAST_EDIT_CHECK_DATE > datetime(?5, '+1 second') THEN NULL ELSE LAST_EDIT_CHECK_DATE END WHERE FORM_NO = ?6 "
+                       "AND COUNTY_ID = ?7 AND SCHOOL_DISTRICT_ID = ?8 AND SCHOOL_ID = ?9 AND PERIOD_ID = ?10 "
+                       "AND FISCAL_YEAR = ?11"),
         QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, "
                        "NUM_WARNING = ?, LAST_EDIT_CHECK_DATE = ?, LAST_MODIFIED_DATE = ?") + kKeyWhere};
     static const QString kInsert[2] = {
@@ -112,10 +288,14 @@ void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bCheck
     p.emplace_back(ctx.ReportPeriod);
     p.emplace_back(ctx.ReportYear);
     const int n = conn.execute(kUpdate[bChecked ? 1 : 0], p);
-    if (n == 0 && conn.execute(kInsert[bChecked ? 1 : 0], p) == 1) return;
+    if (n == 0 && conn.execute(kInsert[bChecked ? 1 : 0], p) == 1) {
+        clearDependentChecks(conn, keyOf(ctx));
+        return;
+    }
     if (n != 1)
         throw VbError(err::DatabaseError,
                       QStringLiteral("The status row of form %1 could not be written").arg(ctx.FormNo));
+    clearDependentChecks(conn, keyOf(ctx));
 }
 
 void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords) {
@@ -134,6 +314,7 @@ void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRec
     for (const Variant& k : keyParams(ctx)) p.push_back(k);
     // A missing row stays missing: no row is added here.
     conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + kKeyWhere, p);
+    clearDependentChecks(conn, keyOf(ctx));
 }
 
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx) {

@@ -14,7 +14,10 @@
 #include "platform/db/Recordset.h"
 
 #include <QString>
+#include <compare>
 #include <cstdint>
+#include <set>
+#include <vector>
 
 namespace pd {
 
@@ -66,8 +69,94 @@ bool SaveFormRows(clsGlobalParam& ctx, db::Recordset& rs, const QString& table, 
 bool DeleteFormRow(clsGlobalParam& ctx, db::Recordset& rs, const QString& table);
 
 namespace formstatus {
+
+// ---- The forms whose checks read other forms ---------------------------------
+
+// The key of one status row.
+struct FormKey {
+    std::int32_t form = 0, county = 0, district = 0, school = 0, year = 0, period = 0;
+    auto operator<=>(const FormKey&) const = default;
+};
+FormKey keyOf(const clsGlobalParam& ctx);
+
+// The periods of a dependent form that a change reads into.
+enum class DependentPeriods {
+    Same,            // the changed form's period
+    Later,           // every later period of the year (P-1: P-2 and Annual; P-2: Annual)
+    AnnualAfterP2,   // the Annual form, after a change in P-2 only
+};
+// The LEAs whose rows of a dependent form read the changed one.
+enum class DependentLeas {
+    WholeDistrict,   // every LEA (school) of the changed form's district
+    SameLea,         // the changed form's own county, district and school
+};
+struct DependentRule {
+    std::int32_t form = 0;                    // the form whose rows changed
+    std::vector<std::int32_t> dependents;     // the forms whose checks read them
+    DependentPeriods periods = DependentPeriods::Same;
+    DependentLeas leas = DependentLeas::WholeDistrict;
+};
+// Every form whose rows other forms' checks read, with those forms: the one
+// list every path that writes a form's rows goes by.
+const std::vector<DependentRule>& dependentRules();
+
+struct DependentClearing {
+    // Status rows that keep their check: a dependent form that arrived
+    // checked together with the form it reads (an import of both at once).
+    const std::set<FormKey>* keepChecked = nullptr;
+};
+// Withdraws the check of every status row that reads the rows of `changed`:
+// the error and warning counts and the check date become empty, so that the
+// form reads "never checked", never "0 errors". Every path that writes or
+// deletes a form's rows calls this, inside its transaction; the status
+// writers below call it themselves. Raises on failure.
+void clearDependentChecks(db::Connection& conn, const FormKey& changed, const DependentClearing& options = {});
+
+// ---- How a form's status reads -----------------------------------------------
+
+enum class CheckState {
+    NoRecords = 0,          // no rows to check
+    NeverChecked = 1,       // rows, but no check of them is on record (none ran,
+                            // or a change of a form it reads withdrew it)
+    ChangedSinceCheck = 2,  // changed after its last check
+    Checked = 3,            // checked since its last change: its counts hold
+};
+// The SQL expression (over LEA_FORMS_STATUS's columns, each after prefix, e.g.
+// "s.") whose value is the row's CheckState as its number. Every reader of a
+// form's status (the forms grid, the export) selects it.
+QString checkStateSql(const QString& prefix = QString());
+// The expression of a count (NUM_ERROR, NUM_WARNING) as it reads: the stored
+// count of a checked form, else empty.
+QString checkedCountSql(const QString& column, const QString& prefix = QString());
+CheckState checkStateOf(const Variant& number);
+// The SQL condition of a form that passed its check: checked since its last
+// change, with no errors (what a form that reads it, a certification page
+// and the export wait for).
+QString passedCheckSql(const QString& prefix = QString());
+// Whether the status row of key passed its check (a missing row has not).
+// Raises on failure.
+bool passedCheck(db::Connection& conn, const FormKey& key);
+
+// The step a form's window offers to record a check.
+enum class CheckStep {
+    CheckSave,   // the window's Check/Save
+    Save,        // a form checked at its save: the window's Save
+};
+// The forms checked at their save (their window has no check of its own).
+CheckStep checkStepOf(const QString& table);
+// The export's word for a form that does not pass (its state and, when
+// checked, its error count): empty when it passes.
+QString exportRefusal(CheckState state, long errors, CheckStep step);
+
+// ---- The statements ------------------------------------------------------------
+
 // The statements themselves, on a given connection, raising on failure; for
-// callers that run them inside a transaction of their own.
+// callers that run them inside a transaction of their own. writeCOEStatus and
+// writeSetStatus clear the dependent forms' checks (clearDependentChecks).
+// writeCOEStatus without bChecked (a save that ran no check) withdraws a
+// stored check dated more than a second after the save's LastModifiedDate
+// (an imported form whose installation's clock ran ahead), so that a form
+// changed here never reads as checked since.
 void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked);
 void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords);
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx);

@@ -110,15 +110,6 @@ std::optional<SaveCalculation> saveCalculationOf(const QString& table) {
 
 namespace formwindow {
 
-void resetDependentForms(db::Connection& conn, const clsGlobalParam& ctx, const std::vector<std::int32_t>& forms) {
-    for (std::int32_t form : forms)
-        conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, "
-                                    "LAST_EDIT_CHECK_DATE = NULL WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? "
-                                    "AND COUNTY_ID = ? AND FORM_NO = ? AND SCHOOL_DISTRICT_ID = ?"),
-                     {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID), Variant(form),
-                      Variant(ctx.DistrictID)});
-}
-
 void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx) {
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT NUM_ERROR, NUM_WARNING FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND "
@@ -140,6 +131,12 @@ void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx) {
 // ---- The window -------------------------------------------------------------
 
 FormWindow::FormWindow(FormWindowDecl decl, QWidget* parent) : EntryScreen(parent), m_decl(std::move(decl)) {
+    // A form that its window checks at every save: the list of such forms
+    // is the one the export reads too.
+    if (formstatus::checkStepOf(m_decl.table) == formstatus::CheckStep::Save) {
+        m_decl.checkedAtSave = true;
+        m_decl.checkSaveGreyed = true;
+    }
     setObjectName(m_decl.moduleName);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(m_decl.sizePx);
@@ -526,10 +523,14 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         std::optional<db::Transaction> ownTx;
         if (!engineTx) ownTx.emplace(conn);
         db::Transaction& t = engineTx ? *engineTx : *ownTx;
-        formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
+        // The status row clears the checks of the forms that read this one.
         // A save without a check keeps the stored error and warning counts.
-        if (!checked) formwindow::keepStoredCounts(conn, GParam);
-        formstatus::writeCOEStatus(conn, GParam, checked);
+        if (checked) {
+            formstatus::writeCOEStatus(conn, GParam, true);
+        } else {
+            formwindow::keepStoredCounts(conn, GParam);
+            formstatus::writeCOEStatus(conn, GParam, false);
+        }
         saveStatements(conn);
         try {
             if (m_decl.wholeRowWrite && !several) {
@@ -677,7 +678,6 @@ bool FormWindow::Delete() {
         } else {
             formstatus::writeSetStatus(conn, status, true);
         }
-        formwindow::resetDependentForms(conn, GParam, m_decl.dependentForms);
         if (!m_decl.childTable.isEmpty()) {
             for (const QString& table : QStringList{m_decl.childTable} + m_decl.moreChildTables) {
                 requirePlainTableName(table);

@@ -108,10 +108,6 @@ struct FormWindowDecl {
     QSize sizePx{740, 520};
     // Help context ids by tab, in tab order (help file 1).
     std::vector<std::int32_t> helpTopics;
-    // Forms whose edit checks read this one: every save and delete clears
-    // their error and warning counts and check date for the LEA's district,
-    // year and period, in this order.
-    std::vector<std::int32_t> dependentForms;
     bool calculated = true;   // the calculation server fills computed columns
     bool validated = true;    // Check/Save runs the validation server
     // The table-driven engine computes the form's calculated cells and checks
@@ -123,7 +119,8 @@ struct FormWindowDecl {
     bool tableDriven = false;
     // A form without a check: every successful Save is recorded as checked
     // with no errors and no warnings (the check date is the save's time), in
-    // the save's transaction.
+    // the save's transaction. The window sets this and checkSaveGreyed for
+    // the forms formstatus::checkStepOf names (the list the export reads).
     bool checkedAtSave = false;
     // A form without a check that still shows its Check/Save button: the
     // button and its menu item stay greyed for the window's whole life, and
@@ -375,9 +372,6 @@ private:
 namespace formwindow {
 // The statements of the write path, on a given connection inside the
 // caller's transaction; they raise on failure.
-// Clears the check status of the dependent forms for the context's district.
-void resetDependentForms(db::Connection& conn, const clsGlobalParam& ctx,
-                         const std::vector<std::int32_t>& forms);
 // Reads the stored error and warning counts of the context's status row into
 // the context (a missing row or Null keeps the context's values).
 void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx);

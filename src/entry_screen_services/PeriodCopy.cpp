@@ -99,12 +99,17 @@ int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopyPl
     after.NumError = 0;
     after.NumWarning = 0;
     after.LastModifiedDate = formstatus::nowToTheSecond();
-    if (plan.withCheckDate) after.EditCheckDate = after.LastModifiedDate;
-    // No check ran: the stored counts and check date stay, as a Save keeps them.
-    else formwindow::keepStoredCounts(conn, after);
     rs.updateBatch(&conn);
-    formwindow::resetDependentForms(conn, after, plan.dependentForms);
-    formstatus::writeCOEStatus(conn, after, plan.withCheckDate);
+    // The status row, which also withdraws the checks of the forms that read
+    // this one.
+    if (plan.check == PeriodCopyPlan::CopyCheck::Passed) {
+        after.EditCheckDate = after.LastModifiedDate;
+        formstatus::writeCOEStatus(conn, after, true);
+    } else {
+        // No check ran: the stored counts stay, as a Save keeps them.
+        formwindow::keepStoredCounts(conn, after);
+        formstatus::writeCOEStatus(conn, after, false);
+    }
     tr.commit();
     ctx = after;
     return copied;

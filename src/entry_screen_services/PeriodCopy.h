@@ -9,13 +9,12 @@
 //   - then every target-period row of the LEA (copied or not) is read, given
 //     to the recompute step (when set), keyed (CERT_KEY of every row), and the
 //     form's status row is written: the group key, the row count and the copy
-//     time as last change; with withCheckDate the copy counts as a passed
-//     check (no errors, no warnings, the copy time as last edit check),
-//     otherwise it is recorded as a Save without a check records it: the
-//     stored error and warning counts and the last check date stay, so the
-//     form reads as changed since its last check;
-//   - the dependent forms' check status is cleared, as a save of the form
-//     clears it.
+//     time as last change, as a Save without a check records it: the stored
+//     error and warning counts stay, so the form reads as changed since its
+//     last check until it is saved (or checked) in its window (a plan opts
+//     into recording the copy as a passed check by name, CopyCheck::Passed);
+//   - the checks of the forms that read this one are withdrawn, as a save of
+//     the form withdraws them (formstatus::clearDependentChecks).
 // A failure anywhere leaves the database as it was.
 
 #include "foundation/clsGlobalParam.h"
@@ -41,10 +40,13 @@ struct PeriodCopyPlan {
     QStringList matchColumns;      // beside the LEA's: a target row with these values is replaced
     std::int32_t fromPeriod = 1;
     std::int32_t toPeriod = 2;
-    bool withCheckDate = false;    // the copy counts as a passed edit check
-    // Forms whose checks read this one (their check status is cleared for the
-    // LEA's district, year and target period).
-    std::vector<std::int32_t> dependentForms;
+    // How the copy is recorded in the form's status row: by default as a
+    // change that no check has seen.
+    enum class CopyCheck {
+        LeftToCheck,   // the stored counts stay; the form is to be checked
+        Passed,        // the copy counts as a passed check (no errors, the copy's time)
+    };
+    CopyCheck check = CopyCheck::LeftToCheck;
     // Runs over every target-period row before the keys are made (rows in
     // memory; the step writes nothing itself). May raise.
     std::function<void(db::Recordset&)> recompute;
@@ -52,7 +54,7 @@ struct PeriodCopyPlan {
 
 // The copy on a given connection; raises on failure (after rolling back).
 // ctx is the status row's context: its CertKey, NumRecord, NumError,
-// NumWarning, LastModifiedDate and (withCheckDate) EditCheckDate are set. Returns the number
+// NumWarning, LastModifiedDate and (CopyCheck::Passed) EditCheckDate are set. Returns the number
 // of rows copied.
 int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopyPlan& plan,
                    const QList<QVariantList>& picks);

@@ -64,7 +64,7 @@ void PeriodCopyDialog::Form_Load() {
         LoadLists();
         ui::setHourglass(false);
         setEnabled(true);
-        if (m_texts.disableWhenEmpty && chooser->offeredCount() == 0) {
+        if (m_texts.whenNothingOffered == PeriodCopyTexts::WhenNothingOffered::OnlyClose && chooser->offeredCount() == 0) {
             chooser->setMovesEnabled(false);
             cmdAddNew->setEnabled(false);
         }
@@ -79,7 +79,7 @@ void PeriodCopyDialog::LoadLists() {
     chooser->clear();
     const QList<ChooserItem> items = m_loader(GParam);
     QList<int> replacing;
-    if (m_texts.askBeforeReplacing) {
+    if (m_texts.replacing == PeriodCopyTexts::Replacing::Ask) {
         QList<QVariantList> keys;
         for (const ChooserItem& item : items) keys << item.key;
         replacing = itemsReplacingRows(gAdoUtil().Conn(), m_plan(GParam), keys);
@@ -145,7 +145,7 @@ void PeriodCopyDialog::fitLists() {
 
 std::optional<QList<QVariantList>> PeriodCopyDialog::confirmedPicks(const PeriodCopyPlan& plan,
                                                                     QList<QVariantList> picks) {
-    if (!m_texts.askBeforeReplacing) return picks;
+    if (m_texts.replacing == PeriodCopyTexts::Replacing::WithoutAsking) return picks;
     QList<int> replacing;
     if (!guarded(m_texts.module, QStringLiteral("cmdAddNew_Click"),
                  [&] { replacing = itemsReplacingRows(gAdoUtil().Conn(), plan, picks); }))
@@ -210,7 +210,7 @@ bool PeriodCopyDialog::runCopy() {
 void PeriodCopyDialog::cmdAddNew_Click() { runCopy(); }
 
 void PeriodCopyDialog::cmdCancel_Click() {
-    if (chooser->changed() && (chooser->chosenCount() > 0 || m_texts.askWhenNoneChosen)) {
+    if (chooser->changed() && (chooser->chosenCount() > 0 || m_texts.closeAsks == PeriodCopyTexts::CloseQuestion::AfterAnyMove)) {
         const ui::Answer a = ui::msgBox(m_texts.closeQuestion, ui::mb::YesNo | ui::mb::Question,
                                         QStringLiteral("Save Data?"));
         if (a == ui::Answer::Yes) {

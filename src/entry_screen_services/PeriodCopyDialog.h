@@ -5,8 +5,8 @@
 // The dialog keeps its own copy of the session context (made when it loads).
 // Both lists are as wide as their longest item, so every item shows whole.
 // Copy with nothing chosen says "No data selected. Cannot copy" and clears the
-// changed flag. With askBeforeReplacing, the chosen items whose copy would
-// replace rows of the target period are named first and the user answers Yes
+// changed flag. Unless the texts say Replacing::WithoutAsking, the chosen
+// items whose copy would replace rows of the target period are named first and the user answers Yes
 // (replace them), No (copy only the others) or Cancel (the default: write
 // nothing; the lists and the changed flag stay); the offered items that would replace rows
 // are marked in the lists. Then it runs the copy of PeriodCopy.h in one
@@ -46,11 +46,26 @@ struct PeriodCopyTexts {
     QString copyCaption;
     QString closeQuestion;
     QString module;               // source of error reports
-    bool disableWhenEmpty = false;   // nothing offered at load: only "&Close" acts
-    bool askWhenNoneChosen = false;  // "&Close" asks after moves even with nothing chosen
-    // The list marks the items whose copy would replace rows of the target
-    // period, and a copy asks before it replaces any (see runCopy).
-    bool askBeforeReplacing = false;
+    // With nothing offered at load.
+    enum class WhenNothingOffered {
+        KeepMoves,   // the lists and the copy stay as they are
+        OnlyClose,   // only "&Close" acts
+    };
+    WhenNothingOffered whenNothingOffered = WhenNothingOffered::KeepMoves;
+    // When "&Close" asks whether to copy first.
+    enum class CloseQuestion {
+        WhenChosen,    // after moves that leave something chosen
+        AfterAnyMove,  // after moves, even with nothing chosen
+    };
+    CloseQuestion closeAsks = CloseQuestion::WhenChosen;
+    // Rows of the target period that a copy would replace: by default the
+    // list marks their items and a copy asks before it replaces any (see
+    // runCopy); a copy opts out by name.
+    enum class Replacing {
+        Ask,
+        WithoutAsking,
+    };
+    Replacing replacing = Replacing::Ask;
 };
 
 class PeriodCopyDialog : public QDialog {

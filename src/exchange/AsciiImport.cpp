@@ -1156,9 +1156,8 @@ AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& byte
 
 namespace {
 
-const std::set<int> kSchoolLevelForms{41, 45, 47, 48, 49, 50, 55, 95, 100, 101, 102};
-const std::set<int> kSchoolInLeaClause{41, 45, 48, 49, 50, 55, 100, 101, 102};
-const std::set<int> kSchoolStatusRows{41, 45, 47, 48, 49, 50, 55, 100, 101, 102};
+const std::set<int> kSchoolInLeaClause{41, 43, 45, 48, 49, 50, 55, 100, 101, 102};
+const std::set<int> kSchoolStatusRows{41, 43, 45, 47, 48, 49, 50, 55, 100, 101, 102};
 
 // Whether the runtime writes the number a text stands for (a Double or a
 // Decimal) as that very text: a minus sign only before a value other than
@@ -1416,56 +1415,6 @@ private:
 
 std::int16_t saturate(long n) { return static_cast<std::int16_t>(std::min<long>(n, 32767)); }
 
-// Clears the check results of LEAs' status rows of other forms than the one
-// imported. Its statements (one for each count of forms, with or without the
-// school) are made once and held, so the connection finds them prepared.
-// Whether the year, period and county hold any such row to clear at all is
-// asked once: the import writes no status row of the forms it clears.
-class CheckClearing {
-public:
-    explicit CheckClearing(db::Connection& conn) : m_conn(conn) {}
-    void operator()(const Variant& year, const Variant& period, const Variant& county, std::initializer_list<int> forms,
-                    const Variant& district, const std::optional<Variant>& school) {
-        db::Params p{year, period, county};
-        for (int f : forms) p.push_back(Variant(f));
-        QString& where = m_where[static_cast<int>(forms.size())];
-        if (where.isEmpty()) {
-            QString marks;
-            for (std::size_t i = 0; i < forms.size(); ++i) marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-            where = QStringLiteral("WHERE NUM_RECORD > 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND FORM_NO IN (") +
-                    marks + QLatin1Char(')');
-        }
-        m_scope.resize(0);
-        for (const Variant& v : p) {
-            vb::appendStrOrEmpty(m_scope, v);
-            m_scope += QLatin1Char('|');
-        }
-        const QString& scope = m_scope;
-        auto any = m_anyToClear.constFind(scope);
-        if (any == m_anyToClear.constEnd()) {
-            const Variant found = m_conn.scalar(QStringLiteral("SELECT 1 FROM LEA_FORMS_STATUS ") + where + QStringLiteral(" LIMIT 1"), p);
-            any = m_anyToClear.insert(scope, !found.isEmpty() && !found.isNull());
-        }
-        if (!*any) return;
-        p.push_back(district);
-        if (school) p.push_back(*school);
-        QString& sql = m_sql[static_cast<int>(forms.size()) * 2 + (school ? 1 : 0)];
-        if (sql.isEmpty()) {
-            sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = NULL ") + where +
-                  QStringLiteral(" AND SCHOOL_DISTRICT_ID = ?");
-            if (school) sql += QStringLiteral(" AND SCHOOL_ID = ?");
-        }
-        m_conn.execute(sql, p);
-    }
-
-private:
-    db::Connection& m_conn;
-    QHash<int, QString> m_sql;
-    QHash<int, QString> m_where;        // by the count of forms
-    QHash<QString, bool> m_anyToClear;  // by year, period, county and forms
-    QString m_scope;
-};
-
 struct Lea {
     Variant year, period, county, district, school;
 };
@@ -1667,7 +1616,6 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             const QString sort = GetSortOrder(sortCtx, g.toUpper());
             if (!gt.isEmpty()) groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formNo != 26)});
         }
-        CheckClearing clearChecks(conn);
         for (const Lea& lea : written) {
             auto rs = leaRows(conn, mainQuery, lea, mainWithSchool);
             std::int32_t key = leaGroupKey(*rs, mainSort);
@@ -1696,22 +1644,8 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             ctx.NumWarning = 0;
             ctx.EditCheckDate = DateValue{};
             ctx.LastModifiedDate = DateValue::fromDateTime(now);
+            // The status row; it withdraws the checks of the forms that read this one.
             formstatus::writeCOEStatus(conn, ctx, true);
-
-            const std::int32_t period = lea.period.toLong();
-            if (kSchoolLevelForms.count(formNo)) {
-                if (period == 2 && (formNo == 41 || formNo == 45 || formNo == 49 || formNo == 102))
-                    clearChecks(lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
-                if (period == 1 && formNo == 102) {
-                    clearChecks(lea.year, Variant(2), lea.county, {formNo}, lea.district, lea.school);
-                    clearChecks(lea.year, Variant(3), lea.county, {formNo}, lea.district, lea.school);
-                }
-                if (formNo == 45) clearChecks(lea.year, lea.period, lea.county, {50}, lea.district, lea.school);
-            } else if (formNo == 21) {
-                clearChecks(lea.year, lea.period, lea.county, {110, 111, 112, 95}, lea.district, std::nullopt);
-            } else if (formNo == 26) {
-                clearChecks(lea.year, lea.period, lea.county, {95}, lea.district, std::nullopt);
-            }
         }
         trans.commit();
         result.saved = true;

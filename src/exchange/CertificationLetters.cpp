@@ -1,5 +1,6 @@
 #include "exchange/CertificationLetters.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "exchange/SqlRows.h"
 #include "foundation/WaitMessage.h"
 #include "platform/db/Connection.h"
@@ -65,10 +66,8 @@ QString withoutStatement(const QString& form) {
 }
 
 // The statement of a status row's certification, bound.
-const QString kStatusSql = QStringLiteral(
-    "SELECT CASE WHEN LAST_EDIT_CHECK_DATE IS NOT NULL AND NUM_ERROR IS NOT NULL AND NUM_RECORD IS NOT NULL "
-    "AND LAST_MODIFIED_DATE IS NOT NULL AND LAST_EXPORT_DATE IS NOT NULL AND NUM_RECORD > 0 AND NUM_ERROR = 0 "
-    "AND LAST_EDIT_CHECK_DATE >= LAST_MODIFIED_DATE AND LAST_EXPORT_DATE >= LAST_EDIT_CHECK_DATE THEN 1 ELSE 0 END "
+const QString kStatusSql = QStringLiteral("SELECT CASE WHEN ") + formstatus::passedCheckSql() + QStringLiteral(
+    " AND LAST_EXPORT_DATE IS NOT NULL AND LAST_EXPORT_DATE >= LAST_EDIT_CHECK_DATE THEN 1 ELSE 0 END "
     "FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
     "AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
 

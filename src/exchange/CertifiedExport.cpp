@@ -1,5 +1,6 @@
 #include "exchange/CertifiedExport.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "exchange/CertifiedImportRules.h"
 #include "exchange/SqlRows.h"
 #include "foundation/Globals.h"
@@ -483,8 +484,8 @@ struct StatusRow {
     std::int64_t rowid;
     Variant numRecord;      // NUM_RECORD as read
     bool noCorrection;      // PY_FORMS_CORRECTED is "No"
-    bool passes;            // records, no errors, checked since its last change
-    bool changedSinceCheck; // no errors, but changed after its last check
+    formstatus::CheckState state;  // how the form's status reads
+    std::int64_t errors;           // 0 when its stored error count is 0, else 1
 };
 
 // A (form, county, district, school) key.
@@ -510,16 +511,16 @@ void Export::walk() {
     QString currentGroup = r.programs.front().displayName;
     body = QStringLiteral("Export Group: ") + currentGroup + kCrLf;
     // The status rows of the LEAs' districts for the year and period, read one
-    // district at a time (rowid, NUM_RECORD, PY_FORMS_CORRECTED, passes,
-    // changed after its check), by form and LEA. A form or school id stored as
-    // anything but a whole number matches no pair.
-    const QString statusSql = QStringLiteral(
-        "SELECT rowid, NUM_RECORD, PY_FORMS_CORRECTED, "
-        "CASE WHEN NUM_RECORD > 0 AND NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE >= LAST_MODIFIED_DATE "
-        "AND LAST_MODIFIED_DATE IS NOT NULL THEN 1 ELSE 0 END, "
-        "CASE WHEN NUM_ERROR = 0 AND LAST_EDIT_CHECK_DATE < LAST_MODIFIED_DATE THEN 1 ELSE 0 END, FORM_NO, SCHOOL_ID "
-        "FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-        "AND typeof(FORM_NO) = 'integer' AND typeof(SCHOOL_ID) = 'integer'");
+    // district at a time (rowid, NUM_RECORD, PY_FORMS_CORRECTED, the form's
+    // check state as every reader of a status reads it, its error count), by
+    // form and LEA. A form or school id stored as anything but a whole number
+    // matches no pair.
+    const QString statusSql = QStringLiteral("SELECT rowid, NUM_RECORD, PY_FORMS_CORRECTED, ") +
+                              formstatus::checkStateSql() +
+                              QStringLiteral(", CASE WHEN NUM_ERROR = 0 THEN 0 ELSE 1 END, "
+                                             "FORM_NO, SCHOOL_ID FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND "
+                                             "PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                                             "AND typeof(FORM_NO) = 'integer' AND typeof(SCHOOL_ID) = 'integer'");
     // The LEAs' ids, what the applicability test reads of them and the start
     // of their log lines, read once for every program.
     struct Lea {
@@ -550,7 +551,8 @@ void Export::walk() {
                     statusQuery.storedAs(2) != db::StoredAs::Null && statusQuery.textAt(2) == QByteArrayView("No");
                 statusRows.emplace(PairKey{statusQuery.int64At(5), lea.county, lea.district, statusQuery.int64At(6)},
                                    StatusRow{statusQuery.int64At(0), statusQuery.raw(1), noCorrection,
-                                             statusQuery.int64At(3) == 1, statusQuery.int64At(4) == 1});
+                                             formstatus::checkStateOf(Variant(statusQuery.int64At(3))),
+                                             statusQuery.int64At(4)});
             }
         }
     }
@@ -561,6 +563,7 @@ void Export::walk() {
             body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
         const std::int64_t formNo = p.formNo.toLongLong();
         const PairFacts::Program program(p);
+        const formstatus::CheckStep step = formstatus::checkStepOf(p.formName);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
             const ExportLea& lea = r.leas[i];
             const Lea& ids = leas[i];
@@ -572,10 +575,16 @@ void Export::walk() {
                 message = QStringLiteral("-- No Records to Export.");
             } else {
                 const StatusRow& row = status->second;
-                if (row.passes && r.bCorrections && row.noCorrection) {
+                // What the form's status says, in the words of the step its
+                // window offers; empty when it passes.
+                const QString refusal = row.numRecord.isNull()
+                                            ? QStringLiteral("-- No Records to Export.")
+                                            : formstatus::exportRefusal(row.state, static_cast<long>(row.errors), step);
+                const bool passes = refusal.isEmpty();
+                if (passes && r.bCorrections && row.noCorrection) {
                     message = QStringLiteral("-- No Corrections Reported.");
                     remove = true;
-                } else if (row.passes) {
+                } else if (passes) {
                     // The file carries only rows the import takes.
                     const QString refused = refusedValue(p, ids.county, ids.district, ids.school);
                     if (refused.isEmpty()) {
@@ -585,15 +594,8 @@ void Export::walk() {
                         message = QStringLiteral("-- Export Failed: ") + refused;
                         remove = true;
                     }
-                } else if (row.numRecord.isNull()) {
-                    message = QStringLiteral("-- No Records to Export.");
-                    remove = true;
-                } else if (row.changedSinceCheck) {
-                    // No errors, but changed since its last check.
-                    message = QStringLiteral("-- Export Failed: changed after the last Check/Save; run Check/Save again.");
-                    remove = true;
                 } else {
-                    message = QStringLiteral("-- Export Failed due to Error(s) in Edit Check.");
+                    message = refusal;
                     remove = true;
                 }
                 if (remove) {

@@ -411,20 +411,15 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
 // and signs, the answers of the certification questions. The first value
 // that does not goes to reason.
 bool valuesFit(db::Connection& file, db::Connection& working, QString* reason, SeenValues* seen) {
-    // The status rows' dates are no later than the file's export, when the
-    // file tells it.
-    std::optional<DateValue> exported;
-    {
-        const Variant when = file.scalar(QStringLiteral("SELECT max(CERTIFIED_DATE) FROM EXPORT_FILE_INFO"));
-        DateValue d;
-        if (when.isString() && db::detail::parseStoredDate(when.rawString(), &d)) exported = d;
-    }
+    // The status rows' dates were written by the clocks of other
+    // installations (a county's file carries its districts' dates): they are
+    // not held against this clock or the file's export time. What a later
+    // Save here makes of a check dated ahead of it is the status row's own
+    // rule (formstatus::writeCOEStatus).
     std::set<QString> done;
     const auto check = [&](const QString& t) {
         if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) return true;
-        const bool status = t == QLatin1String("LEA_FORMS_STATUS");
-        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr,
-                                                 status ? exported : std::nullopt);
+        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr);
         if (fault.isEmpty()) return true;
         if (reason) *reason = fault;
         return false;

@@ -1,10 +1,11 @@
 // The status writing of the certified import: a merged group's status row
 // (its certificate number, row count, dates and correction note), the form's
-// note, and the check dates of the forms that depend on the merged ones.
+// note, and the checks of the forms that read the merged ones.
 
 #include "exchange/CertifiedImportMerge.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
 
 namespace pd::exchange::merge {
@@ -191,39 +192,26 @@ void Merge::writeNote(const QString& table, const ImportedRow& lea) {
 }
 
 void Merge::resetDependentCheckDates() {
-    // The year is compared as a value ("+"), so that the rows are found by the
-    // table's key (form, county, district), not by the district's index over
-    // every form of the year.
-    const QString head = QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE NUM_RECORD > 0 "
-                                        "AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ?");
+    // The forms the file brought keep the status their rows came with: a
+    // dependent form imported together with the form it reads arrives
+    // checked (or not) as its installation left it.
+    std::set<formstatus::FormKey> imported;
+    std::vector<formstatus::FormKey> changed;
+    changed.reserve(m_imported.size());
     for (const ImportedRow& r : m_imported) {
-        const QString g = r.group;
-        const auto p = idOf(r.p).value_or(0);
-        const db::Params district{r.c, r.d, r.y};
-        db::Params school = district;
-        school.push_back(r.s);
-        auto run = [&](const QString& tail, db::Params params, const std::vector<Variant>& more) {
-            params.insert(params.end(), more.begin(), more.end());
-            kept(m_working, head + tail, params).run();
-        };
-        if (g == QLatin1String("ATT_SD")) {
-            run(QStringLiteral(" AND +PERIOD_ID = ? AND FORM_NO IN (110, 111, 112, 95)"), district, {r.p});
-        } else if (g == QLatin1String("INFANTFUNDING")) {
-            if (p == 1)
-                run(QStringLiteral(" AND SCHOOL_ID = ? AND FORM_NO = 102 AND PERIOD_ID IN (2, 3)"), school, {});
-            else if (p == 2)
-                run(QStringLiteral(" AND SCHOOL_ID = ? AND FORM_NO = 102 AND PERIOD_ID = 3"), school, {});
-        } else if (g == QLatin1String("ATT_CS_BG_U") || g == QLatin1String("ATT_CS_RL") ||
-                   g == QLatin1String("ATTCSBGCOE")) {
-            const int annualForm = g == QLatin1String("ATT_CS_BG_U") ? 45 : g == QLatin1String("ATT_CS_RL") ? 41 : 49;
-            if (p == 2)
-                run(QStringLiteral(" AND SCHOOL_ID = ? AND PERIOD_ID = 3 AND FORM_NO = ?"), school, {Variant(annualForm)});
-            if (g == QLatin1String("ATT_CS_BG_U"))
-                run(QStringLiteral(" AND SCHOOL_ID = ? AND PERIOD_ID = ? AND FORM_NO = 50"), school, {r.p});
-        } else if (g == QLatin1String("ATTCOE")) {
-            run(QStringLiteral(" AND PERIOD_ID = ? AND FORM_NO = 95"), district, {r.p});
-        }
+        const auto c = idOf(r.c), d = idOf(r.d), s = idOf(r.s), y = idOf(r.y), p = idOf(r.p);
+        const auto form = idOf(m_lookups.formNo(r.group));
+        if (!c || !d || !s || !y || !p || !form) continue;
+        const formstatus::FormKey key{static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c),
+                                      static_cast<std::int32_t>(*d), static_cast<std::int32_t>(*s),
+                                      static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)};
+        imported.insert(key);
+        changed.push_back(key);
     }
+    // The checks of the forms that read the imported ones are withdrawn, as
+    // a save of them in their windows withdraws them.
+    for (const formstatus::FormKey& key : changed)
+        formstatus::clearDependentChecks(m_working, key, {.keepChecked = &imported});
 }
 
 }  // namespace pd::exchange::merge

@@ -274,6 +274,12 @@ void frmMain::refreshFormsOnce(const FormsListing& listing) {
             " FROM QTV_TRUV_FORMS f INNER JOIN LEA_FORMS_STATUS s ON s.FORM_NO = f.FORM_NO"
             " AND s.COUNTY_ID = ? AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ?"
             " AND s.FISCAL_YEAR = ? AND s.PERIOD_ID = ?");
+        // The counts as a form's status reads: those of a form checked since
+        // its last change, else empty (a withdrawn check is no "0 errors").
+        const QString checkedCounts = formstatus::checkedCountSql(QStringLiteral("NUM_ERROR"), QStringLiteral("s.")) +
+                                      QStringLiteral(" AS NUM_ERROR, ") +
+                                      formstatus::checkedCountSql(QStringLiteral("NUM_WARNING"), QStringLiteral("s.")) +
+                                      QStringLiteral(" AS NUM_WARNING");
         QString sql;
         if (listing.formNos.isEmpty()) {
             // A status row whose reason code has no reason row is listed all the same.
@@ -281,7 +287,7 @@ void frmMain::refreshFormsOnce(const FormsListing& listing) {
                       "SELECT f.SELECTED, f.FORM_DISPLAY_NAME, s.PY_FORMS_CORRECTED AS CORRECTED,"
                       " t.PY_REASON_DESC AS REASON_CODE, f.FORM_TITLE1, f.FORM_NAME, f.FORM_NO,"
                       " CAST(s.CERTIFICATE_NUMBER AS TEXT) AS CERTIFICATE_NUMBER,"
-                      " s.NUM_RECORD, s.NUM_ERROR, s.NUM_WARNING, s.LAST_MODIFIED_DATE,"
+                      " s.NUM_RECORD, ") + checkedCounts + QStringLiteral(", s.LAST_MODIFIED_DATE,"
                       " s.LAST_EDIT_CHECK_DATE, s.LAST_EXPORT_DATE, s.LAST_IMPORT_DATE,"
                       " s.PY_CORRECTION_NOTE, s.PY_REASON_CODE, f.program_type") +
                   statusJoin +
@@ -290,7 +296,7 @@ void frmMain::refreshFormsOnce(const FormsListing& listing) {
             sql = QStringLiteral(
                       "SELECT f.SELECTED, f.FORM_DISPLAY_NAME, f.FORM_TITLE1, f.FORM_NAME, f.FORM_NO,"
                       " CAST(s.CERTIFICATE_NUMBER AS TEXT) AS CERTIFICATE_NUMBER,"
-                      " s.NUM_RECORD, s.NUM_ERROR, s.NUM_WARNING, s.LAST_MODIFIED_DATE,"
+                      " s.NUM_RECORD, ") + checkedCounts + QStringLiteral(", s.LAST_MODIFIED_DATE,"
                       " s.LAST_EDIT_CHECK_DATE, s.LAST_EXPORT_DATE, s.LAST_IMPORT_DATE, f.program_type") +
                   statusJoin;
         }

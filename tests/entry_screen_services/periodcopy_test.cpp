@@ -95,7 +95,7 @@ protected:
         s.matchColumns = {"RES_COUNTY_ID", "RES_SCHOOL_DISTRICT_ID", "TaxType"};
         s.fromPeriod = 1;
         s.toPeriod = 2;
-        s.withCheckDate = true;
+        s.check = PeriodCopyPlan::CopyCheck::Passed;
         return s;
     }
     QStringList p2() {
@@ -194,8 +194,7 @@ TEST_F(PeriodCopyTest, ACopyWithoutACheckReadsAsChangedSinceTheLastCheckAndClear
          "(89, 99, 10991, 0, 2002, 2, 1, 0, 0, '2003-04-16 09:00:00', '2003-04-16 09:00:00'),"
          "(89, 99, 10991, 0, 2002, 1, 1, 0, 0, '2003-04-16 09:00:00', '2003-04-16 09:00:00');");
     PeriodCopyPlan s = plan();
-    s.withCheckDate = false;
-    s.dependentForms = {89};
+    s.check = PeriodCopyPlan::CopyCheck::LeftToCheck;
     ctx.NumError = 0;
     copyPeriodRows(conn(), ctx, s, {QVariantList{99201}});
     const QString sql = "SELECT NUM_RECORD || '|' || ifnull(NUM_ERROR, '-') || '|' || ifnull(NUM_WARNING, '-') || '|' || "
@@ -220,8 +219,8 @@ protected:
         gParam().formname = "TAX";
     }
     std::unique_ptr<PeriodCopyDialog> dialog(const QString& longName = "Maple", QWidget* parent = nullptr) {
+        // Asking before replacing is the copy's default.
         PeriodCopyTexts t{"District List", "left", "right", "&Copy", "Do you want to copy the data?", "frmTest"};
-        t.askBeforeReplacing = true;
         auto loader = [longName](const clsGlobalParam&) {
             return QList<ChooserItem>{{"99201     " + longName, {99201}}, {"99202     Ridge", {99202}}};
         };

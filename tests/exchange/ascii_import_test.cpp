@@ -89,9 +89,9 @@ TEST_F(AsciiImport, ImportedDistrictsLoseTheCheckResultsOfTheirOtherForms) {
         int form, district, period, records;
         const char* after;  // NUM_ERROR, NUM_WARNING, whether checked
     } cases[] = {
-        {110, 99201, 1, 1, "0|0|0"},  // an imported district's form with records
-        {95, 99203, 1, 4, "0|0|0"},
-        {112, 99202, 1, 0, "3|2|1"},  // no records
+        {110, 99201, 1, 1, "||0"},  // an imported district's form with records: no counts, no check
+        {95, 99203, 1, 4, "||0"},
+        {112, 99202, 1, 0, "||0"},    // no records: nothing to read, no check kept either
         {110, 99201, 2, 1, "3|2|1"},  // another period
         {111, 99299, 1, 1, "3|2|1"},  // a district not in the file
     };

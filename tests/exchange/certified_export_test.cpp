@@ -258,33 +258,52 @@ TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
     EXPECT_EQ(r.outcome, Outcome::NothingExported);
     EXPECT_EQ(r.log, "Export Date & Time: Dec-16-2002  15:17:22\r\n\r\n"
                      "Export Group: School District Attendance\r\n"
-                     "\t\tLEA: 99201\t\t-- Export Failed due to Error(s) in Edit Check.\r\n"
+                     "\t\tLEA: 99201\t\t-- No Records to Export.\r\n"
                      "\r\nExport Operation Completed.");
     EXPECT_TRUE(exportFolderEntries().isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
 }
 
-// A refused form says why: errors found by its check, or a change made
-// after a check that found none.
+// A refused form says why, as its status reads: errors found by a check
+// since its last change, a change after its last check (whatever that check
+// found), or no check at all (a withdrawn one is no "0 errors").
 TEST_F(CertifiedExportTest, ARefusedFormSaysWhetherErrorsOrALaterChangeStopIt) {
     const QString errors = "-- Export Failed due to Error(s) in Edit Check.";
     const QString changed = "-- Export Failed: changed after the last Check/Save; run Check/Save again.";
+    const QString notChecked = "-- Export Failed: not checked; run Check/Save.";
     struct Case {
-        int errorCount;
+        Variant errorCount;
         const char* checked;
         const char* modified;
         QString says;
     };
     const Case cases[] = {
-        {2, "2002-12-01 10:00:00", "2002-12-01 09:00:00", errors},    // checked last, with errors
-        {3, "2002-12-01 08:00:00", "2002-12-01 09:00:00", errors},    // errors and a later change
-        {0, "2002-12-01 08:00:00", "2002-12-01 09:00:00", changed},   // no errors, changed since
+        {Variant(2), "2002-12-01 10:00:00", "2002-12-01 09:00:00", errors},     // checked last, with errors
+        {Variant(3), "2002-12-01 08:00:00", "2002-12-01 09:00:00", changed},    // errors, then a change
+        {Variant(0), "2002-12-01 08:00:00", "2002-12-01 09:00:00", changed},    // no errors, changed since
+        {Variant(0), "", "2002-12-01 09:00:00", notChecked},                    // a check withdrawn by a Save
+        {Variant::null(), "", "2002-12-01 09:00:00", notChecked},               // copied in, never checked
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString() + " " + c.checked);
-        status(99201, 0, 12, c.errorCount, c.checked, c.modified);
+        status(99201, 0, 12, c.errorCount, QString::fromLatin1(c.checked), QString::fromLatin1(c.modified));
         const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
         EXPECT_EQ(r.outcome, Outcome::NothingExported);
+        EXPECT_TRUE(r.log.contains("\t\tLEA: 99201\t\t" + c.says + "\r\n")) << r.log.toStdString();
+    }
+    // A form that its window checks at every save (Check/Save greyed) is
+    // told to be saved.
+    CertifiedExportRequest gate = districtRequest();
+    gate.programs = {{QStringLiteral("Gifted and Talented Education"), QStringLiteral("27"), QStringLiteral("GATE"),
+                      QStringLiteral("No"), QStringLiteral("3")}};
+    for (const Case& c : {Case{Variant(0), "2002-12-01 08:00:00", "2002-12-01 09:00:00",
+                               "-- Export Failed: changed after the last Save; run Save again."},
+                          Case{Variant::null(), "", "2002-12-01 09:00:00",
+                               "-- Export Failed: not saved in its window since it was copied, imported or changed by "
+                               "a form it reads; run Save."}}) {
+        SCOPED_TRACE(c.says.toStdString());
+        status(99201, 0, 3, c.errorCount, QString::fromLatin1(c.checked), QString::fromLatin1(c.modified), "No", 27);
+        const CertifiedExportResult r = runCertifiedExport(gate, working);
         EXPECT_TRUE(r.log.contains("\t\tLEA: 99201\t\t" + c.says + "\r\n")) << r.log.toStdString();
     }
 }

@@ -1,6 +1,7 @@
 #include "exchange_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "exchange/CertifiedImport.h"
 #include "exchange/ImportedValues.h"
@@ -382,7 +383,7 @@ TEST_F(CertifiedImportTest, TwoTableFormsKeyAndCountTheirChildRowsAndClearDepend
                  "  RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (99, 99101, 2002, 1, 0, 99, 99202, -333),"
                  "  (99, 99101, 2002, 1, 0, 99, 99201, 222);");
     // Status rows of the form that depends on the county office's attendance:
-    // one with records gets its check date cleared, one without keeps it.
+    // every school's check of the district is withdrawn.
     target.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                    "PERIOD_ID, NUM_RECORD, LAST_EDIT_CHECK_DATE) VALUES (95, 99, 99101, 0, 2002, 1, 4, "
                    "'2002-12-01 00:00:00'), (95, 99, 99101, 7, 2002, 1, 0, '2002-12-01 00:00:00')");
@@ -401,8 +402,72 @@ TEST_F(CertifiedImportTest, TwoTableFormsKeyAndCountTheirChildRowsAndClearDepend
     EXPECT_EQ(st.rows[0][1].toLong(), 3);
     EXPECT_TRUE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 0")
                     .isNull());
-    EXPECT_FALSE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 7")
-                     .isNull());
+    EXPECT_TRUE(target.scalar("SELECT LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 95 AND SCHOOL_ID = 7")
+                    .isNull());
+}
+
+// A district's attendance and its small-school form checked and exported in
+// one file: the small-school form keeps the check it came with, while the
+// district's other small-school forms must be checked again.
+TEST_F(CertifiedImportTest, ADependentFormThatComesCheckedWithTheFormItReadsKeepsItsCheck) {
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "BRL_SD_NSES_ADA"},
+                 "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                 "  PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE, "
+                 "  LAST_MODIFIED_DATE) VALUES "
+                 "  (21, 99, 99201, 0, 2002, 1, 1, 0, 0, 'No', '2002-12-02 08:00:00', '2002-12-02 07:00:00'),"
+                 "  (111, 99, 99201, 0, 2002, 1, 1, 0, 0, 'No', '2002-12-02 08:30:00', '2002-12-02 07:30:00');"
+                 "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "  SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99201, 0),"
+                 "  ('BRL_SD_NSES_ADA', 2002, 1, 99, 99201, 0);"
+                 "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "
+                 "  VALUES (2002, 1, 99, 99201, 0, 111);"
+                 "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                 "  CERT_KEY) VALUES (2002, 1, 99, 99201, 0, 222);");
+    // The county's own check of the district's small high schools form.
+    target.execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                   "FISCAL_YEAR, PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, "
+                   "LAST_MODIFIED_DATE) VALUES (112, 99, 99201, 0, 2002, 1, 2, 0, 0, '2002-12-01 00:00:00', "
+                   "'2002-11-30 00:00:00')");
+    ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    const QString sql = "SELECT ifnull(NUM_ERROR, '-') || '|' || ifnull(LAST_EDIT_CHECK_DATE, '-') FROM "
+                        "LEA_FORMS_STATUS WHERE FORM_NO = ? AND SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 "
+                        "AND PERIOD_ID = 1 AND SCHOOL_ID = 0";
+    EXPECT_EQ(target.scalar(sql, {Variant(111)}).toString(), "0|2002-12-02 08:30:00") << "it came checked";
+    EXPECT_EQ(target.scalar(sql, {Variant(112)}).toString(), "-|-") << "the district's attendance changed under it";
+    EXPECT_EQ(target.scalar(sql, {Variant(21)}).toString(), "0|2002-12-02 08:00:00");
+}
+
+// A county re-exports its districts' forms with the dates their clocks
+// wrote: a check dated after the file's export (a district's clock ahead)
+// imports, and a Save of the form here withdraws that check whatever the
+// dates say.
+TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveHereWithdrawsACheckDatedAheadOfIt) {
+    // The file was exported at 12/16/2002 3:17:22 PM by the county's clock;
+    // the district checked its form at 3:27 PM by its own.
+    tamper("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2002-12-16 15:26:00', "
+           "LAST_EDIT_CHECK_DATE = '2002-12-16 15:27:00';");
+    QString reason;
+    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+    ASSERT_TRUE(merge(countyOffice()).ok);
+    const QString state = "SELECT " + formstatus::checkStateSql() +
+                          " FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99201 AND "
+                          "FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND SCHOOL_ID = 0";
+    EXPECT_EQ(formstatus::checkStateOf(target.scalar(state)), formstatus::CheckState::Checked);
+
+    // A Save at the county at 3:20 PM by its clock.
+    clsGlobalParam ctx;
+    ctx.FormNo = 21;
+    ctx.CountyID = 99;
+    ctx.DistrictID = 99201;
+    ctx.SchoolId = 0;
+    ctx.ReportYear = 2002;
+    ctx.ReportPeriod = 1;
+    ctx.NumRecord = 1;
+    ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2002, 12, 16), QTime(15, 20, 0)));
+    formstatus::writeCOEStatus(target, ctx, false);
+    EXPECT_EQ(formstatus::checkStateOf(target.scalar(state)), formstatus::CheckState::NeverChecked);
 }
 
 TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToTheDistrict) {
@@ -780,17 +845,12 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
         {"UPDATE TruvLeaNotes SET Qn2 = 0.5", answers + R"(the value "0.5" of Qn2 is not a whole number.)"},
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday'",
          status + R"(the value "yesterday" does not fit the column LAST_EDIT_CHECK_DATE.)"},
-        // Status dates no window writes: outside the runtime's dates, later
-        // than the file's export (12/16/2002 3:17:22 PM), or a number.
+        // Status dates no window writes: outside the runtime's dates, or a
+        // number. (A date later than the file's export is another
+        // installation's clock, and is taken.)
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '0099-12-31'",
          status + R"(the date "0099-12-31" of LAST_EDIT_CHECK_DATE is outside the dates the program holds (1/1/100 to )"
                   "12/31/9999)."},
-        {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '9999-12-31 23:59:59'",
-         status + R"(the date "9999-12-31 23:59:59" of LAST_EDIT_CHECK_DATE is later than the file's export )"
-                  "(12/16/2002 3:17:22 PM)."},
-        {"UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2002-12-16 15:17:23'",
-         status + R"(the date "2002-12-16 15:17:23" of LAST_MODIFIED_DATE is later than the file's export )"
-                  "(12/16/2002 3:17:22 PM)."},
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 2452625.5",
          status + R"(the value "2452625.5" of LAST_EDIT_CHECK_DATE is a number, not a date.)"},
         {"UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = -1",

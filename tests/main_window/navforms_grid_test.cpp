@@ -55,6 +55,38 @@ TEST_F(FormsGrid, UnknownReasonCodeIsStillListed) {
     EXPECT_EQ(w->formsModel()->text(row, QStringLiteral("NUM_RECORD")), QStringLiteral("4"));
 }
 
+// The error and warning counts read as a form's status reads everywhere:
+// those of a check since the form's last change, else none (a withdrawn or
+// outdated check is no "0 errors").
+TEST_F(FormsGrid, CountsShowOnlyForAFormCheckedSinceItsLastChange) {
+    focusOn(3, 61119, 0, "mnuLEA_SD_Attendance");
+    const struct {
+        const char* what;
+        Variant errors;
+        const char* checked;
+        const char* shown;   // errors|warnings
+    } cases[] = {
+        {"checked since its change", Variant(2), "2002-12-02 10:00:00", "2|1"},
+        {"changed after its check", Variant(2), "2002-12-01 08:00:00", "|"},
+        {"its check withdrawn", Variant(0), nullptr, "|"},
+        {"never checked", Variant::null(), nullptr, "|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().execute(QStringLiteral("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID,"
+                                      " SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, PY_FORMS_CORRECTED, PY_REASON_CODE, NUM_RECORD,"
+                                      " NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE)"
+                                      " VALUES (21, 1, 61119, 0, 2002, 1, 'No', 0, 4, ?, 1, ?, '2002-12-02 09:00:00')"),
+                       {c.errors, c.checked ? Variant(QString::fromLatin1(c.checked)) : Variant::null()});
+        w->Refresh_Forms_By_Category();
+        const int row = static_cast<int>(listed().indexOf(QStringLiteral("ATT_SD")));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w->formsModel()->text(row, QStringLiteral("NUM_ERROR")) + "|" +
+                      w->formsModel()->text(row, QStringLiteral("NUM_WARNING")),
+                  QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(FormsGrid, CertificateNumberAsEightHexDigits) {
     const struct {
         Variant in;

@@ -1,5 +1,6 @@
 #include "forms/charter_basic_aid/CharterBasicAid.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/Recordset.h"
@@ -71,8 +72,8 @@ ctlCS_BA_1::ctlCS_BA_1(QWidget* parent) : EntryPage(parent) {
 
 QString blockGrantCheckRefusal(db::Connection& conn, const clsGlobalParam& ctx) {
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT A.LAST_EDIT_CHECK_DATE, A.NUM_ERROR, A.NUM_RECORD, A.LAST_MODIFIED_DATE, B.TYPE "
-                           "FROM LEA_FORMS_STATUS A JOIN ATT_CS_BG_U B ON A.FISCAL_YEAR = B.FISCAL_YEAR AND "
+    rs.open(QStringLiteral("SELECT ") + formstatus::passedCheckSql(QStringLiteral("A.")) +
+                QStringLiteral(" AS PASSED, B.TYPE FROM LEA_FORMS_STATUS A JOIN ATT_CS_BG_U B ON A.FISCAL_YEAR = B.FISCAL_YEAR AND "
                            "A.PERIOD_ID = B.PERIOD_ID AND A.COUNTY_ID = B.COUNTY_ID AND "
                            "A.SCHOOL_DISTRICT_ID = B.SCHOOL_DISTRICT_ID AND A.SCHOOL_ID = B.SCHOOL_ID "
                            "WHERE A.FORM_NO = 45 AND A.FISCAL_YEAR = ? AND A.PERIOD_ID = ? AND A.COUNTY_ID = ? "
@@ -97,15 +98,9 @@ QString blockGrantCheckRefusal(db::Connection& conn, const clsGlobalParam& ctx) 
         if (isSet(t) && t.toLong() == type) break;
     }
     if (rs.EOF()) return refused;
-    const Variant records = rs.value(QStringLiteral("NUM_RECORD"));
-    const Variant checked = rs.value(QStringLiteral("LAST_EDIT_CHECK_DATE"));
-    const Variant modified = rs.value(QStringLiteral("LAST_MODIFIED_DATE"));
-    const Variant errors = rs.value(QStringLiteral("NUM_ERROR"));
     // A status that shows no records has not been checked with the rows it has.
-    if (!isSet(records) || records.toLong() <= 0) return refused;
-    if (!isSet(checked) || !isSet(errors) || errors.toLong() > 0) return refused;
-    if (isSet(modified) && checked.toDate().serial < modified.toDate().serial) return refused;
-    return QString();
+    const Variant passed = rs.value(QStringLiteral("PASSED"));
+    return isSet(passed) && passed.toLong() == 1 ? QString() : refused;
 }
 
 // ---- Charter basic aid window -------------------------------------------------------
@@ -189,8 +184,6 @@ FormWindowDecl frmEDS_CS::formDeclaration() {
     d.helpTopics = {75};
     d.calculated = false;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     return d;
 }
 

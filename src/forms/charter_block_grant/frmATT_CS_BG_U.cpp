@@ -205,16 +205,6 @@ QString frmATT_CS_BG_U::checkRefusal(db::Connection& conn) {
     return annualprereq::annualCheckRefusal(conn, GParam, kFormNo, ctlATT_CS_BG_U_33->MultiTrack());
 }
 
-void frmATT_CS_BG_U::saveStatements(db::Connection& conn) {
-    // The charter basic aid form reads these rows: its check is withdrawn.
-    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE FISCAL_YEAR = ? AND "
-                                "PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
-                                "FORM_NO = ?"),
-                 {Variant(GParam.ReportYear), Variant(GParam.ReportPeriod), Variant(GParam.CountyID),
-                  Variant(GParam.DistrictID), Variant(GParam.SchoolId), Variant(kBasicAidFormNo)});
-    annualprereq::withdrawAnnualCheck(conn, GParam, kFormNo);
-}
-
 void frmATT_CS_BG_U::pageEntered(EntryPage* page) {
     const bool adaPage = page == ctlATT_CS_BG_U_11 || page == ctlAttCsBgU4_;
     if (adaPage && !bgu::isAdaType(m_recordType)) return;

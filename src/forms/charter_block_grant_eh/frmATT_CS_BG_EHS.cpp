@@ -119,10 +119,6 @@ QString frmATT_CS_BG_EHS::checkRefusal(db::Connection& conn) {
     return annualprereq::annualCheckRefusal(conn, GParam, kFormNo, ctlATT_CS_BG_EHS_33->MultiTrack());
 }
 
-void frmATT_CS_BG_EHS::saveStatements(db::Connection& conn) {
-    annualprereq::withdrawAnnualCheck(conn, GParam, kFormNo);
-}
-
 void frmATT_CS_BG_EHS::pageEntered(EntryPage* page) {
     if (page == ctlATT_CS_BG_EHS_33 &&
         !(GParam.ReportPeriod == 3 && hasRow() &&

@@ -57,7 +57,6 @@ protected:
     bool saveAllowed(bool checkSave) override;
     void writeRowExtras(db::Recordset& row) override;
     QString checkRefusal(db::Connection& conn) override;
-    void saveStatements(db::Connection& conn) override;
     void pageEntered(EntryPage* page) override;
     void closeEvent(QCloseEvent* e) override;
 

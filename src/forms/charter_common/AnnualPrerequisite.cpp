@@ -1,5 +1,6 @@
 #include "forms/charter_common/AnnualPrerequisite.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/Recordset.h"
 
@@ -59,21 +60,11 @@ QString annualCheckRefusal(db::Connection& conn, const clsGlobalParam& ctx, std:
     const StatusRow s = readStatus(conn, ctx, formNo, 2);
     if (!s.exists) return QString();
     if (isSet(s.numRecord)) {
-        const bool passed = isSet(s.lastCheck) && isSet(s.numError) && s.numError.toDouble() <= 0 &&
-                            !(isSet(s.lastModified) && s.lastCheck.toDate().serial < s.lastModified.toDate().serial);
+        const bool passed = formstatus::passedCheck(
+            conn, {formNo, ctx.CountyID, ctx.DistrictID, ctx.SchoolId, ctx.ReportYear, 2});
         return passed ? QString() : priorPeriodRefusalText();
     }
     return multiTrack ? secondPeriodRefusalText() : QString();
-}
-
-void withdrawAnnualCheck(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo) {
-    if (ctx.ReportPeriod != 2) return;
-    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, NUM_WARNING = 0, "
-                                "LAST_EDIT_CHECK_DATE = NULL WHERE FISCAL_YEAR = ? AND PERIOD_ID = 3 "
-                                "AND COUNTY_ID = ? AND FORM_NO = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                                "AND NUM_RECORD IS NOT NULL"),
-                 {Variant(ctx.ReportYear), Variant(ctx.CountyID), Variant(formNo), Variant(ctx.SchoolId),
-                  Variant(ctx.DistrictID)});
 }
 
 }  // namespace pd::annualprereq

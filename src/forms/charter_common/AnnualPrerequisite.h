@@ -35,10 +35,6 @@ QString secondPeriodRefusalText();
 // lets the check run.
 QString annualCheckRefusal(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo, bool multiTrack);
 
-// In P-2: the Annual status row of the form and school, when it holds a
-// record count, loses its check (counts 0, no check date). Other periods,
-// a missing row or one without a record count: nothing changes.
-void withdrawAnnualCheck(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo);
 
 }  // namespace annualprereq
 

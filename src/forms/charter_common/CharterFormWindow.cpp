@@ -55,10 +55,6 @@ QString CharterFormWindow::checkRefusal(db::Connection& conn) {
     return annualprereq::annualCheckRefusal(conn, GParam, m_formNo, m_daysPage->MultiTrack());
 }
 
-void CharterFormWindow::saveStatements(db::Connection& conn) {
-    annualprereq::withdrawAnnualCheck(conn, GParam, m_formNo);
-}
-
 void CharterFormWindow::pageEntered(EntryPage* page) {
     if (page == m_daysPage &&
         !(GParam.ReportPeriod == 3 && hasRow() && (m_daysPage->MultiTrack() || m_daysPage->SingleTrack())))

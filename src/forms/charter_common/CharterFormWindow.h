@@ -51,7 +51,6 @@ protected:
     void writeRowExtras(db::Recordset& row) override;
     const srv::ParamCollection* validationParams() override;
     QString checkRefusal(db::Connection& conn) override;
-    void saveStatements(db::Connection& conn) override;
     void pageEntered(EntryPage* page) override;
     void closeEvent(QCloseEvent* e) override;
 

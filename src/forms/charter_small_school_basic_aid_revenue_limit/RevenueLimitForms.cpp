@@ -247,8 +247,6 @@ FormWindowDecl frmBasicAid::declaration() {
     d.helpTopics = {662};
     d.calculated = false;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     return d;
 }
 

@@ -132,9 +132,8 @@ FormWindowDecl CommunitySchoolWindow::formDeclaration(const CommunitySchoolForm&
     d.helpTopics = {f.helpTopic};
     d.calculated = true;
     d.validated = f.checked;
-    // Without a check of its own a save is the form's check, and Check/Save stays greyed.
-    d.checkedAtSave = !f.checked;
-    d.checkSaveGreyed = !f.checked;
+    // Without a check of its own a save is the form's check, and Check/Save
+    // stays greyed (formstatus::checkStepOf names such forms).
     d.severalRows = true;
     d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID");
     return d;

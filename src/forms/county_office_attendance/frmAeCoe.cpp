@@ -31,8 +31,6 @@ FormWindowDecl frmAeCoe::declaration() {
     d.moduleName = QStringLiteral("frmAeCoe");
     d.sizePx = QSize(740, 360);
     d.helpTopics = {157};
-    // ROCPSCHOOL checks against the county office attendance form.
-    d.dependentForms = {95};
     d.calculated = false;
     d.validated = false;
     d.severalRows = true;

@@ -18,8 +18,6 @@ FormWindowDecl frmAttCoe::declaration() {
     d.moduleName = QStringLiteral("frmAttCoe");
     d.sizePx = QSize(740, 520);
     d.helpTopics = {64, 65, 78};
-    // ROCPSCHOOL checks against this form.
-    d.dependentForms = {95};
     d.calculated = false;
     d.validated = true;
     d.childTable = QStringLiteral("AeCoe");

@@ -36,8 +36,6 @@ FormWindowDecl frmATT_SD::declaration() {
     d.moduleName = QStringLiteral("frmATT_SD");
     d.sizePx = QSize(740, 520);
     d.helpTopics = {43, 44, 45, 97};
-    // BRL_SD_NSCHS_ADA, BRL_SD_NSES_ADA, BRL_SD_NSHS_ADA and ROCPSCHOOL check against this form.
-    d.dependentForms = {110, 111, 112, 95};
     return d;
 }
 

@@ -12,8 +12,6 @@ FormWindowDecl frmCountyRevenueLimitFormO::declaration() {
     d.helpTopics = {604, 604, 604};
     d.calculated = false;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     return d;
 }
 

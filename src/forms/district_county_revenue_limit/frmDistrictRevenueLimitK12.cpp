@@ -13,8 +13,6 @@ FormWindowDecl frmDistrictRevenueLimitK12::declaration() {
     d.helpTopics = {603, 603, 603, 603};
     d.calculated = false;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     return d;
 }
 

@@ -123,8 +123,6 @@ FormWindowDecl frmGate::declaration() {
     else d.helpTopics = {182};
     d.calculated = false;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     d.certKey = [](clsGlobalParam& ctx, db::Recordset& rows) {
         if (gate::countyOfficeCase()) return gate::countyGroupKey(ctx, rows, ctx.NumRecord);
         ctx.NumRecord = static_cast<std::int16_t>(std::max(0L, rows.recordCount()));

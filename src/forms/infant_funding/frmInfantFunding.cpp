@@ -80,21 +80,6 @@ std::int32_t getInfantFundingGroupCertKey(clsGlobalParam& ctx, db::Recordset& ma
     return text.isEmpty() ? 0 : certkey::crc(text);
 }
 
-void ClearECNextPeriod(db::Connection& conn, const clsGlobalParam& ctx) {
-    QString periods;
-    if (ctx.ReportPeriod == 1) periods = QStringLiteral(" AND (PERIOD_ID = 2 OR PERIOD_ID = 3)");
-    else if (ctx.ReportPeriod == 2) periods = QStringLiteral(" AND PERIOD_ID = 3");
-    else return;
-    // Empty counts: a reset check never reads as a clean one.
-    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, "
-                                "LAST_EDIT_CHECK_DATE = NULL WHERE FISCAL_YEAR = ?") +
-                     periods +
-                     QStringLiteral(" AND COUNTY_ID = ? AND FORM_NO = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                                    "AND NUM_RECORD IS NOT NULL"),
-                 {Variant(ctx.ReportYear), Variant(ctx.CountyID), Variant(frmInfantFunding::kFormNo),
-                  Variant(ctx.SchoolId), Variant(ctx.DistrictID)});
-}
-
 // ---- the child rows of tabs 2 and 3 -----------------------------------------------------------
 
 struct frmInfantFunding::ChildRows {
@@ -281,9 +266,7 @@ void frmInfantFunding::rowsShown(FillReason reason) {
     }
 }
 
-void frmInfantFunding::saveStatements(db::Connection& conn) { ClearECNextPeriod(conn, GParam); }
 
-void frmInfantFunding::deleteStatements(db::Connection& conn) { ClearECNextPeriod(conn, GParam); }
 
 bool frmInfantFunding::DeleteMain() {
     if (m_tab != 3) return Delete();
@@ -533,7 +516,6 @@ void frmInfantFunding::writeChildRows(db::Recordset& rs, bool deleting) {
     status.LastModifiedDate = nowToTheSecond();
     if (deleting) formstatus::writeSetStatus(conn, status, false);
     else formstatus::writeCOEStatus(conn, status, false);
-    ClearECNextPeriod(conn, status);
     t.commit();
     GParam = status;
 }

@@ -40,11 +40,6 @@ class ctlInfantFunding_4;
 // to the child rows plus the main rows.
 std::int32_t getInfantFundingGroupCertKey(clsGlobalParam& ctx, db::Recordset& mainRows);
 
-// Empties the error and warning counts and the check date of the form's
-// status rows of the later periods of ctx's fiscal year (P-1: P-2 and
-// Annual; P-2: Annual) that have a record count.
-void ClearECNextPeriod(db::Connection& conn, const clsGlobalParam& ctx);
-
 class frmInfantFunding : public FormWindow {
     Q_OBJECT
 public:
@@ -101,8 +96,6 @@ public:
 protected:
     bool saveAllowed(bool checkSave) override;
     void rowsShown(FillReason reason) override;
-    void saveStatements(db::Connection& conn) override;
-    void deleteStatements(db::Connection& conn) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -126,8 +126,6 @@ FormWindowDecl frmSeNpsLci::declaration() {
     d.helpTopics = {621};
     d.calculated = false;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     d.severalRows = true;
     d.kindColumn = QStringLiteral("NpsNpaTypeID");
     d.kindCaption = QStringLiteral("Select Type");
@@ -180,7 +178,6 @@ PeriodCopyPlan frmSeNPSLCICopy::copyPlan(const clsGlobalParam& ctx) {
     s.matchColumns = s.pickColumns;
     s.fromPeriod = ctx.ReportPeriod - 1;
     s.toPeriod = ctx.ReportPeriod;
-    s.withCheckDate = true;   // the form is checked at every save
     return s;
 }
 
@@ -207,12 +204,13 @@ QList<ChooserItem> frmSeNPSLCICopy::items(const clsGlobalParam& ctx) {
 }
 
 frmSeNPSLCICopy::frmSeNPSLCICopy(QWidget* parent)
-    : PeriodCopyDialog(PeriodCopyTexts{QStringLiteral("Copy NPS/LCI Data"),
-                                       QStringLiteral("NPS/LCI Data Captured from Prior Period"),
-                                       QStringLiteral("NPS/LCI Data to Copy to Current Period"),
-                                       QStringLiteral("&Copy NPS/LCI Data"),
-                                       QStringLiteral("Do you want to save the data?"), QStringLiteral("frmSeNPSLCICopy"),
-                                       true, false},
+    : PeriodCopyDialog(PeriodCopyTexts{.caption = QStringLiteral("Copy NPS/LCI Data"),
+                                       .leftCaption = QStringLiteral("NPS/LCI Data Captured from Prior Period"),
+                                       .rightCaption = QStringLiteral("NPS/LCI Data to Copy to Current Period"),
+                                       .copyCaption = QStringLiteral("&Copy NPS/LCI Data"),
+                                       .closeQuestion = QStringLiteral("Do you want to save the data?"),
+                                       .module = QStringLiteral("frmSeNPSLCICopy"),
+                                       .whenNothingOffered = PeriodCopyTexts::WhenNothingOffered::OnlyClose},
                        &frmSeNPSLCICopy::copyPlan, &frmSeNPSLCICopy::items, parent) {}
 
 void frmSeNpsLci::kindChosen() {

@@ -17,8 +17,6 @@ FormWindowDecl frmRocpDistrict::declaration() {
     d.helpTopics = {104};
     d.calculated = false;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     d.severalRows = true;
     return d;
 }

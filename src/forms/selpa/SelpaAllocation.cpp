@@ -50,8 +50,6 @@ FormWindowDecl selpaDecl(const QString& table, const QString& module, bool valid
     d.helpTopics = {606};
     d.calculated = false;
     d.validated = validated;
-    d.checkedAtSave = !validated;
-    d.checkSaveGreyed = !validated;
     d.severalRows = true;
     d.rowOrder = QStringLiteral("RES_SCHOOL_DISTRICT_ID, SCHOOL_ID");
     return d;
@@ -390,7 +388,6 @@ PeriodCopyPlan frmSelpaCopy::copyPlan(const clsGlobalParam& ctx) {
     s.matchColumns = s.pickColumns;
     s.fromPeriod = ctx.ReportPeriod - 1;
     s.toPeriod = ctx.ReportPeriod;
-    s.withCheckDate = false;
     const std::int32_t county = ctx.CountyID, district = ctx.DistrictID, year = ctx.ReportYear,
                        period = ctx.ReportPeriod;
     s.recompute = [=](db::Recordset& rows) {
@@ -429,11 +426,14 @@ QList<ChooserItem> frmSelpaCopy::items(const clsGlobalParam& ctx) {
 
 frmSelpaCopy::frmSelpaCopy(QWidget* parent)
     : PeriodCopyDialog(
-          PeriodCopyTexts{QStringLiteral("Copy Tax Allocation Percentages"),
-                          QStringLiteral("Tax Allocation Data Captured from Prior Period"),
-                          QStringLiteral("Tax Allocation Data to Copy to Current Period"),
-                          QStringLiteral("&Copy Tax Allocation Data"), QStringLiteral("Do you want to save the data?"),
-                          QStringLiteral("frmSelpaCopy"), true, true, true},
+          PeriodCopyTexts{.caption = QStringLiteral("Copy Tax Allocation Percentages"),
+                          .leftCaption = QStringLiteral("Tax Allocation Data Captured from Prior Period"),
+                          .rightCaption = QStringLiteral("Tax Allocation Data to Copy to Current Period"),
+                          .copyCaption = QStringLiteral("&Copy Tax Allocation Data"),
+                          .closeQuestion = QStringLiteral("Do you want to save the data?"),
+                          .module = QStringLiteral("frmSelpaCopy"),
+                          .whenNothingOffered = PeriodCopyTexts::WhenNothingOffered::OnlyClose,
+                          .closeAsks = PeriodCopyTexts::CloseQuestion::AfterAnyMove},
           &frmSelpaCopy::copyPlan, &frmSelpaCopy::items, parent) {}
 
 }  // namespace pd

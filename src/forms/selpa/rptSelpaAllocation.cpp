@@ -1,5 +1,7 @@
 #include "forms/selpa/rptSelpaAllocation.h"
 
+#include "platform/runtime/Amounts.h"
+
 #include "forms/county_office_attendance/rptAttCoe.h"
 #include "forms/selpa/SelpaAllocation.h"
 #include "foundation/Utilities.h"
@@ -90,7 +92,11 @@ rptSpEdTaxAlloc::rptSpEdTaxAlloc() {
     label(rf, QStringLiteral("Label13"), 5900, 348, 1588, QString(), Align::Right);
     label(rf, QStringLiteral("Label14"), 7500, 348, 1716, QString(), Align::Right);
     rule(rf, QStringLiteral("Shape2"), 636, 15);
-    rf.height = pt(700);
+    // Filled while the amounts printed differ from those stored at the last
+    // Save or copy (see computeFigures).
+    label(rf, QStringLiteral("lblStale1"), 144, 760, 9072, QString());
+    label(rf, QStringLiteral("lblStale2"), 144, 1040, 9072, QString());
+    rf.height = pt(1340);
 }
 
 void rptSpEdTaxAlloc::computeFigures(db::Recordset& rows) {
@@ -102,6 +108,7 @@ void rptSpEdTaxAlloc::computeFigures(db::Recordset& rows) {
     m_printedRows = db::Recordset::fabricate(std::move(fields));
     const int per = rows.fieldIndex(QStringLiteral("TaxPer"));
     const int amount = rows.fieldIndex(QStringLiteral("TaxAmount"));
+    bool stale = false;   // a stored amount is not the one printed
     if (rows.recordCount() > 0) {
         auto all = rows.clone();
         for (all->moveFirst(); !all->EOF(); all->moveNext()) {
@@ -109,7 +116,11 @@ void rptSpEdTaxAlloc::computeFigures(db::Recordset& rows) {
             for (int i = 0; i < all->fieldCount(); ++i) values.push_back(all->field(i).value());
             if (per >= 0 && amount >= 0) {
                 const Variant p = values[static_cast<size_t>(per)];
-                values[static_cast<size_t>(amount)] = Variant(now.amount(p.isNull() || p.isEmpty() ? 0.0 : p.toDouble()));
+                const double printed = now.amount(p.isNull() || p.isEmpty() ? 0.0 : p.toDouble());
+                const Variant kept = values[static_cast<size_t>(amount)];
+                if (kept.isNull() || kept.isEmpty() ? printed != 0.0 : !sameAmount(kept.toDouble(), printed))
+                    stale = true;
+                values[static_cast<size_t>(amount)] = Variant(printed);
             }
             m_printedRows->appendRow(values);
         }
@@ -123,6 +134,14 @@ void rptSpEdTaxAlloc::computeFigures(db::Recordset& rows) {
     caption("Section1", "Label10", total == 0.0 ? QStringLiteral("0") : vb::str(Variant(total)));
     caption("Sect65", "Label13", vb::format(Variant(100.0 - now.allocatedPercent), QStringLiteral("#,#0.000000000")));
     caption("Sect65", "Label14", vb::format(Variant(total - now.allocatedAmount), QStringLiteral("#,#0.00000")));
+    // The certificate number above belongs to the stored amounts: a printout
+    // of other figures says so.
+    caption("Sect65", "lblStale1",
+            stale ? QStringLiteral("These amounts follow the county's tax total of now, not the amounts stored")
+                  : QString());
+    caption("Sect65", "lblStale2",
+            stale ? QStringLiteral("under the certificate number above: run Check/Save before the form is certified.")
+                  : QString());
 }
 
 rptSelpaADAAlloc::rptSelpaADAAlloc() {

@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/DialogParts.h"
+#include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/PickLists.h"
 #include "entry_screen_services/SmallSchools.h"
 #include "entry_screen_services/frmNewRec.h"
@@ -287,11 +288,8 @@ QString SmallSchoolWindow::checkRefusal(db::Connection& conn) {
     if (status.EOF() || empty(status.value(QStringLiteral("NUM_RECORD"))) ||
         status.value(QStringLiteral("NUM_RECORD")).toLong() <= 0)
         return QStringLiteral("No records in Attendance School District.") + cannot;
-    const Variant checked = status.value(QStringLiteral("LAST_EDIT_CHECK_DATE"));
-    const Variant errors = status.value(QStringLiteral("NUM_ERROR"));
-    const Variant modified = status.value(QStringLiteral("LAST_MODIFIED_DATE"));
-    if (empty(checked) || empty(errors) || errors.toLong() > 0 ||
-        (!empty(modified) && checked.toDate().serial < modified.toDate().serial))
+    if (!formstatus::passedCheck(conn, {21, GParam.CountyID, GParam.DistrictID, 0, GParam.ReportYear,
+                                        GParam.ReportPeriod}))
         return QStringLiteral("Attendance School District has not passed the edit check process.") + cannot;
     if (!m_form.districtAdaPrerequisite) return QString();
     const Variant flagged = conn.scalar(

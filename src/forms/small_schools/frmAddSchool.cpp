@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/DialogParts.h"
+#include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/PickLists.h"
 #include "entry_screen_services/frmNewRec.h"
 #include "foundation/ErrHandler.h"
@@ -101,26 +102,11 @@ void frmAddSchool::Form_Load() {
             m_noData = true;
             return;
         }
-        // The form's status row: passed when saved, checked since, with no
-        // errors and at least one record. A missing row or a Null is not passed.
+        // The form's status row: passed when checked since its last change,
+        // with no errors and at least one record. A missing row is not passed.
         const clsGlobalParam& g = gParam();
-        auto status = gAdoUtil().getNewRecordSet();
-        status->open(QStringLiteral("SELECT NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE FROM "
-                                    "LEA_FORMS_STATUS WHERE FORM_NO = ? AND PERIOD_ID = ? AND FISCAL_YEAR = ? AND "
-                                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
-                     gAdoUtil().Conn(),
-                     {Variant(f->formNo), Variant(g.ReportPeriod), Variant(g.ReportYear), Variant(g.CountyID),
-                      Variant(GParam.DistrictID), Variant(GParam.SchoolId)});
-        bool passed = false;
-        if (!status->EOF()) {
-            const Variant records = status->value(QStringLiteral("NUM_RECORD"));
-            const Variant errors = status->value(QStringLiteral("NUM_ERROR"));
-            const Variant checked = status->value(QStringLiteral("LAST_EDIT_CHECK_DATE"));
-            const Variant modified = status->value(QStringLiteral("LAST_MODIFIED_DATE"));
-            if (!records.isNull() && !errors.isNull() && !checked.isNull() && !modified.isNull())
-                passed = checked.toDate().serial >= modified.toDate().serial && errors.toLong() == 0 &&
-                         records.toLong() > 0;
-        }
+        const bool passed = formstatus::passedCheck(gAdoUtil().Conn(), {f->formNo, g.CountyID, GParam.DistrictID,
+                                                                         GParam.SchoolId, g.ReportYear, g.ReportPeriod});
         if (!passed) {
             m_notPassed = true;
             return;

@@ -40,8 +40,6 @@ FormWindowDecl taxDecl(const QString& table, const QString& module, std::int32_t
     d.helpTopics = {helpTopic};
     d.calculated = true;
     d.validated = false;
-    d.checkedAtSave = true;
-    d.checkSaveGreyed = true;
     d.severalRows = true;
     d.rowOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID");
     return d;
@@ -210,19 +208,12 @@ frmTaxMisc::frmTaxMisc(QWidget* parent) : TaxFormWindow(formDeclaration(), paren
 
 // ---- The property tax window ---------------------------------------------------
 
-namespace {
-// The special education tax allocation (form 89) computes its amounts from
-// the county's tax total: every change of the tax rows clears its check.
-const std::vector<std::int32_t> kTaxDependentForms = {89};
-}  // namespace
-
 FormWindowDecl frmTax::formDeclaration() {
     FormWindowDecl d = taxDecl(QStringLiteral("Tax"), QStringLiteral("frmTax"), 179);
     d.kindColumn = QStringLiteral("TaxType");
     d.kindCaption = QStringLiteral("Select TAX Type");
     d.kindComboName = QStringLiteral("cboTaxType");
     d.kinds = {{QStringLiteral("County"), 0}, {QStringLiteral("District"), 1}};
-    d.dependentForms = kTaxDependentForms;
     return d;
 }
 
@@ -284,12 +275,6 @@ PeriodCopyPlan frmTaxCopy::copyPlan(const clsGlobalParam& ctx) {
                       QStringLiteral("TaxType")};
     s.fromPeriod = 1;
     s.toPeriod = 2;
-    // The copied rows were not saved in P-2: the form reads as changed since
-    // its last check until it is saved there.
-    s.withCheckDate = false;
-    // The county's tax total changes: the allocation of its special
-    // education taxes must be checked again.
-    s.dependentForms = kTaxDependentForms;
     return s;
 }
 
@@ -313,10 +298,12 @@ QList<ChooserItem> frmTaxCopy::items(const clsGlobalParam& ctx) {
 }
 
 frmTaxCopy::frmTaxCopy(QWidget* parent)
-    : PeriodCopyDialog(PeriodCopyTexts{QStringLiteral("District List"), QStringLiteral("P-1 Tax Data Captured"),
-                                       QStringLiteral("P-1 Tax Data to Copy to P-2"), QStringLiteral("&Copy Tax Data"),
-                                       QStringLiteral("Do you want to copy the data?"), QStringLiteral("frmTaxCopy"),
-                                       false, false, true},
+    : PeriodCopyDialog(PeriodCopyTexts{.caption = QStringLiteral("District List"),
+                                       .leftCaption = QStringLiteral("P-1 Tax Data Captured"),
+                                       .rightCaption = QStringLiteral("P-1 Tax Data to Copy to P-2"),
+                                       .copyCaption = QStringLiteral("&Copy Tax Data"),
+                                       .closeQuestion = QStringLiteral("Do you want to copy the data?"),
+                                       .module = QStringLiteral("frmTaxCopy")},
                        &frmTaxCopy::copyPlan, &frmTaxCopy::items, parent) {}
 
 }  // namespace pd

@@ -128,10 +128,10 @@ TEST_F(BgUWindowTest, AddNewOfEachKindSavesTheRowsWithTheirKeysTotalsAndStatus) 
     EXPECT_EQ(stored("OptionDay", 99203, 1).toLong(), 0);
     EXPECT_DOUBLE_EQ(w.ctlATT_CS_BG_U_11->value("RES_ELEM_ADA_TOT"), 12);   // the totals show
     EXPECT_TRUE(status().startsWith("1|"));
-    // The charter basic aid form's check is withdrawn, its counts stay; the
-    // Annual form must be checked again.
-    EXPECT_EQ(status(50), "1|0|0||modified");
-    EXPECT_EQ(status(45, 3), "2|0|0||modified");
+    // The charter basic aid form's check is withdrawn with its counts (no
+    // "0 errors" without a check); the Annual form must be checked again.
+    EXPECT_EQ(status(50), "1||||modified");
+    EXPECT_EQ(status(45, 3), "2||||modified");
 
     // A non-resident row.
     addNew(kNonResident, "Willowbend Unified School District");

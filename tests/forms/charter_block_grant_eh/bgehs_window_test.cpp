@@ -278,7 +278,7 @@ TEST_F(BgEhsWindowTest, CheckSaveChecksTheStoredFormAfterTheSecondPeriodPassed) 
     open();
     type("ELEM_KINDER", "40.5");
     ASSERT_TRUE(window->Save());
-    EXPECT_EQ(status(3).split('|').mid(0, 4), (QStringList{"1", "0", "0", ""}));
+    EXPECT_EQ(status(3).split('|').mid(0, 4), (QStringList{"1", "", "", ""}));
 }
 
 TEST_F(BgEhsWindowTest, CancelPrintAndDelete) {

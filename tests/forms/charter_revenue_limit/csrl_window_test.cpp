@@ -332,7 +332,7 @@ TEST_F(CsRlWindowTest, TheAnnualFormDependsOnTheSecondPeriod) {
     type("ELEM_REGSCHL_KINDER", "40.5");
     ASSERT_TRUE(window->Save());
     parts = status(3).split('|');
-    EXPECT_EQ(parts.mid(0, 4), (QStringList{"1", "0", "0", ""}));
+    EXPECT_EQ(parts.mid(0, 4), (QStringList{"1", "", "", ""}));
 }
 
 TEST_F(CsRlWindowTest, CancelAndDelete) {

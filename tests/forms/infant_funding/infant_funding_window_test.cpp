@@ -432,7 +432,7 @@ TEST_F(InfantFundingWindowTest, SavesEmptyTheLaterPeriodsChecks) {
     open();
     saveMain();
     EXPECT_EQ(status(2), "6|null|null|null");
-    EXPECT_EQ(status(3), "null|4|4|10/2/2002");
+    EXPECT_EQ(status(3), "null|null|null|null") << "a row without records keeps no check either";
 
     // A P-2 save resets Annual only; a P-1 row is left alone.
     conn().execute("UPDATE LEA_FORMS_STATUS SET NUM_RECORD = 1, NUM_ERROR = 0 WHERE PERIOD_ID = 3 AND FORM_NO = 102");

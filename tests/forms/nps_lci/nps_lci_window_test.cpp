@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/PeriodCopyDialog.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "entry_screen_services/TwoListChooser.h"
 #include "forms/nps_lci/NpsLciForm.h"
@@ -108,10 +110,16 @@ protected:
     ui::NumericBox* box(const char* column) {
         return qobject_cast<ui::NumericBox*>(window->ctlSeNpsLci_11->box(column));
     }
-    QString status() {
+    formstatus::CheckState checkState(int period) {
+        return formstatus::checkStateOf(conn().scalar(
+            "SELECT " + formstatus::checkStateSql() +
+                " FROM LEA_FORMS_STATUS WHERE FORM_NO = 101 AND SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = ?",
+            {Variant(period)}));
+    }
+    QString status(int period = 2) {
         db::Recordset rs;
-        rs.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 101 AND SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 2",
-                conn());
+        rs.open("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 101 AND SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = ?",
+                conn(), {Variant(period)});
         if (rs.recordCount() == 0) return "none";
         QStringList parts;
         for (const char* c : {"CERTIFICATE_NUMBER", "NUM_RECORD", "NUM_ERROR", "NUM_WARNING"})
@@ -119,9 +127,9 @@ protected:
         parts << (rs.value("LAST_EDIT_CHECK_DATE").isNull() ? "" : "checked");
         return parts.join('|');
     }
-    std::int32_t groupKey() {
+    std::int32_t groupKey(int period = 2) {
         db::Recordset rs;
-        rs.open("SELECT * FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 2" +
+        rs.open("SELECT * FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = " + QString::number(period) +
                     GetSortOrder(gParam(), "SeNpsLci"),
                 conn());
         rs.disconnect();
@@ -215,27 +223,80 @@ TEST_F(NpsLciWindowTest, SchoolsAndAgenciesAddedSavedAndPrinted) {
         EXPECT_TRUE(drawn.contains(t)) << t.toStdString();
 }
 
-TEST_F(NpsLciWindowTest, CopyDataBringsTheChosenRowsOfP1IntoP2) {
-    frmSeNpsLci& w = open();
-    ASSERT_TRUE(w.mnu_Copy->isEnabled());
-    w.ChooseKind(0);
-    QStringList offered;
-    PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
-        for (int i = 0; i < d.chooser->lstSchools->count(); ++i) offered << d.chooser->lstSchools->item(i)->text();
-        d.chooser->moveAllRight();
-        ui::MsgBoxScript::clear();
-        d.cmdAddNew_Click();
-    });
-    w.mnu_Copy->trigger();
-    PeriodCopyDialog::setHeadlessHook({});
-    ASSERT_EQ(offered.size(), 3);
-    EXPECT_EQ(offered.front(), "NPS,Lakeshore Learning Center,990000101,Willow Creek Group Home,990000301");
-    EXPECT_TRUE(offered.back().startsWith("NPA,Summit Behavioral Associates,"));
-    EXPECT_EQ(rows(0), 2);
-    EXPECT_EQ(rows(1), 1);
-    EXPECT_EQ(conn().scalar("SELECT TuitionCosts FROM SeNpsLci WHERE PERIOD_ID = 2 AND Code = '990000101'").toDouble(),
-              48750);
-    EXPECT_EQ(status(), QString::number(groupKey()) + "|3|0|0|checked");
+// Both copies (P-1 to P-2, P-2 to Annual) mark the items whose rows the
+// target period already holds, ask before replacing them (Cancel writes
+// nothing), and leave the form to be checked: a copy never turns the
+// errors of the last check into none.
+TEST_F(NpsLciWindowTest, CopyDataAsksBeforeReplacingTypedRowsAndLeavesTheFormToBeChecked) {
+    for (const int to : {2, 3}) {
+        SCOPED_TRACE(to);
+        const int from = to - 1;
+        conn().execute("DELETE FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID > 1");
+        conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 101 AND SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID > 1");
+        // The source period's rows (P-2's made from P-1's), and in the target
+        // period Lakeshore's row as typed there.
+        const auto copyRows = [](int period, const QString& where) {
+            QStringList columns;
+            for (const QString& c : certkey::columnsOf("SeNpsLci"))
+                columns << (c.compare("PERIOD_ID", Qt::CaseInsensitive) == 0 ? QString::number(period) : c);
+            conn().execute("INSERT INTO SeNpsLci (" + certkey::columnsOf("SeNpsLci").join(',') + ") SELECT " +
+                           columns.join(',') + " FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 1" +
+                           where);
+        };
+        if (from == 2) copyRows(2, QString());
+        copyRows(to, " AND Code = '990000101'");
+        conn().execute("UPDATE SeNpsLci SET TuitionCosts = 777 WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = ?",
+                       {Variant(to)});
+        // Its last check found 2 errors.
+        conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                       "PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+                       "VALUES (101, 99, 99301, 0, 2002, ?, 1, 2, 0, '2003-01-10 10:00:00', '2003-01-10 10:00:00')",
+                       {Variant(to)});
+        gParam().ReportPeriod = to;
+        frmSeNpsLci& w = open();
+        ASSERT_TRUE(w.mnu_Copy->isEnabled());
+        w.ChooseKind(0);
+        const auto tuition = [to] {
+            return conn()
+                .scalar("SELECT group_concat(TuitionCosts) FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND "
+                        "PERIOD_ID = ? AND Code = '990000101'",
+                        {Variant(to)})
+                .toDouble();
+        };
+        for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Yes}) {
+            QStringList offered, asked;
+            PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
+                for (int i = 0; i < d.chooser->lstSchools->count(); ++i)
+                    offered << d.chooser->lstSchools->item(i)->text();
+                d.chooser->moveAllRight();
+                ui::MsgBoxScript::clear();
+                ui::MsgBoxScript::push(answer);
+                d.cmdAddNew_Click();
+                asked = test::shownBoxTexts();
+            });
+            w.mnu_Copy->trigger();
+            PeriodCopyDialog::setHeadlessHook({});
+            ASSERT_EQ(offered.size(), 3);
+            const QString target = to == 2 ? "P-2" : "Annual";
+            EXPECT_EQ(offered.front(), "NPS,Lakeshore Learning Center,990000101,Willow Creek Group Home,990000301   [" +
+                                           target + " rows exist]");
+            ASSERT_FALSE(asked.isEmpty());
+            EXPECT_TRUE(asked.front().startsWith("The copy would replace the " + target + " rows of:"))
+                << asked.front().toStdString();
+            if (answer == ui::Answer::Cancel) {
+                EXPECT_EQ(asked.size(), 1) << "Cancel copies nothing";
+                EXPECT_EQ(tuition(), 777);
+                EXPECT_EQ(status(to), "|1|2|0|checked");
+            } else {
+                EXPECT_EQ(asked.back(), "Copy operation completed");
+                EXPECT_EQ(tuition(), 48750);
+                EXPECT_EQ(status(to), QString::number(groupKey(to)) + "|3|2|0|checked")
+                    << "the counts of the last check stay";
+                EXPECT_EQ(checkState(to), formstatus::CheckState::ChangedSinceCheck);
+            }
+        }
+        window.reset();
+    }
 }
 
 }  // namespace

@@ -195,6 +195,16 @@ TEST_F(SelpaWindowsTest, ThePrintedAllocationTakesEveryFigureFromTheTaxTotalOfNo
         EXPECT_TRUE(drawn.contains(text)) << text.toStdString() << " in " << drawn.join(" / ").toStdString();
     EXPECT_EQ(drawn.count(QStringLiteral("337,035.00000")), 2) << drawn.join(" / ").toStdString();
     EXPECT_FALSE(drawn.contains(QStringLiteral("224,690.00000"))) << "the amount stored before the change";
+    // The certificate number printed is the stored amounts': the page says
+    // its figures are not those, until a Check/Save stores them.
+    const QString notice =
+        QStringLiteral("under the certificate number above: run Check/Save before the form is certified.");
+    EXPECT_TRUE(drawn.contains(notice)) << drawn.join(" / ").toStdString();
+    ASSERT_TRUE(w.CheckSave());
+    drawn.clear();
+    w.Print();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("337,035.00000"))) << drawn.join(" / ").toStdString();
+    EXPECT_FALSE(drawn.contains(notice)) << drawn.join(" / ").toStdString();
 }
 
 TEST_F(SelpaWindowsTest, TheFiguresOfNowCountTheCountyOfficesOwnRowsAndNameAMissingRatio) {
