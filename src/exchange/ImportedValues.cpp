@@ -309,10 +309,6 @@ QString ImportedValueRules::fault(const db::FieldInfo& field, const Variant& val
         if (serial < vb::detail::kMinDateSerial || serial > vb::detail::kMaxDateSerial)
             return QStringLiteral("the date ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
                    QStringLiteral(" is outside the dates the program holds (1/1/100 to 12/31/9999).");
-        if (m_latest && serial > m_latest->serial)
-            return QStringLiteral("the date ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
-                   QStringLiteral(" is later than the file's export (") + vb::str(Variant(*m_latest)) +
-                   QStringLiteral(").");
     }
     if (!isNumberColumn(field.type) || typed.isNull()) return QString();
     const double d = typed.rawNumber();
@@ -411,7 +407,6 @@ void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
 QString eachImportedRowFault(db::Connection& file, db::Connection& working, const QString& table,
                              const ImportedRowsCheck& check, const std::function<bool(const RefusedRow&)>& refused) {
     SeenTable* const seen = check.seen;
-    const std::optional<DateValue> latestDate = check.latestDate;
     const QString quoted = db::detail::quoteIdent(table);
     std::vector<db::FieldInfo> fields;
     {
@@ -420,7 +415,6 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
         for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
     }
     ImportedValueRules rules(working, table);
-    rules.setLatestDate(latestDate);
     const QStringList key = db::Catalog(&working).rowKey(table);
     std::optional<db::Statement> prepared;
     try {
@@ -463,8 +457,6 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
     // a text column), or a date as the database stores one in a date column.
     std::vector<qsizetype> plainTextUpTo(static_cast<std::size_t>(columns), -1);
     std::vector<char> plainDates(static_cast<std::size_t>(columns), 0);
-    // Stored dates compare as their texts do.
-    const QByteArray latestText = latestDate ? db::detail::dateToStorage(*latestDate).toLatin1() : QByteArray();
     for (int i = 0; i < columns; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (fieldOf[at] < 0) continue;
@@ -528,7 +520,7 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
                     continue;
             } else if (type == db::StoredAs::Text && (plainTextUpTo[at] >= 0 || plainDates[at])) {
                 const QByteArrayView text = st.textAt(i);
-                if (plainDates[at] ? isStoredDateText(text) && (!latestDate || text <= QByteArrayView(latestText))
+                if (plainDates[at] ? isStoredDateText(text)
                                    : text.size() <= plainTextUpTo[at] && isAsciiText(text))
                     continue;
             }
@@ -561,10 +553,9 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
     return QString();
 }
 
-QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen,
-                           std::optional<DateValue> latestDate) {
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen) {
     QString fault;
-    const QString unread = eachImportedRowFault(file, working, table, {.seen = seen, .latestDate = latestDate},
+    const QString unread = eachImportedRowFault(file, working, table, {.seen = seen},
                                                 [&](const RefusedRow& row) {
                                                     fault = table + QStringLiteral(", ") + row.row + QStringLiteral(": ") + row.why;
                                                     return false;

@@ -155,16 +155,11 @@ public:
     // Whether the user types the column into a box of its form.
     bool typedInBox(const QString& column) const;
 
-    // The latest date the table's date columns take (none: any date the
-    // runtime holds).
-    void setLatestDate(std::optional<DateValue> latest) { m_latest = latest; }
-
 private:
     // The entry box of a column, asked of the source once.
     const std::optional<EntryBox>& box(const QString& column) const;
 
     QString m_table;
-    std::optional<DateValue> m_latest;
     // The entry boxes by column, from the entry box source of that count.
     mutable QHash<QString, std::optional<EntryBox>> m_boxes;
     mutable unsigned m_boxesOf = ~0u;
@@ -211,15 +206,14 @@ struct SeenTable {
 using SeenValues = std::map<QString, SeenTable>;
 
 // A number in a date column is refused (the program stores a date as its
-// text); with latestDate, so is a date later than it.
+// text).
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table,
-                           SeenTable* seen = nullptr, std::optional<DateValue> latestDate = std::nullopt);
+                           SeenTable* seen = nullptr);
 
 // The same check over the rows of a table, telling every refused row (its
 // first refused value) rather than only the first row.
 struct ImportedRowsCheck {
     SeenTable* seen = nullptr;
-    std::optional<DateValue> latestDate = std::nullopt;
     // Only the rows of this fiscal year and period are read (the table has
     // those columns); unset, every row.
     std::optional<std::pair<std::int32_t, std::int32_t>> yearAndPeriod = std::nullopt;
