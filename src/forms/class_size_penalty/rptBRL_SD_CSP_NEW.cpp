@@ -5,7 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "printing/ReportCatalog.h"
 
-#include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -35,15 +35,74 @@ void rule(Section& s, const char* name, double l, double t, double w, double h) 
     s.addBox(QString::fromLatin1(name), box(l, t, w, h), Qt::black);
 }
 
-QString fmt(double v, const char* mask = "#,##0") { return vb::format(Variant(v), QString::fromLatin1(mask)); }
+// A stored value or a figure of stored values as the printout shows it: the
+// decimals it holds beyond the mask show, as in the form's boxes and every
+// other printout.
+QString shown(const Variant& v, const char* mask = "#,##0") {
+    return FormReport::printedNumber(v, QString::fromLatin1(mask));
+}
+QString shown(double v, const char* mask = "#,##0") { return shown(Variant(v), mask); }
 
-// The text right-aligned in w places; empty or too long: w blanks.
-QString rjust(const QString& t, int w) {
-    if (t.isEmpty() || t.size() > w) return QString(w, u' ');
-    return QString(w - t.size(), u' ') + t;
+// A figure the form rounds (the modified excess made a whole number, the
+// averages taken to one decimal): as the mask rounds it.
+QString rounded(double v, const char* mask = "#,##0") {
+    return FormReport::printedNumber(Variant(v), QString::fromLatin1(mask), vb::HeldDecimals::Rounded);
 }
 
-QString averageColumn(const QString& t) { return QString(t.size() == 2 ? 4 : 5, kNbsp) + t; }
+// The places the decimals of a printed number take beyond its mask's ("33.6"
+// under "#,##0": 2).
+int beyondMask(const QString& text, int maskDecimals) {
+    const int point = text.indexOf(u'.');
+    if (point < 0) return 0;
+    return std::max(0, static_cast<int>(text.size()) - point - (maskDecimals > 0 ? maskDecimals + 1 : 0));
+}
+
+// One fixed-pitch line of a list or total. A number showing decimals beyond
+// its mask takes the places they need from the blanks next to it (before a
+// right-justified piece, after the average), so every column still ends
+// under its heading; one blank always stays between two pieces.
+class FixedLine {
+public:
+    explicit FixedLine(const QString& start = QString()) : m_text(start) {}
+    FixedLine& blanks(int n) {
+        const int take = std::min(m_owed, n - 1);
+        m_owed = 0;
+        m_text += QString(n - take, u' ');
+        return *this;
+    }
+    // The text right-aligned in w places; empty or too long: w blanks.
+    FixedLine& right(const QString& t, int w, int maskDecimals = 0) {
+        int width = w;
+        if (t.size() > w) {
+            int gap = 0;
+            while (gap < m_text.size() && m_text.at(m_text.size() - 1 - gap) == u' ') ++gap;
+            const int take = std::min({beyondMask(t, maskDecimals), gap - 1, static_cast<int>(t.size()) - w});
+            if (take > 0) {
+                m_text.chop(take);
+                width += take;
+            }
+        }
+        m_text += (t.isEmpty() || t.size() > width) ? QString(width, u' ') : QString(width - t.size(), u' ') + t;
+        return *this;
+    }
+    // The average column: 4 no-break spaces before an average of two
+    // characters, 5 before any other (counted without its held decimals).
+    FixedLine& average(const QString& t) {
+        const int extra = beyondMask(t, 0);
+        m_text += QString(t.size() - extra == 2 ? 4 : 5, kNbsp) + t;
+        m_owed = extra;
+        return *this;
+    }
+    FixedLine& text(const QString& t) {
+        m_text += t;
+        return *this;
+    }
+    QString line() const { return m_text + kCrLf; }
+
+private:
+    QString m_text;
+    int m_owed = 0;   // places the last piece took from the blanks after it
+};
 
 double myround(double v, int decimals) {
     clsEval eval;
@@ -76,18 +135,18 @@ struct Block {
 };
 
 // The fixed-pitch lines of one grade group. Kindergarten takes the limit 33,
-// grades 1-3 the limit 30; a list row shows marks in place of its limit
-// columns when its stored average is below limit + 1, while the limit sums
-// count every row above the limit (an average of 33.6 does both).
+// grades 1-3 the limit 30. A list row shows marks in place of its limit
+// columns when its stored average is not above the limit, and the limit sums
+// count the rows above it: the totals add up from the lines printed above
+// them (a held average of 33.6 prints its values and is counted).
 struct Grade {
     const char* code;
     int limit;
     bool kinder;
-    int mark() const { return limit + 1; }
 };
 
 QString sumText(const Variant& v, const QString& nullMark, const char* mask = "#,##0") {
-    return v.isNull() || v.isEmpty() ? nullMark : vb::format(v, QString::fromLatin1(mask));
+    return v.isNull() || v.isEmpty() ? nullMark : shown(v, mask);
 }
 
 double sumValue(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
@@ -106,7 +165,6 @@ Block gradeBlock(const Keys& k, const Grade& g) {
     const QString limit = QString::number(g.limit);
     const QString overLimit = QStringLiteral(" AND AVG_CLASS_ENROLL_SIZE > ") + limit;
     const QString stars7(7, u'*');
-    auto blanks = [](int n) { return QString(n, u' '); };
 
     // Full second period: the rows, then their sums.
     auto full = query(QStringLiteral("SELECT AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION"), 0,
@@ -114,14 +172,13 @@ Block gradeBlock(const Keys& k, const Grade& g) {
     for (; !full->EOF(); full->moveNext()) {
         const double avg = sumValue(full->value(QStringLiteral("AVG_CLASS_ENROLL_SIZE")));
         const double classes = sumValue(full->value(QStringLiteral("NO_CLASSES_SIZE")));
-        QString line = averageColumn(fmt(avg)) + blanks(9) + rjust(fmt(classes), 5) + blanks(8) +
-                       rjust(fmt(avg * classes), 7);
-        if (avg < g.mark())
-            line += blanks(5) + stars7 + blanks(5) + stars7;
+        FixedLine line;
+        line.average(shown(avg)).blanks(9).right(shown(classes), 5).blanks(8).right(shown(avg * classes), 7);
+        if (avg <= g.limit)
+            line.blanks(5).text(stars7).blanks(5).text(stars7);
         else
-            line += blanks(5) + rjust(fmt(classes * g.limit), 7) + blanks(5) +
-                    rjust(fmt(avg * classes - classes * g.limit), 7);
-        b.full += line + kCrLf;
+            line.blanks(5).right(shown(classes * g.limit), 7).blanks(5).right(shown(avg * classes - classes * g.limit), 7);
+        b.full += line.line();
     }
     const QString classMark = g.kinder ? QStringLiteral("****") : QStringLiteral("******");
     auto fullSums = query(QStringLiteral("SELECT SUM(NO_CLASSES_SIZE) AS classsize, "
@@ -137,12 +194,13 @@ Block gradeBlock(const Keys& k, const Grade& g) {
                            0, overLimit);
     const QString approvedText = sumText(fullLimit->value(QStringLiteral("approved")), stars7);
     const QString fullExcessText = sumText(fullLimit->value(QStringLiteral("excess")), stars7);
-    b.fullTotal = QString(2, kNbsp) + QStringLiteral("Total") + blanks(6) + rjust(fullClassesText, 7) + blanks(5) +
-                  rjust(fullEnrollText, 10) + blanks(2) + rjust(approvedText, 10) + blanks(2) +
-                  rjust(fullExcessText, 10) + kCrLf;
+    b.fullTotal = FixedLine(QString(2, kNbsp) + QStringLiteral("Total"))
+                      .blanks(6).right(fullClassesText, 7).blanks(5).right(fullEnrollText, 10)
+                      .blanks(2).right(approvedText, 10).blanks(2).right(fullExcessText, 10)
+                      .line();
 
     // Less than the full second period. Every row counts its pupils (from
-    // the printed whole numbers) and its modified excess, marked or not.
+    // the printed numbers) and its modified excess, marked or not.
     double lessPupils = 0, modifiedTotal = 0;
     auto less = query(QStringLiteral("SELECT AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION"), 1,
                       QStringLiteral(" ORDER BY AVG_CLASS_ENROLL_SIZE"));
@@ -150,22 +208,25 @@ Block gradeBlock(const Keys& k, const Grade& g) {
         const double avg = sumValue(less->value(QStringLiteral("AVG_CLASS_ENROLL_SIZE")));
         const double classes = sumValue(less->value(QStringLiteral("NO_CLASSES_SIZE")));
         const double fraction = sumValue(less->value(QStringLiteral("FRACTION_IN_SESSION")));
-        lessPupils += numberIn(fmt(classes)).value_or(0) * numberIn(fmt(avg)).value_or(0);
+        const QString avgText = shown(avg), classesText = shown(classes);
+        lessPupils += numberIn(classesText).value_or(0) * numberIn(avgText).value_or(0);
+        // The modified excess is a whole number: taken to cents, then rounded.
         const double excess = (avg - g.limit) * classes;
-        const double v = numberIn(fmt(excess * fraction, "#,##0.00")).value_or(0);
+        const double v = numberIn(vb::format(Variant(excess * fraction), QStringLiteral("#,##0.00"))).value_or(0);
         QString modified;
         if (v > 0 && v < 1) modified = QStringLiteral("1");
-        else if (g.kinder) modified = fmt(myround(v, 1));
-        else modified = fmt(myround(roundHalfEven(v), 0));
+        else if (g.kinder) modified = rounded(myround(v, 1));
+        else modified = rounded(myround(roundHalfEven(v), 0));
         const double whole = numberIn(modified).value_or(0);
         if (whole > 0) modifiedTotal += whole;
-        QString line = averageColumn(fmt(avg)) + blanks(7) + rjust(fmt(classes), 5);
-        if (avg < g.mark())
-            line += blanks(9) + QStringLiteral("**") + blanks(7) + stars7 + blanks(5) + stars7 + blanks(6) + stars7;
+        FixedLine line;
+        line.average(avgText).blanks(7).right(classesText, 5);
+        if (avg <= g.limit)
+            line.blanks(9).text(QStringLiteral("**")).blanks(7).text(stars7).blanks(5).text(stars7).blanks(6).text(stars7);
         else
-            line += blanks(9) + limit + blanks(7) + rjust(fmt(excess), 7) + blanks(8) + fmt(fraction, "0.00") +
-                    blanks(3) + rjust(modified, 10);
-        b.less += line + kCrLf;
+            line.blanks(9).text(limit).blanks(7).right(shown(excess), 7).blanks(8).text(shown(fraction, "0.00"))
+                .blanks(3).right(modified, 10);
+        b.less += line.line();
     }
     auto lessSums = query(QStringLiteral("SELECT SUM(NO_CLASSES_SIZE) AS classsize"), 1);
     const double lessClasses = sumValue(lessSums->value(QStringLiteral("classsize")));
@@ -181,18 +242,21 @@ Block gradeBlock(const Keys& k, const Grade& g) {
     const QString fractionText = sumText(lessLimit->value(QStringLiteral("fract")), stars7, "#,##0.00");
     QString modifiedText = stars7;
     if (!lessLimit->value(QStringLiteral("Modified")).isNull())
-        modifiedText = fmt(g.kinder ? myround(modifiedTotal, 1) : modifiedTotal);
-    b.lessTotal = QString(2, kNbsp) + QStringLiteral("Total") + blanks(4) + rjust(lessClassesText, 7) + blanks(15) +
-                  rjust(lessExcessText, 10) + blanks(2) + rjust(fractionText, 10) + blanks(3) +
-                  rjust(modifiedText, 10) + kCrLf;
+        modifiedText = rounded(g.kinder ? myround(modifiedTotal, 1) : modifiedTotal);
+    b.lessTotal = FixedLine(QString(2, kNbsp) + QStringLiteral("Total"))
+                      .blanks(4).right(lessClassesText, 7).blanks(15).right(lessExcessText, 10)
+                      .blanks(2).right(fractionText, 10, 2).blanks(3).right(modifiedText, 10)
+                      .line();
 
-    // Lines 12 to 15, between an empty first and an empty last line.
+    // Lines 12 to 15, between an empty first and an empty last line. The
+    // average is taken to one decimal; the total excess adds the printed
+    // totals (5) and (11), taken to one decimal, and shows what it holds.
     const double classes = fullClasses + lessClasses;
     const double enrolled = fullEnroll + lessPupils;
-    const QString average = classes == 0 ? QStringLiteral("0") : fmt(myround(enrolled / classes, 1), "#,##0.0");
+    const QString average = classes == 0 ? QStringLiteral("0") : rounded(myround(enrolled / classes, 1), "#,##0.0");
     const std::optional<double> f = numberIn(fullExcessText), l = numberIn(modifiedText);
-    const QString excess = (f || l) ? fmt(myround(f.value_or(0) + l.value_or(0), 1)) : QStringLiteral("0");
-    b.comp = kCrLf + fmt(classes) + kCrLf + fmt(enrolled) + kCrLf + average + kCrLf + excess + kCrLf + kCrLf;
+    const QString excess = (f || l) ? shown(myround(f.value_or(0) + l.value_or(0), 1)) : QStringLiteral("0");
+    b.comp = kCrLf + shown(classes) + kCrLf + shown(enrolled) + kCrLf + average + kCrLf + excess + kCrLf + kCrLf;
     return b;
 }
 
@@ -350,8 +414,9 @@ void rptBRL_SD_CSP_NEW::bind(db::Recordset& rows) {
            conn, k.params());
     const double pupils = f.EOF() || f.value(QStringLiteral("P")).isNull() ? 0 : f.value(QStringLiteral("P")).toDouble();
     const double teachers = f.EOF() || f.value(QStringLiteral("T")).isNull() ? 0 : f.value(QStringLiteral("T")).toDouble();
-    set("lblGrade48comp", kCrLf + fmt(pupils) + kCrLf + fmt(teachers, "#,##0.0") + kCrLf +
-                              (teachers == 0 ? QStringLiteral("0.0") : fmt(myround(pupils / teachers, 1), "0.0")) +
+    // The pupils and teachers show what they hold; pupils per teacher is taken to one decimal.
+    set("lblGrade48comp", kCrLf + shown(pupils) + kCrLf + shown(teachers, "#,##0.0") + kCrLf +
+                              (teachers == 0 ? QStringLiteral("0.0") : rounded(myround(pupils / teachers, 1), "0.0")) +
                               kCrLf + kCrLf);
 
     // The excluded small schools.

@@ -5,6 +5,7 @@
 // in its transaction) and the search by average size.
 #include "ReportLayoutCheck.h"
 #include "TestSupport.h"
+#include "class_size_fixture.h"
 
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 #include "foundation/clsGlobalParam.h"
@@ -33,50 +34,11 @@ using namespace pd;
 
 namespace {
 
-class ClassSizeWindowTest : public ::testing::Test {
+class ClassSizeWindowTest : public test::ClassSizeDistrictTest {
 protected:
-    void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
-        clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
-        g.ReportYear = 2002;
-        g.ReportPeriod = 2;
-        g.CountyID = 99;
-        g.DistrictID = 99203;
-        g.SchoolId = 0;
-        g.LogonUserGroup = 3;
-        g.UserGroup = 3;
-        g.formname = "BRL_SD_CSP_NEW";
-        g.FormNo = 24;
-        g.GradeEditLow = 0;
-        g.GradeEditHigh = 12;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-        // Each case builds its own rows of the district's P-2 form.
-        test::removeSmallSchoolDemoRows(conn());
-    }
     void TearDown() override {
         window.reset();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
-    }
-    static db::Connection& conn() { return gAdoUtil().Conn(); }
-    // Class rows of the district's P-2 form.
-    struct ClassRow {
-        const char* grade;
-        int full;
-        double size, classes, fraction;
-    };
-    static void addRows(const std::vector<ClassRow>& rows) {
-        for (const ClassRow& r : rows)
-            conn().execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                           "SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) "
-                           "VALUES (2002, 2, 99, 99203, 0, ?, ?, ?, ?, ?)",
-                           {Variant(QString::fromLatin1(r.grade)), Variant(r.full), Variant(r.size),
-                            Variant(r.classes), Variant(r.fraction)});
+        ClassSizeDistrictTest::TearDown();
     }
     frmBRL_SD_CSP_NEW& open(int low = 0, int high = 12) {
         gParam().GradeEditLow = low;
@@ -106,7 +68,6 @@ protected:
         return conn().scalar(QStringLiteral("SELECT %1 FROM LEA_FORMS_STATUS WHERE FORM_NO = 24 AND SCHOOL_DISTRICT_ID = "
                                             "99203 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2").arg(column));
     }
-    test::TempDir dir;
     std::unique_ptr<frmBRL_SD_CSP_NEW> window;
 };
 
@@ -484,21 +445,24 @@ TEST_F(ClassSizeWindowTest, ListLinesKeepTheirFixedColumns) {
     w.mnuFile_Print_Click();
     setFormReportPreviewHook({});
     const std::pair<const char*, const char*> expected[] = {
-        // 33.6 prints as 34 and still takes the marks; 40 x 3 is over the limit.
-        {"lblKinderFull", "~~~~34_____________2_____________67_____*******_____*******\r\n"
+        // 33.6 prints what it holds and, above the limit, its values; its
+        // decimals take places from the blanks, so the columns end where
+        // whole numbers end. 40 x 3 is over the limit.
+        {"lblKinderFull", "~~~~33.6___________2___________67.2__________66_________1.2\r\n"
                           "~~~~40_____________3____________120__________99__________21\r\n"},
-        // The limit sums count 33.6 (it is over 33) and 40.
-        {"lblKinderFullTotal", "~~Total____________5____________187_________165__________22\r\n"},
+        // The totals add up from the lines above them.
+        {"lblKinderFullTotal", "~~Total____________5__________187.2_________165________22.2\r\n"},
         // An average of one or three characters takes five no-break spaces.
         {"lblKinderLess", "~~~~~5___________1_________**_______*******_____*******______*******\r\n"
                           "~~~~~123___________2_________33___________180________0.25___________45\r\n"},
         {"lblKinderLessTotal", "~~Total__________3______________________180________0.25___________45\r\n"},
         {"lblGradeFullTotal", "~~Total_______******_________******_____*******_____*******\r\n"},
-        // 30.5 prints as 31 and takes the marks; its modified excess of 1 still counts.
-        {"lblGradeLess", "~~~~31___________2_________**_______*******_____*******______*******\r\n"},
+        // 30.5 is above the limit: an excess of 1, modified 1.
+        {"lblGradeLess", "~~~~30.5_________2_________30_____________1________1.00____________1\r\n"},
         {"lblGradeLessTotal", "~~Total__________2________________________1________1.00____________1\r\n"},
-        // An empty first and an empty last line around lines 12 to 15.
-        {"lblKinderComp", "\r\n8\r\n438\r\n54.8\r\n67\r\n\r\n"},
+        // An empty first and an empty last line around lines 12 to 15:
+        // 187.2 + 5 + 246 pupils, 438.2 / 8 to one decimal, 22.2 + 45.
+        {"lblKinderComp", "\r\n8\r\n438.2\r\n54.8\r\n67.2\r\n\r\n"},
     };
     for (const auto& [name, text] : expected) EXPECT_EQ(captions[name], QString::fromLatin1(text)) << name;
 }
