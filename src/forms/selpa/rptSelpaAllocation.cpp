@@ -132,8 +132,8 @@ void rptSpEdTaxAlloc::computeFigures(db::Recordset& rows) {
         if (Control* c = control(QString::fromLatin1(section), QString::fromLatin1(name))) c->caption = text;
     };
     caption("Section1", "Label10", total == 0.0 ? QStringLiteral("0") : vb::str(Variant(total)));
-    caption("Sect65", "Label13", vb::format(Variant(100.0 - now.allocatedPercent), QStringLiteral("#,#0.000000000")));
-    caption("Sect65", "Label14", vb::format(Variant(total - now.allocatedAmount), QStringLiteral("#,#0.00000")));
+    caption("Sect65", "Label13", printedNumber(Variant(100.0 - now.allocatedPercent), QStringLiteral("#,#0.000000000")));
+    caption("Sect65", "Label14", printedNumber(Variant(total - now.allocatedAmount), QStringLiteral("#,#0.00000")));
     // The certificate number above belongs to the stored amounts: a printout
     // of other figures says so.
     caption("Sect65", "lblStale1",
