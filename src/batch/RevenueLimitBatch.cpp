@@ -1,6 +1,10 @@
 #include "batch/RevenueLimitBatch.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormWindow.h"
+#include "entry_screen_services/KeyClauses.h"
+#include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/VbError.h"
 #include "server_interfaces/ServerRoutines.h"
@@ -11,6 +15,7 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace pd::batch {
@@ -431,13 +436,58 @@ QString RevenueLimitBatch::CostPoolClaims() {
         if (value.isNull() || value.isEmpty())
             return QStringLiteral("Cost pool: %1 claim(s) left unchanged. ").arg(count) +
                    srv::missingParameterText(QLatin1String(column), Variant(m_ctx.reportYear));
-    for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) fillCostPoolWorksheet(claims, small, other);
+    std::vector<Variant> keysBefore;
+    keysBefore.reserve(static_cast<std::size_t>(count));
+    for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) {
+        keysBefore.push_back(claims.value(QStringLiteral("CERT_KEY")));
+        fillCostPoolWorksheet(claims, small, other);
+    }
     std::optional<db::Savepoint> part;
     if (m_conn.inTransaction()) part.emplace(m_conn);
     SetCertKeysInRs(QStringLiteral("SeCostPool"), claims, false);
+    // The LEAs whose claims changed: a claim's key follows its values.
+    std::set<std::pair<std::int32_t, std::int32_t>> changed;
+    std::size_t at = 0;
+    for (claims.moveFirst(); !claims.EOF(); claims.moveNext(), ++at) {
+        const Variant& before = keysBefore[at];
+        const Variant after = claims.value(QStringLiteral("CERT_KEY"));
+        if (before.isNull() || before.isEmpty() || before.toLong() != after.toLong())
+            changed.insert({static_cast<std::int32_t>(claims.value(QStringLiteral("SCHOOL_DISTRICT_ID")).toLong()),
+                            static_cast<std::int32_t>(claims.value(QStringLiteral("SCHOOL_ID")).toLong())});
+    }
     claims.updateBatch(&m_conn);
+    for (const auto& [district, school] : changed) recordChangedCostPoolForm(district, school);
     if (part) part->release();
     return QStringLiteral("Cost pool: threshold set on %1 claim(s).").arg(count);
+}
+
+void RevenueLimitBatch::recordChangedCostPoolForm(std::int32_t districtId, std::int32_t schoolId) {
+    const QString table = QStringLiteral("SeCostPool");
+    clsGlobalParam ctx;
+    ctx.FormNo = m_conn.scalar(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"),
+                               {Variant(table.toUpper())})
+                     .toLong();
+    if (ctx.FormNo == 0) throw VbError(err::DatabaseError, QStringLiteral("The form catalogue has no SeCostPool form."));
+    ctx.CountyID = m_ctx.countyId;
+    ctx.DistrictID = districtId;
+    ctx.SchoolId = schoolId;
+    ctx.ReportYear = m_ctx.reportYear;
+    ctx.ReportPeriod = m_ctx.reportPeriod;
+    // The LEA's claims, keyed as the form's window keys them.
+    db::Recordset rows;
+    rows.open(QStringLiteral("SELECT * FROM SeCostPool WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                             "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+              m_conn,
+              {Variant(ctx.CountyID), Variant(districtId), Variant(schoolId), Variant(ctx.ReportYear),
+               Variant(ctx.ReportPeriod)});
+    if (rows.recordCount() > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
+    ctx.CertKey = certkey::groupKey(rows, GetSortOrder(ctx, table));
+    ctx.NumRecord = static_cast<std::int16_t>(rows.recordCount());
+    ctx.LastModifiedDate = formstatus::nowToTheSecond();
+    // No check ran: the counts of the last one stay, and the form reads as
+    // changed since it.
+    formwindow::keepStoredCounts(m_conn, ctx);
+    formstatus::writeCOEStatus(m_conn, ctx, false);
 }
 
 long RevenueLimitBatch::DeleteWorksheets(bool districtType) {

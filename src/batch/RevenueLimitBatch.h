@@ -136,7 +136,9 @@ public:
     // Fills the worksheet of the county's cost-pool claims of the report year
     // and period (fillCostPoolWorksheet); never adds a claim. Without a Param
     // row of the year, or with a threshold it leaves empty, the claims are left
-    // as they are and the line names the missing threshold. Returns the log line.
+    // as they are and the line names the missing threshold. The claims are the
+    // cost pool form's rows: the form of each LEA whose claims the run changes
+    // is recorded as a save without a check records it. Returns the log line.
     QString CostPoolClaims();
     const QString& lastFailure() const { return m_lastFailure; }
 
@@ -170,6 +172,11 @@ private:
         if (processEvents) processEvents();
     }
     std::unique_ptr<db::Recordset> worksheetRows(const QString& table, std::int32_t districtId);
+    // The status row of the LEA's cost pool form after the run changed its
+    // claims: their group key and count, the time, the counts of the last
+    // check kept (so the form is to be checked again), and the checks of
+    // the forms that read it withdrawn.
+    void recordChangedCostPoolForm(std::int32_t districtId, std::int32_t schoolId);
     // The run's open transaction: begun before the first save, committed by
     // commitStored (which answers the log line of a failed commit, else "");
     // the last commit of a run also flushes the run's commits to the disk.

@@ -6,6 +6,9 @@
 
 #include "batch/RevenueLimitBatch.h"
 #include "calculation_server/clsCalculate.h"
+#include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/KeyClauses.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
@@ -514,6 +517,73 @@ TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveI
     RevenueLimitBatch batch(db(), county());
     EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: 3 claim(s) left unchanged, no state parameters for the year.");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ExcessCost FROM SeCostPool WHERE SelpaLocation = 1").toDouble(), 60000);
+}
+
+// The claims are the rows of the cost pool form. An LEA whose claims the run
+// changes has its form's status row written as a save that ran no check
+// writes it: the certificate number of its rows now, the counts of its last
+// check kept, and the form to be checked again. An LEA whose claims the run
+// leaves as they were keeps its check.
+TEST_F(BatchEngineTest, ACostPoolFormWhoseClaimsTheRunChangesIsLeftToCheckUnderItsNewCertificate) {
+    // The demo claims of Maple Run and Willowbend (P-1), both checked, Maple
+    // Run's with one error.
+    db().execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = CASE SCHOOL_DISTRICT_ID WHEN 99201 THEN 1 ELSE 0 END, "
+                 "LAST_EDIT_CHECK_DATE = LAST_MODIFIED_DATE WHERE FORM_NO = 100");
+    ASSERT_EQ(count("SELECT count(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 100 AND PERIOD_ID = 1"), 2);
+    const auto state = [](int district) {
+        return formstatus::checkStateOf(db().scalar(
+            "SELECT " + formstatus::checkStateSql() +
+                " FROM LEA_FORMS_STATUS WHERE FORM_NO = 100 AND SCHOOL_DISTRICT_ID = ? AND PERIOD_ID = 1",
+            {Variant(district)}));
+    };
+    const auto certificate = [](int district) {
+        return db()
+            .scalar("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = 100 AND SCHOOL_DISTRICT_ID = ? "
+                    "AND PERIOD_ID = 1",
+                    {Variant(district)})
+            .toLong();
+    };
+    // The group key of the LEA's claims, as the form's window keys them.
+    const auto rowsKey = [](int district) {
+        db::Recordset rs;
+        rs.open("SELECT * FROM SeCostPool WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 AND "
+                "FISCAL_YEAR = 2002 AND PERIOD_ID = 1",
+                db(), {Variant(district)});
+        return static_cast<long>(certkey::groupKey(rs, GetSortOrder(gParam(), "SeCostPool")));
+    };
+    // Only Willowbend's claim changes: Maple Run's holds the thresholds of the
+    // year already.
+    db().execute("UPDATE Param SET ThreSELPa = 100000, OtherSELPAs = 80000 WHERE FISCAL_YEAR = 2002");
+    db().execute("UPDATE SeCostPool SET ThreSmallSELPA = 100000, ThreSmallOtherSELPA = 80000, Thre = 100000, "
+                 "ExcessCost = TotalNonPubSinglePlace - 100000 WHERE SCHOOL_DISTRICT_ID = 99201");
+    {
+        db::Recordset rs;
+        rs.open("SELECT * FROM SeCostPool WHERE SCHOOL_DISTRICT_ID = 99201", db());
+        SetCertKeysInRs("SeCostPool", rs, false);
+        rs.updateBatch(&db());
+    }
+    db().execute("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ? WHERE FORM_NO = 100 AND SCHOOL_DISTRICT_ID = 99201",
+                 {Variant(static_cast<std::int32_t>(rowsKey(99201)))});
+    const long mapleRun = certificate(99201);
+    const long willowbendBefore = certificate(99203);
+
+    RevenueLimitBatch batch(db(), county());
+    EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: threshold set on 2 claim(s).");
+    EXPECT_EQ(state(99203), formstatus::CheckState::ChangedSinceCheck);
+    EXPECT_EQ(certificate(99203), rowsKey(99203));
+    EXPECT_NE(certificate(99203), willowbendBefore);
+    EXPECT_EQ(count("SELECT NUM_ERROR FROM LEA_FORMS_STATUS WHERE FORM_NO = 100 AND SCHOOL_DISTRICT_ID = 99203"), 0);
+    EXPECT_EQ(count("SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE FORM_NO = 100 AND SCHOOL_DISTRICT_ID = 99203"), 1);
+    // Maple Run's claim is as it was: its check and its counts stay.
+    EXPECT_EQ(state(99201), formstatus::CheckState::Checked);
+    EXPECT_EQ(certificate(99201), mapleRun);
+    EXPECT_EQ(count("SELECT NUM_ERROR FROM LEA_FORMS_STATUS WHERE FORM_NO = 100 AND SCHOOL_DISTRICT_ID = 99201"), 1);
+
+    // Checked again, a second run with the same thresholds changes nothing.
+    db().execute("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = LAST_MODIFIED_DATE WHERE FORM_NO = 100");
+    EXPECT_EQ(batch.CostPoolClaims(), "Cost pool: threshold set on 2 claim(s).");
+    EXPECT_EQ(state(99203), formstatus::CheckState::Checked);
+    EXPECT_EQ(state(99201), formstatus::CheckState::Checked);
 }
 
 }  // namespace
