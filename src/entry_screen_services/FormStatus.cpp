@@ -247,21 +247,32 @@ Variant dateParam(const DateValue& d) {
     return d.serial == 0.0 ? Variant::null() : Variant(d);
 }
 
+namespace {
+// The assignment a change that runs no check makes of the check date, the
+// change's date being the parameter `changed` ("?5"): a stored check dated
+// more than a second after the change is withdrawn (another installation's
+// clock ran ahead, or a file carried a made-up date; the second covers a
+// check's own time rounded to the second), so that, whatever the dates say,
+// a form changed here reads as not checked since.
+QString checkDateAfterChange(const QString& changed) {
+    return QStringLiteral("LAST_EDIT_CHECK_DATE = CASE WHEN %1 IS NOT NULL AND LAST_EDIT_CHECK_DATE > "
+                          "datetime(%1, '+1 second') THEN NULL ELSE LAST_EDIT_CHECK_DATE END")
+        .arg(changed);
+}
+}  // namespace
+
 void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked) {
     // The row is updated where it is (the key is the table's primary key, so
     // at most one row matches), else added whole: the key, the values and the
     // defaults PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'. The texts are
     // built once, so every call finds its kept statements at once.
     static const QString kUpdate[2] = {
-        // A save without a check withdraws a stored check dated more than a
-        // second after it (another installation's clock ran ahead; the
-        // second covers a check's own time rounded to the second): whatever
-        // the dates say, a form changed here reads as not checked since.
+        // A save without a check withdraws a stored check dated after it.
         QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, NUM_ERROR = ?3, "
-                       "NUM_WARNING = ?4, LAST_MODIFIED_DATE = ?5, LAST_EDIT_CHECK_DATE = CASE WHEN ?5 IS NOT NULL "
-                       "AND LAST_EDIT_CHECK_DATE > datetime(?5, '+1 second') THEN NULL ELSE LAST_EDIT_CHECK_DATE END WHERE FORM_NO = ?6 "
-                       "AND COUNTY_ID = ?7 AND SCHOOL_DISTRICT_ID = ?8 AND SCHOOL_ID = ?9 AND PERIOD_ID = ?10 "
-                       "AND FISCAL_YEAR = ?11"),
+                       "NUM_WARNING = ?4, LAST_MODIFIED_DATE = ?5, ") +
+            checkDateAfterChange(QStringLiteral("?5")) +
+            QStringLiteral(" WHERE FORM_NO = ?6 AND COUNTY_ID = ?7 AND SCHOOL_DISTRICT_ID = ?8 AND SCHOOL_ID = ?9 AND "
+                           "PERIOD_ID = ?10 AND FISCAL_YEAR = ?11"),
         QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, "
                        "NUM_WARNING = ?, LAST_EDIT_CHECK_DATE = ?, LAST_MODIFIED_DATE = ?") + kKeyWhere};
     static const QString kInsert[2] = {
@@ -308,7 +319,9 @@ void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRec
             "LAST_IMPORT_DATE = NULL, PY_CORRECTION_NOTE = NULL, PY_REASON_CODE = 0, "
             "PY_FORMS_CORRECTED = 'No'");
     } else {
-        sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, LAST_MODIFIED_DATE = ?");
+        // A delete that leaves rows is a change without a check, as a save is.
+        sets = QStringLiteral("CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, LAST_MODIFIED_DATE = ?3, ") +
+               checkDateAfterChange(QStringLiteral("?3"));
         p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), formstatus::dateParam(ctx.LastModifiedDate)};
     }
     for (const Variant& k : keyParams(ctx)) p.push_back(k);

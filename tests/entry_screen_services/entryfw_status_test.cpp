@@ -8,6 +8,8 @@
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/Globals.h"
 
+#include <functional>
+
 using namespace pd;
 using pd::ui::Answer;
 using pd::ui::MsgBoxScript;
@@ -112,6 +114,58 @@ TEST_F(StatusTest, DeleteRecomputesOrEmptiesTheStatusInOneTransaction) {
     EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "No");
 }
 
+// A status row whose check is dated ahead of this machine's clock (another
+// installation's clock, or a file's made-up date such as 12/31/9999): a Save
+// here, or a Delete that leaves rows, withdraws that check, so the changed
+// form never reads as checked since.
+TEST_F(StatusTest, AChangeHereWithdrawsAStoredCheckDatedAheadOfIt) {
+    // A form of two rows (the class size form keeps one row per grade).
+    const QString table = "BRL_SD_CSP_NEW";
+    const auto rowsOfTheForm = [&] { return read("select * from " + table + " order by GRADE"); };
+    const struct {
+        const char* change;
+        std::function<bool(clsGlobalParam&)> run;
+    } cases[] = {
+        {"Save", [&](clsGlobalParam& c) {
+             auto rows = rowsOfTheForm();
+             rows->moveFirst();
+             rows->setValue("NO_CLASSES_SIZE", Variant(7));
+             return SaveFormRows(c, *rows, table, false);
+         }},
+        {"Delete of one of two rows", [&](clsGlobalParam& c) {
+             auto rows = rowsOfTheForm();
+             rows->moveFirst();
+             return DeleteFormRow(c, *rows, table);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.change);
+        exec("DELETE FROM " + table);
+        exec("DELETE FROM LEA_FORMS_STATUS");
+        clsGlobalParam ctx = districtContext();
+        ctx.FormNo = 24;
+        auto rs = rowsOfTheForm();
+        for (const char* grade : {"K", "O"}) {
+            rs->addNew();
+            const std::pair<const char*, int> keys[] = {
+                {"FISCAL_YEAR", 2002}, {"PERIOD_ID", 1}, {"COUNTY_ID", 99}, {"SCHOOL_DISTRICT_ID", 99201}, {"SCHOOL_ID", 0}};
+            for (const auto& [column, value] : keys) rs->setValue(column, Variant(value));
+            rs->setValue("GRADE", Variant(QString::fromLatin1(grade)));
+            rs->setValue("NO_CLASSES_SIZE", Variant(3));
+        }
+        ASSERT_TRUE(SaveFormRows(ctx, *rs, table, true, false));
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM " + table).toLong(), 2);
+        // As an import of a file with those dates leaves the status row.
+        exec("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_MODIFIED_DATE = '9999-12-30 00:00:00', "
+             "LAST_EDIT_CHECK_DATE = '9999-12-31 00:00:00'");
+        const QString state = "SELECT " + formstatus::checkStateSql() + " FROM LEA_FORMS_STATUS" + kStatusKey;
+        ASSERT_EQ(formstatus::checkStateOf(scalar(state, key(ctx))), formstatus::CheckState::Checked);
+        ASSERT_TRUE(k.run(ctx));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + table).toLong(), k.change == QLatin1String("Save") ? 2 : 1);
+        EXPECT_EQ(formstatus::checkStateOf(scalar(state, key(ctx))), formstatus::CheckState::NeverChecked);
+    }
+}
+
 TEST_F(StatusTest, FailedDeleteKeepsTheRowInTheDatabaseAndTheSet) {
     clsGlobalParam ctx = districtContext();
     auto rs = newDistrictRow(4);
@@ -141,20 +195,22 @@ TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
     ASSERT_TRUE(UpdateCOEFormsStatus(ctx, true));
     EXPECT_EQ(status(ctx, "LAST_EDIT_CHECK_DATE").toDate(), ctx.EditCheckDate);
 
-    // Delete with rows left: only key, count and date change.
+    // Delete with rows left, a day after the check: only key, count and
+    // date change.
     ctx.CertKey = 77;
     ctx.NumRecord = 2;
     ctx.NumError = 0;
+    ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 2, 3), QTime(14, 30, 0)));
     ASSERT_TRUE(UpdateSetCOEFormsStatus(ctx, false));
     EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 77);
     EXPECT_EQ(status(ctx, "NUM_ERROR").toLong(), 1);
-    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/1/2003 2:30:00 PM");
+    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/3/2003 2:30:00 PM");
 
     // The close bookkeeping keeps stored dates when the context holds none.
     ctx.LastModifiedDate = DateValue{};
     ctx.EditCheckDate = DateValue{};
     ASSERT_TRUE(UpdateFormStatus(ctx));
-    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/1/2003 2:30:00 PM");
+    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/3/2003 2:30:00 PM");
     EXPECT_FALSE(status(ctx, "LAST_EDIT_CHECK_DATE").isNull());
 
     // A missing row stays missing after a delete's statement.
