@@ -10,6 +10,7 @@
 
 #include "edit_check/clsECheck.h"
 #include "entry_screen_services/FormWindow.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/Variant.h"
 
@@ -34,6 +35,8 @@ public:
         m_context = m_engine->GParam;
         m_table = m_engine->CurrentTableName;
         m_showResult = m_engine->showResult;
+        m_cellConnection = m_engine->cellConnection;
+        m_keysOfContext = m_engine->keysOfContext;
     }
     ~EngineForCall() {
         m_engine->GParam = m_context;
@@ -41,6 +44,8 @@ public:
         m_engine->ecCurrRS = nullptr;
         m_engine->showResult = m_showResult;
         m_engine->resultToShow = nullptr;
+        m_engine->cellConnection = m_cellConnection;
+        m_engine->keysOfContext = m_keysOfContext;
     }
     clsECheck* operator->() const { return m_engine; }
     clsECheck& operator*() const { return *m_engine; }
@@ -51,14 +56,15 @@ private:
     clsGlobalParam m_context;
     QString m_table;
     clsECheck::ShowResult m_showResult = clsECheck::ShowResult::AtOnce;
+    db::Connection* m_cellConnection = nullptr;
+    bool m_keysOfContext = false;
 };
 
 bool isBlank(const Variant& v) { return v.isNull() || v.isEmpty() || vb::strOrEmpty(v).trimmed().isEmpty(); }
 
-}  // namespace
-
-bool CalculateFormCells(const clsGlobalParam& ctx, db::Recordset& rows) {
-    EngineForCall engine;
+// The formulas of ctx.formname over the current row, on an engine set up for
+// the call.
+bool calculateCells(EngineForCall& engine, const clsGlobalParam& ctx, db::Recordset& rows) {
     ctx.CopyTo(engine->GParam);
     engine->CurrentTableName = ctx.formname;
     engine->ecCurrRS = &rows;
@@ -76,6 +82,20 @@ bool CalculateFormCells(const clsGlobalParam& ctx, db::Recordset& rows) {
         rows.setValue(vb::strOrEmpty(field).trimmed(), value);
     }
     return true;
+}
+
+}  // namespace
+
+bool CalculateFormCells(const clsGlobalParam& ctx, db::Recordset& rows) {
+    EngineForCall engine;
+    return calculateCells(engine, ctx, rows);
+}
+
+bool CalculateStoredRowCells(const clsGlobalParam& rowContext, db::Recordset& rows, db::Connection& conn) {
+    EngineForCall engine;
+    engine->cellConnection = &conn;
+    engine->keysOfContext = true;
+    return calculateCells(engine, rowContext, rows);
 }
 
 bool CheckFormRows(clsGlobalParam& ctx, const QString& windowName, std::function<void()>& resultToShow) {
@@ -97,6 +117,7 @@ void installEngineFormPath() {
     FormWindowServices& s = formWindowServices();
     s.engineCalculate = CalculateFormCells;
     s.engineCheck = CheckFormRows;
+    setStoredRowEngine(CalculateStoredRowCells);
 }
 
 namespace {

@@ -197,8 +197,8 @@ KeyFilter clsECheck::getKeyFilter() {
     clsMyCollection keys;
     guarded(kSource, QStringLiteral("getFilter"), [&] { keys = getPKeys(CurrentTableName); });
 
-    const int sessionGroup = hasGlobalParam() ? gParam().UserGroup : 0;
-    const int sessionForm = hasGlobalParam() ? gParam().FormNo : 0;
+    const int sessionGroup = !keysOfContext && hasGlobalParam() ? gParam().UserGroup : 0;
+    const int sessionForm = keysOfContext ? GParam.FormNo : hasGlobalParam() ? gParam().FormNo : 0;
     const int form = GParam.FormNo;
     auto num = [](std::int32_t v) { return QString::number(v); };
     auto in = [](int v, std::initializer_list<int> list) {

@@ -125,6 +125,14 @@ public:
     enum class ShowResult { AtOnce, Later };
     ShowResult showResult = ShowResult::AtOnce;
     std::function<void()> resultToShow;
+    // Where the formulas' cell references read the stored rows: the shared
+    // connection when null.
+    db::Connection* cellConnection = nullptr;
+    // Whether the key filter is the engine's context alone: its form stands
+    // for the session's form, and no charter school of the LEA grid applies.
+    // Off, the filter also reads the session (gParam()'s user group and form,
+    // gLeaSchoolId), as a window's call wants.
+    bool keysOfContext = false;
 
     // Uses the given utility object (start-up gives the shared one).
     void setAdoUtil(clsMyAdoUtils& util) { AdoUtil = &util; }

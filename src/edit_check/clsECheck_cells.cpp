@@ -123,7 +123,7 @@ clsECheck::Looked clsECheck::lookup(const QString& field, const QString& table,
     if (!rs) {
         rs = std::make_shared<db::Recordset>();
         rs->cursorLocation = db::CursorLocation::Client;
-        rs->open(sql, gAdoUtil().Conn(), filter.params);
+        rs->open(sql, cellConnection ? *cellConnection : gAdoUtil().Conn(), filter.params);
         rs->disconnect();
         if (m_cacheOn) m_cache.insert(key, rs);
     }

@@ -1189,10 +1189,17 @@ bool numberPrintsAsWritten(QStringView text) {
 // table's column order, worked out here from the row itself; CS_BA, whose key
 // reads the directory, and a table whose columns the set does not all hold
 // go through a record set opened once.
+// The calculation a form's Save runs, to run on each row the import writes;
+// formNo names the form to the table-driven engine.
+struct RowCalculation {
+    SaveCalculation how = SaveCalculation::None;
+    int formNo = 0;
+};
+
 class TableWriter {
 public:
     TableWriter(db::Connection& conn, const QString& table, const QStringList& keys, bool keepCertKey,
-                SaveCalculation calculation = SaveCalculation::None)
+                RowCalculation calculation = {})
         : m_conn(conn), m_table(table), m_keys(keys), m_keepCertKey(keepCertKey), m_calculation(calculation) {
         QString where;
         for (const QString& c : keys)
@@ -1311,13 +1318,17 @@ public:
     // CERT_KEY from the file (when the table keeps it and the file gives one)
     // or computed over the row. written are the row's values as the file
     // wrote them.
-    // A form whose window's Save computes its totals on the calculation
-    // server has them computed here by the same call, over the row as the
-    // file gives it, before the row is keyed and stored.
+    // A form whose window's Save computes its totals has them computed here
+    // by the same calculation, whatever the file says, before the row is
+    // keyed and stored: the calculation server's over the row as the file
+    // gives it; the table-driven engine's over the row stored as the file
+    // gives it (its formulas read the stored cells), inside the import's
+    // transaction, for the row's own keys. A calculation that does not run
+    // refuses the file by the row's line.
     void write(const AsciiTable& t, std::size_t r, bool stored, const FormFileLine& written) {
         const bool keepCertKey = m_keepCertKey && m_certKey >= 0 && !t.rows[r][static_cast<std::size_t>(m_certKey)].isNull();
         if (stored) m_conn.execute(m_deleteSql, keyParams(t, r));
-        if (m_direct && m_calculation != SaveCalculation::Server) {
+        if (m_direct && m_calculation.how == SaveCalculation::None) {
             // The values as the record set would hold them.
             m_params.clear();
             for (std::size_t i = 0; i < m_types.size(); ++i)
@@ -1347,22 +1358,50 @@ public:
             m_rs.setCell(static_cast<int>(i), t.rows[r][i]);
         }
         m_rs.update();
-        if (m_calculation == SaveCalculation::Server) {
-            if (!calculateOnServer(m_table, m_rs)) {
-                m_rs.cancelBatch();
-                throw VbError(err::InvalidProcedureCall, lineText(written.lineNo) +
-                                                             QStringLiteral("the totals of the row could not be computed."));
-            }
+        if (m_calculation.how == SaveCalculation::Engine) {
+            insertCurrentRow();
+            const bool computed = calculateStoredRowWithEngine(rowContext(t, r), m_rs, m_conn);
+            m_conn.execute(m_deleteSql, keyParams(t, r));
+            if (!computed) refuseUncomputed(written);
+            if (m_rs.editMode() != db::EditMode::None) m_rs.update();
+        } else if (m_calculation.how == SaveCalculation::Server) {
+            if (!calculateOnServer(m_table, m_rs)) refuseUncomputed(written);
             if (m_rs.editMode() != db::EditMode::None) m_rs.update();
         }
         if (!keepCertKey) certkey::setKeys(m_table.toUpper(), m_rs, true);
-        m_params.clear();
-        for (int i = 0; i < m_rs.fieldCount(); ++i) m_params.push_back(m_rs.cell(i));
+        insertCurrentRow();
         m_rs.cancelBatch();
-        m_conn.execute(m_insertSql, m_params);
     }
 
 private:
+    // Inserts the record set's current row as it stands.
+    void insertCurrentRow() {
+        m_params.clear();
+        for (int i = 0; i < m_rs.fieldCount(); ++i) m_params.push_back(m_rs.cell(i));
+        m_conn.execute(m_insertSql, m_params);
+    }
+    [[noreturn]] void refuseUncomputed(const FormFileLine& written) {
+        m_rs.cancelBatch();
+        throw VbError(err::InvalidProcedureCall,
+                      lineText(written.lineNo) + QStringLiteral("the totals of the row could not be computed."));
+    }
+    // The engine's context of a row: its own keys and its form.
+    clsGlobalParam rowContext(const AsciiTable& t, std::size_t r) const {
+        const auto number = [&](const char* column) {
+            const Variant v = t.value(r, QLatin1String(column));
+            return v.isNull() || v.isEmpty() ? std::int32_t(0) : static_cast<std::int32_t>(v.toLong());
+        };
+        clsGlobalParam ctx;
+        ctx.formname = m_table;
+        ctx.FormNo = m_calculation.formNo;
+        ctx.ReportYear = number("FISCAL_YEAR");
+        ctx.ReportPeriod = number("PERIOD_ID");
+        ctx.CountyID = number("COUNTY_ID");
+        ctx.DistrictID = number("SCHOOL_DISTRICT_ID");
+        ctx.SchoolId = number("SCHOOL_ID");
+        return ctx;
+    }
+
     // An LEA by its directory name and its number: "Maple Run Elementary
     // (99201)", a school "Fernhill Elementary (9900031) of Willowbend Unified
     // (99203)"; its number alone when the directory has no name for it.
@@ -1396,7 +1435,7 @@ private:
     QString m_table;
     QStringList m_keys;
     bool m_keepCertKey;
-    SaveCalculation m_calculation;
+    RowCalculation m_calculation;
     int m_certKey = -1;
     QString m_existsSql, m_deleteSql, m_insertSql;
     std::vector<int> m_leaKeys;  // where the LEA's columns stand among the keys (none: the keys do not name an LEA)
@@ -1532,7 +1571,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
         std::string leaKey;
         long long done = 0;
-        TableWriter mainWriter(conn, table, keys, wide, saveCalculationOf(table).value_or(SaveCalculation::None));
+        TableWriter mainWriter(conn, table, keys, wide, {saveCalculationOf(table).value_or(SaveCalculation::None), formNo});
         const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
         eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
             const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),

@@ -10,6 +10,7 @@
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
 #include "forms/charter_block_grant/frmATT_CS_BG_U.h"
+#include "forms/charter_block_grant_eh/frmATT_CS_BG_EHS.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/charter_basic_aid/CharterBasicAid.h"
@@ -146,6 +147,8 @@ void registerFormWindows() {
     for (const SmallSchoolForm& form : smallSchoolForms())
         registerSaveCalculation(QString::fromLatin1(form.table), [&form] { return SmallSchoolWindow::declaration(form); });
     registerSaveCalculation(QStringLiteral("BRL_SD_CSP_NEW"), SaveCalculation::None);   // its own window computes nothing
+    // A form the forms grid does not open whose rows an import still stores.
+    registerSaveCalculation(QStringLiteral("ATT_CS_BG_EHS"), [] { return frmATT_CS_BG_EHS::declaration(); });
 
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));

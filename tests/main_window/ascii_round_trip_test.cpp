@@ -1,13 +1,16 @@
 // The ASCII form file as the program writes and reads it, with the forms'
 // boxes wired as at start-up: every form's file of the demo county, in every
-// period, imports again into a fresh installation with the same rows; the
-// class size penalty form's values are held to the box of their grade.
+// period, imports again into a fresh installation with the same rows; a total
+// the file gives comes in as the form's Save computes it; the class size
+// penalty form's values are held to the box of their grade.
 #include "exchange/ascii_fixture.h"
 
 #include "exchange/AsciiExport.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
+#include "edit_check/EngineSnapshot.h"
 #include "edit_check/ServerClient.h"
+#include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormWindow.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/RegisterFormWindows.h"
@@ -208,6 +211,176 @@ TEST_F(AsciiRoundTrip, ATotalIsComputedAsTheFormsSaveComputesIt) {
     EXPECT_EQ(saved.overwritten, 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ELEM_SUMMERSCHL_HR_TOT") + row).toDouble(), 9615.5);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ELEM_SUMMERSCHL_GRADE7TO12") + row).toDouble(), 820.5);
+}
+
+// A demo row of an engine-computed form, a total its formulas compute and
+// what its demo lines add to, and one of those lines.
+struct EngineForm {
+    const char* table;
+    const char* formNo;
+    const char* display;
+    int period;
+    long district;
+    long school;
+    const char* total;
+    double computed;
+    const char* line;   // a line the total adds
+};
+
+const EngineForm kEngineForms[] = {
+    {"ATT_CS_BG_EHS", "43", "Charter Block Grant Attendance (Elementary/High)", 2, 99201, 9900013, "ELEM_ADA_TOT", 318.75,
+     "ELEM_KINDER"},
+    {"INFANTFUNDING", "102", "Infant Funding", 2, 99301, 0, "InOpTotal", 26.0, "InSeSDC1"},
+};
+
+// The forms whose Save computes their cells with the table-driven engine's
+// formulas (the formulas read the row as stored).
+class AsciiEngineTotals : public AsciiRoundTrip {
+protected:
+    void TearDown() override {
+        EngineSnapshot::resetShared();
+        AsciiRoundTrip::TearDown();
+    }
+
+    static QString keyWhere(const EngineForm& f) {
+        return QStringLiteral(" WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND PERIOD_ID = %1 AND SCHOOL_DISTRICT_ID = %2 "
+                              "AND SCHOOL_ID = %3")
+            .arg(f.period)
+            .arg(f.district)
+            .arg(f.school);
+    }
+    static QString rowWhere(const EngineForm& f) { return QStringLiteral(" FROM ") + QLatin1String(f.table) + keyWhere(f); }
+    // Sets a column of the form's demo row.
+    void setStored(const EngineForm& f, const char* column, const QString& value) {
+        conn().execute(QStringLiteral("UPDATE ") + QLatin1String(f.table) + QStringLiteral(" SET ") + QLatin1String(column) +
+                       QStringLiteral(" = ") + value + keyWhere(f));
+    }
+    static Variant valueIn(db::Connection& c, const EngineForm& f, const char* column) {
+        return c.scalar(QStringLiteral("SELECT ") + QLatin1String(column) + rowWhere(f));
+    }
+
+    // The county office's ASCII file of the form's LEA, written from the
+    // stored row.
+    QString exportOf(const EngineForm& f) {
+        exchange::AsciiExportRequest r;
+        r.program = {QLatin1String(f.display), QLatin1String(f.formNo), QLatin1String(f.table), QStringLiteral("No"),
+                     f.school == 0 ? QStringLiteral("3") : QStringLiteral("4")};
+        r.reportYear = 2002;
+        r.reportPeriod = f.period;
+        r.path = dir.file(QLatin1String(f.table) + QStringLiteral(".txt"));
+        r.leas = {leaOf(f.district, f.school)};
+        const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
+        EXPECT_TRUE(written.completed) << written.message.toStdString();
+        return r.path;
+    }
+
+    exchange::AsciiSaveResult import(db::Connection& into, const QString& file, int period) {
+        exchange::AsciiImportScope county = scope;
+        county.reportPeriod = period;
+        const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(into, file, county);
+        EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+        return exchange::saveAsciiFormFile(into, checked, county, [](const QString&, const QString&) { return 1; });
+    }
+
+    // A file whose total says 9999.25 over lines that add to less.
+    QString fileWithAWrongTotal(const EngineForm& f) {
+        setStored(f, f.total, QStringLiteral("9999.25"));
+        const QString file = exportOf(f);
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(in.readAll().contains(",9999.25,"));
+        return file;
+    }
+
+    // Whether the stored row's record key is the one worked out over its
+    // values as they now stand.
+    static bool keyedAsStored(db::Connection& c, const EngineForm& f) {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT *") + rowWhere(f), c);
+        if (rs.EOF()) return false;
+        const Variant stored = rs.value(QStringLiteral("CERT_KEY"));
+        certkey::setKeys(QString::fromLatin1(f.table), rs, true);
+        return !stored.isNull() && rs.value(QStringLiteral("CERT_KEY")).toLong() == stored.toLong();
+    }
+};
+
+// Every engine-computed form, imported into the session's own database with
+// the session as logged on, with the session on the charter schools' tab
+// after another form was opened (the school chosen in the grid and the
+// session's form are no business of the file's row), and into another
+// installation's database whose row is not the session's.
+TEST_F(AsciiEngineTotals, AFilesTotalIsReplacedByWhatItsLinesAddTo) {
+    ASSERT_EQ(saveCalculationOf(QStringLiteral("ATT_CS_BG_EHS")), SaveCalculation::Engine);
+    ASSERT_EQ(saveCalculationOf(QStringLiteral("INFANTFUNDING")), SaveCalculation::Engine);
+    const struct {
+        const char* name;
+        int userGroup, formNo;   // the session's
+        bool another;            // into another installation's database
+    } intos[] = {
+        {"into the session's database", 2, 0, false},
+        {"with the session on the charter schools' tab after another form", 4, 111, false},
+        {"into another installation's database", 2, 0, true},
+    };
+    for (const EngineForm& f : kEngineForms) {
+        for (const auto& into : intos) {
+            SCOPED_TRACE(std::string(f.table) + " " + into.name);
+            gParam().UserGroup = into.userGroup;
+            gParam().FormNo = into.formNo;
+            gParam().SchoolId = 0;
+            const Variant line = valueIn(conn(), f, f.line);
+            const QString file = fileWithAWrongTotal(f);
+
+            TempDir otherDir;
+            db::Connection other;
+            db::Connection* target = &conn();
+            if (into.another) {
+                layOutProgramFolderFromCopy(otherDir.path());
+                other.open(connectionStringFor(otherDir.file(QStringLiteral("Data/OVMLEA.db"))));
+                target = &other;
+                // The session's row now adds to 100 more: the other database's
+                // row is the file's.
+                setStored(f, f.line, QLatin1String(f.line) + QStringLiteral(" + 100"));
+            }
+
+            const exchange::AsciiSaveResult saved = import(*target, file, f.period);
+            ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+            EXPECT_DOUBLE_EQ(valueIn(*target, f, f.total).toDouble(), f.computed);
+            EXPECT_DOUBLE_EQ(valueIn(*target, f, f.line).toDouble(), line.toDouble());
+            EXPECT_TRUE(keyedAsStored(*target, f));
+
+            if (into.another) {
+                other.close();
+                setStored(f, f.line, vb::strOrEmpty(line));
+            }
+        }
+    }
+}
+
+// A total whose formula cannot be worked out: the file is refused by the
+// row's line and nothing of it is written, the status row included.
+TEST_F(AsciiEngineTotals, AFormulaThatCannotBeWorkedOutRefusesTheFileAndWritesNothing) {
+    const EngineForm& f = kEngineForms[0];
+    const QString file = fileWithAWrongTotal(f);
+    conn().execute(QStringLiteral("UPDATE TABLE_INFO SET CT_Fields = '43:1:A * / 43:3:A' WHERE TABLE_NAME = ? AND "
+                                  "FIELD_NAME = ?"),
+                   {Variant(QLatin1String(f.table)), Variant(QLatin1String(f.total))});
+    EngineSnapshot::resetShared();
+    const QString status = QStringLiteral("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 43 AND FISCAL_YEAR = 2002 AND "
+                                          "PERIOD_ID = 2 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201");
+    const QStringList statusBefore = rowsOf(status);
+    const QStringList rowBefore = rowsOf(QStringLiteral("SELECT *") + rowWhere(f));
+    ui::MsgBoxScript::push(ui::Answer::Ignore);
+
+    const exchange::AsciiSaveResult saved = import(conn(), file, f.period);
+    // The engine said which formula it could not work out.
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains(QStringLiteral("43:1:A * / 43:3:A")))
+        << ui::MsgBoxScript::shown()[0].text.toStdString();
+    EXPECT_FALSE(saved.saved);
+    EXPECT_TRUE(saved.message.contains(QStringLiteral("Line 2: the totals of the row could not be computed.")))
+        << saved.message.toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + rowWhere(f)), rowBefore);
+    EXPECT_EQ(rowsOf(status), statusBefore);
 }
 
 // The class size penalty window builds its own boxes; the import holds its
