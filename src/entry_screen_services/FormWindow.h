@@ -34,6 +34,7 @@
 // disabled while a print runs.
 
 #include "entry_screen_services/EntryScreen.h"
+#include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/SaveCalculation.h"
 #include "platform/db/Recordset.h"
 #include "printing/FormReport.h"
@@ -332,6 +333,11 @@ private:
     // After a table-driven Check/Save stored the row: the engine's check of
     // the stored rows and its counts and date into the status row.
     bool engineCheck(const QString& procedure);
+    // Why the form may not be recorded as checked (step: the window's step
+    // that records it): a value of its rows, or of its child rows, that its
+    // column does not take, named by its line (and its row), with what its
+    // box takes and what to do; "" when every value fits.
+    QString storedValueRefusal(formstatus::CheckStep step);
     bool readRows(const QString& procedure);
     void fillFromRows(FillReason reason);
     void revertRows();
