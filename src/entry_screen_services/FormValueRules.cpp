@@ -286,7 +286,10 @@ QString FormValueRules::valueOf(const db::FieldInfo& field, const Variant& value
 QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
     if (value.isNull() || value.isEmpty()) return QString();
     const auto theValue = [&] { return valueOf(field, value); };
-    if (!fractionFault(field, value).isEmpty()) return theValue() + QStringLiteral(" is not a whole number.");
+    // A whole-number column's box is said in its own words too.
+    if (!fractionFault(field, value).isEmpty())
+        return theValue() + (typedInBox(field.name) ? QStringLiteral(" is not a whole number; its box takes whole numbers only.")
+                                                    : QStringLiteral(" is not a whole number."));
     Variant typed;
     try {
         typed = db::detail::coerceTo(value, db::ColumnType{field.type, field.definedSize});
@@ -381,11 +384,24 @@ std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, con
             if (why.isEmpty()) continue;
             QStringList named;
             for (const QString& k : keys) named << k + QStringLiteral(" = ") + shortValueText(rows.value(k));
-            refused = RefusedStoredValue{named.isEmpty() ? QString() : QStringLiteral("row with ") + named.join(QStringLiteral(", ")),
+            refused = RefusedStoredValue{table,
+                                         named.isEmpty() ? QString() : QStringLiteral("row with ") + named.join(QStringLiteral(", ")),
                                          why, rules.typedInBox(field.name)};
         }
     if (at > 0) rows.setAbsolutePosition(at);
     return refused;
+}
+
+QString savedButNotChecked(const RefusedStoredValue& refused, const QString& formTable, formstatus::CheckStep step) {
+    const QString row =
+        refused.row.isEmpty()
+            ? QString()
+            : (refused.table.compare(formTable, Qt::CaseInsensitive) == 0 ? QString() : refused.table + QLatin1Char(' ')) +
+                  refused.row + QStringLiteral(": ");
+    const QString said = step == formstatus::CheckStep::Save
+                             ? QStringLiteral("The data was saved, but it is not recorded as checked: ")
+                             : QStringLiteral("The data was saved, but it has not passed the edit check process: ");
+    return said + row + refused.why + QStringLiteral("\r\n") + refusalAdvice(refused.inBox, step);
 }
 
 }  // namespace pd

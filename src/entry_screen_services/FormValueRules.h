@@ -180,6 +180,7 @@ QStringList rowKeyBeyondLea(db::Connection& working, const QString& table);
 
 // The first value of a form's rows that its column does not take.
 struct RefusedStoredValue {
+    QString table; // the table of the rows
     QString row;   // "row with GRADE = K": the keys that tell the row from the LEA's other rows; "" where it has none
     QString why;   // FormValueRules::fault
     bool inBox = false;   // the value stands in a box the user types
@@ -187,5 +188,13 @@ struct RefusedStoredValue {
 // Reads rows from its first row to its last (its current row is kept) and
 // checks each value; nothing when every value fits.
 std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, const QString& table, db::Recordset& rows);
+
+// What a window says once its save has stored the form without recording it
+// as checked (step: the window's step that records a check) for the value
+// refused in a row of the form's table (formTable) or of a child table (then
+// named): "The data was saved, but it has not passed the edit check process:
+// the value ... of line C-2 (...) has more than 2 digits after its decimal
+// point; its box takes 2 at most.", and on a second line what to do.
+QString savedButNotChecked(const RefusedStoredValue& refused, const QString& formTable, formstatus::CheckStep step);
 
 }  // namespace pd

@@ -621,13 +621,12 @@ QString FormWindow::storedValueRefusal(formstatus::CheckStep step) {
     db::Connection& conn = gAdoUtil().Conn();
     // The form's rows as the save is about to store them, of every kind; its
     // child rows as stored (their own saves store them).
-    QString table = m_decl.table;
     std::optional<RefusedStoredValue> refused;
     if (hasKinds()) {
         const db::RecordsetPtr all = rowsOfAllKinds();
-        refused = firstRefusedValue(conn, table, *all);
+        refused = firstRefusedValue(conn, m_decl.table, *all);
     } else {
-        refused = firstRefusedValue(conn, table, *m_rs);
+        refused = firstRefusedValue(conn, m_decl.table, *m_rs);
     }
     if (!m_decl.childTable.isEmpty())
         for (const QString& child : QStringList{m_decl.childTable} + m_decl.moreChildTables) {
@@ -638,16 +637,8 @@ QString FormWindow::storedValueRefusal(formstatus::CheckStep step) {
             db::Recordset rows;
             rows.open(QStringLiteral("SELECT * FROM ") + child + QStringLiteral(" WHERE ") + where, conn, params);
             refused = firstRefusedValue(conn, child, rows);
-            table = child;
         }
-    if (!refused) return QString();
-    const QString row = refused->row.isEmpty() ? QString()
-                                               : (table == m_decl.table ? QString() : table + QLatin1Char(' ')) +
-                                                     refused->row + QStringLiteral(": ");
-    const QString said = step == formstatus::CheckStep::Save
-                             ? QStringLiteral("The data was saved, but it is not recorded as checked: ")
-                             : QStringLiteral("The data was saved, but it has not passed the edit check process: ");
-    return said + row + refused->why + QStringLiteral("\r\n") + refusalAdvice(refused->inBox, step);
+    return refused ? savedButNotChecked(*refused, m_decl.table, step) : QString();
 }
 
 bool FormWindow::engineCheck(const QString& procedure) {

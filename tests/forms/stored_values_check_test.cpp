@@ -10,6 +10,7 @@
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "forms/EntryMinusSigns.h"
+#include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"
 #include "forms/district_county_revenue_limit/frmDistrictRevenueLimitK12.h"
@@ -169,6 +170,70 @@ TEST_F(StoredValuesCheck, CountyOfficeAttendanceNamesAValueItsBoxNoLongerTakes) 
         conn().execute("UPDATE AttCoe SET Th7hourADAElementary = 2150, Grades712RemedialInstructionElementary = 0" +
                        where(kCountyOfficeAttendance));
         checkSaveOver<frmAttCoe>(kCountyOfficeAttendance, c);
+    }
+}
+
+// The class size penalty window records its form as checked at every save:
+// a stored row holding a value its box does not take keeps it unchecked.
+TEST_F(StoredValuesCheck, TheClassSizePenaltySaveNamesAValueItsBoxNoLongerTakes) {
+    const FormCase f{"BRL_SD_CSP_NEW", 24, 99203, "", true};
+    const struct {
+        const char* what;
+        const char* stored;   // the K-3 row as an earlier import stored it
+        const char* refusal;  // null: the save records the form as checked
+    } cases[] = {
+        {"fraction", "'K', 1, 25, 2.5, 1",
+         "The data was saved, but it is not recorded as checked: row with GRADE = K, FULL_PERIOD = 1, "
+         "AVG_CLASS_ENROLL_SIZE = 25, FRACTION_IN_SESSION = 1: the value \"2.5\" of line A-2 (NO_CLASSES_SIZE) is not "
+         "a whole number; its box takes whole numbers only.\r\nType a value its box takes, then Save again."},
+        {"decimals", "'O', 0, 30, 3, 0.555",
+         "The data was saved, but it is not recorded as checked: row with GRADE = O, FULL_PERIOD = 0, "
+         "AVG_CLASS_ENROLL_SIZE = 30, FRACTION_IN_SESSION = 0.555: the value \"0.555\" of line A-3 "
+         "(FRACTION_IN_SESSION) has more than 2 digits after its decimal point; its box takes 2 at most.\r\nType a "
+         "value its box takes, then Save again."},
+        {"taken", "'K', 1, 25, 2, 1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::MsgBoxScript::clear();
+        conn().execute("DELETE FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99203 AND PERIOD_ID = 1");
+        conn().execute(QStringLiteral("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                                      "SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, "
+                                      "FRACTION_IN_SESSION) VALUES (2002, 1, 99, 99203, 0, ") +
+                       c.stored + QStringLiteral(")"));
+        setStatusRow(f.formNo, f.district, 0, 1, "1, 0, 0, '2003-01-15 10:00:00', '2003-01-10 09:00:00'");
+        clsGlobalParam& g = gParam();
+        g.DistrictID = f.district;
+        g.SchoolId = 0;
+        g.LogonUserGroup = 3;
+        g.UserGroup = 3;
+        g.formname = "BRL_SD_CSP_NEW";
+        g.FormNo = f.formNo;
+        g.GradeEditLow = 0;
+        g.GradeEditHigh = 12;
+        frmBRL_SD_CSP_NEW w;
+        w.show();
+        test::pump();
+        ui::MsgBoxScript::clear();   // what the window says on opening
+        // The grades 4-8 row typed and saved.
+        w.SSTabGrade->setCurrentIndex(1);
+        w.SSTabGrade_Click();
+        type(w.txt_NO_PUPILS_ENROLL, "120");
+        type(w.txt_NO_FULLTIME_TEACHERS, "4");
+        test::userClick(w.cmdSave2, w.cmdSave2->rect().center());
+        EXPECT_EQ(conn().scalar("SELECT AVG_CLASS_ENROLL_SIZE FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99203 AND "
+                                "PERIOD_ID = 1 AND GRADE = 'F'")
+                      .toLong(),
+                  120);
+        const QStringList shown = boxTexts();
+        if (!c.refusal) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+            EXPECT_EQ(state(f), formstatus::CheckState::Checked);
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        EXPECT_EQ(shown[0].toStdString(), c.refusal);
+        EXPECT_NE(state(f), formstatus::CheckState::Checked);
     }
 }
 

@@ -28,7 +28,10 @@ std::optional<EntryBox> classSizeEntryBox(const QString& column) {
     for (const std::span<const ClassSizeBox> tab : {classSizeK3Boxes(), classSize48Boxes()})
         for (const ClassSizeBox& b : tab) {
             if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) != 0) continue;
-            if (!widest) widest = EntryBox{.maxDigits = b.digits, .takesMinusSign = false, .maxDecimals = b.decimals};
+            // A column on two tabs is named by its first line.
+            if (!widest)
+                widest = EntryBox{.maxDigits = b.digits, .takesMinusSign = false, .maxDecimals = b.decimals,
+                                  .line = QString::fromLatin1(b.line)};
             widest->maxDigits = std::max(*widest->maxDigits, b.digits);
             widest->maxDecimals = std::max(*widest->maxDecimals, b.decimals);
         }
