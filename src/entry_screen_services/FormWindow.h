@@ -21,7 +21,8 @@
 // then writes in ONE transaction: the rows, the reset of the dependent forms'
 // check status and the form's status row. Check/Save also runs the validation
 // server on the computed row before that transaction and stores its counts and
-// check date with it. Delete removes the row, empties the status row and
+// check date with it; a row (or child row) holding a value its column does not
+// take (FormValueRules) is stored unchecked instead, the value named. Delete removes the row, empties the status row and
 // resets the dependent forms in one transaction. Any failure (a calculation
 // that did not run, a write that failed) is reported, nothing is stored, the
 // window keeps its typed values and stays marked as changed.
