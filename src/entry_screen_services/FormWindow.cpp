@@ -3,6 +3,7 @@
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormOpenClose.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "entry_screen_services/SplitAndUpdateTable.h"
 #include "entry_screen_services/frmFormNote.h"
@@ -417,6 +418,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     if (!allowed) return false;
     Busy busy(this);
     QString checkRefused;
+    bool valueRefused = false;   // checkRefused names a value of the rows that its column does not take
     const clsGlobalParam before = GParam;
     const bool several = m_decl.severalRows;
     const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
@@ -500,9 +502,25 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             GParam.NumWarning = 0;
             GParam.EditCheckDate = GParam.LastModifiedDate;
         }
+        // A form is recorded as checked only while every value of its rows
+        // is one its column takes (one stored before its box took fewer
+        // decimals is not): the save is stored all the same, not as checked,
+        // and the value is named.
         checkRefused.clear();
-        if (kind == SaveKind::CheckSave && m_decl.tableDriven) checkRefused = checkRefusal(gAdoUtil().Conn());
-        if (kind == SaveKind::CheckSave && m_decl.validated && !m_decl.tableDriven) checkRefused = checkRefusal(gAdoUtil().Conn());
+        valueRefused = false;
+        const bool checks = kind == SaveKind::CheckSave ? m_decl.tableDriven || m_decl.validated : m_decl.checkedAtSave;
+        if (checks) {
+            checkRefused = storedValueRefusal(kind == SaveKind::CheckSave ? formstatus::CheckStep::CheckSave
+                                                                          : formstatus::CheckStep::Save);
+            valueRefused = !checkRefused.isEmpty();
+        }
+        if (valueRefused && checked) {
+            checked = false;
+            GParam.NumError = before.NumError;
+            GParam.NumWarning = before.NumWarning;
+            GParam.EditCheckDate = before.EditCheckDate;
+        }
+        if (kind == SaveKind::CheckSave && checks && !valueRefused) checkRefused = checkRefusal(gAdoUtil().Conn());
         if (kind == SaveKind::CheckSave && m_decl.validated && !m_decl.tableDriven && checkRefused.isEmpty() &&
             formWindowServices().validate) {
             clsGlobalParam probe = GParam;
@@ -583,7 +601,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         showCurrentRow();
         if (checkResult) checkResult();
         if (!checkRefused.isEmpty()) {
-            ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
+            ui::msgBox(checkRefused, (valueRefused ? ui::mb::Exclamation : ui::mb::Information) | ui::mb::OKOnly);
             return true;
         }
         if (kind == SaveKind::CheckSave && m_decl.tableDriven) return engineCheck(procedure);
@@ -592,11 +610,35 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
     if (checkResult) checkResult();
     if (!checkRefused.isEmpty()) {
-        ui::msgBox(checkRefused, ui::mb::Information | ui::mb::OKOnly);
+        ui::msgBox(checkRefused, (valueRefused ? ui::mb::Exclamation : ui::mb::Information) | ui::mb::OKOnly);
         return true;
     }
     if (kind == SaveKind::CheckSave && m_decl.tableDriven) return engineCheck(procedure);
     return true;
+}
+
+QString FormWindow::storedValueRefusal(formstatus::CheckStep step) {
+    db::Connection& conn = gAdoUtil().Conn();
+    // The form's rows as the save is about to store them, of every kind; its
+    // child rows as stored (their own saves store them).
+    std::optional<RefusedStoredValue> refused;
+    if (hasKinds()) {
+        const db::RecordsetPtr all = rowsOfAllKinds();
+        refused = firstRefusedValue(conn, m_decl.table, *all);
+    } else {
+        refused = firstRefusedValue(conn, m_decl.table, *m_rs);
+    }
+    if (!m_decl.childTable.isEmpty())
+        for (const QString& child : QStringList{m_decl.childTable} + m_decl.moreChildTables) {
+            if (refused) break;
+            requirePlainTableName(child);
+            db::Params params;
+            const QString where = keyWhere(params);
+            db::Recordset rows;
+            rows.open(QStringLiteral("SELECT * FROM ") + child + QStringLiteral(" WHERE ") + where, conn, params);
+            refused = firstRefusedValue(conn, child, rows);
+        }
+    return refused ? savedButNotChecked(*refused, m_decl.table, step) : QString();
 }
 
 bool FormWindow::engineCheck(const QString& procedure) {

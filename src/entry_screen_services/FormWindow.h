@@ -21,7 +21,8 @@
 // then writes in ONE transaction: the rows, the reset of the dependent forms'
 // check status and the form's status row. Check/Save also runs the validation
 // server on the computed row before that transaction and stores its counts and
-// check date with it. Delete removes the row, empties the status row and
+// check date with it; a row (or child row) holding a value its column does not
+// take (FormValueRules) is stored unchecked instead, the value named. Delete removes the row, empties the status row and
 // resets the dependent forms in one transaction. Any failure (a calculation
 // that did not run, a write that failed) is reported, nothing is stored, the
 // window keeps its typed values and stays marked as changed.
@@ -34,6 +35,7 @@
 // disabled while a print runs.
 
 #include "entry_screen_services/EntryScreen.h"
+#include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/SaveCalculation.h"
 #include "platform/db/Recordset.h"
 #include "printing/FormReport.h"
@@ -332,6 +334,11 @@ private:
     // After a table-driven Check/Save stored the row: the engine's check of
     // the stored rows and its counts and date into the status row.
     bool engineCheck(const QString& procedure);
+    // Why the form may not be recorded as checked (step: the window's step
+    // that records it): a value of its rows, or of its child rows, that its
+    // column does not take, named by its line (and its row), with what its
+    // box takes and what to do; "" when every value fits.
+    QString storedValueRefusal(formstatus::CheckStep step);
     bool readRows(const QString& procedure);
     void fillFromRows(FillReason reason);
     void revertRows();

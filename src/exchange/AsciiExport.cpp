@@ -115,7 +115,8 @@ public:
                     const Variant v = rs.field(i).value();
                     if (refused.isEmpty() && field.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0)
                         if (const QString why = values.fault(field, v); !why.isEmpty())
-                            refused = why + QLatin1Char(' ') + refusalAdvice(values.typedInBox(field.name));
+                            refused = why + QLatin1Char(' ') +
+                                      refusalAdvice(values.typedInBox(field.name), formstatus::checkStepOf(r.program.formName));
                     texts << asciiValueText(v, r.delimiter);
                 }
                 lines << table + QLatin1Char(',') + texts.join(r.delimiter);

@@ -1,12 +1,12 @@
 #include "exchange/CertifiedExport.h"
 
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormValueRules.h"
 #include "exchange/CertifiedImportRules.h"
 #include "exchange/SqlRows.h"
 #include "foundation/Globals.h"
 #include "foundation/WaitMessage.h"
 #include "foundation/clsMyAdoUtils.h"
-#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Storage.h"
 #include "platform/files/CheckedFile.h"
@@ -635,11 +635,7 @@ QString Export::refusedValue(const ExportProgram& program, std::int64_t county, 
             if (stored.isEmpty()) continue;
             const bool byDistrict = table == form ? rules::isDistrictWideForm(form) : !rules::childKeyedBySchool(table);
             // A row is named by the keys that tell it from the LEA's other rows.
-            QStringList keys;
-            for (const QString& k : db::Catalog(&copy).rowKey(stored))
-                if (!QStringList{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"}.contains(
-                        k, Qt::CaseInsensitive))
-                    keys << k;
+            const QStringList keys = rowKeyBeyondLea(copy, stored);
             const QString unread = eachImportedRowFault(
                 copy, copy, stored, {.yearAndPeriod = std::pair{year(), period()}}, [&](const RefusedRow& row) {
                     const auto c = rules::idOf(row.value(QStringLiteral("COUNTY_ID")));
@@ -652,7 +648,7 @@ QString Export::refusedValue(const ExportProgram& program, std::int64_t county, 
                                                          : (table == form ? QString() : stored + QLatin1Char(' ')) +
                                                                QStringLiteral("row with ") + named.join(QStringLiteral(", ")) +
                                                                QStringLiteral(": ")) +
-                                        row.why + QLatin1Char(' ') + refusalAdvice(row.inBox);
+                                        row.why + QLatin1Char(' ') + refusalAdvice(row.inBox, formstatus::checkStepOf(form));
                     if (byDistrict)
                         faults.byDistrict.emplace(std::pair{*c, *d}, why);
                     else if (s)

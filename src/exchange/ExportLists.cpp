@@ -7,11 +7,6 @@ QString certificateHex(std::int64_t certificate) {
     return QStringLiteral("%1").arg(bits, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-QString refusalAdvice(bool inBox) {
-    return inBox ? QStringLiteral("Type a value its box takes, then Check/Save again.")
-                 : QStringLiteral("Save the form again, then Check/Save again.");
-}
-
 QString phoneDisplay(const QString& d) {
     return QStringLiteral("(") + d.mid(0, 3) + QStringLiteral(")") + d.mid(3, 3) + QStringLiteral("-") + d.mid(6, 4) +
            QStringLiteral(" * ") + d.mid(10, 4);

@@ -45,11 +45,6 @@ struct LogonIds {
 // "\r\n".
 inline const QString kCrLf = QStringLiteral("\r\n");
 
-// What an export's log asks of the sender whose rows the import would
-// refuse: a value its box takes where the value stands in a box the user
-// types, else a new Save; then Check/Save again.
-QString refusalAdvice(bool inBox);
-
 // A certificate key as 8 upper-case hexadecimal digits (a negative key as its
 // two's complement).
 QString certificateHex(std::int64_t certificate);

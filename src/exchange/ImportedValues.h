@@ -1,23 +1,15 @@
 #pragma once
 // The check every imported value passes, whichever file brought it (an ASCII
-// form file or a certified data file): the column's type (a whole number
-// where the column holds whole numbers, a date, text within the column's
-// size), a finite number, the width of its integer part, a minus sign only
-// where the entry box takes one, and the answers a window gives.
-//
-// The width of a number is the count of the digits of its integer part,
-// measured on its plain decimal text (1E+20 has the 21 digits of
-// 100000000000000000000); the minus sign is not a digit. A column typed in
-// through an entry box takes as many digits as that box; any other number
-// (a total the calculation computes) as many as its type holds.
+// form file or a certified data file): each value of a file's rows against
+// what its column of the working database takes (FormValueRules, the rule
+// the exports and the windows' Check/Save apply as well), and what a read of
+// the rows saw of each column.
 
+#include "entry_screen_services/FormValueRules.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Variant.h"
 
 #include <QByteArrayView>
-#include <QHash>
-#include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,144 +28,27 @@ enum class StoredAs;
 
 namespace pd::exchange {
 
-// A value as a message shows it: its text cut to kQuotedValueLength
-// characters ("..." ending a cut text); a number as the runtime writes it
-// where that text is the same number, else exactly ("999999999999999.5", not
-// "1E+15"), a non-finite one as Infinity, -Infinity or NaN; Null as "".
-// quotedValue puts it in double quotes.
-constexpr int kQuotedValueLength = 40;
-QString shortValueText(const Variant& v);
-QString quotedValue(const Variant& v);
+// The value rules as the exchange has named them.
+using pd::EntryBox;
+using pd::EntryBoxSource;
+using pd::entryBoxOf;
+using pd::entryFieldsOf;
+using pd::entryTakesMinusSign;
+using pd::fractionFault;
+using pd::hasMoreDecimalsThan;
+using pd::isNumberColumn;
+using pd::isPlainDecimalText;
+using pd::isWholeNumberColumn;
+using pd::isWidthLimitedColumn;
+using pd::kQuotedValueLength;
+using pd::plainDecimalText;
+using pd::plainIntegerPart;
+using pd::quotedValue;
+using pd::setEntryBoxSource;
+using pd::shortValueText;
+using pd::typeWidth;
+using ImportedValueRules = pd::FormValueRules;
 
-// Column types whose values are numbers (integers, floating, currency, decimal).
-bool isNumberColumn(int adoType);
-// Column types whose integer part the width rules limit.
-bool isWidthLimitedColumn(int adoType);
-
-// A number as an imported text may write it: blanks, an optional sign, digits
-// with at most one "." (".5" and "5." included), blanks. Exponents ("1e308"),
-// hexadecimal and octal ("&H10", "&O7", "0x10"), "inf" and "nan" are not.
-bool isPlainDecimalText(const QString& text);
-
-// A number as decimal digits without an exponent: the runtime's text when it
-// has none, else the same value written out in full (1E+20 gives
-// "100000000000000000000", 1E-05 gives "0.00001").
-QString plainDecimalText(const Variant& v);
-
-// The text of a value's integer part, its sign included: the digits of the
-// number's whole part, exactly (999999999999999.5 gives "999999999999999");
-// "0" for Null or Empty.
-QString plainIntegerPart(const Variant& v);
-
-// Whether a number has more than n digits after its point: in its shortest
-// exact text and in the runtime's text of it alike (0.1 + 0.2, shown 0.3,
-// has one).
-bool hasMoreDecimalsThan(const Variant& number, int n);
-
-// What the import takes from a form's entry box: the digits it takes before
-// the point (none: the box sets no limit of its own), whether it takes a
-// minus sign, whether the user types in it (false: it only shows what the
-// program computes), and the digits it takes after the point (none: no limit
-// of its own). The forms' page declarations know the boxes; the
-// program hands them over at start-up. With no source set (or a source that
-// does not know the box) the box sets no limit and takes a minus sign, so
-// that nothing a form accepts is refused.
-//
-// A box is written with designated initializers, naming what it sets, so
-// that an opt-out shows where the box is made:
-//   EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2}
-struct EntryBox {
-    std::optional<int> maxDigits = std::nullopt;
-    bool takesMinusSign = true;
-    bool typed = true;
-    std::optional<int> maxDecimals = std::nullopt;
-    // The form's line the box stands on ("A-3"), as a refusal names it; empty
-    // where the box stands on no numbered line.
-    QString line = QString();
-};
-using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
-void setEntryBoxSource(EntryBoxSource source);
-std::optional<EntryBox> entryBoxOf(const QString& table, const QString& column);
-bool entryTakesMinusSign(const QString& table, const QString& column);
-
-// Column types that hold whole numbers only (a fraction would be rounded).
-bool isWholeNumberColumn(int adoType);
-// The most digits before the point a number of the type holds as the program
-// computes it (15 for a Double or Currency, 7 for a Single, 28 for a
-// Decimal); none for the other types.
-std::optional<int> typeWidth(int adoType);
-
-// Why a whole-number column cannot take the value ("" when it can): a number,
-// or the plain decimal text of one, with a fraction, which the column would
-// round. Names the column and quotes the value.
-QString fractionFault(const db::FieldInfo& field, const Variant& value);
-
-// The typed-in cells of a table's pages (TABLE_INFO rows with a line order
-// and no formula).
-QSet<QString> entryFieldsOf(db::Connection& working, const QString& table);
-
-// The rules of one table. tableName is the name as the file gives it.
-class ImportedValueRules {
-public:
-    ImportedValueRules(db::Connection& working, const QString& tableName);
-
-    const QString& table() const { return m_table; }
-    bool isEntry(const QString& column) const;
-
-    // The most digits the integer part of the column may hold: its entry
-    // box's where the user types the column in, else its type's width; none
-    // for a column whose type has no width limit.
-    std::optional<int> widthLimit(const db::FieldInfo& field) const;
-    // The most decimals the column may hold: its entry box's where the user
-    // types the column in; none elsewhere.
-    std::optional<int> decimalsLimit(const db::FieldInfo& field) const;
-
-    // Why the value does not fit the column ("" when it does): not of the
-    // column's type (a fraction in a whole-number column included), not
-    // finite, wider than limit, with more decimals than its entry box takes,
-    // negative in an entry box that takes no minus sign, or none of the
-    // answers the column's window gives. The reason quotes the value
-    // (quotedValue) and names its box as the sender finds it (valueOf), and
-    // says what the box takes in the box's words ("its box takes whole
-    // numbers only"). A Null passes.
-    QString fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const;
-    // The same with the column's own width limit.
-    QString fault(const db::FieldInfo& field, const Variant& value) const;
-
-    // Whether the column takes only the answers of a window's choices.
-    bool hasChoices(const QString& column) const;
-
-    // The columns as the file being read names them (an ASCII file's
-    // header items, by column, in the table's column order); unset, a
-    // column is named by its own name.
-    void setFileKeys(const QStringList& columns, const QStringList& keys);
-    // "the value "-1.5" of line A-3 (ADAAdjustment)": the value, the form's
-    // line of its box and its column; with a file key of its own, that key
-    // too ("of line C-2 (the file's C-2-E, ELEM_REGSCHL_KINDER)"); a column
-    // on no line by its name (and key).
-    QString valueOf(const db::FieldInfo& field, const Variant& value) const;
-    // Whether the user types the column into a box of its form.
-    bool typedInBox(const QString& column) const;
-
-private:
-    // The entry box of a column, asked of the source once.
-    const std::optional<EntryBox>& box(const QString& column) const;
-
-    QString m_table;
-    // The entry boxes by column, from the entry box source of that count.
-    mutable QHash<QString, std::optional<EntryBox>> m_boxes;
-    mutable unsigned m_boxesOf = ~0u;
-    QHash<QString, QString> m_fileKeys;   // upper-case column: the file's key
-    QSet<QString> m_entries;
-    QHash<QString, QList<int>> m_choices;   // upper-case column: the answers it takes
-};
-
-// Reads every row of a table of an outside database (file) and checks each
-// value against the working database's column of the same name in its table
-// of that name (a column the working table lacks is not written, and not
-// checked); binary data is no value of any column. Returns the first fault,
-// naming the table and the row by its key values (by its number when the
-// table has no key), or "".
 // A date as the database stores one ("2002-12-01 09:00:00", a valid day and
 // time): read and written again it gives the same text.
 bool isStoredDateText(QByteArrayView text);
@@ -205,6 +80,12 @@ struct SeenTable {
 // The tables read, by their names in upper case.
 using SeenValues = std::map<QString, SeenTable>;
 
+// Reads every row of a table of an outside database (file) and checks each
+// value against the working database's column of the same name in its table
+// of that name (a column the working table lacks is not written, and not
+// checked); binary data is no value of any column. Returns the first fault,
+// naming the table and the row by its key values (by its number when the
+// table has no key), or "".
 // A number in a date column is refused (the program stores a date as its
 // text).
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table,

@@ -49,7 +49,7 @@ namespace pd {
 
 namespace {
 
-using Boxes = QHash<QString, QHash<QString, exchange::EntryBox>>;  // upper-case table, upper-case column
+using Boxes = QHash<QString, QHash<QString, EntryBox>>;  // upper-case table, upper-case column
 using Pages = std::vector<std::function<EntryPageDecl()>>;
 
 // The days-of-operation page as its window stores it: each track box stands
@@ -146,14 +146,14 @@ const Boxes& boxes() {
     static const Boxes all = [] {
         Boxes out;
         for (const auto& [table, pages] : formPages()) {
-            QHash<QString, exchange::EntryBox>& columns = out[table.toUpper()];
+            QHash<QString, EntryBox>& columns = out[table.toUpper()];
             for (const auto& page : pages)
                 for (const EntryLineDecl& line : page().lines)
                     for (const EntryBoxDecl& box : line.boxes) {
                         if (box.column.isEmpty()) continue;
                         const QString column = box.column.toUpper();
                         const auto known = columns.constFind(column);
-                        exchange::EntryBox b{.maxDigits = box.maxDigits,
+                        EntryBox b{.maxDigits = box.maxDigits,
                                              .takesMinusSign = box.allowNegative,
                                              .typed = typedIn(box),
                                              .maxDecimals = box.decimalsTaken()};
@@ -175,11 +175,11 @@ const Boxes& boxes() {
 
 }  // namespace
 
-std::optional<exchange::EntryBox> formEntryBox(const QString& table, const QString& column) {
+std::optional<EntryBox> formEntryBox(const QString& table, const QString& column) {
     // The class size penalty's other columns (its keys) take no minus sign either.
     if (table.compare(QLatin1String("BRL_SD_CSP_NEW"), Qt::CaseInsensitive) == 0)
-        return classSizeEntryBox(column).value_or(exchange::EntryBox{.takesMinusSign = false});
-    if (table.compare(kAb602, Qt::CaseInsensitive) == 0) return exchange::EntryBox{.takesMinusSign = true};
+        return classSizeEntryBox(column).value_or(EntryBox{.takesMinusSign = false});
+    if (table.compare(kAb602, Qt::CaseInsensitive) == 0) return EntryBox{.takesMinusSign = true};
     const auto form = boxes().constFind(table.toUpper());
     if (form == boxes().constEnd()) return std::nullopt;
     const auto box = form->constFind(column.toUpper());
@@ -188,7 +188,7 @@ std::optional<exchange::EntryBox> formEntryBox(const QString& table, const QStri
 }
 
 std::optional<bool> formEntryTakesMinusSign(const QString& table, const QString& column) {
-    const std::optional<exchange::EntryBox> box = formEntryBox(table, column);
+    const std::optional<EntryBox> box = formEntryBox(table, column);
     if (!box) return std::nullopt;
     return box->takesMinusSign;
 }

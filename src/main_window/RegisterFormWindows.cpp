@@ -3,7 +3,7 @@
 #include "batch/frmAB602.h"
 #include "batch/frmBatch.h"
 #include "entry_screen_services/FormWindow.h"
-#include "exchange/ImportedValues.h"
+#include "entry_screen_services/FormValueRules.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
 #include "exchange/frmReconciliation.h"
@@ -133,9 +133,9 @@ void registerFormWindows() {
     };
     printServices().correctionPeriod = correctionPeriod;
     printServices().blockGrantChoice = [](bool showClose) { askBlockGrantPrintChoice(showClose); };
-    // The imports hold a typed-in value to its form's box: its digits and
-    // whether it takes a minus sign.
-    exchange::setEntryBoxSource(formEntryBox);
+    // The imports, the exports and Check/Save hold a typed-in value to its
+    // form's box: its digits, its decimals and whether it takes a minus sign.
+    setEntryBoxSource(formEntryBox);
 
     // The forms whose windows are declared by the form they show.
     for (const ResidenceAttendanceForm* form : {&basicAidChoiceForm(), &supplementalForm()})

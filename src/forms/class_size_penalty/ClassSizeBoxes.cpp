@@ -23,12 +23,15 @@ constexpr ClassSizeBox k48[] = {
 std::span<const ClassSizeBox> classSizeK3Boxes() { return kK3; }
 std::span<const ClassSizeBox> classSize48Boxes() { return k48; }
 
-std::optional<exchange::EntryBox> classSizeEntryBox(const QString& column) {
-    std::optional<exchange::EntryBox> widest;
+std::optional<EntryBox> classSizeEntryBox(const QString& column) {
+    std::optional<EntryBox> widest;
     for (const std::span<const ClassSizeBox> tab : {classSizeK3Boxes(), classSize48Boxes()})
         for (const ClassSizeBox& b : tab) {
             if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) != 0) continue;
-            if (!widest) widest = exchange::EntryBox{.maxDigits = b.digits, .takesMinusSign = false, .maxDecimals = b.decimals};
+            // A column on two tabs is named by its first line.
+            if (!widest)
+                widest = EntryBox{.maxDigits = b.digits, .takesMinusSign = false, .maxDecimals = b.decimals,
+                                  .line = QString::fromLatin1(b.line)};
             widest->maxDigits = std::max(*widest->maxDigits, b.digits);
             widest->maxDecimals = std::max(*widest->maxDecimals, b.decimals);
         }

@@ -7,7 +7,7 @@
 // pupils enrolled and FRACTION_IN_SESSION the full-time teachers. No box
 // takes a minus sign.
 
-#include "exchange/ImportedValues.h"
+#include "entry_screen_services/FormValueRules.h"
 
 #include <QString>
 
@@ -33,6 +33,6 @@ std::span<const ClassSizeBox> classSize48Boxes();
 // The box of a column as the imports see it: the widest of the boxes that
 // store the column (FRACTION_IN_SESSION takes 7 digits, the teachers', and 2
 // decimals, the fraction's); nothing for a column no box stores.
-std::optional<exchange::EntryBox> classSizeEntryBox(const QString& column);
+std::optional<EntryBox> classSizeEntryBox(const QString& column);
 
 }  // namespace pd

@@ -3,6 +3,7 @@
 #include "forms/class_size_penalty/ClassSizeBoxes.h"
 
 #include "entry_screen_services/FormOpenClose.h"
+#include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/frmFormNote.h"
 #include "foundation/ErrHandler.h"
@@ -717,20 +718,35 @@ void frmBRL_SD_CSP_NEW::cmdFIND_Click() {
 bool frmBRL_SD_CSP_NEW::writeWithBookkeeping(const QString& procedure,
                                              const std::function<void(db::Connection&)>& change, bool checkedNow) {
     const clsGlobalParam before = GParam;
+    QString notChecked;   // why the form is stored but not recorded as checked
     const bool ok = guarded(kModule, procedure, [&] {
         GParam = before;
+        notChecked.clear();
         GParam.LastModifiedDate = nowToTheSecond();
         GParam.EditCheckDate = GParam.LastModifiedDate;
         if (checkedNow) GParam.NumError = GParam.NumWarning = 0;
         db::Connection& conn = gAdoUtil().Conn();
         db::Transaction t(conn);
         change(conn);
+        // The form is recorded as checked only while every value of its rows
+        // is one its box takes; a value stored before (an earlier import)
+        // keeps it unchecked, with the counts and check date as they were.
+        db::Recordset rows;
+        rows.open(QStringLiteral("SELECT * FROM BRL_SD_CSP_NEW") + formCloseWhereClause(GParam), conn);
+        if (const auto refused = firstRefusedValue(conn, QStringLiteral("BRL_SD_CSP_NEW"), rows)) {
+            notChecked = savedButNotChecked(*refused, QStringLiteral("BRL_SD_CSP_NEW"), formstatus::CheckStep::Save);
+            GParam.EditCheckDate = before.EditCheckDate;
+            GParam.NumError = before.NumError;
+            GParam.NumWarning = before.NumWarning;
+        }
         if (!OnFormClose(GParam)) throw VbError(err::InvalidProcedureCall, QStringLiteral("The form's keys and status were not stored."));
         t.commit();
     });
     if (!ok) {
         GParam = before;
         ui::msgBox(QStringLiteral("The data has not been saved."), ui::mb::Exclamation | ui::mb::OKOnly);
+    } else if (!notChecked.isEmpty()) {
+        ui::msgBox(notChecked, ui::mb::Exclamation | ui::mb::OKOnly);
     }
     return ok;
 }

@@ -9,6 +9,7 @@
 #include "edit_check/clsCustCalc.h"
 #include "edit_check/clsECheck.h"
 #include "entry_screen_services/FormWindow.h"
+#include "forms/EntryMinusSigns.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Recordset.h"
@@ -197,4 +198,37 @@ TEST_F(EnginePathTest, TheSessionEngineGetsTheWindowsContextAndRowsForTheCallOnl
     EXPECT_EQ(engine.GParam.SchoolId, 0);
     EXPECT_EQ(engine.GParam.formname, "ATT_SD");
     EXPECT_EQ(engine.ecCurrRS, nullptr);
+}
+
+// A value stored before its box took fewer decimals: the engine's check does
+// not run and the form is not recorded as checked; a value the box takes
+// checks as before.
+TEST_F(EnginePathTest, CheckSaveNamesAStoredValueItsBoxDoesNotTake) {
+    setEntryBoxSource(formEntryBox);
+    struct Reset {
+        ~Reset() { setEntryBoxSource({}); }
+    } reset;
+    const struct {
+        double stored;
+        const char* shown;
+    } cases[] = {
+        {0.125, "The data was saved, but it has not passed the edit check process: the value \"0.125\" of line C-5 "
+                 "(AG1to3ADA) has more than 2 digits after its decimal point; its box takes 2 at most.\r\nType a value "
+                 "its box takes, then Check/Save again."},
+        {0, "The data has passed the edit check process"},   // the demo's value
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        gAdoUtil().Conn().execute("UPDATE ATT_CS_BG_EHS SET AG1to3ADA = ? WHERE PERIOD_ID = 2 AND SCHOOL_ID = ?",
+                                  {Variant(c.stored), Variant(kSchool)});
+        ui::MsgBoxScript::clear();
+        findings = -1;
+        BareWindow w;
+        EXPECT_TRUE(w.CheckSave());
+        EXPECT_EQ(boxTexts(), QStringList{c.shown});
+        const bool refused = c.stored != 0;
+        EXPECT_EQ(status("LAST_EDIT_CHECK_DATE").isNull(), refused);
+        EXPECT_FALSE(status("LAST_MODIFIED_DATE").isNull());   // saved either way
+        EXPECT_EQ(findings, -1);   // the form passed: no findings to show
+    }
 }

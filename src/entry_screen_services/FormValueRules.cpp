@@ -1,0 +1,407 @@
+#include "entry_screen_services/FormValueRules.h"
+
+#include "platform/db/Catalog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Storage.h"
+#include "platform/db/TypeMap.h"
+#include "platform/runtime/VariantDetail.h"
+#include "platform/runtime/VbError.h"
+
+#include <QMutex>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
+
+namespace pd {
+
+namespace {
+
+bool sameAnyCase(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+QMutex& sourceLock() {
+    static QMutex m;
+    return m;
+}
+EntryBoxSource& source() {
+    static EntryBoxSource s;
+    return s;
+}
+// Counts the sources set, so that an answer kept from one is not taken for another's.
+std::atomic<unsigned> sourceGeneration{0};
+
+bool isIntegral(double d) { return std::isfinite(d) && d == std::trunc(d); }
+
+// Whether a width limit is the typed-in box's own digits.
+bool isEntryLimit(const std::optional<EntryBox>& box, std::optional<int> limit) {
+    return box && box->typed && box->maxDigits && limit && *box->maxDigits == *limit;
+}
+
+}  // namespace
+
+// 1e0 to 1e22 are exact doubles, the same values std::pow gives for them.
+double powerOfTen(int n) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kCount = static_cast<int>(std::size(kPowers));
+    return n >= 0 && n < kCount ? kPowers[n] : std::pow(10.0, n);
+}
+
+QString shortValueText(const Variant& v) {
+    QString text;
+    if (v.isNumeric() && v.type() != VarType::Boolean && !std::isfinite(v.rawNumber()))
+        text = std::isnan(v.rawNumber()) ? QStringLiteral("NaN") : v.rawNumber() < 0 ? QStringLiteral("-Infinity")
+                                                                                      : QStringLiteral("Infinity");
+    else
+        text = vb::strOrEmpty(v);
+    // A Double whose runtime text is another number is written exactly.
+    if (v.type() == VarType::Double && std::isfinite(v.rawNumber()) && text.toDouble() != v.rawNumber()) {
+        char buffer[64];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, v.rawNumber());
+        text = QString::fromLatin1(buffer, static_cast<qsizetype>(written.ptr - buffer)).toUpper();
+    }
+    if (text.size() > kQuotedValueLength) text = text.left(kQuotedValueLength - 3) + QStringLiteral("...");
+    return text;
+}
+
+QString quotedValue(const Variant& v) { return QLatin1Char('"') + shortValueText(v) + QLatin1Char('"'); }
+
+bool isNumberColumn(int t) {
+    namespace a = db::adType;
+    switch (t) {
+    case a::SmallInt: case a::Integer: case a::Single: case a::Double: case a::Currency: case a::Decimal: case a::TinyInt:
+    case a::UnsignedTinyInt: case a::UnsignedSmallInt: case a::UnsignedInt: case a::BigInt: case a::UnsignedBigInt:
+    case a::Numeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWidthLimitedColumn(int t) {
+    namespace a = db::adType;
+    return t == a::Numeric || t == a::Decimal || t == a::Double || t == a::Single || t == a::Currency;
+}
+
+bool isPlainDecimalText(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
+    qsizetype end = n;
+    while (end > i && text.at(end - 1) == QLatin1Char(' ')) --end;
+    if (i < end && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++digits;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
+QString plainDecimalText(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QString();
+    const QString text = vb::str(v);
+    if (!v.isNumeric() || v.type() == VarType::Boolean || !text.contains(QLatin1Char('E'))) return text;
+    const double d = v.rawNumber();
+    if (!std::isfinite(d)) return text;
+    // The runtime's 15 significant digits (7 for a Single), written out.
+    const int significant = v.type() == VarType::Single ? 7 : 15;
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
+    const int decimals = std::max(0, significant - 1 - exponent);
+    QString out = QString::number(d, 'f', decimals);
+    if (out.contains(QLatin1Char('.'))) {
+        while (out.endsWith(QLatin1Char('0'))) out.chop(1);
+        if (out.endsWith(QLatin1Char('.'))) out.chop(1);
+    }
+    return out;
+}
+
+QString plainIntegerPart(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QStringLiteral("0");
+    if (v.isNumeric() && v.type() != VarType::Boolean && std::isfinite(v.rawNumber())) {
+        const double whole = std::trunc(v.rawNumber());
+        const QString digits = QString::number(std::fabs(whole), 'f', 0);
+        return std::signbit(v.rawNumber()) ? QLatin1Char('-') + digits : digits;
+    }
+    const QString text = plainDecimalText(v);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return dot < 0 ? text : text.left(dot);
+}
+
+bool hasMoreDecimalsThan(const Variant& number, int n) {
+    if (!number.isNumeric() || number.type() == VarType::Boolean) return false;
+    const double d = number.rawNumber();
+    if (!std::isfinite(d)) return false;
+    // The shortest text that reads back as the same number.
+    char buffer[64];
+    const auto written = number.type() == VarType::Single
+                             ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(d))
+                             : std::to_chars(buffer, buffer + sizeof buffer, d);
+    const auto decimalsIn = [](std::string_view text) {
+        const std::size_t point = text.find('.');
+        if (point == std::string_view::npos) return 0;
+        std::size_t end = text.find_first_of("eE", point);
+        if (end == std::string_view::npos) end = text.size();
+        int decimals = static_cast<int>(end - point - 1);
+        // An exponent moves the point.
+        if (end < text.size()) decimals -= std::atoi(text.data() + end + 1);
+        return std::max(decimals, 0);
+    };
+    const std::string_view shortest(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    if (shortest.find_first_of("eE") == std::string_view::npos && decimalsIn(shortest) <= n) return false;
+    const QByteArray runtime = plainDecimalText(number).toLatin1();
+    return decimalsIn(std::string_view(runtime.constData(), static_cast<std::size_t>(runtime.size()))) > n;
+}
+
+void setEntryBoxSource(EntryBoxSource s) {
+    QMutexLocker lock(&sourceLock());
+    source() = std::move(s);
+    ++sourceGeneration;
+}
+
+std::optional<EntryBox> entryBoxOf(const QString& table, const QString& column) {
+    QMutexLocker lock(&sourceLock());
+    if (!source()) return std::nullopt;
+    return source()(table, column);
+}
+
+bool entryTakesMinusSign(const QString& table, const QString& column) {
+    const std::optional<EntryBox> box = entryBoxOf(table, column);
+    return !box || box->takesMinusSign;
+}
+
+bool isWholeNumberColumn(int t) {
+    namespace a = db::adType;
+    return t == a::SmallInt || t == a::Integer || t == a::TinyInt || t == a::UnsignedTinyInt ||
+           t == a::UnsignedSmallInt || t == a::UnsignedInt || t == a::BigInt || t == a::UnsignedBigInt;
+}
+
+std::optional<int> typeWidth(int t) {
+    namespace a = db::adType;
+    switch (t) {
+    case a::Double: case a::Currency: return 15;
+    case a::Single: return 7;
+    case a::Decimal: case a::Numeric: return 28;
+    default: return std::nullopt;
+    }
+}
+
+QString fractionFault(const db::FieldInfo& field, const Variant& value) {
+    if (!isWholeNumberColumn(field.type) || value.isNull() || value.isEmpty()) return QString();
+    double d = 0;
+    if (value.isNumeric() && value.type() != VarType::Boolean)
+        d = value.rawNumber();
+    else if (value.isString() && isPlainDecimalText(value.rawString()))
+        d = value.rawString().trimmed().toDouble();
+    else
+        return QString();
+    if (!std::isfinite(d) || isIntegral(d)) return QString();
+    return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+           QStringLiteral(" is not a whole number.");
+}
+
+QSet<QString> entryFieldsOf(db::Connection& working, const QString& table) {
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT field_name FROM TABLE_INFO WHERE LINE_ORDER >= 1 AND CT_Fields IS NULL AND "
+                           "table_name = ?"),
+            working, {Variant(table)});
+    QSet<QString> names;
+    for (; !rs.EOF(); rs.moveNext())
+        if (!rs.field(0).value().isNull()) names.insert(rs.field(0).value().toString());
+    return names;
+}
+
+FormValueRules::FormValueRules(db::Connection& working, const QString& tableName)
+    : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {
+    // The certification questions window answers each question Yes (1) or No (0).
+    if (sameAnyCase(m_table, "TruvLeaNotes"))
+        for (const char* q : {"QN1", "QN2", "QN3", "QN4"}) m_choices.insert(QString::fromLatin1(q), {0, 1});
+}
+
+bool FormValueRules::isEntry(const QString& column) const { return m_entries.contains(column); }
+
+bool FormValueRules::hasChoices(const QString& column) const { return m_choices.contains(column.toUpper()); }
+
+const std::optional<EntryBox>& FormValueRules::box(const QString& column) const {
+    if (m_boxesOf != sourceGeneration.load()) {
+        m_boxes.clear();
+        m_boxesOf = sourceGeneration.load();
+    }
+    auto known = m_boxes.constFind(column);
+    if (known == m_boxes.constEnd()) known = m_boxes.insert(column, entryBoxOf(m_table, column));
+    return *known;
+}
+
+std::optional<int> FormValueRules::widthLimit(const db::FieldInfo& field) const {
+    if (!isWidthLimitedColumn(field.type)) return std::nullopt;
+    // A box the user types in takes its own digits; a box that only shows a
+    // computed value, and any column without a box, the type's.
+    const std::optional<EntryBox>& b = box(field.name);
+    if (b && b->typed && b->maxDigits) return *b->maxDigits;
+    return typeWidth(field.type);
+}
+
+std::optional<int> FormValueRules::decimalsLimit(const db::FieldInfo& field) const {
+    if (!isWidthLimitedColumn(field.type)) return std::nullopt;
+    const std::optional<EntryBox>& b = box(field.name);
+    return b && b->typed ? b->maxDecimals : std::nullopt;
+}
+
+void FormValueRules::setFileKeys(const QStringList& columns, const QStringList& keys) {
+    m_fileKeys.clear();
+    for (qsizetype i = 0; i < columns.size() && i < keys.size(); ++i)
+        if (keys[i].trimmed().compare(columns[i], Qt::CaseInsensitive) != 0)
+            m_fileKeys.insert(columns[i].toUpper(), keys[i].trimmed());
+}
+
+bool FormValueRules::typedInBox(const QString& column) const {
+    const std::optional<EntryBox>& b = box(column);
+    return b && b->typed;
+}
+
+QString FormValueRules::valueOf(const db::FieldInfo& field, const Variant& value) const {
+    const std::optional<EntryBox>& b = box(field.name);
+    const QString line = b ? b->line : QString();
+    const QString key = m_fileKeys.value(field.name.toUpper());
+    QString named;
+    if (!line.isEmpty())
+        named = QStringLiteral("line ") + line + QStringLiteral(" (") +
+                (key.isEmpty() ? QString() : QStringLiteral("the file's ") + key + QStringLiteral(", ")) + field.name +
+                QLatin1Char(')');
+    else
+        named = key.isEmpty() ? field.name : key + QStringLiteral(" (") + field.name + QLatin1Char(')');
+    return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + named;
+}
+
+QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
+    if (value.isNull() || value.isEmpty()) return QString();
+    const auto theValue = [&] { return valueOf(field, value); };
+    // A whole-number column's box is said in its own words too.
+    if (!fractionFault(field, value).isEmpty())
+        return theValue() + (typedInBox(field.name) ? QStringLiteral(" is not a whole number; its box takes whole numbers only.")
+                                                    : QStringLiteral(" is not a whole number."));
+    Variant typed;
+    try {
+        typed = db::detail::coerceTo(value, db::ColumnType{field.type, field.definedSize});
+    } catch (const std::exception&) {
+        return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" does not fit the column ") + field.name +
+               QLatin1Char('.');
+    }
+    if (db::typeKind(field.type) == QLatin1String("STRING") && field.definedSize > 0 && typed.isString() &&
+        typed.rawString().size() > field.definedSize)
+        return QStringLiteral("the text ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+               QStringLiteral(" is longer than its ") + QString::number(field.definedSize) + QStringLiteral(" characters.");
+    if (typed.isDate()) {
+        const double serial = typed.toDate().serial;
+        if (serial < vb::detail::kMinDateSerial || serial > vb::detail::kMaxDateSerial)
+            return QStringLiteral("the date ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
+                   QStringLiteral(" is outside the dates the program holds (1/1/100 to 12/31/9999).");
+    }
+    if (!isNumberColumn(field.type) || typed.isNull()) return QString();
+    const double d = typed.rawNumber();
+    if (!std::isfinite(d) || (value.isNumeric() && !std::isfinite(value.rawNumber())))
+        return theValue() + QStringLiteral(" is not a finite number.");
+    // Well inside the limit the text need not be made: only a value within a
+    // rounding of the limit's power of ten, or above it, is measured.
+    const bool clearlyFits = limit && std::fabs(d) < powerOfTen(*limit) * (1 - 1e-9);
+    if (limit && isWidthLimitedColumn(field.type) && !clearlyFits) {
+        const QString whole = plainIntegerPart(typed);
+        const qsizetype digits = whole.size() - (whole.startsWith(QLatin1Char('-')) ? 1 : 0);
+        if (digits > *limit) {
+            // A limit of the box's own is said in the box's words.
+            const std::optional<EntryBox>& b = box(field.name);
+            const bool ofBox = isEntryLimit(b, limit);
+            return theValue() + QStringLiteral(" has more than ") + QString::number(*limit) +
+                   QLatin1String(*limit == 1 ? " digit" : " digits") + QStringLiteral(" before its decimal point") +
+                   (ofBox ? QStringLiteral("; its box takes ") + QString::number(*limit) + QStringLiteral(" at most.")
+                          : QStringLiteral("."));
+        }
+    }
+    if (const std::optional<int> decimals = decimalsLimit(field); decimals && hasMoreDecimalsThan(typed, *decimals))
+        return theValue() + (*decimals == 0 ? QStringLiteral(" is not a whole number; its box takes whole numbers only.")
+                                            : QStringLiteral(" has more than ") + QString::number(*decimals) +
+                                                  QLatin1String(*decimals == 1 ? " digit" : " digits") +
+                                                  QStringLiteral(" after its decimal point; its box takes ") +
+                                                  QString::number(*decimals) + QStringLiteral(" at most."));
+    if (d < 0 && isEntry(field.name) && !entryTakesMinusSign(m_table, field.name))
+        return theValue() + QStringLiteral(" is negative; its box takes no minus sign.");
+    if (const auto choices = m_choices.constFind(field.name.toUpper()); choices != m_choices.constEnd()) {
+        const bool chosen = std::any_of(choices->begin(), choices->end(), [&](int c) { return d == c; });
+        if (!chosen) {
+            QStringList answers;
+            for (int c : *choices) answers << QString::number(c);
+            return theValue() + QStringLiteral(" is none of the answers its window gives (") +
+                   answers.join(QStringLiteral(", ")) + QStringLiteral(").");
+        }
+    }
+    return QString();
+}
+
+QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value) const {
+    return fault(field, value, widthLimit(field));
+}
+
+QString refusalAdvice(bool inBox, formstatus::CheckStep step) {
+    const QString again = step == formstatus::CheckStep::Save ? QStringLiteral(", then Save again.")
+                                                               : QStringLiteral(", then Check/Save again.");
+    if (inBox) return QStringLiteral("Type a value its box takes") + again;
+    return step == formstatus::CheckStep::Save ? QStringLiteral("Save the form again.")
+                                                : QStringLiteral("Save the form again") + again;
+}
+
+QStringList rowKeyBeyondLea(db::Connection& working, const QString& table) {
+    QStringList keys;
+    for (const QString& k : db::Catalog(&working).rowKey(table))
+        if (!QStringList{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"}.contains(
+                k, Qt::CaseInsensitive))
+            keys << k;
+    return keys;
+}
+
+std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, const QString& table, db::Recordset& rows) {
+    if (!rows.isOpen() || rows.recordCount() <= 0) return std::nullopt;
+    const FormValueRules rules(working, table);
+    // A row is named by the keys that tell it from the LEA's other rows.
+    const QStringList keys = rowKeyBeyondLea(working, table);
+    std::vector<db::FieldInfo> fields;
+    for (int i = 0; i < rows.fieldCount(); ++i) fields.push_back(rows.fieldInfo(i));
+    const long at = rows.absolutePosition();
+    std::optional<RefusedStoredValue> refused;
+    for (rows.moveFirst(); !refused && !rows.EOF(); rows.moveNext())
+        for (int i = 0; i < rows.fieldCount() && !refused; ++i) {
+            const db::FieldInfo& field = fields[static_cast<std::size_t>(i)];
+            const QString why = rules.fault(field, rows.field(i).value());
+            if (why.isEmpty()) continue;
+            QStringList named;
+            for (const QString& k : keys) named << k + QStringLiteral(" = ") + shortValueText(rows.value(k));
+            refused = RefusedStoredValue{table,
+                                         named.isEmpty() ? QString() : QStringLiteral("row with ") + named.join(QStringLiteral(", ")),
+                                         why, rules.typedInBox(field.name)};
+        }
+    if (at > 0) rows.setAbsolutePosition(at);
+    return refused;
+}
+
+QString savedButNotChecked(const RefusedStoredValue& refused, const QString& formTable, formstatus::CheckStep step) {
+    const QString row =
+        refused.row.isEmpty()
+            ? QString()
+            : (refused.table.compare(formTable, Qt::CaseInsensitive) == 0 ? QString() : refused.table + QLatin1Char(' ')) +
+                  refused.row + QStringLiteral(": ");
+    const QString said = step == formstatus::CheckStep::Save
+                             ? QStringLiteral("The data was saved, but it is not recorded as checked: ")
+                             : QStringLiteral("The data was saved, but it has not passed the edit check process: ");
+    return said + row + refused.why + QStringLiteral("\r\n") + refusalAdvice(refused.inBox, step);
+}
+
+}  // namespace pd
