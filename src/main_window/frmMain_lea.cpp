@@ -4,6 +4,7 @@
 
 #include "main_window/frmMain.h"
 
+#include "edit_check/clsECheck.h"
 #include "entry_screen_services/FormStatus.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
@@ -713,6 +714,8 @@ void frmMain::dgLEA_Click() {
             const Variant school = cellOf(*rsDist, QStringLiteral("SCHOOL_ID"));
             p.SchoolId = school.toLong();
             ChosenSchoolId = school.toLong();
+            // The school term of a charter-school user's engine reads.
+            gLeaSchoolId = static_cast<std::int32_t>(school.toLong());
             p.SchoolName = ChosenSchoolId == 0 ? QString() : textOf(cellOf(*rsDist, QStringLiteral("SCHOOL_NAME")));
             for (const char* n : {"mnuPeriod", "mnuNew_Import", "mnuNew_Export", "mnuNew_Print"})
                 menuItem(QString::fromLatin1(n))->setEnabled(true);
