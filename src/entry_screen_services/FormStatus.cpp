@@ -68,6 +68,17 @@ Variant storedDate(const DateValue& d) {
     return text;
 }
 
+// LAST_EDIT_CHECK_DATE after a change without a check at the time bound as
+// `change`: a stored check dated more than a second after the change (another
+// installation's clock ran ahead; the second covers a check's own time rounded
+// to the second) is withdrawn, so that whatever the dates say, a form changed
+// here never reads as checked since.
+QString checkDateAfterChangeAt(const QString& change) {
+    return QStringLiteral("LAST_EDIT_CHECK_DATE = CASE WHEN %1 IS NOT NULL AND LAST_EDIT_CHECK_DATE > datetime(%1, "
+                          "'+1 second') THEN NULL ELSE LAST_EDIT_CHECK_DATE END")
+        .arg(change);
+}
+
 std::int16_t countOf(long n) {
     if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
     return static_cast<std::int16_t>(std::max(0L, n));
@@ -253,15 +264,12 @@ void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bCheck
     // defaults PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'. The texts are
     // built once, so every call finds its kept statements at once.
     static const QString kUpdate[2] = {
-        // A save without a check withdraws a stored check dated more than a
-        // second after it (another installation's clock ran ahead; the
-        // second covers a check's own time rounded to the second): whatever
-        // the dates say, a form changed here reads as not checked since.
+        // A save without a check withdraws a stored check dated after it.
         QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, NUM_ERROR = ?3, "
-                       "NUM_WARNING = ?4, LAST_MODIFIED_DATE = ?5, LAST_EDIT_CHECK_DATE = CASE WHEN ?5 IS NOT NULL "
-                       "AND LAST_EDIT_CHECK_DATE > datetime(?5, '+1 second') THEN NULL ELSE LAST_EDIT_CHECK_DATE END WHERE FORM_NO = ?6 "
-                       "AND COUNTY_ID = ?7 AND SCHOOL_DISTRICT_ID = ?8 AND SCHOOL_ID = ?9 AND PERIOD_ID = ?10 "
-                       "AND FISCAL_YEAR = ?11"),
+                       "NUM_WARNING = ?4, LAST_MODIFIED_DATE = ?5, ") +
+            checkDateAfterChangeAt(QStringLiteral("?5")) +
+            QStringLiteral(" WHERE FORM_NO = ?6 AND COUNTY_ID = ?7 AND SCHOOL_DISTRICT_ID = ?8 AND SCHOOL_ID = ?9 "
+                           "AND PERIOD_ID = ?10 AND FISCAL_YEAR = ?11"),
         QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, "
                        "NUM_WARNING = ?, LAST_EDIT_CHECK_DATE = ?, LAST_MODIFIED_DATE = ?") + kKeyWhere};
     static const QString kInsert[2] = {
@@ -308,8 +316,10 @@ void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRec
             "LAST_IMPORT_DATE = NULL, PY_CORRECTION_NOTE = NULL, PY_REASON_CODE = 0, "
             "PY_FORMS_CORRECTED = 'No'");
     } else {
-        sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, LAST_MODIFIED_DATE = ?");
-        p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), formstatus::dateParam(ctx.LastModifiedDate)};
+        // A delete of some rows is a change without a check, as a Save is.
+        sets = QStringLiteral("CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, LAST_MODIFIED_DATE = ?3, ") +
+               checkDateAfterChangeAt(QStringLiteral("?3"));
+        p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), storedDate(ctx.LastModifiedDate)};
     }
     for (const Variant& k : keyParams(ctx)) p.push_back(k);
     // A missing row stays missing: no row is added here.

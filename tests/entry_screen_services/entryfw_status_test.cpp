@@ -141,20 +141,22 @@ TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
     ASSERT_TRUE(UpdateCOEFormsStatus(ctx, true));
     EXPECT_EQ(status(ctx, "LAST_EDIT_CHECK_DATE").toDate(), ctx.EditCheckDate);
 
-    // Delete with rows left: only key, count and date change.
+    // Delete with rows left, after the check: only key, count and date change.
     ctx.CertKey = 77;
     ctx.NumRecord = 2;
     ctx.NumError = 0;
+    ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 2, 2), QTime(9, 30, 0)));
     ASSERT_TRUE(UpdateSetCOEFormsStatus(ctx, false));
     EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 77);
     EXPECT_EQ(status(ctx, "NUM_ERROR").toLong(), 1);
-    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/1/2003 2:30:00 PM");
+    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/2/2003 9:30:00 AM");
+    EXPECT_EQ(status(ctx, "LAST_EDIT_CHECK_DATE").toDate(), ctx.EditCheckDate);
 
     // The close bookkeeping keeps stored dates when the context holds none.
     ctx.LastModifiedDate = DateValue{};
     ctx.EditCheckDate = DateValue{};
     ASSERT_TRUE(UpdateFormStatus(ctx));
-    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/1/2003 2:30:00 PM");
+    EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/2/2003 9:30:00 AM");
     EXPECT_FALSE(status(ctx, "LAST_EDIT_CHECK_DATE").isNull());
 
     // A missing row stays missing after a delete's statement.

@@ -441,9 +441,9 @@ TEST_F(CertifiedImportTest, ADependentFormThatComesCheckedWithTheFormItReadsKeep
 
 // A county re-exports its districts' forms with the dates their clocks
 // wrote: a check dated after the file's export (a district's clock ahead)
-// imports, and a Save of the form here withdraws that check whatever the
-// dates say.
-TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveHereWithdrawsACheckDatedAheadOfIt) {
+// imports, and a Save of the form here, or a Delete of one of its rows,
+// withdraws that check whatever the dates say.
+TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveOrDeleteHereWithdrawsACheckDatedAheadOfIt) {
     // The file was exported at 12/16/2002 3:17:22 PM by the county's clock;
     // the district checked its form at 3:27 PM by its own.
     tamper("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2002-12-16 15:26:00', "
@@ -468,6 +468,18 @@ TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveHereWithdraws
     ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2002, 12, 16), QTime(15, 20, 0)));
     formstatus::writeCOEStatus(target, ctx, false);
     EXPECT_EQ(formstatus::checkStateOf(target.scalar(state)), formstatus::CheckState::NeverChecked);
+
+    // A Delete of one row of several at 3:20 PM withdraws it alike.
+    target.execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_EDIT_CHECK_DATE = '2002-12-16 15:27:00' "
+                   "WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    ASSERT_EQ(formstatus::checkStateOf(target.scalar(state)), formstatus::CheckState::Checked);
+    formstatus::writeSetStatus(target, ctx, false);
+    EXPECT_EQ(formstatus::checkStateOf(target.scalar(state)), formstatus::CheckState::NeverChecked);
+    // A check dated within the second of the change is the change's own.
+    target.execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_EDIT_CHECK_DATE = '2002-12-16 15:20:01' "
+                   "WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    formstatus::writeSetStatus(target, ctx, false);
+    EXPECT_EQ(formstatus::checkStateOf(target.scalar(state)), formstatus::CheckState::Checked);
 }
 
 TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToTheDistrict) {
