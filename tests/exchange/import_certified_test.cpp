@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
+#include <string>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -441,9 +443,9 @@ TEST_F(CertifiedImportTest, ADependentFormThatComesCheckedWithTheFormItReadsKeep
 
 // A county re-exports its districts' forms with the dates their clocks
 // wrote: a check dated after the file's export (a district's clock ahead)
-// imports, and a Save of the form here withdraws that check whatever the
-// dates say.
-TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveHereWithdrawsACheckDatedAheadOfIt) {
+// imports, and a Save of the form here, or a Delete of one of its rows,
+// withdraws that check whatever the dates say.
+TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveOrDeleteHereWithdrawsACheckDatedAheadOfIt) {
     // The file was exported at 12/16/2002 3:17:22 PM by the county's clock;
     // the district checked its form at 3:27 PM by its own.
     tamper("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2002-12-16 15:26:00', "
@@ -468,6 +470,30 @@ TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveHereWithdraws
     ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2002, 12, 16), QTime(15, 20, 0)));
     formstatus::writeCOEStatus(target, ctx, false);
     EXPECT_EQ(formstatus::checkStateOf(target.scalar(state)), formstatus::CheckState::NeverChecked);
+
+    // Either change without a check here at 3:20 PM (a Save, a Delete of one
+    // row of several) against a stored check: one dated ahead is withdrawn;
+    // one made before keeps its date and the form reads as changed since.
+    using WriteChange = std::function<void()>;
+    const std::pair<const char*, WriteChange> changes[] = {
+        {"Save", [&] { formstatus::writeCOEStatus(target, ctx, false); }},
+        {"Delete", [&] { formstatus::writeSetStatus(target, ctx, false); }},
+    };
+    const std::pair<const char*, formstatus::CheckState> checks[] = {
+        {"2002-12-16 15:27:00", formstatus::CheckState::NeverChecked},
+        {"2002-12-16 15:19:59", formstatus::CheckState::ChangedSinceCheck},
+    };
+    for (const auto& [change, write] : changes)
+        for (const auto& [checked, after] : checks) {
+            SCOPED_TRACE(std::string(change) + " after a check at " + checked);
+            target.execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_EDIT_CHECK_DATE = ?, "
+                           "LAST_MODIFIED_DATE = '2002-12-16 15:00:00' WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99201 "
+                           "AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1",
+                           {Variant(QString::fromLatin1(checked))});
+            ASSERT_EQ(formstatus::checkStateOf(target.scalar(state)), formstatus::CheckState::Checked);
+            write();
+            EXPECT_EQ(formstatus::checkStateOf(target.scalar(state)), after);
+        }
 }
 
 TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToTheDistrict) {
