@@ -1,10 +1,7 @@
 #include "exchange/CertifiedFilePassword.h"
 
 #include "platform/system/ProtectedSetting.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
+#include "platform/system/Settings.h"
 
 namespace pd::exchange {
 
@@ -16,10 +13,7 @@ QString certifiedFilePassword(const QString& programFolder) {
         if (wasPlain) sys::writeProtectedSetting(kExportPasswordSetting, value);
         return value;
     }
-    const QString installation = QDir(programFolder).filePath(QStringLiteral("Data/Installation.ini"));
-    if (!QFileInfo::exists(installation)) return QString();
-    QSettings file(installation, QSettings::IniFormat);
-    value = file.value(QStringLiteral("Setting/") + kExportPasswordSetting).toString();
+    value = sys::Settings::installationValue(programFolder, kExportPasswordSetting);
     if (!value.isEmpty()) sys::writeProtectedSetting(kExportPasswordSetting, value);
     return value;
 }

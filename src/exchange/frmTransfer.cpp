@@ -26,7 +26,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -55,11 +54,7 @@ QString basePath() {
 }
 
 // A value the installation put in the program folder's Data/Installation.ini.
-QString installationValue(const QString& key) {
-    const QString file = basePath() + QStringLiteral("/Data/Installation.ini");
-    if (!QFileInfo::exists(file)) return QString();
-    return QSettings(file, QSettings::IniFormat).value(QStringLiteral("Setting/") + key).toString();
-}
+QString installationValue(const QString& key) { return sys::Settings::installationValue(basePath(), key); }
 
 }  // namespace
 

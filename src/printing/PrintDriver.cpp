@@ -78,6 +78,7 @@ QString directoryRowMissingText(const PrintKeys& k) {
 }
 
 struct Job {
+    Job(const clsGlobalParam& context, QString& formTable) : ctx(context), table(formTable) {}
     const clsGlobalParam& ctx;
     QString& table;
     bool summary = false;

@@ -13,8 +13,10 @@
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/frmMain.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/report/Report.h"
 #include "platform/runtime/Variant.h"
+#include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "session/LogonHooks.h"
@@ -190,6 +192,27 @@ void ClearExchangeLeftovers(const QString& programFolder) {
     }
 }
 
+QStringList RemoveAbandonedWrites(const QString& programFolder) {
+    QStringList folders;
+    for (const char* name : {"Data", "Export", "Import"}) {
+        const QString found = findPathNoCase(programFolder, QString::fromLatin1(name));
+        if (!found.isEmpty()) folders << found;
+    }
+    if (hasGlobalAdoUtil() && !gAdoUtil().Conn().filePath().isEmpty())
+        folders << QFileInfo(gAdoUtil().Conn().filePath()).absolutePath();
+    folders << QFileInfo(sys::protectedKeyFilePath()).absolutePath();
+    QStringList removed;
+    QStringList seen;
+    for (const QString& folder : folders) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (canonical.isEmpty() || seen.contains(canonical)) continue;
+        seen << canonical;
+        for (const QString& name : files::removeAbandonedTemporaries(canonical))
+            removed << QDir(canonical).filePath(name);
+    }
+    return removed;
+}
+
 void createEngineObjects() {
     guarded(kSource, QStringLiteral("Main"), [] {
         installCustCalc();
@@ -225,6 +248,7 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     SetUpRun(programFolder);
     if (!OpenSharedConnection()) return StartOutcome::DatabaseUnopenable;
     ClearExchangeLeftovers(programFolder);
+    RemoveAbandonedWrites(programFolder);
     report::setProgramPrinterProvider([] { return &ProgramPrinter(); });
     createEngineObjects();
     if (!CheckServerComponents(hasGlobalParam() ? gParam().ReportYear : 2002))

@@ -6,6 +6,7 @@
 #include "foundation/WaitMessage.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QPrinter;
@@ -54,6 +55,12 @@ bool OpenSharedConnection();
 //    records is put in place, any other is removed. Failures are passed over
 //    (the next start tries again).
 void ClearExchangeLeftovers(const QString& programFolder);
+// 9b. The temporary files of file writes that were killed before they ended,
+//    in the folders the program writes: Data, Export and Import of the program
+//    folder, the working database's folder and the settings store's folder.
+//    A write another running copy has in progress is left alone. Returns the
+//    paths removed.
+QStringList RemoveAbandonedWrites(const QString& programFolder);
 // 10. The two edit-check engine objects on the shared database utility; the
 //    second becomes the current engine.
 void createEngineObjects();

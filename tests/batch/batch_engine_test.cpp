@@ -496,7 +496,7 @@ TEST_F(BatchEngineTest, CostPoolWorksheetTakesTheLargerThresholdAndTheCostAboveI
         int i = 0;
         for (rs.moveFirst(); !rs.EOF(); rs.moveNext(), ++i) {
             EXPECT_EQ(rs.value("ThreSmallSELPA").isNull(), c.small.isNull());
-            if (!c.small.isNull()) EXPECT_DOUBLE_EQ(rs.value("ThreSmallSELPA").toDouble(), c.small.toDouble());
+            if (!c.small.isNull()) { EXPECT_DOUBLE_EQ(rs.value("ThreSmallSELPA").toDouble(), c.small.toDouble()); }
             EXPECT_DOUBLE_EQ(rs.value("ThreSmallOtherSELPA").toDouble(), c.other.toDouble());
             EXPECT_DOUBLE_EQ(rs.value("Thre").toDouble(), c.thre) << i;
             EXPECT_DOUBLE_EQ(rs.value("ExcessCost").toDouble(), c.excess[i]) << i;

@@ -88,7 +88,7 @@ TEST_F(EngineTest, EachRuleKindPassesAndFails) {
     for (const KindCase& c : cases) {
         const QString msg = engine.checkRule(c.rule);
         EXPECT_EQ(engine.ecErrType(), QString::fromLatin1(c.type)) << c.name;
-        if (QString::fromLatin1(c.type).isEmpty()) EXPECT_TRUE(msg.isEmpty()) << c.name;
+        if (QString::fromLatin1(c.type).isEmpty()) { EXPECT_TRUE(msg.isEmpty()) << c.name; }
     }
     EXPECT_EQ(exceptionBoxes(), 0);
 }

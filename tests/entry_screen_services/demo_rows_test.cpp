@@ -51,9 +51,10 @@ TEST_F(DemoRowsTest, EveryStoredRecordKeyIsTheKeyOfItsRow) {
             const Variant stored = rs.value("CERT_KEY");
             const std::int32_t computed = certkey::crc(certkey::recordText(table, rs, columns));
             EXPECT_FALSE(stored.isNull()) << table.toStdString() << " has a row without its key";
-            if (!stored.isNull())
+            if (!stored.isNull()) {
                 EXPECT_EQ(static_cast<std::int32_t>(stored.toLong()), computed)
                     << table.toStdString() << ": " << certkey::recordText(table, rs, columns).toStdString();
+            }
         }
     }
     EXPECT_GT(rows, 30) << "the demo county's form rows are there";

@@ -102,6 +102,8 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
         }
         return QString();
     };
+    // The settings store's file as it was before a change failed.
+    const QByteArray kEarlierSettings = "[Setting]\nFTPPort=21\nFTPServer=earlier.example\n";
     const Writer writers[] = {
         {"the ASCII export", "Export/att.txt", "earlier export\r\n", false,
          [&] {
@@ -147,6 +149,27 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
              return QString();
          },
          16},
+        {"a setting stored", "Settings/store.ini", kEarlierSettings, false,
+         [&] {
+             try {
+                 sys::Settings::set("FTPServer", QString(100, QLatin1Char('f')));
+             } catch (const files::FileWriteError& e) {
+                 EXPECT_EQ(sys::Settings::get("FTPServer"), "earlier.example") << "the unsaved value is read";
+                 return e.message();
+             }
+             return QString();
+         }},
+        {"a setting removed", "Settings/store.ini", kEarlierSettings, false,
+         [&] {
+             try {
+                 sys::Settings::remove("FTPPort");
+             } catch (const files::FileWriteError& e) {
+                 EXPECT_EQ(sys::Settings::get("FTPPort"), "21") << "the unsaved removal is read";
+                 return e.message();
+             }
+             return QString();
+         },
+         8},
         {"the certified export's private copy", "Export/V2_05_2002_1_99_99201_Dec_16_2002_15_17_22", QByteArray(), false,
          [&] {
              const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
@@ -181,11 +204,15 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
 }
 
 // The writer above is the only road to a file: no source opens one for
-// writing by another, so a writer added later meets the same checks.
+// writing by another, so a writer added later meets the same checks. The
+// settings store writes its own file (whole or not at all): it is used in the
+// settings module alone, whose writes check the store's outcome.
 TEST(FileWriters, NoSourceWritesAFileByAnotherRoad) {
     const QRegularExpression otherRoad(
         QStringLiteral(R"(QSaveFile|QIODevice::(WriteOnly|Append|ReadWrite)|std::ofstream|\bfopen\s*\(|)"
                        R"(\bfwrite\s*\(|O_WRONLY|O_RDWR|O_CREAT|\bcreat\s*\(|::write\s*\(|QFile::copy\s*\()"));
+    const QRegularExpression settingsStore(QStringLiteral(R"(\bQSettings\b)"));
+    const QString settingsModule = QStringLiteral("/src/platform/system/Settings.cpp");
     QStringList found;
     QDirIterator it(test::sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -199,7 +226,8 @@ TEST(FileWriters, NoSourceWritesAFileByAnotherRoad) {
             ++lineNo;
             const QString text = QString::fromUtf8(line);
             if (text.trimmed().startsWith(QStringLiteral("//"))) continue;
-            if (otherRoad.match(text).hasMatch())
+            if (otherRoad.match(text).hasMatch() ||
+                (!path.endsWith(settingsModule) && settingsStore.match(text).hasMatch()))
                 found << QStringLiteral("%1:%2: %3").arg(path.mid(test::sourceDir().size() + 1)).arg(lineNo).arg(text.trimmed());
         }
     }

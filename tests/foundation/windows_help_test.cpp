@@ -276,8 +276,8 @@ TEST_F(Help, HelpOpensBesideTheAskingWindowNotOverItsButtons) {
         const QRect placed = help->frameGeometry();
         EXPECT_TRUE(avail.contains(placed)) << "off its screen";
         const QRect a = asker.frameGeometry();
-        if (QLatin1String(c.side) == QLatin1String("right")) EXPECT_GE(placed.left(), a.right());
-        if (QLatin1String(c.side) == QLatin1String("left")) EXPECT_LE(placed.right(), a.left());
+        if (QLatin1String(c.side) == QLatin1String("right")) { EXPECT_GE(placed.left(), a.right()); }
+        if (QLatin1String(c.side) == QLatin1String("left")) { EXPECT_LE(placed.right(), a.left()); }
         const QRect button(close->mapToGlobal(QPoint(0, 0)), close->size());
         EXPECT_FALSE(placed.intersects(button)) << "over the asking window's Close button";
         delete help;
@@ -343,13 +343,14 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
             continue;
         }
         EXPECT_FALSE(p.intersects(c.boxes)) << "over the boxes";
-        if (where == "right" || where == "left") EXPECT_LT(p.bottom(), buttonsTop) << "over the buttons";
-        if ((where == "right" || where == "left") && p.intersects(c.asker))
+        if (where == "right" || where == "left") { EXPECT_LT(p.bottom(), buttonsTop) << "over the buttons"; }
+        if ((where == "right" || where == "left") && p.intersects(c.asker)) {
             EXPECT_GT(p.top(), menuBottom) << "over the window's title bar or menu";
-        if (where == "right") EXPECT_GT(p.left(), c.boxes.right());
-        if (where == "left") EXPECT_LT(p.right(), c.boxes.left());
-        if (where == "below") EXPECT_GT(p.top(), c.boxes.bottom());
-        if (where == "above") EXPECT_LT(p.bottom(), c.boxes.top());
+        }
+        if (where == "right") { EXPECT_GT(p.left(), c.boxes.right()); }
+        if (where == "left") { EXPECT_LT(p.right(), c.boxes.left()); }
+        if (where == "below") { EXPECT_GT(p.top(), c.boxes.bottom()); }
+        if (where == "above") { EXPECT_LT(p.bottom(), c.boxes.top()); }
     }
 }
 

@@ -163,7 +163,7 @@ TEST_F(WindowHelpTopics, EachPageOfEveryWindowCallsItsOwnTopic) {
             ASSERT_EQ(QApplication::activeWindow(), w) << "the window is not active again";
             if (tabs) tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            if (auto* f = qobject_cast<FormWindow*>(w)) ASSERT_EQ(f->currentPageIndex(), i);
+            if (auto* f = qobject_cast<FormWindow*>(w)) { ASSERT_EQ(f->currentPageIndex(), i); }
             helpItem->trigger();
             QString page;
             const QString title = shownHelpTitle(&page);

@@ -193,7 +193,7 @@ TEST(ParamPage, ANumberTypedAsShownReadsWholeInEveryParameterWindow) {
         EXPECT_EQ(b->unreadText(), QString::fromLatin1(c.unread)) << c.column << " " << c.typed;
         // Leaving the box shows the number read, or keeps the text that did not read.
         b->clearFocus();
-        if (*c.unread) EXPECT_EQ(b->text(), QString::fromLatin1(c.unread)) << c.typed;
+        if (*c.unread) { EXPECT_EQ(b->text(), QString::fromLatin1(c.unread)) << c.typed; }
     }
     // A pasted text is read whole too; one with a letter stays unread.
     ui::NumericBox* b = numBox(param, "COLA");

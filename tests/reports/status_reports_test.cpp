@@ -179,7 +179,7 @@ TEST_F(StatusTest, EveryLeaOfTheCountyHasItsLineUnderItsDistrict) {
                             [](const Line& l) { return l.lea == "Maple Run Elementary School District"; }),
               1);
     for (size_t i = 0; i < lines.size(); ++i)
-        if (i == 0 || lines[i].group != lines[i - 1].group) EXPECT_EQ(lines[i].lea, lines[i].group) << i;
+        if (i == 0 || lines[i].group != lines[i - 1].group) { EXPECT_EQ(lines[i].lea, lines[i].group) << i; }
 }
 
 // Each column counts the form its heading's legend names, by the form's
@@ -377,15 +377,16 @@ TEST_F(StatusTest, EveryColumnCountsTheStoredRecordsOfTheFormsItsHeadingNames) {
         for (const auto& [lea, counts] : stored)
             for (const auto& [box, records] : counts) {
                 const report::Control* column = rpt->control("Section1", box);
-                if (column && column->visible && records)
+                if (column && column->visible && records) {
                     EXPECT_TRUE(printed.count(lea)) << (lea.first + " / " + lea.second).toStdString() << " has "
                                                     << records << " records under " << box.toStdString()
                                                     << " and no line";
+                }
             }
     }
     // Each column with forms counted something stored in one period or another.
     for (const auto& [box, forms] : headingForms)
-        if (!forms.isEmpty()) EXPECT_GT(compared[box], 0) << box.toStdString() << " compared no stored records";
+        if (!forms.isEmpty()) { EXPECT_GT(compared[box], 0) << box.toStdString() << " compared no stored records"; }
 }
 
 }  // namespace

@@ -305,9 +305,9 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
                                                            QByteArray(line.captionName).startsWith("LabelB") ||
                                                            QByteArray(line.captionName).startsWith("Item") ||
                                                            QByteArray(line.captionName).startsWith("lblNote"));
-                if (!caption.isEmpty() && !replaced) EXPECT_TRUE(p.texts.contains(caption)) << caption.toStdString();
-                if (*line.line) EXPECT_TRUE(p.texts.contains(QString::fromUtf8(line.line))) << line.line;
-                if (line.dollar) EXPECT_TRUE(p.texts.contains("$"));
+                if (!caption.isEmpty() && !replaced) { EXPECT_TRUE(p.texts.contains(caption)) << caption.toStdString(); }
+                if (*line.line) { EXPECT_TRUE(p.texts.contains(QString::fromUtf8(line.line))) << line.line; }
+                if (line.dollar) { EXPECT_TRUE(p.texts.contains("$")); }
                 if (!haveRow || line.kind != WorksheetLineDecl::Kind::Value || line.hidden) continue;
                 const QStringList columns = QString::fromLatin1(line.columns).split(',');
                 const QStringList formats = QString::fromLatin1(line.formats).split('|');

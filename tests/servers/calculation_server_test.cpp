@@ -98,7 +98,7 @@ TEST_F(CalculationServerTest, DispatchSelectsTheProcedureOfEachNameInAnyCase) {
             // A procedure that is built computes the rows (these test rows lack its
             // columns, and no database is set); the others answer true without a change.
             const bool ok = server.Calculate(spelled, *rows, nullptr);
-            if (!isBuilt(n)) EXPECT_TRUE(ok) << spelled.toStdString();
+            if (!isBuilt(n)) { EXPECT_TRUE(ok) << spelled.toStdString(); }
             EXPECT_EQ(LastDispatchedProcedure(), QLatin1String(procedure)) << spelled.toStdString();
         }
     }

@@ -145,8 +145,8 @@ TEST_F(CountyPreloadTest, RowOfTheLeaAndYearThePeriodPreferred) {
         auto rs = rowsOf(c.table);
         const bool computed = calculateOn(c.table, *rs);
         EXPECT_EQ(computed, c.figure.has_value());
-        if (c.figure) EXPECT_DOUBLE_EQ(rs->value("AmtPupil").toDouble(), *c.figure);
-        if (c.failure) EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure));
+        if (c.figure) { EXPECT_DOUBLE_EQ(rs->value("AmtPupil").toDouble(), *c.figure); }
+        if (c.failure) { EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure)); }
     }
 }
 

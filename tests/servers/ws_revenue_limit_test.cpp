@@ -253,8 +253,8 @@ TEST_F(RevenueLimitWorksheetTest, AValueNotComputedFailsByName) {
         } else {
             EXPECT_TRUE(computed) << server.LastFailure().toStdString();
             EXPECT_NE(number(kept), 123.0);
-            if (c.shownEmpty) EXPECT_TRUE(value(c.shownEmpty).isNull());
-            if (c.keptValue) EXPECT_DOUBLE_EQ(number(kept), *c.keptValue);
+            if (c.shownEmpty) { EXPECT_TRUE(value(c.shownEmpty).isNull()); }
+            if (c.keptValue) { EXPECT_DOUBLE_EQ(number(kept), *c.keptValue); }
         }
     }
 }
@@ -413,7 +413,7 @@ TEST_F(CountyRevenueLimitWorksheetTest, AdditionalUnemploymentCostIsNeverNegativ
         rows->setValue("UnEmpIns7576", c.unemployment7576);
         ASSERT_TRUE(calculate("CtyRevLmt"));
         EXPECT_EQ(value("AddlnCost").isNull(), c.cost.isNull());
-        if (!c.cost.isNull()) EXPECT_DOUBLE_EQ(number("AddlnCost"), c.cost.toDouble());
+        if (!c.cost.isNull()) { EXPECT_DOUBLE_EQ(number("AddlnCost"), c.cost.toDouble()); }
         EXPECT_EQ(value("GrandTotal").isNull(), c.cost.isNull());
         EXPECT_FALSE(value("TotOtheCtyInc").isNull());   // section D does not depend on it
     }

@@ -3,6 +3,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "platform/db/Connection.h"
+#include "platform/files/CheckedFile.h"
 #include "session/modMain.h"
 
 #include <QApplication>
@@ -227,6 +228,38 @@ TEST_F(StartupTest, StartUpFinishesOrClearsWhatAKilledExportLeft) {
     EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
     EXPECT_EQ(exportFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"V2_05_2002_1_99_99201_Dec_16_2002_15_17_22"});
+}
+
+// A write killed before it ended leaves its temporary file beside its target;
+// start-up removes those of every folder the program writes, and leaves a
+// write another running copy has in progress, and every other file.
+TEST_F(StartupTest, StartUpRemovesTheTemporariesOfKilledWritesOnly) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);   // with the server component rows
+    const QString settingsFolder = QFileInfo(sys::Settings::storePath()).absolutePath();
+    const QString killed = QStringLiteral(".att.txt.1x2y3z.part");   // no writer holds it
+    const QStringList folders = {dir.file("Data"), dir.file("Export"), dir.file("Import"), settingsFolder};
+    for (const QString& folder : folders) {
+        for (const QString& name : {killed, QStringLiteral("kept.part"), QStringLiteral(".att.txt.part.txt")}) {
+            QFile f(QDir(folder).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+            f.write("content");
+        }
+    }
+    files::CheckedFile inProgress(dir.file("Data/OVMLEAOLD.db"));
+    inProgress.write("a copy being made");
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(killed)));
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("kept.part")));
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(".att.txt.part.txt")));
+    }
+    inProgress.commit();
+    QFile copy(dir.file("Data/OVMLEAOLD.db"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "a copy being made");
 }
 
 TEST_F(StartupTest, ReadSettingsTurnsThePeriodSettingIntoTheReportPeriod) {

@@ -1,13 +1,16 @@
 #include "platform/files/CheckedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +50,42 @@ void syncFolder(const QString& path) {
     ::close(dir);
 }
 
+// The temporary file beside a target: its name, a dot before it, a random
+// part after it (a 64-bit number in base 36) and ".part".
+QString temporaryPath(const QFileInfo& target) {
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
+           QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace
+
+bool isTemporaryName(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral(R"(^\..+\.[0-9a-z]{1,13}\.part$)"));
+    return form.match(fileName).hasMatch();
+}
+
+QStringList removeAbandonedTemporaries(const QString& folder) {
+    QStringList removed;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name)) continue;
+        const QByteArray path = native(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        // A writer that is still at work holds the lock; one that is gone
+        // released it as it ended. The file removed is the one locked.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::getuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::stat(path.constData(), &named) == 0 && sameFile(held, named) &&
+            ::unlink(path.constData()) == 0)
+            removed << name;
+        ::close(fd);
+    }
+    return removed;
+}
 
 QString systemReason(int error) {
     const QString system = QString::fromLocal8Bit(std::strerror(error));
@@ -99,13 +137,31 @@ CheckedFile::CheckedFile(const QString& path, WriteOptions options) : m_path(res
     const mode_t createMode = m_mode == -1 ? 0666 : (S_IRUSR | S_IWUSR);
     const QFileInfo target(m_path);
     for (int attempt = 0; m_fd < 0; ++attempt) {
-        m_temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-                 QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
-        m_fd = ::open(native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
-        if (m_fd < 0 && (errno != EEXIST || attempt >= 16)) {
+        m_temp = temporaryPath(target);
+        const QByteArray temp = native(m_temp);
+        m_fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+        if (m_fd < 0) {
             const int error = errno;
             m_temp.clear();
-            fail(error);
+            if (error != EEXIST || attempt >= 16) fail(error);
+            continue;
+        }
+        // The lock stays with the file's second descriptor until the file is
+        // renamed or removed, past the checked close of the first.
+        m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (m_lockFd < 0) fail(errno);
+        while (::flock(m_lockFd, LOCK_EX) != 0)
+            if (errno != EINTR) fail(errno);
+        // A removal of abandoned temporaries may have taken the file between
+        // its making and its locking: then the write starts on a new one.
+        struct stat held {}, named {};
+        if (::fstat(m_fd, &held) != 0) fail(errno);
+        if (::stat(temp.constData(), &named) != 0 || !sameFile(held, named)) {
+            ::close(m_fd);
+            ::close(m_lockFd);
+            m_fd = m_lockFd = -1;
+            m_temp.clear();
+            if (attempt >= 16) fail(EAGAIN, QStringLiteral("its temporary file was removed while it was made"));
         }
     }
 }
@@ -117,6 +173,8 @@ void CheckedFile::discard() {
     m_fd = -1;
     if (!m_temp.isEmpty()) ::unlink(native(m_temp).constData());
     m_temp.clear();
+    if (m_lockFd >= 0) ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 void CheckedFile::fail(int error, const QString& reason) {
@@ -152,6 +210,8 @@ void CheckedFile::commit() {
                                                                        : ::rename(from.constData(), to.constData());
     if (rc != 0) fail(errno);
     m_temp.clear();
+    ::close(m_lockFd);
+    m_lockFd = -1;
     syncFolder(m_path);
 }
 

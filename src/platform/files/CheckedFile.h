@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -58,7 +59,9 @@ QString systemReason(int systemError);
 
 // One file being written. The temporary file is made when the object is;
 // nothing is visible under the target's name until commit() returns.
-// Destroyed without a commit, the write is abandoned.
+// Destroyed without a commit, the write is abandoned. While it is being
+// written the temporary file is locked (flock), so that the removal of
+// abandoned temporaries below never takes it.
 class CheckedFile {
 public:
     explicit CheckedFile(const QString& path, WriteOptions options = {});   // raises FileWriteError
@@ -83,8 +86,19 @@ private:
     QString m_temp;     // the temporary file beside it
     WriteOptions m_options;
     int m_fd = -1;
+    int m_lockFd = -1;  // holds the lock on the temporary file until it is renamed or removed
     int m_mode = 0;     // the permissions the file gets; -1: as created
 };
+
+// Whether a file name has the form of a temporary file of a write:
+// ".<target's name>.<random letters and digits>.part".
+bool isTemporaryName(const QString& fileName);
+
+// Removes from folder the temporary files of writes whose writer is gone (a
+// process killed while writing): files of this user whose name has the
+// temporary form and that no writer holds locked. Anything else in the folder
+// stays. Returns the names removed; a folder that cannot be read gives none.
+QStringList removeAbandonedTemporaries(const QString& folder);
 
 // Writes bytes as the whole content of path (see CheckedFile).
 void writeFile(const QString& path, const QByteArray& bytes, WriteOptions options = {});

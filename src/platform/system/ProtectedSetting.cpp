@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <sodium.h>
 
@@ -108,12 +107,7 @@ ProtectedSettingError::ProtectedSettingError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
 
 QString protectedKeyFilePath() {
-    QString store = Settings::storePath();
-    if (store.isEmpty())
-        store = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QTV-OVM"),
-                          QStringLiteral("QTV-OVM"))
-                    .fileName();
-    return QFileInfo(store).absoluteDir().filePath(QStringLiteral("QTV-OVM.key"));
+    return QFileInfo(Settings::storeFile()).absoluteDir().filePath(QStringLiteral("QTV-OVM.key"));
 }
 
 bool isProtectedText(const QString& stored) { return stored.startsWith(kPrefix); }

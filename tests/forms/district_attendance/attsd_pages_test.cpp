@@ -173,7 +173,7 @@ TEST_F(AttSdPagesTest, PagesDeclareTheirBoxesWithNamesTagsFormatsAndTooltips) {
         EXPECT_EQ(box->format(), r.format);
         EXPECT_EQ(box->toolTip(), r.toolTip);
         // Designed state: a box closed for everyone starts closed.
-        if (QString(r.tag).split(';').contains("disabled")) EXPECT_FALSE(box->isEnabled());
+        if (QString(r.tag).split(';').contains("disabled")) { EXPECT_FALSE(box->isEnabled()); }
     }
 
     // Caption labels carry their own tooltips where they differ from the boxes'.
@@ -244,7 +244,7 @@ TEST_F(AttSdPagesTest, SetLEATypeOpensTheColumnsOfElementaryHighAndUnifiedDistri
                       QSet<QString>(c.open[i].begin(), c.open[i].end())) << "page " << i + 1;
             for (QWidget* w : pages[i]->boxes()) {
                 const QColor bg = w->palette().color(QPalette::Base);
-                if (!w->isEnabled()) EXPECT_EQ(bg, QColor(0xC0, 0xC0, 0xC0)) << w->objectName().toStdString();
+                if (!w->isEnabled()) { EXPECT_EQ(bg, QColor(0xC0, 0xC0, 0xC0)) << w->objectName().toStdString(); }
             }
         }
     }

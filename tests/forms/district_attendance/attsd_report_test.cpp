@@ -139,8 +139,9 @@ TEST(AttSdReportTest, WrappedDescriptionsKeepClearOfTheNextLineAndOfTheirLineNum
             // The next line's texts start below the last line of this one.
             for (const report::Control& c : s->controls)
                 if ((c.kind == report::Control::Kind::Label || c.kind == report::Control::Kind::Field) &&
-                    c.rect.top() > d.rect.top() + 1 && c.rect.left() < d.rect.right())
+                    c.rect.top() > d.rect.top() + 1 && c.rect.left() < d.rect.right()) {
                     EXPECT_GE(c.rect.top(), d.rect.top() + height) << c.name.toStdString();
+                }
             // Its longest line ends a character's width before the line number.
             const report::Control* no = s->control("lblNo" + d.name.mid(7));
             ASSERT_NE(no, nullptr);

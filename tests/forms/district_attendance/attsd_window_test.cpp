@@ -407,7 +407,7 @@ TEST_F(AttSdWindowTest, AFullDiskAsksToTryAgainAndLosesNothing) {
     const QString full = "The database or disk is full: nothing was written. Make room on the disk, then try again?";
     EXPECT_EQ(test::shownBoxTexts(), (QStringList{full, full, "The data has not been saved."}));
     for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) {
-        if (b.text == full) EXPECT_EQ(b.style & 0xF, ui::mb::RetryCancel);
+        if (b.text == full) { EXPECT_EQ(b.style & 0xF, ui::mb::RetryCancel); }
         EXPECT_NE(b.title, QStringLiteral("Exception"));
     }
     EXPECT_TRUE(w.isVisible());

@@ -180,8 +180,9 @@ TEST_F(RevLimitWindowTest, DistrictLinesOpenByExceptionAndPeriod) {
         // Every other box is open for every district and period.
         for (EntryPage* p : pagesOf(w))
             for (QWidget* b : p->boxes())
-                if (b->objectName() != "txtAmount" && b->objectName() != "txtSumOfDaysOfOperation")
+                if (b->objectName() != "txtAmount" && b->objectName() != "txtSumOfDaysOfOperation") {
                     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+                }
         // The directory is asked once however often the pages are laid out.
         w.resize(800, 600);
         pump();

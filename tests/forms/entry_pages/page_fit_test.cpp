@@ -131,7 +131,7 @@ TEST_F(PageFitTest, EveryPageFitsItsWindowAndItsFirstBoxShowsItFromTheTop) {
         w->show();
         w->activateWindow();
         pump();
-        if (c.designed.isValid()) EXPECT_EQ(w->size(), c.designed);
+        if (c.designed.isValid()) { EXPECT_EQ(w->size(), c.designed); }
         for (int i = 0; i < w->pages().size(); ++i) {
             SCOPED_TRACE(i);
             w->showPage(i);

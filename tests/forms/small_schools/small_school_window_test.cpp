@@ -269,8 +269,8 @@ TEST_F(SmallSchoolWindowTest, WarningBoundsOfTheThreeForms) {
         ASSERT_TRUE(w.Save()) << c.form;
         const QStringList shown = test::shownBoxTexts();
         EXPECT_EQ(shown.size(), int(c.teacherWarns) + int(c.adaWarns)) << c.form << " " << c.teachers << " " << c.ada;
-        if (c.teacherWarns) EXPECT_EQ(shown.value(0), c.form == 111 ? kT4 : kT15);
-        if (c.adaWarns) EXPECT_EQ(shown.last(), QString::fromLatin1(w.form().adaWarning));
+        if (c.teacherWarns) { EXPECT_EQ(shown.value(0), c.form == 111 ? kT4 : kT15); }
+        if (c.adaWarns) { EXPECT_EQ(shown.last(), QString::fromLatin1(w.form().adaWarning)); }
         EXPECT_EQ(rowsOf(w.form().table), 1);
         window.reset();
     }

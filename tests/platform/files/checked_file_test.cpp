@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pd;
 using files::CheckedFile;
@@ -150,4 +153,62 @@ TEST(CheckedFile, NothingShowsBeforeTheCommitAndALinkIsWrittenThrough) {
         EXPECT_EQ(e.systemError(), ENOENT);
         EXPECT_EQ(e.message(), "x.txt could not be written: " + QString::fromLocal8Bit(std::strerror(ENOENT)) + ".");
     }
+}
+
+// A write killed before it ended leaves its temporary file; the removal of
+// abandoned temporaries takes that one, leaves a write in progress (another
+// running copy's) to finish, and touches nothing else in the folder.
+TEST(CheckedFile, TheTemporaryOfAKilledWriteIsRemovedAndAWriteInProgressIsNot) {
+    test::TempDir dir;
+    put(dir.file("att.txt"), "earlier content\r\n");
+    // Names near the temporary form that are not it.
+    const QStringList others = {"att.txt", ".att.txt.k3-x9.part", ".part", "att.txt.k3x9.part", ".att.txt.K3X9.part",
+                                ".att.txt.k3x9.part.bak", "notes.part"};
+    for (const QString& name : others)
+        if (name != "att.txt") put(dir.file(name), "kept");
+
+    // The killed writer: a child process that has started its write.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        CheckedFile out(dir.file("att.txt"));
+        out.write("half of the new");
+        const char started = 1;
+        [[maybe_unused]] const ssize_t n = ::write(ready[1], &started, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char started = 0;
+    ASSERT_EQ(::read(ready[0], &started, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    QStringList left = entries(dir.path());
+    for (const QString& name : others) left.removeOne(name);
+    ASSERT_EQ(left.size(), 1) << "the killed write left no temporary file";
+    const QString abandoned = left.front();
+    EXPECT_TRUE(files::isTemporaryName(abandoned)) << abandoned.toStdString();
+
+    // A write in progress, here in this process.
+    CheckedFile inProgress(dir.file("att.txt"));
+    inProgress.write("new content");
+
+    EXPECT_EQ(files::removeAbandonedTemporaries(dir.path()), QStringList{abandoned});
+    QStringList expected = others;
+    expected.sort();
+    QStringList now = entries(dir.path());
+    ASSERT_EQ(now.size(), others.size() + 1) << now.join(' ').toStdString();
+    for (const QString& name : others) EXPECT_TRUE(now.contains(name)) << name.toStdString();
+    EXPECT_EQ(bytesOf(dir.file("att.txt")), "earlier content\r\n");
+
+    inProgress.commit();
+    EXPECT_EQ(bytesOf(dir.file("att.txt")), "new content");
+    now = entries(dir.path());
+    now.sort();
+    EXPECT_EQ(now, expected);
+    EXPECT_TRUE(files::removeAbandonedTemporaries(dir.path()).isEmpty());
 }

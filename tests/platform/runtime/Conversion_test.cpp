@@ -179,7 +179,7 @@ TEST(VariantText, AppendedTextIsTheTextOfTheValue)
 
 TEST(VariantText, UpperCaseIsToUpper)
 {
-    for (const QString t : {QString(), QStringLiteral("HighRiskYouthBP"), QStringLiteral("a_z{}@`09"),
+    for (const QString& t : {QString(), QStringLiteral("HighRiskYouthBP"), QStringLiteral("a_z{}@`09"),
                             QStringLiteral("stra\u00dfe"), QString::fromUtf8("stra\xc3\x9f\xc4\xb1" "e")})
         EXPECT_EQ(vb::upperCase(t), t.toUpper()) << t.toStdString();
 }

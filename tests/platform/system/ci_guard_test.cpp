@@ -80,7 +80,7 @@ TEST(CiGuard, SkipsOutsideCiAndFailsInCiSayingWhy) {
         EXPECT_EQ(o.fatal, c.inCI ? 1 : 0);
         EXPECT_EQ(o.other, 0) << o.message;
         EXPECT_NE(o.message.find("the tool is not installed"), std::string::npos) << o.message;
-        if (c.inCI) EXPECT_NE(o.message.find("in CI nothing may be skipped"), std::string::npos) << o.message;
+        if (c.inCI) { EXPECT_NE(o.message.find("in CI nothing may be skipped"), std::string::npos) << o.message; }
     }
 }
 
@@ -166,7 +166,7 @@ TEST(CiGuard, StartCupsExitsNonZeroSayingWhyWithoutTheSpoolerOrItsQueue) {
         }
         const ScriptRun run = runScript(dir.path(), "scripts/start-cups.sh", bin);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
-        if (*c.says) EXPECT_TRUE(run.output.contains(c.says)) << run.output.toStdString();
+        if (*c.says) { EXPECT_TRUE(run.output.contains(c.says)) << run.output.toStdString(); }
     }
 }
 

@@ -63,7 +63,7 @@ TEST(NumericBoxReading, ATextReadsExactlyAsTheNumberItSaysOrNotAtAll) {
     for (const Case& c : cases) {
         double v = -999;
         EXPECT_EQ(NumericBox::reads(QString::fromLatin1(c.text), *c.rule, &v), c.reads) << c.text;
-        if (c.reads) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.reads) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
     }
     EXPECT_EQ(NumericBox::takes(box),
               "The box takes a number of up to 7 digits before the decimal point and 2 after it, with no minus sign.");
@@ -171,7 +171,7 @@ TEST_F(NumericBoxTest, NothingTypedIsDroppedAndATextThatDoesNotReadStaysUnread) 
         EXPECT_EQ(first->unreadText(), QString::fromLatin1(c.unread)) << c.typed;
         second->setFocus();
         QApplication::processEvents();
-        if (*c.unread) EXPECT_EQ(first->text(), QString::fromLatin1(c.unread)) << c.typed;
+        if (*c.unread) { EXPECT_EQ(first->text(), QString::fromLatin1(c.unread)) << c.typed; }
     }
     // A pasted number with a blank in it stays too; a value set clears it.
     first->setFocus();
