@@ -1,6 +1,6 @@
 // Every printout of the report catalog prints what its rows hold: each layout
 // is bound to two rows whose numbers hold decimals beyond every mask (5,000.5
-// and 1,250.25), rendered, and every number it prints is read back: a form's
+// and 1,250.75), rendered, and every number it prints is read back: a form's
 // line prints its row's value, and on every layout a printed total (a field
 // the layout declares as the sum of a column over its rows) equals the sum of
 // the lines printed above it. A layout that rounds a held 5,000.5 to "5,001"
@@ -19,7 +19,7 @@ using test::PrintingTest;
 
 namespace {
 
-constexpr double kFirst = 5000.5, kSecond = 1250.25;
+constexpr double kFirst = 5000.5, kSecond = 1250.75;
 
 bool decimalType(int type) {
     // Single, Double, Currency, Decimal, Numeric.
