@@ -407,6 +407,7 @@ struct BoundBox {
     QString text;
     bool canGrow = false;   // wraps over lines
     Variant value;          // the rows' value
+    QString mask;           // the box's format
 };
 
 // One report the program rendered into the journey's PDF file: its pages,
@@ -419,9 +420,10 @@ struct PrintedJob {
 };
 
 // The boxes of a layout bound to a column of its rows, with the text each
-// value of the rows prints as (the report's own held display): a detail box for every row, a group header's
-// box for the first row of each group, a report header's for the first row.
-// Sums, page headers and footers and child rows are left out.
+// value of the rows prints as (the report's own held display): a detail box
+// for every row, a group header's box for the first row of each group, a group
+// footer's for the last, a report header's for the first row. Sums, page
+// headers and footers and child rows are left out.
 inline std::vector<BoundBox> boundBoxes(report::Report& r) {
     std::vector<BoundBox> out;
     db::Recordset* rs = r.dataSource();
@@ -454,6 +456,13 @@ inline std::vector<BoundBox> boundBoxes(report::Report& r) {
                 if (i == 0 || valueOf(rows[i], s->groupField).toString() != valueOf(rows[i - 1], s->groupField).toString())
                     printedRows.push_back(i);
             break;
+        case report::SectionKind::GroupFooter:
+            // A group's footer prints with the group's last row.
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (i + 1 == rows.size() ||
+                    valueOf(rows[i], s->groupField).toString() != valueOf(rows[i + 1], s->groupField).toString())
+                    printedRows.push_back(i);
+            break;
         case report::SectionKind::ReportHeader: printedRows.push_back(0); break;
         default: break;
         }
@@ -472,7 +481,7 @@ inline std::vector<BoundBox> boundBoxes(report::Report& r) {
                                         : vb::formatHeld(v, c.format, {.maxDecimals = std::max(r.heldDecimals, vb::kBoxDecimals),
                                                                        .decimals = c.held}))
                         .trimmed();
-                if (!text.isEmpty()) out.push_back({s->name, c.name, c.dataField, text, c.canGrow, v});
+                if (!text.isEmpty()) out.push_back({s->name, c.name, c.dataField, text, c.canGrow, v, c.format});
             }
         }
     }

@@ -34,18 +34,34 @@ namespace {
 struct DemoUser : JourneyRow {
     int group;
     bool boxesOnScreen = false;
-    // A form the demo database holds no rows of for the contact's LEA: the
-    // person types values into it and saves before the rest of the visit, so
-    // that the journey has a printout to compare ("" for none).
+    // Forms the demo database holds no rows of for the contact's LEA: the
+    // person types values into each and saves before the rest of the visit,
+    // so that the journey has printouts to compare, among them printouts of
+    // boxes that take decimals their masks do not show (form names separated
+    // by ","; "" for none).
     const char* typesInto = "";
 };
 
+bool typesInto(const DemoUser& user, const QString& form) {
+    return QString::fromLatin1(user.typesInto).split(QLatin1Char(','), Qt::SkipEmptyParts).contains(form, Qt::CaseInsensitive);
+}
+
 const DemoUser kDemoUsers[] = {
-    {"Marla Quenby", 2, true},     {"Teodor Vasquel", 2},  {"Ines Brathwick", 3},   {"Dorian Pellham", 3},
-    {"Sunniva Okorafor", 3}, {"Ansel Marrowby", 4},  {"Petra Hallowell", 4},  {"Wren Tollivar", 4},
-    {"Basil Okonjo", 4, false, "CS_BA"},     {"Greta Lindqvist", 4, false, "ATT_CS_RL"}, {"Rafael Umberly", 4},
-    {"Noor Pettigrew", 4},   {"Corwin Ashdale", 5, false, "INFANTFUNDING"},
-    {"Lucia Fennimore", 7, false, "TAX"},    {"Gideon Tarrow", 7, false, "TAX"},
+    {"Marla Quenby", 2, true},
+    {"Teodor Vasquel", 2, false, "SCICS,TAXMISC"},
+    {"Ines Brathwick", 3, false, "EDS_CS"},
+    {"Dorian Pellham", 3},
+    {"Sunniva Okorafor", 3},
+    {"Ansel Marrowby", 4},
+    {"Petra Hallowell", 4},
+    {"Wren Tollivar", 4},
+    {"Basil Okonjo", 4, false, "CS_BA"},
+    {"Greta Lindqvist", 4, false, "ATT_CS_RL"},
+    {"Rafael Umberly", 4},
+    {"Noor Pettigrew", 4, false, "ATTCSBGCOE"},
+    {"Corwin Ashdale", 5, false, "INFANTFUNDING"},
+    {"Lucia Fennimore", 7, false, "TAX"},
+    {"Gideon Tarrow", 7, false, "TAX"},
 };
 
 // Add New (the button given) of rows kept in several rows, as a person uses
@@ -92,58 +108,119 @@ EntryPage& clickTab(FormWindow& w, int tab) {
     return *w.pages().at(tab);
 }
 
-// What a person fills in on a page of an empty form: each question left
+// Whether a box takes more decimals than its mask shows: a value typed there
+// with them is held, and shown and printed with them ("820.5" under "#,##0").
+bool takesHeldDecimals(const ui::NumericBox& box) {
+    return box.decimals() > ui::NumericBox::decimalsOf(box.format());
+}
+
+// The text a person types into a box: a whole number, or, where the box takes
+// more decimals than its mask shows, one that holds a decimal beyond the mask
+// (11.5 under "#,##0", 11.25 under "#,##0.0").
+QString typedText(const ui::NumericBox& box, int n) {
+    QString text = QString::number(n);
+    if (takesHeldDecimals(box))
+        text += QLatin1Char('.') + QString(ui::NumericBox::decimalsOf(box.format()), QLatin1Char('2')) +
+                QLatin1Char('5');
+    return text;
+}
+
+// What a person types into a page. Filling an empty form: each question left
 // unanswered answered "No", each list left empty set to its first entry, and
-// a whole number typed into each open box. Returns the boxes typed into.
-int fillPage(EntryPage& page, QWidget& window) {
-    QSet<QWidget*> answered;
-    for (QRadioButton* option : page.findChildren<QRadioButton*>()) {
-        QWidget* question = option->parentWidget();
-        if (!option->isVisibleTo(&window) || !option->isEnabled() || option->text() != QLatin1String("No") ||
-            answered.contains(question))
-            continue;
-        answered.insert(question);
-        bool chosen = false;
-        for (QRadioButton* o : question->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) chosen |= o->isChecked();
-        if (!chosen) userClick(option, option->rect().center());
+// a number typed into each open box. Changing a stored form: a number typed
+// into each open box that takes decimals its mask does not show. The numbers
+// hold a decimal beyond the box's mask wherever it takes one (typedText).
+// Counts the boxes typed into, and among them those that hold decimals.
+enum class Fill { EmptyForm, HeldDecimals };
+struct Typed {
+    int boxes = 0;
+    int held = 0;
+};
+Typed fillPage(EntryPage& page, QWidget& window, Fill fill = Fill::EmptyForm) {
+    if (fill == Fill::EmptyForm) {
+        QSet<QWidget*> answered;
+        for (QRadioButton* option : page.findChildren<QRadioButton*>()) {
+            QWidget* question = option->parentWidget();
+            if (!option->isVisibleTo(&window) || !option->isEnabled() || option->text() != QLatin1String("No") ||
+                answered.contains(question))
+                continue;
+            answered.insert(question);
+            bool chosen = false;
+            for (QRadioButton* o : question->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                chosen |= o->isChecked();
+            if (!chosen) userClick(option, option->rect().center());
+        }
     }
-    int typed = 0;
+    Typed typed;
     for (QWidget* b : page.boxes()) {
         if (!b->isEnabled() || !b->isVisibleTo(&window)) continue;
         if (auto* list = qobject_cast<QComboBox*>(b)) {
-            if (list->currentIndex() < 0 && list->count() > 0) list->setCurrentIndex(0);
+            if (fill == Fill::EmptyForm && list->currentIndex() < 0 && list->count() > 0) list->setCurrentIndex(0);
             continue;
         }
         auto* box = qobject_cast<ui::NumericBox*>(b);
-        if (!box) continue;
+        if (!box || box->isReadOnly() || (fill == Fill::HeldDecimals && !takesHeldDecimals(*box))) continue;
         userClick(box, box->rect().center());
         box->selectAll();
-        QTest::keyClicks(box, QString::number(11 + typed));
-        ++typed;
+        QTest::keyClicks(box, typedText(*box, 11 + typed.boxes));
+        ++typed.boxes;
+        if (takesHeldDecimals(*box)) ++typed.held;
     }
-    EXPECT_GT(typed, 0) << page.objectName().toStdString() << ": no open box to type into";
+    if (fill == Fill::EmptyForm) {
+        EXPECT_GT(typed.boxes, 0) << page.objectName().toStdString() << ": no open box to type into";
+    }
     return typed;
 }
 
-// A person fills an empty form: Add New where the form keeps several rows,
-// its first page filled in, Save. The infant funding form prints the rows of
-// its allocation tab: there the person adds a district's row too and saves
-// it with the tab's own Save.
-void typeValues(WindowPlayer& player, FormWindow& w) {
-    if (w.declaration().severalRows) addNewRow(player, w.cmdAddNew);
-    ASSERT_FALSE(w.pages().isEmpty());
-    fillPage(*w.pages().front(), w);
+// The window of an infant funding form: its allocation tab keeps rows of
+// their own, saved with the tab's own Save.
+constexpr int kInfantAllocationTab = 1;
+
+// A person types into a form and saves it: an empty form filled (Add New where
+// the form keeps several rows, its first page filled in), and on each page of
+// it every box that takes decimals its mask does not show given a number that
+// holds them. The infant funding form prints the rows of its allocation tab:
+// filling the empty form, the person adds a district's row there too and
+// saves it with the tab's own Save. Returns the boxes typed into.
+Typed typeValues(WindowPlayer& player, FormWindow& w, Fill fill) {
+    Typed typed;
+    if (fill == Fill::EmptyForm && w.declaration().severalRows) addNewRow(player, w.cmdAddNew);
+    EXPECT_FALSE(w.pages().isEmpty());
+    auto* infant = qobject_cast<frmInfantFunding*>(&w);
+    const int pages = static_cast<int>(w.pages().size());
+    for (int p = 0; p < pages; ++p) {
+        if (infant && p == kInfantAllocationTab) continue;
+        const Typed t = fillPage(pages > 1 ? clickTab(w, p) : *w.pages().at(p), w,
+                                 p == 0 ? fill : Fill::HeldDecimals);
+        if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+            qInfo("%s page %d: %d boxes typed, %d holding decimals", qPrintable(gParam().formname), p + 1, t.boxes,
+                  t.held);
+        typed.boxes += t.boxes;
+        typed.held += t.held;
+    }
+    if (typed.boxes == 0) return typed;
     EXPECT_TRUE(useItem(w, "mnuFile_Save")) << "Save could not be used";
     EXPECT_FALSE(w.bDirty()) << "the typed values were not saved; boxes: "
                              << test::shownBoxTexts().join(" | ").toStdString();
-    if (auto* infant = qobject_cast<frmInfantFunding*>(&w)) {
-        EntryPage& allocation = clickTab(w, 1);
+    if (infant && fill == Fill::EmptyForm) {
+        EntryPage& allocation = clickTab(w, kInfantAllocationTab);
         addNewRow(player, infant->cmdRecAddNew);
-        fillPage(allocation, w);
+        const Typed t = fillPage(allocation, w);
+        typed.boxes += t.boxes;
+        typed.held += t.held;
         userClick(infant->cmdRecSave, infant->cmdRecSave->rect().center());
         EXPECT_FALSE(w.bDirty()) << "the allocation row was not saved; boxes: "
                                  << test::shownBoxTexts().join(" | ").toStdString();
     }
+    return typed;
+}
+
+// Whether the value a printed box shows holds decimals beyond those its mask
+// shows (11.5 under "#,##0"; any decimal in a box without a mask).
+bool holdsBeyondMask(const BoundBox& b) {
+    bool ok = false;
+    const double scaled = b.value.toString().toDouble(&ok) * std::pow(10.0, ui::NumericBox::decimalsOf(b.mask));
+    return ok && std::abs(scaled - std::round(scaled)) > 1e-7 * std::max(1.0, std::abs(scaled));
 }
 
 // The columns of a table, in capitals.
@@ -265,12 +342,16 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
         const QString leaName = w.dgLEAModel->text(w.dgLEAModel->currentRow(), leaColumn).trimmed();
 
         std::map<QString, std::pair<bool, bool>> used;   // form: Save, Check/Save usable
+        std::map<QString, int> heldTyped;                // form: boxes typed with decimals beyond their masks
         const std::vector<FormVisit> visits = visitEveryForm(
             run,
             [&](QWidget& x) {
-                if (*user.typesInto && gParam().formname.compare(QLatin1String(user.typesInto), Qt::CaseInsensitive) == 0) {
-                    if (auto* fw = qobject_cast<FormWindow*>(&x)) typeValues(run.player, *fw);
+                auto* fw = qobject_cast<FormWindow*>(&x);
+                if (typesInto(user, gParam().formname)) {
+                    if (fw) heldTyped[gParam().formname] = typeValues(run.player, *fw, Fill::EmptyForm).held;
                     else ADD_FAILURE() << "no form window to type into";
+                } else if (fw && fw->hasRow()) {
+                    heldTyped[gParam().formname] = typeValues(run.player, *fw, Fill::HeldDecimals).held;
                 }
                 auto& u = used[gParam().formname];
                 u.first = useItem(x, "mnuFile_Save");
@@ -340,11 +421,12 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
             // value is the form's.
             const QStringList stored = columnsOf(*conn, printedTable);
             QStringList missing, notStored;
-            int bound = 0;
+            int bound = 0, held = 0;
             for (const PrintedJob& job : v.printed)
                 for (const BoundBox& b : job.boxes) {
                     if (!stored.contains(b.column.toUpper())) continue;
                     ++bound;
+                    if (holdsBeyondMask(b)) ++held;
                     const QString where = QStringLiteral("%1.%2 (%3) \"%4\"").arg(b.section, b.control, b.column, b.text);
                     if (!showsBox(text, b)) missing << where;
                     const auto it = storedRows.find(b.column.toUpper());
@@ -356,12 +438,18 @@ TEST_P(FormsJourney, EveryFormOfTheGridSavesChecksAndPrints) {
             compared += bound;
             missing.removeDuplicates();
             if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
-                qInfo("%s: %d reports, %d bound boxes, %d missing", qPrintable(v.form), int(v.printed.size()), bound,
-                      int(missing.size()));
+                qInfo("%s: %d reports, %d bound boxes, %d holding decimals beyond their masks, %d missing",
+                      qPrintable(v.form), int(v.printed.size()), bound, held, int(missing.size()));
             EXPECT_TRUE(missing.isEmpty()) << v.form.toStdString() << " prints boxes without their stored value: "
                                            << missing.join(QStringLiteral("; ")).toStdString();
             if (!values.empty()) {
                 EXPECT_GT(bound, 0) << v.form.toStdString() << ": no box of the printout shows a stored column";
+            }
+            // What was typed with decimals beyond its box's mask is printed
+            // and compared: a printout that rounds them away fails above.
+            if (heldTyped[v.ctx.formname] > 0) {
+                EXPECT_GT(held, 0) << v.form.toStdString() << ": " << heldTyped[v.ctx.formname]
+                                   << " boxes were typed with decimals beyond their masks, yet no printed box holds one";
             }
         }
     }

@@ -1,12 +1,14 @@
-// Every form printout of the report catalog prints what its rows hold: each
-// layout is bound to two rows whose numbers hold decimals beyond every mask
-// (5,000.5 and 1,250.25), rendered, and every number it prints is read back:
-// a line prints its row's value, and a printed total (a sum over its rows)
-// equals the sum of the lines printed above it. A layout that rounds a held
-// 5,000.5 to "5,001" fails here by name.
+// Every printout of the report catalog prints what its rows hold: each layout
+// is bound to two rows whose numbers hold decimals beyond every mask (5,000.5
+// and 1,250.75), rendered, and every number it prints is read back: a form's
+// line prints its row's value, and on every layout a printed total (a field
+// the layout declares as the sum of a column over its rows) equals the sum of
+// the lines printed above it. A layout that rounds a held 5,000.5 to "5,001"
+// fails here by name.
 #include "printing_fixture.h"
 
 #include "platform/runtime/HeldDisplay.h"
+#include "revenue_reports/rptWorksheet.h"
 
 #include <QMap>
 #include <QSet>
@@ -17,7 +19,7 @@ using test::PrintingTest;
 
 namespace {
 
-constexpr double kFirst = 5000.5, kSecond = 1250.25;
+constexpr double kFirst = 5000.5, kSecond = 1250.75;
 
 bool decimalType(int type) {
     // Single, Double, Currency, Decimal, Numeric.
@@ -30,10 +32,21 @@ bool keyColumn(const QString& name) {
 }
 bool wholeType(int type) { return type == 2 || type == 3 || type == 11 || type == 16 || type == 17 || type == 20; }
 
+// Whether the layout prints a total of the column over its rows.
+bool summed(report::Report& layout, const QString& column) {
+    for (report::Section* s : layout.sections())
+        for (const report::Control& c : s->controls)
+            if (c.kind == report::Control::Kind::Field && c.aggregate == report::Control::Aggregate::Sum &&
+                c.dataField.compare(column, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
 class HeldDecimalsTest : public PrintingTest {
 protected:
     // Two rows of the form's table (and of every further column the layout
-    // binds), numbers holding decimals, whole columns 1, texts "x".
+    // binds), numbers holding decimals, ids 1 and 2, other whole columns 1,
+    // texts "x", the columns the layout groups by a value of each row's own.
     db::RecordsetPtr rowsFor(const QString& table, report::Report& layout, QSet<QString>* numeric) {
         std::vector<db::FieldInfo> fields;
         QSet<QString> seen;
@@ -50,22 +63,44 @@ protected:
             for (const report::Control& c : s->controls)
                 if (c.kind == report::Control::Kind::Field && !c.dataField.isEmpty() &&
                     !seen.contains(c.dataField.toUpper())) {
-                    // A column of the layout's own (a heading it makes): text.
+                    // A column of the layout's own: a number where the layout
+                    // sums it (its rows come from another table or query), else
+                    // text (a heading it makes).
                     db::FieldInfo f;
                     f.name = c.dataField;
-                    f.type = 202;
+                    f.type = summed(layout, c.dataField) ? 5 : 202;
                     fields.push_back(f);
                     seen.insert(c.dataField.toUpper());
                 }
+        // Each row a group of its own, as each district's row is on paper: a
+        // group's footer prints with its one row. A key the layout's query
+        // makes (not a column of the table) is text.
+        QSet<QString> groups;
+        for (report::Section* s : layout.sections()) {
+            if (s->groupField.isEmpty()) continue;
+            groups.insert(s->groupField.toUpper());
+            if (seen.contains(s->groupField.toUpper())) continue;
+            db::FieldInfo f;
+            f.name = s->groupField;
+            f.type = 202;
+            fields.push_back(f);
+            seen.insert(s->groupField.toUpper());
+        }
         auto rs = db::Recordset::fabricate(fields);
+        std::int32_t n = 0;
         for (double v : {kFirst, kSecond}) {
+            ++n;
             std::vector<Variant> row;
             for (const db::FieldInfo& f : fields) {
-                if (decimalType(f.type) && !keyColumn(f.name)) {
+                const bool group = groups.contains(f.name.toUpper());
+                if (decimalType(f.type) && !keyColumn(f.name) && !group) {
                     row.push_back(Variant(v));
                     numeric->insert(f.name.toUpper());
-                } else if (wholeType(f.type) || keyColumn(f.name)) {
-                    row.push_back(Variant(std::int32_t(1)));
+                } else if (wholeType(f.type) || keyColumn(f.name) || (group && decimalType(f.type))) {
+                    // Each row an LEA of its own (ids 1 and 2).
+                    row.push_back(Variant(group || f.name.toUpper().endsWith("_ID") ? n : std::int32_t(1)));
+                } else if (group) {
+                    row.push_back(Variant(QStringLiteral("x%1").arg(n)));
                 } else if (f.type == 7) {
                     row.push_back(Variant::null());
                 } else {
@@ -83,13 +118,35 @@ bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
 }  // namespace
 
-TEST_F(HeldDecimalsTest, EveryFormPrintoutPrintsTheDecimalsItsRowsHoldAndItsTotalsAddUp) {
-    QStringList checked, faults;
-    QSet<QString> totalled;   // the layouts whose printed totals were added up
+// The totals a layout declares: its fields that sum a column over the rows
+// of a group or of the whole report, in the footers that print them.
+QStringList declaredTotals(report::Report& layout, const QSet<QString>& numeric) {
+    QStringList out;
+    for (report::Section* s : layout.sections()) {
+        if (s->kind != report::SectionKind::GroupFooter && s->kind != report::SectionKind::ReportFooter) continue;
+        for (const report::Control& c : s->controls)
+            if (c.kind == report::Control::Kind::Field && c.visible && s->visible &&
+                c.aggregate == report::Control::Aggregate::Sum && numeric.contains(c.dataField.toUpper()))
+                out << s->name + "." + c.name;
+    }
+    return out;
+}
+
+TEST_F(HeldDecimalsTest, EveryPrintoutPrintsTheDecimalsItsRowsHoldAndItsTotalsAddUp) {
+    // The computed worksheets' layouts, made by the catalog like the forms'.
+    rptWorksheet::registerLayouts();
+    QStringList checked, faults, unmade;
+    QMap<QString, QStringList> declared;   // layout -> its totals over columns of numbers
+    QSet<QString> totalled;                // the layouts whose printed totals were added up
     for (const ReportCatalogEntry& e : reportCatalog()) {
-        if (!e.owner.startsWith("forms/")) continue;
+        const bool form = e.owner.startsWith("forms/");
         std::unique_ptr<FormReport> rpt = GetReport(e.name);
-        ASSERT_NE(rpt, nullptr) << e.name.toStdString();
+        if (!rpt) {
+            // Made by the parts of the program that print them (the
+            // certification page, the LEA notes), which print no form's rows.
+            if (form) unmade << e.layout;
+            continue;
+        }
         QSet<QString> numeric;
         db::RecordsetPtr rows = rowsFor(e.name, rpt->layout(), &numeric);
         try {
@@ -99,6 +156,8 @@ TEST_F(HeldDecimalsTest, EveryFormPrintoutPrintsTheDecimalsItsRowsHoldAndItsTota
             faults << e.layout + ": " + err.description();
             continue;
         }
+        if (const QStringList totals = declaredTotals(rpt->layout(), numeric); !totals.isEmpty())
+            declared[e.layout] = totals;
         // The printed number of every field bound to a column that holds
         // decimals, and every printed total against the lines printed since
         // the last total of its group level (a report total: all of them).
@@ -130,15 +189,28 @@ TEST_F(HeldDecimalsTest, EveryFormPrintoutPrintsTheDecimalsItsRowsHoldAndItsTota
             ++numbers;
             sinceGroupTotal[column] += v;
             all[column] += v;
-            if (!near(v, kFirst) && !near(v, kSecond))
+            // A worksheet's lines may say they are rounded ("Rounded to Whole
+            // Number"): only a form's line must print its row's value whole.
+            if (form && !near(v, kFirst) && !near(v, kSecond))
                 faults << QString("%1: %2 printed \"%3\" for a row holding %4 or %5")
                               .arg(e.layout, c->name, d.text, vb::str(Variant(kFirst)), vb::str(Variant(kSecond)));
         }
-        if (numbers > 0) checked << e.layout;
+        if (form && numbers > 0) checked << e.layout;
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    // Totals over rows: the tax allocation's and the charter basic aid's.
-    for (const char* layout : {"rptSpEdTaxAlloc", "rptCS_BA"})
+    EXPECT_TRUE(unmade.isEmpty()) << "form layouts the catalog names but does not make: " << unmade.join(", ").toStdString();
+    // Every layout that declares a total over a column of numbers printed it
+    // and had it added up.
+    QStringList unchecked;
+    for (auto it = declared.cbegin(); it != declared.cend(); ++it)
+        if (!totalled.contains(it.key())) unchecked << it.key() + " (" + it.value().join(", ") + ")";
+    EXPECT_TRUE(unchecked.isEmpty()) << "declared totals that printed no number: " << unchecked.join("; ").toStdString();
+    // Among them totals over rows of the form's own table (the tax
+    // allocation's, the charter basic aid's), over rows of another (the
+    // small schools' summary, the infant funding allocation's per district)
+    // and a worksheet's.
+    for (const char* layout : {"rptSpEdTaxAlloc", "rptCS_BA", "rptBRL_SD_NSES_ADASUMMARY_11",
+                               "rptInfantFundingAllocation", "rptSeNpsLciEstimateSummary2"})
         EXPECT_TRUE(totalled.contains(layout)) << layout << "; totalled: " << QStringList(totalled.values()).join(", ").toStdString();
     // The printouts whose lines print bound numbers are all checked; among
     // them those that print hours and ADA texts of their own.
