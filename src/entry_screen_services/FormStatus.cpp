@@ -259,6 +259,20 @@ QString checkDateAfterChange(const QString& changed) {
                           "datetime(%1, '+1 second') THEN NULL ELSE LAST_EDIT_CHECK_DATE END")
         .arg(changed);
 }
+
+// The assignment a change that runs no check makes of the change date,
+// `changed` being the change's own date: a change dated no earlier than the
+// stored check and within its second of slack (a Save, Delete or copy in the
+// same second as the last Check/Save, on a clock that counts whole seconds)
+// is dated one second after the check, so that the form reads as changed
+// since it. The check date is the stored one before the statement's own
+// assignments, as SQL reads every column of an UPDATE.
+QString changeDateAfterCheck(const QString& changed) {
+    return QStringLiteral("LAST_MODIFIED_DATE = CASE WHEN %1 IS NOT NULL AND LAST_EDIT_CHECK_DATE >= %1 AND "
+                          "LAST_EDIT_CHECK_DATE <= datetime(%1, '+1 second') THEN "
+                          "datetime(LAST_EDIT_CHECK_DATE, '+1 second') ELSE %1 END")
+        .arg(changed);
+}
 }  // namespace
 
 void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked) {
@@ -267,9 +281,11 @@ void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bCheck
     // defaults PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'. The texts are
     // built once, so every call finds its kept statements at once.
     static const QString kUpdate[2] = {
-        // A save without a check withdraws a stored check dated after it.
+        // A save without a check withdraws a stored check dated after it and
+        // is dated after a check of its own second.
         QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, NUM_ERROR = ?3, "
-                       "NUM_WARNING = ?4, LAST_MODIFIED_DATE = ?5, ") +
+                       "NUM_WARNING = ?4, ") +
+            changeDateAfterCheck(QStringLiteral("?5")) + QStringLiteral(", ") +
             checkDateAfterChange(QStringLiteral("?5")) +
             QStringLiteral(" WHERE FORM_NO = ?6 AND COUNTY_ID = ?7 AND SCHOOL_DISTRICT_ID = ?8 AND SCHOOL_ID = ?9 AND "
                            "PERIOD_ID = ?10 AND FISCAL_YEAR = ?11"),
@@ -320,7 +336,8 @@ void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRec
             "PY_FORMS_CORRECTED = 'No'");
     } else {
         // A delete that leaves rows is a change without a check, as a save is.
-        sets = QStringLiteral("CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, LAST_MODIFIED_DATE = ?3, ") +
+        sets = QStringLiteral("CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, ") +
+               changeDateAfterCheck(QStringLiteral("?3")) + QStringLiteral(", ") +
                checkDateAfterChange(QStringLiteral("?3"));
         p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), formstatus::dateParam(ctx.LastModifiedDate)};
     }

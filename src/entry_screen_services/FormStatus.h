@@ -153,11 +153,13 @@ QString exportRefusal(CheckState state, long errors, CheckStep step);
 // The statements themselves, on a given connection, raising on failure; for
 // callers that run them inside a transaction of their own. writeCOEStatus and
 // writeSetStatus clear the dependent forms' checks (clearDependentChecks).
-// writeCOEStatus without bChecked (a save or copy that ran no check) and
-// writeSetStatus without bNoRecords (a delete of some rows) withdraw a stored
-// check dated more than a second after the change's LastModifiedDate (an
-// imported form whose installation's clock ran ahead), so that a form changed
-// here never reads as checked since.
+// writeCOEStatus without bChecked (a save that ran no check), like
+// writeSetStatus of a Delete that leaves rows, withdraws a stored check dated
+// more than a second after the change's LastModifiedDate (an imported form
+// whose installation's clock ran ahead), and stores as the change date one
+// second after a stored check dated within that second (a change in the same
+// second as the last Check/Save), so that a form changed here never reads as
+// checked since, whatever the dates or the clock's resolution.
 void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked);
 void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords);
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx);

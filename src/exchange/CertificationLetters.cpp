@@ -65,11 +65,22 @@ QString withoutStatement(const QString& form) {
     return QStringLiteral("No certification letter text for ") + form + QStringLiteral(": printed without its statement.");
 }
 
-// The statement of a status row's certification, bound.
-const QString kStatusSql = QStringLiteral("SELECT CASE WHEN ") + formstatus::passedCheckSql() + QStringLiteral(
-    " AND LAST_EXPORT_DATE IS NOT NULL AND LAST_EXPORT_DATE >= LAST_EDIT_CHECK_DATE THEN 1 ELSE 0 END "
-    "FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-    "AND SCHOOL_ID = ? AND FORM_NO = ? LIMIT 1");
+// The statement of a status row's certification, bound. A form is certified
+// when it passes its check, was exported from here, and every export row of
+// its form group and LEA records the certificate number (the group key of its
+// rows) the form has now: the rows checked are the rows exported, and a change
+// after the export (which leaves the form unchecked, or checked with another
+// key) fails. No two dates are compared: a form's check and change dates keep
+// the clock of the installation that wrote them, the export date this one's.
+const QString kStatusSql = QStringLiteral("SELECT CASE WHEN ") + formstatus::passedCheckSql(QStringLiteral("s.")) +
+                           QStringLiteral(
+    " AND s.LAST_EXPORT_DATE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM QTV_TRUV_FORMS f JOIN EXPORT_FILE_INFO e "
+    "ON e.FORM_GROUP_NAME = f.FORM_NAME AND e.FISCAL_YEAR = s.FISCAL_YEAR AND e.PERIOD_ID = s.PERIOD_ID AND "
+    "e.COUNTY_ID = s.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = s.SCHOOL_ID "
+    "WHERE f.FORM_NO = s.FORM_NO AND e.CERTIFICATE IS NOT NULL AND "
+    "e.CERTIFICATE IS NOT ifnull(s.CERTIFICATE_NUMBER, 0)) THEN 1 ELSE 0 END "
+    "FROM LEA_FORMS_STATUS s WHERE s.PERIOD_ID = ? AND s.FISCAL_YEAR = ? AND s.COUNTY_ID = ? AND "
+    "s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ? AND s.FORM_NO = ? LIMIT 1");
 
 QString fmt(std::int64_t v, int digits) { return QStringLiteral("%1").arg(v, digits, 10, QLatin1Char('0')); }
 

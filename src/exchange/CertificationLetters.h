@@ -1,6 +1,6 @@
 #pragma once
 // The certification letters: the certification page of each selected LEA and
-// program whose form was exported after its last edit check, the county
+// program whose form was exported as it was last checked, the county
 // office's letter listing the county's certified LEAs, and blank letters.
 // They are laid out on the report layer ("rptCertPage" and
 // "rptJ7_KINDERGARTEN_BLANK") and handed, one letter at a time, to an output
@@ -42,8 +42,10 @@ QString letterFooterTitle(const LetterContext& ctx);
 int certPageTextVariant(const QString& districtId, const QString& formGroup);
 
 // Whether an LEA's form counts as certified: records, no errors, an edit check
-// after the last change and an export after the last edit check. hasRow tells
-// whether the status row exists at all.
+// after the last change, an export from here, and the certificate number the
+// export recorded for the form's group and LEA equal to the form's now (what
+// was checked is what was exported). hasRow tells whether the status row
+// exists at all.
 bool formCertified(db::Connection& conn, std::int32_t year, std::int32_t period, std::int64_t county,
                    std::int64_t district, std::int64_t school, std::int64_t formNo, bool* hasRow = nullptr);
 

@@ -166,6 +166,63 @@ TEST_F(StatusTest, AChangeHereWithdrawsAStoredCheckDatedAheadOfIt) {
     }
 }
 
+// Dates are kept to the second: a change without a check made in the same
+// second as the last Check/Save (a script, a fast user), or a second before a
+// check whose clock runs a little ahead, must still leave the form to be
+// checked again, while a Check/Save reads as checked. The Save of a window,
+// a period copy, the county batch and the infant funding form record their
+// changes through the Save's statement; a Delete that leaves rows through the
+// Delete's.
+TEST_F(StatusTest, AChangeInTheSecondOfTheLastCheckLeavesTheFormToBeCheckedAgain) {
+    using formstatus::CheckState;
+    clsGlobalParam ctx = districtContext();
+    auto rs = newDistrictRow(4);
+    ASSERT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", true));
+    const QDateTime checkedAt(QDate(2003, 1, 10), QTime(9, 30, 0));
+    enum Writer { Save, Delete, CheckSave };
+    const struct {
+        const char* change;
+        Writer writer;
+        int seconds;   // the change's date, after the stored check's
+        CheckState state;
+    } cases[] = {
+        {"Save in the second of the check", Save, 0, CheckState::ChangedSinceCheck},
+        {"Save a second before the check", Save, -1, CheckState::ChangedSinceCheck},
+        {"Save a second after the check", Save, 1, CheckState::ChangedSinceCheck},
+        {"Delete in the second of the check", Delete, 0, CheckState::ChangedSinceCheck},
+        {"Delete a second before the check", Delete, -1, CheckState::ChangedSinceCheck},
+        {"Check/Save in the second of the check", CheckSave, 0, CheckState::Checked},
+        {"Check/Save a second later", CheckSave, 1, CheckState::Checked},
+        {"Save with the check minutes ahead", Save, -300, CheckState::NeverChecked},
+        {"Delete with the check minutes ahead", Delete, -300, CheckState::NeverChecked},
+    };
+    const QString state = "SELECT " + formstatus::checkStateSql() + " FROM LEA_FORMS_STATUS" + kStatusKey;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.change);
+        exec("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_EDIT_CHECK_DATE = '2003-01-10 09:30:00', "
+             "LAST_MODIFIED_DATE = '2003-01-10 09:30:00'");
+        ASSERT_EQ(formstatus::checkStateOf(scalar(state, key(ctx))), CheckState::Checked);
+        clsGlobalParam change = ctx;
+        change.LastModifiedDate = DateValue::fromDateTime(checkedAt.addSecs(k.seconds));
+        change.EditCheckDate = change.LastModifiedDate;
+        db::Connection& conn = gAdoUtil().Conn();
+        switch (k.writer) {
+        case Save: formstatus::writeCOEStatus(conn, change, false); break;
+        case Delete: formstatus::writeSetStatus(conn, change, false); break;
+        case CheckSave: formstatus::writeCOEStatus(conn, change, true); break;
+        }
+        EXPECT_EQ(formstatus::checkStateOf(scalar(state, key(ctx))), k.state);
+        EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), ctx.CertKey);
+    }
+    // The change is dated a second after the check, in the stored form.
+    exec("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '2003-01-10 09:30:00'");
+    clsGlobalParam change = ctx;
+    change.LastModifiedDate = DateValue::fromDateTime(checkedAt);
+    formstatus::writeCOEStatus(gAdoUtil().Conn(), change, false);
+    EXPECT_EQ(scalar("SELECT LAST_MODIFIED_DATE || '|' || LAST_EDIT_CHECK_DATE FROM LEA_FORMS_STATUS").toString(),
+              "2003-01-10 09:30:01|2003-01-10 09:30:00");
+}
+
 TEST_F(StatusTest, FailedDeleteKeepsTheRowInTheDatabaseAndTheSet) {
     clsGlobalParam ctx = districtContext();
     auto rs = newDistrictRow(4);

@@ -2,6 +2,7 @@
 
 #include "ReportLayoutCheck.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "exchange/CertificationLetters.h"
 #include "exchange/SqlRows.h"
 #include "platform/runtime/VbError.h"
@@ -9,10 +10,12 @@
 #include "printing/ReportCatalog.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <stdexcept>
 
 using namespace pd;
 using namespace pd::exchange;
+using Outcome = CertifiedExportResult::Outcome;
 
 namespace {
 
@@ -38,11 +41,14 @@ protected:
         ctx.session.UserPhone = "80055501021234";
         ctx.versionText = "2.05";
     }
-    // A status row that passes the certification rule, and its export row.
-    void certified(int district, int school, int certificate, const QString& exported = "2002-12-02 10:00:00") {
+    // A status row that passes its check, and its export row with the
+    // certificate the export recorded: the form's own, unless the form was
+    // changed and checked again since (`now`).
+    void certified(int district, int school, int certificate, std::optional<int> now = std::nullopt) {
         status(district, school, 4, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
-        working.execute("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?",
-                        {Variant(exported), Variant(district), Variant(school)});
+        working.execute("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = '2002-12-02 10:00:00', CERTIFICATE_NUMBER = ? "
+                        "WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?",
+                        {Variant(now.value_or(certificate)), Variant(district), Variant(school)});
         working.execute("INSERT INTO EXPORT_FILE_INFO VALUES ('ATT_SD', 2002, 1, 99, ?, ?, 'School', ?, ?, "
                         "'2002-12-02 10:00:00', 'Ines', '(800)555-0111 * ', '', '', '')",
                         {Variant(district), Variant(school), Variant(QString("District %1").arg(district)),
@@ -53,7 +59,7 @@ protected:
 
 TEST_F(LettersTest, CertificationPagePrintsForCertifiedFormsAndTheLogSaysWhatHappened) {
     certified(99201, 0, 6699);
-    certified(99202, 0, 77, "2002-11-30 10:00:00");   // exported before its last check
+    certified(99202, 0, 77, 78);   // changed and checked again since its export
     status(99203, 0, 4, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = '2002-12-05' WHERE SCHOOL_DISTRICT_ID = 99203");
     const QString log = runCertificationLetters(working, ctx, {lea("99201"), lea("99202"), lea("99203"), lea("99204")},
@@ -73,6 +79,71 @@ TEST_F(LettersTest, CertificationPagePrintsForCertifiedFormsAndTheLogSaysWhatHap
     EXPECT_FALSE(page.contains("0000000")) << "the school code shows for a charter school user only";
 }
 
+// The county office re-exports district forms whose check and change dates
+// keep the district's clock, ahead of its own or behind it: a letter follows
+// what was exported, never how the two clocks compare. A form changed after
+// the export, here or by a file brought in since, prints no letter.
+TEST_F(LettersTest, ALetterFollowsWhatWasExportedWhicheverClockDatedTheCheck) {
+    const QDateTime exportTime(QDate(2002, 12, 16), QTime(15, 17, 22));
+    const auto at = [&](int seconds) { return exportTime.addSecs(seconds).toString("yyyy-MM-dd HH:mm:ss"); };
+    // As an import leaves them: checked and changed by the district's clock.
+    status(99201, 0, 4, 0, at(600), at(600));     // ten minutes ahead of the county office's
+    status(99202, 0, 4, 0, at(-600), at(-600));   // ten minutes behind
+    status(99203, 0, 4, 0, at(-600), at(-600));
+    auto request = districtRequest();
+    request.session.LogonUserGroup = 2;
+    request.logon = {99, 10991, 0};
+    request.leas = {lea("99201"), lea("99202"), lea("99203")};
+    request.exportTime = exportTime;
+    const CertifiedExportResult exported = runCertifiedExport(request, working);
+    ASSERT_EQ(exported.outcome, Outcome::Exported) << exported.message.toStdString();
+    ASSERT_EQ(exported.exportedPairs, 3) << exported.log.toStdString();
+    // Since the export, 99203's district sent its form again, changed and
+    // checked there by a clock that stands before this export.
+    working.execute("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = 7777, LAST_EDIT_CHECK_DATE = ?, "
+                    "LAST_MODIFIED_DATE = ? WHERE SCHOOL_DISTRICT_ID = 99203",
+                    {Variant(at(-300)), Variant(at(-300))});
+
+    const auto letters = [&](const char* d1, const char* d2, const char* d3) {
+        printed.clear();
+        const QString log = runCertificationLetters(working, ctx, request.leas, attSdOnly(), "t", output);
+        const auto line = [](const char* district, const char* outcome) {
+            return QString("\tLEA: %1 - %2\r\n").arg(district, outcome);
+        };
+        EXPECT_EQ(log, "Certification Printing.. Date and Time t\r\n\r\nCertification Group: School District "
+                       "Attendance\r\n\r\n" + line("99201", d1) + line("99202", d2) + line("99203", d3) +
+                       "\r\n\r\nPrint Operation Completed.");
+    };
+    const char* generated = "Certification Letter Generated";
+    const char* failed = "Print Failed due to Error(s) in Certification Process";
+    letters(generated, generated, failed);
+    EXPECT_EQ(printed.size(), 2u);
+    runCoeCertification(working, ctx, attSdOnly(), "t", output);
+    ASSERT_EQ(printed.size(), 3u);
+    const QString list = printed.back().join("|");
+    EXPECT_TRUE(list.contains("99-99201\r\n99-99202")) << list.toStdString();
+    EXPECT_FALSE(list.contains("99-99203")) << list.toStdString();
+
+    // Here, after the export: 99201 saved without a check, by this clock;
+    // 99202 checked again as it was exported.
+    const auto here = [&](int district, int seconds, bool checked) {
+        clsGlobalParam form;
+        form.FormNo = 21;
+        form.CountyID = 99;
+        form.DistrictID = district;
+        form.ReportYear = 2002;
+        form.ReportPeriod = 1;
+        form.CertKey = 6699;
+        form.NumRecord = 4;
+        form.LastModifiedDate = DateValue::fromDateTime(exportTime.addSecs(seconds));
+        if (checked) form.EditCheckDate = form.LastModifiedDate;
+        formstatus::writeCOEStatus(working, form, checked);
+    };
+    here(99201, 1, false);
+    here(99202, 30, true);
+    letters(failed, generated, failed);
+}
+
 TEST_F(LettersTest, AFailedPrintIsLoggedAsFailed) {
     certified(99201, 0, 6699);
     const QString log = runCertificationLetters(working, ctx, {lea("99201")}, attSdOnly(), "t",
@@ -84,7 +155,7 @@ TEST_F(LettersTest, CountyOfficeLetterListsTheCountysCertifiedLeasInOrder) {
     certified(99203, 0, -1);
     certified(99201, 9900012, 6699);
     certified(99201, 0, 1);
-    certified(99202, 0, 2, "2002-11-01 10:00:00");   // not certified: left out
+    certified(99202, 0, 2, 3);   // changed since its export: left out
     ProgramList programs = attSdOnly();
     programs.push_back({"Basic Aid", "22", "ATT_SD_BS", "No", "3"});
     const QString log = runCoeCertification(working, ctx, programs, "Dec-16-2002 15:17:44", output);
