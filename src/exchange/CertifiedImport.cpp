@@ -104,15 +104,8 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     db::Statement& source = readRows(table, kind, params);
     if (!source.next()) return;
 
-    const int ecType = GetFormECtype(table);
-    bool hadLocalRows = false;
-    if (ecType == 2) {
-        db::Statement& local = use(m_tables[table].anyLocal[kind], m_working, [&] {
-            return QStringLiteral("SELECT 1 FROM ") + workingTable(table) + whereOf(kind);
-        }, params);
-        hadLocalRows = local.next();
-        local.finish();
-    }
+    // The rows written for the LEA are counted as the group's log counts them.
+    const int writtenBefore = m_copied + m_overwritten;
     // The LEA of the group's last row: its child rows are copied.
     db::Params lastLea;
     do {
@@ -123,7 +116,10 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     source.finish();
     if (m_answer != 6 && m_answer != 1) return;
     copyChildren(table, lastLea);
-    writeStatus(table, lea, ecType, hadLocalRows);
+    const long written = m_copied + m_overwritten - writtenBefore;
+    writeStatus(table, lea, checksAgain(GetFormECtype(table), written, [&] {
+                    return heldRows(table, kind, params, lastLea);
+                }));
     m_imported.push_back(lea);
 }
 

@@ -335,15 +335,35 @@ void Merge::mergeRecord(const QString& table, db::Statement& row, bool firstRow,
         ++m_copied;
 }
 
+int Merge::childRows(const QString& child, const db::Params& lastLea, db::Params* params) {
+    params->assign(lastLea.begin(), lastLea.begin() + 4);
+    if (!rules::childKeyedBySchool(child)) return 4;
+    params->push_back(lastLea[4]);
+    return 3;
+}
+
+long Merge::heldRows(const QString& table, int kind, const db::Params& params, const db::Params& lastLea) {
+    const auto countOf = [&](const QString& t, int k, const db::Params& p) {
+        db::Statement& n = kept(m_working, QStringLiteral("SELECT count(*) FROM ") + workingTable(t) + whereOf(k), p);
+        const long count = n.next() ? static_cast<long>(n.int64At(0)) : 0;
+        n.finish();
+        return count;
+    };
+    long held = countOf(table, kind, params);
+    for (const QString& child : rules::childTables(table)) {
+        if (!m_lookups.workingHas(child)) continue;
+        db::Params childParams;
+        const int childKind = childRows(child, lastLea, &childParams);
+        held += countOf(child, childKind, childParams);
+    }
+    return held;
+}
+
 void Merge::copyChildren(const QString& table, const db::Params& lastLea) {
     for (const QString& child : rules::childTables(table)) {
         if (!m_lookups.workingHas(child)) continue;
-        int kind = 4;
-        db::Params params(lastLea.begin(), lastLea.begin() + 4);
-        if (rules::childKeyedBySchool(child)) {
-            kind = 3;
-            params.push_back(lastLea[4]);
-        }
+        db::Params params;
+        const int kind = childRows(child, lastLea, &params);
         db::Statement& rows = readRows(child, kind, params);
         while (rows.next()) {
             if (writeRowLike(child, rows))

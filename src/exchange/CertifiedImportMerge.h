@@ -141,7 +141,7 @@ private:
     }
     // The statements over a table's rows, by the kind of their WHERE clause.
     struct TableStatements {
-        std::unique_ptr<db::Statement> read[5], anyLocal[5], keys[5];
+        std::unique_ptr<db::Statement> read[5], keys[5];
     };
     // A statement on the file or the working database, prepared on its first
     // use, bound to the parameters and ready to step.
@@ -177,14 +177,34 @@ private:
     std::pair<std::int32_t, long> keyAndCountOf(const QString& table, long count, const Variant& firstKey,
                                                 const Variant& exportedCertificate,
                                                 const std::function<std::pair<std::int32_t, long>()>& overRows);
-    // Whether the merged form is to be checked again: the local check stands
-    // only where a worksheet of the second edit-check type had rows of its own.
-    static bool checksAgain(int ecType, bool hadLocalRows) { return ecType == 2 && hadLocalRows; }
+    // Whether the merged form is to be checked again: a worksheet of the
+    // second edit-check type whose LEA holds, after the merge, rows besides
+    // the file's (its own rows that no file row wrote over), a set that no
+    // check saw. Where the file's rows are all the LEA holds of the form (the
+    // rows it held written over, or none held), the form is what its
+    // installation checked and takes the exported check. written: the file's
+    // rows (the form's and its child rows) written for the LEA; held(): the
+    // rows of the form the LEA holds now, asked of the second type only.
+    // Whether the forms it reads changed under it is the dependent forms'
+    // reset's to decide, after every group (resetDependentCheckDates).
+    template <typename Held>
+    static bool checksAgain(int ecType, long written, const Held& held) {
+        return ecType == 2 && held() != written;
+    }
+    // How many rows of the form (its table's and its child tables') the LEA
+    // holds: its rows selected by the WHERE clause of kind with params, its
+    // child rows as copyChildren selects them from lastLea.
+    long heldRows(const QString& table, int kind, const db::Params& params, const db::Params& lastLea);
+    // The WHERE clause (its kind, 3 or 4) and parameters that select the
+    // child rows of a group's last row, whose LEA is lastLea.
+    static int childRows(const QString& child, const db::Params& lastLea, db::Params* params);
     bool rowsKeyed(const QString& table);
     // The form's note of a merged LEA, written over the working database's.
     void writeNote(const QString& table, const ImportedRow& lea);
     void copyChildren(const QString& table, const db::Params& lastLea);
-    void writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows);
+    // Writes the status row of a merged LEA of a group: checked again, or
+    // with the exported check (checksAgain).
+    void writeStatus(const QString& table, const ImportedRow& lea, bool checkAgain);
     std::pair<std::int32_t, long> groupKeyAndCount(const QString& table, db::Recordset& rows);
     void resetDependentCheckDates();
     void copyLeaNotes();

@@ -130,7 +130,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
             groupRows(table, row, &where);
             return statusKeyAndCount(table, kind, where, Variant::null());
         });
-        const bool checkAgain = checksAgain(ecType, lea.before > 0);
+        const bool checkAgain = checksAgain(ecType, lea.written, [&] { return lea.before + lea.added; });
         stamps.push_back({Variant(static_cast<std::int32_t>(at)), row.c, row.d, row.s, Variant(keyAndCount.first),
                           Variant(static_cast<std::int32_t>(keyAndCount.second)), Variant(checkAgain ? 1 : 0)});
         merged.push_back(at);

@@ -36,7 +36,7 @@ std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::
     return {text.isEmpty() ? 0 : certkey::crc(text), count};
 }
 
-void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType, bool hadLocalRows) {
+void Merge::writeStatus(const QString& table, const ImportedRow& lea, bool checkAgain) {
     db::Params params;
     const int kind = groupRows(table, lea, &params);
     const Variant formNo = m_lookups.formNo(table);
@@ -56,7 +56,6 @@ void Merge::writeStatus(const QString& table, const ImportedRow& lea, int ecType
     exportedRow.finish();
     const auto [key, rowCount] = statusKeyAndCount(table, kind, params, exported[0]);
 
-    const bool checkAgain = checksAgain(ecType, hadLocalRows);
     // The values in the order of exportedStatusValue's numbers, then the
     // key of the status row.
     db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};

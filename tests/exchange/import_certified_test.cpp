@@ -441,6 +441,186 @@ TEST_F(CertifiedImportTest, ADependentFormThatComesCheckedWithTheFormItReadsKeep
     EXPECT_EQ(target.scalar(sql, {Variant(21)}).toString(), "0|2002-12-02 08:00:00");
 }
 
+namespace {
+
+// A status row of 2002 P-1 as the merge leaves it: the error count, check
+// date and change date, and what the export then says of the form (empty
+// where it exports the form), by the rule the export reads a status with.
+QString statusAndExport(db::Connection& c, int form, int district, const QString& table) {
+    const SqlResult r = queryRows(
+        c, "SELECT ifnull(NUM_ERROR, '-') || '|' || ifnull(LAST_EDIT_CHECK_DATE, '-') || '|' || "
+           "ifnull(LAST_MODIFIED_DATE, '-'), " + formstatus::checkStateSql() +
+               ", CASE WHEN NUM_ERROR = 0 THEN 0 ELSE 1 END FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = 99 "
+               "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1",
+        {Variant(form), Variant(district)});
+    if (r.rows.size() != 1) return QStringLiteral("no status row");
+    const QString refusal = formstatus::exportRefusal(formstatus::checkStateOf(r.rows[0][1]), r.rows[0][2].toLong(),
+                                                      formstatus::checkStepOf(table));
+    return r.rows[0][0].toString() + (refusal.isEmpty() ? QStringLiteral(" exports") : QStringLiteral(" ") + refusal);
+}
+
+const char* const kKeptCheck = "0|2002-12-02 08:00:00|2002-12-01 07:00:00 exports";
+const char* const kCheckedAgain = "3|-|2002-12-20 09:30:05 -- Export Failed: not checked; run Check/Save.";
+
+}  // namespace
+
+// Forms of the edit-check type that is checked again after a merge over rows
+// the county holds (the basic aid choice, by residence district, and the
+// small-school form, by school), imported with the district attendance the
+// small-school form reads. Where the file's rows are all the district then
+// holds of a form (the rows held written over, or some written over and the
+// others added), the form is what the district checked: it keeps the check
+// it came with and exports. Where rows of its own stay beside the file's,
+// that set is one no check saw: it is checked again, its counts kept. Row by
+// row and set-wise alike (each group's first district goes row by row; with
+// what the checks saw of the file, the others go set-wise).
+TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBesideTheFilesRows) {
+    const QString made =
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99305), "
+        "  g(name, form) AS (VALUES ('ATT_SD', 21), ('ATT_SD_BS', 22), ('BRL_SD_NSES_ADA', 111)) "
+        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "  SELECT name, 2002, 1, 99, d, 0 FROM n, g;"
+        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+        "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE, "
+        "  LAST_MODIFIED_DATE) SELECT CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 21 WHEN 'ATT_SD_BS' THEN 22 ELSE 111 END, "
+        "  99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 4242 + rowid, CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 1 ELSE 2 END, 0, 0, "
+        "  'No', '2002-12-02 08:00:00', '2002-12-01 07:00:00' FROM EXPORT_FILE_INFO;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99305) "
+        "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_REGSCHL_KINDER, "
+        "  CERT_KEY) SELECT 2002, 1, 99, d, 0, 400, d * 13 - 1290000 FROM n;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99305), r(id) AS "
+        "  (VALUES (99201), (99202)) "
+        "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, ELEM_REGSCHL_KINDER, CERT_KEY) SELECT 2002, 1, 99, d, 0, 99, id, 1.5, d + id FROM n, r;"
+        "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99305), s(id) AS "
+        "  (VALUES (1), (2)) "
+        "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
+        "  CERT_KEY) SELECT 2002, 1, 99, d, id, 1, d * 10 + id FROM n, s;";
+    // What the county holds of each district (99301, the groups' first, holds
+    // nothing): residence districts of the basic aid choice and schools of the
+    // small-school form, each form checked here with errors.
+    const struct {
+        int district;
+        const char* what;
+        const char* residences;   // RES_SCHOOL_DISTRICT_IDs held
+        const char* schools;      // SCHOOL_IDs of small-school rows held
+        const char* after;        // both forms' status after the merge
+    } cases[] = {
+        {99301, "nothing held", "", "", kKeptCheck},
+        {99302, "every row written over", "99201, 99202", "1, 2", kKeptCheck},
+        {99303, "rows of its own beside the file's", "99203", "9", kCheckedAgain},
+        {99304, "a row written over, the others added", "99201", "1", kKeptCheck},
+        {99305, "every row written over and one of its own beside them", "99201, 99202, 99203", "1, 2, 9",
+         kCheckedAgain},
+    };
+    QString held = "DELETE FROM ATT_SD; DELETE FROM ATT_SD_BS; DELETE FROM BRL_SD_NSES_ADA;";
+    for (const auto& c : cases) {
+        const QString d = QString::number(c.district);
+        for (const QString& id : QString::fromLatin1(c.residences).split(", ", Qt::SkipEmptyParts))
+            held += "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                    "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ELEM_REGSCHL_KINDER, CERT_KEY) VALUES (2002, 1, 99, " + d +
+                    ", 0, 99, " + id + ", 4, 9);";
+        for (const QString& id : QString::fromLatin1(c.schools).split(", ", Qt::SkipEmptyParts))
+            held += "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                    "FundingModel, CERT_KEY) VALUES (2002, 1, 99, " + d + ", " + id + ", 2, 9);";
+        if (QString::fromLatin1(c.residences).isEmpty()) continue;
+        held += "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                "FISCAL_YEAR, PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
+                "VALUES (22, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00'), "
+                "(111, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00');";
+    }
+    target.executeScript(held);
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA"}, made);
+    SeenValues seen;
+    QString reason;
+    ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();
+    std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "row by row" : "set-wise");
+        const MergeResult m = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
+                                                 QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                                 [](const QString&, const QString&) { return 6; },
+                                                 way == 0 ? nullptr : &seen);
+        ASSERT_TRUE(m.ok) << m.error.toStdString();
+        EXPECT_EQ(m.setWiseLeas, way == 0 ? 0 : 3 * 4);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(statusAndExport(*copies[way], 22, c.district, "ATT_SD_BS"), QString::fromLatin1(c.after));
+            EXPECT_EQ(statusAndExport(*copies[way], 111, c.district, "BRL_SD_NSES_ADA"), QString::fromLatin1(c.after));
+            EXPECT_EQ(statusAndExport(*copies[way], 21, c.district, "ATT_SD"), QString::fromLatin1(kKeptCheck));
+        }
+    }
+}
+
+// The county office's own attendance (a form kept in two tables, merged row
+// by row) imported from another installation over the rows it holds here:
+// checked again only where a row of its own, of either table, stays beside
+// the file's rows. The county's re-export exports the form that kept its
+// check.
+TEST_F(CertifiedImportTest, TheCountyOfficesAttendanceImportedOverItsOwnRowsKeepsTheCheckOfTheRowsItCameWith) {
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "AttCoe", "AeCoe"},
+                 "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                 "  PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE, "
+                 "  LAST_MODIFIED_DATE) VALUES (26, 99, 10991, 0, 2002, 1, 3, 0, 0, 'No', '2002-12-02 08:00:00', "
+                 "  '2002-12-01 07:00:00');"
+                 "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "  SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATTCOE', 2002, 1, 99, 10991, 0);"
+                 "INSERT INTO AttCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "
+                 "  VALUES (2002, 1, 99, 10991, 0, 111);"
+                 "INSERT INTO AeCoe (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                 "  RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (99, 10991, 2002, 1, 0, 99, 99201, 222),"
+                 "  (99, 10991, 2002, 1, 0, 99, 99202, -333);");
+    const struct {
+        const char* what;
+        bool attendance;          // an attendance row held
+        const char* residences;   // RES_SCHOOL_DISTRICT_IDs of adult education rows held
+        const char* after;
+    } cases[] = {
+        {"nothing held", false, "", kKeptCheck},
+        {"its rows written over", true, "99201, 99202", kKeptCheck},
+        {"its row written over, a child row added", true, "99201", kKeptCheck},
+        {"a child row of its own beside the file's", true, "99201, 99203", kCheckedAgain},
+        {"only a child row of its own", false, "99203", kCheckedAgain},
+    };
+    // The county office's export of its attendance.
+    CertifiedExportRequest again = districtRequest();
+    again.session.LogonUserGroup = again.session.UserGroup = 2;
+    again.session.DistrictID = 10991;
+    again.logon = {99, 10991, 0};
+    again.leas = {lea("10991", "0000000", "2")};
+    again.programs = {{"County Office Attendance", "26", "ATTCOE", "No", "2"}};
+    again.programFolder = office.path();
+    again.exportTime = QDateTime(QDate(2002, 12, 21), QTime(10, 0, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString held = "DELETE FROM AttCoe WHERE SCHOOL_DISTRICT_ID = 10991; DELETE FROM AeCoe WHERE "
+                       "SCHOOL_DISTRICT_ID = 10991;"
+                       "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "FISCAL_YEAR, PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, "
+                       "LAST_MODIFIED_DATE) VALUES (26, 99, 10991, 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', "
+                       "'2002-09-30 00:00:00');";
+        if (c.attendance)
+            held += "INSERT INTO AttCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "
+                    "VALUES (2002, 1, 99, 10991, 0, 5);";
+        for (const QString& id : QString::fromLatin1(c.residences).split(", ", Qt::SkipEmptyParts))
+            held += "INSERT INTO AeCoe (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                    "RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (99, 10991, 2002, 1, 0, 99, " + id + ", 7);";
+        target.executeScript(held);
+        QString reason;
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason)) << reason.toStdString();
+        const MergeResult m = merge(countyOffice());
+        ASSERT_TRUE(m.ok) << m.error.toStdString();
+        EXPECT_EQ(statusAndExport(target, 26, 10991, "ATTCOE"), QString::fromLatin1(c.after));
+        const CertifiedExportResult exported = runCertifiedExport(again, target);
+        EXPECT_TRUE(exported.log.contains(QString::fromLatin1(c.after) == kKeptCheck
+                                              ? "LEA: 10991\t\t-- Number of Records Exported = 3"
+                                              : "LEA: 10991\t\t-- Export Failed: not checked; run Check/Save."))
+            << exported.message.toStdString() << exported.log.toStdString();
+        for (const QString& name : QDir(office.file("Export")).entryList(QDir::Files))
+            QFile::remove(office.file("Export/" + name));
+    }
+}
+
 // A county re-exports its districts' forms with the dates their clocks
 // wrote: a check dated after the file's export (a district's clock ahead)
 // imports, and a Save of the form here, or a Delete of one of its rows,
@@ -807,11 +987,12 @@ TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
                            "99202|Second|<null>|3|real|integer"}));
     // The key written as a text with blanks is stored as the number.
     EXPECT_EQ(target.scalar("SELECT CERT_KEY FROM ATT_SD_BS WHERE RES_SCHOOL_DISTRICT_ID = 99201").toLong(), 65);
-    // The form had rows of its own here: it is to be checked again, changed
-    // at the import's time.
+    // The form's row held here was written over and the file's other row
+    // added: the form holds the file's rows alone and takes their check,
+    // its date written as the working database stores dates.
     EXPECT_EQ(dump(target, "SELECT LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, NUM_RECORD FROM LEA_FORMS_STATUS "
                            "WHERE FORM_NO = 22 AND SCHOOL_DISTRICT_ID = 99101"),
-              QStringList{"<null>|2002-12-20 09:30:05|2"});
+              QStringList{"2002-12-02 08:00:00|2002-12-02 07:00:00|2"});
 }
 
 TEST_F(CertifiedImportTest, AnOpenedFileLeavesNothingOnDiskAndEarlierLeftoversGoAtStart) {
@@ -1087,7 +1268,7 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
     // Forty districts of a made county file: attendance rows (one a district,
     // some districts listed without rows, notes on some), basic aid choice
     // rows (two a district, the edit-check type that checks again where the
-    // working database had rows), and small school rows that cover each
+    // working database keeps rows of its own), and small school rows that cover each
     // district's schools. The working database already holds some of each
     // and some status rows.
     const QString made =
@@ -1245,9 +1426,12 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         EXPECT_EQ(copies[1]->scalar("SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE FORM_NO = 111 AND "
                                     "SCHOOL_DISTRICT_ID = 99302").toLong(),
                   4);
+        // Checked again: the districts holding a residence district of their
+        // own beside the file's (99311 to 99315), not 99316, whose one row
+        // the file's wrote over.
         EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 22 AND "
                                     "LAST_EDIT_CHECK_DATE IS NULL AND SCHOOL_DISTRICT_ID BETWEEN 99311 AND 99316").toLong(),
-                  6);
+                  5);
         source.close();
     }
 }
