@@ -37,8 +37,8 @@ struct FieldInfo {
     QString name;          // as the statement names it
     int type = 202;        // ADO type code (TypeMap.h)
     int definedSize = 0;   // characters for text columns, 0 otherwise
-    QString baseTable;     // table the column comes from, empty for expressions
-    QString baseColumn;    // column name in that table
+    QString baseTable{};   // table the column comes from, empty for expressions
+    QString baseColumn{};  // column name in that table
     bool key = false;      // part of the base table's primary key
 };
 
