@@ -483,11 +483,7 @@ void RevenueLimitBatch::recordChangedCostPoolForm(std::int32_t districtId, std::
     if (rows.recordCount() > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
     ctx.CertKey = certkey::groupKey(rows, GetSortOrder(ctx, table));
     ctx.NumRecord = static_cast<std::int16_t>(rows.recordCount());
-    ctx.LastModifiedDate = formstatus::nowToTheSecond();
-    // No check ran: the counts of the last one stay, and the form reads as
-    // changed since it.
-    formwindow::keepStoredCounts(m_conn, ctx);
-    formstatus::writeCOEStatus(m_conn, ctx, false);
+    formwindow::recordChangeWithoutCheck(m_conn, ctx);
 }
 
 long RevenueLimitBatch::DeleteWorksheets(bool districtType) {

@@ -127,6 +127,12 @@ void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx) {
     ctx.NumWarning = w.isNull() ? std::int16_t(0) : static_cast<std::int16_t>(w.toLong());
 }
 
+void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx) {
+    ctx.LastModifiedDate = formstatus::nowToTheSecond();
+    keepStoredCounts(conn, ctx);
+    formstatus::writeCOEStatus(conn, ctx, false);
+}
+
 }  // namespace formwindow
 
 // ---- The window -------------------------------------------------------------

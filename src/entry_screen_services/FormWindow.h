@@ -382,6 +382,12 @@ namespace formwindow {
 // Reads the stored error and warning counts of the context's status row into
 // the context (a missing row or Null keeps the context's values).
 void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx);
+// A change of a form's rows that ran no check, made by a path other than the
+// form's window (the county batch, the funding model list): the context holds
+// the form's key, the certificate number and count of its rows now; the status
+// row gets them with the change's time, keeps the counts of the last check,
+// and the form (and every form that reads it) is to be checked again.
+void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx);
 }  // namespace formwindow
 
 }  // namespace pd

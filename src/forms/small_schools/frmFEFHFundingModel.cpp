@@ -1,7 +1,10 @@
 #include "forms/small_schools/frmFEFHFundingModel.h"
 
+#include "entry_screen_services/FormWindow.h"
+
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/DialogParts.h"
+#include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "entry_screen_services/PickLists.h"
 #include "entry_screen_services/frmNewRec.h"
@@ -15,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <optional>
+#include <vector>
 
 namespace pd {
 
@@ -231,19 +236,49 @@ bool frmFEFHFundingModel::SaveSchools() {
                       conn, {Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
                              Variant(ctx.ReportPeriod)});
             if (rows.recordCount() == 0) continue;
+            bool modelsChanged = false;
             for (rows.moveFirst(); !rows.EOF(); rows.moveNext()) {
                 const QString key = table + QLatin1Char('/') + QString::number(rows.value(QStringLiteral("SCHOOL_ID")).toLong());
-                if (left.contains(key)) rows.setValue(QStringLiteral("FundingModel"), Variant(std::int16_t(0)));
-                else if (right.contains(key)) rows.setValue(QStringLiteral("FundingModel"), Variant(std::int16_t(1)));
+                std::optional<std::int16_t> model;
+                if (left.contains(key)) model = 0;
+                else if (right.contains(key)) model = 1;
+                if (!model) continue;
+                const Variant stored = rows.value(QStringLiteral("FundingModel"));
+                if (stored.isNull() || stored.isEmpty() || stored.toLong() != *model) modelsChanged = true;
+                rows.setValue(QStringLiteral("FundingModel"), Variant(*model));
             }
             certkey::setKeys(table, rows, false);
             rows.updateBatch(&conn);
             ctx.formname = table;
             const std::int32_t group = certkey::groupKey(rows, GetSortOrder(ctx, QString()));
-            conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ? WHERE COUNTY_ID = ? AND "
-                                        "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND FORM_NO = ?"),
-                         {Variant(group), Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
-                          Variant(ctx.ReportPeriod), Variant(t.formNo)});
+            if (!modelsChanged) {
+                // The rows are as they were: the status rows take the key of
+                // them and keep their check.
+                conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ? WHERE COUNTY_ID = ? AND "
+                                            "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND FORM_NO = ?"),
+                             {Variant(group), Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
+                              Variant(ctx.ReportPeriod), Variant(t.formNo)});
+                continue;
+            }
+            // New models are a change of the form that no check saw.
+            db::Recordset status;
+            status.open(QStringLiteral("SELECT SCHOOL_ID FROM LEA_FORMS_STATUS WHERE COUNTY_ID = ? AND "
+                                       "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND FORM_NO = ?"),
+                        conn,
+                        {Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
+                         Variant(ctx.ReportPeriod), Variant(t.formNo)});
+            std::vector<std::int32_t> schools;
+            for (; !status.EOF(); status.moveNext())
+                schools.push_back(static_cast<std::int32_t>(status.value(QStringLiteral("SCHOOL_ID")).toLong()));
+            for (const std::int32_t school : schools) {
+                clsGlobalParam form = ctx;
+                form.FormNo = t.formNo;
+                form.DistrictID = district.toInt();
+                form.SchoolId = school;
+                form.CertKey = group;
+                form.NumRecord = static_cast<std::int16_t>(rows.recordCount());
+                formwindow::recordChangeWithoutCheck(conn, form);
+            }
         }
         tr.commit();
     });

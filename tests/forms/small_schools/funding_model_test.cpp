@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/frmNewRec.h"
 #include "forms/small_schools/frmFEFHFundingModel.h"
 #include "foundation/clsGlobalParam.h"
@@ -48,8 +49,8 @@ protected:
                            {Variant(school), Variant(model)});
         for (int form : {111, 112})
             conn().execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
-                           "PERIOD_ID, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE) VALUES (?, 99, 99203, 0, 2002, 2, 2, 0, "
-                           "'2003-01-15 10:00:00')",
+                           "PERIOD_ID, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) VALUES (?, 99, 99203, 0, "
+                           "2002, 2, 2, 0, '2003-01-15 10:00:00', '2003-01-15 10:00:00')",
                            {Variant(form)});
     }
     void TearDown() override {
@@ -105,10 +106,21 @@ TEST_F(FundingModelTest, EachTablesRowKeepsItsOwnModelAndTheKeysAreRewritten) {
         EXPECT_EQ(conn().scalar("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND "
                                 "SCHOOL_DISTRICT_ID = 99203", {Variant(form)}).toLong(),
                   certkey::groupKey(rows, QString()));
-        // Nothing else of the status row changes.
         EXPECT_EQ(conn().scalar("SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND SCHOOL_DISTRICT_ID = 99203",
                                 {Variant(form)}).toLong(), 2);
     }
+    // The high school form's rows changed: it is to be checked again, with the
+    // counts of its last check. The elementary form's models stayed as they
+    // were: it keeps its check.
+    const auto state = [](int form) {
+        return formstatus::checkStateOf(conn().scalar(QStringLiteral("SELECT ") + formstatus::checkStateSql() +
+                                                          QStringLiteral(" FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND "
+                                                                         "SCHOOL_DISTRICT_ID = 99203"),
+                                                      {Variant(form)}));
+    };
+    EXPECT_EQ(state(112), formstatus::CheckState::ChangedSinceCheck);
+    EXPECT_EQ(conn().scalar("SELECT NUM_ERROR FROM LEA_FORMS_STATUS WHERE FORM_NO = 112").toLong(), 0);
+    EXPECT_EQ(state(111), formstatus::CheckState::Checked);
     EXPECT_TRUE(gParam() == before);
     EXPECT_EQ(w.context().formname, "ATT_SD");   // the window's copy is left alone too
 
