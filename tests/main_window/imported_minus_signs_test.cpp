@@ -155,6 +155,40 @@ TEST_F(ImportedMinusSigns, ARefusalNamesTheFormsLineAndWhatItsBoxTakes) {
     }
 }
 
+// A class size value checked with its row takes its grade's box, the letter
+// in any case; a row of a grade the form has not, or a value checked without
+// its row, takes what every box of its column takes.
+TEST_F(ImportedMinusSigns, AClassSizeValueTakesTheBoxOfItsRowsGrade) {
+    const exchange::ImportedValueRules rules(conn, QStringLiteral("BRL_SD_CSP_NEW"));
+    const db::FieldInfo fraction{QStringLiteral("FRACTION_IN_SESSION"), db::adType::Double};
+    const struct {
+        const char* grade;   // null: no row
+        double value;
+        const char* fault;   // "" passes
+    } cases[] = {
+        {"f", 62.55, "the value \"62.55\" of line B-2 (FRACTION_IN_SESSION) has more than 1 digit after its decimal "
+                     "point; its box takes 1 at most."},
+        {"o", 1.5, ""},
+        {"k", 2.5, ""},
+        {"k", 12.5, "the value \"12.5\" of line A-3 (FRACTION_IN_SESSION) has more than 1 digit before"},
+        {"X", 62.55, ""},
+        {"X", 0.555, "the value \"0.555\" of line A-3 (FRACTION_IN_SESSION) has more than 2 digits after"},
+        {"", 12345678, "the value \"12345678\" of line A-3 (FRACTION_IN_SESSION) has more than 7 digits before"},
+        {nullptr, 1234567.25, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grade ? c.grade : "no row") + " " + std::to_string(c.value));
+        const exchange::RowValues row = [&c](const QString& column) {
+            return column == QLatin1String("GRADE") ? Variant(QString::fromLatin1(c.grade)) : Variant::null();
+        };
+        const QString fault = rules.fault(fraction, Variant(c.value), c.grade ? row : exchange::RowValues{});
+        if (*c.fault == 0)
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else
+            EXPECT_TRUE(fault.startsWith(QLatin1String(c.fault))) << fault.toStdString();
+    }
+}
+
 // The class size penalty form keeps its grades K-3 rows and its grades 4-8
 // row in one table: FRACTION_IN_SESSION is a K-3 row's fraction of the period
 // (line A-3: 1 digit, 2 decimals) and the 4-8 row's full-time teachers (line
