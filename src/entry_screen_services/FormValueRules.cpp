@@ -35,9 +35,17 @@ std::atomic<unsigned> sourceGeneration{0};
 
 bool isIntegral(double d) { return std::isfinite(d) && d == std::trunc(d); }
 
-// Whether a width limit is the typed-in box's own digits.
-bool isEntryLimit(const std::optional<EntryBox>& box, std::optional<int> limit) {
-    return box && box->typed && box->maxDigits && limit && *box->maxDigits == *limit;
+// The most digits and decimals a column takes in the box: a box the user
+// types in takes its own; a box that only shows a computed value, and any
+// column without a box, the type's digits and any decimals.
+std::optional<int> widthIn(const db::FieldInfo& field, const std::optional<EntryBox>& box) {
+    if (!isWidthLimitedColumn(field.type)) return std::nullopt;
+    if (box && box->typed && box->maxDigits) return *box->maxDigits;
+    return typeWidth(field.type);
+}
+std::optional<int> decimalsIn(const db::FieldInfo& field, const std::optional<EntryBox>& box) {
+    if (!isWidthLimitedColumn(field.type)) return std::nullopt;
+    return box && box->typed ? box->maxDecimals : std::nullopt;
 }
 
 }  // namespace
@@ -242,19 +250,24 @@ const std::optional<EntryBox>& FormValueRules::box(const QString& column) const 
     return *known;
 }
 
-std::optional<int> FormValueRules::widthLimit(const db::FieldInfo& field) const {
-    if (!isWidthLimitedColumn(field.type)) return std::nullopt;
-    // A box the user types in takes its own digits; a box that only shows a
-    // computed value, and any column without a box, the type's.
-    const std::optional<EntryBox>& b = box(field.name);
-    if (b && b->typed && b->maxDigits) return *b->maxDigits;
-    return typeWidth(field.type);
+std::optional<EntryBox> FormValueRules::boxIn(const QString& column, const RowValues& row) const {
+    const std::optional<EntryBox>& b = box(column);
+    if (b && b->inRow && row)
+        if (std::optional<EntryBox> own = b->inRow(row)) return own;
+    return b;
 }
 
-std::optional<int> FormValueRules::decimalsLimit(const db::FieldInfo& field) const {
-    if (!isWidthLimitedColumn(field.type)) return std::nullopt;
-    const std::optional<EntryBox>& b = box(field.name);
-    return b && b->typed ? b->maxDecimals : std::nullopt;
+bool FormValueRules::boxVariesByRow(const QString& column) const {
+    const std::optional<EntryBox>& b = box(column);
+    return b && b->inRow;
+}
+
+std::optional<int> FormValueRules::widthLimit(const db::FieldInfo& field, const RowValues& row) const {
+    return widthIn(field, boxIn(field.name, row));
+}
+
+std::optional<int> FormValueRules::decimalsLimit(const db::FieldInfo& field, const RowValues& row) const {
+    return decimalsIn(field, boxIn(field.name, row));
 }
 
 void FormValueRules::setFileKeys(const QStringList& columns, const QStringList& keys) {
@@ -264,13 +277,16 @@ void FormValueRules::setFileKeys(const QStringList& columns, const QStringList& 
             m_fileKeys.insert(columns[i].toUpper(), keys[i].trimmed());
 }
 
-bool FormValueRules::typedInBox(const QString& column) const {
-    const std::optional<EntryBox>& b = box(column);
+bool FormValueRules::typedInBox(const QString& column, const RowValues& row) const {
+    const std::optional<EntryBox> b = boxIn(column, row);
     return b && b->typed;
 }
 
-QString FormValueRules::valueOf(const db::FieldInfo& field, const Variant& value) const {
-    const std::optional<EntryBox>& b = box(field.name);
+QString FormValueRules::valueOf(const db::FieldInfo& field, const Variant& value, const RowValues& row) const {
+    return valueIn(field, value, boxIn(field.name, row));
+}
+
+QString FormValueRules::valueIn(const db::FieldInfo& field, const Variant& value, const std::optional<EntryBox>& b) const {
     const QString line = b ? b->line : QString();
     const QString key = m_fileKeys.value(field.name.toUpper());
     QString named;
@@ -283,13 +299,17 @@ QString FormValueRules::valueOf(const db::FieldInfo& field, const Variant& value
     return QStringLiteral("the value ") + quotedValue(value) + QStringLiteral(" of ") + named;
 }
 
-QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const {
+QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, const RowValues& row) const {
     if (value.isNull() || value.isEmpty()) return QString();
-    const auto theValue = [&] { return valueOf(field, value); };
+    // The value's box: its row's, where the row is given.
+    const std::optional<EntryBox> b = boxIn(field.name, row);
+    const bool inBox = b && b->typed;
+    const std::optional<int> limit = widthIn(field, b);
+    const auto theValue = [&] { return valueIn(field, value, b); };
     // A whole-number column's box is said in its own words too.
     if (!fractionFault(field, value).isEmpty())
-        return theValue() + (typedInBox(field.name) ? QStringLiteral(" is not a whole number; its box takes whole numbers only.")
-                                                    : QStringLiteral(" is not a whole number."));
+        return theValue() + (inBox ? QStringLiteral(" is not a whole number; its box takes whole numbers only.")
+                                   : QStringLiteral(" is not a whole number."));
     Variant typed;
     try {
         typed = db::detail::coerceTo(value, db::ColumnType{field.type, field.definedSize});
@@ -319,21 +339,20 @@ QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, 
         const qsizetype digits = whole.size() - (whole.startsWith(QLatin1Char('-')) ? 1 : 0);
         if (digits > *limit) {
             // A limit of the box's own is said in the box's words.
-            const std::optional<EntryBox>& b = box(field.name);
-            const bool ofBox = isEntryLimit(b, limit);
+            const bool ofBox = inBox && b->maxDigits && *b->maxDigits == *limit;
             return theValue() + QStringLiteral(" has more than ") + QString::number(*limit) +
                    QLatin1String(*limit == 1 ? " digit" : " digits") + QStringLiteral(" before its decimal point") +
                    (ofBox ? QStringLiteral("; its box takes ") + QString::number(*limit) + QStringLiteral(" at most.")
                           : QStringLiteral("."));
         }
     }
-    if (const std::optional<int> decimals = decimalsLimit(field); decimals && hasMoreDecimalsThan(typed, *decimals))
+    if (const std::optional<int> decimals = decimalsIn(field, b); decimals && hasMoreDecimalsThan(typed, *decimals))
         return theValue() + (*decimals == 0 ? QStringLiteral(" is not a whole number; its box takes whole numbers only.")
                                             : QStringLiteral(" has more than ") + QString::number(*decimals) +
                                                   QLatin1String(*decimals == 1 ? " digit" : " digits") +
                                                   QStringLiteral(" after its decimal point; its box takes ") +
                                                   QString::number(*decimals) + QStringLiteral(" at most."));
-    if (d < 0 && isEntry(field.name) && !entryTakesMinusSign(m_table, field.name))
+    if (d < 0 && isEntry(field.name) && b && !b->takesMinusSign)
         return theValue() + QStringLiteral(" is negative; its box takes no minus sign.");
     if (const auto choices = m_choices.constFind(field.name.toUpper()); choices != m_choices.constEnd()) {
         const bool chosen = std::any_of(choices->begin(), choices->end(), [&](int c) { return d == c; });
@@ -345,10 +364,6 @@ QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, 
         }
     }
     return QString();
-}
-
-QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value) const {
-    return fault(field, value, widthLimit(field));
 }
 
 QString refusalAdvice(bool inBox, formstatus::CheckStep step) {
@@ -376,17 +391,19 @@ std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, con
     std::vector<db::FieldInfo> fields;
     for (int i = 0; i < rows.fieldCount(); ++i) fields.push_back(rows.fieldInfo(i));
     const long at = rows.absolutePosition();
+    // A value is held to the box of its row.
+    const RowValues row = [&rows](const QString& column) { return rows.hasField(column) ? rows.value(column) : Variant::null(); };
     std::optional<RefusedStoredValue> refused;
     for (rows.moveFirst(); !refused && !rows.EOF(); rows.moveNext())
         for (int i = 0; i < rows.fieldCount() && !refused; ++i) {
             const db::FieldInfo& field = fields[static_cast<std::size_t>(i)];
-            const QString why = rules.fault(field, rows.field(i).value());
+            const QString why = rules.fault(field, rows.field(i).value(), row);
             if (why.isEmpty()) continue;
             QStringList named;
             for (const QString& k : keys) named << k + QStringLiteral(" = ") + shortValueText(rows.value(k));
             refused = RefusedStoredValue{table,
                                          named.isEmpty() ? QString() : QStringLiteral("row with ") + named.join(QStringLiteral(", ")),
-                                         why, rules.typedInBox(field.name)};
+                                         why, rules.typedInBox(field.name, row)};
         }
     if (at > 0) rows.setAbsolutePosition(at);
     return refused;

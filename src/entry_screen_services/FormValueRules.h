@@ -80,6 +80,17 @@ bool hasMoreDecimalsThan(const Variant& number, int n);
 // A box is written with designated initializers, naming what it sets, so
 // that an opt-out shows where the box is made:
 //   EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2}
+//
+// A column may stand in different boxes on different rows of its table (the
+// class size penalty form keeps its grades K-3 rows and its grades 4-8 row in
+// one table, a column on both): its box then knows the box of each row
+// (inRow), and the value of a row is held to its row's box. Checked without
+// its row, the value is held to the column's box, which takes what every one
+// of its boxes takes.
+struct EntryBox;
+// The values of the row a value stands in, by column name (Null for a column
+// the row lacks); an empty one where the value is checked without its row.
+using RowValues = std::function<Variant(const QString& column)>;
 struct EntryBox {
     std::optional<int> maxDigits = std::nullopt;
     bool takesMinusSign = true;
@@ -88,6 +99,10 @@ struct EntryBox {
     // The form's line the box stands on ("A-3"), as a refusal names it; empty
     // where the box stands on no numbered line.
     QString line = QString();
+    // The box of the column on a row, by the row's values; nothing where the
+    // row tells no box of its own (this box holds). Unset, every row's box is
+    // this one.
+    std::function<std::optional<EntryBox>(const RowValues& row)> inRow = nullptr;
 };
 using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
 void setEntryBoxSource(EntryBoxSource source);
@@ -121,23 +136,26 @@ public:
 
     // The most digits the integer part of the column may hold: its entry
     // box's where the user types the column in, else its type's width; none
-    // for a column whose type has no width limit.
-    std::optional<int> widthLimit(const db::FieldInfo& field) const;
+    // for a column whose type has no width limit. With the row, the box is
+    // the row's (EntryBox::inRow).
+    std::optional<int> widthLimit(const db::FieldInfo& field, const RowValues& row = {}) const;
     // The most decimals the column may hold: its entry box's where the user
     // types the column in; none elsewhere.
-    std::optional<int> decimalsLimit(const db::FieldInfo& field) const;
+    std::optional<int> decimalsLimit(const db::FieldInfo& field, const RowValues& row = {}) const;
+    // Whether the column's box differs from row to row: a value of it is
+    // checked with its row.
+    bool boxVariesByRow(const QString& column) const;
 
     // Why the value does not fit the column ("" when it does): not of the
     // column's type (a fraction in a whole-number column included), not
-    // finite, wider than limit, with more decimals than its entry box takes,
-    // negative in an entry box that takes no minus sign, or none of the
-    // answers the column's window gives. The reason quotes the value
+    // finite, wider than its width limit, with more decimals than its entry
+    // box takes, negative in an entry box that takes no minus sign, or none
+    // of the answers the column's window gives. The reason quotes the value
     // (quotedValue) and names its box as the sender finds it (valueOf), and
     // says what the box takes in the box's words ("its box takes whole
-    // numbers only"). A Null passes.
-    QString fault(const db::FieldInfo& field, const Variant& value, std::optional<int> limit) const;
-    // The same with the column's own width limit.
-    QString fault(const db::FieldInfo& field, const Variant& value) const;
+    // numbers only"). A Null passes. The box is the one of the value's row
+    // where the row is given.
+    QString fault(const db::FieldInfo& field, const Variant& value, const RowValues& row = {}) const;
 
     // Whether the column takes only the answers of a window's choices.
     bool hasChoices(const QString& column) const;
@@ -147,16 +165,21 @@ public:
     // column is named by its own name.
     void setFileKeys(const QStringList& columns, const QStringList& keys);
     // "the value "-1.5" of line A-3 (ADAAdjustment)": the value, the form's
-    // line of its box and its column; with a file key of its own, that key
-    // too ("of line C-2 (the file's C-2-E, ELEM_REGSCHL_KINDER)"); a column
-    // on no line by its name (and key).
-    QString valueOf(const db::FieldInfo& field, const Variant& value) const;
-    // Whether the user types the column into a box of its form.
-    bool typedInBox(const QString& column) const;
+    // line of its box (of the row's box, given the row) and its column; with
+    // a file key of its own, that key too ("of line C-2 (the file's C-2-E,
+    // ELEM_REGSCHL_KINDER)"); a column on no line by its name (and key).
+    QString valueOf(const db::FieldInfo& field, const Variant& value, const RowValues& row = {}) const;
+    // Whether the user types the column into a box of its form (on the row,
+    // given the row).
+    bool typedInBox(const QString& column, const RowValues& row = {}) const;
 
 private:
     // The entry box of a column, asked of the source once.
     const std::optional<EntryBox>& box(const QString& column) const;
+    // The entry box of a column on the row: the column's box, or the row's
+    // where the column's box knows one.
+    std::optional<EntryBox> boxIn(const QString& column, const RowValues& row) const;
+    QString valueIn(const db::FieldInfo& field, const Variant& value, const std::optional<EntryBox>& box) const;
 
     QString m_table;
     // The entry boxes by column, from the entry box source of that count.

@@ -108,15 +108,18 @@ public:
             rs.open(sql, conn, p);
             QStringList lines;
             QString refused;
+            // A value is held to the box of its row.
+            const RowValues row = [&rs](const QString& column) { return rs.hasField(column) ? rs.value(column) : Variant::null(); };
             for (; !rs.EOF(); rs.moveNext()) {
                 QStringList texts;
                 for (int i = 0; i < rs.fieldCount(); ++i) {
                     const db::FieldInfo field = rs.fieldInfo(i);
                     const Variant v = rs.field(i).value();
                     if (refused.isEmpty() && field.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0)
-                        if (const QString why = values.fault(field, v); !why.isEmpty())
+                        if (const QString why = values.fault(field, v, row); !why.isEmpty())
                             refused = why + QLatin1Char(' ') +
-                                      refusalAdvice(values.typedInBox(field.name), formstatus::checkStepOf(r.program.formName));
+                                      refusalAdvice(values.typedInBox(field.name, row),
+                                                    formstatus::checkStepOf(r.program.formName));
                     texts << asciiValueText(v, r.delimiter);
                 }
                 lines << table + QLatin1Char(',') + texts.join(r.delimiter);

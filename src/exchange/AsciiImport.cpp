@@ -761,15 +761,14 @@ public:
                                             "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
         const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
         const ImportedValueRules values = valueRules(t, rows);
-        // A column's width limit: its entry box's digits, or its type's.
-        std::vector<std::optional<int>> limits(rows.fields.size());
-        for (std::size_t i = 0; i < rows.fields.size(); ++i) limits[i] = values.widthLimit(rows.fields[i]);
         // The number columns the rules read (CERT_KEY is the import's own).
         std::vector<std::size_t> numberColumns;
         for (std::size_t i = 0; i < rows.fields.size(); ++i)
             if (rows.fields[i].name != kCertKey && isNumberColumn(rows.fields[i].type)) numberColumns.push_back(i);
         for (std::size_t r = 0; r < n; ++r) {
             const int ln = rows.lineNos[r];
+            // A value is held to the box of its row.
+            const RowValues row = [&rows, r](const QString& column) { return rows.value(r, column); };
             if (general && sameAnyCase(t, "TAX")) {
                 const Variant type = rows.value(r, "TAXTYPE");
                 const QString rd = vb::strOrEmpty(rows.value(r, "RES_SCHOOL_DISTRICT_ID")).left(2);
@@ -804,7 +803,7 @@ public:
                     const Variant p = rows.value(r, "PERIOD_ID");
                     require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("EXP_TOT is given outside the Annual period."));
                 }
-                const QString fault = values.fault(f, v, limits[i]);
+                const QString fault = values.fault(f, v, row);
                 if (!fault.isEmpty()) refuse(lineText(ln) + fault);
             }
             if (general && same(t, "EDS_CS")) {
@@ -853,14 +852,6 @@ public:
                             QStringLiteral("FRACTION_IN_SESSION is above 1."));
             } else if (g == QLatin1String("F")) {
                 require((dot < 0 ? fraction : fraction.left(dot)).size() <= 7, ln, QStringLiteral("FRACTION_IN_SESSION is too long."));
-                // The grades 4-8 row's column holds the full-time teachers (B-2),
-                // whose box takes one digit after the point.
-                const Variant teachers = rows.value(r, "FRACTION_IN_SESSION");
-                require(teachers.isNull() || !hasMoreDecimalsThan(teachers, 1), ln, [&] {
-                    return QStringLiteral("the value ") + quotedValue(teachers) +
-                           QStringLiteral(" of FRACTION_IN_SESSION (B-2, the full-time teachers of grades 4-8) has more "
-                                          "than 1 digit after its decimal point.");
-                });
             }
             const Variant p = rows.value(r, "PERIOD_ID");
             require(!p.isNull() && p.toLong() == 2, ln, QStringLiteral("the form is reported in P-2 only."));

@@ -114,7 +114,8 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
     // Each column's width limit, found once.
     std::vector<std::optional<int>> limits(static_cast<std::size_t>(columns)), decimals(limits.size());
     // Below its bound a number of a whole-number or double column needs no
-    // measuring: positive, finite and well inside the width limit.
+    // measuring: positive, finite and well inside the width limit. A column
+    // whose box differs from row to row is always measured, with its row.
     std::vector<double> plainBelow(static_cast<std::size_t>(columns), -1.0);
     // Nor does a text of ASCII within a text column's size (in bytes; -1: not
     // a text column), or a date as the database stores one in a date column.
@@ -128,7 +129,7 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
         recordKey[at] = f.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0;
         limits[at] = rules.widthLimit(f);
         decimals[at] = rules.decimalsLimit(f);
-        if (rules.hasChoices(f.name)) continue;
+        if (rules.hasChoices(f.name) || rules.boxVariesByRow(f.name)) continue;
         namespace a = db::adType;
         if (db::typeKind(f.type) == QLatin1String("STRING"))
             plainTextUpTo[at] = f.definedSize > 0 ? f.definedSize : std::numeric_limits<qsizetype>::max();
@@ -159,6 +160,12 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
             if (x > kExact || x < -kExact) return Variant(QString::number(x));
         }
         return st.raw(i);
+    };
+    // The current row's values by column name, as its cells read.
+    const RowValues rowValues = [&](const QString& name) {
+        for (int c = 0; c < columns; ++c)
+            if (st.columnName(c).compare(name, Qt::CaseInsensitive) == 0) return cell(c);
+        return Variant::null();
     };
     while (!stopped && st.nextOrFailed(&failed)) {
         ++rowNo;
@@ -198,7 +205,7 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
                                 : type == db::StoredAs::Blob ? QStringLiteral("the value ") + quotedValue(row[at]) +
                                                                    QStringLiteral(" of ") + f.name +
                                                                    QStringLiteral(" is not a value of its column.")
-                                                             : rules.fault(f, row[at], limits[at]);
+                                                             : rules.fault(f, row[at], rowValues);
             if (why.isEmpty()) continue;
             // The refused row is read whole: its message may name any value of it.
             for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
@@ -209,7 +216,7 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
             rowRefused = true;
             stopped = !refused(RefusedRow{named.isEmpty() ? QStringLiteral("row ") + QString::number(rowNo)
                                                           : QStringLiteral("row with ") + named.join(QStringLiteral(", ")),
-                                          why, rules.typedInBox(f.name), valueOf});
+                                          why, rules.typedInBox(f.name, rowValues), valueOf});
         }
     }
     if (!stopped && failed) return QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");

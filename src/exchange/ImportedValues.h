@@ -44,6 +44,7 @@ using pd::kQuotedValueLength;
 using pd::plainDecimalText;
 using pd::plainIntegerPart;
 using pd::quotedValue;
+using pd::RowValues;
 using pd::setEntryBoxSource;
 using pd::shortValueText;
 using pd::typeWidth;

@@ -174,12 +174,15 @@ TEST_F(StoredValuesCheck, CountyOfficeAttendanceNamesAValueItsBoxNoLongerTakes) 
 }
 
 // The class size penalty window records its form as checked at every save:
-// a stored row holding a value its box does not take keeps it unchecked.
+// a stored row holding a value its box does not take keeps it unchecked. A
+// value is held to the box of its row's grade (FRACTION_IN_SESSION is a K-3
+// row's fraction, line A-3, and the grades 4-8 row's teachers, line B-2); the
+// user saves the other tab's row.
 TEST_F(StoredValuesCheck, TheClassSizePenaltySaveNamesAValueItsBoxNoLongerTakes) {
     const FormCase f{"BRL_SD_CSP_NEW", 24, 99203, "", true};
     const struct {
         const char* what;
-        const char* stored;   // the K-3 row as an earlier import stored it
+        const char* stored;   // the row as an earlier import stored it
         const char* refusal;  // null: the save records the form as checked
     } cases[] = {
         {"fraction", "'K', 1, 25, 2.5, 1",
@@ -191,7 +194,18 @@ TEST_F(StoredValuesCheck, TheClassSizePenaltySaveNamesAValueItsBoxNoLongerTakes)
          "AVG_CLASS_ENROLL_SIZE = 30, FRACTION_IN_SESSION = 0.555: the value \"0.555\" of line A-3 "
          "(FRACTION_IN_SESSION) has more than 2 digits after its decimal point; its box takes 2 at most.\r\nType a "
          "value its box takes, then Save again."},
+        {"digits of a fraction", "'K', 1, 25, 2, 62.5",
+         "The data was saved, but it is not recorded as checked: row with GRADE = K, FULL_PERIOD = 1, "
+         "AVG_CLASS_ENROLL_SIZE = 25, FRACTION_IN_SESSION = 62.5: the value \"62.5\" of line A-3 "
+         "(FRACTION_IN_SESSION) has more than 1 digit before its decimal point; its box takes 1 at most.\r\nType a "
+         "value its box takes, then Save again."},
+        {"decimals of the teachers", "'F', 0, 1840, 0, 62.55",
+         "The data was saved, but it is not recorded as checked: row with GRADE = F, FULL_PERIOD = 0, "
+         "AVG_CLASS_ENROLL_SIZE = 1840, FRACTION_IN_SESSION = 62.55: the value \"62.55\" of line B-2 "
+         "(FRACTION_IN_SESSION) has more than 1 digit after its decimal point; its box takes 1 at most.\r\nType a "
+         "value its box takes, then Save again."},
         {"taken", "'K', 1, 25, 2, 1", nullptr},
+        {"teachers taken", "'F', 0, 1840, 0, 62.5", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,16 +229,33 @@ TEST_F(StoredValuesCheck, TheClassSizePenaltySaveNamesAValueItsBoxNoLongerTakes)
         w.show();
         test::pump();
         ui::MsgBoxScript::clear();   // what the window says on opening
-        // The grades 4-8 row typed and saved.
-        w.SSTabGrade->setCurrentIndex(1);
-        w.SSTabGrade_Click();
-        type(w.txt_NO_PUPILS_ENROLL, "120");
-        type(w.txt_NO_FULLTIME_TEACHERS, "4");
-        test::userClick(w.cmdSave2, w.cmdSave2->rect().center());
-        EXPECT_EQ(conn().scalar("SELECT AVG_CLASS_ENROLL_SIZE FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99203 AND "
-                                "PERIOD_ID = 1 AND GRADE = 'F'")
+        // The row the user saves, on the tab the stored row does not stand on.
+        const bool storedF = QString::fromLatin1(c.stored).startsWith(QLatin1String("'F'"));
+        if (storedF) {
+            // A grades 1-3 row of the full period.
+            w.cboGrade->setCurrentIndex(1);
+            w.cboGrade_Click();
+            w.cboFullPeriod->setCurrentIndex(0);
+            w.cboFullPeriod_Click();
+            ui::MsgBoxScript::clear();   // "Click Add New to add a new record"
+            test::userClick(w.cmdAddNew, w.cmdAddNew->rect().center());
+            type(w.txtAVG_CLASS_ENROLL_SIZE, "24");
+            type(w.txt_NO_CLASSES_SIZE, "3");
+            test::userClick(w.cmdSave, w.cmdSave->rect().center());
+        } else {
+            // The grades 4-8 row.
+            w.SSTabGrade->setCurrentIndex(1);
+            w.SSTabGrade_Click();
+            type(w.txt_NO_PUPILS_ENROLL, "120");
+            type(w.txt_NO_FULLTIME_TEACHERS, "4");
+            test::userClick(w.cmdSave2, w.cmdSave2->rect().center());
+        }
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM BRL_SD_CSP_NEW WHERE SCHOOL_DISTRICT_ID = 99203 AND "
+                                               "PERIOD_ID = 1 AND ") +
+                                (storedF ? QStringLiteral("GRADE = 'O' AND AVG_CLASS_ENROLL_SIZE = 24")
+                                         : QStringLiteral("GRADE = 'F' AND AVG_CLASS_ENROLL_SIZE = 120")))
                       .toLong(),
-                  120);
+                  1);
         const QStringList shown = boxTexts();
         if (!c.refusal) {
             EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();

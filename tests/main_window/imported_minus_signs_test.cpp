@@ -2,10 +2,20 @@
 // forms' pages decide, for every form, whether a box takes a minus sign and
 // how many digits it takes.
 #include "WorkingDbFixture.h"
+#include "exchange/exchange_fixture.h"
+
+#include "exchange/AsciiExport.h"
+#include "exchange/AsciiImport.h"
+#include "exchange/CertifiedExport.h"
+#include "exchange/CertifiedImport.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "main_window/RegisterFormWindows.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SealedFile.h"
 #include "platform/db/TypeMap.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -58,8 +68,8 @@ TEST_F(ImportedMinusSigns, ANegativeIsRefusedOnlyInAFormsBoxThatTakesNoMinusSign
         field.name = QString::fromLatin1(c.column);
         field.type = db::adType::Double;
         ASSERT_TRUE(rules.isEntry(field.name));
-        EXPECT_TRUE(rules.fault(field, Variant(1.0), std::nullopt).isEmpty());
-        const QString fault = rules.fault(field, Variant(-1.0), std::nullopt);
+        EXPECT_TRUE(rules.fault(field, Variant(1.0)).isEmpty());
+        const QString fault = rules.fault(field, Variant(-1.0));
         if (c.takes)
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         else
@@ -142,6 +152,211 @@ TEST_F(ImportedMinusSigns, ARefusalNamesTheFormsLineAndWhatItsBoxTakes) {
         const QString fault = exchange::ImportedValueRules(conn, QString::fromLatin1(c.table))
                                   .fault({QString::fromLatin1(c.column), db::adType::Double}, Variant(c.value));
         EXPECT_EQ(fault.toStdString(), c.fault);
+    }
+}
+
+// A class size value checked with its row takes its grade's box, the letter
+// in any case; a row of a grade the form has not, or a value checked without
+// its row, takes what every box of its column takes.
+TEST_F(ImportedMinusSigns, AClassSizeValueTakesTheBoxOfItsRowsGrade) {
+    const exchange::ImportedValueRules rules(conn, QStringLiteral("BRL_SD_CSP_NEW"));
+    const db::FieldInfo fraction{QStringLiteral("FRACTION_IN_SESSION"), db::adType::Double};
+    const struct {
+        const char* grade;   // null: no row
+        double value;
+        const char* fault;   // "" passes
+    } cases[] = {
+        {"f", 62.55, "the value \"62.55\" of line B-2 (FRACTION_IN_SESSION) has more than 1 digit after its decimal "
+                     "point; its box takes 1 at most."},
+        {"o", 1.5, ""},
+        {"k", 2.5, ""},
+        {"k", 12.5, "the value \"12.5\" of line A-3 (FRACTION_IN_SESSION) has more than 1 digit before"},
+        {"X", 62.55, ""},
+        {"X", 0.555, "the value \"0.555\" of line A-3 (FRACTION_IN_SESSION) has more than 2 digits after"},
+        {"", 12345678, "the value \"12345678\" of line A-3 (FRACTION_IN_SESSION) has more than 7 digits before"},
+        {nullptr, 1234567.25, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grade ? c.grade : "no row") + " " + std::to_string(c.value));
+        const exchange::RowValues row = [&c](const QString& column) {
+            return column == QLatin1String("GRADE") ? Variant(QString::fromLatin1(c.grade)) : Variant::null();
+        };
+        const QString fault = rules.fault(fraction, Variant(c.value), c.grade ? row : exchange::RowValues{});
+        if (*c.fault == 0)
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else
+            EXPECT_TRUE(fault.startsWith(QLatin1String(c.fault))) << fault.toStdString();
+    }
+}
+
+// The class size penalty form keeps its grades K-3 rows and its grades 4-8
+// row in one table: FRACTION_IN_SESSION is a K-3 row's fraction of the period
+// (line A-3: 1 digit, 2 decimals) and the 4-8 row's full-time teachers (line
+// B-2: 7 digits, 1 decimal). Every road a value takes holds it to the box of
+// its row's grade and names that box's line: Check/Save, both exports and
+// both imports, each over the demo district's rows with one value changed.
+class ClassSizeValuePaths : public test::ExchangeTest {
+protected:
+    void SetUp() override {
+        test::ExchangeTest::SetUp();
+        registerFormWindows();
+        // Saved rows carry their record keys.
+        working.execute("UPDATE BRL_SD_CSP_NEW SET CERT_KEY = rowid * 7919 - 40000");
+    }
+    void TearDown() override {
+        exchange::setEntryBoxSource({});
+        test::ExchangeTest::TearDown();
+    }
+
+    static exchange::ExportProgram classSize() {
+        return {QStringLiteral("Class Size Penalty"), QStringLiteral("24"), QStringLiteral("BRL_SD_CSP_NEW"),
+                QStringLiteral("No"), QStringLiteral("3")};
+    }
+    // The district's certified export of its P-2 form.
+    exchange::CertifiedExportResult certifiedExport(int run) {
+        exchange::CertifiedExportRequest r = districtRequest();
+        r.session.ReportPeriod = 2;
+        r.session.DistrictID = 99203;
+        r.logon = {99, 99203, 0};
+        r.leas = {lea(QStringLiteral("99203"))};
+        r.programs = {classSize()};
+        r.exportTime = QDateTime(QDate(2003, 2, 11), QTime(9, 0, run));
+        return exchange::runCertifiedExport(r, working);
+    }
+    // The county office's ASCII export of the district's P-2 form.
+    exchange::AsciiExportResult asciiExport(const QString& path) {
+        exchange::AsciiExportRequest r;
+        r.program = classSize();
+        r.leas = {lea(QStringLiteral("99203"))};
+        r.reportYear = 2002;
+        r.reportPeriod = 2;
+        r.path = path;
+        return exchange::writeAsciiFormFile(r, working);
+    }
+    // The first value of the district's P-2 rows Check/Save refuses ("" for none).
+    QString checkSaveRefusal() {
+        db::Recordset rows;
+        rows.open(QStringLiteral("SELECT * FROM BRL_SD_CSP_NEW WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99203 AND "
+                                 "FISCAL_YEAR = 2002 AND PERIOD_ID = 2"),
+                  working);
+        const auto refused = firstRefusedValue(working, QStringLiteral("BRL_SD_CSP_NEW"), rows);
+        return refused ? refused->why : QString();
+    }
+};
+
+TEST_F(ClassSizeValuePaths, EveryPathHoldsAValueToTheBoxOfItsRowsGradeAndNamesItsLine) {
+    // The program's own files of the demo rows, written before any change.
+    const exchange::CertifiedExportResult certified = certifiedExport(0);
+    ASSERT_EQ(certified.outcome, exchange::CertifiedExportResult::Outcome::Exported) << certified.log.toStdString();
+    const QString asciiPath = root.file("Export/csp.txt");
+    ASSERT_TRUE(asciiExport(asciiPath).completed);
+    QFile asciiFile(asciiPath);
+    ASSERT_TRUE(asciiFile.open(QIODevice::ReadOnly));
+    const QByteArray asciiText = asciiFile.readAll();
+    asciiFile.close();
+
+    const struct {
+        const char* name;
+        const char* row;        // the demo row's GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE
+        const char* was;        // its FRACTION_IN_SESSION
+        const char* value;      // the value it holds instead
+        const char* line;       // the line a refusal names; null: every path takes it
+        const char* what;       // what the refusal says of the value
+    } cases[] = {
+        {"a kindergarten row's fraction of three decimals", "K,0,28,6", "1", "0.555", "A-3",
+         " has more than 2 digits after its decimal point; its box takes 2 at most."},
+        {"a grades 1-3 row's fraction of two digits", "O,0,29,14", "1", "12.5", "A-3",
+         " has more than 1 digit before its decimal point; its box takes 1 at most."},
+        {"a grades 1-3 row's fraction of two decimals", "O,1,30,3", "0.5", "0.55", nullptr, nullptr},
+        {"the grades 4-8 row's teachers of two decimals", "F,0,1840,0", "62.5", "62.55", "B-2",
+         " has more than 1 digit after its decimal point; its box takes 1 at most."},
+        {"the grades 4-8 row's teachers of eight digits", "F,0,1840,0", "62.5", "12345678", "B-2",
+         " has more than 7 digits before its decimal point; its box takes 7 at most."},
+        {"the grades 4-8 row's teachers of one decimal", "F,0,1840,0", "62.5", "62.5", nullptr, nullptr},
+        {"the grades 4-8 row's teachers of seven digits", "F,0,1840,0", "62.5", "1234567.5", nullptr, nullptr},
+        {"an excluded small school's row, with the K-3 rows", "S,0,0,0", "0", "0.555", "A-3",
+         " has more than 2 digits after its decimal point; its box takes 2 at most."},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList key = QString::fromLatin1(c.row).split(QLatin1Char(','));
+        const QString where = QStringLiteral(" WHERE SCHOOL_DISTRICT_ID = 99203 AND PERIOD_ID = 2 AND GRADE = '%1' AND "
+                                             "FULL_PERIOD = %2 AND AVG_CLASS_ENROLL_SIZE = %3 AND FRACTION_IN_SESSION = ")
+                                  .arg(key[0], key[1], key[2]);
+        const QString change = QStringLiteral("UPDATE BRL_SD_CSP_NEW SET FRACTION_IN_SESSION = ") + c.value + where + c.was;
+        // What a refusal says, with the file's own key of the column where the
+        // file names it so.
+        const auto refusal = [&](bool fileKey) {
+            return QStringLiteral("the value \"") + c.value + QStringLiteral("\" of line ") + c.line +
+                   (fileKey ? QStringLiteral(" (the file's A-3-E, FRACTION_IN_SESSION)") : QStringLiteral(" (FRACTION_IN_SESSION)")) +
+                   c.what;
+        };
+        const auto taken = [&](const QString& said) {
+            if (c.line)
+                EXPECT_TRUE(said.contains(refusal(false)) || said.contains(refusal(true))) << said.toStdString();
+            else
+                EXPECT_FALSE(said.contains(QLatin1String("its box takes"))) << said.toStdString();
+        };
+
+        // The value stored in the working database.
+        working.execute(change);
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BRL_SD_CSP_NEW") + where + c.value), 1);
+        {
+            SCOPED_TRACE("Check/Save");
+            const QString why = checkSaveRefusal();
+            if (c.line) EXPECT_EQ(why, refusal(false)); else EXPECT_EQ(why, QString());
+        }
+        {
+            SCOPED_TRACE("certified export");
+            const exchange::CertifiedExportResult r = certifiedExport(++run);
+            taken(r.log);
+            EXPECT_EQ(r.log.contains(QLatin1String("LEA: 99203\t\t-- Number of Records Exported = 6")), !c.line)
+                << r.log.toStdString();
+        }
+        {
+            SCOPED_TRACE("ASCII export");
+            const exchange::AsciiExportResult r = asciiExport(root.file("Export/csp_again.txt"));
+            ASSERT_TRUE(r.completed) << r.message.toStdString();
+            if (c.line)
+                EXPECT_TRUE(r.logLines.contains(QLatin1String("-- Export Failed: ") + refusal(true))) << r.logLines.toStdString();
+            else
+                EXPECT_FALSE(r.logLines.contains(QLatin1String("Export Failed"))) << r.logLines.toStdString();
+        }
+        working.execute(QStringLiteral("UPDATE BRL_SD_CSP_NEW SET FRACTION_IN_SESSION = ") + c.was + where + c.value);
+
+        // The value in a file another installation sent.
+        {
+            SCOPED_TRACE("ASCII import");
+            QByteArray text = asciiText;
+            const QByteArray row = QByteArray(",") + c.row + ",";
+            ASSERT_EQ(text.count(row + c.was + ","), 1);
+            text.replace(row + c.was + ",", row + c.value + ",");
+            const exchange::AsciiCheckResult checked =
+                exchange::checkAsciiFormFile(working, text, exchange::AsciiImportScope{99, 99101, 2, 2002, 2});
+            EXPECT_EQ(checked.accepted, !c.line) << checked.reason.toStdString();
+            if (c.line) EXPECT_TRUE(checked.reason.endsWith(refusal(true))) << checked.reason.toStdString();
+        }
+        {
+            SCOPED_TRACE("certified import");
+            const QString plain = root.file("crafted.db");
+            const QString sealed = root.file("Export/V_crafted");
+            QFile::remove(plain);
+            QFile::remove(sealed);
+            db::sealed::unsealFile(certified.filePath, plain, "test password");
+            {
+                db::Connection file;
+                file.open(test::connectionStringFor(plain));
+                file.execute(change);
+            }
+            db::sealed::sealFile(plain, sealed, "test password", db::sealed::Limits::minimal());
+            exchange::CertifiedSource source;
+            ASSERT_EQ(source.open(sealed, QStringLiteral("test password")), exchange::CertifiedSource::Failure::None);
+            const exchange::ImportScope office{.year = 2002, .period = 2, .logonUserGroup = 2, .county = 99, .district = 99101};
+            QString reason;
+            EXPECT_EQ(exchange::acceptCertifiedFile(source.conn(), working, office, &reason), !c.line) << reason.toStdString();
+            if (c.line) EXPECT_TRUE(reason.endsWith(refusal(false))) << reason.toStdString();
+        }
     }
 }
 

@@ -18,10 +18,35 @@ constexpr ClassSizeBox k48[] = {
      "FRACTION_IN_SESSION", "#,##0.0;(#,##0.0)", 7, 1},
 };
 
+// Whether a box of either tab stores the column.
+bool storedInABox(const QString& column) {
+    for (const std::span<const ClassSizeBox> tab : {std::span<const ClassSizeBox>(kK3), std::span<const ClassSizeBox>(k48)})
+        for (const ClassSizeBox& b : tab)
+            if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::span<const ClassSizeBox> classSizeK3Boxes() { return kK3; }
 std::span<const ClassSizeBox> classSize48Boxes() { return k48; }
+
+std::optional<EntryBox> classSizeEntryBox(const QString& column, const QString& grade) {
+    const auto isGrade = [&](const char* g) { return grade.compare(QLatin1String(g), Qt::CaseInsensitive) == 0; };
+    std::span<const ClassSizeBox> tab;
+    if (isGrade("K") || isGrade("O") || isGrade("S"))
+        tab = classSizeK3Boxes();
+    else if (isGrade("F"))
+        tab = classSize48Boxes();
+    else
+        return std::nullopt;
+    if (!storedInABox(column)) return std::nullopt;
+    for (const ClassSizeBox& b : tab)
+        if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0)
+            return EntryBox{.maxDigits = b.digits, .takesMinusSign = false, .maxDecimals = b.decimals,
+                            .line = QString::fromLatin1(b.line)};
+    return EntryBox{.takesMinusSign = false, .typed = false};
+}
 
 std::optional<EntryBox> classSizeEntryBox(const QString& column) {
     std::optional<EntryBox> widest;
@@ -35,6 +60,10 @@ std::optional<EntryBox> classSizeEntryBox(const QString& column) {
             widest->maxDigits = std::max(*widest->maxDigits, b.digits);
             widest->maxDecimals = std::max(*widest->maxDecimals, b.decimals);
         }
+    if (widest)
+        widest->inRow = [name = column](const RowValues& row) {
+            return classSizeEntryBox(name, vb::strOrEmpty(row(QStringLiteral("GRADE"))));
+        };
     return widest;
 }
 

@@ -30,9 +30,20 @@ struct ClassSizeBox {
 std::span<const ClassSizeBox> classSizeK3Boxes();
 std::span<const ClassSizeBox> classSize48Boxes();
 
-// The box of a column as the imports see it: the widest of the boxes that
-// store the column (FRACTION_IN_SESSION takes 7 digits, the teachers', and 2
-// decimals, the fraction's); nothing for a column no box stores.
+// The box of a column on a row of the grade, as the window shows the row:
+// a grades K-3 row's (GRADE K or O, and an excluded small school's S row,
+// which stands with them) on the grades K-3 tab, the grades 4-8 row's (F) on
+// the grades 4-8 tab, in any case of the letter. A column no box of the
+// row's tab stores (the F row's NO_CLASSES_SIZE, which the window stores as
+// 0) stands in no box there and takes no minus sign. Nothing for a grade the
+// form has not, or a column no box stores.
+std::optional<EntryBox> classSizeEntryBox(const QString& column, const QString& grade);
+
+// The box of a column as a check without its row sees it: the widest of the
+// boxes that store the column (FRACTION_IN_SESSION takes 7 digits, the
+// teachers', and 2 decimals, the fraction's), named by its first line; with
+// a row, the box of the row's GRADE (EntryBox::inRow). Nothing for a column
+// no box stores.
 std::optional<EntryBox> classSizeEntryBox(const QString& column);
 
 }  // namespace pd
