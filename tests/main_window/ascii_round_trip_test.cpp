@@ -124,10 +124,7 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
     for (; !forms.EOF(); forms.moveNext()) {
         const QString formNo = QString::number(forms.field(0).value().toLong());
         const QString table = tableNamed(conn(), forms.field(1).value().toString());
-        // The demo's cost pool claims are rows of the AB 602 worksheet's
-        // run, not of the cost pool window (no SELPA location of the
-        // directory, no nonpublic school of it).
-        if (table.isEmpty() || table.compare(QLatin1String("SECOSTPOOL"), Qt::CaseInsensitive) == 0) continue;
+        if (table.isEmpty()) continue;
         for (int period : {1, 2, 3}) {
             if (formRows(conn(), table, period).isEmpty()) continue;
             SCOPED_TRACE((table + QStringLiteral(" in period ") + QString::number(period)).toStdString());
@@ -156,7 +153,8 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
     // The demo's forms of districts, the county office, charter schools and
     // the SELPA, among them those of the district that fills its charter's.
     EXPECT_GE(tried, 20) << seen.join(QStringLiteral(", ")).toStdString();
-    for (const char* one : {"ATT_SD_BS/1", "ATT_SD_SUPP/1", "BasicAid/1", "DistrictLimitK12/1", "BRL_SD_CSP_NEW/2"})
+    for (const char* one : {"ATT_SD_BS/1", "ATT_SD_SUPP/1", "BasicAid/1", "DistrictLimitK12/1", "BRL_SD_CSP_NEW/2",
+                            "SeCostPool/1"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(one), Qt::CaseInsensitive)) << one;
 }
 
