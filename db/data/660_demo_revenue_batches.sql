@@ -40,8 +40,16 @@ VALUES
     ('AB602', 'A85', 87, 85, 'A', 'A-85', 'Total Apportionment',
      '87:80:A + 87:81:A + 87:82:A + 87:83:A + 87:84:A', 85);
 
+-- The claims, as the cost pool window stores them for Maple Run and Willowbend
+-- (both listed under the demo SELPA): the school as the NPS directory holds it
+-- (db/data/650_demo_nps_directories.sql), not added by a user, the SELPA
+-- location the district's AU_COUNTY (99), both dates as the date boxes store
+-- them (M/d/yyyy). The thresholds and the excess are the county batch's.
 INSERT INTO SeCostPool (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, SelpaLocation,
-    LicenseNumber, Name, TotalNonPubSinglePlace)
+    LicenseNumber, Name, Address, City, State, Zip, UserAdded, StudentBirthDate, StudentPlacementDate,
+    CASEMISStudentID, TotalNonPubSinglePlace)
 VALUES
-    (99201, 99, 0, 2002, 1, 99301, 'LCI-4410', 'Oak Grove Residential School', 84250),
-    (99203, 99, 0, 2002, 1, 99301, 'LCI-5102', 'Bayview Children''s Home', 61800);
+    (99201, 99, 0, 2002, 1, 99, '990000103', 'High Desert Therapeutic School', '7 Mesa Drive', 'Sagebrush', 'NV',
+     '89999', 0, '3/14/1991', '9/3/2001', 4410217, 84250),
+    (99203, 99, 0, 2002, 1, 99, '990000104', 'Bayside Day School', '15 Pier Street', 'Demo City', NULL,
+     '99503', 0, '11/2/1993', '1/15/2002', 5102384, 61800);

@@ -455,14 +455,23 @@ public:
     Variant year() const { return Variant(scope.reportYear); }
     Variant county() const { return Variant(scope.countyId); }
 
+    // Rows held in the database rather than read from a file are named by
+    // these texts, a row's line number its index here ("" names none).
+    const QStringList* rowNames = nullptr;
+    QString lead(int lineNo) const {
+        if (!rowNames) return lineText(lineNo);
+        const QString& name = rowNames->at(lineNo);
+        return name.isEmpty() ? QString() : name + QStringLiteral(": ");
+    }
+
     void require(bool ok, int lineNo, const QString& what) {
-        if (!ok) refuse(lineText(lineNo) + what);
+        if (!ok) refuse(lead(lineNo) + what);
     }
     // The same with a message made only when it is given.
     template <typename Message>
         requires std::is_invocable_r_v<QString, Message>
     void require(bool ok, int lineNo, const Message& what) {
-        if (!ok) refuse(lineText(lineNo) + what());
+        if (!ok) refuse(lead(lineNo) + what());
     }
 
     // What valueLookups asks of the table (file name t as the file gives
@@ -666,6 +675,17 @@ public:
                 lineNo, vb::strOrEmpty(code) + QStringLiteral(" is not in the directory ") + QString::fromLatin1(table) + QLatin1Char('.'));
     }
 
+    // The tables whose rows rowLookups holds to the date rule for DATER, and
+    // for DATERAPPROVED.
+    static bool datedRows(const QString& t) { return inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"}); }
+    static bool approvedRows(const QString& t) { return sameAnyCase(t, "BRL_SD_NSCHS"); }
+    // Whether rowLookups holds the table's rows to rules of their own, past
+    // their fiscal year, period and county.
+    static bool hasRowRules(const QString& t) {
+        return datedRows(t) || approvedRows(t) ||
+               inAnyCase(t, {"SECOSTPOOL", "SENPSLCI", "INFANTFUNDING", "ROCPDISTRICT", "SELPAADAALLOC", "SPEDTAXALLOC"});
+    }
+
     void rowLookups(const QString& t, const AsciiTable& rows) {
         // The columns and the rules of the table, found once for the block.
         const int periodAt = rows.index(QStringLiteral("PERIOD_ID")), yearAt = rows.index(QStringLiteral("FISCAL_YEAR")),
@@ -675,10 +695,9 @@ public:
             return at < 0 ? none : rows.rows[r][static_cast<std::size_t>(at)];
         };
         const bool ofLogonCounty = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING"});
-        const bool dated = inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"});
-        const bool approved = sameAnyCase(t, "BRL_SD_NSCHS");
-        const bool rowRules = dated || approved || inAnyCase(t, {"SECOSTPOOL", "SENPSLCI", "INFANTFUNDING", "ROCPDISTRICT",
-                                                                  "SELPAADAALLOC", "SPEDTAXALLOC"});
+        const bool dated = datedRows(t);
+        const bool approved = approvedRows(t);
+        const bool rowRules = hasRowRules(t);
         for (std::size_t r = 0; r < rows.rows.size(); ++r) {
             const int ln = rows.lineNos[r];
             const Variant& period = cell(r, periodAt);
@@ -1702,6 +1721,58 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         result.message = failureBoxText(kSaveFailed, e, kImportAgain);
     }
     return result;
+}
+
+struct AsciiRowRules::Held {
+    Held(db::Connection& c, const AsciiImportScope& s) : scope(s), check(c, scope, progress) {}
+    AsciiImportScope scope;
+    AsciiProgress progress;
+    Checker check;
+};
+
+AsciiRowRules::AsciiRowRules(db::Connection& conn, const QString& table, std::int32_t reportYear, std::int32_t reportPeriod)
+    : m_table(table) {
+    if (!Checker::hasRowRules(table)) return;
+    AsciiImportScope scope;
+    scope.reportYear = reportYear;
+    scope.reportPeriod = reportPeriod;
+    m_held = std::make_unique<Held>(conn, scope);
+    const QString stored = tableNamed(conn, table);
+    m_keys = rowKeyBeyondLea(conn, stored.isEmpty() ? table : stored);
+}
+
+AsciiRowRules::~AsciiRowRules() = default;
+
+bool AsciiRowRules::any() const { return m_held != nullptr; }
+
+QString AsciiRowRules::fault(std::int32_t countyId, const std::vector<db::FieldInfo>& fields,
+                             std::vector<std::vector<Variant>> rows) {
+    if (!m_held || rows.empty()) return QString();
+    AsciiTable t;
+    t.table = m_table;
+    t.fields = fields;
+    t.rows = std::move(rows);
+    QStringList names;
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        t.lineNos.push_back(static_cast<int>(r));
+        QStringList named;
+        for (const QString& k : m_keys) named << k + QStringLiteral(" = ") + shortValueText(t.value(r, k));
+        names << (named.isEmpty() ? QString() : QStringLiteral("the row with ") + named.join(QStringLiteral(", ")));
+    }
+    Checker& check = m_held->check;
+    m_held->scope.countyId = countyId;
+    // The names live only for this call.
+    struct Named {
+        Checker& check;
+        ~Named() { check.rowNames = nullptr; }
+    } named{check};
+    check.rowNames = &names;
+    try {
+        check.rowLookups(m_table, t);
+    } catch (const Refusal& refused) {
+        return refused.reason;
+    }
+    return QString();
 }
 
 QString asciiImportLog(const QString& dateText, const QString& timeText, const QString& fileName, const QString& groupLog) {

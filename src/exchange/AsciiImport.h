@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pd::db {
@@ -101,6 +102,33 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
 // The log the window shows after an import.
 QString asciiImportLog(const QString& dateText, const QString& timeText, const QString& fileName,
                        const QString& groupLog);
+
+// The import's rules of a form's rows past their values (a date column's
+// date, the LEA open in its SELPA's county, the nonpublic school of the
+// directory, ...) over an LEA's rows as the database holds them: the ASCII
+// export leaves out the rows of an LEA that these refuse, as it does those
+// whose values the import refuses.
+class AsciiRowRules {
+public:
+    // table as the file names it (its header's first item).
+    AsciiRowRules(db::Connection& conn, const QString& table, std::int32_t reportYear, std::int32_t reportPeriod);
+    ~AsciiRowRules();
+    AsciiRowRules(const AsciiRowRules&) = delete;
+    AsciiRowRules& operator=(const AsciiRowRules&) = delete;
+
+    // Whether the table's rows have such rules (else fault finds nothing).
+    bool any() const;
+    // Why the import refuses one of the rows of an LEA of the county (their
+    // columns fields, in the rows' order), naming the row by the keys that
+    // tell it from the LEA's other rows; "" when it takes them all.
+    QString fault(std::int32_t countyId, const std::vector<db::FieldInfo>& fields, std::vector<std::vector<Variant>> rows);
+
+private:
+    struct Held;
+    QString m_table;
+    QStringList m_keys;
+    std::unique_ptr<Held> m_held;
+};
 
 // The import criteria message is the certified import's (CertifiedImport.h).
 

@@ -80,6 +80,19 @@ protected:
         return l;
     }
 
+    // The county office's ASCII export of a form's P-1 rows of the LEAs into
+    // the file named.
+    exchange::AsciiExportRequest p1Request(const QString& display, const QString& formNo, const QString& table,
+                                           const QString& programType, const QString& fileName, exchange::LeaList leas) {
+        exchange::AsciiExportRequest r;
+        r.program = {display, formNo, table, QStringLiteral("No"), programType};
+        r.reportYear = 2002;
+        r.reportPeriod = 1;
+        r.path = dir.file(fileName);
+        r.leas = std::move(leas);
+        return r;
+    }
+
     // The ASCII export of the form for every LEA with rows of it, as the
     // county office writes it.
     QString exportOf(const QString& formNo, const QString& table, const QString& display, int period) {
@@ -124,10 +137,7 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
     for (; !forms.EOF(); forms.moveNext()) {
         const QString formNo = QString::number(forms.field(0).value().toLong());
         const QString table = tableNamed(conn(), forms.field(1).value().toString());
-        // The demo's cost pool claims are rows of the AB 602 worksheet's
-        // run, not of the cost pool window (no SELPA location of the
-        // directory, no nonpublic school of it).
-        if (table.isEmpty() || table.compare(QLatin1String("SECOSTPOOL"), Qt::CaseInsensitive) == 0) continue;
+        if (table.isEmpty()) continue;
         for (int period : {1, 2, 3}) {
             if (formRows(conn(), table, period).isEmpty()) continue;
             SCOPED_TRACE((table + QStringLiteral(" in period ") + QString::number(period)).toStdString());
@@ -156,7 +166,8 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
     // The demo's forms of districts, the county office, charter schools and
     // the SELPA, among them those of the district that fills its charter's.
     EXPECT_GE(tried, 20) << seen.join(QStringLiteral(", ")).toStdString();
-    for (const char* one : {"ATT_SD_BS/1", "ATT_SD_SUPP/1", "BasicAid/1", "DistrictLimitK12/1", "BRL_SD_CSP_NEW/2"})
+    for (const char* one : {"ATT_SD_BS/1", "ATT_SD_SUPP/1", "BasicAid/1", "DistrictLimitK12/1", "BRL_SD_CSP_NEW/2",
+                            "SeCostPool/1"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(one), Qt::CaseInsensitive)) << one;
 }
 
@@ -191,13 +202,9 @@ TEST_F(AsciiRoundTrip, ATotalIsComputedAsTheFormsSaveComputesIt) {
     // Lines C-1 to C-9 add to 9,615.5; the file's C-10 says 9,999.125.
     conn().execute(QStringLiteral("UPDATE ATT_SD SET ELEM_SUMMERSCHL_GRADE7TO12 = 820.5, ELEM_SUMMERSCHL_HR_TOT = 9999.125 "
                                   "WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99201"));
-    exchange::AsciiExportRequest r;
-    r.program = {QStringLiteral("School District Attendance"), QStringLiteral("21"), QStringLiteral("ATT_SD"),
-                 QStringLiteral("No"), QStringLiteral("3")};
-    r.reportYear = 2002;
-    r.reportPeriod = 1;
-    r.path = dir.file(QStringLiteral("att.txt"));
-    r.leas = {leaOf(99201, 0)};
+    const exchange::AsciiExportRequest r = p1Request(QStringLiteral("School District Attendance"), QStringLiteral("21"),
+                                                     QStringLiteral("ATT_SD"), QStringLiteral("3"), QStringLiteral("att.txt"),
+                                                     {leaOf(99201, 0)});
     ASSERT_TRUE(exchange::writeAsciiFormFile(r, conn()).completed);
     QFile file(r.path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -211,6 +218,49 @@ TEST_F(AsciiRoundTrip, ATotalIsComputedAsTheFormsSaveComputesIt) {
     EXPECT_EQ(saved.overwritten, 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ELEM_SUMMERSCHL_HR_TOT") + row).toDouble(), 9615.5);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ELEM_SUMMERSCHL_GRADE7TO12") + row).toDouble(), 820.5);
+}
+
+// A claim the import's row rules refuse keeps its LEA's rows out of the cost
+// pool file: the LEA's log line names the claim and why, and the file, with
+// the other LEA's claim, imports.
+TEST_F(AsciiRoundTrip, ACostPoolClaimTheImportRefusesIsLeftOutWithItsReason) {
+    const struct {
+        const char* change;
+        const char* location;   // the claim's SELPA location after the change
+        const char* why;
+    } cases[] = {
+        {"SelpaLocation = 98", "98", "the LEA is not open in the SELPA's county."},
+        {"Name = 'Bayside Day School'", "99", "990000103 is not in the directory OVMNPS."},
+        {"StudentPlacementDate = '2/30/2002'", "99", "StudentPlacementDate holds no valid date."},
+        {"UserAdded = -1", "99", "the school was added by a user."},
+    };
+    const QString mapleRun = QStringLiteral(" WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND COUNTY_ID = 99 AND "
+                                            "SCHOOL_DISTRICT_ID = 99201");
+    const exchange::AsciiExportRequest r =
+        p1Request(QStringLiteral("Special Education Cost Pool"), QStringLiteral("100"), QStringLiteral("SeCostPool"),
+                  QStringLiteral("5"), QStringLiteral("costpool.txt"), {leaOf(99201, 0), leaOf(99203, 0)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        conn().execute(QStringLiteral("UPDATE SeCostPool SET ") + QLatin1String(c.change) + mapleRun);
+        const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
+        ASSERT_TRUE(written.completed) << written.message.toStdString();
+        EXPECT_TRUE(written.logLines.contains(QStringLiteral("LEA: 99201 -- Export Failed: the row with SelpaLocation = ") +
+                                              QLatin1String(c.location) + QStringLiteral(", LicenseNumber = 990000103: ") +
+                                              QLatin1String(c.why)))
+            << written.logLines.toStdString();
+        EXPECT_TRUE(written.logLines.contains(QStringLiteral("LEA: 99203      -- Number of Records Exported = 1")))
+            << written.logLines.toStdString();
+        QFile file(r.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_FALSE(text.contains("SeCostPool,99201,"));
+        EXPECT_TRUE(text.contains("SeCostPool,99203,"));
+        const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(conn(), r.path, scope);
+        EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+        conn().execute(QStringLiteral("UPDATE SeCostPool SET SelpaLocation = 99, Name = 'High Desert Therapeutic School', "
+                                      "StudentPlacementDate = '9/3/2001', UserAdded = 0") +
+                       mapleRun);
+    }
 }
 
 // A demo row of an engine-computed form, a total its formulas compute and
