@@ -480,6 +480,59 @@ TEST_P(ResidenceWindowTest, AUnifiedDistrictTakesTheSpanOfTheResidenceShown) {
         EXPECT_FALSE(box(w, c)->isEnabled()) << c;
 }
 
+// An elementary district's empty form: the dialog lists the district itself
+// first among the districts of residence. Choosing it is refused with a
+// message and the dialog stays open on that choice; choosing another
+// district closes it and opens a blank row whose open boxes take entry.
+TEST_P(ResidenceWindowTest, AddNewRefusesTheDistrictItselfAndOpensARowForAnother) {
+    useDistrict(99201, "Maple Run Elementary School District", "ELEMENTARY", 2);
+    ResidenceAttendanceWindow& w = open();
+    ASSERT_FALSE(w.sectionA->isEnabled());
+    ui::MsgBoxScript::clear();
+    QStringList offered, afterRefusal;
+    bool openAfterRefusal = false, openAfterChoice = true;
+    frmNewRec::setHeadlessHook([&](frmNewRec& d) {
+        d.dcoRES_COUNTY_ID->setText("Demo County");
+        for (int i = 0; i < d.dcoRES_SCHOOL_DISTRICT_ID->count(); ++i)
+            offered << d.dcoRES_SCHOOL_DISTRICT_ID->itemText(i);
+        d.dcoRES_SCHOOL_DISTRICT_ID->setCurrentIndex(0);
+        d.cmdAddNew->click();
+        openAfterRefusal = d.isVisible();
+        afterRefusal = boxTexts();
+        d.dcoRES_SCHOOL_DISTRICT_ID->setText(kWillow);
+        d.cmdAddNew->click();
+        openAfterChoice = d.isVisible();
+    });
+    w.cmdAddNew->click();
+    frmNewRec::setHeadlessHook({});
+
+    EXPECT_EQ(offered, (QStringList{kMaple, kWillow}));
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(afterRefusal, QStringList{"The residence school district can not be the same as the attendance "
+                                        "school district. Please select a different district of residence"});
+    EXPECT_FALSE(openAfterChoice);
+    EXPECT_EQ(boxTexts(), afterRefusal);   // nothing more after the choice
+    ASSERT_TRUE(w.bNewRecord());
+    EXPECT_EQ(w.Text2->text(), "1 of 1");
+    EXPECT_EQ(residenceShown(w), "99|Demo County|99203|" + kWillow);
+    EXPECT_TRUE(w.sectionA->isEnabled());
+    // K-8: the elementary boxes of page A take entry, the high school ones not.
+    ui::NumericBox* kinder = box(w, "ELEM_REGSCHL_KINDER");
+    ASSERT_NE(kinder, nullptr);
+    EXPECT_TRUE(kinder->isEnabled() && !kinder->isReadOnly());
+    EXPECT_FALSE(box(w, "HIGH_REGSCHL_GRADE9TO12")->isEnabled());
+    kinder->setFocus();
+    kinder->selectAll();
+    QTest::keyClicks(kinder, "12.5");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar("SELECT ELEM_REGSCHL_KINDER FROM " + table() +
+                                 " WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2 AND RES_SCHOOL_DISTRICT_ID = 99203")
+                         .toDouble(),
+                     12.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, ResidenceWindowTest,
                          ::testing::Values(FormCase{"ATT_SD_BS", 22, "Basic Aid Choice Attendance", 47, 48},
                                            FormCase{"ATT_SD_SUPP", 25, "Supplemental Attendance", 34, 50}),
