@@ -419,16 +419,11 @@ struct PrintedJob {
     std::vector<BoundBox> boxes;
 };
 
-// The boxes of a layout bound to a column of its rows, with the text each
-// value of the rows prints as (the report's own held display): a detail box
-// for every row, a group header's box for the first row of each group, a group
-// footer's for the last, a report header's for the first row. Sums, page
-// headers and footers and child rows are left out.
-inline std::vector<BoundBox> boundBoxes(report::Report& r) {
-    std::vector<BoundBox> out;
-    db::Recordset* rs = r.dataSource();
-    if (!rs || !rs->isOpen() || rs->recordCount() <= 0) return out;
+// The rows of a recordset, each as its columns (in capitals) and values; the
+// recordset is put back on the row it stood on.
+inline std::vector<std::map<QString, Variant>> readRows(db::Recordset* rs) {
     std::vector<std::map<QString, Variant>> rows;
+    if (!rs || !rs->isOpen() || rs->recordCount() <= 0) return rows;
     const long saved = rs->absolutePosition();
     for (rs->moveFirst(); !rs->EOF(); rs->moveNext()) {
         std::map<QString, Variant> row;
@@ -440,38 +435,51 @@ inline std::vector<BoundBox> boundBoxes(report::Report& r) {
     }
     if (saved > 0) rs->setAbsolutePosition(saved);
     else rs->moveFirst();
+    return rows;
+}
+
+// The boxes of a layout bound to a column of its rows, with the text each
+// value of the rows prints as (the report's own held display): a detail box
+// for every row, a group header's box for the first row of each group, a group
+// footer's for the last, a report header's for the first row, and a child
+// row's box for each child row printed under a group header (those whose link
+// column holds the header row's). Sums, page headers and footers are left out.
+inline std::vector<BoundBox> boundBoxes(report::Report& r) {
+    std::vector<BoundBox> out;
+    const std::vector<std::map<QString, Variant>> rows = readRows(r.dataSource());
+    if (rows.empty()) return out;
     const auto valueOf = [](const std::map<QString, Variant>& row, const QString& column) {
         const auto it = row.find(column.toUpper());
         return it == row.end() ? Variant::null() : it->second;
     };
-    for (report::Section* s : r.sections()) {
-        if (!s->visible || s->childRows) continue;
-        std::vector<size_t> printedRows;
-        switch (s->kind) {
-        case report::SectionKind::Detail:
-            for (size_t i = 0; i < rows.size(); ++i) printedRows.push_back(i);
-            break;
-        case report::SectionKind::GroupHeader:
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (i == 0 || valueOf(rows[i], s->groupField).toString() != valueOf(rows[i - 1], s->groupField).toString())
-                    printedRows.push_back(i);
-            break;
-        case report::SectionKind::GroupFooter:
-            // A group's footer prints with the group's last row.
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (i + 1 == rows.size() ||
-                    valueOf(rows[i], s->groupField).toString() != valueOf(rows[i + 1], s->groupField).toString())
-                    printedRows.push_back(i);
-            break;
-        case report::SectionKind::ReportHeader: printedRows.push_back(0); break;
-        default: break;
+    const auto keyOf = [&](const std::map<QString, Variant>& row, const QString& column) {
+        const Variant v = valueOf(row, column);
+        return v.isNull() || v.isEmpty() ? QString() : vb::strOrEmpty(v);
+    };
+    // The group headers, outermost first: a header prints where its own key
+    // or that of a group around it changes.
+    std::vector<report::Section*> headers;
+    for (report::Section* s : r.sections())
+        if (s->kind == report::SectionKind::GroupHeader && !s->childRows) headers.push_back(s);
+    const auto headerRows = [&](const report::Section* header) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            bool starts = i == 0;
+            for (const report::Section* h : headers) {
+                starts = starts || keyOf(rows[i], h->groupField) != keyOf(rows[i - 1], h->groupField);
+                if (h == header) break;
+            }
+            if (starts) at.push_back(i);
         }
-        for (const report::Control& c : s->controls) {
+        return at;
+    };
+    const auto addBoxes = [&](const report::Section& s, const std::vector<std::map<QString, Variant>>& printed) {
+        for (const report::Control& c : s.controls) {
             if (c.kind != report::Control::Kind::Field || !c.visible || c.dataField.isEmpty() ||
                 c.aggregate != report::Control::Aggregate::None)
                 continue;
-            for (size_t i : printedRows) {
-                const Variant v = valueOf(rows[i], c.dataField);
+            for (const auto& row : printed) {
+                const Variant v = valueOf(row, c.dataField);
                 if (v.isNull() || v.isEmpty()) continue;
                 // The program's own display rule, showing at least the
                 // decimals a box takes: a printout that rounds a held decimal
@@ -481,9 +489,44 @@ inline std::vector<BoundBox> boundBoxes(report::Report& r) {
                                         : vb::formatHeld(v, c.format, {.maxDecimals = std::max(r.heldDecimals, vb::kBoxDecimals),
                                                                        .decimals = c.held}))
                         .trimmed();
-                if (!text.isEmpty()) out.push_back({s->name, c.name, c.dataField, text, c.canGrow, v, c.format});
+                if (!text.isEmpty()) out.push_back({s.name, c.name, c.dataField, text, c.canGrow, v, c.format});
             }
         }
+    };
+    for (report::Section* s : r.sections()) {
+        if (!s->visible) continue;
+        std::vector<std::map<QString, Variant>> printed;
+        if (s->childRows) {
+            // Child rows print under each printing of their group's header.
+            const auto header = std::find_if(headers.begin(), headers.end(), [&](const report::Section* h) {
+                return h->name.compare(s->parentGroup, Qt::CaseInsensitive) == 0;
+            });
+            if (header == headers.end() || !(*header)->visible) continue;
+            const std::vector<std::map<QString, Variant>> children = readRows(s->childRows);
+            for (size_t i : headerRows(*header)) {
+                const QString link = keyOf(rows[i], s->parentLinkField);
+                for (const auto& child : children)
+                    if (keyOf(child, s->childLinkField) == link) printed.push_back(child);
+            }
+            addBoxes(*s, printed);
+            continue;
+        }
+        switch (s->kind) {
+        case report::SectionKind::Detail: printed = rows; break;
+        case report::SectionKind::GroupHeader:
+            for (size_t i : headerRows(s)) printed.push_back(rows[i]);
+            break;
+        case report::SectionKind::GroupFooter:
+            // A group's footer prints with the group's last row.
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (i + 1 == rows.size() ||
+                    valueOf(rows[i], s->groupField).toString() != valueOf(rows[i + 1], s->groupField).toString())
+                    printed.push_back(rows[i]);
+            break;
+        case report::SectionKind::ReportHeader: printed.push_back(rows.front()); break;
+        default: break;
+        }
+        addBoxes(*s, printed);
     }
     return out;
 }

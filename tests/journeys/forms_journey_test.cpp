@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 using namespace pd;
 using namespace pd::journey;
@@ -47,12 +48,12 @@ bool typesInto(const DemoUser& user, const QString& form) {
 }
 
 const DemoUser kDemoUsers[] = {
-    {"Marla Quenby", 2, true},
+    {"Marla Quenby", 2, true, "ATT_SD_SUPP"},
     {"Teodor Vasquel", 2, false, "SCICS,TAXMISC"},
-    {"Ines Brathwick", 3, false, "EDS_CS"},
+    {"Ines Brathwick", 3, false, "EDS_CS,ATT_SD_SUPP,ATT_CS_BG_U"},
     {"Dorian Pellham", 3},
     {"Sunniva Okorafor", 3},
-    {"Ansel Marrowby", 4},
+    {"Ansel Marrowby", 4, false, "ATT_CS_BG_U"},
     {"Petra Hallowell", 4},
     {"Wren Tollivar", 4},
     {"Basil Okonjo", 4, false, "CS_BA"},
@@ -67,10 +68,15 @@ const DemoUser kDemoUsers[] = {
 // Add New (the button given) of rows kept in several rows, as a person uses
 // it: in the add-record dialog each list set to its first entry that offers
 // something in the list below it (a county's choice fills the list of its
-// districts), then Add Record.
-void addNewRow(WindowPlayer& player, QPushButton* addNew) {
+// districts), the last list's entries tried in turn with Add Record, the
+// LEA's own district after every other. A refusal (its message answered OK)
+// leaves the dialog up and the next entry is tried; when none is taken the
+// person cancels. The form's window is made the active one again afterwards,
+// as a person's click on it would.
+void addNewRow(WindowPlayer& player, QWidget& window, QPushButton* addNew) {
     ASSERT_NE(addNew, nullptr);
-    bool asked = false;
+    bool asked = false, added = false;
+    QStringList refused;
     player.expectNamed(
         QStringLiteral("frmNewRec"),
         [&](QWidget& x) {
@@ -79,25 +85,61 @@ void addNewRow(WindowPlayer& player, QPushButton* addNew) {
             const std::vector<QComboBox*> lists = {d.Combo1, d.dcoRES_COUNTY_ID, d.dcoRES_SCHOOL_DISTRICT_ID,
                                                    d.dcoSCHOOL};
             const auto usable = [](QComboBox* l) { return l->isVisible() && l->isEnabled(); };
+            QComboBox* last = nullptr;
             for (size_t i = 0; i < lists.size(); ++i) {
                 QComboBox* list = lists[i];
                 if (!usable(list) || list->currentIndex() >= 0) continue;
                 QComboBox* below = nullptr;
                 for (size_t j = i + 1; j < lists.size() && !below; ++j)
                     if (usable(lists[j])) below = lists[j];
+                if (!below) last = list;
                 for (int entry = 0; entry < list->count(); ++entry) {
                     list->setCurrentIndex(entry);
                     QApplication::processEvents();
                     if (!below || below->count() > 0) break;
                 }
             }
-            userClick(d.cmdAddNew, d.cmdAddNew->rect().center());
+            const QString own = gParam().DistrictName.trimmed();
+            const auto add = [&] {
+                userClick(d.cmdAddNew, d.cmdAddNew->rect().center());
+                QApplication::processEvents();
+                if (d.isVisible()) refused << (last ? last->currentText() : QStringLiteral("(no list)"));
+                added = !d.isVisible();
+                return added;
+            };
+            if (!last) {
+                if (!add()) userClick(d.cmdCancel, d.cmdCancel->rect().center());
+                return;
+            }
+            // The LEA's own district comes last: a district is no district of
+            // residence of its own, though a form of the district's own rows
+            // takes it.
+            std::vector<int> entries, ownEntries;
+            for (int entry = 0; entry < last->count(); ++entry)
+                (!own.isEmpty() && last->itemText(entry).trimmed().compare(own, Qt::CaseInsensitive) == 0 ? ownEntries
+                                                                                                           : entries)
+                    .push_back(entry);
+            entries.insert(entries.end(), ownEntries.begin(), ownEntries.end());
+            for (int entry : entries) {
+                last->setCurrentIndex(entry);
+                QApplication::processEvents();
+                if (add()) return;
+            }
+            userClick(d.cmdCancel, d.cmdCancel->rect().center());
         },
         true);
     userClick(addNew, addNew->rect().center());
     EXPECT_TRUE(waitFor([&] { return player.idle(); })) << "Add New's window did not close";
     player.clear();
     EXPECT_TRUE(asked) << "Add New did not ask for the new row";
+    EXPECT_TRUE(!asked || added) << "Add New took none of the entries tried: "
+                                 << refused.join(QStringLiteral("; ")).toStdString() << "; boxes: "
+                                 << test::shownBoxTexts().join(" | ").toStdString();
+    if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE") && !refused.isEmpty())
+        qInfo("Add New refused: %s", qPrintable(refused.join(QStringLiteral("; "))));
+    window.activateWindow();
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }))
+        << "the form's window is not active again after Add New";
 }
 
 // The page of the window's tab (0-based) shown by a click on its tab.
@@ -184,7 +226,7 @@ constexpr int kInfantAllocationTab = 1;
 // saves it with the tab's own Save. Returns the boxes typed into.
 Typed typeValues(WindowPlayer& player, FormWindow& w, Fill fill) {
     Typed typed;
-    if (fill == Fill::EmptyForm && w.declaration().severalRows) addNewRow(player, w.cmdAddNew);
+    if (fill == Fill::EmptyForm && w.declaration().severalRows) addNewRow(player, w, w.cmdAddNew);
     EXPECT_FALSE(w.pages().isEmpty());
     auto* infant = qobject_cast<frmInfantFunding*>(&w);
     const int pages = static_cast<int>(w.pages().size());
@@ -204,7 +246,7 @@ Typed typeValues(WindowPlayer& player, FormWindow& w, Fill fill) {
                              << test::shownBoxTexts().join(" | ").toStdString();
     if (infant && fill == Fill::EmptyForm) {
         EntryPage& allocation = clickTab(w, kInfantAllocationTab);
-        addNewRow(player, infant->cmdRecAddNew);
+        addNewRow(player, w, infant->cmdRecAddNew);
         const Typed t = fillPage(allocation, w);
         typed.boxes += t.boxes;
         typed.held += t.held;
@@ -215,12 +257,31 @@ Typed typeValues(WindowPlayer& player, FormWindow& w, Fill fill) {
     return typed;
 }
 
+// The number a value a printout's rows hold stands for: the value itself, or
+// a printed text read back without its grouping and brackets ("(1,234.25)"
+// is -1234.25). Null when it is no number.
+std::optional<double> numberOf(const Variant& value) {
+    QString text = value.toString().trimmed();
+    bool numeric = false;
+    double number = text.toDouble(&numeric);
+    if (!numeric) {
+        const bool negative = text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'));
+        text.remove(QRegularExpression(QStringLiteral("[,()$%\\s]")));
+        number = text.toDouble(&numeric);
+        if (negative) number = -number;
+    }
+    if (!numeric) return std::nullopt;
+    return number;
+}
+
 // Whether the value a printed box shows holds decimals beyond those its mask
-// shows (11.5 under "#,##0"; any decimal in a box without a mask).
+// shows (11.5 under "#,##0"; any decimal in a box without a mask, as the
+// boxes of rows printed as texts are).
 bool holdsBeyondMask(const BoundBox& b) {
-    bool ok = false;
-    const double scaled = b.value.toString().toDouble(&ok) * std::pow(10.0, ui::NumericBox::decimalsOf(b.mask));
-    return ok && std::abs(scaled - std::round(scaled)) > 1e-7 * std::max(1.0, std::abs(scaled));
+    const std::optional<double> number = numberOf(b.value);
+    if (!number) return false;
+    const double scaled = *number * std::pow(10.0, ui::NumericBox::decimalsOf(b.mask));
+    return std::abs(scaled - std::round(scaled)) > 1e-7 * std::max(1.0, std::abs(scaled));
 }
 
 // The columns of a table, in capitals.
@@ -275,21 +336,13 @@ std::vector<double> storedNumbers(const std::map<QString, std::vector<Variant>>&
 // there: the same number (a printed text read back without its grouping and
 // brackets) or the same text.
 bool isStored(const std::vector<Variant>& stored, const Variant& value) {
-    QString text = value.toString().trimmed();
-    bool numeric = false;
-    double number = text.toDouble(&numeric);
-    if (!numeric) {
-        QString bare = text;
-        const bool negative = bare.startsWith(QLatin1Char('(')) && bare.endsWith(QLatin1Char(')'));
-        bare.remove(QRegularExpression(QStringLiteral("[,()$%\\s]")));
-        number = bare.toDouble(&numeric);
-        if (negative) number = -number;
-    }
+    const QString text = value.toString().trimmed();
+    const std::optional<double> number = numberOf(value);
     for (const Variant& v : stored) {
         if (v.isNull() || v.isEmpty()) continue;
         bool ok = false;
         const double d = v.toString().toDouble(&ok);
-        if (numeric && ok && std::abs(d - number) <= 0.005 + 1e-9 * std::abs(d)) return true;
+        if (number && ok && std::abs(d - *number) <= 0.005 + 1e-9 * std::abs(d)) return true;
         if (v.toString().trimmed() == text) return true;
     }
     return false;
