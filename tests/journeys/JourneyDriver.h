@@ -902,10 +902,13 @@ inline QStringList leaLists(frmMain& w) {
 // Every demo contact opens each form of each LEA list of their LEA menu and
 // checks and saves it (a form without an edit check, Check/Save greyed,
 // records its status when saved).
-inline void checkEveryForm(const QString& root) {
+// period: the Period menu item chosen after the logon (none: the period the
+// program starts in).
+inline void checkEveryForm(const QString& root, const QString& period = QString()) {
     for (const char* contact : kDemoContacts) {
         ProgramRun run(root);
         if (!run.logOn(QString::fromLatin1(contact))) continue;
+        if (!period.isEmpty()) run.menu(period);
         for (const QString& list : leaLists(run.main())) {
             run.main().menuItem(list)->trigger();
             QApplication::processEvents();
@@ -919,9 +922,10 @@ inline void checkEveryForm(const QString& root) {
 
 // File > Export > Certified Data > All as the county office, the questions
 // answered No; the file written to the Export folder.
-inline QString exportCertified(const QString& root) {
+inline QString exportCertified(const QString& root, const QString& period = QString()) {
     ProgramRun run(root, ProgramRun::Boxes::OnScreen);
     if (!run.logOn(kCountyOffice)) return QString();
+    if (!period.isEmpty()) run.menu(period);
     run.chooseFirstLea();
     bool asked = false;
     run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {

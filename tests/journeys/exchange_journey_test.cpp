@@ -17,6 +17,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <map>
+#include <memory>
+
 using namespace pd;
 using namespace pd::journey;
 
@@ -30,9 +33,17 @@ struct FormRows {
     int school = 0;
 };
 
-QString keyWhere() {
-    return QStringLiteral("COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND SCHOOL_DISTRICT_ID = ? AND "
-                          "SCHOOL_ID = ?");
+// The period number of a Period menu item.
+int periodOf(const QString& menuItem) {
+    if (menuItem == QLatin1String("mnuPeriod_P2")) return 2;
+    if (menuItem == QLatin1String("mnuPeriod_Annual")) return 3;
+    return 1;
+}
+
+QString keyWhere(int period) {
+    return QStringLiteral("COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = %1 AND SCHOOL_DISTRICT_ID = ? AND "
+                          "SCHOOL_ID = ?")
+        .arg(period);
 }
 
 bool tableExists(db::Connection& c, const QString& table) {
@@ -48,14 +59,14 @@ bool tableExists(db::Connection& c, const QString& table) {
 // whose type is the program's (so not the county-operated charter forms of
 // the charter schools), and the file keeps a checked form of an exported
 // program for any exported LEA.
-std::vector<FormRows> exportedForms(db::Connection& c) {
+std::vector<FormRows> exportedForms(db::Connection& c, int period) {
     std::vector<FormRows> out;
     auto rs = std::make_unique<db::Recordset>();
     rs->open(QStringLiteral("SELECT DISTINCT f.FORM_NO, f.FORM_NAME, e.SCHOOL_DISTRICT_ID, e.SCHOOL_ID FROM "
                             "EXPORT_FILE_INFO e JOIN QTV_TRUV_FORMS f ON UPPER(f.FORM_NAME) = UPPER(e.FORM_GROUP_NAME) "
-                            "WHERE e.COUNTY_ID = 99 AND e.FISCAL_YEAR = 2002 AND e.PERIOD_ID = 1 "
+                            "WHERE e.COUNTY_ID = 99 AND e.FISCAL_YEAR = 2002 AND e.PERIOD_ID = ? "
                             "ORDER BY f.FORM_NO, e.SCHOOL_DISTRICT_ID, e.SCHOOL_ID"),
-             c);
+             c, {Variant(period)});
     for (; !rs->EOF(); rs->moveNext()) {
         FormRows f;
         f.formNo = rs->value(QStringLiteral("FORM_NO")).toLong();
@@ -69,29 +80,29 @@ std::vector<FormRows> exportedForms(db::Connection& c) {
 
 // Takes the forms' rows and status rows out of a copy, so that only an
 // import can bring them back.
-void removeForms(db::Connection& c, const std::vector<FormRows>& forms) {
+void removeForms(db::Connection& c, const std::vector<FormRows>& forms, int period) {
     for (const FormRows& f : forms) {
-        c.execute(QStringLiteral("DELETE FROM ") + f.table + QStringLiteral(" WHERE ") + keyWhere(),
+        c.execute(QStringLiteral("DELETE FROM ") + f.table + QStringLiteral(" WHERE ") + keyWhere(period),
                   {Variant(f.district), Variant(f.school)});
-        c.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND ") + keyWhere(),
+        c.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND ") + keyWhere(period),
                   {Variant(f.formNo), Variant(f.district), Variant(f.school)});
     }
 }
 
 // Every row of the forms, and their status rows, equal in both databases.
-void expectSameRows(db::Connection& from, db::Connection& to, const std::vector<FormRows>& forms) {
+void expectSameRows(db::Connection& from, db::Connection& to, const std::vector<FormRows>& forms, int period) {
     for (const FormRows& f : forms) {
         SCOPED_TRACE(QStringLiteral("%1 (form %2) of %3/%4").arg(f.table).arg(f.formNo).arg(f.district).arg(f.school)
                          .toStdString());
         const db::Params keys{Variant(f.district), Variant(f.school)};
-        const QStringList rows = tableRows(from, f.table, keyWhere(), keys);
+        const QStringList rows = tableRows(from, f.table, keyWhere(period), keys);
         EXPECT_FALSE(rows.isEmpty());
-        const QStringList imported = tableRows(to, f.table, keyWhere(), keys);
+        const QStringList imported = tableRows(to, f.table, keyWhere(period), keys);
         EXPECT_TRUE(imported == rows) << rowDifferences(rows, imported);
         // The status row as exported, but for what the import writes itself:
         // its own time as the import date, no export date, and no warnings
         // (the counts of a form checked elsewhere start again at 0).
-        const QString status = QStringLiteral("FORM_NO = %1 AND ").arg(f.formNo) + keyWhere();
+        const QString status = QStringLiteral("FORM_NO = %1 AND ").arg(f.formNo) + keyWhere(period);
         const QString kept = QStringLiteral(
             "FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, "
             "NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_FORMS_CORRECTED, PY_REASON_CODE, PY_CORRECTION_NOTE");
@@ -104,11 +115,12 @@ void expectSameRows(db::Connection& from, db::Connection& to, const std::vector<
     }
 }
 
-// File > Import > Certified Data as the county office, the file chosen in
-// the import window.
-void importCertified(const QString& root, const QString& file) {
+// File > Import > Certified Data as the county office in the file's period
+// (its Period menu item), the file chosen in the import window.
+void importCertified(const QString& root, const QString& file, const QString& period) {
     ProgramRun run(root, ProgramRun::Boxes::OnScreen);
     ASSERT_TRUE(run.logOn(kCountyOffice));
+    run.menu(period);
     bool used = false;
     run.player.expectNamed(QStringLiteral("frmImport"), [&](QWidget& x) {
         auto& w = static_cast<frmImport&>(x);
@@ -126,25 +138,27 @@ void importCertified(const QString& root, const QString& file) {
         EXPECT_NE(b.style & 0x70, ui::mb::Critical) << "error box: " << b.text.toStdString();
 }
 
-// The certified journeys share one county that every demo contact checked
-// and the county office exported.
+// The certified journeys of a period share one county that every demo
+// contact checked and the county office exported in that period.
 class CertifiedFile {
 public:
-    static CertifiedFile& get() {
-        static CertifiedFile f;
-        return f;
+    static CertifiedFile& get(const QString& period) {
+        static std::map<QString, std::unique_ptr<CertifiedFile>> files;
+        std::unique_ptr<CertifiedFile>& f = files[period];
+        if (!f) f.reset(new CertifiedFile(period));
+        return *f;
     }
     QString root() const { return m_dir.path(); }
     QString file;
     std::vector<FormRows> forms;
 
 private:
-    CertifiedFile() {
+    explicit CertifiedFile(const QString& period) {
         layOutProgram(root());
-        checkEveryForm(root());
-        file = exportCertified(root());
+        checkEveryForm(root(), period);
+        file = exportCertified(root(), period);
         auto c = openDatabase(root());
-        forms = exportedForms(*c);
+        forms = exportedForms(*c, periodOf(period));
         c->close();
     }
     test::TempDir m_dir;
@@ -171,6 +185,8 @@ struct ExchangeJourney : JourneyRow {
 
 const ExchangeJourney kExchangeJourneys[] = {
     {"CertifiedExportImport", Route::Certified, "", ""},
+    {"CertifiedExportImportP2", Route::Certified, "", "", "Marla Quenby", "mnuPeriod_P2"},
+    {"CertifiedExportImportAnnual", Route::Certified, "", "", "Marla Quenby", "mnuPeriod_Annual"},
     {"UploadThenImport", Route::Upload, "", ""},
     {"AsciiDistrictAttendance", Route::Ascii, "ATT_SD", ""},
     {"AsciiBasicAidChoice", Route::Ascii, "ATT_SD_BS", "", "Marla Quenby", "mnuPeriod_P1", ""},
@@ -225,7 +241,8 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
     layOutProgram(fresh.path());
 
     if (j.route != Route::Ascii) {
-        CertifiedFile& source = CertifiedFile::get();
+        const int period = periodOf(QString::fromLatin1(j.period));
+        CertifiedFile& source = CertifiedFile::get(QString::fromLatin1(j.period));
         ASSERT_FALSE(source.file.isEmpty());
         ASSERT_FALSE(source.forms.empty()) << "the certified export carried no form";
         // The taxes (a form without an edit check, saved only, under LEA >
@@ -237,9 +254,12 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
         auto kept = openDatabase(source.root());
         for (const char* table : {"TAX"}) {
             const long rows = kept->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table) +
-                                           QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1"))
+                                           QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?"),
+                                           {Variant(period)})
                                   .toLong();
-            if (rows > 0) EXPECT_TRUE(tables.contains(QString::fromLatin1(table))) << table << ": " << tables.join(", ").toStdString();
+            if (rows > 0) {
+                EXPECT_TRUE(tables.contains(QString::fromLatin1(table))) << table << ": " << tables.join(", ").toStdString();
+            }
         }
 
         QString file = source.file;
@@ -250,12 +270,12 @@ TEST_P(ExchangeJourneyTest, TheImportedRowsEqualTheExportedOnes) {
         }
         {
             auto c = openDatabase(fresh.path());
-            removeForms(*c, source.forms);
+            removeForms(*c, source.forms, period);
         }
-        importCertified(fresh.path(), file);
+        importCertified(fresh.path(), file, QString::fromLatin1(j.period));
         auto from = openDatabase(source.root());
         auto to = openDatabase(fresh.path());
-        expectSameRows(*from, *to, source.forms);
+        expectSameRows(*from, *to, source.forms, period);
         return;
     }
 

@@ -530,7 +530,7 @@ TEST(PrintedBox, ShowsOnlyAsWholeWords) {
     };
     for (const Case& c : cases) {
         BoundBox box{QStringLiteral("Detail"), QStringLiteral("txt"), QStringLiteral("COLUMN"),
-                     QString::fromLatin1(c.text), c.canGrow};
+                     QString::fromLatin1(c.text), c.canGrow, Variant(), QString()};
         EXPECT_EQ(showsBox(page, box), c.shown) << c.text;
     }
 }

@@ -235,9 +235,10 @@ TEST_P(PrintJourney, EveryJobOfTheRunIsInThePdf) {
     if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
         for (const PrintedJob& job : run.printed) qInfo("printed %d pages: %s", job.pages, qPrintable(job.title));
     // A certification run prints a letter for each one its log lists.
-    if (log.contains(QLatin1String("Certification Group: ")))
+    if (log.contains(QLatin1String("Certification Group: "))) {
         EXPECT_EQ(static_cast<qsizetype>(run.printed.size()), log.count(QLatin1String("Certification Letter Generated")))
             << log.toStdString();
+    }
     const QStringList pages = text.split(QLatin1Char('\f'));
     int at = 0;
     for (size_t j = 0; j < run.printed.size(); ++j) {
