@@ -1,0 +1,445 @@
+#include "exchange/AsciiImport.h"
+
+#include "exchange/AsciiImportRows.h"
+#include "exchange/AsciiImportStages.h"
+#include "exchange/AsciiLine.h"
+#include "exchange/ImportedValues.h"
+#include "exchange/SqlRows.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "foundation/clsTableCols.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Storage.h"
+#include "platform/db/TypeMap.h"
+#include "platform/runtime/KeyBytesMap.h"
+#include "platform/runtime/VbError.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+// The ASCII import's reading of the file: each section's rows a block at a
+// time, converted to their table's types, a record given twice refused, and
+// every block handed to the rule stages (AsciiImportStages.h).
+
+namespace pd::exchange::asciiimport {
+
+namespace {
+
+// The number a text of nothing but an optional minus sign, digits and at most
+// one point stands for; false for any other text (blanks, a plus sign, grouping
+// commas), which goes the general way. The value is the one the general
+// conversion reads from the same digits.
+bool plainNumber(QStringView text, double* out) {
+    const qsizetype n = text.size();
+    if (n == 0 || n > 64) return false;
+    char digits[64];
+    qsizetype point = -1, count = 0;
+    std::int64_t mantissa = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count <= 15) mantissa = mantissa * 10 + (c - u'0');
+        } else if (c == u'.' && point < 0) {
+            point = i;
+        } else if (!(c == u'-' && i == 0)) {
+            return false;
+        }
+        digits[i] = static_cast<char>(c);
+    }
+    if (count == 0) return false;
+    const bool negative = text.at(0) == QLatin1Char('-');
+    const qsizetype decimals = point < 0 ? 0 : n - point - 1;
+    if (count <= 15 && decimals <= 22) {
+        // Both the digits and the power of ten are exact doubles: their
+        // quotient is the correctly rounded value, as the general reading gives.
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double value = static_cast<double>(mantissa) / kTens[decimals];
+        *out = negative ? -value : value;
+        return true;
+    }
+    const auto res = std::from_chars(digits, digits + n, *out, std::chars_format::general);
+    return res.ec == std::errc() && res.ptr == digits + n && std::isfinite(*out);
+}
+
+}  // namespace
+
+// The values of a section's rows converted to its table's types, into t
+// (the room of its rows before is kept).
+void loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey, AsciiTable& t) {
+    t.table = table;
+    t.fields.clear();
+    {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE 1 <> 1"), conn);
+        for (int i = 0; i < rs.fieldCount(); ++i) t.fields.push_back(rs.fieldInfo(i));
+    }
+    const std::size_t width = t.fields.size();
+    std::vector<db::ColumnType> types;
+    std::vector<char> numbers, dates, texts, certKey;
+    for (const db::FieldInfo& f : t.fields) {
+        types.push_back(db::ColumnType{f.type, f.definedSize});
+        texts.push_back(db::typeKind(f.type) == QLatin1String("STRING"));
+        numbers.push_back(isNumberColumn(f.type));
+        dates.push_back(db::typeKind(f.type) == QLatin1String("DATE"));
+        certKey.push_back(f.name == kCertKey);
+    }
+    t.rows.resize(rows.size());
+    t.lineNos.resize(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const FormFileLine& r = rows[k];
+        std::vector<Variant>& values = t.rows[k];
+        values.assign(width, Variant::null());
+        const std::size_t given = std::min(width, r.values.size());
+        for (std::size_t i = 0; i < given; ++i) {
+            const QStringView text = r.value(i);
+            if (text.isEmpty()) continue;
+            if (!keepCertKey && certKey[i]) continue;
+            if (dates[i] && text == kDateMask) continue;  // the empty date mask
+            double number = 0;
+            const bool plain = numbers[i] && plainNumber(text, &number);
+            const QString written = plain ? QString() : text.toString();
+            // A number is written in plain decimal digits: an exponent or a
+            // hexadecimal form would pass a width measured on its text.
+            if (numbers[i] && !plain && !isPlainDecimalText(written))
+                refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(written)) + QStringLiteral(" in column ") +
+                       QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
+                       QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
+            // A whole-number column would round a fraction (a key among
+            // them, which then names another row).
+            if (numbers[i] && !certKey[i])
+                if (const QString fraction = fractionFault(t.fields[i], plain ? Variant(number) : Variant(written));
+                    !fraction.isEmpty())
+                    refuse(lineText(r.lineNo) + fraction);
+            try {
+                // A decimal or double column holds the number as it is.
+                if (plain && (types[i].adoType == db::adType::Decimal || types[i].adoType == db::adType::Numeric))
+                    values[i] = Variant::decimal(number);
+                else if (plain && types[i].adoType == db::adType::Double)
+                    values[i] = Variant(number);
+                else
+                    values[i] = plain ? db::detail::coerceTo(Variant(number), types[i]) : db::detail::coerceTo(Variant(written), types[i]);
+                if (texts[i] && types[i].definedSize > 0 && values[i].isString() &&
+                    values[i].rawString().size() > types[i].definedSize)
+                    throw VbError(err::Overflow, QString());
+            } catch (const VbError&) {
+                refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(text.toString())) +
+                       QStringLiteral(" does not fit the column ") +
+                       t.fields[i].name + QStringLiteral(" of ") + table + QLatin1Char('.'));
+            }
+        }
+        t.lineNos[k] = r.lineNo;
+    }
+}
+
+const QStringList kRecordKeyOrder{
+    "FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID",
+    "ROP", "ROP_DISTRICT", "TYPE", "FORM_NO", "SelpaLocation", "LCILicenseNumber", "Code", "NpsNpaTypeID", "LicenseNumber",
+    "GRADE", "FULL_PERIOD", "AVG_CLASS_ENROLL_SIZE", "FRACTION_IN_SESSION"};
+const QStringList kGroupKeyOrder{"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID",
+                                 "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID", "SelpaAUDist", "SelpaAUDistSchoolId", "SelpaAU",
+                                 "SelpaAuSchoolId", "SelpaDist", "SelpaDistSchoolId", "TrType"};
+QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
+    QStringList keys;
+    for (const QString& k : order)
+        for (int i = 1; i <= pkeys.Count(); ++i)
+            if (pkeys.Item(i).toString().compare(k, Qt::CaseInsensitive) == 0) keys << k;
+    return keys;
+}
+
+// The tables whose rows keep the record key the file gives them.
+bool keepsFileRecordKey(const QString& table) {
+    return inExact(table.toUpper(), {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE", "SCICS"});
+}
+
+void appendKeyValue(std::string& key, const Variant& v, bool foldCase) {
+    const auto appendNumber = [&](std::uint64_t n) {
+        do {
+            key += static_cast<char>((n & 0x7f) | (n > 0x7f ? 0x80 : 0));
+            n >>= 7;
+        } while (n != 0);
+    };
+    const auto appendText = [&](char kind, QStringView text) {
+        key += kind;
+        appendNumber(static_cast<std::uint64_t>(text.size()));
+        key.append(reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    };
+    switch (v.type()) {
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte: {
+        const std::int64_t n = static_cast<std::int64_t>(v.toLong());
+        key += 'n';
+        appendNumber((static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63));
+        return;
+    }
+    case VarType::String: {
+        const QString& text = v.rawString();
+        if (!foldCase) return appendText('s', text);
+        // Upper case as the runtime makes it; an ASCII text in place.
+        const qsizetype n = text.size();
+        const QChar* in = text.constData();
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i) ascii = in[i].unicode() < 128;
+        if (!ascii) return appendText('s', vb::upperCase(text));
+        key += 's';
+        appendNumber(static_cast<std::uint64_t>(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = in[i].unicode();
+            const char16_t u = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+            key.append(reinterpret_cast<const char*>(&u), sizeof u);
+        }
+        return;
+    }
+    default:
+        appendText('t', vb::strOrEmpty(v));
+        return;
+    }
+}
+
+QIODevice* AsciiSource::open(const QString& path, const QByteArray& inMemory) {
+    if (!path.isEmpty()) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly)) refuse(QStringLiteral("The file could not be read: ") + file.errorString());
+        return &file;
+    }
+    bytes = inMemory;
+    buffer.setBuffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return &buffer;
+}
+
+namespace {
+
+// The rows of a section by the key the save finds a record by: a record
+// given twice refuses the file, naming both lines (the save would write the
+// later over the earlier and count both). Values compare as the database
+// compares them: numbers by value, texts in any case; a row with an empty
+// key value finds no record and is no repeat.
+class RepeatedRecords {
+public:
+    explicit RepeatedRecords(QStringList keys) : m_keys(std::move(keys)) {}
+    void add(const AsciiTable& t) {
+        if (m_keys.isEmpty()) return;
+        if (m_index.empty())
+            for (const QString& c : m_keys) m_index.push_back(t.index(c));
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            m_key.clear();
+            bool complete = true;
+            for (const int i : m_index) {
+                const Variant& v = i < 0 ? Variant::null() : t.rows[r][static_cast<std::size_t>(i)];
+                if (v.isNull() || v.isEmpty()) {
+                    complete = false;
+                    break;
+                }
+                appendKeyValue(m_key, v, true);
+            }
+            if (!complete) continue;
+            const auto [firstLine, added] = m_lines.tryEmplace(QByteArrayView(m_key.data(), m_key.size()), t.lineNos[r]);
+            if (added) continue;
+            QStringList named;
+            for (std::size_t k = 0; k < m_index.size(); ++k)
+                named << m_keys[static_cast<qsizetype>(k)] + QStringLiteral(" = ") +
+                             shortValueText(t.rows[r][static_cast<std::size_t>(m_index[k])]);
+            refuse(lineText(t.lineNos[r]) + QStringLiteral("the record of ") + named.join(QStringLiteral(", ")) +
+                   QStringLiteral(" is given again; line ") + QString::number(firstLine) +
+                   QStringLiteral(" gave it first."));
+        }
+    }
+
+private:
+    QStringList m_keys;
+    std::vector<int> m_index;
+    KeyBytesMap m_lines;
+    std::string m_key;
+};
+
+// Holds one read of the working database open while it lives, so that the
+// check's look-ups, one or more a row, read one state of the database
+// instead of each taking and letting go its read lock (system calls and a
+// look at the write-ahead log each time). Only with a write-ahead log: there
+// a reader keeps no other program from writing. It writes nothing.
+class HeldRead {
+public:
+    explicit HeldRead(db::Connection& conn) {
+        if (vb::strOrEmpty(conn.scalar(QStringLiteral("PRAGMA journal_mode"))).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return;
+        m_read = std::make_unique<db::Statement>(conn, QStringLiteral("SELECT 1 FROM sqlite_schema"), db::Params{});
+        m_read->next();
+    }
+    ~HeldRead() {
+        if (m_read) m_read->finish();
+    }
+    HeldRead(const HeldRead&) = delete;
+    HeldRead& operator=(const HeldRead&) = delete;
+
+private:
+    std::unique_ptr<db::Statement> m_read;
+};
+
+AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QByteArray& bytes,
+                             const AsciiImportScope& scope, const AsciiProgress& progress) {
+    AsciiCheckResult result;
+    try {
+        const HeldRead held(conn);
+        AsciiSource source;
+        FormFileReader reader(source.open(path, bytes));
+        if (!reader.start()) refuse(reader.error());
+        long long lines = 1;
+        auto readFault = [&] {
+            if (!reader.error().isEmpty()) refuse(reader.error());
+        };
+        const QString t = reader.section().name;
+        if (inAnyCase(t, {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER", "ROCPSCHOOLADA", "ATTCSBGCOEADA"}))
+            refuse(QStringLiteral("Line 1: ") + t + QStringLiteral(" is a part of a form, not a form of its own."));
+        const QString table = tableNamed(conn, t);
+        const int columns = table.isEmpty() ? 0 : static_cast<int>(clsTableCols::columnsOn(conn, table).size());
+        if (table.isEmpty() || !isProgramIdentifier(table) || columns <= 0)
+            refuse(QStringLiteral("Line 1: the table ") + t + QStringLiteral(" is not a table of the working database."));
+
+        AsciiStageRunner check(conn, scope);
+        check.setFileKeys(reader.section().items);
+        // Reads the current section's rows a block at a time; each block is
+        // converted to the table's types and handed to checkBlock.
+        // The record keys a section's rows are read with are those the save
+        // keeps, so that the save converts no value the check has not.
+        const clsTableCols cols;
+        auto readSection = [&](const QString& name, const QString& into, int width, bool keepCertKey,
+                               const QStringList& keys, const std::function<void(const FormFileLine&)>& eachLine,
+                               const std::function<void(const AsciiTable&)>& checkBlock) {
+            long long n = 0;
+            LineBlock block;
+            RepeatedRecords repeats(keys);
+            AsciiTable rows;
+            auto flush = [&] {
+                if (block.empty()) return;
+                loadTable(conn, into, block.lines(), keepCertKey, rows);
+                repeats.add(rows);
+                checkBlock(rows);
+                block.clear();
+                if (progress) progress(lines, 0);
+            };
+            for (;;) {
+                FormFileLine& row = block.room();
+                if (!reader.nextRow(&row)) break;
+                ++lines;
+                ++n;
+                if (const QString fault = rowShapeFault(row.lineNo, row.blank, row.count(), name, width); !fault.isEmpty())
+                    refuse(fault);
+                // A row belongs to the table its section's header names.
+                if (row.named && row.leadingName().trimmed().compare(name, Qt::CaseInsensitive) != 0)
+                    refuse(QStringLiteral("Line ") + QString::number(row.lineNo) + QStringLiteral(", column 1: the row names the table ") +
+                           quotedValue(Variant(row.leadingName().toString())) + QStringLiteral(", not ") + name +
+                           QStringLiteral(" of its section."));
+                if (eachLine) eachLine(row);
+                block.take();
+                if (block.size() >= kBlockRows) flush();
+            }
+            readFault();
+            flush();
+            return n;
+        };
+
+        result.main.table = table;
+        result.main.rows = readSection(
+            t, table, columns, keepsFileRecordKey(table), keysIn(cols.getPKeys(table), kRecordKeyOrder),
+            [&](const FormFileLine& row) {
+                if (sameAnyCase(t, "SPEDTAXALLOC") && scope.logonUserGroup == 7)
+                    refuse(lineText(row.lineNo) + QStringLiteral("a County Auditor does not import this form."));
+            },
+            [&](const AsciiTable& rows) { check.block(t, rows); });
+        check.finish(t);
+        if (reader.section().endedByEnd) ++lines;
+
+        // A form of one table: what follows its "End" line is not read.
+        const QStringList expected = asciiGroupSections(t);
+        int next = 0;
+        while (!expected.isEmpty() && reader.nextSection()) {
+            const FormFileSection& sec = reader.section();
+            ++lines;
+            int at = -1;
+            for (int e = next; e < expected.size(); ++e)
+                if (sec.name.compare(expected[e], Qt::CaseInsensitive) == 0) at = e;
+            if (at < 0)
+                refuse(QStringLiteral("Line ") + QString::number(sec.headerLine) + QStringLiteral(": the section ") + sec.name +
+                       QStringLiteral(" is not a further table of ") + t + QLatin1Char('.'));
+            next = at + 1;
+            const QString further = tableNamed(conn, expected[at]);
+            const int furtherColumns = further.isEmpty() ? 0 : static_cast<int>(clsTableCols::columnsOn(conn, further).size());
+            if (further.isEmpty() || furtherColumns <= 0)
+                refuse(QStringLiteral("Line ") + QString::number(sec.headerLine) + QStringLiteral(": the table ") + sec.name +
+                       QStringLiteral(" is not a table of the working database."));
+            const QString name = sec.name;
+            const int headerLine = sec.headerLine;
+            check.setFileKeys(sec.items);
+            const long long n = readSection(name, further, furtherColumns, false,
+                                            keysIn(cols.getPKeys(further), kGroupKeyOrder), {},
+                                            [&](const AsciiTable& rows) { check.further(expected[at], rows); });
+            if (n == 0)
+                refuse(QStringLiteral("Line ") + QString::number(headerLine) + QStringLiteral(": the section ") + name +
+                       QStringLiteral(" has no rows."));
+            if (reader.section().endedByEnd) ++lines;
+            result.further.push_back({further, n});
+        }
+        readFault();
+        result.digest = reader.finish();
+        result.lines = lines;
+        result.path = path;
+        result.bytes = bytes;
+        result.accepted = true;
+    } catch (const Refusal& r) {
+        result = AsciiCheckResult{};
+        result.reason = r.reason;
+    } catch (const VbError& e) {
+        result = AsciiCheckResult{};
+        result.reason = failureForUser(e);
+    }
+    return result;
+}
+
+}  // namespace
+
+}  // namespace pd::exchange::asciiimport
+
+namespace pd::exchange {
+
+using namespace asciiimport;
+
+int AsciiTable::index(const QString& column) const {
+    // Names the way the table spells them are found without folding case (a
+    // table's column names differ in more than case).
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == column) return static_cast<int>(i);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(column, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+Variant AsciiTable::value(std::size_t row, const QString& column) const {
+    const int i = index(column);
+    return i < 0 ? Variant::null() : rows[row][static_cast<std::size_t>(i)];
+}
+
+QStringList asciiGroupSections(const QString& mainTable) {
+    const QString t = mainTable.toUpper();
+    if (t == QLatin1String("INFANTFUNDING"))
+        return {QStringLiteral("InfantFundingAllocation"), QStringLiteral("InfantFundingTransfer")};
+    if (t == QLatin1String("ATTCSBGCOE")) return {QStringLiteral("AttCsBgCoeAda")};
+    if (t == QLatin1String("ATTCOE")) return {QStringLiteral("AeCoe")};
+    return {};
+}
+
+AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QString& path, const AsciiImportScope& scope,
+                                    const AsciiProgress& progress) {
+    return checkSource(conn, path, QByteArray(), scope, progress);
+}
+
+AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QByteArray& bytes, const AsciiImportScope& scope,
+                                    const AsciiProgress& progress) {
+    return checkSource(conn, QString(), bytes, scope, progress);
+}
+
+}  // namespace pd::exchange

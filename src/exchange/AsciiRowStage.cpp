@@ -1,0 +1,155 @@
+#include "exchange/AsciiImportStages.h"
+
+#include "exchange/SqlRows.h"
+#include "platform/db/Connection.h"
+
+// The row stage of the ASCII import's check: a row's year, period and
+// county, the rules of a form's rows past their values, and the checks of a
+// group form's further sections.
+
+namespace pd::exchange::asciiimport {
+
+void AsciiRowStage::dateRule(const AsciiTable& t, std::size_t r, const char* column) {
+    const Variant v = t.value(r, QString::fromLatin1(column));
+    if (v.isNull() || v.isDate()) return;
+    DateValue d;
+    const QString text = vb::str(v);
+    require(text == kDateMask || vb::parseDate(text, &d), t.lineNos[r],
+            QString::fromLatin1(column) + QStringLiteral(" holds no valid date."));
+}
+
+
+void AsciiRowStage::selpaLookup(const AsciiTable& t, std::size_t r) {
+    require(found(conn, QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN' "
+                                       "AND COUNTY_ID = ? AND AU_COUNTY = ?"),
+                  {t.value(r, "SCHOOL_DISTRICT_ID"), t.value(r, "SCHOOL_ID"), year(), t.value(r, "COUNTY_ID"),
+                   t.value(r, "SELPALOCATION")}),
+            t.lineNos[r], QStringLiteral("the LEA is not open in the SELPA's county."));
+}
+
+
+void AsciiRowStage::directory(const char* table, const char* codeCol, const char* nameCol, const Variant& code, const Variant& name, int lineNo) {
+    const QString stored = tableNamed(conn, QString::fromLatin1(table));
+    require(!stored.isEmpty() && found(conn, QString::fromLatin1(codeCol) + QStringLiteral(" = ? AND ") + QString::fromLatin1(nameCol) +
+                                                 QStringLiteral(" = ?"),
+                                       {trimmedText(code), trimmedText(name)}, stored),
+            lineNo, vb::strOrEmpty(code) + QStringLiteral(" is not in the directory ") + QString::fromLatin1(table) + QLatin1Char('.'));
+}
+
+
+bool AsciiRowStage::hasRowRules(const QString& t) {
+    return datedRows(t) || approvedRows(t) ||
+           inAnyCase(t, {"SECOSTPOOL", "SENPSLCI", "INFANTFUNDING", "ROCPDISTRICT", "SELPAADAALLOC", "SPEDTAXALLOC"});
+}
+
+void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
+    // The columns and the rules of the table, found once for the block.
+    const int periodAt = rows.index(QStringLiteral("PERIOD_ID")), yearAt = rows.index(QStringLiteral("FISCAL_YEAR")),
+              countyAt = rows.index(QStringLiteral("COUNTY_ID"));
+    const Variant none = Variant::null();
+    const auto cell = [&](std::size_t r, int at) -> const Variant& {
+        return at < 0 ? none : rows.rows[r][static_cast<std::size_t>(at)];
+    };
+    const bool ofLogonCounty = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING"});
+    const bool dated = datedRows(t);
+    const bool approved = approvedRows(t);
+    const bool rowRules = hasRowRules(t);
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+        const int ln = rows.lineNos[r];
+        const Variant& period = cell(r, periodAt);
+        const Variant& fy = cell(r, yearAt);
+        require(!(!period.isNull() && period.toLong() != scope.reportPeriod) && !(!fy.isNull() && fy.toLong() != scope.reportYear),
+                ln, QStringLiteral("the row is not of the fiscal year and period of the logon."));
+        if (ofLogonCounty) {
+            const Variant& c = cell(r, countyAt);
+            require(c.isNull() || c.toLong() == scope.countyId, ln, QStringLiteral("the row is not of the logon county."));
+        }
+        if (!rowRules) continue;
+        if (dated) dateRule(rows, r, "DATER");
+        else if (approved) dateRule(rows, r, "DATERAPPROVED");
+        else if (sameAnyCase(t, "SECOSTPOOL")) {
+            dateRule(rows, r, "StudentBirthDate");
+            dateRule(rows, r, "StudentPlacementDate");
+            selpaLookup(rows, r);
+            directory("OVMNPS", "NPSCODE", "NPSNAME", rows.value(r, "LICENSENUMBER"), rows.value(r, "NAME"), ln);
+            const Variant added = rows.value(r, "USERADDED");
+            require(!added.isNull() && added.toLong() == 0, ln, QStringLiteral("the school was added by a user."));
+        } else if (sameAnyCase(t, "SENPSLCI")) {
+            selpaLookup(rows, r);
+            const Variant type = rows.value(r, "NPSNPATYPEID");
+            if (!type.isNull() && type.toLong() == 0)
+                directory("OVMNPS", "NPSCODE", "NPSNAME", rows.value(r, "CODE"), rows.value(r, "NAME"), ln);
+            else if (!type.isNull() && type.toLong() == 1) {
+                directory("OVMNPA", "NPACODE", "NPANAME", rows.value(r, "CODE"), rows.value(r, "NAME"), ln);
+                directory("OVMLCI", "LCILICENSENUMBER", "LCINAME", rows.value(r, "LCILicenseNumber"), rows.value(r, "LCIName"), ln);
+            }
+        } else if (sameAnyCase(t, "INFANTFUNDING")) {
+            require(found(conn, QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN' "
+                                               "AND COUNTY_ID = ? AND LEA_TYPE = 5 AND INFANTPROGRAM = -1"),
+                          {rows.value(r, "SCHOOL_DISTRICT_ID"), rows.value(r, "SCHOOL_ID"), year(), rows.value(r, "COUNTY_ID")}),
+                    ln, QStringLiteral("the LEA is not an open SELPA of the infant program."));
+        } else if (sameAnyCase(t, "ROCPDISTRICT")) {
+            require(found(conn, QStringLiteral("LEA_TYPE = 6 AND SCHOOL_DISTRICT_NAME = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                                               "FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'"),
+                          {trimmedText(rows.value(r, "ROPNAME")), rows.value(r, "ROP"), year()}),
+                    ln, QStringLiteral("the ROC/P is not open under that name."));
+            require(found(conn, QStringLiteral("SCHOOL_DISTRICT_NAME = ? AND SCHOOL_DISTRICT_ID = ? AND ROCP = ? AND "
+                                               "FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'"),
+                          {trimmedText(rows.value(r, "ROPDISTNAME")), rows.value(r, "ROP_DISTRICT"), rows.value(r, "ROP"), year()}),
+                    ln, QStringLiteral("the member district is not open in the ROC/P."));
+        } else if (inAnyCase(t, {"SELPAADAALLOC", "SPEDTAXALLOC"})) {
+            require(found(conn, QStringLiteral("LEA_TYPE = 5 AND SCHOOL_DISTRICT_NAME = ? AND COUNTY_ID = ? AND SCHOOL_ID = ? AND "
+                                               "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'"),
+                          {trimmedText(rows.value(r, "RESSCHOOLDISTNAME")), rows.value(r, "COUNTY_ID"), rows.value(r, "SCHOOL_ID"),
+                           rows.value(r, "RES_SCHOOL_DISTRICT_ID"), year()}),
+                    ln, QStringLiteral("the SELPA of residence is not open under that name."));
+        }
+    }
+}
+
+// The checks of a further section of a group form.
+void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
+    const bool allocation = sameAnyCase(name, "InfantFundingAllocation");
+    const bool transfer = sameAnyCase(name, "InfantFundingTransfer");
+    const QString open = QStringLiteral(" AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'");
+    const ImportedValueRules values = valueRules(name, rows);
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+        const int ln = rows.lineNos[r];
+        const Variant p = rows.value(r, "PERIOD_ID"), y = rows.value(r, "FISCAL_YEAR"), c = rows.value(r, "COUNTY_ID");
+        require(!p.isNull() && !y.isNull() && p.toLong() == scope.reportPeriod && y.toLong() == scope.reportYear, ln,
+                QStringLiteral("the row is not of the fiscal year and period of the logon."));
+        if (!allocation && !transfer)
+            require(!c.isNull() && c.toLong() == scope.countyId, ln, QStringLiteral("the row is not of the logon county."));
+        if (transfer) {
+            const Variant type = rows.value(r, "TrType");
+            require(type.isNull() || type.toLong() == 1 || type.toLong() == 2, ln,
+                    QStringLiteral("the transfer type TrType is neither 1 nor 2."));
+            require(found(conn, QStringLiteral("LEA_TYPE = 5 AND SCHOOL_DISTRICT_NAME = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ?") + open,
+                          {trimmedText(rows.value(r, "SELPAAUNAME")), rows.value(r, "SelpaAuSchoolId"), rows.value(r, "SelpaAU"), year()}),
+                    ln, QStringLiteral("the SELPA administrative unit is not open under that name."));
+            require(found(conn, QStringLiteral("SCHOOL_DISTRICT_NAME = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ?") + open,
+                          {trimmedText(rows.value(r, "SELPADISTRICTNAME")), rows.value(r, "SelpaDistSchoolId"),
+                           rows.value(r, "SelpaDist"), year()}),
+                    ln, QStringLiteral("the SELPA district is not open under that name."));
+        }
+        if (allocation)
+            require(found(conn, QStringLiteral("SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ? AND ALLOCATIONPROGRAM = -1") + open,
+                          {rows.value(r, "SelpaAUDistSchoolId"), rows.value(r, "SelpaAUDist"), year()}),
+                    ln, QStringLiteral("the allocation's district does not take part in the allocation program."));
+        require(found(conn, QStringLiteral("COUNTY_ID = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ?") + open,
+                      {c, rows.value(r, "SCHOOL_ID"), rows.value(r, "SCHOOL_DISTRICT_ID"), year()}),
+                ln, QStringLiteral("the row's LEA is not open."));
+        if (sameAnyCase(name, "AttCsBgCoeAda") || sameAnyCase(name, "AeCoe"))
+            require(found(conn, QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") + open,
+                          {rows.value(r, "RES_COUNTY_ID"), rows.value(r, "RES_SCHOOL_DISTRICT_ID"), year()}),
+                    ln, QStringLiteral("the district of residence is not open."));
+        for (std::size_t i = 0; i < rows.fields.size(); ++i) {
+            const db::FieldInfo& f = rows.fields[i];
+            if (f.name == kCertKey || !isNumberColumn(f.type)) continue;
+            const QString fault = values.fault(f, rows.rows[r][i]);
+            if (!fault.isEmpty()) refuse(lineText(ln) + fault);
+        }
+    }
+}
+
+}  // namespace pd::exchange::asciiimport

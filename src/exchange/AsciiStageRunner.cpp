@@ -1,0 +1,199 @@
+#include "exchange/AsciiImportStages.h"
+
+#include "exchange/SqlRows.h"
+#include "platform/db/Connection.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pd::exchange::asciiimport {
+
+// The value check of a table, naming each column as the file does.
+ImportedValueRules AsciiLookups::valueRules(const QString& table, const AsciiTable& rows) const {
+    ImportedValueRules values(conn, table);
+    QStringList columns;
+    for (const db::FieldInfo& f : rows.fields) columns << f.name;
+    values.setFileKeys(columns, fileKeys);
+    return values;
+}
+
+AsciiLookups::Lookup& AsciiLookups::lookup(const QString& table, const QString& where, const QString& flag, const QString& among) {
+    // A condition made once is found by where its text is held: a look-up
+    // holds its texts, so no other text is held there while it lives.
+    const auto held = [](const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); };
+    Lookup*& recent = recentLookups[(reinterpret_cast<std::uintptr_t>(where.constData()) >> 4) % recentLookups.size()];
+    if (recent && held(recent->where, where) && held(recent->table, table) && held(recent->flag, flag) &&
+        held(recent->among, among))
+        return *recent;
+    recent = &madeLookup(table, where, flag, among);
+    return *recent;
+}
+
+AsciiLookups::Lookup& AsciiLookups::madeLookup(const QString& table, const QString& where, const QString& flag, const QString& among) {
+    std::vector<Lookup*>& same = lookupsByWhere[where];
+    for (Lookup* l : same)
+        if (l->table == table && l->flag == flag && l->among == among) return *l;
+    auto l = std::make_unique<Lookup>();
+    l->table = table;
+    l->where = where;
+    l->flag = flag;
+    l->among = among;
+    const QString from = QStringLiteral(" FROM ") + quotedProgramName(table) + QStringLiteral(" WHERE ") + where;
+    if (!among.isEmpty()) l->sql = QStringLiteral("SELECT DISTINCT ") + among + from;
+    else if (!flag.isEmpty()) l->sql = QStringLiteral("SELECT MAX(COALESCE(") + flag + QStringLiteral(", 0))") + from;
+    else l->sql = QStringLiteral("SELECT 1") + from + QStringLiteral(" LIMIT 1");
+    l->id = static_cast<std::int32_t>(lookups.size());
+    same.push_back(l.get());
+    lookups.push_back(std::move(l));
+    return *lookups.back();
+}
+
+
+QByteArrayView AsciiLookups::keyOf(const Lookup& l, const db::Params& p) {
+    key.assign(reinterpret_cast<const char*>(&l.id), sizeof l.id);
+    for (const Variant& v : p) {
+        key += static_cast<char>(v.varType());
+        appendKeyValue(key, v, false);
+    }
+    return QByteArrayView(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+void AsciiLookups::remember(QByteArrayView k, int answer) {
+    if (answers.size() > 100000) answers.clear();
+    answers.tryEmplace(k, answer);
+}
+
+
+bool AsciiLookups::found(db::Connection& c, const QString& where, const db::Params& p, const QString& table) {
+    const Lookup& l = lookup(table, where, QString());
+    if (const std::int32_t* hit = answers.find(keyOf(l, p))) return *hit != 0;
+    const Variant v = c.scalar(l.sql, p);
+    const bool yes = !v.isEmpty() && !v.isNull();
+    remember(keyOf(l, p), yes ? 1 : 0);
+    return yes;
+}
+
+
+int AsciiLookups::foundFlagged(const QString& where, const QString& flag, const db::Params& p) {
+    const Lookup& l = lookup(kLeaDirectory, where, flag);
+    if (const std::int32_t* hit = answers.find(keyOf(l, p))) return *hit;
+    const Variant v = conn.scalar(l.sql, p);
+    const int answer = v.isEmpty() || v.isNull() ? -1 : v.toLong() != 0 ? 1 : 0;
+    remember(keyOf(l, p), answer);
+    remember(keyOf(lookup(kLeaDirectory, where, QString()), p), answer >= 0 ? 1 : 0);
+    return answer;
+}
+
+
+bool AsciiLookups::foundAmong(const QString& where, const db::Params& p, const QString& among, std::int32_t value) {
+    Lookup& l = lookup(kLeaDirectory, where, QString(), among);
+    const QByteArrayView set = keyOf(l, p);
+    if (!amongRead.find(set)) {
+        if (amongValues.size() > 200000) {
+            amongValues.clear();
+            amongRead.clear();
+        }
+        amongRead.tryEmplace(set, 1);
+        if (!l.statement) l.statement = std::make_unique<db::Statement>(conn, l.sql, p);
+        else l.statement->start(p);
+        const std::size_t setLength = key.size();
+        while (l.statement->next()) {
+            std::int64_t n = 0;
+            const db::StoredAs stored = l.statement->storedAs(0);
+            if (stored == db::StoredAs::Integer) {
+                n = l.statement->int64At(0);
+            } else if (stored == db::StoredAs::Real) {
+                // A whole number stored as a real compares equal to it.
+                const double d = l.statement->doubleAt(0);
+                if (!(std::floor(d) == d && std::fabs(d) < 9e15)) continue;
+                n = static_cast<std::int64_t>(d);
+            } else {
+                continue;  // no text or binary value equals a number of a whole-number column
+            }
+            if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) continue;
+            key.resize(setLength);
+            appendKeyValue(key, Variant(static_cast<int>(n)), false);
+            amongValues.tryEmplace(QByteArrayView(key.data(), static_cast<qsizetype>(key.size())), 1);
+        }
+        l.statement->finish();
+        keyOf(l, p);
+    }
+    appendKeyValue(key, Variant(static_cast<int>(value)), false);
+    return amongValues.find(QByteArrayView(key.data(), static_cast<qsizetype>(key.size()))) != nullptr;
+}
+
+QString AsciiLookups::lead(int lineNo) const {
+    if (!rowNames) return lineText(lineNo);
+    const QString& name = rowNames->at(lineNo);
+    return name.isEmpty() ? QString() : name + QStringLiteral(": ");
+}
+
+void AsciiStageRunner::block(const QString& t, const AsciiTable& rows) {
+    m_values.block(t, rows);
+    m_widths.widthRules(t, rows);
+    m_rows.rowLookups(t, rows);
+}
+
+void AsciiStageRunner::finish(const QString& t) { m_widths.finishWidthRules(t); }
+
+void AsciiStageRunner::further(const QString& name, const AsciiTable& rows) { m_rows.furtherChecks(name, rows); }
+
+}  // namespace pd::exchange::asciiimport
+
+namespace pd::exchange {
+
+using namespace asciiimport;
+
+struct AsciiRowRules::Held {
+    Held(db::Connection& c, const AsciiImportScope& s) : scope(s), look(c, scope), check(look) {}
+    AsciiImportScope scope;
+    AsciiLookups look;
+    AsciiRowStage check;
+};
+
+AsciiRowRules::AsciiRowRules(db::Connection& conn, const QString& table, std::int32_t reportYear, std::int32_t reportPeriod)
+    : m_table(table) {
+    if (!AsciiRowStage::hasRowRules(table)) return;
+    AsciiImportScope scope;
+    scope.reportYear = reportYear;
+    scope.reportPeriod = reportPeriod;
+    m_held = std::make_unique<Held>(conn, scope);
+    const QString stored = tableNamed(conn, table);
+    m_keys = rowKeyBeyondLea(conn, stored.isEmpty() ? table : stored);
+}
+
+AsciiRowRules::~AsciiRowRules() = default;
+
+bool AsciiRowRules::any() const { return m_held != nullptr; }
+
+QString AsciiRowRules::fault(std::int32_t countyId, const std::vector<db::FieldInfo>& fields,
+                             std::vector<std::vector<Variant>> rows) {
+    if (!m_held || rows.empty()) return QString();
+    AsciiTable t;
+    t.table = m_table;
+    t.fields = fields;
+    t.rows = std::move(rows);
+    QStringList names;
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        t.lineNos.push_back(static_cast<int>(r));
+        QStringList named;
+        for (const QString& k : m_keys) named << k + QStringLiteral(" = ") + shortValueText(t.value(r, k));
+        names << (named.isEmpty() ? QString() : QStringLiteral("the row with ") + named.join(QStringLiteral(", ")));
+    }
+    AsciiLookups& check = m_held->look;
+    m_held->scope.countyId = countyId;
+    // The names live only for this call.
+    struct Named {
+        AsciiLookups& check;
+        ~Named() { check.rowNames = nullptr; }
+    } named{check};
+    check.rowNames = &names;
+    try {
+        m_held->check.rowLookups(m_table, t);
+    } catch (const Refusal& refused) {
+        return refused.reason;
+    }
+    return QString();
+}
+
+}  // namespace pd::exchange
