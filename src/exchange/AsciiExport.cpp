@@ -18,7 +18,6 @@
 #include <QSet>
 
 #include <map>
-#include <optional>
 #include <set>
 
 namespace pd::exchange {
@@ -94,10 +93,9 @@ public:
                                            "PERIOD_ID = ?") +
                             (allSchools ? QStringLiteral(" ORDER BY SCHOOL_ID, rowid")
                                         : QStringLiteral(" AND SCHOOL_ID = ? ORDER BY rowid"));
-        // The form's own rows are held to the import's row rules as well.
-        std::optional<AsciiRowRules> rowRules;
-        if (main) rowRules.emplace(conn, table, r.reportYear, r.reportPeriod);
-        const bool heldToRowRules = rowRules && rowRules->any();
+        // The rows are held to every check of the import as well.
+        AsciiImportChecks checks(conn, table, main, r.reportYear, r.reportPeriod);
+        checks.setFileKeys(items);
         std::set<std::pair<std::int64_t, std::int64_t>> districtsWritten;
         for (const ExportLea& lea : r.leas) {
             // A district's rows of a district-wide table go out once, with the
@@ -116,7 +114,7 @@ public:
             QString refused;
             // A value is held to the box of its row.
             const RowValues row = [&rs](const QString& column) { return rs.hasField(column) ? rs.value(column) : Variant::null(); };
-            std::vector<std::vector<Variant>> held;   // the rows, for the row rules
+            std::vector<std::vector<Variant>> held;   // the rows, for the import's checks
             for (; !rs.EOF(); rs.moveNext()) {
                 QStringList texts;
                 for (int i = 0; i < rs.fieldCount(); ++i) {
@@ -130,15 +128,13 @@ public:
                     texts << asciiValueText(v, r.delimiter);
                 }
                 lines << table + QLatin1Char(',') + texts.join(r.delimiter);
-                if (heldToRowRules) {
-                    std::vector<Variant>& cells = held.emplace_back();
-                    for (int i = 0; i < rs.fieldCount(); ++i) cells.push_back(rs.field(i).value());
-                }
+                std::vector<Variant>& cells = held.emplace_back();
+                for (int i = 0; i < rs.fieldCount(); ++i) cells.push_back(rs.field(i).value());
             }
-            if (heldToRowRules && refused.isEmpty()) {
+            if (refused.isEmpty()) {
                 std::vector<db::FieldInfo> fields;
                 for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
-                refused = rowRules->fault(static_cast<std::int32_t>(lea.county()), fields, std::move(held));
+                refused = checks.fault(static_cast<std::int32_t>(lea.county()), fields, std::move(held));
             }
             s.rows.push_back(std::move(lines));
             s.refused.push_back(refused);

@@ -103,21 +103,23 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
 QString asciiImportLog(const QString& dateText, const QString& timeText, const QString& fileName,
                        const QString& groupLog);
 
-// The import's rules of a form's rows past their values (a date column's
-// date, the LEA open in its SELPA's county, the nonpublic school of the
-// directory, ...) over an LEA's rows as the database holds them: the ASCII
-// export leaves out the rows of an LEA that these refuse, as it does those
-// whose values the import refuses.
-class AsciiRowRules {
+// Every stage of the import's check (the directory look-ups of a row's LEAs,
+// each value against its box and the form's rules of its columns, the rules
+// of its rows past their values) over an LEA's rows as the database holds
+// them, as the county office of the LEA's county imports them: the ASCII
+// export leaves out the rows of an LEA that these refuse.
+class AsciiImportChecks {
 public:
-    // table as the file names it (its header's first item).
-    AsciiRowRules(db::Connection& conn, const QString& table, std::int32_t reportYear, std::int32_t reportPeriod);
-    ~AsciiRowRules();
-    AsciiRowRules(const AsciiRowRules&) = delete;
-    AsciiRowRules& operator=(const AsciiRowRules&) = delete;
+    // table as the file names it (its section header's first item); form
+    // whether it is the form's own table, not a further table of a group form.
+    AsciiImportChecks(db::Connection& conn, const QString& table, bool form, std::int32_t reportYear,
+                      std::int32_t reportPeriod);
+    ~AsciiImportChecks();
+    AsciiImportChecks(const AsciiImportChecks&) = delete;
+    AsciiImportChecks& operator=(const AsciiImportChecks&) = delete;
 
-    // Whether the table's rows have such rules (else fault finds nothing).
-    bool any() const;
+    // The section header's items after the table's name (how the file names each column).
+    void setFileKeys(const QStringList& items);
     // Why the import refuses one of the rows of an LEA of the county (their
     // columns fields, in the rows' order), naming the row by the keys that
     // tell it from the LEA's other rows; "" when it takes them all.
@@ -126,6 +128,7 @@ public:
 private:
     struct Held;
     QString m_table;
+    bool m_form;
     QStringList m_keys;
     std::unique_ptr<Held> m_held;
 };

@@ -219,8 +219,6 @@ public:
     // The rows of a further section of a group form.
     void further(const QString& name, const AsciiTable& rows);
 
-    AsciiRowStage& rowStage() { return m_rows; }
-
 private:
     AsciiLookups m_look;
     AsciiValueStage m_values;

@@ -147,7 +147,7 @@ void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
             const db::FieldInfo& f = rows.fields[i];
             if (f.name == kCertKey || !isNumberColumn(f.type)) continue;
             const QString fault = values.fault(f, rows.rows[r][i]);
-            if (!fault.isEmpty()) refuse(lineText(ln) + fault);
+            if (!fault.isEmpty()) refuse(lead(ln) + fault);
         }
     }
 }

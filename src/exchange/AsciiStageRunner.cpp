@@ -144,31 +144,30 @@ namespace pd::exchange {
 
 using namespace asciiimport;
 
-struct AsciiRowRules::Held {
-    Held(db::Connection& c, const AsciiImportScope& s) : scope(s), look(c, scope), check(look) {}
+struct AsciiImportChecks::Held {
+    explicit Held(db::Connection& c) : runner(c, scope) {}
     AsciiImportScope scope;
-    AsciiLookups look;
-    AsciiRowStage check;
+    AsciiStageRunner runner;
 };
 
-AsciiRowRules::AsciiRowRules(db::Connection& conn, const QString& table, std::int32_t reportYear, std::int32_t reportPeriod)
-    : m_table(table) {
-    if (!AsciiRowStage::hasRowRules(table)) return;
-    AsciiImportScope scope;
-    scope.reportYear = reportYear;
-    scope.reportPeriod = reportPeriod;
-    m_held = std::make_unique<Held>(conn, scope);
+AsciiImportChecks::AsciiImportChecks(db::Connection& conn, const QString& table, bool form, std::int32_t reportYear,
+                                     std::int32_t reportPeriod)
+    : m_table(table), m_form(form), m_held(std::make_unique<Held>(conn)) {
+    // The county office imports the rows of every LEA of its county.
+    m_held->scope.logonUserGroup = 2;
+    m_held->scope.reportYear = reportYear;
+    m_held->scope.reportPeriod = reportPeriod;
     const QString stored = tableNamed(conn, table);
     m_keys = rowKeyBeyondLea(conn, stored.isEmpty() ? table : stored);
 }
 
-AsciiRowRules::~AsciiRowRules() = default;
+AsciiImportChecks::~AsciiImportChecks() = default;
 
-bool AsciiRowRules::any() const { return m_held != nullptr; }
+void AsciiImportChecks::setFileKeys(const QStringList& items) { m_held->runner.setFileKeys(items); }
 
-QString AsciiRowRules::fault(std::int32_t countyId, const std::vector<db::FieldInfo>& fields,
-                             std::vector<std::vector<Variant>> rows) {
-    if (!m_held || rows.empty()) return QString();
+QString AsciiImportChecks::fault(std::int32_t countyId, const std::vector<db::FieldInfo>& fields,
+                                 std::vector<std::vector<Variant>> rows) {
+    if (rows.empty()) return QString();
     AsciiTable t;
     t.table = m_table;
     t.fields = fields;
@@ -180,16 +179,21 @@ QString AsciiRowRules::fault(std::int32_t countyId, const std::vector<db::FieldI
         for (const QString& k : m_keys) named << k + QStringLiteral(" = ") + shortValueText(t.value(r, k));
         names << (named.isEmpty() ? QString() : QStringLiteral("the row with ") + named.join(QStringLiteral(", ")));
     }
-    AsciiLookups& check = m_held->look;
     m_held->scope.countyId = countyId;
+    AsciiLookups& look = m_held->runner.lookups();
     // The names live only for this call.
     struct Named {
-        AsciiLookups& check;
-        ~Named() { check.rowNames = nullptr; }
-    } named{check};
-    check.rowNames = &names;
+        AsciiLookups& look;
+        ~Named() { look.rowNames = nullptr; }
+    } named{look};
+    look.rowNames = &names;
     try {
-        m_held->check.rowLookups(m_table, t);
+        if (m_form) {
+            m_held->runner.block(m_table, t);
+            m_held->runner.finish(m_table);
+        } else {
+            m_held->runner.further(m_table, t);
+        }
     } catch (const Refusal& refused) {
         return refused.reason;
     }

@@ -11,12 +11,13 @@ namespace pd::exchange::asciiimport {
 
 namespace {
 
-std::int32_t asNumber(const Variant& v, int lineNo, const QString& column) {
+// A key column's whole number; a refusal names the row as the look-ups name it.
+std::int32_t asNumber(const Variant& v, int lineNo, const QString& column, const AsciiLookups& look) {
     if (v.isNumeric()) return v.toLong();
     bool ok = false;
     const std::int32_t n = v.isNull() ? 0 : v.toString().trimmed().toInt(&ok);
     if (!ok)
-        refuse(lineText(lineNo) + QStringLiteral("the value ") + quotedValue(v) + QStringLiteral(" of ") + column +
+        refuse(look.lead(lineNo) + QStringLiteral("the value ") + quotedValue(v) + QStringLiteral(" of ") + column +
                QStringLiteral(" is not a number."));
     return n;
 }
@@ -93,7 +94,7 @@ void AsciiValueStage::valueLookups(const QString& t, const QString& column, cons
                 QStringLiteral("the logon county's county office is not open in the fiscal year."));
     }
     if (col == QLatin1String("SCHOOL_DISTRICT_ID") && v1Tables) {
-        const std::int32_t d = asNumber(value, lineNo, col);
+        const std::int32_t d = asNumber(value, lineNo, col, look);
         static const QString base = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
         static const QString supp = base + QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1");
         static const QString fillsCharter = base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1");
@@ -124,7 +125,7 @@ void AsciiValueStage::valueLookups(const QString& t, const QString& column, cons
         if (is.gate) rememberedDistrict = d;
     }
     if (col == QLatin1String("SCHOOL_ID")) {
-        const std::int32_t s = asNumber(value, lineNo, col);
+        const std::int32_t s = asNumber(value, lineNo, col, look);
         const auto notOpen = [s] {
             return QStringLiteral("the school ") + QString::number(s) + QStringLiteral(" is not open in the logon county.");
         };
@@ -169,7 +170,7 @@ void AsciiValueStage::valueLookups(const QString& t, const QString& column, cons
     static const QString suppListed = QStringLiteral(" AND EXCEPTION_ATT_SUPP_LIST = -1");
     const QString suppList = is.supp ? suppListed : QString();
     if (col == QLatin1String("RES_COUNTY_ID") && (resAnyCase || resExact)) {
-        const std::int32_t rc = asNumber(value, lineNo, col);
+        const std::int32_t rc = asNumber(value, lineNo, col, look);
         require(found(conn, QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ?") + open + suppList, {year(), Variant(rc)}),
                 lineNo, QStringLiteral("the county of residence ") + QString::number(rc) + QStringLiteral(" has no open LEA."));
         rememberedResCounty = rc;
@@ -180,7 +181,7 @@ void AsciiValueStage::valueLookups(const QString& t, const QString& column, cons
                 lineNo, QStringLiteral("the county of residence is not named \"") + vb::str(value) + QStringLiteral("\"."));
     }
     if (col == QLatin1String("RES_SCHOOL_DISTRICT_ID") && (resAnyCase || resExact || is.selpa)) {
-        const std::int32_t rd = asNumber(value, lineNo, col);
+        const std::int32_t rd = asNumber(value, lineNo, col, look);
         bool ok;
         if (is.selpa)
             ok = found(conn, QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND LEA_TYPE = 5 AND SCHOOL_DISTRICT_ID = ?") + open,

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <utility>
+
 // The width stage of the ASCII import's check: each number of a row against
 // its box, and the form rules of a row's columns.
 
@@ -64,18 +66,14 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
             const Variant& v = rows.rows[r][i];
             // The tables of their own width rules take no empty number.
             if (!general && special && !gateSchoolRow && isNumericType(f.type) && v.isNull())
-                refuse(lineText(ln) + QStringLiteral("the number ") + f.name + QStringLiteral(" is empty."));
+                refuse(lead(ln) + QStringLiteral("the number ") + f.name + QStringLiteral(" is empty."));
             if (!general && same(t, "SE_SDCOE_ROCPH") && isNumericType(f.type) && f.name == QLatin1String("EXP_TOT") &&
                 values.isEntry(f.name)) {
                 const Variant p = rows.value(r, "PERIOD_ID");
                 require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("EXP_TOT is given outside the Annual period."));
             }
             const QString fault = values.fault(f, v, row);
-            if (!fault.isEmpty()) refuse(lineText(ln) + fault);
-        }
-        if (general && same(t, "EDS_CS")) {
-            const Variant p = rows.value(r, "PERIOD_ID");
-            require(!p.isNull() && (p.toLong() == 1 || p.toLong() == 2), ln, QStringLiteral("the form is reported in P-1 and P-2 only."));
+            if (!fault.isEmpty()) refuse(lead(ln) + fault);
         }
     }
     if (same(t, "BRL_SD_CSP_NEW")) cspValues(rows);
@@ -84,12 +82,15 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
 // After the last row of the first section.
 void AsciiWidthStage::finishWidthRules(const QString& t) {
     if (!same(t, "BRL_SD_CSP_NEW")) return;
-    for (const auto& [district, c] : grades)
+    // The counts go with this section (the export asks again for each LEA).
+    const auto counted = std::exchange(grades, {});
+    const int firstLine = std::exchange(firstGradeLine, 0);
+    for (const auto& [district, c] : counted)
         if (c.first > 0 && c.second == 0)
             require(found(conn, QStringLiteral("LEA_TYPE = 3 AND SMALL_DISTRICT = -1 AND SCHOOL_DISTRICT_ID = ? AND "
                                                "FISCAL_YEAR = ? AND COUNTY_ID = ? AND STAT_TYPE = 'OPEN'"),
                           {Variant(static_cast<double>(district)), year(), county()}),
-                    firstGradeLine, QStringLiteral("only an open small district may send rows of grade S alone."));
+                    firstLine, QStringLiteral("only an open small district may send rows of grade S alone."));
 }
 
 void AsciiWidthStage::cspValues(const AsciiTable& rows) {

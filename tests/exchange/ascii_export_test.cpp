@@ -100,6 +100,12 @@ TEST_F(AsciiExportTest, WritesOneSectionWithLineLabelsAndQuotesValuesThatWouldBr
 }
 
 TEST_F(AsciiExportTest, LeasOfAnotherCountyGetTheirOwnRows) {
+    // County 98 with its county office and its district 98001, open as the
+    // demo county's are (the import looks both up).
+    working.execute("CREATE TEMP TABLE county98 AS SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND "
+                    "SCHOOL_ID = 0 AND (LEA_TYPE = 2 OR SCHOOL_DISTRICT_ID = 99201)");
+    working.execute("UPDATE county98 SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = CASE WHEN LEA_TYPE = 2 THEN 98000 ELSE 98001 END");
+    working.execute("INSERT INTO OVM_LEAS SELECT * FROM county98");
     working.execute("INSERT INTO TESTFORM (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, AMOUNT) "
                     "VALUES (2002, 1, 98, 98001, 0, 5), (2002, 1, 99, 99201, 0, 6)");
     ExportLea other = lea("98001");
@@ -125,23 +131,24 @@ TEST_F(AsciiExportTest, NoRowsLeaveTheHeaderAloneAndTheLogWithoutAFileLine) {
 
 TEST_F(AsciiExportTest, ChildSectionsFollowForEveryLeaWithChildRows) {
     // The first chosen LEA has no allocation rows, the second has. Both are
-    // SELPAs of the infant program, whose rows the import takes.
+    // SELPAs of the infant program, whose rows the import takes; the
+    // allocation's district takes part in the allocation program.
     working.execute("UPDATE OVM_LEAS SET LEA_TYPE = 5, InfantProgram = -1 WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND "
                     "SCHOOL_ID = 0 AND SCHOOL_DISTRICT_ID IN (99201, 99203)");
     working.execute("INSERT INTO InfantFunding (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
                     "VALUES (99201, 99, 0, 2002, 1), (99203, 99, 0, 2002, 1)");
     working.execute("INSERT INTO InfantFundingAllocation (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, "
-                    "PERIOD_ID, SelpaAUDist, SelpaAUDistSchoolId) VALUES (99203, 99, 0, 2002, 1, 99301, 0)");
+                    "PERIOD_ID, SelpaAUDist, SelpaAUDistSchoolId) VALUES (99203, 99, 0, 2002, 1, 99203, 0)");
     AsciiExportRequest req = request({lea("99201"), lea("99203")});
     req.program = {"Infant Funding", "102", "INFANTFUNDING", "No", "5"};
     const AsciiExportResult r = writeAsciiFormFile(req, working);
     ASSERT_TRUE(r.completed) << r.message.toStdString();
     const QStringList l = lines(req.path);
-    ASSERT_EQ(l.size(), 6) << l.join("|").toStdString();
+    ASSERT_EQ(l.size(), 6) << l.join("|").toStdString() << r.logLines.toStdString();
     EXPECT_TRUE(l[0].startsWith("INFANTFUNDING,"));
     EXPECT_EQ(l[3], "End");
     EXPECT_TRUE(l[4].startsWith("InfantFundingAllocation,SCHOOL_DISTRICT_ID,"));
-    EXPECT_TRUE(l[5].startsWith("InfantFundingAllocation,99203,99,0,2002,1,99301,0"));
+    EXPECT_TRUE(l[5].startsWith("InfantFundingAllocation,99203,99,0,2002,1,99203,0"));
     EXPECT_EQ(r.logLines, "\tLEA: 99201      -- Number of Records Exported = 1\r\n"
                           "\tLEA: 99203      -- Number of Records Exported = 2\r\n");
     EXPECT_EQ(r.logNote, "LEA(s) represented with () Indicates Selpa AU.");
@@ -226,18 +233,19 @@ TEST_F(AsciiExportTest, TextIsWrittenAndReadInTheWindowsCodePageAndWhatItLacksIs
 }
 
 TEST_F(AsciiExportTest, ADistrictWideProgramWritesTheDistrictsRowsOnceWhenASchoolOfItIsChosenToo) {
+    // The district and its charter school 9900013.
     working.execute("DELETE FROM Gate");
     working.execute("INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, GateParticipation) "
-                    "VALUES (99, 99201, 2002, 1, 0, 1), (99, 99201, 2002, 1, 1234567, 1)");
-    AsciiExportRequest req = request({lea("99201"), lea("99201", "1234567", "4")});
+                    "VALUES (99, 99201, 2002, 1, 0, 1), (99, 99201, 2002, 1, 9900013, 1)");
+    AsciiExportRequest req = request({lea("99201"), lea("99201", "9900013", "4")});
     req.program = {"Gifted and Talented Education", "27", "Gate", "No", "3"};
     const AsciiExportResult r = writeAsciiFormFile(req, working);
     ASSERT_TRUE(r.completed) << r.message.toStdString();
     const QStringList l = lines(req.path);
     EXPECT_EQ(l.size(), 3) << l.join("|").toStdString();
-    EXPECT_EQ(l.filter(QStringLiteral("99201,2002,1,1234567")).size(), 1);
+    EXPECT_EQ(l.filter(QStringLiteral("99201,2002,1,9900013")).size(), 1);
     EXPECT_EQ(r.logLines, "\tLEA: 99201 -- Number of Records Exported = 2\r\n"
-                          "\tLEA: 99201-1234567 -- No Record(s) to Export.\r\n");
+                          "\tLEA: 99201-9900013 -- No Record(s) to Export.\r\n");
 }
 
 }  // namespace
