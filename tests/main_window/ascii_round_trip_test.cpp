@@ -69,6 +69,37 @@ protected:
         rs.updateBatch(&conn());
     }
 
+    // Four demo values that their boxes do not take (a minus sign where the
+    // box takes none, a third decimal) are put right first: the export's own
+    // value check answers for them.
+    void putDemoValuesRight() {
+    conn().execute(QStringLiteral("UPDATE DistrictLimitK12 SET ADAAdjustment = 1.5 WHERE ADAAdjustment < 0"));
+    conn().execute(QStringLiteral("UPDATE DistrictLimitK12 SET RevenueLimitAdjustmentpursuantLongerDay = 12000 WHERE "
+                                  "RevenueLimitAdjustmentpursuantLongerDay < 0"));
+    conn().execute(QStringLiteral("UPDATE ATT_CS_BG_EHS SET AG1to3ADA = 60.12, BG1to3ADA = 60.12 WHERE AG1to3ADA = 60.125"));
+    }
+
+    // The county office of the fresh installation imports the file of the
+    // form's tables in the period, its own rows of them for the county and
+    // period removed first (those of the LEA only when lea is given), and
+    // then holds the same rows as this installation.
+    void importsAgain(db::Connection& fresh, const QString& file, const QStringList& tables, int period,
+                      const QString& lea = QString()) {
+        for (const QString& t : tables)
+            fresh.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t) +
+                              QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?") + lea,
+                          {Variant(period)});
+        exchange::AsciiImportScope county = scope;
+        county.reportPeriod = period;
+        const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(fresh, file, county);
+        EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+        if (!checked.accepted) return;
+        const exchange::AsciiSaveResult saved =
+            exchange::saveAsciiFormFile(fresh, checked, county, [](const QString&, const QString&) { return 1; });
+        EXPECT_TRUE(saved.saved) << saved.message.toStdString();
+        for (const QString& t : tables) EXPECT_EQ(formRows(fresh, t, period), formRows(conn(), t, period)) << t.toStdString();
+    }
+
     // A district (school 0) or school of the demo county as the export's LEA list holds it.
     static exchange::ExportLea leaOf(long district, long school) {
         exchange::ExportLea l;
@@ -125,13 +156,7 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
     forms.open(QStringLiteral("SELECT FORM_NO, FORM_NAME, FORM_DISPLAY_NAME FROM QTV_TRUV_FORMS WHERE COE = 'Y' OR "
                               "SCHD = 'Y' OR CHARTER = 'Y' OR SELPA = 'Y' ORDER BY FORM_NO"),
                conn());
-    // Four demo values that their boxes do not take (a minus sign where the
-    // box takes none, a third decimal) are put right first: the export's own
-    // value check answers for them.
-    conn().execute(QStringLiteral("UPDATE DistrictLimitK12 SET ADAAdjustment = 1.5 WHERE ADAAdjustment < 0"));
-    conn().execute(QStringLiteral("UPDATE DistrictLimitK12 SET RevenueLimitAdjustmentpursuantLongerDay = 12000 WHERE "
-                                  "RevenueLimitAdjustmentpursuantLongerDay < 0"));
-    conn().execute(QStringLiteral("UPDATE ATT_CS_BG_EHS SET AG1to3ADA = 60.12, BG1to3ADA = 60.12 WHERE AG1to3ADA = 60.125"));
+    putDemoValuesRight();
     int tried = 0;
     QStringList seen;
     for (; !forms.EOF(); forms.moveNext()) {
@@ -148,19 +173,7 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
             const QString file = exportOf(formNo, table, forms.field(2).value().toString(), period);
             QStringList tables{table};
             for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(fresh, g);
-            for (const QString& t : tables)
-                fresh.execute(QStringLiteral("DELETE FROM ") + quotedProgramName(t) +
-                                  QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ?"),
-                              {Variant(period)});
-            exchange::AsciiImportScope county = scope;
-            county.reportPeriod = period;
-            const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(fresh, file, county);
-            EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
-            if (!checked.accepted) continue;
-            const exchange::AsciiSaveResult saved = exchange::saveAsciiFormFile(
-                fresh, checked, county, [](const QString&, const QString&) { return 1; });
-            EXPECT_TRUE(saved.saved) << saved.message.toStdString();
-            for (const QString& t : tables) EXPECT_EQ(formRows(fresh, t, period), formRows(conn(), t, period)) << t.toStdString();
+            importsAgain(fresh, file, tables, period);
         }
     }
     // The demo's forms of districts, the county office, charter schools and
@@ -169,6 +182,87 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
     for (const char* one : {"ATT_SD_BS/1", "ATT_SD_SUPP/1", "BasicAid/1", "DistrictLimitK12/1", "BRL_SD_CSP_NEW/2",
                             "SeCostPool/1"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(one), Qt::CaseInsensitive)) << one;
+}
+
+// A row a window stores in any period the forms grid offers its form in
+// travels: each LEA's demo rows of each form (its further tables' with them),
+// stored again in every other period of the form's catalog row, go out in the
+// county office's ASCII file with none left out and import into a fresh
+// installation with the same rows. Each rule of the import's stages that
+// reads a row's period, its LEA or its directory entries meets a row here:
+// the charter meal counts and the miscellaneous funds in every period, the
+// property taxes of both types, the charter forms' dates, the cost pool's and
+// the NPS/LCI claims, the infant funding SELPA, the ROC/P and its member
+// district, the GATE charter school row. The class size penalty form, which
+// is reported in P-2 only, keeps its own period (the demo's P-2 rows go in
+// the test above).
+TEST_F(AsciiRoundTrip, ARowStoredInAnyPeriodTheGridOffersTravelsAndImportsAgain) {
+    TempDir freshDir;
+    layOutProgramFolderFromCopy(freshDir.path());
+    db::Connection fresh;
+    fresh.open(connectionStringFor(freshDir.file(QStringLiteral("Data/OVMLEA.db"))));
+    putDemoValuesRight();
+    db::Recordset forms;
+    forms.open(QStringLiteral("SELECT FORM_NO, FORM_NAME, FORM_DISPLAY_NAME, REPORTING_PERIOD FROM QTV_TRUV_FORMS WHERE "
+                              "COE = 'Y' OR SCHD = 'Y' OR CHARTER = 'Y' OR SELPA = 'Y' ORDER BY FORM_NO"),
+               conn());
+    const std::map<QString, int> periodOf{{QStringLiteral("P-1"), 1}, {QStringLiteral("P-2"), 2}, {QStringLiteral("Annual"), 3}};
+    QStringList seen;
+    for (; !forms.EOF(); forms.moveNext()) {
+        const QString formNo = QString::number(forms.field(0).value().toLong());
+        const QString table = tableNamed(conn(), forms.field(1).value().toString());
+        if (table.isEmpty() || table.compare(QLatin1String("BRL_SD_CSP_NEW"), Qt::CaseInsensitive) == 0) continue;
+        QStringList tables{table};
+        for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(conn(), g);
+        std::vector<int> offered;
+        for (const QString& name : forms.field(3).value().toString().split(QLatin1Char(',')))
+            if (const auto it = periodOf.find(name.trimmed()); it != periodOf.end()) offered.push_back(it->second);
+        // The LEAs of the demo's rows, each with the first period it has rows in.
+        db::Recordset leas;
+        leas.open(QStringLiteral("SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, MIN(PERIOD_ID) FROM ") + quotedProgramName(table) +
+                      QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 GROUP BY SCHOOL_DISTRICT_ID, SCHOOL_ID"),
+                  conn());
+        for (; !leas.EOF(); leas.moveNext()) {
+            const long district = leas.field(0).value().toLong(), school = leas.field(1).value().toLong();
+            const int from = leas.field(2).value().toLong();
+            const QString lea = QStringLiteral(" AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2").arg(district).arg(school);
+            const QString ofLea = QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002") + lea + QStringLiteral(" AND PERIOD_ID = ");
+            for (const int period : offered) {
+                if (period == from) continue;
+                SCOPED_TRACE((table + QStringLiteral(" of ") + QString::number(district) + QLatin1Char('-') +
+                              QString::number(school) + QStringLiteral(" in period ") + QString::number(period))
+                                 .toStdString());
+                seen << table + QLatin1Char('/') + QString::number(period);
+                // The LEA's rows of the form, stored again in the period.
+                for (const QString& t : tables) {
+                    const QString q = quotedProgramName(t);
+                    conn().execute(QStringLiteral("DELETE FROM ") + q + ofLea + QString::number(period));
+                    conn().execute(QStringLiteral("DROP TABLE IF EXISTS temp.copied"));
+                    conn().execute(QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM ") + q + ofLea + QString::number(from));
+                    conn().execute(QStringLiteral("UPDATE temp.copied SET PERIOD_ID = ?"), {Variant(period)});
+                    conn().execute(QStringLiteral("INSERT INTO ") + q + QStringLiteral(" SELECT * FROM temp.copied"));
+                }
+                ASSERT_TRUE(ComponentStatus(2002, period));
+                savedAsItsWindowWould(table, period);
+
+                exchange::AsciiExportRequest r;
+                r.program = {forms.field(2).value().toString(), formNo, table, QStringLiteral("No"), QStringLiteral("3")};
+                r.reportYear = 2002;
+                r.reportPeriod = period;
+                r.path = dir.file(QStringLiteral("stored.txt"));
+                r.leas = {leaOf(district, school)};
+                const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
+                ASSERT_TRUE(written.completed) << written.message.toStdString();
+                EXPECT_TRUE(written.logLines.contains(QStringLiteral("-- Number of Records Exported = ")))
+                    << written.logLines.toStdString();
+
+                importsAgain(fresh, r.path, tables, period, lea);
+            }
+        }
+    }
+    for (const char* one : {"EDS_CS/3", "EDS_CS/2", "TAXMISC/1", "TAXMISC/3", "TAX/1", "ATT_CS_RL/3", "ATT_CS_BG_U/1",
+                            "ATTCSBGCOE/3", "SeCostPool/2", "SeNpsLci/3", "InfantFunding/1", "RocpDistrict/3", "Gate/2"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(one), Qt::CaseInsensitive)) << one << " " << seen.join(", ").toStdString();
 }
 
 // The import computes what a form's Save computes, so every form whose
