@@ -265,6 +265,60 @@ TEST_F(AsciiRoundTrip, ARowStoredInAnyPeriodTheGridOffersTravelsAndImportsAgain)
         EXPECT_TRUE(seen.contains(QString::fromLatin1(one), Qt::CaseInsensitive)) << one << " " << seen.join(", ").toStdString();
 }
 
+// A value a further table's box does not take keeps its LEA's rows out of
+// the file, as one of the form's own table does: the LEA's log line names
+// the value and what to do, and the file holds none of its rows.
+TEST_F(AsciiRoundTrip, AValueAFurtherTablesBoxDoesNotTakeKeepsItsLeaOutOfTheFile) {
+    const struct {
+        const char* table;      // the further table
+        const char* column;
+        const char* form;       // its form's table, number and display name
+        const char* formNo;
+        const char* display;
+        int period;
+        long district;
+        long school;
+    } cases[] = {
+        {"AeCoe", "ADA", "ATTCOE", "26", "County Office Attendance", 1, 10991, 0},
+        {"AttCsBgCoeAda", "KindergartenElementary", "ATTCSBGCOE", "49", "County Office Charter Block Grant Attendance", 2,
+         10991, 9900022},
+        {"InfantFundingAllocation", "P1AllocSDC1Se", "INFANTFUNDING", "102", "Infant Funding", 2, 99301, 0},
+        {"InfantFundingTransfer", "TrSDC1", "INFANTFUNDING", "102", "Infant Funding", 2, 99301, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString ofLea = QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = %1 AND "
+                                             "SCHOOL_DISTRICT_ID = %2 AND SCHOOL_ID = %3")
+                                  .arg(c.period)
+                                  .arg(c.district)
+                                  .arg(c.school);
+        const QString table = quotedProgramName(QLatin1String(c.table));
+        const QString column = quotedProgramName(QLatin1String(c.column));
+        const Variant before = conn().scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table + ofLea +
+                                             QStringLiteral(" ORDER BY rowid LIMIT 1"));
+        ASSERT_FALSE(before.isNull());
+        conn().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = 1.555 WHERE rowid = "
+                                                                                                        "(SELECT rowid FROM ") +
+                       table + ofLea + QStringLiteral(" ORDER BY rowid LIMIT 1)"));
+        exchange::AsciiExportRequest r = p1Request(QLatin1String(c.display), QLatin1String(c.formNo), QLatin1String(c.form),
+                                                   QStringLiteral("3"), QStringLiteral("further.txt"),
+                                                   {leaOf(c.district, c.school)});
+        r.reportPeriod = c.period;
+        const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
+        ASSERT_TRUE(written.completed) << written.message.toStdString();
+        EXPECT_TRUE(written.logLines.contains(QStringLiteral("-- Export Failed: the value \"1.555\" of line ")) &&
+                    written.logLines.contains(QStringLiteral("Type a value its box takes")))
+            << written.logLines.toStdString();
+        EXPECT_FALSE(written.recordsExported);
+        QFile file(r.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("1.555"));
+        conn().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = ? WHERE ") +
+                           column + QStringLiteral(" = 1.555"),
+                       {before});
+    }
+}
+
 // The import computes what a form's Save computes, so every form whose
 // window the program registers says which calculation that Save runs.
 TEST_F(AsciiRoundTrip, EveryFormsSaveCalculationIsKnown) {
@@ -534,9 +588,12 @@ TEST_F(AsciiEngineTotals, AFormulaThatCannotBeWorkedOutRefusesTheFileAndWritesNo
 TEST_F(AsciiRoundTrip, TheClassSizeFormsValuesAreHeldToTheBoxesOfTheirGrade) {
     exchange::AsciiImportScope p2 = scope;
     p2.reportPeriod = 2;
-    const auto row = [&](const char* grade, const char* full, const char* size, const char* classes, const char* fraction) {
+    // A row of district 99203, or of a school of the small district 99201.
+    const auto row = [&](const char* grade, const char* full, const char* size, const char* classes, const char* fraction,
+                         const char* school = nullptr) {
         return line(QStringLiteral("BRL_SD_CSP_NEW"), {{"FISCAL_YEAR", "2002"}, {"PERIOD_ID", "2"}, {"COUNTY_ID", "99"},
-                                                       {"SCHOOL_DISTRICT_ID", "99203"}, {"SCHOOL_ID", "0"},
+                                                       {"SCHOOL_DISTRICT_ID", school ? "99201" : "99203"},
+                                                       {"SCHOOL_ID", school ? school : "0"},
                                                        {"GRADE", grade}, {"FULL_PERIOD", full},
                                                        {"AVG_CLASS_ENROLL_SIZE", size}, {"NO_CLASSES_SIZE", classes},
                                                        {"FRACTION_IN_SESSION", fraction}});
@@ -554,6 +611,9 @@ TEST_F(AsciiRoundTrip, TheClassSizeFormsValuesAreHeldToTheBoxesOfTheirGrade) {
         {"eight digits of teachers", row("F", "0", "1840", "0", "12345678"), "FRACTION_IN_SESSION"},
         {"eight digits of pupils", row("F", "0", "12345678", "0", "62.5"), "AVG_CLASS_ENROLL_SIZE"},
         {"a grade the window has not", row("X", "0", "25", "2", "1"), "GRADE"},
+        // An excluded small school's row is held to the K-3 boxes.
+        {"an excluded small school", row("S", "1", "25", "2", "0.55", "9900013"), ""},
+        {"two digits of a small school's fraction", row("S", "1", "25", "2", "12", "9900013"), "FRACTION_IN_SESSION"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
