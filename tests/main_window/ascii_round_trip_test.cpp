@@ -265,6 +265,51 @@ TEST_F(AsciiRoundTrip, ARowStoredInAnyPeriodTheGridOffersTravelsAndImportsAgain)
         EXPECT_TRUE(seen.contains(QString::fromLatin1(one), Qt::CaseInsensitive)) << one << " " << seen.join(", ").toStdString();
 }
 
+// Rows the demo does not hold, as their windows store them, each meeting a
+// row rule the demo's rows leave alone: a charter form's date (DATER), and
+// the county office's SELPA allocations by SELPA of residence, named as the
+// directory names the SELPA.
+TEST_F(AsciiRoundTrip, RowsTheDemoDoesNotHoldTravelAndImportAgain) {
+    TempDir freshDir;
+    layOutProgramFolderFromCopy(freshDir.path());
+    db::Connection fresh;
+    fresh.open(connectionStringFor(freshDir.file(QStringLiteral("Data/OVMLEA.db"))));
+    const struct {
+        const char* table;
+        const char* formNo;
+        int period;
+        long district, school;
+        const char* store;   // the statement that stores the row
+    } cases[] = {
+        {"ATT_CS_RL", "41", 2, 99203, 9900015, "UPDATE ATT_CS_RL SET Dater = '9/4/2001' WHERE SCHOOL_ID = 9900015"},
+        {"ATTCSBGCOE", "49", 2, 10991, 9900022, "UPDATE ATTCSBGCOE SET Dater = '11/30/2001' WHERE SCHOOL_ID = 9900022"},
+        {"SELPAADAALLOC", "88", 1, 10991, 0,
+         "INSERT INTO SELPAADAALLOC (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, RES_SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ResSchoolDistName, AttCOE, AttCOEOP, DistADA, ADAAdjust, Total) VALUES (99, 10991, 2002, 1, 99301, 0, "
+         "'Demo County SELPA', 12.5, 0, 40.25, 0, 52.75)"},
+        {"SPEDTAXALLOC", "89", 1, 10991, 0,
+         "INSERT INTO SPEDTAXALLOC (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_SCHOOL_DISTRICT_ID, "
+         "TaxPer, TaxAmount, ResSchoolDistName) VALUES (99, 10991, 2002, 1, 0, 99301, 100, 2500, 'Demo County SELPA')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        conn().execute(QLatin1String(c.store));
+        ASSERT_TRUE(ComponentStatus(2002, c.period));
+        const QString table = tableNamed(conn(), QLatin1String(c.table));
+        savedAsItsWindowWould(table, c.period);
+        exchange::AsciiExportRequest r = p1Request(QLatin1String(c.table), QLatin1String(c.formNo), table, QStringLiteral("3"),
+                                                   QStringLiteral("stored.txt"), {leaOf(c.district, c.school)});
+        r.reportPeriod = c.period;
+        const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
+        ASSERT_TRUE(written.completed) << written.message.toStdString();
+        EXPECT_TRUE(written.logLines.contains(QStringLiteral("-- Number of Records Exported = "))) << written.logLines.toStdString();
+        QStringList tables{table};
+        for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(fresh, g);
+        importsAgain(fresh, r.path, tables, c.period,
+                     QStringLiteral(" AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2").arg(c.district).arg(c.school));
+    }
+}
+
 // A value a further table's box does not take keeps its LEA's rows out of
 // the file, as one of the form's own table does: the LEA's log line names
 // the value and what to do, and the file holds none of its rows.
