@@ -120,7 +120,7 @@ TEST_F(AsciiExportTest, NoRowsLeaveTheHeaderAloneAndTheLogWithoutAFileLine) {
                           "\tLEA: 99201-0012345 -- No Record(s) to Export.\r\n");
     const QString log = asciiExportLog(r, "Test Form", "f", QDateTime(QDate(2002, 12, 16), QTime(9, 0)), "09:00:01");
     EXPECT_FALSE(log.contains("ASCII Data FileName"));
-    EXPECT_TRUE(log.endsWith("Export Operation Completed."));
+    EXPECT_TRUE(log.endsWith("Export Operation Completed. Nothing was exported.")) << log.toStdString();
 }
 
 TEST_F(AsciiExportTest, ChildSectionsFollowForEveryLeaWithChildRows) {
