@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace pd {
@@ -25,7 +25,7 @@ void onShutdownSignal(int) {
     const int saved = errno;
     gRequested.store(true);
     const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t n = ::send(gSignalPipe[1], &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     errno = saved;
 }
 
@@ -48,14 +48,14 @@ void closeForShutdown() {
 
 void installShutdownSignals() {
     if (gSignalPipe[0] >= 0) return;
-    if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, gSignalPipe) != 0) {
         gSignalPipe[0] = gSignalPipe[1] = -1;
         return;
     }
     auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char bytes[16];
-        while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+        while (::recv(gSignalPipe[0], bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
         }
         closeForShutdown();
     });

@@ -3,7 +3,7 @@
 // the program as File > Exit does: the main window closes through its own
 // close path, so the working database is closed and its write-ahead log
 // folded into Data/OVMLEA.db. The handler itself only notes the signal (a
-// byte into a pipe); the event loop reads the pipe and closes the window.
+// byte into a socket pair); the event loop reads it and closes the window.
 
 namespace pd {
 
