@@ -19,7 +19,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
 
 #include <algorithm>
@@ -367,6 +367,17 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
 }
 
 
+// The folder of a run's plain copy, removed with all it holds when the run
+// ends.
+struct PlainCopyFolder {
+    explicit PlainCopyFolder(QString path) : path(std::move(path)) {}
+    ~PlainCopyFolder() { QDir(path).removeRecursively(); }
+    PlainCopyFolder(const PlainCopyFolder&) = delete;
+    PlainCopyFolder& operator=(const PlainCopyFolder&) = delete;
+    QString filePath(const QString& name) const { return path + QLatin1Char('/') + name; }
+    QString path;
+};
+
 class Export {
 public:
     Export(const CertifiedExportRequest& r, db::Connection& working) : r(r), working(working) {}
@@ -376,7 +387,7 @@ private:
     const CertifiedExportRequest& r;
     db::Connection& working;
     CertifiedExportResult result;
-    std::unique_ptr<QTemporaryDir> tempDir;
+    std::unique_ptr<PlainCopyFolder> tempDir;
     QString copyPath;
     QString recordPath;     // the export file information rows the working database takes
     QString sealingPath;    // the sealed file until the working database records it
@@ -571,16 +582,16 @@ void Export::makeCopy() {
     runName = name;
     passed(ExportPoint::BeforeCopy);
     // The plain copy lives in a folder only this user may read, in a file only
-    // this user may read (the next start removes both when a run is killed).
-    tempDir = std::make_unique<QTemporaryDir>(QDir(exportFolder).filePath(QStringLiteral(".export-XXXXXX")));
-    if (!tempDir->isValid()) throw std::runtime_error(tempDir->errorString().toStdString());
-    copyName = QFileInfo(tempDir->path()).fileName();
-    try {
-        addRun(QDir(exportFolder), {kRunCopy, copyName});
-    } catch (...) {
-        copyName.clear();
-        throw;
-    }
+    // this user may read (the next start removes both when a run is killed);
+    // the runs file names the folder before it is made.
+    const QString folderName = QStringLiteral(".export-") +
+                               QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    addRun(QDir(exportFolder), {kRunCopy, folderName});
+    copyName = folderName;
+    const QString folderPath = QDir(exportFolder).filePath(folderName);
+    if (::mkdir(QFile::encodeName(folderPath).constData(), 0700) != 0)
+        throw std::runtime_error(QFileInfo(exportFolder).fileName().toStdString() + ": " + std::strerror(errno));
+    tempDir = std::make_unique<PlainCopyFolder>(folderPath);
     copyPath = tempDir->filePath(QStringLiteral("copy.db"));
     createPrivateFile(copyPath);
     // The file's key takes a fixed, deliberately long time to derive: it is
