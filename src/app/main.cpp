@@ -1,5 +1,6 @@
 // The program PellucineDesk.
 #include "main_window/RegisterFormWindows.h"
+#include "session/ShutdownSignals.h"
 #include "session/modMain.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     pd::SetApplicationIdentity();
 
     pd::registerFormWindows();
+    // A shutdown or a logout (SIGTERM) and a hang-up end the program as
+    // File > Exit does, its working database closed.
+    pd::installShutdownSignals();
     pd::Main();
     // A successful logon has left the main window open; it runs the session.
     if (!anyWindowOpen()) return 0;

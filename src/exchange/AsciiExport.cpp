@@ -283,6 +283,7 @@ QString asciiExportLog(const AsciiExportResult& result, const QString& displayNa
                kCrLf;
     }
     log += QStringLiteral("Export Operation Completed.");
+    if (!result.recordsExported) log += QStringLiteral(" Nothing was exported.");
     if (result.recordsExported) log += kCrLf + kCrLf + kCrLf + result.logNote;
     return log;
 }

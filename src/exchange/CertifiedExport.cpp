@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Storage.h"
 #include "platform/files/CheckedFile.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
 
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -40,6 +43,7 @@ namespace {
 using Outcome = CertifiedExportResult::Outcome;
 
 const QString kTab = QStringLiteral("\t");
+const QString kNothingExported = QStringLiteral("Export Operation Completed. Nothing was exported.");
 
 // A failed step: what was being done, and why it failed; givenUp when the
 // user chose not to try again.
@@ -83,12 +87,95 @@ QString sealingName(const QDateTime& exportTime, const QString& fileName) {
     return kSealingPrefix + QLocale::c().toString(exportTime, kSealingTime) + QLatin1Char('-') + fileName;
 }
 
-// Removes the folders of plain copies in the export folder; returns their names.
+// What the runs under way have made in the export folder, one line each,
+// kind and name: "export" and the sealing name of a run begun (its export
+// time and file name), "copy" and the folder of its plain copy. A run adds a
+// line before it makes what the line names and takes it out once that is
+// gone; a run that is killed leaves its lines, and the next start finishes
+// or removes what they name, and nothing else (finishInterruptedExports).
+const QString kRunsFile = QStringLiteral(".certified-exports");
+const QString kRunExport = QStringLiteral("export");
+const QString kRunCopy = QStringLiteral("copy");
+
+struct RunEntry {
+    QString kind;
+    QString name;
+    bool operator==(const RunEntry&) const = default;
+};
+
+// A name the runs file may hold: a plain name of this folder.
+bool plainName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\t')) && !name.contains(QLatin1Char('\n'));
+}
+
+std::vector<RunEntry> readRuns(const QDir& exportFolder) {
+    std::vector<RunEntry> runs;
+    QFile f(exportFolder.filePath(kRunsFile));
+    if (!f.open(QIODevice::ReadOnly)) return runs;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab < 0) continue;
+        RunEntry e{text.left(tab), text.mid(tab + 1)};
+        if ((e.kind == kRunExport || e.kind == kRunCopy) && plainName(e.name)) runs.push_back(std::move(e));
+    }
+    return runs;
+}
+
+// Writes the runs file through the checked writer; an empty list removes it.
+void writeRuns(const QDir& exportFolder, const std::vector<RunEntry>& runs) {
+    const QString path = exportFolder.filePath(kRunsFile);
+    if (runs.empty()) {
+        QFile::remove(path);
+        return;
+    }
+    QByteArray text;
+    for (const RunEntry& e : runs) text += e.kind.toUtf8() + '\t' + e.name.toUtf8() + '\n';
+    files::writeFile(path, text, {.access = files::WriteOptions::Access::OwnerOnly});
+}
+
+void addRun(const QDir& exportFolder, const RunEntry& entry) {
+    std::vector<RunEntry> runs = readRuns(exportFolder);
+    runs.push_back(entry);
+    writeRuns(exportFolder, runs);
+}
+
+// Takes the entry out; a failure to write leaves it for the next start, which
+// finds what it names gone or removes it then.
+void removeRun(const QDir& exportFolder, const RunEntry& entry) noexcept {
+    try {
+        std::vector<RunEntry> runs = readRuns(exportFolder);
+        const auto was = runs.size();
+        std::erase(runs, entry);
+        if (runs.size() != was) writeRuns(exportFolder, runs);
+    } catch (...) {
+    }
+}
+
+// A folder of this user, not a link: what a run made as its plain copy.
+bool ownFolder(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// Removes the plain copies' folders that the runs file names and takes their
+// lines out; returns their names. A folder of that name that is not this
+// user's own folder stays.
 QStringList removePlainCopies(const QDir& exportFolder) {
     QStringList removed;
-    for (const QFileInfo& copy : exportFolder.entryInfoList({QStringLiteral(".export-*")},
-                                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        if (QDir(copy.absoluteFilePath()).removeRecursively()) removed << copy.fileName();
+    std::vector<RunEntry> runs = readRuns(exportFolder);
+    const auto was = runs.size();
+    std::erase_if(runs, [&](const RunEntry& e) {
+        if (e.kind != kRunCopy) return false;
+        const QString path = exportFolder.filePath(e.name);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return true;
+        if (!ownFolder(path)) return true;
+        if (!QDir(path).removeRecursively()) return false;
+        removed << e.name;
+        return true;
+    });
+    if (runs.size() != was) writeRuns(exportFolder, runs);
     return removed;
 }
 
@@ -280,6 +367,17 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
 }
 
 
+// The folder of a run's plain copy, removed with all it holds when the run
+// ends.
+struct PlainCopyFolder {
+    explicit PlainCopyFolder(QString path) : path(std::move(path)) {}
+    ~PlainCopyFolder() { QDir(path).removeRecursively(); }
+    PlainCopyFolder(const PlainCopyFolder&) = delete;
+    PlainCopyFolder& operator=(const PlainCopyFolder&) = delete;
+    QString filePath(const QString& name) const { return path + QLatin1Char('/') + name; }
+    QString path;
+};
+
 class Export {
 public:
     Export(const CertifiedExportRequest& r, db::Connection& working) : r(r), working(working) {}
@@ -289,11 +387,14 @@ private:
     const CertifiedExportRequest& r;
     db::Connection& working;
     CertifiedExportResult result;
-    std::unique_ptr<QTemporaryDir> tempDir;
+    std::unique_ptr<PlainCopyFolder> tempDir;
     QString copyPath;
     QString recordPath;     // the export file information rows the working database takes
     QString sealingPath;    // the sealed file until the working database records it
     bool recorded = false;  // the working database records the export
+    QString runName;        // the run's line in the runs file (its sealing name), once written
+    bool runKept = false;   // the line stays for the next start: the recorded file waits for its name
+    QString copyName;       // the plain copy's folder, while the runs file names it
     std::future<db::sealed::SealingKey> sealingKey;   // derived while the copy is made
     std::future<void> sealing;   // the sealing of the compacted copy, while it runs
     db::Connection copy;
@@ -363,6 +464,11 @@ private:
     void commitToWorkingDatabase();
     void placeSealedFile();
     void cleanUp();
+    void endRun();
+    void passed(ExportPoint point) const {
+        if (r.passed) r.passed(point);
+    }
+    QDir exportFolder() const { return QDir(QDir(r.programFolder).filePath(QStringLiteral("Export"))); }
     QString headerLines() const;
 };
 
@@ -372,6 +478,10 @@ QString Export::headerLines() const {
 }
 
 CertifiedExportResult Export::run() {
+    struct EndRun {
+        Export& e;
+        ~EndRun() { e.endRun(); }
+    } endRun{*this};
     // Corrected LEAs: refused outside a corrections period, named in the file inside one.
     const bool anyCorrected = std::any_of(r.leas.begin(), r.leas.end(), [](const ExportLea& l) {
         return l.corrected.toUpper() == QStringLiteral("YES");
@@ -386,7 +496,7 @@ CertifiedExportResult Export::run() {
     result.filePath = QDir(exportFolder).filePath(result.fileName);
     if (r.programs.empty()) {
         result.outcome = Outcome::NothingExported;
-        result.log = headerLines() + kCrLf + QStringLiteral("Export Operation Completed.");
+        result.log = headerLines() + kCrLf + kNothingExported;
         return result;
     }
     if (r.password.isEmpty()) {
@@ -400,7 +510,7 @@ CertifiedExportResult Export::run() {
         if (exported.empty()) {
             cleanUp();
             result.outcome = Outcome::NothingExported;
-            result.log = headerLines() + body + kCrLf + QStringLiteral("Export Operation Completed.");
+            result.log = headerLines() + body + kCrLf + kNothingExported;
             return result;
         }
         readWorkingRows();
@@ -414,6 +524,7 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
         step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
+        passed(ExportPoint::Named);
     } catch (const StepFailure& f) {
         abandonRecord();   // the working database is as it was
         abandonSealing();
@@ -427,6 +538,7 @@ CertifiedExportResult Export::run() {
             return result;
         }
         if (recorded) {
+            runKept = true;
             // The export is recorded; its file is complete under its temporary
             // name and the next start puts it in place.
             result.message = QStringLiteral("The certified export is recorded, but its file could not be given its name: ") +
@@ -452,16 +564,34 @@ CertifiedExportResult Export::run() {
 void Export::cleanUp() {
     copy.close();
     tempDir.reset();   // removes the plain copy
+    if (!copyName.isEmpty()) removeRun(exportFolder(), {kRunCopy, copyName});
+    copyName.clear();
+}
+
+void Export::endRun() {
+    if (!runName.isEmpty() && !runKept) removeRun(exportFolder(), {kRunExport, runName});
 }
 
 void Export::makeCopy() {
     const QString exportFolder = QDir(r.programFolder).filePath(QStringLiteral("Export"));
     if (!QDir().mkpath(exportFolder)) throw std::runtime_error("the export folder cannot be created");
     removePlainCopies(QDir(exportFolder));   // left by a run that was killed
+    // The run's line goes to the runs file before anything of it is made.
+    const QString name = sealingName(r.exportTime, result.fileName);
+    addRun(QDir(exportFolder), {kRunExport, name});
+    runName = name;
+    passed(ExportPoint::BeforeCopy);
     // The plain copy lives in a folder only this user may read, in a file only
-    // this user may read (the next start removes both when a run is killed).
-    tempDir = std::make_unique<QTemporaryDir>(QDir(exportFolder).filePath(QStringLiteral(".export-XXXXXX")));
-    if (!tempDir->isValid()) throw std::runtime_error(tempDir->errorString().toStdString());
+    // this user may read (the next start removes both when a run is killed);
+    // the runs file names the folder before it is made.
+    const QString folderName = QStringLiteral(".export-") +
+                               QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    addRun(QDir(exportFolder), {kRunCopy, folderName});
+    copyName = folderName;
+    const QString folderPath = QDir(exportFolder).filePath(folderName);
+    if (::mkdir(QFile::encodeName(folderPath).constData(), 0700) != 0)
+        throw std::runtime_error(QFileInfo(exportFolder).fileName().toStdString() + ": " + std::strerror(errno));
+    tempDir = std::make_unique<PlainCopyFolder>(folderPath);
     copyPath = tempDir->filePath(QStringLiteral("copy.db"));
     createPrivateFile(copyPath);
     // The file's key takes a fixed, deliberately long time to derive: it is
@@ -1012,9 +1142,20 @@ void Export::startSealing() {
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compactPath)});
     copy.close();
     progress();
+    passed(ExportPoint::Compacted);
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(sealingName(r.exportTime, result.fileName));
-    sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, key = std::move(sealingKey)]() mutable {
-        db::sealed::sealFile(compactPath, sealingPath, key.get());
+    sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, exportPath = result.filePath,
+                                              key = std::move(sealingKey)]() mutable {
+        try {
+            db::sealed::sealFile(compactPath, sealingPath, key.get());
+        } catch (const db::sealed::SealError& e) {
+            // The message names the export file, not the name it has while
+            // it is sealed.
+            const QString said = QFileInfo(sealingPath).fileName() + QStringLiteral(" could not be written: ");
+            if (e.kind() != db::sealed::SealError::Kind::Io || !e.message().startsWith(said)) throw;
+            throw db::sealed::SealError(
+                files::FileWriteError(exportPath, e.diskFull() ? ENOSPC : 0, e.message().mid(said.size())));
+        }
     });
 }
 
@@ -1173,10 +1314,12 @@ void Export::commitToWorkingDatabase() {
             prepareRecord();
         // The working database records only a file that is sealed in full.
         step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
+        passed(ExportPoint::Sealed);
         progress();
         pending->t.commit();
         recorded = true;
         pending.reset();
+        passed(ExportPoint::Recorded);
     } catch (const std::exception& e) {
         pending.reset();
         // The file must not stand for an export the working database does not
@@ -1212,7 +1355,11 @@ bool pairApplies(const CertifiedExportRequest& r, const ExportProgram& program, 
 }
 
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working) {
-    return Export(request, working).run();
+    // One reading of the time for the whole export, to the second: the file
+    // name, the log, the stored dates and the sealing name all show it.
+    CertifiedExportRequest r = request;
+    r.exportTime = toWholeSecond(request.exportTime);
+    return Export(r, working).run();
 }
 
 ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Connection& working) {
@@ -1220,32 +1367,58 @@ ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Conne
     const QDir folder(QDir(programFolder).filePath(QStringLiteral("Export")));
     if (!folder.exists()) return out;
     out.removed = removePlainCopies(folder);
-    for (const QFileInfo& sealed :
-         folder.entryInfoList({kSealingPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        // ".sealing-", the export time, "-", the name; a name holding a "." is
-        // the sealing's own temporary file, never complete.
-        const QString rest = sealed.fileName().mid(kSealingPrefix.size());
+    std::vector<RunEntry> runs = readRuns(folder);
+    const auto was = runs.size();
+    std::erase_if(runs, [&](const RunEntry& run) {
+        if (run.kind != kRunExport) return false;
+        // ".sealing-", the export time, "-", the name.
+        const QString rest = run.name.mid(kSealingPrefix.size());
         const QDateTime when = QDateTime::fromString(rest.left(kSealingTime.size()), kSealingTime);
         const QString name = rest.mid(kSealingTime.size() + 1);
-        const bool wellFormed = when.isValid() && rest.mid(kSealingTime.size(), 1) == QLatin1String("-") &&
-                                !name.isEmpty() && !name.contains(QLatin1Char('.'));
+        if (!run.name.startsWith(kSealingPrefix) || !when.isValid() || rest.mid(kSealingTime.size(), 1) != QLatin1String("-") ||
+            name.isEmpty())
+            return true;
         bool isRecorded = false;
-        if (wellFormed) {
-            try {
-                isRecorded = working.scalar(QStringLiteral("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?"),
-                                            {Variant(when)})
-                                 .toLong() > 0;
-            } catch (const std::exception&) {
-                continue;   // the record cannot be read now: the file waits for the next start
-            }
+        try {
+            isRecorded = working.scalar(QStringLiteral("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?"),
+                                        {Variant(when)})
+                             .toLong() > 0;
+        } catch (const std::exception&) {
+            return false;   // the record cannot be read now: the run waits for the next start
         }
+        const QString sealed = folder.filePath(run.name);
+        const QFileInfo sealedInfo(sealed);
+        const bool sealedHere = sealedInfo.isFile() && !sealedInfo.isSymLink();
         if (isRecorded) {
-            if (renameOver(sealed.absoluteFilePath(), folder.filePath(name))) out.placed << name;
-        } else if (QFile::remove(sealed.absoluteFilePath())) {
-            out.removed << sealed.fileName();
+            if (sealedHere) {
+                if (!renameOver(sealed, folder.filePath(name))) return false;
+                out.placed << name;
+            }
+            if (QFileInfo(folder.filePath(name)).isFile()) out.finished << name;
+            return true;
         }
+        if (sealedHere && QFile::remove(sealed)) out.removed << run.name;
+        out.undone << name;
+        return true;
+    });
+    try {
+        if (runs.size() != was) writeRuns(folder, runs);
+    } catch (const std::exception&) {
+        // The lines stay; the next start finds what they name done.
     }
     return out;
+}
+
+QString interruptedExportsText(const ExportLeftovers& leftovers) {
+    QStringList lines;
+    for (const QString& name : leftovers.finished)
+        lines << QStringLiteral("The certified export ") + name +
+                     QStringLiteral(", interrupted after it was recorded, was finished: the file is in the Export folder.");
+    for (const QString& name : leftovers.undone)
+        lines << QStringLiteral("The certified export ") + name +
+                     QStringLiteral(", interrupted before it was recorded, was not finished: nothing was exported. "
+                                    "Export again.");
+    return lines.join(kCrLf);
 }
 
 }  // namespace pd::exchange

@@ -18,10 +18,11 @@
 // date of every exported pair and its export file information rows. After
 // that commit the sealed file is renamed to its name. Every failure before
 // the commit abandons the export, removes its temporary files and says what
-// failed; the working database is then as it was. A run that is killed leaves
-// at most its plain copy and a sealed file under its temporary name: the next
-// start removes the copy, puts a sealed file whose export the working
-// database records in place and removes any other
+// failed; the working database is then as it was. A run names what it makes
+// in the export folder in a runs file there before it makes it; a run that is
+// killed leaves at most its plain copy and a sealed file under its temporary
+// name, and the next start finishes the export the working database records,
+// removes the rest that the runs file names, and says which
 // (finishInterruptedExports).
 //
 // The run shows nothing: the caller shows the result's log or message. Where
@@ -38,11 +39,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace pd::db {
 class Connection;
 }
 
 namespace pd::exchange {
+
+// The points of a run at which it may be stopped (a kill): tests stop it there.
+enum class ExportPoint {
+    BeforeCopy,   // the run is begun, nothing of it made
+    Compacted,    // the pruned copy is compacted, its sealing not begun
+    Sealed,       // the file is sealed under its temporary name, not recorded
+    Recorded,     // the working database records the export; the file has its temporary name
+    Named,        // the file has its name; the plain copy is still there
+};
 
 struct CertifiedExportRequest {
     bool bSelected = false;       // the ticked LEAs and programs, or the logon's whole scope
@@ -52,13 +64,15 @@ struct CertifiedExportRequest {
     LeaList leas;
     ProgramList programs;
     QString programFolder;        // the export goes to programFolder/Export/
-    QDateTime exportTime;         // the moment the export began
+    QDateTime exportTime;         // the moment the export began (the run cuts it to the second)
     QString password;             // the shared certified file password
     db::sealed::Limits limits = db::sealed::Limits::standard();
     // Asked, with the failure, when the working database is busy or full as
     // the export is recorded: true records it again, false gives the export
     // up (Cancelled). Unset: such a failure fails the export.
     RetryQuestion retryRecord;
+    // Told as the run passes each point (unset in the program).
+    std::function<void(ExportPoint)> passed;
 };
 
 struct CertifiedExportResult {
@@ -88,14 +102,22 @@ bool pairApplies(const CertifiedExportRequest& request, const ExportProgram& pro
 // Runs the export on the open shared connection to the working database.
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working);
 
-// What earlier runs left in programFolder/Export when they were killed: a
-// sealed file whose export the working database records is renamed into place
-// (placed), any other sealed file under its temporary name and every plain
-// copy's folder are removed (removed). Names are file names without folder.
+// What earlier runs left in programFolder/Export when they were killed, as
+// the runs file there names it (nothing else in the folder is touched): a
+// run whose export the working database records is finished, its sealed file
+// renamed into place (placed, finished); a run it does not record is left
+// undone, its sealed file removed (undone); the folders of the plain copies
+// are removed. Names are file names without folder.
 struct ExportLeftovers {
-    QStringList placed;
-    QStringList removed;
+    QStringList placed;     // sealed files given their names
+    QStringList removed;    // sealed files and plain copies' folders removed
+    QStringList finished;   // exports (file names) that are complete now
+    QStringList undone;     // exports (file names) that were not finished
 };
 ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Connection& working);
+
+// What the start says of them: a line for each export finished or left
+// undone ("" when there is none).
+QString interruptedExportsText(const ExportLeftovers& leftovers);
 
 }  // namespace pd::exchange

@@ -8,6 +8,7 @@
 #include "exchange/SqlRows.h"
 
 #include "foundation/WaitMessage.h"
+#include "platform/runtime/Clock.h"
 
 #include <QLocale>
 
@@ -224,7 +225,8 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
         const MergeCache cache(working, file);
         const AttachedFile attached(working, file, seen != nullptr);
         db::Transaction transaction(working);
-        merge::Merge merge(file, working, scope, importTime, ask, attached.attached() ? seen : nullptr);
+        // The stored dates take the second the log shows (the clock's one rule).
+        merge::Merge merge(file, working, scope, toWholeSecond(importTime), ask, attached.attached() ? seen : nullptr);
         result = merge.run();
         transaction.commit();
     } catch (const VbError& e) {
@@ -247,8 +249,9 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
 
 QString importLogText(const QDateTime& importTime, const QString& chosenName, const QString& mergeLog) {
     const QLocale c = QLocale::c();
-    return QStringLiteral("Import Date & Time: ") + c.toString(importTime.date(), QStringLiteral("MMM-dd-yyyy")) +
-           QStringLiteral("  ") + c.toString(importTime.time(), QStringLiteral("HH:mm:ss")) + kCrLf + kCrLf +
+    const QDateTime t = toWholeSecond(importTime);
+    return QStringLiteral("Import Date & Time: ") + c.toString(t.date(), QStringLiteral("MMM-dd-yyyy")) +
+           QStringLiteral("  ") + c.toString(t.time(), QStringLiteral("HH:mm:ss")) + kCrLf + kCrLf +
            QStringLiteral("Certified Data FileName: ") + chosenName + kCrLf + kCrLf + mergeLog + kCrLf +
            QStringLiteral("Import Operation Completed.");
 }

@@ -9,6 +9,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmMessageBox.h"
 #include "foundation/frmStatus.h"
+#include "platform/runtime/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/InputBlock.h"
@@ -105,7 +106,7 @@ void frmImport::cmdfile_Click() {
 }
 
 void frmImport::importFile(const QString& chosen) {
-    const QDateTime importTime = QDateTime::currentDateTime();
+    const QDateTime importTime = clockTime();   // the log and the stored dates read this one time
     ScreenMouseEnabled(false);
     const QString password = exchange::certifiedFilePassword(gParam().BasePath);
     if (password.isEmpty()) {

@@ -22,6 +22,7 @@
 #include "main_window/RecordsetModel.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "platform/report/Report.h"
+#include "platform/runtime/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/InputBlock.h"
@@ -133,7 +134,7 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
         r.session = gParam();
         r.logon = {m_logonScope.CountyID, m_logonScope.DistrictID, m_logonScope.SchoolId};
         r.programFolder = gParam().BasePath;
-        r.exportTime = QDateTime::currentDateTime();
+        r.exportTime = clockTime();
         r.password = exchange::certifiedFilePassword(r.programFolder);
         // A busy or full working database as the export is recorded: asked
         // over the sealed file, which waits for the answer.
@@ -225,7 +226,8 @@ void frmMain::mnu_ALL_Export_Click() {
 }
 
 void frmMain::mnuNew_ExportASCII_Click() {
-    const QString clock = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QDateTime started = clockTime();   // the log's one time
+    const QString clock = started.toString(QStringLiteral("HH:mm:ss"));
     const int row = rememberLeaRow();
     bool restore = false;
     guarded(kSource, QStringLiteral("mnuNew_ExportASCII_Click"), [&] {
@@ -277,7 +279,7 @@ void frmMain::mnuNew_ExportASCII_Click() {
             return;
         }
         const QString log = exchange::asciiExportLog(result, r.program.displayName, QDir::toNativeSeparators(path),
-                                                     QDateTime::currentDateTime(), clock);
+                                                     started, clock);
         if (!result.recordsExported) QFile::remove(path);
         busy.reset();
         TransferStatus(log);

@@ -186,7 +186,9 @@ bool OpenSharedConnection() {
 void ClearExchangeLeftovers(const QString& programFolder) {
     try {
         exchange::removeImportLeftovers();
-        exchange::finishInterruptedExports(programFolder, gAdoUtil().Conn());
+        const QString said =
+            exchange::interruptedExportsText(exchange::finishInterruptedExports(programFolder, gAdoUtil().Conn()));
+        if (!said.isEmpty()) ui::msgBox(said, ui::mb::Information | ui::mb::OKOnly);
     } catch (const std::exception&) {
         // Nothing here stops the program from starting.
     }

@@ -126,7 +126,7 @@ TEST_F(AsciiExportTest, NoRowsLeaveTheHeaderAloneAndTheLogWithoutAFileLine) {
                           "\tLEA: 99201-0012345 -- No Record(s) to Export.\r\n");
     const QString log = asciiExportLog(r, "Test Form", "f", QDateTime(QDate(2002, 12, 16), QTime(9, 0)), "09:00:01");
     EXPECT_FALSE(log.contains("ASCII Data FileName"));
-    EXPECT_TRUE(log.endsWith("Export Operation Completed."));
+    EXPECT_TRUE(log.endsWith("Export Operation Completed. Nothing was exported.")) << log.toStdString();
 }
 
 TEST_F(AsciiExportTest, ChildSectionsFollowForEveryLeaWithChildRows) {
@@ -209,6 +209,32 @@ TEST_F(AsciiExportTest, AFailureLeavesNoFileAndSaysWhy) {
     EXPECT_FALSE(lines[1].contains("SELECT", Qt::CaseInsensitive)) << r.message.toStdString();
 }
 
+
+// A file marked read-only is refused, as a plain write refuses it, and keeps
+// its content; a name as long as the folder takes is written.
+TEST_F(AsciiExportTest, AWriteProtectedFileIsRefusedAndALongNameIsWritten) {
+    working.execute("INSERT INTO TESTFORM (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, AMOUNT) "
+                    "VALUES (2002, 1, 99, 99201, 0, 12.5)");
+    AsciiExportRequest req = request({lea("99201")});
+    QDir().mkpath(QFileInfo(req.path).path());
+    {
+        QFile f(req.path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(req.path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const AsciiExportResult refused = writeAsciiFormFile(req, working);
+    EXPECT_FALSE(refused.completed);
+    EXPECT_TRUE(refused.message.contains("Test Form.txt could not be written: it is write protected"))
+        << refused.message.toStdString();
+    QFile::setPermissions(req.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(lines(req.path), QStringList{"earlier"});
+
+    req.path = root.file("Export/" + QString(236, QLatin1Char('n')) + ".txt");
+    const AsciiExportResult written = writeAsciiFormFile(req, working);
+    EXPECT_TRUE(written.completed) << written.message.toStdString();
+    EXPECT_EQ(lines(req.path).size(), 2);
+}
 
 TEST_F(AsciiExportTest, TextIsWrittenAndReadInTheWindowsCodePageAndWhatItLacksIsLogged) {
     const QString note = QStringLiteral("5 \u20AC \u201Cquoted\u201D \u2013 caf\u00E9 \u2603");

@@ -6,6 +6,8 @@
 #include "foundation/DatabaseBusy.h"
 #include "foundation/WaitMessage.h"
 #include "platform/db/SealedFile.h"
+#include "platform/files/CheckedFile.h"
+#include "platform/runtime/Clock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 
 using namespace pd;
@@ -259,7 +263,7 @@ TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
     EXPECT_EQ(r.log, "Export Date & Time: Dec-16-2002  15:17:22\r\n\r\n"
                      "Export Group: School District Attendance\r\n"
                      "\t\tLEA: 99201\t\t-- No Records to Export.\r\n"
-                     "\r\nExport Operation Completed.");
+                     "\r\nExport Operation Completed. Nothing was exported.");
     EXPECT_TRUE(exportFolderEntries().isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
 }
@@ -311,7 +315,8 @@ TEST_F(CertifiedExportTest, ARefusedFormSaysWhetherErrorsOrALaterChangeStopIt) {
 TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseStaysAsItWas) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("DROP TABLE ATT_SD");   // the exported form's table is missing
-    QDir(exportDir()).mkpath(".export-left-by-a-killed-run");
+    // A user's own folder of the plain copies' form, not named by any run.
+    QDir(exportDir()).mkpath(".export-mine");
     const long infoBefore = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
     EXPECT_EQ(r.outcome, Outcome::Failed);
@@ -324,7 +329,7 @@ TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseSt
     EXPECT_TRUE(lines[1].contains("ATT_SD")) << lines[1].toStdString();
     for (const char* statement : {"SELECT", "INSERT", "DELETE", "VACUUM", "FROM"})
         EXPECT_FALSE(lines[1].contains(QLatin1String(statement))) << lines[1].toStdString();
-    EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+    EXPECT_EQ(exportFolderEntries(), QStringList{".export-mine"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);
 }
@@ -689,6 +694,35 @@ TEST_F(CertifiedExportTest, AFullDiskAtAnyStepAdvisesMakingRoom) {
     }
 }
 
+// A disk that runs out of room while the file is sealed: the message names
+// the export file, not the name it has while it is sealed, and advises making
+// room.
+TEST_F(CertifiedExportTest, AFullDiskWhileSealingNamesTheExportFile) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    // The room runs out once the compacted copy is made, before it is sealed.
+    std::optional<test::FileSizeLimit> limit;
+    auto request = districtRequest();
+    request.passed = [&](ExportPoint p) {
+        if (p != ExportPoint::Compacted) return;
+        for (const QFileInfo& dir :
+             QDir(exportDir()).entryInfoList({".export-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (QFileInfo(dir.absoluteFilePath() + "/compact.db").size() > 0)
+                limit.emplace(QFileInfo(dir.absoluteFilePath() + "/compact.db").size() / 2);
+    };
+    const CertifiedExportResult r = runCertifiedExport(request, working);
+    ASSERT_TRUE(limit.has_value());
+    limit.reset();
+    ASSERT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.message.contains("while sealing the certified data file. Nothing was exported: make room on the disk, "
+                                   "then export again."))
+        << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("V2_05_2002_1_99_99201_Dec_16_2002_15_17_22 could not be written: " +
+                                   files::systemReason(EFBIG)))
+        << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains(".sealing-")) << r.message.toStdString();
+    EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+}
+
 TEST_F(CertifiedExportTest, AFileThatCannotBeSealedIsNeitherLeftNorRecorded) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     auto request = districtRequest();
@@ -702,36 +736,124 @@ TEST_F(CertifiedExportTest, AFileThatCannotBeSealedIsNeitherLeftNorRecorded) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);
 }
 
-TEST_F(CertifiedExportTest, WhatKilledExportsLeftIsFinishedOrRemovedAtTheNextStart) {
-    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
-    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
-    ASSERT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+// An export killed at any step, begun late in a second: the next start
+// finishes the export the working database records (the file given its name,
+// whole) and leaves any other undone (nothing kept), says which, and touches
+// nothing of the user's in the export folder. The name, the log, the record
+// and the start all read the same second.
+TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNextStart) {
+    const QDateTime lateInASecond(QDate(2002, 12, 16), QTime(15, 17, 22, 700));
+    const QString name = "V2_05_2002_1_99_99201_Dec_16_2002_15_17_22";
     const QDir exportFolder(exportDir());
-    const QString recorded = ".sealing-20021216151722-" + r.fileName;
-    // Laid out as kills leave them: killed after the record and before the
-    // rename; killed before the record (another run, a second later); killed
-    // while sealing; killed with the plain copy in place.
-    ASSERT_TRUE(QFile::rename(r.filePath, exportFolder.filePath(recorded)));
-    const QString unrecorded = ".sealing-20021216151723-V2_05_2002_1_99_99201_Dec_16_2002_15_17_23";
-    ASSERT_TRUE(QFile::copy(exportFolder.filePath(recorded), exportFolder.filePath(unrecorded)));
-    ASSERT_TRUE(QFile::copy(exportFolder.filePath(recorded), exportFolder.filePath(recorded + ".Xk3Lq9")));
-    ASSERT_TRUE(exportFolder.mkpath(".export-Qw12Er"));
-    QFile copy(exportFolder.filePath(".export-Qw12Er/copy.db"));
-    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-    copy.write("plain rows");
-    copy.close();
+    // The user's own files, of the forms the export's own files take.
+    ASSERT_TRUE(exportFolder.mkpath(".export-mine"));
+    const QStringList mine = {".export-mine/notes.txt", ".sealing-20021216151722-" + name + ".mine",
+                              ".sealing-20021216151721-V2_05_2002_1_99_99201_Dec_16_2002_15_17_21", ".certified-exports.bak"};
+    for (const QString& own : mine) {
+        QFile f(exportFolder.filePath(own));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own");
+    }
+    const struct {
+        const char* what;
+        ExportPoint at;
+        bool finished;
+    } cases[] = {
+        {"killed before the copy", ExportPoint::BeforeCopy, false},
+        {"killed after the seal", ExportPoint::Sealed, false},
+        {"killed after the record", ExportPoint::Recorded, true},
+        {"killed after the rename", ExportPoint::Named, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        working.execute("DELETE FROM EXPORT_FILE_INFO");
+        status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The export on a connection of its own; ended where the case
+            // kills it, with nothing cleaned up.
+            db::Connection own;
+            own.open(test::connectionStringFor(dbPath()));
+            auto request = districtRequest();
+            request.exportTime = lateInASecond;
+            request.passed = [&](ExportPoint p) {
+                if (p == c.at) ::_exit(0);
+            };
+            runCertifiedExport(request, own);
+            ::_exit(1);
+        }
+        int exited = -1;
+        ASSERT_EQ(::waitpid(child, &exited, 0), child);
+        ASSERT_TRUE(WIFEXITED(exited) && WEXITSTATUS(exited) == 0) << "the export did not reach the point";
 
-    const ExportLeftovers done = finishInterruptedExports(root.path(), working);
-    EXPECT_EQ(done.placed, QStringList{r.fileName});
-    QStringList removed = done.removed;
-    removed.sort();
-    EXPECT_EQ(removed, (QStringList{".export-Qw12Er", recorded + ".Xk3Lq9", unrecorded}));
-    EXPECT_EQ(exportFolderEntries(), QStringList{r.fileName});
-    openFile(r);   // the placed file is the whole sealed file
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
+        const ExportLeftovers next = finishInterruptedExports(root.path(), working);
+        const long recorded = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",
+                                    {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))});
+        const long stamped = count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'");
+        QStringList left = exportFolderEntries();
+        left.removeOne(".export-mine");
+        for (const QString& own : mine) left.removeOne(own);
+        if (c.finished) {
+            EXPECT_EQ(next.finished, QStringList{name});
+            EXPECT_TRUE(next.undone.isEmpty());
+            EXPECT_EQ(next.placed, c.at == ExportPoint::Recorded ? QStringList{name} : QStringList{});
+            EXPECT_EQ(interruptedExportsText(next), "The certified export " + name +
+                                                        ", interrupted after it was recorded, was finished: the file "
+                                                        "is in the Export folder.");
+            EXPECT_EQ(recorded, 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE = ?",
+                            {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))}),
+                      1);
+            EXPECT_EQ(left, QStringList{name});
+            CertifiedExportResult placed;
+            placed.filePath = exportFolder.filePath(name);
+            openFile(placed);   // the whole sealed file
+            EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
+            file.close();
+            QFile::remove(placed.filePath);
+        } else {
+            EXPECT_EQ(next.undone, QStringList{name});
+            EXPECT_TRUE(next.finished.isEmpty());
+            EXPECT_TRUE(next.placed.isEmpty());
+            EXPECT_EQ(interruptedExportsText(next), "The certified export " + name +
+                                                        ", interrupted before it was recorded, was not finished: nothing "
+                                                        "was exported. Export again.");
+            EXPECT_EQ(recorded, 0);
+            EXPECT_EQ(stamped, 0);
+            EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+        }
+        for (const QString& own : mine) EXPECT_TRUE(QFileInfo::exists(exportFolder.filePath(own))) << own.toStdString();
 
-    // Nothing left: a second start changes nothing.
-    const ExportLeftovers again = finishInterruptedExports(root.path(), working);
-    EXPECT_TRUE(again.placed.isEmpty());
-    EXPECT_TRUE(again.removed.isEmpty());
+        // Nothing left: a second start changes nothing and says nothing.
+        const ExportLeftovers again = finishInterruptedExports(root.path(), working);
+        EXPECT_TRUE(again.placed.isEmpty() && again.removed.isEmpty() && again.finished.isEmpty() && again.undone.isEmpty());
+        EXPECT_TRUE(interruptedExportsText(again).isEmpty());
+        working.execute("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = '2002-11-01 08:00:00'");
+    }
+
+    // Run to its end, the same second everywhere: the name, the log, the record.
+    auto request = districtRequest();
+    request.exportTime = lateInASecond;
+    const CertifiedExportResult r = runCertifiedExport(request, working);
+    ASSERT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+    EXPECT_EQ(r.fileName, name);
+    EXPECT_TRUE(r.log.startsWith("Export Date & Time: Dec-16-2002  15:17:22\r\n")) << r.log.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",
+                    {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE = '2002-12-16 15:17:22'"), 1);
+    for (const QString& own : mine) EXPECT_TRUE(QFileInfo::exists(exportFolder.filePath(own))) << own.toStdString();
+    QStringList left = exportFolderEntries();
+    left.removeOne(".export-mine");
+    for (const QString& own : mine) left.removeOne(own);
+    EXPECT_EQ(left, QStringList{name});
+}
+
+// The program's clock gives the whole second, whenever in it it is read.
+TEST(Clock, ReadsTheWholeSecond) {
+    const ClockForTests clock([] { return QDateTime(QDate(2002, 12, 16), QTime(16, 56, 28, 999)); });
+    EXPECT_EQ(clockTime(), QDateTime(QDate(2002, 12, 16), QTime(16, 56, 28)));
+    EXPECT_EQ(toWholeSecond(QDateTime(QDate(2002, 12, 16), QTime(16, 56, 28, 500))),
+              QDateTime(QDate(2002, 12, 16), QTime(16, 56, 28)));
 }

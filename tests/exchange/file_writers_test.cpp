@@ -175,7 +175,8 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
              const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
              return r.outcome == Outcome::Exported ? QString() : r.message;
          },
-         64, "Nothing was exported: make room on the disk, then export again.\r\n" + db::kDatabaseFullText},
+         // Room for the export folder's runs file, none for the copy.
+         1024, "Nothing was exported: make room on the disk, then export again.\r\n" + db::kDatabaseFullText},
     };
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);

@@ -65,7 +65,8 @@ protected:
         return acceptCertifiedFile(source.conn(), target, s, reason);
     }
     MergeResult merge(const ImportScope& s, std::vector<int> answers = {}) {
-        return mergeCertifiedFile(source.conn(), target, s, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+        // Late in the second: the stored dates keep the second the log shows.
+        return mergeCertifiedFile(source.conn(), target, s, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5, 700)),
                                   [this, answers](const QString& text, const QString&) mutable {
                                       questions << text;
                                       const int a = answers.empty() ? 6 : answers.front();
@@ -183,6 +184,8 @@ TEST_F(CertifiedImportTest, ImportsTheSameRowsKeysAndCertificateAndLeavesTheFile
     EXPECT_EQ(st.rows[0][1].toLong(), n);
     EXPECT_EQ(st.rows[0][2].toLong(), 0);
     EXPECT_EQ(st.rows[0][3].toDate().dateTime(), QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5), Qt::UTC));
+    EXPECT_TRUE(importLogText(QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5, 700)), "f", m.log)
+                    .startsWith("Import Date & Time: Dec-20-2002  09:30:05\r\n"));
     EXPECT_EQ(st.rows[0][4].toDate().dateTime(), QDateTime(QDate(2002, 12, 1), QTime(10, 0), Qt::UTC));
     EXPECT_EQ(target.scalar("SELECT FORM_NOTE FROM TRUV_FORM_NOTES WHERE SCHOOL_DISTRICT_ID = 99201 AND "
                             "FORM_NAME = 'ATT_SD'").toString(),

@@ -190,6 +190,43 @@ TEST_F(StatusWindow, UnwritableFileAsksAgainUntilCancel) {
     }
 }
 
+// A file marked read-only is not replaced behind its protection: Save asks
+// again until Cancel, keeping the file; once the protection is lifted, OK
+// writes it.
+TEST_F(StatusWindow, AWriteProtectedFileAsksAgainUntilCancelOrItMayBeWritten) {
+    const QString path = dir.file("status.txt");
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "the protection lifted at the second question" : "cancelled");
+        MsgBoxScript::clear();
+        {
+            QFile f(path);
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("earlier\r\n");
+        }
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        frmStatus w;
+        w.txtStatus->setPlainText("log");
+        frmStatus::setFileChooser(choose(path));
+        MsgBoxScript::pushMany({Answer::OK, lifted ? Answer::OK : Answer::Cancel});
+        int asked = 0;
+        MsgBoxScript::setWhenShown([&](const ui::ShownBox&) {
+            if (++asked == 2 && lifted) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        });
+        w.cmdSave_Click();
+        MsgBoxScript::setWhenShown({});
+        ASSERT_EQ(MsgBoxScript::shown().size(), 2u);
+        for (const ui::ShownBox& box : MsgBoxScript::shown()) {
+            EXPECT_TRUE(box.text.startsWith("Unable to write to file. It may be in use or write protected. Try again\r\n"
+                                            "status.txt could not be written: it is write protected"))
+                << box.text.toStdString();
+            EXPECT_EQ(box.style, ui::mb::Question | ui::mb::OKCancel);
+        }
+        EXPECT_EQ(readAll(path), lifted ? QByteArray("log\r\n") : QByteArray("earlier\r\n"));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 TEST_F(StatusWindow, PrintWithoutPrinterShowsThePrinterMessageOnly) {
     setPrinterInstalledCheck([] { return false; });
     int printed = 0;

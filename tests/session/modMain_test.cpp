@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTimer>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pd;
@@ -216,18 +217,38 @@ TEST_F(StartupTest, StartUpFinishesOrClearsWhatAKilledExportLeft) {
                   "SCHOOL_ID, CERTIFIED_DATE) VALUES ('ATT_SD', 2002, 1, 99, 99201, 0, '2002-12-16 15:17:22')");
     }
     const QDir exportFolder(dir.file("Export"));
+    // As killed runs leave them, and named in the runs file: one killed after
+    // its record, one before it, a plain copy; and the user's own files of the
+    // same forms, which no run names.
     for (const char* name : {".sealing-20021216151722-V2_05_2002_1_99_99201_Dec_16_2002_15_17_22",   // recorded
                              ".sealing-20021216151800-V2_05_2002_1_99_99201_Dec_16_2002_15_18_00",   // not recorded
-                             ".export-k1LLed/copy.db"}) {
+                             ".export-k1LLed/copy.db", ".export-mine/notes.txt",
+                             ".sealing-20021216151900-V2_05_2002_1_99_99201_Dec_16_2002_15_19_00"}) {
         exportFolder.mkpath(QFileInfo(exportFolder.filePath(name)).path());
         QFile f(exportFolder.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("content");
     }
+    {
+        QFile runs(exportFolder.filePath(".certified-exports"));
+        ASSERT_TRUE(runs.open(QIODevice::WriteOnly));
+        runs.write("export\t.sealing-20021216151722-V2_05_2002_1_99_99201_Dec_16_2002_15_17_22\n"
+                   "export\t.sealing-20021216151800-V2_05_2002_1_99_99201_Dec_16_2002_15_18_00\n"
+                   "copy\t.export-k1LLed\n");
+    }
 
     EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
     EXPECT_EQ(exportFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"V2_05_2002_1_99_99201_Dec_16_2002_15_17_22"});
+              (QStringList{".export-mine", ".sealing-20021216151900-V2_05_2002_1_99_99201_Dec_16_2002_15_19_00",
+                           "V2_05_2002_1_99_99201_Dec_16_2002_15_17_22"}));
+    EXPECT_TRUE(QFileInfo::exists(exportFolder.filePath(".export-mine/notes.txt")));
+    // The start says which export it finished and which it left undone.
+    ASSERT_FALSE(ui::MsgBoxScript::shown().empty());
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
+              "The certified export V2_05_2002_1_99_99201_Dec_16_2002_15_17_22, interrupted after it was recorded, was "
+              "finished: the file is in the Export folder.\r\n"
+              "The certified export V2_05_2002_1_99_99201_Dec_16_2002_15_18_00, interrupted before it was recorded, was "
+              "not finished: nothing was exported. Export again.");
 }
 
 // A write killed before it ended leaves its temporary file beside its target;
@@ -237,14 +258,31 @@ TEST_F(StartupTest, StartUpRemovesTheTemporariesOfKilledWritesOnly) {
     test::TempDir dir;
     test::layOutProgramFolder(dir.path(), true);   // with the server component rows
     const QString settingsFolder = QFileInfo(sys::Settings::storePath()).absolutePath();
-    const QString killed = QStringLiteral(".att.txt.1x2y3z.part");   // no writer holds it
     const QStringList folders = {dir.file("Data"), dir.file("Export"), dir.file("Import"), settingsFolder};
+    // Names of the temporaries' old form and a user's own ".part" files stay.
+    const QStringList kept = {"kept.part", ".att.txt.part.txt", ".notes.backup.part", ".att.txt.1x2y3z.part"};
+    QStringList killed;   // the temporary a killed write left in each folder, which no writer holds
     for (const QString& folder : folders) {
-        for (const QString& name : {killed, QStringLiteral("kept.part"), QStringLiteral(".att.txt.part.txt")}) {
+        for (const QString& name : kept) {
             QFile f(QDir(folder).filePath(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
             f.write("content");
         }
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            files::CheckedFile out(QDir(folder).filePath("att.txt"));
+            out.write("half of it");
+            ::_exit(0);   // killed: nothing is cleaned up
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : before) left.removeOne(name);
+        ASSERT_EQ(left.size(), 1) << folder.toStdString();
+        ASSERT_TRUE(files::isCheckedTemporaryName(left.front()));
+        killed << QDir(folder).filePath(left.front());
     }
     files::CheckedFile inProgress(dir.file("Data/OVMLEAOLD.db"));
     inProgress.write("a copy being made");
@@ -252,10 +290,9 @@ TEST_F(StartupTest, StartUpRemovesTheTemporariesOfKilledWritesOnly) {
     EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());
-        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(killed)));
-        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("kept.part")));
-        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(".att.txt.part.txt")));
+        for (const QString& name : kept) EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(name))) << name.toStdString();
     }
+    for (const QString& path : killed) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     inProgress.commit();
     QFile copy(dir.file("Data/OVMLEAOLD.db"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -50,28 +49,59 @@ void syncFolder(const QString& path) {
     ::close(dir);
 }
 
-// The temporary file beside a target: its name, a dot before it, a random
-// part after it (a 64-bit number in base 36) and ".part".
-QString temporaryPath(const QFileInfo& target) {
-    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-           QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
+// The temporary file beside a target: a fixed prefix, a random 64-bit number
+// and a check of it (both in hex). Its length does not depend on the target's,
+// so any name the folder takes can be written, and a name of this form is not
+// one a user picks by chance: the check must fit the number.
+const QString kTemporaryPrefix = QStringLiteral(".pdtmp-");
+constexpr int kTokenDigits = 16;
+constexpr int kCheckDigits = 6;
+
+quint32 tokenCheck(quint64 token) {
+    quint64 x = token ^ 0x5044544d50ULL;   // "PDTMP"
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return static_cast<quint32>(x & 0xffffff);
 }
+
+QString temporaryPath(const QFileInfo& target) {
+    const quint64 token = QRandomGenerator::global()->generate64();
+    return target.absolutePath() + QLatin1Char('/') + kTemporaryPrefix +
+           QStringLiteral("%1").arg(token, kTokenDigits, 16, QLatin1Char('0')) +
+           QStringLiteral("%1").arg(tokenCheck(token), kCheckDigits, 16, QLatin1Char('0'));
+}
+
+// The file's sync to the disk; tests put a failing one in its place.
+int (*gSync)(int) = ::fsync;
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
 
-bool isTemporaryName(const QString& fileName) {
-    static const QRegularExpression form(QStringLiteral(R"(^\..+\.[0-9a-z]{1,13}\.part$)"));
-    return form.match(fileName).hasMatch();
+bool isCheckedTemporaryName(const QString& fileName) {
+    if (fileName.size() != kTemporaryPrefix.size() + kTokenDigits + kCheckDigits || !fileName.startsWith(kTemporaryPrefix))
+        return false;
+    for (const QChar c : QStringView(fileName).mid(kTemporaryPrefix.size()))
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    bool ok = false;
+    const quint64 token = QStringView(fileName).mid(kTemporaryPrefix.size(), kTokenDigits).toULongLong(&ok, 16);
+    const quint32 check = QStringView(fileName).right(kCheckDigits).toUInt(nullptr, 16);
+    return ok && check == tokenCheck(token);
 }
+
+namespace testing {
+SyncOverride::SyncOverride(int (*sync)(int)) : m_previous(gSync) { gSync = sync; }
+SyncOverride::~SyncOverride() { gSync = m_previous; }
+}  // namespace testing
 
 QStringList removeAbandonedTemporaries(const QString& folder) {
     QStringList removed;
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : names) {
-        if (!isTemporaryName(name)) continue;
+        if (!isCheckedTemporaryName(name)) continue;
         const QByteArray path = native(dir.filePath(name));
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
@@ -127,6 +157,14 @@ CheckedFile::CheckedFile(const QString& path, WriteOptions options) : m_path(res
     const bool exists = ::stat(native(m_path).constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) fail(0, QStringLiteral("it is not a file"));
     if (exists && options.existing == WriteOptions::Existing::Keep) fail(EEXIST);
+    // A file the user may not write, or one marked read-only (no write
+    // permission for anyone, which even the administrator's write respects
+    // here), is refused as an open for writing would refuse it: it is not
+    // replaced behind its protection.
+    if (exists && (::faccessat(AT_FDCWD, native(m_path).constData(), W_OK, AT_EACCESS) != 0 ||
+                   (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+        fail(EACCES, QStringLiteral("it is write protected (") + QString::fromLocal8Bit(std::strerror(EACCES)) +
+                         QLatin1Char(')'));
     if (options.access == WriteOptions::Access::OwnerOnly)
         m_mode = S_IRUSR | S_IWUSR;
     else
@@ -143,6 +181,12 @@ CheckedFile::CheckedFile(const QString& path, WriteOptions options) : m_path(res
         if (m_fd < 0) {
             const int error = errno;
             m_temp.clear();
+            // The file may be writable where its folder takes no new file:
+            // the write needs one beside it, and the message says so.
+            if ((error == EACCES || error == EPERM || error == EROFS) && exists)
+                fail(error, QStringLiteral("its folder ") + QDir::toNativeSeparators(target.absolutePath()) +
+                                QStringLiteral(" refuses new files, and the file is replaced only through a new one (") +
+                                QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'));
             if (error != EEXIST || attempt >= 16) fail(error);
             continue;
         }
@@ -200,7 +244,7 @@ void CheckedFile::commit() {
     if (m_fd < 0) fail(EBADF, QStringLiteral("the file is no longer open"));
     // A file system that reserves room only when the data goes to the disk
     // reports a full disk here, not at the write.
-    if (::fsync(m_fd) != 0 && errno != EINVAL) fail(errno);
+    if (gSync(m_fd) != 0 && errno != EINVAL) fail(errno);
     if (m_mode != -1 && ::fchmod(m_fd, static_cast<mode_t>(m_mode)) != 0) fail(errno);
     const int fd = m_fd;
     m_fd = -1;

@@ -59,7 +59,9 @@ QString systemReason(int systemError);
 
 // One file being written. The temporary file is made when the object is;
 // nothing is visible under the target's name until commit() returns.
-// Destroyed without a commit, the write is abandoned. While it is being
+// Destroyed without a commit, the write is abandoned. An existing target the
+// user may not write, or one marked read-only, is refused (EACCES) as a plain
+// write would refuse it. While it is being
 // written the temporary file is locked (flock), so that the removal of
 // abandoned temporaries below never takes it.
 class CheckedFile {
@@ -91,8 +93,24 @@ private:
 };
 
 // Whether a file name has the form of a temporary file of a write:
-// ".<target's name>.<random letters and digits>.part".
-bool isTemporaryName(const QString& fileName);
+// ".pdtmp-", a random 64-bit number and a check of it, in lower-case hex
+// (29 characters, whatever the target's name).
+bool isCheckedTemporaryName(const QString& fileName);
+
+namespace testing {
+// While it lives, commit() syncs the file to the disk through sync in place of
+// fsync (tests make the sync fail).
+class SyncOverride {
+public:
+    explicit SyncOverride(int (*sync)(int));
+    ~SyncOverride();
+    SyncOverride(const SyncOverride&) = delete;
+    SyncOverride& operator=(const SyncOverride&) = delete;
+
+private:
+    int (*m_previous)(int);
+};
+}  // namespace testing
 
 // Removes from folder the temporary files of writes whose writer is gone (a
 // process killed while writing): files of this user whose name has the

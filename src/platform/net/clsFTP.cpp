@@ -1,6 +1,7 @@
 #include "platform/net/clsFTP.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -415,9 +416,9 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     Session& s = *m_session;
     s.file = nullptr;
     // What failed, in the server's words where it answered.
-    const auto uploadFailed = [&](int failure, const QString& what) {
+    const auto uploadFailed = [&](const QString& what) {
         const QString reply = isNegativeReply(s.lastReply) ? s.lastReply : s.unreadReply;
-        m_lastError = scrub(QStringLiteral("%1: %2 %3").arg(failure).arg(destination, what) +
+        m_lastError = scrub(destination + QLatin1Char(' ') + what +
                             (reply.isEmpty() ? QString() : QStringLiteral(" The server answered: ") + reply));
         removePart(part);
         return false;
@@ -428,7 +429,7 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
             removePart(part);
             return false;
         }
-        return uploadFailed(code, QStringLiteral("was not sent whole: ") +
+        return uploadFailed(QStringLiteral("was not sent whole: ") +
                                       QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code))) +
                                       QLatin1Char('.'));
     }
@@ -437,16 +438,34 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     curl_easy_getinfo(s.handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
     curl_easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &reply);
     if (s.sent != length || uploaded != length)
-        return uploadFailed(CURLE_PARTIAL_FILE,
-                            QStringLiteral("was not sent whole: only %1 of %2 bytes were sent.").arg(qint64(uploaded)).arg(length));
+        return uploadFailed(
+            QStringLiteral("was not sent whole: only %1 of %2 bytes were sent.").arg(qint64(uploaded)).arg(length));
     if (reply < 200 || reply > 299)
-        return uploadFailed(CURLE_UPLOAD_FAILED,
-                            QStringLiteral("was not sent whole: the server did not confirm the transfer (reply %1).").arg(reply));
+        return uploadFailed(
+            QStringLiteral("was not sent whole: the server did not confirm the transfer (reply %1).").arg(reply));
+    // A server may confirm a transfer it did not keep whole: the size it
+    // says it stored (SIZE, asked without a transfer) must be the file's.
+    if (!perform(urlFor(m_directory + part), Request{}, &code))
+        return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
+    curl_off_t stored = -1;
+    curl_easy_getinfo(s.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored);
+    if (stored < 0)
+        return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
+    if (stored != length)
+        return uploadFailed(QStringLiteral("was not stored whole: the server stored %1 of the %2 bytes sent.")
+                                .arg(qint64(stored))
+                                .arg(length));
     // The whole file has arrived: it takes its own name.
     if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code))
-        return uploadFailed(code, QStringLiteral("arrived whole but the server did not give it its name."));
+        return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name."));
     status(QStringLiteral("Transfer Complete: %1 Bytes Total").arg(length));
     return true;
+}
+
+QString clsFTP::partName(const QString& destination) {
+    return destination + QLatin1Char('.') +
+           QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')) +
+           QStringLiteral(".part");
 }
 
 void clsFTP::removePart(const QString& part) {

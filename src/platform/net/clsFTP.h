@@ -12,7 +12,8 @@
 // renamed to its own name once the server confirmed the whole of it, so no
 // part of a failed upload bears the file's name; the part is removed. An upload
 // counts as done only when every byte of the file went out, the server's
-// final reply to the transfer is positive and the rename succeeded. A failed
+// final reply to the transfer is positive, the size the server says it stored
+// (SIZE) is the file's, and the rename succeeded. A failed
 // upload says what failed, with the server's reply where it gave one. The password never appears in
 // LastError(), the status texts or the log: the server's replies are scrubbed
 // of it. Every byte copy of it the client or the transfer library makes is
@@ -85,8 +86,11 @@ public:
 
     struct Session;   // the transfer library's handle and what it reported
 
-    // The name a file is sent under until the whole of it has arrived.
-    static QString partName(const QString& destination) { return destination + QStringLiteral(".part"); }
+    // The name a file is sent under until the whole of it has arrived: its
+    // name, a random 64-bit token (in hex) and ".part", a new one for each
+    // upload, so that no other upload holds it and no file already there
+    // (a "<name>.part" of its own included) is written over or removed.
+    static QString partName(const QString& destination);
 
 private:
     // One request: the URL's directory is changed to, the file is uploaded

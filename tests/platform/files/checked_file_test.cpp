@@ -162,8 +162,13 @@ TEST(CheckedFile, TheTemporaryOfAKilledWriteIsRemovedAndAWriteInProgressIsNot) {
     test::TempDir dir;
     put(dir.file("att.txt"), "earlier content\r\n");
     // Names near the temporary form that are not it.
+    // A user's own ".notes.backup.part", the form temporaries once had, and
+    // names of the present form whose check does not fit or that are cut,
+    // grown or in capitals.
     const QStringList others = {"att.txt", ".att.txt.k3-x9.part", ".part", "att.txt.k3x9.part", ".att.txt.K3X9.part",
-                                ".att.txt.k3x9.part.bak", "notes.part"};
+                                ".att.txt.k3x9.part.bak", "notes.part", ".notes.backup.part", ".att.txt.k3x9.part",
+                                ".pdtmp-0123456789abcdef000000", ".pdtmp-0123456789abcdef00000", ".pdtmp-",
+                                ".pdtmp-0123456789ABCDEF000000"};
     for (const QString& name : others)
         if (name != "att.txt") put(dir.file(name), "kept");
 
@@ -191,7 +196,7 @@ TEST(CheckedFile, TheTemporaryOfAKilledWriteIsRemovedAndAWriteInProgressIsNot) {
     for (const QString& name : others) left.removeOne(name);
     ASSERT_EQ(left.size(), 1) << "the killed write left no temporary file";
     const QString abandoned = left.front();
-    EXPECT_TRUE(files::isTemporaryName(abandoned)) << abandoned.toStdString();
+    EXPECT_TRUE(files::isCheckedTemporaryName(abandoned)) << abandoned.toStdString();
 
     // A write in progress, here in this process.
     CheckedFile inProgress(dir.file("att.txt"));
@@ -211,4 +216,141 @@ TEST(CheckedFile, TheTemporaryOfAKilledWriteIsRemovedAndAWriteInProgressIsNot) {
     now.sort();
     EXPECT_EQ(now, expected);
     EXPECT_TRUE(files::removeAbandonedTemporaries(dir.path()).isEmpty());
+}
+
+// The temporary's name does not grow with the target's: a name as long as the
+// folder takes is written, and near-forms of the temporary's name are not
+// taken for one (a grown or cut copy of a real one included).
+TEST(CheckedFile, ALongNameIsWrittenAndOnlyTheTemporaryFormIsTakenForOne) {
+    test::TempDir dir;
+    const QString longName = QString(240, QLatin1Char('a')) + ".txt";
+    files::writeFile(dir.file(longName), "long");
+    EXPECT_EQ(bytesOf(dir.file(longName)), "long");
+    const QString longest = QString(255, QLatin1Char('b'));
+    files::writeFile(dir.file(longest), "longest");
+    EXPECT_EQ(bytesOf(dir.file(longest)), "longest");
+
+    CheckedFile out(dir.file("att.txt"));
+    QStringList names = entries(dir.path());
+    names.removeOne(longName);
+    names.removeOne(longest);
+    ASSERT_EQ(names.size(), 1);
+    const QString temp = names.front();
+    EXPECT_TRUE(files::isCheckedTemporaryName(temp)) << temp.toStdString();
+    EXPECT_LE(temp.size(), 29);
+    for (const QString& near : {temp + "0", temp.left(temp.size() - 1), temp.toUpper(), temp.mid(1), "x" + temp.mid(1),
+                                temp.left(temp.size() - 1) + (temp.endsWith('0') ? "1" : "0")})
+        EXPECT_FALSE(files::isCheckedTemporaryName(near)) << near.toStdString();
+}
+
+namespace {
+int failingSync(int) {
+    errno = EIO;
+    return -1;
+}
+int fullSync(int) {
+    errno = ENOSPC;
+    return -1;
+}
+}  // namespace
+
+// A sync to the disk that fails fails the write: nothing is renamed over the
+// earlier file, and the reason (a full disk said as such) is told.
+TEST(CheckedFile, AFailedSyncFailsTheWriteAndKeepsTheEarlierFile) {
+    const struct {
+        const char* what;
+        int (*sync)(int);
+        int error;
+    } cases[] = {{"an input/output error", failingSync, EIO}, {"a disk that is full only at the sync", fullSync, ENOSPC}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const QString target = dir.file("status.txt");
+        put(target, "earlier");
+        int error = 0;
+        QString message;
+        {
+            files::testing::SyncOverride sync(c.sync);
+            try {
+                files::writeFile(target, "new content");
+            } catch (const FileWriteError& e) {
+                error = e.systemError();
+                message = e.message();
+            }
+        }
+        EXPECT_EQ(error, c.error) << "a write whose sync failed was reported done";
+        EXPECT_EQ(message, "status.txt could not be written: " + files::systemReason(c.error) + ".");
+        EXPECT_EQ(bytesOf(target), "earlier");
+        EXPECT_EQ(entries(dir.path()), QStringList{"status.txt"});
+    }
+}
+
+// A file marked read-only is refused as a plain write refuses it, whoever
+// writes; the earlier content and the protection stay.
+TEST(CheckedFile, AWriteProtectedFileIsRefused) {
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        test::TempDir dir;
+        const QString target = dir.file("status.txt");
+        put(target, "earlier");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode), 0);
+        int error = 0;
+        QString message;
+        try {
+            files::writeFile(target, "new");
+        } catch (const FileWriteError& e) {
+            error = e.systemError();
+            message = e.message();
+        }
+        EXPECT_EQ(error, EACCES) << "a write-protected file was replaced";
+        EXPECT_TRUE(message.startsWith("status.txt could not be written: it is write protected")) << message.toStdString();
+        ::chmod(QFile::encodeName(target).constData(), 0600);
+        EXPECT_EQ(bytesOf(target), "earlier");
+        EXPECT_EQ(modeOf(target), 0600u);
+        EXPECT_EQ(entries(dir.path()), QStringList{"status.txt"});
+    }
+}
+
+// A file the user may write in a folder the user may not add to: the write
+// needs a new file beside it, and the message says that the folder refuses
+// new files. Run by a user without the administrator's rights (a child that
+// gives them up when the tests run as the administrator).
+TEST(CheckedFile, AFolderThatRefusesNewFilesIsNamedInTheMessage) {
+    test::TempDir dir;
+    const QString folder = dir.file("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + "/status.txt";
+    put(target, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        QByteArray said = "written";
+        try {
+            files::writeFile(target, "new");
+        } catch (const FileWriteError& e) {
+            said = e.message().toUtf8();
+        }
+        [[maybe_unused]] const ssize_t n = ::write(out[1], said.constData(), static_cast<size_t>(said.size()));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not give up its rights";
+    const QString message = QString::fromUtf8(said);
+    EXPECT_TRUE(message.startsWith("status.txt could not be written: its folder " + folder + " refuses new files"))
+        << message.toStdString();
+    EXPECT_EQ(bytesOf(target), "earlier");
 }

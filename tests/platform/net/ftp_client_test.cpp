@@ -168,12 +168,111 @@ TEST_F(FtpClientTest, AFailedUploadSaysWhatFailedAndLeavesNoPartOnTheServer) {
         QString destination;
         EXPECT_FALSE(ftp.SendFile(local, destination)) << server.log().toStdString();
         const QString error = ftp.LastError();
-        EXPECT_TRUE(error.contains("V2_05_2002_1_99_99201 was not sent whole")) << error.toStdString();
+        // The line begins with the file's name, no error number before it.
+        EXPECT_TRUE(error.startsWith("V2_05_2002_1_99_99201 was not sent whole")) << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("The server answered: ") + c.reply)) << error.toStdString();
         EXPECT_FALSE(error.contains("inet_ntop")) << error.toStdString();
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << error.toStdString();
         EXPECT_FALSE(m_status.isEmpty() || m_status.last().startsWith("Transfer Complete"));
     }
+}
+
+// A server that keeps 100,000 of 2,700,000 bytes and confirms the transfer
+// all the same: the size it says it stored is asked before the rename, the
+// mismatch refused with both counts, and the file never takes its name. Each
+// upload goes under a name of its own: a "<name>.part" already on the server
+// (another's) is neither written over nor removed, whether the upload fails
+// or succeeds.
+TEST_F(FtpClientTest, AShortStoreIsRefusedAndTheUploadsTemporaryIsItsOwn) {
+    const QString folder = serverRoot() + "/TRUV/Attendance/2002";
+    const QString name = "V2_05_2002_1_99_99201";
+    const QStringList others = {name + ".part", "." + name + ".part"};
+    for (const QString& other : others) {
+        QFile f(folder + "/" + other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("another upload's part");
+    }
+    const auto othersKept = [&] {
+        for (const QString& other : others) {
+            QFile f(folder + "/" + other);
+            if (!f.open(QIODevice::ReadOnly) || f.readAll() != "another upload's part") return false;
+        }
+        return true;
+    };
+    const struct {
+        const char* what;
+        int keep;
+        bool sent;
+    } cases[] = {
+        {"the server keeps 100,000 bytes and answers 226", 100000, false},
+        {"the server keeps all but the last byte", 2700000 - 1, false},
+        {"the server keeps nothing", 0, false},
+        {"the server keeps it all", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_status.clear();
+        QFile::remove(folder + "/" + name);
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, QString(), -1, c.keep);
+        ASSERT_GT(server.port(), 0);
+        const QString local = makeLocal(name, 2700000);
+        clsFTP ftp;
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        QString destination;
+        EXPECT_EQ(ftp.SendFile(local, destination), c.sent) << ftp.LastError().toStdString();
+        ftp.Disconnect();
+        const QStringList commands = server.commands();
+        EXPECT_TRUE(commands.contains("SIZE")) << commands.join(' ').toStdString();
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& other : others) left.removeOne(other);
+        EXPECT_TRUE(othersKept());
+        if (c.sent) {
+            EXPECT_EQ(left, QStringList{name});
+            EXPECT_EQ(m_status.last(), "Transfer Complete: 2700000 Bytes Total");
+            EXPECT_LT(commands.indexOf("SIZE"), commands.indexOf("RNFR"));
+        } else {
+            EXPECT_EQ(ftp.LastError(), QStringLiteral("%1 was not stored whole: the server stored %2 of the 2700000 bytes "
+                                                      "sent.")
+                                           .arg(name)
+                                           .arg(c.keep));
+            EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+            EXPECT_FALSE(commands.contains("RNFR"));
+            EXPECT_FALSE(m_status.last().startsWith("Transfer Complete")) << m_status.last().toStdString();
+        }
+    }
+}
+
+// A name with a control character would carry a second command to the
+// server in the clean-up of a failed upload (and in the rename): it is
+// refused before anything is sent, and the server's files stay.
+TEST_F(FtpClientTest, ANameWithAControlCharacterIsRefusedAndNoOtherFileIsTouched) {
+    const QString folder = serverRoot() + "/TRUV/Attendance/2002";
+    {
+        QFile f(folder + "/victim");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw");
+    ASSERT_GT(server.port(), 0);
+    const QString local = makeLocal("V_local", 100);
+    for (const QString& name : {QStringLiteral("V2\r\nDELE victim\r\n"), QStringLiteral("V2\nDELE victim\n"),
+                                QStringLiteral("V2\rDELE victim\r"), QStringLiteral("V2\tx"), QStringLiteral("V2\x7f"),
+                                QStringLiteral("V2\x01")}) {
+        SCOPED_TRACE(name.toStdString());
+        clsFTP ftp;
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        const int before = server.commands().size();
+        QString destination = name;
+        EXPECT_FALSE(ftp.SendFile(local, destination));
+        EXPECT_EQ(ftp.LastError(), "Invalid remote file name: " + name);
+        ftp.Disconnect();
+        const QStringList sent = server.commands().mid(before);
+        for (const char* command : {"STOR", "DELE", "RNFR", "RNTO"}) EXPECT_FALSE(sent.contains(command)) << command;
+        QFile victim(folder + "/victim");
+        ASSERT_TRUE(victim.open(QIODevice::ReadOnly)) << "another file on the server was removed";
+        EXPECT_EQ(victim.readAll(), "kept");
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"victim"});
 }
 
 TEST_F(FtpClientTest, LocalProblemsFailBeforeAnythingIsSent) {

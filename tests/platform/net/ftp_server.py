@@ -7,7 +7,8 @@ test process never holds it as plain bytes. With --cut-after N it drops the
 data connection of an upload once N bytes have arrived and answers 426, as a
 broken line would. With --room N the server's disk takes N bytes of an
 upload and then refuses the rest as a full disk does (the part written stays
-behind). With --tls-cert FILE it makes a certificate authority, whose
+behind). With --keep N the server stores only the first N bytes of an upload,
+drops the rest unsaid and confirms the transfer (226). With --tls-cert FILE it makes a certificate authority, whose
 certificate it writes to FILE for the client to trust, and a certificate for
 127.0.0.1 signed by it (kept in FILE.server), and offers explicit TLS (AUTH
 TLS), which it then requires on the control and the data connections. Every command received is
@@ -85,6 +86,26 @@ class FullDiskFile:
         return getattr(self._f, name)
 
 
+class ShortStoreFile:
+    """A file that keeps only so many bytes of what is written to it and says
+    nothing of the rest, as a server that loses part of an upload and still
+    confirms it."""
+
+    def __init__(self, f, keep):
+        self._f = f
+        self._keep = keep
+
+    def write(self, data):
+        kept = data[:max(self._keep, 0)]
+        self._keep -= len(kept)
+        if kept:
+            self._f.write(kept)
+        return len(data)
+
+    def __getattr__(self, name):
+        return getattr(self._f, name)
+
+
 def tls_data_handler():
     from pyftpdlib.handlers import TLS_DTPHandler
 
@@ -112,6 +133,7 @@ def main():
     ap.add_argument("--password-hex", required=True)
     ap.add_argument("--cut-after", type=int, default=0)
     ap.add_argument("--room", type=int, default=-1)
+    ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     args = ap.parse_args()
 
@@ -124,6 +146,9 @@ def main():
             if args.room >= 0 and self.receive and self.file_obj is not None \
                     and not isinstance(self.file_obj, FullDiskFile):
                 self.file_obj = FullDiskFile(self.file_obj, args.room)
+            if args.keep >= 0 and self.receive and self.file_obj is not None \
+                    and not isinstance(self.file_obj, ShortStoreFile):
+                self.file_obj = ShortStoreFile(self.file_obj, args.keep)
             super().handle_read()
             if args.cut_after and self.receive and self.tot_bytes_received >= args.cut_after:
                 self.cmd_channel.respond("426 Connection closed; transfer aborted.")
