@@ -32,7 +32,7 @@
 #include "forms/rocp_handicapped/RocpHandicapped.h"
 #include "forms/district_county_revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
-#include "forms/EntryMinusSigns.h"
+#include "forms/EntryBoxes.h"
 #include "forms/charter_small_school_basic_aid_revenue_limit/RevenueLimitForms.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "forms/small_schools/SmallSchoolForms.h"

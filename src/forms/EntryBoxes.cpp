@@ -1,4 +1,4 @@
-#include "forms/EntryMinusSigns.h"
+#include "forms/EntryBoxes.h"
 
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/charter_basic_aid/CharterBasicAid.h"
