@@ -317,8 +317,8 @@ public:
     QStringList fileKeys;
 
     // The value check of a table, naming each column as the file does.
-    ImportedValueRules valueRules(const QString& table, const AsciiTable& rows) const {
-        ImportedValueRules values(conn, table);
+    FormValueRules valueRules(const QString& table, const AsciiTable& rows) const {
+        FormValueRules values(conn, table);
         QStringList columns;
         for (const db::FieldInfo& f : rows.fields) columns << f.name;
         values.setFileKeys(columns, fileKeys);
@@ -779,7 +779,7 @@ public:
                              !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
                                             "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
         const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
-        const ImportedValueRules values = valueRules(t, rows);
+        const FormValueRules values = valueRules(t, rows);
         // The number columns the rules read (CERT_KEY is the import's own).
         std::vector<std::size_t> numberColumns;
         for (std::size_t i = 0; i < rows.fields.size(); ++i)
@@ -882,7 +882,7 @@ public:
         const bool allocation = sameAnyCase(name, "InfantFundingAllocation");
         const bool transfer = sameAnyCase(name, "InfantFundingTransfer");
         const QString open = QStringLiteral(" AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'");
-        const ImportedValueRules values = valueRules(name, rows);
+        const FormValueRules values = valueRules(name, rows);
         for (std::size_t r = 0; r < rows.rows.size(); ++r) {
             const int ln = rows.lineNos[r];
             const Variant p = rows.value(r, "PERIOD_ID"), y = rows.value(r, "FISCAL_YEAR"), c = rows.value(r, "COUNTY_ID");

@@ -16,8 +16,8 @@ namespace pd::test {
 
 // The imports' entry boxes as a test declares them, for the object's lifetime.
 struct ScopedEntryBoxes {
-    explicit ScopedEntryBoxes(exchange::EntryBoxSource boxes) { exchange::setEntryBoxSource(std::move(boxes)); }
-    ~ScopedEntryBoxes() { exchange::setEntryBoxSource({}); }
+    explicit ScopedEntryBoxes(EntryBoxSource boxes) { setEntryBoxSource(std::move(boxes)); }
+    ~ScopedEntryBoxes() { setEntryBoxSource({}); }
     ScopedEntryBoxes(const ScopedEntryBoxes&) = delete;
     ScopedEntryBoxes& operator=(const ScopedEntryBoxes&) = delete;
 };

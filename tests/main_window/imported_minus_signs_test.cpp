@@ -29,7 +29,7 @@ protected:
         registerFormWindows();
     }
     void TearDown() override {
-        exchange::setEntryBoxSource({});
+        setEntryBoxSource({});
         test::WorkingDbTest::TearDown();
     }
 };
@@ -63,7 +63,7 @@ TEST_F(ImportedMinusSigns, ANegativeIsRefusedOnlyInAFormsBoxThatTakesNoMinusSign
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        const exchange::ImportedValueRules rules(conn, QString::fromLatin1(c.table));
+        const FormValueRules rules(conn, QString::fromLatin1(c.table));
         db::FieldInfo field;
         field.name = QString::fromLatin1(c.column);
         field.type = db::adType::Double;
@@ -106,7 +106,7 @@ TEST_F(ImportedMinusSigns, AValueIsHeldToTheDigitsOfTheBoxThatTookIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        const QString fault = exchange::ImportedValueRules(conn, QString::fromLatin1(c.table))
+        const QString fault = FormValueRules(conn, QString::fromLatin1(c.table))
                                   .fault({QString::fromLatin1(c.column), db::adType::Double}, Variant(c.value));
         if (*c.fault == 0)
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
@@ -149,7 +149,7 @@ TEST_F(ImportedMinusSigns, ARefusalNamesTheFormsLineAndWhatItsBoxTakes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        const QString fault = exchange::ImportedValueRules(conn, QString::fromLatin1(c.table))
+        const QString fault = FormValueRules(conn, QString::fromLatin1(c.table))
                                   .fault({QString::fromLatin1(c.column), db::adType::Double}, Variant(c.value));
         EXPECT_EQ(fault.toStdString(), c.fault);
     }
@@ -159,7 +159,7 @@ TEST_F(ImportedMinusSigns, ARefusalNamesTheFormsLineAndWhatItsBoxTakes) {
 // in any case; a row of a grade the form has not, or a value checked without
 // its row, takes what every box of its column takes.
 TEST_F(ImportedMinusSigns, AClassSizeValueTakesTheBoxOfItsRowsGrade) {
-    const exchange::ImportedValueRules rules(conn, QStringLiteral("BRL_SD_CSP_NEW"));
+    const FormValueRules rules(conn, QStringLiteral("BRL_SD_CSP_NEW"));
     const db::FieldInfo fraction{QStringLiteral("FRACTION_IN_SESSION"), db::adType::Double};
     const struct {
         const char* grade;   // null: no row
@@ -178,10 +178,10 @@ TEST_F(ImportedMinusSigns, AClassSizeValueTakesTheBoxOfItsRowsGrade) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.grade ? c.grade : "no row") + " " + std::to_string(c.value));
-        const exchange::RowValues row = [&c](const QString& column) {
+        const RowValues row = [&c](const QString& column) {
             return column == QLatin1String("GRADE") ? Variant(QString::fromLatin1(c.grade)) : Variant::null();
         };
-        const QString fault = rules.fault(fraction, Variant(c.value), c.grade ? row : exchange::RowValues{});
+        const QString fault = rules.fault(fraction, Variant(c.value), c.grade ? row : RowValues{});
         if (*c.fault == 0)
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         else
@@ -204,7 +204,7 @@ protected:
         working.execute("UPDATE BRL_SD_CSP_NEW SET CERT_KEY = rowid * 7919 - 40000");
     }
     void TearDown() override {
-        exchange::setEntryBoxSource({});
+        setEntryBoxSource({});
         test::ExchangeTest::TearDown();
     }
 
