@@ -100,7 +100,7 @@ MergeResult Merge::run() {
 void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstRow, const QString& display) {
     reportProgress(QStringLiteral("Importing ") + display);
     db::Params params;
-    const int kind = groupRows(table, lea, &params);
+    const RowsOf kind = groupRows(table, lea, &params);
     db::Statement& source = readRows(table, kind, params);
     if (!source.next()) return;
 

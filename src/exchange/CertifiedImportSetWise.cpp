@@ -53,7 +53,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         return false;
     }
     static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
-    const int kind = plan.kind;
+    const RowsOf kind = plan.rows;
     const bool keyed = plan.keyed;
     const QString into = workingTable(table);
     const Variant year(m_scope.year), period(m_scope.period);
@@ -91,7 +91,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     {
         db::Statement write(m_working, plan.writeRows, listed);
         while (write.next()) {
-            const auto place = plan.placeOf.find({write.int64At(1), write.int64At(2), kind == 2 ? write.int64At(3) : 0});
+            const auto place = plan.placeOf.find({write.int64At(1), write.int64At(2), kind == RowsOf::School ? write.int64At(3) : 0});
             if (place == plan.placeOf.end())
                 throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was written for no listed LEA.").arg(table));
             Lea& lea = counts[place->second];
