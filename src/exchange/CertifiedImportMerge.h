@@ -176,19 +176,20 @@ private:
     std::pair<std::int32_t, long> keyAndCountOf(const QString& table, long count, const Variant& firstKey,
                                                 const Variant& exportedCertificate,
                                                 const std::function<std::pair<std::int32_t, long>()>& overRows);
-    // Whether the merged form is to be checked again: a worksheet of the
-    // second edit-check type whose LEA holds, after the merge, rows besides
-    // the file's (its own rows that no file row wrote over), a set that no
-    // check saw. Where the file's rows are all the LEA holds of the form (the
-    // rows it held written over, or none held), the form is what its
-    // installation checked and takes the exported check. written: the file's
-    // rows (the form's and its child rows) written for the LEA; held(): the
-    // rows of the form the LEA holds now, asked of the second type only.
-    // Whether the forms it reads changed under it is the dependent forms'
-    // reset's to decide, after every group (resetDependentCheckDates).
+    // Whether the merged form is to be checked again: a form, of whatever
+    // edit-check type, whose LEA holds after the merge rows besides the
+    // file's (its own rows that no file row wrote over, as a form of rows by
+    // residence district or by school can hold), a set that no check saw.
+    // Where the file's rows are all the LEA holds of the form (the rows it
+    // held written over, or none held), the form is what its installation
+    // checked and takes the exported check. written: the file's rows (the
+    // form's and its child rows) written for the LEA; held(): the rows of the
+    // form the LEA holds now. Whether the forms it reads changed under it is
+    // the dependent forms' reset's to decide, after every group
+    // (resetDependentCheckDates).
     template <typename Held>
-    static bool checksAgain(int ecType, long written, const Held& held) {
-        return ecType == 2 && held() != written;
+    static bool checksAgain(long written, const Held& held) {
+        return held() != written;
     }
     // How many rows of the form (its table's and its child tables') the LEA
     // holds: its rows selected by the WHERE clause of kind with params, its

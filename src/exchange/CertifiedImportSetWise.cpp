@@ -58,7 +58,6 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     const QString into = workingTable(table);
     const Variant year(m_scope.year), period(m_scope.period);
     const Variant formNo = m_lookups.formNo(table);
-    const int ecType = GetFormECtype(table);
     const db::Params listed{year, period};
     // The ids take the form tables' numeric affinity, so that the tables'
     // indexes serve the comparisons with them.
@@ -130,7 +129,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
             groupRows(table, row, &where);
             return statusKeyAndCount(table, kind, where, Variant::null());
         });
-        const bool checkAgain = checksAgain(ecType, lea.written, [&] { return lea.before + lea.added; });
+        const bool checkAgain = checksAgain(lea.written, [&] { return lea.before + lea.added; });
         stamps.push_back({Variant(static_cast<std::int32_t>(at)), row.c, row.d, row.s, Variant(keyAndCount.first),
                           Variant(static_cast<std::int32_t>(keyAndCount.second)), Variant(checkAgain ? 1 : 0)});
         merged.push_back(at);

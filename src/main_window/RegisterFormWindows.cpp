@@ -6,6 +6,7 @@
 #include "entry_screen_services/FormValueRules.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
+#include "exchange/frmQuestions.h"
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
@@ -134,8 +135,13 @@ void registerFormWindows() {
     printServices().correctionPeriod = correctionPeriod;
     printServices().blockGrantChoice = [](bool showClose) { askBlockGrantPrintChoice(showClose); };
     // The imports, the exports and Check/Save hold a typed-in value to its
-    // form's box: its digits, its decimals and whether it takes a minus sign.
-    setEntryBoxSource(formEntryBox);
+    // form's box: its digits, its decimals, whether it takes a minus sign and
+    // the answers it gives; the certification answers to the questions'.
+    setEntryBoxSource([](const QString& table, const QString& column) {
+        if (table.compare(QLatin1String("TruvLeaNotes"), Qt::CaseInsensitive) == 0)
+            return exchange::questionAnswerBox(column);
+        return formEntryBox(table, column);
+    });
 
     // The forms whose windows are declared by the form they show.
     for (const ResidenceAttendanceForm* form : {&basicAidChoiceForm(), &supplementalForm()})

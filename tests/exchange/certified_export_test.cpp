@@ -42,6 +42,7 @@ protected:
 };
 
 TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRows) {
+    // Its status row counts 12 records; the log counts the one row the file holds.
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     // A row of another year must not travel.
     working.execute("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
@@ -57,7 +58,7 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
     EXPECT_EQ(exportFolderEntries(), QStringList{r.fileName}) << "temporary files were left behind";
     EXPECT_TRUE(r.log.startsWith("Export Date & Time: Dec-16-2002  15:17:22\r\n\r\nCertified Data FileName: "));
     EXPECT_TRUE(r.log.endsWith("\r\n\r\nExport Group: School District Attendance\r\n"
-                               "\t\tLEA: 99201\t\t-- Number of Records Exported = 12\r\n"
+                               "\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n"
                                "\r\nExport Operation Completed."))
         << r.log.toStdString();
 
@@ -134,7 +135,7 @@ TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
     EXPECT_TRUE(res.log.contains("Export Group: School District Attendance\r\n"
-                                 "\t\tLEA: 99201\t\t-- Number of Records Exported = 12\r\n"
+                                 "\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n"
                                  "\t\tLEA: 99202\t\t-- Export Failed: changed after the last Check/Save; run "
                                  "Check/Save again.\r\n"
                                  "\t\tLEA: 99203\t\t-- No Records to Export.\r\n"
