@@ -422,6 +422,70 @@ TEST_F(CertifiedExportTest, APairWhoseRowsTheImportWouldRefuseStaysOutAndTheLogN
     EXPECT_EQ(importedTableFault(file, working, QStringLiteral("ATT_SD")), QString());
 }
 
+// The rows of a form's child tables are held to their boxes as its own rows
+// are: one child row of each form kept in more than one table, with a value
+// its box refuses, keeps the form out of the file, and the log names the row.
+TEST_F(CertifiedExportTest, AChildRowTheImportWouldRefuseKeepsItsFormOut) {
+    const struct {
+        ExportProgram program;
+        int period;
+        const char* district;
+        const char* school;
+        const char* type;
+        const char* child;
+        const char* column;
+    } cases[] = {
+        {{"County Office Attendance", "26", "ATTCOE", "No", "2"}, 1, "10991", "0000000", "2", "AeCoe", "ADA"},
+        {{"County Charter Block Grant", "49", "ATTCSBGCOE", "No", "4"}, 2, "10991", "9900022", "4", "AttCsBgCoeAda",
+         "KindergartenElementary"},
+        {{"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301", "0000000", "5", "InfantFundingAllocation",
+         "P1AllocSDC1Se"},
+        {{"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301", "0000000", "5", "InfantFundingTransfer",
+         "TrSDC1"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        const test::ScopedEntryBoxes boxes([&c](const QString& table, const QString& column) -> std::optional<EntryBox> {
+            if (table.compare(QLatin1String(c.child), Qt::CaseInsensitive) != 0 ||
+                column.compare(QLatin1String(c.column), Qt::CaseInsensitive) != 0)
+                return std::nullopt;
+            return EntryBox{.maxDecimals = 2, .line = QStringLiteral("Z-1")};
+        });
+        const int school = QString::fromLatin1(c.school).toInt();
+        const QString lea = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND "
+                                           "FISCAL_YEAR = 2002 AND PERIOD_ID = %3")
+                                .arg(QString::fromLatin1(c.district)).arg(school).arg(c.period);
+        working.execute(QStringLiteral("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                                       "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, "
+                                       "NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_FORMS_CORRECTED) "
+                                       "VALUES (?, 99, ?, ?, 2002, ?, 6699, 3, 0, 0, '2003-03-02 10:00:00', "
+                                       "'2003-03-01 09:00:00', 'No')"),
+                        {Variant(c.program.formNo.toInt()), Variant(QString::fromLatin1(c.district).toInt()),
+                         Variant(school), Variant(c.period)});
+        const QString child = QString::fromLatin1(c.child);
+        ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ") + child + lea), 1);
+        working.execute(QStringLiteral("UPDATE ") + child + QStringLiteral(" SET ") + c.column +
+                        QStringLiteral(" = 1.555 WHERE rowid = (SELECT min(rowid) FROM ") + child + lea +
+                        QStringLiteral(")"));
+        auto r = districtRequest();
+        r.session.ReportPeriod = c.period;
+        r.session.LogonUserGroup = 2;
+        r.session.UserGroup = 2;
+        r.bSelected = false;
+        r.logon = {99, 10991, 0};
+        r.leas = {this->lea(QString::fromLatin1(c.district), QString::fromLatin1(c.school), QString::fromLatin1(c.type))};
+        r.programs = {c.program};
+        r.exportTime = QDateTime(QDate(2003, 3, 11), QTime(9, 0, ++run));
+        const CertifiedExportResult res = runCertifiedExport(r, working);
+        EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
+        EXPECT_TRUE(res.log.contains(QStringLiteral("-- Export Failed: ")) &&
+                    res.log.contains(QStringLiteral("the value \"1.555\" of line Z-1 (") + c.column +
+                                     QStringLiteral(") has more than 2 digits after its decimal point")))
+            << res.log.toStdString();
+    }
+}
+
 TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReKeyedInTheFileOnly) {
     // Two charter schools of district 99201 whose CS_BA the district fills; the
     // county office of the demo county has district id 10991.
