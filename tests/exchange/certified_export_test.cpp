@@ -456,26 +456,15 @@ TEST_F(CertifiedExportTest, AChildRowTheImportWouldRefuseKeepsItsFormOut) {
         const QString lea = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND "
                                            "FISCAL_YEAR = 2002 AND PERIOD_ID = %3")
                                 .arg(QString::fromLatin1(c.district)).arg(school).arg(c.period);
-        working.execute(QStringLiteral("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                                       "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, "
-                                       "NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_FORMS_CORRECTED) "
-                                       "VALUES (?, 99, ?, ?, 2002, ?, 6699, 3, 0, 0, '2003-03-02 10:00:00', "
-                                       "'2003-03-01 09:00:00', 'No')"),
-                        {Variant(c.program.formNo.toInt()), Variant(QString::fromLatin1(c.district).toInt()),
-                         Variant(school), Variant(c.period)});
+        passingStatus(c.program.formNo.toInt(), QString::fromLatin1(c.district).toInt(), school, c.period, 3);
         const QString child = QString::fromLatin1(c.child);
         ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ") + child + lea), 1);
         working.execute(QStringLiteral("UPDATE ") + child + QStringLiteral(" SET ") + c.column +
                         QStringLiteral(" = 1.555 WHERE rowid = (SELECT min(rowid) FROM ") + child + lea +
                         QStringLiteral(")"));
-        auto r = districtRequest();
-        r.session.ReportPeriod = c.period;
-        r.session.LogonUserGroup = 2;
-        r.session.UserGroup = 2;
-        r.bSelected = false;
-        r.logon = {99, 10991, 0};
-        r.leas = {this->lea(QString::fromLatin1(c.district), QString::fromLatin1(c.school), QString::fromLatin1(c.type))};
-        r.programs = {c.program};
+        auto r = countyOfficeRequest(
+            c.period, this->lea(QString::fromLatin1(c.district), QString::fromLatin1(c.school), QString::fromLatin1(c.type)),
+            c.program);
         r.exportTime = QDateTime(QDate(2003, 3, 11), QTime(9, 0, ++run));
         const CertifiedExportResult res = runCertifiedExport(r, working);
         EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();

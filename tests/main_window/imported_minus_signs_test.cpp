@@ -415,26 +415,16 @@ TEST_F(AnswerValuePaths, AValueNoneOfItsBoxsAnswersIsRefusedOnEveryPath) {
         const QString change = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + c.column +
                                QStringLiteral(" = ") + quoted(c.value) + QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM ") +
                                table + pick + quoted(c.was) + QStringLiteral(")");
-        working.execute(QStringLiteral("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                                       "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, "
-                                       "NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_FORMS_CORRECTED) "
-                                       "SELECT ?, 99, ?, ?, 2002, ?, 6699, count(*), 0, 0, '2003-03-02 10:00:00', "
-                                       "'2003-03-01 09:00:00', 'No' FROM ") + table + lea,
-                        {Variant(c.program.formNo.toInt()), Variant(QString::fromLatin1(c.district).toInt()),
-                         Variant(school), Variant(c.period)});
+        passingStatus(c.program.formNo.toInt(), QString::fromLatin1(c.district).toInt(), school, c.period,
+                      count(QStringLiteral("SELECT COUNT(*) FROM ") + table + lea));
         working.execute(change);
         const QString refusal = QStringLiteral("the value \"") + c.value + QStringLiteral("\" of ") + c.named +
                                 QStringLiteral(" is none of the answers its window gives (") + c.answers +
                                 QStringLiteral(").");
 
-        exchange::CertifiedExportRequest r = districtRequest();
-        r.session.ReportPeriod = c.period;
-        r.session.LogonUserGroup = 2;
-        r.session.UserGroup = 2;
-        r.bSelected = false;
-        r.logon = {99, 10991, 0};
-        r.leas = {this->lea(QString::fromLatin1(c.district), QString::fromLatin1(c.school), QString::fromLatin1(c.type))};
-        r.programs = {c.program};
+        exchange::CertifiedExportRequest r = countyOfficeRequest(
+            c.period, this->lea(QString::fromLatin1(c.district), QString::fromLatin1(c.school), QString::fromLatin1(c.type)),
+            c.program);
         exchange::AsciiExportRequest ascii;
         ascii.program = c.program;
         ascii.leas = r.leas;
