@@ -917,10 +917,10 @@ void Export::pruneProgramRows() {
 }
 
 void Export::countWrittenRows() {
+    rules::FormRows formRows(copy);
     // From the last line to the first, so that each place is still where it was.
     for (auto e = exported.rbegin(); e != exported.rend(); ++e) {
-        const long rows = rules::formRowsOfPair(copy, e->form, Variant(year()), Variant(period()),
-                                                {e->county, e->district, e->school}, true);
+        const long rows = formRows.ofPair(e->form, Variant(year()), Variant(period()), {e->county, e->district, e->school}, true);
         body.insert(e->countAt, QString::number(rows));
         progress();
     }

@@ -73,25 +73,35 @@ std::optional<std::set<Lea>> declaredLeas(db::Connection& file) {
     return leas;
 }
 
-long formRowsOfPair(db::Connection& conn, const QString& group, const Variant& year, const Variant& period,
-                    const Lea& lea, bool children) {
+FormRows::Counter& FormRows::counter(const QString& group, const QString& table) {
+    const QString key = table.toUpper();
+    auto it = m_counters.find(key);
+    if (it != m_counters.end()) return it->second;
+    Counter made;
+    made.byDistrict = key == group.toUpper() ? isDistrictWideForm(group) || key == QLatin1String("GATE")
+                                             : !childKeyedBySchool(table);
+    if (const QString stored = tableNamed(m_conn, table); !stored.isEmpty())
+        made.count = std::make_unique<db::Statement>(
+            m_conn, QStringLiteral("SELECT count(*) FROM ") + db::detail::quoteIdent(stored) +
+                        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
+                                       "PERIOD_ID = ?") +
+                        (made.byDistrict ? QString() : QStringLiteral(" AND SCHOOL_ID = ?")));
+    return m_counters.emplace(key, std::move(made)).first->second;
+}
+
+long FormRows::ofPair(const QString& group, const Variant& year, const Variant& period, const Lea& lea, bool children) {
     const auto& [c, d, s] = lea;
     QStringList tables{group};
     if (children) tables << childTables(group);
     long rows = 0;
     for (const QString& table : tables) {
-        const QString stored = tableNamed(conn, table);
-        if (stored.isEmpty()) continue;
-        const bool byDistrict = table == group ? isDistrictWideForm(group) || group.toUpper() == QLatin1String("GATE")
-                                               : !childKeyedBySchool(table);
+        Counter& counted = counter(group, table);
+        if (!counted.count) continue;
         db::Params params{Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)), year, period};
-        if (!byDistrict) params.emplace_back(static_cast<std::int64_t>(s));
-        rows += conn.scalar(QStringLiteral("SELECT count(*) FROM ") + db::detail::quoteIdent(stored) +
-                                QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
-                                               "PERIOD_ID = ?") +
-                                (byDistrict ? QString() : QStringLiteral(" AND SCHOOL_ID = ?")),
-                            params)
-                    .toLong();
+        if (!counted.byDistrict) params.emplace_back(static_cast<std::int64_t>(s));
+        db::Statement& st = counted.count->start(params);
+        if (st.next()) rows += static_cast<long>(st.int64At(0));
+        st.finish();
     }
     return rows;
 }
@@ -102,6 +112,7 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
     if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
         // Each listed pair with its ids as whole numbers (a pair listed with
         // a group and ids that are none is no pair the merge takes).
+        FormRows formRows(file);
         db::Statement listed(file, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                                                   "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"));
         while (listed.next()) {
@@ -110,7 +121,7 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
             if (!group.isString() || group.rawString().trimmed().isEmpty() || !c || !d || !s) continue;
             const Lea lea{*c, *d, *s};
             if (scope->count(lea)) continue;
-            if (formRowsOfPair(file, group.rawString(), listed.value(1), listed.value(2), lea, false) > 0)
+            if (formRows.ofPair(group.rawString(), listed.value(1), listed.value(2), lea, false) > 0)
                 scope->insert(lea);
         }
     }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -93,9 +95,24 @@ QString missingWorkingTableText(const QString& table);
 // How many rows of a listed pair's form the connection's tables hold for the
 // LEA in the year and period: the rows of the form's table (of the whole
 // district for a district-wide form and GATE, else of the school), with
-// children its child tables' rows as well. Zero where there is no such table.
-long formRowsOfPair(db::Connection& conn, const QString& group, const Variant& year, const Variant& period,
-                    const Lea& lea, bool children);
+// children its child tables' rows as well. Zero where there is no such
+// table. Each table's statement is prepared once; the tables do not change
+// while it is kept.
+class FormRows {
+public:
+    explicit FormRows(db::Connection& conn) : m_conn(conn) {}
+    long ofPair(const QString& group, const Variant& year, const Variant& period, const Lea& lea, bool children);
+
+private:
+    struct Counter {
+        std::unique_ptr<db::Statement> count;   // none where the connection has no such table
+        bool byDistrict = false;
+    };
+    Counter& counter(const QString& group, const QString& table);
+
+    db::Connection& m_conn;
+    std::map<QString, Counter> m_counters;   // by upper-case table
+};
 
 // The LEAs the file's form notes, certification answers and contacts may
 // belong to (the file's scope), the one rule of the export, which carries
