@@ -56,6 +56,9 @@ struct EntryBoxDecl {
     int decimalsTaken() const { return decimals >= 0 ? std::max(0, decimals) : ui::NumericBox::decimalsTaken(format); }
     bool allowNegative = false;
     QStringList items;   // items of a "cbo" box
+    // The answers a check box or option list stores, as the column holds
+    // them ("0", "1"); empty: any value its digits allow.
+    QStringList answers;
     // Open rule for SetLEAType; unset: the grade tag decides.
     std::function<bool(const clsGlobalParam&)> enabledRule;
     // Closing rule applied after the open rule or the grade tag: when it

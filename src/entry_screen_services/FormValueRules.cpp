@@ -21,7 +21,6 @@ namespace pd {
 
 namespace {
 
-bool sameAnyCase(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 QMutex& sourceLock() {
     static QMutex m;
     return m;
@@ -230,15 +229,14 @@ QSet<QString> entryFieldsOf(db::Connection& working, const QString& table) {
 }
 
 FormValueRules::FormValueRules(db::Connection& working, const QString& tableName)
-    : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {
-    // The certification questions window answers each question Yes (1) or No (0).
-    if (sameAnyCase(m_table, "TruvLeaNotes"))
-        for (const char* q : {"QN1", "QN2", "QN3", "QN4"}) m_choices.insert(QString::fromLatin1(q), {0, 1});
-}
+    : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {}
 
 bool FormValueRules::isEntry(const QString& column) const { return m_entries.contains(column); }
 
-bool FormValueRules::hasChoices(const QString& column) const { return m_choices.contains(column.toUpper()); }
+bool FormValueRules::hasChoices(const QString& column) const {
+    const std::optional<EntryBox>& b = box(column);
+    return b && !b->answers.isEmpty();
+}
 
 const std::optional<EntryBox>& FormValueRules::box(const QString& column) const {
     if (m_boxesOf != sourceGeneration.load()) {
@@ -327,7 +325,19 @@ QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, 
             return QStringLiteral("the date ") + quotedValue(value) + QStringLiteral(" of ") + field.name +
                    QStringLiteral(" is outside the dates the program holds (1/1/100 to 12/31/9999).");
     }
-    if (!isNumberColumn(field.type) || typed.isNull()) return QString();
+    // A value of a box of answers is one of them: a number by its value, a
+    // text as it is written.
+    const auto answersFault = [&]() -> QString {
+        if (!b || b->answers.isEmpty() || typed.isNull()) return QString();
+        const bool given = std::any_of(b->answers.begin(), b->answers.end(), [&](const QString& answer) {
+            if (!typed.isString()) return typed.rawNumber() == answer.toDouble();
+            return typed.rawString() == answer;
+        });
+        if (given) return QString();
+        return theValue() + QStringLiteral(" is none of the answers its window gives (") +
+               b->answers.join(QStringLiteral(", ")) + QStringLiteral(").");
+    };
+    if (!isNumberColumn(field.type) || typed.isNull()) return answersFault();
     const double d = typed.rawNumber();
     if (!std::isfinite(d) || (value.isNumeric() && !std::isfinite(value.rawNumber())))
         return theValue() + QStringLiteral(" is not a finite number.");
@@ -354,16 +364,7 @@ QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, 
                                                   QString::number(*decimals) + QStringLiteral(" at most."));
     if (d < 0 && isEntry(field.name) && b && !b->takesMinusSign)
         return theValue() + QStringLiteral(" is negative; its box takes no minus sign.");
-    if (const auto choices = m_choices.constFind(field.name.toUpper()); choices != m_choices.constEnd()) {
-        const bool chosen = std::any_of(choices->begin(), choices->end(), [&](int c) { return d == c; });
-        if (!chosen) {
-            QStringList answers;
-            for (int c : *choices) answers << QString::number(c);
-            return theValue() + QStringLiteral(" is none of the answers its window gives (") +
-                   answers.join(QStringLiteral(", ")) + QStringLiteral(").");
-        }
-    }
-    return QString();
+    return answersFault();
 }
 
 QString refusalAdvice(bool inBox, formstatus::CheckStep step) {

@@ -103,6 +103,12 @@ struct EntryBox {
     // row tells no box of its own (this box holds). Unset, every row's box is
     // this one.
     std::function<std::optional<EntryBox>(const RowValues& row)> inRow = nullptr;
+    // The answers the box gives where it is a check box, an option list or a
+    // choice of codes, as its column holds them (a check box's "0" and "1",
+    // the class size grades' "K", "O", "F" and "S"): a value of the column is
+    // one of them, a number by its value, a text as it is written. Empty: the
+    // box gives any value its digits allow.
+    QStringList answers = {};
 };
 using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
 void setEntryBoxSource(EntryBoxSource source);
@@ -157,7 +163,7 @@ public:
     // where the row is given.
     QString fault(const db::FieldInfo& field, const Variant& value, const RowValues& row = {}) const;
 
-    // Whether the column takes only the answers of a window's choices.
+    // Whether the column takes only the answers of its box (EntryBox::answers).
     bool hasChoices(const QString& column) const;
 
     // The columns as the file being read names them (an ASCII file's
@@ -187,7 +193,6 @@ private:
     mutable unsigned m_boxesOf = ~0u;
     QHash<QString, QString> m_fileKeys;   // upper-case column: the file's key
     QSet<QString> m_entries;
-    QHash<QString, QList<int>> m_choices;   // upper-case column: the answers it takes
 };
 
 // What the user does about a value its column does not take, as a refusal

@@ -84,7 +84,7 @@ public:
         QStringList quoted;
         for (const QString& c : columns) quoted << db::detail::quoteIdent(c);
         // The file carries only rows the import takes, named as the file names their columns.
-        ImportedValueRules values(conn, table);
+        FormValueRules values(conn, table);
         values.setFileKeys(columns, items);
         const bool allSchools = main && districtWide(table);
         const QString sql = QStringLiteral("SELECT ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +

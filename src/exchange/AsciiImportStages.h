@@ -46,7 +46,7 @@ public:
     QStringList fileKeys;
 
     // The value check of a table, naming each column as the file does.
-    ImportedValueRules valueRules(const QString& table, const AsciiTable& rows) const;
+    FormValueRules valueRules(const QString& table, const AsciiTable& rows) const;
 
     bool found(db::Connection& c, const QString& where, const db::Params& p, const QString& table = kLeaDirectory);
     // In one query: -1 when no LEA meets the condition, else 1 when one of
@@ -129,7 +129,7 @@ protected:
     void require(bool ok, int lineNo, const Message& what) {
         look.require(ok, lineNo, what);
     }
-    ImportedValueRules valueRules(const QString& table, const AsciiTable& rows) const { return look.valueRules(table, rows); }
+    FormValueRules valueRules(const QString& table, const AsciiTable& rows) const { return look.valueRules(table, rows); }
 };
 
 // The directory look-ups of a row's county, district, school and district of

@@ -112,7 +112,7 @@ void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
     const bool allocation = sameAnyCase(name, "InfantFundingAllocation");
     const bool transfer = sameAnyCase(name, "InfantFundingTransfer");
     const QString open = QStringLiteral(" AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'");
-    const ImportedValueRules values = valueRules(name, rows);
+    const FormValueRules values = valueRules(name, rows);
     for (std::size_t r = 0; r < rows.rows.size(); ++r) {
         const int ln = rows.lineNos[r];
         const Variant p = rows.value(r, "PERIOD_ID"), y = rows.value(r, "FISCAL_YEAR"), c = rows.value(r, "COUNTY_ID");

@@ -9,8 +9,8 @@
 namespace pd::exchange::asciiimport {
 
 // The value check of a table, naming each column as the file does.
-ImportedValueRules AsciiLookups::valueRules(const QString& table, const AsciiTable& rows) const {
-    ImportedValueRules values(conn, table);
+FormValueRules AsciiLookups::valueRules(const QString& table, const AsciiTable& rows) const {
+    FormValueRules values(conn, table);
     QStringList columns;
     for (const db::FieldInfo& f : rows.fields) columns << f.name;
     values.setFileKeys(columns, fileKeys);

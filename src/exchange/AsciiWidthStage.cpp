@@ -29,7 +29,7 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
                          !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
                                         "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
     const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
-    const ImportedValueRules values = valueRules(t, rows);
+    const FormValueRules values = valueRules(t, rows);
     // The number columns the rules read (CERT_KEY is the import's own).
     std::vector<std::size_t> numberColumns;
     for (std::size_t i = 0; i < rows.fields.size(); ++i)

@@ -225,6 +225,8 @@ struct Exported {
     std::int64_t county;
     std::int64_t district;
     std::int64_t school;
+    QString form;              // the form's table
+    qsizetype countAt = -1;    // where its log line takes the count of the rows written
 };
 
 // The key of a row of EXPORT_FILE_INFO the export writes, its first six
@@ -445,10 +447,16 @@ private:
     void pruneStatusRows(const std::vector<std::int64_t>& forms);
     void writeFileInformation();
     void pruneProgramRows();
+    // The rows the file holds of each exported pair, counted into its log line.
+    void countWrittenRows();
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
+    void pruneOutsideFileScope();
     void writeContactRow();
     db::Params ownInfoParams() const;
+    // The certifier's contact as this export writes it: CONTACT, PHONE, FAX
+    // and EMAIL.
+    db::Params certifierContact() const;
     void readWorkingRows();
     void startRecord();
     void prepareRecord();
@@ -517,9 +525,15 @@ CertifiedExportResult Export::run() {
         startRecord();
         step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
         step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(); });
-        step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { pruneProgramRows(); });
+        step(QStringLiteral("Removing the rows of LEAs not exported"), [&] {
+            pruneProgramRows();
+            countWrittenRows();
+        });
         step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
-        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
+        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] {
+            pruneNotesAndContacts();
+            pruneOutsideFileScope();
+        });
         step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
         step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
         step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
@@ -718,8 +732,9 @@ void Export::walk() {
                     // The file carries only rows the import takes.
                     const QString refused = refusedValue(p, ids.county, ids.district, ids.school);
                     if (refused.isEmpty()) {
-                        message = QStringLiteral("-- Number of Records Exported = ") + row.numRecord.toString();
-                        exported.push_back({formNo, ids.county, ids.district, ids.school});
+                        // The count is the file's, once its rows are pruned (countWrittenRows).
+                        message = QStringLiteral("-- Number of Records Exported = ");
+                        exported.push_back({formNo, ids.county, ids.district, ids.school, p.formName.trimmed()});
                     } else {
                         message = QStringLiteral("-- Export Failed: ") + refused;
                         remove = true;
@@ -742,7 +757,9 @@ void Export::walk() {
                 body += kTab + kTab;
             else
                 body += QStringLiteral("-") + lea.schoolId + kTab;
-            body += message + kCrLf;
+            body += message;
+            if (!exported.empty() && exported.back().countAt < 0) exported.back().countAt = body.size();
+            body += kCrLf;
             // Often enough to keep the window alive, not once for every pair.
             if (++walked % kPairsPerProgress == 0) progress();
         }
@@ -902,10 +919,13 @@ void Export::pruneTables() {
     ts.commit();
 }
 
-void Export::writeFileInformation() {
-    const QString phone = phoneDisplay(r.session.UserPhone);
-    const QString fax = faxDisplay(r.session.UserFax);
+db::Params Export::certifierContact() const {
     const QString email = r.session.UserEMail.trimmed().isEmpty() ? QString() : r.session.UserEMail;
+    return {Variant(r.session.Username), Variant(phoneDisplay(r.session.UserPhone)),
+            Variant(faxDisplay(r.session.UserFax)), Variant(email)};
+}
+
+void Export::writeFileInformation() {
     // One row for each status row left, in the order of the status rows.
     const QString rowsSql = QStringLiteral(
         " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
@@ -914,7 +934,8 @@ void Export::writeFileInformation() {
         "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
         "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
         "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID");
-    const db::Params rowsParams{storedTime, Variant(r.session.Username), Variant(phone), Variant(fax), Variant(email)};
+    db::Params rowsParams{storedTime};
+    for (const Variant& v : certifierContact()) rowsParams.push_back(v);
     recordPath = tempDir->filePath(QStringLiteral("record.db"));
     createPrivateFile(recordPath);
     {
@@ -968,7 +989,6 @@ void Export::writeFileInformation() {
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
     copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + rowsSql, rowsParams);
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
-    copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
     t.commit();
     progress();
 }
@@ -1026,6 +1046,16 @@ void Export::pruneProgramRows() {
     t.commit();
 }
 
+void Export::countWrittenRows() {
+    rules::FormRows formRows(copy);
+    // From the last line to the first, so that each place is still where it was.
+    for (auto e = exported.rbegin(); e != exported.rend(); ++e) {
+        const long rows = formRows.ofPair(e->form, Variant(year()), Variant(period()), {e->county, e->district, e->school}, true);
+        body.insert(e->countAt, QString::number(rows));
+        progress();
+    }
+}
+
 void Export::rekeyCharterBasicAid() {
     // The charter schools and the county office's district, as read before
     // the record was begun.
@@ -1080,21 +1110,31 @@ void Export::pruneNotesAndContacts() {
         }
         progress();
     }
-    // The notes, answers and contacts the file carries are those of its
-    // scope as the import bounds it: of the year and period, of an LEA whose
-    // forms the file holds (a status row of the copy) or of the logon's own
-    // LEA, which certifies them.
+    t.commit();
+}
+
+void Export::pruneOutsideFileScope() {
+    // The notes, answers and contacts the file carries are those of its scope,
+    // by the rule the import bounds it with: of the year and period, of an LEA
+    // whose forms the file holds or of one that certifies them (the logon's
+    // own LEA among them).
+    const auto scope = rules::fileScopeLeas(copy, copy);
+    if (!scope) throw std::runtime_error("an LEA id of the file's status rows is not a whole number");
+    db::Transaction t(copy);
     for (const QString& table : rules::scopedNoteTables()) {
         if (!hasTable(copy, table)) continue;
         const QString q = db::detail::quoteIdent(table);
-        copy.execute(QStringLiteral("DELETE FROM ") + q +
-                         QStringLiteral(" WHERE (FISCAL_YEAR = ? AND PERIOD_ID = ?) IS NOT 1 OR (NOT EXISTS (SELECT 1 FROM "
-                                        "LEA_FORMS_STATUS s WHERE s.COUNTY_ID = ") + q +
-                         QStringLiteral(".COUNTY_ID AND s.SCHOOL_DISTRICT_ID = ") + q +
-                         QStringLiteral(".SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = ") + q +
-                         QStringLiteral(".SCHOOL_ID) AND (COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID IN (0, ?)) "
-                                        "IS NOT 1)"),
-                     {y, p, c, d, s});
+        std::vector<db::Params> outside;
+        rules::eachIdRow(copy,
+                         QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, rowid, "
+                                        "(FISCAL_YEAR = ? AND PERIOD_ID = ?) IS 1 FROM ") + q,
+                         {Variant(year()), Variant(period())}, [&](const rules::IdRow& id) {
+                             if (id[4] != 1 || !rules::withinFileScope(id, *scope))
+                                 outside.push_back({Variant(static_cast<std::int64_t>(*id[3]))});
+                             return true;
+                         });
+        Prepared drop(copy, QStringLiteral("DELETE FROM ") + q + QStringLiteral(" WHERE rowid = ?"));
+        for (const db::Params& row : outside) drop.run(row);
         progress();
     }
     t.commit();
@@ -1106,16 +1146,35 @@ db::Params Export::ownInfoParams() const {
 }
 
 void Export::writeContactRow() {
-    if (group() == 7 || group() == 0) return;
+    db::Transaction t(copy);
+    // The directory served the file's scope and the contact's names; the
+    // file does not carry it.
+    const auto done = [&] {
+        copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
+        t.commit();
+    };
+    if (group() == 7 || group() == 0) return done();
     const Variant c(r.logon.countyId), d(r.logon.districtId), y(year()), p(period());
     const Variant s(group() == 4 ? r.logon.schoolId : 0);
     // The user's own export file information row for the logon's LEA, latest
     // certification first: this export's rows, else the working database's
-    // (read before the record was begun).
+    // (read before the record was begun); where neither has one (an office
+    // that certifies only other LEAs' forms), the certifier's contact of this
+    // export with the LEA's names from the directory.
     SqlResult info = queryRows(copy, kOwnInfoSql, ownInfoParams());
     if (info.empty()) info = ownInfo;
+    if (info.empty()) {
+        db::Params contact{c, d, s, y, storedTime};
+        for (const Variant& v : certifierContact()) contact.push_back(v);
+        info = queryRows(copy, QStringLiteral(
+                             "SELECT ifnull((SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS l WHERE l.COUNTY_ID = ?1 AND "
+                             "l.SCHOOL_DISTRICT_ID = ?2 AND l.SCHOOL_ID = ?3 ORDER BY l.FISCAL_YEAR = ?4 DESC, "
+                             "l.FISCAL_YEAR DESC LIMIT 1), ''), ifnull((SELECT SCHOOL_NAME FROM OVM_LEAS l WHERE "
+                             "l.COUNTY_ID = ?1 AND l.SCHOOL_DISTRICT_ID = ?2 AND l.SCHOOL_ID = ?3 ORDER BY "
+                             "l.FISCAL_YEAR = ?4 DESC, l.FISCAL_YEAR DESC LIMIT 1), ''), ?5, ?6, ?7, ?8, ?9"),
+                         contact);
+    }
 
-    db::Transaction t(copy);
     const db::Params key{c, d, s, p, y};
     const QString where = QStringLiteral(
         " WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? AND FISCAL_YEAR = ?");
@@ -1130,7 +1189,7 @@ void Export::writeContactRow() {
                                     "CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, EMAIL = ?") + where,
                      values);
     }
-    t.commit();
+    done();
 }
 
 void Export::startSealing() {

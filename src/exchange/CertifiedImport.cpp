@@ -101,7 +101,7 @@ MergeResult Merge::run() {
 void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstRow, const QString& display) {
     reportProgress(QStringLiteral("Importing ") + display);
     db::Params params;
-    const int kind = groupRows(table, lea, &params);
+    const RowsOf kind = groupRows(table, lea, &params);
     db::Statement& source = readRows(table, kind, params);
     if (!source.next()) return;
 
@@ -118,25 +118,13 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     if (m_answer != 6 && m_answer != 1) return;
     copyChildren(table, lastLea);
     const long written = m_copied + m_overwritten - writtenBefore;
-    writeStatus(table, lea, checksAgain(GetFormECtype(table), written, [&] {
+    writeStatus(table, lea, checksAgain(written, [&] {
                     return heldRows(table, kind, params, lastLea);
                 }));
     m_imported.push_back(lea);
 }
 
 }  // namespace merge
-
-int GetFormECtype(const QString& tableName) {
-    static const QStringList two = {"ATT_SD_BS", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "CS_BA",
-                                    "ATT_CS_BG_U", "ROCPSCHOOL", "ATTCSBGCOE", "INFANTFUNDING", "SECOSTPOOL",
-                                    "SPEDTAXALLOC", "ATTCOECHCCSE", "ATTCOE"};
-    static const QStringList three = {"ATT_SD", "ATT_SD_SUPP", "ATT_CS_RL", "SCICS", "CHARTERREVENUELIMITK12",
-                                      "HIGHRISKYOUTH", "SE_SDCOE_ROCPH"};
-    const QString name = tableName.toUpper();
-    if (two.contains(name)) return 2;
-    if (three.contains(name)) return 3;
-    return 1;
-}
 
 namespace {
 

@@ -118,9 +118,6 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
                                const QDateTime& importTime, const OverwriteQuestion& ask,
                                const SeenValues* seen = nullptr);
 
-// The edit-check type of a form: 1, 2 or 3.
-int GetFormECtype(const QString& tableName);
-
 // The import log around the merge log.
 QString importLogText(const QDateTime& importTime, const QString& chosenName, const QString& mergeLog);
 

@@ -73,9 +73,58 @@ std::optional<std::set<Lea>> declaredLeas(db::Connection& file) {
     return leas;
 }
 
-std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& working) {
-    auto scope = declaredLeas(file);
-    if (!scope) return std::nullopt;
+FormRows::Counter& FormRows::counter(const QString& group, const QString& table) {
+    const QString key = table.toUpper();
+    auto it = m_counters.find(key);
+    if (it != m_counters.end()) return it->second;
+    Counter made;
+    made.byDistrict = key == group.toUpper() ? isDistrictWideForm(group) || key == QLatin1String("GATE")
+                                             : !childKeyedBySchool(table);
+    if (const QString stored = tableNamed(m_conn, table); !stored.isEmpty())
+        made.count = std::make_unique<db::Statement>(
+            m_conn, QStringLiteral("SELECT count(*) FROM ") + db::detail::quoteIdent(stored) +
+                        QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
+                                       "PERIOD_ID = ?") +
+                        (made.byDistrict ? QString() : QStringLiteral(" AND SCHOOL_ID = ?")));
+    return m_counters.emplace(key, std::move(made)).first->second;
+}
+
+long FormRows::ofPair(const QString& group, const Variant& year, const Variant& period, const Lea& lea, bool children) {
+    const auto& [c, d, s] = lea;
+    QStringList tables{group};
+    if (children) tables << childTables(group);
+    long rows = 0;
+    for (const QString& table : tables) {
+        Counter& counted = counter(group, table);
+        if (!counted.count) continue;
+        db::Params params{Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)), year, period};
+        if (!counted.byDistrict) params.emplace_back(static_cast<std::int64_t>(s));
+        db::Statement& st = counted.count->start(params);
+        if (st.next()) rows += static_cast<long>(st.int64At(0));
+        st.finish();
+    }
+    return rows;
+}
+
+std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory) {
+    if (!declaredLeas(file)) return std::nullopt;
+    auto scope = std::make_optional<std::set<Lea>>();
+    if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
+        // Each listed pair with its ids as whole numbers (a pair listed with
+        // a group and ids that are none is no pair the merge takes).
+        FormRows formRows(file);
+        db::Statement listed(file, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                                  "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"));
+        while (listed.next()) {
+            const Variant group = listed.value(0);
+            const auto c = idOf(listed.value(3)), d = idOf(listed.value(4)), s = idOf(listed.value(5));
+            if (!group.isString() || group.rawString().trimmed().isEmpty() || !c || !d || !s) continue;
+            const Lea lea{*c, *d, *s};
+            if (scope->count(lea)) continue;
+            if (formRows.ofPair(group.rawString(), listed.value(1), listed.value(2), lea, false) > 0)
+                scope->insert(lea);
+        }
+    }
     std::set<qint64> counties;
     std::set<std::pair<qint64, qint64>> schools;
     for (const auto& [c, d, s] : std::set<Lea>(*scope)) {
@@ -90,11 +139,11 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
     };
     // The county offices and SELPAs of the counties, and the district of each school.
     for (const qint64 c : counties)
-        eachIdRow(working, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM main.OVM_LEAS "
+        eachIdRow(directory, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM main.OVM_LEAS "
                                           "WHERE COUNTY_ID = ? AND LEA_TYPE IN (2, 5)"),
                   {Variant(static_cast<std::int64_t>(c))}, take);
     for (const auto& [c, s] : schools)
-        eachIdRow(working, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, 0 FROM main.OVM_LEAS WHERE "
+        eachIdRow(directory, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, 0 FROM main.OVM_LEAS WHERE "
                                           "COUNTY_ID = ? AND SCHOOL_ID = ?"),
                   {Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(s))}, take);
     return scope;
@@ -106,6 +155,10 @@ const QStringList& scopedNoteTables() {
     return tables;
 }
 
+bool withinFileScope(const IdRow& id, const std::set<Lea>& scope) {
+    return id.size() >= 3 && id[0] && id[1] && id[2] && scope.count({*id[0], *id[1], *id[2]});
+}
+
 QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope) {
     for (const QString& table : scopedNoteTables()) {
         const QString inFile = tableNamed(file, table);
@@ -114,7 +167,7 @@ QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope) {
         eachIdRow(file,
                   QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + db::detail::quoteIdent(inFile),
                   {}, [&](const IdRow& id) {
-                      if (id[0] && id[1] && id[2] && scope.count({*id[0], *id[1], *id[2]})) return true;
+                      if (withinFileScope(id, scope)) return true;
                       const auto text = [](const std::optional<qint64>& v) {
                           return v ? QString::number(*v) : QStringLiteral("(none)");
                       };

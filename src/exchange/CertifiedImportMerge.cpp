@@ -136,7 +136,7 @@ bool TableCopy::bindsAsStored(int i, const Cell& cell, bool copied) const {
     }
 }
 
-const QString& Merge::whereOf(int kind) {
+const QString& Merge::whereOf(RowsOf kind) {
     static const QString texts[5] = {
         QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
         QStringLiteral(" WHERE COUNTY_ID = ? AND (SCHOOL_DISTRICT_ID = ? OR SCHOOL_ID <> 0) AND FISCAL_YEAR = ? AND "
@@ -146,20 +146,20 @@ const QString& Merge::whereOf(int kind) {
         QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
                        "SCHOOL_ID = ?"),
         QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?")};
-    return texts[kind];
+    return texts[static_cast<int>(kind)];
 }
 
-int Merge::groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const {
-    int kind = 0;
+RowsOf Merge::groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const {
+    RowsOf kind = RowsOf::District;
     if (rules::isDistrictWideForm(table)) {
         *params = {lea.c, lea.d};
     } else if (table == QLatin1String("GATE")) {
         // The logon's own district takes its rows and those of the schools of
         // the county's other districts.
-        if (idOf(lea.c) == m_scope.county && idOf(lea.d) == m_scope.district) kind = 1;
+        if (idOf(lea.c) == m_scope.county && idOf(lea.d) == m_scope.district) kind = RowsOf::DistrictAndSchools;
         *params = {lea.c, lea.d};
     } else {
-        kind = 2;
+        kind = RowsOf::School;
         *params = {lea.c, lea.d, lea.s};
     }
     params->push_back(Variant(m_scope.year));
@@ -264,10 +264,10 @@ db::Statement& Merge::kept(db::Connection& conn, const QString& sql, const db::P
     return statement->start(params);
 }
 
-db::Statement& Merge::readRows(const QString& table, int kind, const db::Params& params) {
+db::Statement& Merge::readRows(const QString& table, RowsOf kind, const db::Params& params) {
     // In the order of the key, as the set-wise merge writes an LEA's rows,
     // whatever indexes the file has.
-    return use(m_tables[table].read[kind], m_file, [&] {
+    return use(m_tables[table].read[static_cast<int>(kind)], m_file, [&] {
         QStringList order;
         for (const QString& k : keyColumns(table)) order << db::detail::quoteIdent(k);
         return QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + whereOf(kind) +
@@ -335,15 +335,15 @@ void Merge::mergeRecord(const QString& table, db::Statement& row, bool firstRow,
         ++m_copied;
 }
 
-int Merge::childRows(const QString& child, const db::Params& lastLea, db::Params* params) {
+RowsOf Merge::childRows(const QString& child, const db::Params& lastLea, db::Params* params) {
     params->assign(lastLea.begin(), lastLea.begin() + 4);
-    if (!rules::childKeyedBySchool(child)) return 4;
+    if (!rules::childKeyedBySchool(child)) return RowsOf::ChildByDistrict;
     params->push_back(lastLea[4]);
-    return 3;
+    return RowsOf::ChildBySchool;
 }
 
-long Merge::heldRows(const QString& table, int kind, const db::Params& params, const db::Params& lastLea) {
-    const auto countOf = [&](const QString& t, int k, const db::Params& p) {
+long Merge::heldRows(const QString& table, RowsOf kind, const db::Params& params, const db::Params& lastLea) {
+    const auto countOf = [&](const QString& t, RowsOf k, const db::Params& p) {
         db::Statement& n = kept(m_working, QStringLiteral("SELECT count(*) FROM ") + workingTable(t) + whereOf(k), p);
         const long count = n.next() ? static_cast<long>(n.int64At(0)) : 0;
         n.finish();
@@ -353,7 +353,7 @@ long Merge::heldRows(const QString& table, int kind, const db::Params& params, c
     for (const QString& child : rules::childTables(table)) {
         if (!m_lookups.workingHas(child)) continue;
         db::Params childParams;
-        const int childKind = childRows(child, lastLea, &childParams);
+        const RowsOf childKind = childRows(child, lastLea, &childParams);
         held += countOf(child, childKind, childParams);
     }
     return held;
@@ -363,7 +363,7 @@ void Merge::copyChildren(const QString& table, const db::Params& lastLea) {
     for (const QString& child : rules::childTables(table)) {
         if (!m_lookups.workingHas(child)) continue;
         db::Params params;
-        const int kind = childRows(child, lastLea, &params);
+        const RowsOf kind = childRows(child, lastLea, &params);
         db::Statement& rows = readRows(child, kind, params);
         while (rows.next()) {
             if (writeRowLike(child, rows))

@@ -127,10 +127,9 @@ public:
 private:
     // The kind of WHERE clause, and its parameters, that select an LEA's rows
     // of a group (whereOf gives its text).
-    int groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const;
-    // The WHERE clauses: of a group's rows (0 to 2) and of a child table's
-    // rows (3 by school, 4 by district).
-    static const QString& whereOf(int kind);
+    RowsOf groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const;
+    // The text of each WHERE clause.
+    static const QString& whereOf(RowsOf kind);
     // A statement kept in slot, prepared from sql() on its first use, bound
     // to the parameters and ready to step.
     template <typename Sql>
@@ -141,14 +140,14 @@ private:
     }
     // The statements over a table's rows, by the kind of their WHERE clause.
     struct TableStatements {
-        std::unique_ptr<db::Statement> read[5], keys[5];
+        std::unique_ptr<db::Statement> read[kRowsOfKinds], keys[kRowsOfKinds];
     };
     // A statement on the file or the working database, prepared on its first
     // use, bound to the parameters and ready to step.
     db::Statement& kept(db::Connection& conn, const QString& sql, const db::Params& params);
     // The file's rows of a table selected by a WHERE clause, in the order of
     // the working table's key, ready to step.
-    db::Statement& readRows(const QString& table, int kind, const db::Params& params);
+    db::Statement& readRows(const QString& table, RowsOf kind, const db::Params& params);
     void mergeRecord(const QString& table, db::Statement& row, bool firstRow, const QString& display);
     // Merges one listed LEA of a group row by row: its rows, child rows and
     // status row. firstRow is cleared once the LEA had rows.
@@ -167,7 +166,7 @@ private:
     // (selected by the WHERE clause of kind with params), from the working
     // rows' record keys; from the exported certificate number where the rows
     // carry none.
-    std::pair<std::int32_t, long> statusKeyAndCount(const QString& table, int kind, const db::Params& params,
+    std::pair<std::int32_t, long> statusKeyAndCount(const QString& table, RowsOf kind, const db::Params& params,
                                                     const Variant& exportedCertificate);
     // The status rule of both merges: the certificate number and row count
     // of an LEA's count merged rows of a group. From the exported
@@ -177,27 +176,28 @@ private:
     std::pair<std::int32_t, long> keyAndCountOf(const QString& table, long count, const Variant& firstKey,
                                                 const Variant& exportedCertificate,
                                                 const std::function<std::pair<std::int32_t, long>()>& overRows);
-    // Whether the merged form is to be checked again: a worksheet of the
-    // second edit-check type whose LEA holds, after the merge, rows besides
-    // the file's (its own rows that no file row wrote over), a set that no
-    // check saw. Where the file's rows are all the LEA holds of the form (the
-    // rows it held written over, or none held), the form is what its
-    // installation checked and takes the exported check. written: the file's
-    // rows (the form's and its child rows) written for the LEA; held(): the
-    // rows of the form the LEA holds now, asked of the second type only.
-    // Whether the forms it reads changed under it is the dependent forms'
-    // reset's to decide, after every group (resetDependentCheckDates).
+    // Whether the merged form is to be checked again: a form, of whatever
+    // edit-check type, whose LEA holds after the merge rows besides the
+    // file's (its own rows that no file row wrote over, as a form of rows by
+    // residence district or by school can hold), a set that no check saw.
+    // Where the file's rows are all the LEA holds of the form (the rows it
+    // held written over, or none held), the form is what its installation
+    // checked and takes the exported check. written: the file's rows (the
+    // form's and its child rows) written for the LEA; held(): the rows of the
+    // form the LEA holds now. Whether the forms it reads changed under it is
+    // the dependent forms' reset's to decide, after every group
+    // (resetDependentCheckDates).
     template <typename Held>
-    static bool checksAgain(int ecType, long written, const Held& held) {
-        return ecType == 2 && held() != written;
+    static bool checksAgain(long written, const Held& held) {
+        return held() != written;
     }
     // How many rows of the form (its table's and its child tables') the LEA
     // holds: its rows selected by the WHERE clause of kind with params, its
     // child rows as copyChildren selects them from lastLea.
-    long heldRows(const QString& table, int kind, const db::Params& params, const db::Params& lastLea);
-    // The WHERE clause (its kind, 3 or 4) and parameters that select the
-    // child rows of a group's last row, whose LEA is lastLea.
-    static int childRows(const QString& child, const db::Params& lastLea, db::Params* params);
+    long heldRows(const QString& table, RowsOf kind, const db::Params& params, const db::Params& lastLea);
+    // The WHERE clause (ChildBySchool or ChildByDistrict) and parameters that
+    // select the child rows of a group's last row, whose LEA is lastLea.
+    static RowsOf childRows(const QString& child, const db::Params& lastLea, db::Params* params);
     bool rowsKeyed(const QString& table);
     // The form's note of a merged LEA, written over the working database's.
     void writeNote(const QString& table, const ImportedRow& lea);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -90,18 +92,45 @@ QString workingTableMissingForRows(db::Connection& file, db::Connection& working
 // Why the file is refused for that table.
 QString missingWorkingTableText(const QString& table);
 
+// How many rows of a listed pair's form the connection's tables hold for the
+// LEA in the year and period: the rows of the form's table (of the whole
+// district for a district-wide form and GATE, else of the school), with
+// children its child tables' rows as well. Zero where there is no such
+// table. Each table's statement is prepared once; the tables do not change
+// while it is kept.
+class FormRows {
+public:
+    explicit FormRows(db::Connection& conn) : m_conn(conn) {}
+    long ofPair(const QString& group, const Variant& year, const Variant& period, const Lea& lea, bool children);
+
+private:
+    struct Counter {
+        std::unique_ptr<db::Statement> count;   // none where the connection has no such table
+        bool byDistrict = false;
+    };
+    Counter& counter(const QString& group, const QString& table);
+
+    db::Connection& m_conn;
+    std::map<QString, Counter> m_counters;   // by upper-case table
+};
+
 // The LEAs the file's form notes, certification answers and contacts may
-// belong to (the file's scope): the LEAs the file declares and those that
-// certify their forms: each declared LEA's district, the county offices and
-// SELPAs of their counties (as the working database's directory holds
-// them), and the district of each declared school. Nothing when an id of
-// the file's status rows is not a whole number.
-std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& working);
+// belong to (the file's scope), the one rule of the export, which carries
+// only these, and of the import, which takes only these: the LEAs whose
+// forms the file holds (a listed pair, EXPORT_FILE_INFO, whose form's table
+// holds rows of the LEA; a status row alone declares no LEA) and those that
+// certify their forms: each such LEA's district, the county offices and
+// SELPAs of their counties (as directory's OVM_LEAS holds them), and the
+// district of each such school. Nothing when an id of the file's status rows
+// is not a whole number.
+std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory);
 // The tables whose rows the file's scope bounds.
 const QStringList& scopedNoteTables();
 // Why the file is refused for the first row of those tables whose LEA is
 // outside its scope, naming the table and the row's LEA; "" when none is.
 QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope);
+// Whether a row of those tables with these ids is within the scope.
+bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
 
 // Every row of the file belongs to the year and period; every form row the
 // merge would write and every export row belongs to an LEA the file declares;

@@ -53,12 +53,11 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         return false;
     }
     static const QString kStatus = QStringLiteral("LEA_FORMS_STATUS");
-    const int kind = plan.kind;
+    const RowsOf kind = plan.rows;
     const bool keyed = plan.keyed;
     const QString into = workingTable(table);
     const Variant year(m_scope.year), period(m_scope.period);
     const Variant formNo = m_lookups.formNo(table);
-    const int ecType = GetFormECtype(table);
     const db::Params listed{year, period};
     // The ids take the form tables' numeric affinity, so that the tables'
     // indexes serve the comparisons with them.
@@ -91,7 +90,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     {
         db::Statement write(m_working, plan.writeRows, listed);
         while (write.next()) {
-            const auto place = plan.placeOf.find({write.int64At(1), write.int64At(2), kind == 2 ? write.int64At(3) : 0});
+            const auto place = plan.placeOf.find({write.int64At(1), write.int64At(2), kind == RowsOf::School ? write.int64At(3) : 0});
             if (place == plan.placeOf.end())
                 throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was written for no listed LEA.").arg(table));
             Lea& lea = counts[place->second];
@@ -130,7 +129,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
             groupRows(table, row, &where);
             return statusKeyAndCount(table, kind, where, Variant::null());
         });
-        const bool checkAgain = checksAgain(ecType, lea.written, [&] { return lea.before + lea.added; });
+        const bool checkAgain = checksAgain(lea.written, [&] { return lea.before + lea.added; });
         stamps.push_back({Variant(static_cast<std::int32_t>(at)), row.c, row.d, row.s, Variant(keyAndCount.first),
                           Variant(static_cast<std::int32_t>(keyAndCount.second)), Variant(checkAgain ? 1 : 0)});
         merged.push_back(at);

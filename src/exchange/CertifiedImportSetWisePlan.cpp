@@ -14,11 +14,12 @@ namespace pd::exchange::merge {
 namespace {
 
 // The rows of alias of the listed LEA p (a row of temp.import_leas): the
-// WHERE clause of the row-by-row merge's kind 0 (the district's rows) or 2
-// (the school's rows), with the year and period as ?1 and ?2.
-QString leaMatch(const QString& alias, int kind) {
+// WHERE clause of the row-by-row merge's RowsOf::District (the district's
+// rows) or RowsOf::School (the school's rows), with the year and period as
+// ?1 and ?2.
+QString leaMatch(const QString& alias, RowsOf kind) {
     QString match = alias + QStringLiteral(".COUNTY_ID = p.c AND ") + alias + QStringLiteral(".SCHOOL_DISTRICT_ID = p.d");
-    if (kind == 2) match += QStringLiteral(" AND ") + alias + QStringLiteral(".SCHOOL_ID = p.s");
+    if (kind == RowsOf::School) match += QStringLiteral(" AND ") + alias + QStringLiteral(".SCHOOL_ID = p.s");
     return match + QStringLiteral(" AND ") + alias + QStringLiteral(".FISCAL_YEAR = ?1 AND ") + alias +
            QStringLiteral(".PERIOD_ID = ?2");
 }
@@ -74,15 +75,15 @@ SetWisePlan Merge::planSetWise(const QString& table, const std::vector<ImportedR
     // Every LEA's rows apart from every other's: one kind of WHERE clause,
     // by district (each district listed once) or by school.
     db::Params params;
-    const int kind = groupRows(table, leas.front(), &params);
-    if (kind == 1) return rowByRow(QStringLiteral("the logon's own district takes other districts' rows"));
-    plan.kind = kind;
+    const RowsOf kind = groupRows(table, leas.front(), &params);
+    if (kind == RowsOf::DistrictAndSchools) return rowByRow(QStringLiteral("the logon's own district takes other districts' rows"));
+    plan.rows = kind;
     for (std::size_t i = 0; i < leas.size(); ++i) {
         const ImportedRow& lea = leas[i];
         if (groupRows(table, lea, &params) != kind) return rowByRow(QStringLiteral("the LEAs' rows are not selected alike"));
         const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
         if (!c || !d || !s) return rowByRow(QStringLiteral("an LEA's id is not a whole number"));
-        if (!plan.placeOf.emplace(std::tuple<qint64, qint64, qint64>{*c, *d, kind == 2 ? *s : 0}, i).second)
+        if (!plan.placeOf.emplace(std::tuple<qint64, qint64, qint64>{*c, *d, kind == RowsOf::School ? *s : 0}, i).second)
             return rowByRow(QStringLiteral("two listed LEAs select the same rows"));
     }
 

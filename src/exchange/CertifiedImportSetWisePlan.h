@@ -29,11 +29,19 @@ inline QString fileTable(const QString& table) { return kFileSchema + QLatin1Cha
 // temporary schema (seq: the LEA's place in the list; c, d, s its ids).
 inline const QString kImportLeas = QStringLiteral("import_leas");
 
+// The WHERE clause that selects an LEA's rows of a table (Merge::whereOf
+// gives its text): of a group's table, the district's rows, the district's
+// rows with those of the county's schools (the logon's own district's GATE
+// rows), or the school's rows; of a child table, the rows of the main row's
+// school or of its whole district.
+enum class RowsOf : int { District = 0, DistrictAndSchools = 1, School = 2, ChildBySchool = 3, ChildByDistrict = 4 };
+inline constexpr int kRowsOfKinds = 5;
+
 // How the listed LEAs of a group go in set-wise: the statements that write
 // their rows, or the reason the group goes row by row.
 struct SetWisePlan {
     QString rowByRow;   // why the group goes row by row; empty where the plan holds
-    int kind = 0;       // the kind of WHERE clause that selects an LEA's rows (0 or 2)
+    RowsOf rows = RowsOf::District;   // the WHERE clause that selects an LEA's rows: District or School
     // The listed LEA each county, district and school (0 by district) is.
     std::map<std::tuple<qint64, qint64, qint64>, std::size_t> placeOf;
     bool keyed = false;   // whether the table's rows carry record keys

@@ -38,7 +38,7 @@ std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::
 
 void Merge::writeStatus(const QString& table, const ImportedRow& lea, bool checkAgain) {
     db::Params params;
-    const int kind = groupRows(table, lea, &params);
+    const RowsOf kind = groupRows(table, lea, &params);
     const Variant formNo = m_lookups.formNo(table);
     const db::Params statusKey{formNo, lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period)};
     static const QString where = QStringLiteral(" WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
@@ -114,7 +114,7 @@ bool Merge::rowsKeyed(const QString& table) {
     return *keyed;
 }
 
-std::pair<std::int32_t, long> Merge::statusKeyAndCount(const QString& table, int kind, const db::Params& params,
+std::pair<std::int32_t, long> Merge::statusKeyAndCount(const QString& table, RowsOf kind, const db::Params& params,
                                                        const Variant& exportedCertificate) {
     const QString& rowsWhere = whereOf(kind);
     // A worksheet whose rows carry no record keys has no group key to compute
@@ -123,7 +123,7 @@ std::pair<std::int32_t, long> Merge::statusKeyAndCount(const QString& table, int
     // The group's working rows: their record keys (or only how many there are).
     // The key of a group of one row is that row's key; a larger group, or a
     // form kept in more than one table, is keyed over its rows in order.
-    db::Statement& counted = use(m_tables[table].keys[kind], m_working, [&] {
+    db::Statement& counted = use(m_tables[table].keys[static_cast<int>(kind)], m_working, [&] {
         return QStringLiteral("SELECT ") + (keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL")) +
                QStringLiteral(" FROM ") + workingTable(table) + rowsWhere;
     }, params);

@@ -28,28 +28,6 @@ enum class StoredAs;
 
 namespace pd::exchange {
 
-// The value rules as the exchange has named them.
-using pd::EntryBox;
-using pd::EntryBoxSource;
-using pd::entryBoxOf;
-using pd::entryFieldsOf;
-using pd::entryTakesMinusSign;
-using pd::fractionFault;
-using pd::hasMoreDecimalsThan;
-using pd::isNumberColumn;
-using pd::isPlainDecimalText;
-using pd::isWholeNumberColumn;
-using pd::isWidthLimitedColumn;
-using pd::kQuotedValueLength;
-using pd::plainDecimalText;
-using pd::plainIntegerPart;
-using pd::quotedValue;
-using pd::RowValues;
-using pd::setEntryBoxSource;
-using pd::shortValueText;
-using pd::typeWidth;
-using ImportedValueRules = pd::FormValueRules;
-
 // A date as the database stores one ("2002-12-01 09:00:00", a valid day and
 // time): read and written again it gives the same text.
 bool isStoredDateText(QByteArrayView text);
@@ -102,7 +80,7 @@ struct ImportedRowsCheck {
 };
 struct RefusedRow {
     QString row;   // the row named by its key ("row with COUNTY_ID = 99, ..."), or its number
-    QString why;   // why its value is refused (ImportedValueRules::fault and the checks of a stored cell)
+    QString why;   // why its value is refused (FormValueRules::fault and the checks of a stored cell)
     bool inBox = false;   // the value refused is one the user types into a box of the form
     // A value of the refused row by its column name (Null for none).
     std::function<Variant(const QString&)> value;

@@ -17,6 +17,13 @@
 
 namespace pd::exchange {
 
+std::optional<EntryBox> questionAnswerBox(const QString& column) {
+    for (int n = 1; n <= 4; ++n)
+        if (column.compare(QStringLiteral("Qn%1").arg(n), Qt::CaseInsensitive) == 0)
+            return EntryBox{.takesMinusSign = false, .answers = {QStringLiteral("0"), QStringLiteral("1")}};
+    return std::nullopt;
+}
+
 namespace {
 
 std::function<void(frmQuestions&)>& headlessHook() {

@@ -4,6 +4,7 @@
 // shows the certification statement and stores the answers of the LEA, year
 // and period in TruvLeaNotes in one transaction; Cancel abandons the export.
 
+#include "entry_screen_services/FormValueRules.h"
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -21,6 +23,11 @@ class Connection;
 }
 
 namespace pd::exchange {
+
+// The answers as the window stores them in TruvLeaNotes: each question's
+// option pair gives No (0) or Yes (1) to Qn1 to Qn4; nothing for another
+// column (a comment takes any text).
+std::optional<EntryBox> questionAnswerBox(const QString& column);
 
 class frmQuestions : public QDialog {
     Q_OBJECT

@@ -91,10 +91,10 @@ TEST_F(AsciiGroupImport, BadFurtherSectionsRefuseTheWholeFile) {
     };
     // The further rows' boxes take 7 digits, as the main rows' do.
     struct Reset {
-        ~Reset() { exchange::setEntryBoxSource({}); }
+        ~Reset() { setEntryBoxSource({}); }
     } reset;
-    exchange::setEntryBoxSource([](const QString& table, const QString&) -> std::optional<exchange::EntryBox> {
-        if (table.compare(QLatin1String("AttCsBgCoeAda"), Qt::CaseInsensitive) == 0) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false};
+    setEntryBoxSource([](const QString& table, const QString&) -> std::optional<EntryBox> {
+        if (table.compare(QLatin1String("AttCsBgCoeAda"), Qt::CaseInsensitive) == 0) return EntryBox{.maxDigits = 7, .takesMinusSign = false};
         return std::nullopt;
     });
     const QStringList before = rowsOf(QStringLiteral("SELECT * FROM AttCsBgCoe"));

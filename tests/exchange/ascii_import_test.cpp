@@ -337,15 +337,15 @@ TEST_F(AsciiImport, TheFilesRecordKeysAreCheckedWhereTheRowsKeepThem) {
 
 TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigits) {
     struct Reset {
-        ~Reset() { exchange::setEntryBoxSource({}); }
+        ~Reset() { setEntryBoxSource({}); }
     } reset;
     // The kindergarten box takes 7 digits, 2 decimals and no minus sign, the
     // grades 1 to 3 box 7 digits and a minus sign; the total only shows what
     // the calculation computes.
-    exchange::setEntryBoxSource([](const QString&, const QString& column) -> std::optional<exchange::EntryBox> {
-        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
-        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return exchange::EntryBox{.maxDigits = 7};
-        if (column == QLatin1String("ELEM_ADA_TOT")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};
+    setEntryBoxSource([](const QString&, const QString& column) -> std::optional<EntryBox> {
+        if (column == QLatin1String("ELEM_REGSCHL_KINDER")) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
+        if (column == QLatin1String("ELEM_REGSCHL_GRADE1TO3")) return EntryBox{.maxDigits = 7};
+        if (column == QLatin1String("ELEM_ADA_TOT")) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};
         return std::nullopt;
     });
     auto fileWith = [&](const char* column, const QByteArray& value) {
@@ -406,11 +406,11 @@ TEST_F(AsciiImport, NumbersAreTakenInPlainDecimalOnlyAndMeasuredByTheirBoxesDigi
 // of its column (its header item), in the box's own words.
 TEST_F(AsciiImport, ARefusedValueIsNamedByItsFormsLineAndTheFilesOwnColumnKey) {
     struct Reset {
-        ~Reset() { exchange::setEntryBoxSource({}); }
+        ~Reset() { setEntryBoxSource({}); }
     } reset;
-    exchange::setEntryBoxSource([](const QString&, const QString& column) -> std::optional<exchange::EntryBox> {
+    setEntryBoxSource([](const QString&, const QString& column) -> std::optional<EntryBox> {
         if (column != QLatin1String("ELEM_REGSCHL_KINDER")) return std::nullopt;
-        return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 0, .line = QStringLiteral("A-1")};
+        return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 0, .line = QStringLiteral("A-1")};
     });
     QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201"));
     QList<QByteArray> lines = file.split('\n');

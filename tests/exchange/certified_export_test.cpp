@@ -46,6 +46,7 @@ protected:
 };
 
 TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRows) {
+    // Its status row counts 12 records; the log counts the one row the file holds.
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     // A row of another year must not travel.
     working.execute("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
@@ -61,7 +62,7 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
     EXPECT_EQ(exportFolderEntries(), QStringList{r.fileName}) << "temporary files were left behind";
     EXPECT_TRUE(r.log.startsWith("Export Date & Time: Dec-16-2002  15:17:22\r\n\r\nCertified Data FileName: "));
     EXPECT_TRUE(r.log.endsWith("\r\n\r\nExport Group: School District Attendance\r\n"
-                               "\t\tLEA: 99201\t\t-- Number of Records Exported = 12\r\n"
+                               "\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n"
                                "\r\nExport Operation Completed."))
         << r.log.toStdString();
 
@@ -138,7 +139,7 @@ TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
     EXPECT_TRUE(res.log.contains("Export Group: School District Attendance\r\n"
-                                 "\t\tLEA: 99201\t\t-- Number of Records Exported = 12\r\n"
+                                 "\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n"
                                  "\t\tLEA: 99202\t\t-- Export Failed: changed after the last Check/Save; run "
                                  "Check/Save again.\r\n"
                                  "\t\tLEA: 99203\t\t-- No Records to Export.\r\n"
@@ -424,6 +425,59 @@ TEST_F(CertifiedExportTest, APairWhoseRowsTheImportWouldRefuseStaysOutAndTheLogN
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID <> 99201"), 0);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID <> 99201"), 0);
     EXPECT_EQ(importedTableFault(file, working, QStringLiteral("ATT_SD")), QString());
+}
+
+// The rows of a form's child tables are held to their boxes as its own rows
+// are: one child row of each form kept in more than one table, with a value
+// its box refuses, keeps the form out of the file, and the log names the row.
+TEST_F(CertifiedExportTest, AChildRowTheImportWouldRefuseKeepsItsFormOut) {
+    const struct {
+        ExportProgram program;
+        int period;
+        const char* district;
+        const char* school;
+        const char* type;
+        const char* child;
+        const char* column;
+    } cases[] = {
+        {{"County Office Attendance", "26", "ATTCOE", "No", "2"}, 1, "10991", "0000000", "2", "AeCoe", "ADA"},
+        {{"County Charter Block Grant", "49", "ATTCSBGCOE", "No", "4"}, 2, "10991", "9900022", "4", "AttCsBgCoeAda",
+         "KindergartenElementary"},
+        {{"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301", "0000000", "5", "InfantFundingAllocation",
+         "P1AllocSDC1Se"},
+        {{"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301", "0000000", "5", "InfantFundingTransfer",
+         "TrSDC1"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        const test::ScopedEntryBoxes boxes([&c](const QString& table, const QString& column) -> std::optional<EntryBox> {
+            if (table.compare(QLatin1String(c.child), Qt::CaseInsensitive) != 0 ||
+                column.compare(QLatin1String(c.column), Qt::CaseInsensitive) != 0)
+                return std::nullopt;
+            return EntryBox{.maxDecimals = 2, .line = QStringLiteral("Z-1")};
+        });
+        const int school = QString::fromLatin1(c.school).toInt();
+        const QString lea = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND "
+                                           "FISCAL_YEAR = 2002 AND PERIOD_ID = %3")
+                                .arg(QString::fromLatin1(c.district)).arg(school).arg(c.period);
+        passingStatus(c.program.formNo.toInt(), QString::fromLatin1(c.district).toInt(), school, c.period, 3);
+        const QString child = QString::fromLatin1(c.child);
+        ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ") + child + lea), 1);
+        working.execute(QStringLiteral("UPDATE ") + child + QStringLiteral(" SET ") + c.column +
+                        QStringLiteral(" = 1.555 WHERE rowid = (SELECT min(rowid) FROM ") + child + lea +
+                        QStringLiteral(")"));
+        auto r = countyOfficeRequest(
+            c.period, this->lea(QString::fromLatin1(c.district), QString::fromLatin1(c.school), QString::fromLatin1(c.type)),
+            c.program);
+        r.exportTime = QDateTime(QDate(2003, 3, 11), QTime(9, 0, ++run));
+        const CertifiedExportResult res = runCertifiedExport(r, working);
+        EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
+        EXPECT_TRUE(res.log.contains(QStringLiteral("-- Export Failed: ")) &&
+                    res.log.contains(QStringLiteral("the value \"1.555\" of line Z-1 (") + c.column +
+                                     QStringLiteral(") has more than 2 digits after its decimal point")))
+            << res.log.toStdString();
+    }
 }
 
 TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReKeyedInTheFileOnly) {

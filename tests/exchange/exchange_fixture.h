@@ -16,8 +16,8 @@ namespace pd::test {
 
 // The imports' entry boxes as a test declares them, for the object's lifetime.
 struct ScopedEntryBoxes {
-    explicit ScopedEntryBoxes(exchange::EntryBoxSource boxes) { exchange::setEntryBoxSource(std::move(boxes)); }
-    ~ScopedEntryBoxes() { exchange::setEntryBoxSource({}); }
+    explicit ScopedEntryBoxes(EntryBoxSource boxes) { setEntryBoxSource(std::move(boxes)); }
+    ~ScopedEntryBoxes() { setEntryBoxSource({}); }
     ScopedEntryBoxes(const ScopedEntryBoxes&) = delete;
     ScopedEntryBoxes& operator=(const ScopedEntryBoxes&) = delete;
 };
@@ -49,6 +49,17 @@ protected:
                         {Variant(form), Variant(district), Variant(school), records, errors,
                          checked.isEmpty() ? Variant::null() : Variant(checked),
                          modified.isEmpty() ? Variant::null() : Variant(modified), Variant(corrected)});
+    }
+
+    // A passing status row of a form for an LEA of county 99 in 2002: checked
+    // after its last change, with no errors.
+    void passingStatus(int form, int district, int school, int period, long records = 1) {
+        working.execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                        "FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                        "LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_FORMS_CORRECTED) VALUES (?, 99, ?, ?, 2002, ?, "
+                        "6699, ?, 0, 0, '2003-03-02 10:00:00', '2003-03-01 09:00:00', 'No')",
+                        {Variant(form), Variant(district), Variant(school), Variant(period),
+                         Variant(static_cast<std::int32_t>(records))});
     }
 
     static exchange::ExportLea lea(const QString& district, const QString& school = QStringLiteral("0000000"),
@@ -86,6 +97,20 @@ protected:
         r.exportTime = QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22));
         r.password = QStringLiteral("test password");
         r.limits = db::sealed::Limits::minimal();
+        return r;
+    }
+
+    // The county office's export of one program for one LEA, 2002, in the period.
+    exchange::CertifiedExportRequest countyOfficeRequest(int period, const exchange::ExportLea& one,
+                                                         const exchange::ExportProgram& program) {
+        exchange::CertifiedExportRequest r = districtRequest();
+        r.session.ReportPeriod = period;
+        r.session.LogonUserGroup = 2;
+        r.session.UserGroup = 2;
+        r.bSelected = false;
+        r.logon = {99, 10991, 0};
+        r.leas = {one};
+        r.programs = {program};
         return r;
     }
 

@@ -6,6 +6,7 @@
 #include "exchange/CertifiedImport.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
+#include "exchange/frmQuestions.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SealedFile.h"
 
@@ -280,9 +281,12 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
 // an LEA that is neither one whose forms the file holds nor one that
 // certifies them refuses the file by name.
 TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOtherLeasRefuseTheFileByName) {
+    // The county office's answers and those of its SELPA, which certifies its
+    // region's forms.
     working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
                     "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, "
-                    "'County corrected Maple Run D-5 after a phone call with the district.')");
+                    "'County corrected Maple Run D-5 after a phone call with the district.'), "
+                    "(99, 99301, 0, 2002, 1, 0, 'SELPA')");
     auto county = districtRequest();
     county.session.LogonUserGroup = 2;
     county.session.UserGroup = 3;
@@ -298,10 +302,16 @@ TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOt
     ASSERT_TRUE(merge(countyOffice()).ok);
     source.close();
     EXPECT_EQ(dump(target, "SELECT School_District_id, Qn1, Qn1Comments FROM TruvLeaNotes ORDER BY 1"),
-              (QStringList{"10991|1|County corrected Maple Run D-5 after a phone call with the district.", "99201|1|yes"}));
-    EXPECT_EQ(dump(target, "SELECT SCHOOL_DISTRICT_ID FROM ImportContactInfo WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 "
-                           "ORDER BY 1"),
-              (QStringList{"10991"}));
+              (QStringList{"10991|1|County corrected Maple Run D-5 after a phone call with the district.", "99201|1|yes",
+                           "99301|0|SELPA"}));
+    // The county office certifies only its district's forms: its own contact
+    // is the certifier's, as this export recorded it for the district.
+    const QStringList record = dump(working, "SELECT CONTACT, PHONE, FAX, EMAIL, CERTIFIED_DATE FROM EXPORT_FILE_INFO "
+                                             "WHERE SCHOOL_DISTRICT_ID = 99201 AND CONTACT = 'Marla Quenby'");
+    ASSERT_EQ(record.size(), 1);
+    EXPECT_EQ(dump(target, "SELECT SCHOOL_DISTRICT_ID, CONTACT, PHONE, FAX, EMAIL, CERTIFIED_DATE FROM ImportContactInfo "
+                           "WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 ORDER BY 1"),
+              (QStringList{"10991|" + record[0]}));
 
     const struct {
         const char* change;
@@ -316,6 +326,20 @@ TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOt
         {"INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, FORM_NAME, "
          "FORM_NOTE) VALUES (99, 99201, 9900012, 2002, 1, 'ATT_SD', 'a school of the district')",
          "TRUV_FORM_NOTES, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 9900012"},
+        // A district the file declares by a status row alone, or by a listed
+        // pair whose form holds none of its rows, holds no forms of the file.
+        {"CREATE TEMP TABLE s AS SELECT * FROM LEA_FORMS_STATUS; UPDATE s SET SCHOOL_DISTRICT_ID = 99202; "
+         "INSERT INTO LEA_FORMS_STATUS SELECT * FROM s; "
+         "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+         "VALUES (99, 99202, 0, 2002, 1, 1)",
+         "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99202, SCHOOL_ID = 0"},
+        {"CREATE TEMP TABLE s AS SELECT * FROM LEA_FORMS_STATUS; UPDATE s SET SCHOOL_DISTRICT_ID = 99202; "
+         "INSERT INTO LEA_FORMS_STATUS SELECT * FROM s; "
+         "CREATE TEMP TABLE e AS SELECT * FROM EXPORT_FILE_INFO; UPDATE e SET SCHOOL_DISTRICT_ID = 99202; "
+         "INSERT INTO EXPORT_FILE_INFO SELECT * FROM e; "
+         "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+         "VALUES (99, 99202, 0, 2002, 1, 1)",
+         "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99202, SCHOOL_ID = 0"},
     };
     const QString before = targetState();
     for (const auto& c : outside) {
@@ -467,8 +491,8 @@ const char* const kCheckedAgain = "3|-|2002-12-20 09:30:05 -- Export Failed: not
 
 }  // namespace
 
-// Forms of the edit-check type that is checked again after a merge over rows
-// the county holds (the basic aid choice, by residence district, and the
+// Forms whose rows held here can stay beside the file's (the basic aid
+// choice and the supplemental attendance, by residence district, and the
 // small-school form, by school), imported with the district attendance the
 // small-school form reads. Where the file's rows are all the district then
 // holds of a form (the rows held written over, or some written over and the
@@ -480,12 +504,13 @@ const char* const kCheckedAgain = "3|-|2002-12-20 09:30:05 -- Export Failed: not
 TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBesideTheFilesRows) {
     const QString made =
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99305), "
-        "  g(name, form) AS (VALUES ('ATT_SD', 21), ('ATT_SD_BS', 22), ('BRL_SD_NSES_ADA', 111)) "
+        "  g(name, form) AS (VALUES ('ATT_SD', 21), ('ATT_SD_BS', 22), ('ATT_SD_SUPP', 25), ('BRL_SD_NSES_ADA', 111)) "
         "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
         "  SELECT name, 2002, 1, 99, d, 0 FROM n, g;"
         "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
         "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE, "
-        "  LAST_MODIFIED_DATE) SELECT CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 21 WHEN 'ATT_SD_BS' THEN 22 ELSE 111 END, "
+        "  LAST_MODIFIED_DATE) SELECT CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 21 WHEN 'ATT_SD_BS' THEN 22 WHEN 'ATT_SD_SUPP' THEN 25 ELSE 111 "
+        "  END, "
         "  99, SCHOOL_DISTRICT_ID, 0, 2002, 1, 4242 + rowid, CASE FORM_GROUP_NAME WHEN 'ATT_SD' THEN 1 ELSE 2 END, 0, 0, "
         "  'No', '2002-12-02 08:00:00', '2002-12-01 07:00:00' FROM EXPORT_FILE_INFO;"
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99305) "
@@ -495,6 +520,9 @@ TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBe
         "  (VALUES (99201), (99202)) "
         "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
         "  RES_SCHOOL_DISTRICT_ID, ELEM_REGSCHL_KINDER, CERT_KEY) SELECT 2002, 1, 99, d, 0, 99, id, 1.5, d + id FROM n, r;"
+        "INSERT INTO ATT_SD_SUPP (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, ELEM_REGSCHL_KINDER, CERT_KEY) SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+        "  SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, 2.5, CERT_KEY + 1 FROM ATT_SD_BS;"
         "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99305), s(id) AS "
         "  (VALUES (1), (2)) "
         "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FundingModel, "
@@ -505,7 +533,7 @@ TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBe
     const struct {
         int district;
         const char* what;
-        const char* residences;   // RES_SCHOOL_DISTRICT_IDs held
+        const char* residences;   // RES_SCHOOL_DISTRICT_IDs held (of both forms by residence)
         const char* schools;      // SCHOOL_IDs of small-school rows held
         const char* after;        // both forms' status after the merge
     } cases[] = {
@@ -516,11 +544,14 @@ TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBe
         {99305, "every row written over and one of its own beside them", "99201, 99202, 99203", "1, 2, 9",
          kCheckedAgain},
     };
-    QString held = "DELETE FROM ATT_SD; DELETE FROM ATT_SD_BS; DELETE FROM BRL_SD_NSES_ADA;";
+    QString held = "DELETE FROM ATT_SD; DELETE FROM ATT_SD_BS; DELETE FROM ATT_SD_SUPP; DELETE FROM BRL_SD_NSES_ADA;";
     for (const auto& c : cases) {
         const QString d = QString::number(c.district);
         for (const QString& id : QString::fromLatin1(c.residences).split(", ", Qt::SkipEmptyParts))
             held += "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                    "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ELEM_REGSCHL_KINDER, CERT_KEY) VALUES (2002, 1, 99, " + d +
+                    ", 0, 99, " + id + ", 4, 9);"
+                    "INSERT INTO ATT_SD_SUPP (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                     "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ELEM_REGSCHL_KINDER, CERT_KEY) VALUES (2002, 1, 99, " + d +
                     ", 0, 99, " + id + ", 4, 9);";
         for (const QString& id : QString::fromLatin1(c.schools).split(", ", Qt::SkipEmptyParts))
@@ -530,10 +561,12 @@ TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBe
         held += "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                 "FISCAL_YEAR, PERIOD_ID, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) "
                 "VALUES (22, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00'), "
+                "(25, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00'), "
                 "(111, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00');";
     }
     target.executeScript(held);
-    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "BRL_SD_NSES_ADA"}, made);
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "ATT_SD_SUPP", "BRL_SD_NSES_ADA"},
+                 made);
     SeenValues seen;
     QString reason;
     ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();
@@ -545,10 +578,11 @@ TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBe
                                                  [](const QString&, const QString&) { return 6; },
                                                  way == 0 ? nullptr : &seen);
         ASSERT_TRUE(m.ok) << m.error.toStdString();
-        EXPECT_EQ(m.setWiseLeas, way == 0 ? 0 : 3 * 4);
+        EXPECT_EQ(m.setWiseLeas, way == 0 ? 0 : 4 * 4);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             EXPECT_EQ(statusAndExport(*copies[way], 22, c.district, "ATT_SD_BS"), QString::fromLatin1(c.after));
+            EXPECT_EQ(statusAndExport(*copies[way], 25, c.district, "ATT_SD_SUPP"), QString::fromLatin1(c.after));
             EXPECT_EQ(statusAndExport(*copies[way], 111, c.district, "BRL_SD_NSES_ADA"), QString::fromLatin1(c.after));
             EXPECT_EQ(statusAndExport(*copies[way], 21, c.district, "ATT_SD"), QString::fromLatin1(kKeptCheck));
         }
@@ -776,9 +810,6 @@ TEST(CertifiedImportTexts, LogAndCriteriaMessage) {
               "The file selected for import failed due to one or more of the following import criteria: \r\n"
               "1. Invalid LEA / Charter / Period has been selected\r\n2. Insufficient information in the import "
               "file\r\n3. Corrupted Data in the import file\r\n");
-    EXPECT_EQ(GetFormECtype("cs_ba"), 2);
-    EXPECT_EQ(GetFormECtype("ATT_SD"), 3);
-    EXPECT_EQ(GetFormECtype("UNLISTED"), 1);
 }
 
 // A file whose inner rows hold values no entry could give is refused before
@@ -1038,6 +1069,11 @@ TEST_F(CertifiedImportTest, AnOpenedFileLeavesNothingOnDiskAndEarlierLeftoversGo
 // have stored them, not only the form rows: a refusal names the table, the
 // row by its key, the column and the value, and nothing is written.
 TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCouldStoreRefuseTheFile) {
+    // The certification answers are those the questions window gives.
+    const test::ScopedEntryBoxes boxes([](const QString& table, const QString& column) -> std::optional<EntryBox> {
+        if (table.compare(QLatin1String("TruvLeaNotes"), Qt::CaseInsensitive) != 0) return std::nullopt;
+        return exchange::questionAnswerBox(column);
+    });
     const QString original = sealed;
     const QString before = targetState();
     const QString answers =
@@ -1052,7 +1088,7 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
         {"UPDATE TruvLeaNotes SET Qn1 = 'abc'", answers + R"(the value "abc" does not fit the column Qn1.)"},
         {"UPDATE TruvLeaNotes SET Qn1 = 1e308", answers + R"(the value "1E+308" does not fit the column Qn1.)"},
         {"UPDATE TruvLeaNotes SET Qn1 = -7", answers + R"(the value "-7" of Qn1 is none of the answers its window gives (0, 1).)"},
-        {"UPDATE TruvLeaNotes SET Qn2 = 0.5", answers + R"(the value "0.5" of Qn2 is not a whole number.)"},
+        {"UPDATE TruvLeaNotes SET Qn2 = 0.5", answers + R"(the value "0.5" of Qn2 is not a whole number; its box takes whole numbers only.)"},
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday'",
          status + R"(the value "yesterday" does not fit the column LAST_EDIT_CHECK_DATE.)"},
         // Status dates no window writes: outside the runtime's dates, or a
@@ -1139,7 +1175,14 @@ TEST_F(CertifiedImportTest, AWorkingTableMissingRefusesByNameOnlyAFileWithRowsFo
                              (setWise ? " set-wise" : " row by row"));
                 const QString table = QString::fromLatin1(missing);
                 sealed = original;
-                if (!fileHasRows) tamper(QStringLiteral("DELETE FROM ") + table);
+                // A file without the district's form rows holds none of its
+                // forms: it carries none of its notes, answers or contact either.
+                const bool noForms = !fileHasRows && table == QLatin1String("ATT_SD");
+                if (!fileHasRows)
+                    tamper(QStringLiteral("DELETE FROM ") + table +
+                           (noForms ? QStringLiteral("; DELETE FROM TRUV_FORM_NOTES; DELETE FROM TruvLeaNotes; "
+                                                     "DELETE FROM ImportContactInfo")
+                                    : QString()));
                 const QString path = root.file("older.db");
                 QFile::remove(path);
                 test::makeScriptedDb(path);
@@ -1174,11 +1217,14 @@ TEST_F(CertifiedImportTest, AWorkingTableMissingRefusesByNameOnlyAFileWithRowsFo
                                                          setWise ? &seen : nullptr);
                 source.close();
                 EXPECT_TRUE(m.ok) << m.error.toStdString();
-                // The form's rows go in wherever its table is there.
-                if (table != QLatin1String("ATT_SD")) {
+                // The form's rows go in wherever its table is there; a file
+                // without them brings nothing.
+                if (noForms) {
+                    EXPECT_EQ(state().toStdString(), before.toStdString());
+                } else {
                     EXPECT_GT(older.scalar("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201").toLong(), 0);
+                    EXPECT_NE(state().toStdString(), before.toStdString());
                 }
-                EXPECT_NE(state().toStdString(), before.toStdString());
             }
         }
     }

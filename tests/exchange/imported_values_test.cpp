@@ -8,8 +8,6 @@
 namespace pd::test {
 namespace {
 
-using exchange::ImportedValueRules;
-
 TEST(ImportedValues, NumbersAreWrittenInPlainDecimalDigits) {
     const struct {
         const char* text;
@@ -18,7 +16,7 @@ TEST(ImportedValues, NumbersAreWrittenInPlainDecimalDigits) {
                  {" 7 ", true},   {"1e308", false},     {"1E+20", false}, {"&H10", false}, {"&O17", false},
                  {"0x10", false}, {"inf", false},       {"nan", false},   {"-", false},    {"1.2.3", false},
                  {"", false},     {"1 000", false}};
-    for (const auto& c : cases) EXPECT_EQ(exchange::isPlainDecimalText(QString::fromLatin1(c.text)), c.plain) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(isPlainDecimalText(QString::fromLatin1(c.text)), c.plain) << c.text;
 }
 
 TEST(ImportedValues, IntegerPartIsMeasuredOnThePlainText) {
@@ -31,26 +29,26 @@ TEST(ImportedValues, IntegerPartIsMeasuredOnThePlainText) {
                  {Variant(1e15), "1000000000000000"},
                  {Variant(static_cast<std::int64_t>(9223372036854775807LL)), "9223372036854775808"},
                  {Variant::null(), "0"}};
-    for (const auto& c : cases) EXPECT_EQ(exchange::plainIntegerPart(c.value), QString::fromLatin1(c.whole));
-    EXPECT_EQ(exchange::plainDecimalText(Variant(0.00001)), QStringLiteral("0.00001"));
-    EXPECT_EQ(exchange::plainDecimalText(Variant(2.5)), QStringLiteral("2.5"));
+    for (const auto& c : cases) EXPECT_EQ(plainIntegerPart(c.value), QString::fromLatin1(c.whole));
+    EXPECT_EQ(plainDecimalText(Variant(0.00001)), QStringLiteral("0.00001"));
+    EXPECT_EQ(plainDecimalText(Variant(2.5)), QStringLiteral("2.5"));
 }
 
 class ImportedValueWidths : public AsciiSession {
 protected:
     void TearDown() override {
-        exchange::setEntryBoxSource({});
+        setEntryBoxSource({});
         AsciiSession::TearDown();
     }
     // The boxes of a few forms, as the forms' pages declare them.
     static void boxes() {
-        exchange::setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<exchange::EntryBox> {
+        setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<EntryBox> {
             const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
-            if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
-            if (key == QLatin1String("ATT_SD.ELEM_ADA_TOT")) return exchange::EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};   // computed
-            if (key == QLatin1String("TAX.SECURED")) return exchange::EntryBox{.maxDigits = 10};
+            if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
+            if (key == QLatin1String("ATT_SD.ELEM_ADA_TOT")) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};   // computed
+            if (key == QLatin1String("TAX.SECURED")) return EntryBox{.maxDigits = 10};
             if (table.compare(QLatin1String("AB602"), Qt::CaseInsensitive) == 0)
-                return exchange::EntryBox{};   // no digits of its own
+                return EntryBox{};   // no digits of its own
             return std::nullopt;
         });
     }
@@ -78,19 +76,19 @@ TEST_F(ImportedValueWidths, ATypedInColumnTakesItsBoxsDigitsAndAnyOtherItsTypes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        const ImportedValueRules rules(conn(), QString::fromLatin1(c.table));
+        const FormValueRules rules(conn(), QString::fromLatin1(c.table));
         const db::FieldInfo field{QString::fromLatin1(c.column), c.type};
         EXPECT_EQ(rules.widthLimit(field).value_or(0), c.most);
     }
     // Without the forms' boxes every number may take its type's digits.
-    exchange::setEntryBoxSource({});
-    const ImportedValueRules rules(conn(), QStringLiteral("ATT_SD"));
+    setEntryBoxSource({});
+    const FormValueRules rules(conn(), QStringLiteral("ATT_SD"));
     EXPECT_EQ(rules.widthLimit({QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double}), std::optional<int>(15));
 }
 
 TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeFractionInfinityWidthAndAMinusSignWhereNoBoxTakesOne) {
-    const ImportedValueRules attSd(conn(), QStringLiteral("ATT_SD"));
-    const ImportedValueRules tax(conn(), QStringLiteral("Tax"));
+    const FormValueRules attSd(conn(), QStringLiteral("ATT_SD"));
+    const FormValueRules tax(conn(), QStringLiteral("Tax"));
     const db::FieldInfo amount{QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double};
     const db::FieldInfo secured{QStringLiteral("Secured"), db::adType::Double};
     const db::FieldInfo count{QStringLiteral("SCHOOL_ID"), db::adType::Integer};
@@ -103,7 +101,7 @@ TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeFractionInfinityWidthAndAMin
     note.definedSize = 10;
     // Each refusal names the column and quotes the value, cut short when long.
     const struct {
-        const ImportedValueRules& rules;
+        const FormValueRules& rules;
         const db::FieldInfo& field;
         Variant value;
         const char* fault;  // "" passes

@@ -9,7 +9,7 @@
 
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/FormValueRules.h"
-#include "forms/EntryMinusSigns.h"
+#include "forms/EntryBoxes.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/district_attendance/frmATT_SD.h"

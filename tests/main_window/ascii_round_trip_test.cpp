@@ -29,7 +29,7 @@ protected:
         registerFormWindows();
     }
     void TearDown() override {
-        exchange::setEntryBoxSource({});
+        setEntryBoxSource({});
         AsciiSession::TearDown();
     }
 

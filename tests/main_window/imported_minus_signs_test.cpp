@@ -29,7 +29,7 @@ protected:
         registerFormWindows();
     }
     void TearDown() override {
-        exchange::setEntryBoxSource({});
+        setEntryBoxSource({});
         test::WorkingDbTest::TearDown();
     }
 };
@@ -63,7 +63,7 @@ TEST_F(ImportedMinusSigns, ANegativeIsRefusedOnlyInAFormsBoxThatTakesNoMinusSign
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        const exchange::ImportedValueRules rules(conn, QString::fromLatin1(c.table));
+        const FormValueRules rules(conn, QString::fromLatin1(c.table));
         db::FieldInfo field;
         field.name = QString::fromLatin1(c.column);
         field.type = db::adType::Double;
@@ -106,7 +106,7 @@ TEST_F(ImportedMinusSigns, AValueIsHeldToTheDigitsOfTheBoxThatTookIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        const QString fault = exchange::ImportedValueRules(conn, QString::fromLatin1(c.table))
+        const QString fault = FormValueRules(conn, QString::fromLatin1(c.table))
                                   .fault({QString::fromLatin1(c.column), db::adType::Double}, Variant(c.value));
         if (*c.fault == 0)
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
@@ -149,7 +149,7 @@ TEST_F(ImportedMinusSigns, ARefusalNamesTheFormsLineAndWhatItsBoxTakes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        const QString fault = exchange::ImportedValueRules(conn, QString::fromLatin1(c.table))
+        const QString fault = FormValueRules(conn, QString::fromLatin1(c.table))
                                   .fault({QString::fromLatin1(c.column), db::adType::Double}, Variant(c.value));
         EXPECT_EQ(fault.toStdString(), c.fault);
     }
@@ -159,7 +159,7 @@ TEST_F(ImportedMinusSigns, ARefusalNamesTheFormsLineAndWhatItsBoxTakes) {
 // in any case; a row of a grade the form has not, or a value checked without
 // its row, takes what every box of its column takes.
 TEST_F(ImportedMinusSigns, AClassSizeValueTakesTheBoxOfItsRowsGrade) {
-    const exchange::ImportedValueRules rules(conn, QStringLiteral("BRL_SD_CSP_NEW"));
+    const FormValueRules rules(conn, QStringLiteral("BRL_SD_CSP_NEW"));
     const db::FieldInfo fraction{QStringLiteral("FRACTION_IN_SESSION"), db::adType::Double};
     const struct {
         const char* grade;   // null: no row
@@ -178,10 +178,10 @@ TEST_F(ImportedMinusSigns, AClassSizeValueTakesTheBoxOfItsRowsGrade) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.grade ? c.grade : "no row") + " " + std::to_string(c.value));
-        const exchange::RowValues row = [&c](const QString& column) {
+        const RowValues row = [&c](const QString& column) {
             return column == QLatin1String("GRADE") ? Variant(QString::fromLatin1(c.grade)) : Variant::null();
         };
-        const QString fault = rules.fault(fraction, Variant(c.value), c.grade ? row : exchange::RowValues{});
+        const QString fault = rules.fault(fraction, Variant(c.value), c.grade ? row : RowValues{});
         if (*c.fault == 0)
             EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         else
@@ -204,7 +204,7 @@ protected:
         working.execute("UPDATE BRL_SD_CSP_NEW SET CERT_KEY = rowid * 7919 - 40000");
     }
     void TearDown() override {
-        exchange::setEntryBoxSource({});
+        setEntryBoxSource({});
         test::ExchangeTest::TearDown();
     }
 
@@ -335,7 +335,9 @@ TEST_F(ClassSizeValuePaths, EveryPathHoldsAValueToTheBoxOfItsRowsGradeAndNamesIt
             const exchange::AsciiCheckResult checked =
                 exchange::checkAsciiFormFile(working, text, exchange::AsciiImportScope{99, 99101, 2, 2002, 2});
             EXPECT_EQ(checked.accepted, !c.line) << checked.reason.toStdString();
-            if (c.line) EXPECT_TRUE(checked.reason.endsWith(refusal(true))) << checked.reason.toStdString();
+            if (c.line) {
+                EXPECT_TRUE(checked.reason.endsWith(refusal(true))) << checked.reason.toStdString();
+            }
         }
         {
             SCOPED_TRACE("certified import");
@@ -352,11 +354,141 @@ TEST_F(ClassSizeValuePaths, EveryPathHoldsAValueToTheBoxOfItsRowsGradeAndNamesIt
             db::sealed::sealFile(plain, sealed, "test password", db::sealed::Limits::minimal());
             exchange::CertifiedSource source;
             ASSERT_EQ(source.open(sealed, QStringLiteral("test password")), exchange::CertifiedSource::Failure::None);
-            const exchange::ImportScope office{.year = 2002, .period = 2, .logonUserGroup = 2, .county = 99, .district = 99101};
+            exchange::ImportScope office;
+            office.year = 2002;
+            office.period = 2;
+            office.logonUserGroup = 2;
+            office.county = 99;
+            office.district = 99101;
             QString reason;
             EXPECT_EQ(exchange::acceptCertifiedFile(source.conn(), working, office, &reason), !c.line) << reason.toStdString();
-            if (c.line) EXPECT_TRUE(reason.endsWith(refusal(false))) << reason.toStdString();
+            if (c.line) {
+                EXPECT_TRUE(reason.endsWith(refusal(false))) << reason.toStdString();
+            }
         }
+    }
+}
+
+
+// A check box, option list or grade choice gives only its answers (GATE's
+// participation 0, 1 or 2, a charter school's ceased-operation answer 0 or
+// 1, the class size grades K, O, F and S): a value none of them is refused
+// on every road, each over a demo row with that value. The imports are handed
+// the files of an installation whose boxes knew no answers.
+class AnswerValuePaths : public ClassSizeValuePaths {};
+
+TEST_F(AnswerValuePaths, AValueNoneOfItsBoxsAnswersIsRefusedOnEveryPath) {
+    const struct {
+        const char* name;
+        exchange::ExportProgram program;
+        int period;
+        const char* district;
+        const char* school;
+        const char* type;         // the LEA's type
+        const char* column;
+        const char* was;          // the demo row's value
+        const char* value;        // the value it holds instead
+        const char* named;        // how a refusal names the value's box
+        const char* answers;
+    } cases[] = {
+        {"GATE participation", {"Gifted and Talented Education", "27", "GATE", "No", "2"}, 1, "10991", "0000000", "2",
+         "GateParticipation", "1", "7", "line A-1 (GateParticipation)", "0, 1, 2"},
+        {"a charter school's ceased-operation answer", {"Charter Attendance", "41", "ATT_CS_RL", "No", "4"}, 2, "99203",
+         "9900015", "4", "OptionDay", "0", "9999", "OptionDay", "0, 1"},
+        {"a block grant charter's ceased-operation answer", {"Charter Block Grant", "45", "ATT_CS_BG_U", "No", "4"}, 2,
+         "99201", "9900013", "4", "OptionDay", "0", "9", "OptionDay", "0, 1"},
+        {"a class size grade", classSize(), 2, "99203", "0000000", "3", "GRADE", "K", "Z", "GRADE", "K, O, F, S"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = c.program.formName;
+        const std::int32_t school = QString::fromLatin1(c.school).toInt();
+        const QString lea = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND "
+                                           "FISCAL_YEAR = 2002 AND PERIOD_ID = %3")
+                                .arg(QString::fromLatin1(c.district)).arg(school).arg(c.period);
+        const bool text = QByteArray(c.was) == "K";
+        const auto quoted = [&](const char* v) { return text ? QStringLiteral("'%1'").arg(v) : QString::fromLatin1(v); };
+        const QString pick = lea + QStringLiteral(" AND ") + c.column + QStringLiteral(" = ");
+        ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ") + table + pick + quoted(c.was)), 1);
+        // One row of the LEA takes the value; its form passes its check.
+        const QString change = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + c.column +
+                               QStringLiteral(" = ") + quoted(c.value) + QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM ") +
+                               table + pick + quoted(c.was) + QStringLiteral(")");
+        passingStatus(c.program.formNo.toInt(), QString::fromLatin1(c.district).toInt(), school, c.period,
+                      count(QStringLiteral("SELECT COUNT(*) FROM ") + table + lea));
+        working.execute(change);
+        const QString refusal = QStringLiteral("the value \"") + c.value + QStringLiteral("\" of ") + c.named +
+                                QStringLiteral(" is none of the answers its window gives (") + c.answers +
+                                QStringLiteral(").");
+
+        exchange::CertifiedExportRequest r = countyOfficeRequest(
+            c.period, this->lea(QString::fromLatin1(c.district), QString::fromLatin1(c.school), QString::fromLatin1(c.type)),
+            c.program);
+        exchange::AsciiExportRequest ascii;
+        ascii.program = c.program;
+        ascii.leas = r.leas;
+        ascii.reportYear = 2002;
+        ascii.reportPeriod = c.period;
+        ascii.path = root.file(QStringLiteral("Export/answers%1.txt").arg(run));
+        {
+            SCOPED_TRACE("Check/Save");
+            db::Recordset rows;
+            rows.open(QStringLiteral("SELECT * FROM ") + table + lea, working);
+            const auto refused = firstRefusedValue(working, table, rows);
+            ASSERT_TRUE(refused.has_value());
+            EXPECT_EQ(refused->why, refusal);
+        }
+        {
+            SCOPED_TRACE("certified export");
+            r.exportTime = QDateTime(QDate(2003, 3, 11), QTime(9, 0, ++run));
+            const exchange::CertifiedExportResult e = exchange::runCertifiedExport(r, working);
+            EXPECT_TRUE(e.log.contains(QStringLiteral("-- Export Failed: ")) && e.log.contains(refusal)) << e.log.toStdString();
+        }
+        {
+            SCOPED_TRACE("ASCII export");
+            const exchange::AsciiExportResult e = exchange::writeAsciiFormFile(ascii, working);
+            ASSERT_TRUE(e.completed) << e.message.toStdString();
+            EXPECT_TRUE(e.logLines.contains(QStringLiteral("-- Export Failed: "))) << e.logLines.toStdString();
+            EXPECT_TRUE(e.logLines.contains(QStringLiteral(" is none of the answers its window gives (") + c.answers))
+                << e.logLines.toStdString();
+        }
+
+        // The files of an installation whose boxes know no answers.
+        setEntryBoxSource({});
+        r.exportTime = QDateTime(QDate(2003, 3, 11), QTime(9, 0, ++run));
+        const exchange::CertifiedExportResult sent = exchange::runCertifiedExport(r, working);
+        const exchange::AsciiExportResult sentAscii = exchange::writeAsciiFormFile(ascii, working);
+        registerFormWindows();
+        ASSERT_EQ(sent.outcome, exchange::CertifiedExportResult::Outcome::Exported) << sent.log.toStdString();
+        ASSERT_TRUE(sentAscii.completed) << sentAscii.message.toStdString();
+        {
+            SCOPED_TRACE("certified import");
+            exchange::CertifiedSource source;
+            ASSERT_EQ(source.open(sent.filePath, QStringLiteral("test password")), exchange::CertifiedSource::Failure::None);
+            exchange::ImportScope office;
+            office.year = 2002;
+            office.period = c.period;
+            office.logonUserGroup = 2;
+            office.county = 99;
+            office.district = 99101;
+            QString reason;
+            EXPECT_FALSE(exchange::acceptCertifiedFile(source.conn(), working, office, &reason));
+            EXPECT_TRUE(reason.endsWith(refusal)) << reason.toStdString();
+        }
+        {
+            SCOPED_TRACE("ASCII import");
+            QFile file(ascii.path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            ASSERT_TRUE(bytes.contains(QByteArray(",") + c.value + ",")) << bytes.toStdString();
+            const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(
+                working, bytes, exchange::AsciiImportScope{99, 99101, 2, 2002, c.period});
+            EXPECT_FALSE(checked.accepted);
+            EXPECT_TRUE(checked.reason.contains(QString::fromLatin1(c.column))) << checked.reason.toStdString();
+        }
+        working.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + c.column + QStringLiteral(" = ") +
+                        quoted(c.was) + lea + QStringLiteral(" AND ") + c.column + QStringLiteral(" = ") + quoted(c.value));
     }
 }
 

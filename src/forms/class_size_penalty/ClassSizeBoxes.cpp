@@ -48,7 +48,14 @@ std::optional<EntryBox> classSizeEntryBox(const QString& column, const QString& 
     return EntryBox{.takesMinusSign = false, .typed = false};
 }
 
+const QStringList& classSizeGrades() {
+    static const QStringList grades{QStringLiteral("K"), QStringLiteral("O"), QStringLiteral("F"), QStringLiteral("S")};
+    return grades;
+}
+
 std::optional<EntryBox> classSizeEntryBox(const QString& column) {
+    if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0)
+        return EntryBox{.takesMinusSign = false, .answers = classSizeGrades()};
     std::optional<EntryBox> widest;
     for (const std::span<const ClassSizeBox> tab : {classSizeK3Boxes(), classSize48Boxes()})
         for (const ClassSizeBox& b : tab) {

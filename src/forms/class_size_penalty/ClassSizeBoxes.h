@@ -10,6 +10,7 @@
 #include "entry_screen_services/FormValueRules.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <span>
@@ -39,7 +40,13 @@ std::span<const ClassSizeBox> classSize48Boxes();
 // form has not, or a column no box stores.
 std::optional<EntryBox> classSizeEntryBox(const QString& column, const QString& grade);
 
-// The box of a column as a check without its row sees it: the widest of the
+// The grades a row of the form is kept under (GRADE), as the window writes
+// them: "K" kindergarten and "O" grades 1-3 (the grade choice of the grades
+// K-3 tab), "F" the grades 4-8 row, "S" an excluded small school's row.
+const QStringList& classSizeGrades();
+
+// The box of a column as a check without its row sees it (GRADE's answers
+// are the grades): the widest of the
 // boxes that store the column (FRACTION_IN_SESSION takes 7 digits, the
 // teachers', and 2 decimals, the fraction's), named by its first line; with
 // a row, the box of the row's GRADE (EntryBox::inRow). Nothing for a column

@@ -37,7 +37,10 @@ EntryPageDecl ctlGate_1::declaration() {
     l.lineNo = QStringLiteral("A-1");
     l.caption = QString::fromLatin1(kStatement);
     l.captionToolTip = l.caption;
-    l.boxes.push_back(EntryBoxDecl(QStringLiteral("GateParticipation"), QStringLiteral("chk"), l.caption + QLatin1Char(':')));
+    EntryBoxDecl participation(QStringLiteral("GateParticipation"), QStringLiteral("chk"), l.caption + QLatin1Char(':'));
+    // Unchecked, checked, or the third state a stored 2 shows.
+    participation.answers = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    l.boxes.push_back(participation);
     d.lines.push_back(l);
     return d;
 }

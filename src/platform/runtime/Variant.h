@@ -7,7 +7,7 @@
 // and never depend on the machine's locale: "." is the decimal point, dates read
 // and print as M/d/yyyy with " h:mm:ss AM/PM" when the time is not midnight.
 
-#include "platform/runtime/TypedNumber.h"
+#include "platform/runtime/ShownNumber.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDate>
@@ -166,7 +166,7 @@ void appendStrOrEmpty(QString& out, const Variant& v);
 // prefixes honoured; "" or non-numeric gives 0.
 double val(const QString& text);
 // The typed-number reader, a whole text as a number box shows it:
-// shownNumber in TypedNumber.h.
+// shownNumber in ShownNumber.h.
 bool isNumeric(const Variant& v);
 bool isDate(const Variant& v);
 // Parse a text as a date the runtime would accept (M/d/yyyy, yyyy-MM-dd, with an

@@ -18,7 +18,7 @@ namespace pd::vb::detail {
 bool parseNumber(const QString& text, double* out);
 
 // Whether the digits of text[b, e) before a decimal point are grouped the one
-// way a number is written (TypedNumber.cpp).
+// way a number is written (ShownNumber.cpp).
 bool groupedWhole(const QString& text, int b, int e);
 
 // Rounds x to a whole number. Ties go to even (halfEven) or away from zero;

@@ -9,7 +9,7 @@
 #include "edit_check/clsCustCalc.h"
 #include "edit_check/clsECheck.h"
 #include "entry_screen_services/FormWindow.h"
-#include "forms/EntryMinusSigns.h"
+#include "forms/EntryBoxes.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Recordset.h"

@@ -1,6 +1,6 @@
-// The typed-number reader (TypedNumber.h): a whole text as a number box shows it.
+// The typed-number reader (ShownNumber.h): a whole text as a number box shows it.
 
-#include "platform/runtime/TypedNumber.h"
+#include "platform/runtime/ShownNumber.h"
 #include "platform/runtime/VariantDetail.h"
 
 #include <cmath>

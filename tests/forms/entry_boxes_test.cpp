@@ -1,6 +1,6 @@
 // Which boxes of a form take a minus sign, read from the forms' page
 // declarations for the checks of imported values.
-#include "forms/EntryMinusSigns.h"
+#include "forms/EntryBoxes.h"
 
 #include "WorkingDbFixture.h"
 #include "platform/db/Catalog.h"
@@ -12,7 +12,7 @@
 namespace pd {
 namespace {
 
-TEST(EntryMinusSigns, TheBoxesOfTheFormsPagesSayWhetherTheyTakeAMinusSign) {
+TEST(EntryBoxes, TheBoxesOfTheFormsPagesSayWhetherTheyTakeAMinusSign) {
     const struct {
         const char* table;
         const char* column;
@@ -37,13 +37,13 @@ TEST(EntryMinusSigns, TheBoxesOfTheFormsPagesSayWhetherTheyTakeAMinusSign) {
     }
 }
 
-class EntryMinusSignsOfEveryForm : public test::WorkingDbTest {};
+class EntryBoxesOfEveryForm : public test::WorkingDbTest {};
 
 // The imports check the sign of a form table's typed-in numbers (the cells of
 // its lines that no formula computes): every one of them, in every form
 // table, is a box whose pages are known, so that no form's cells go
 // unchecked. (A typed-in text has no sign to check.)
-TEST_F(EntryMinusSignsOfEveryForm, EveryTypedInCellOfEveryFormTableIsABoxOfKnownPages) {
+TEST_F(EntryBoxesOfEveryForm, EveryTypedInCellOfEveryFormTableIsABoxOfKnownPages) {
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT table_name, field_name FROM TABLE_INFO WHERE LINE_ORDER >= 1 AND CT_Fields IS NULL "
                            "ORDER BY table_name, field_name"),

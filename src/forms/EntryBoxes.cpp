@@ -1,4 +1,4 @@
-#include "forms/EntryMinusSigns.h"
+#include "forms/EntryBoxes.h"
 
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/charter_basic_aid/CharterBasicAid.h"
@@ -73,7 +73,11 @@ EntryPageDecl daysOfOperation() {
         if (!stored.boxes.empty()) page.lines.push_back(stored);
     }
     EntryLineDecl answers;
-    for (const char* answer : {"CHECKSBEAppWa", "OptionDay"}) answers.boxes.emplace_back(QString::fromLatin1(answer));
+    answers.boxes.emplace_back(QStringLiteral("CHECKSBEAppWa"));
+    // Whether the school ceased operation: No (0) or Yes (1).
+    EntryBoxDecl ceased(QStringLiteral("OptionDay"));
+    ceased.answers = {QStringLiteral("0"), QStringLiteral("1")};
+    answers.boxes.push_back(ceased);
     page.lines.push_back(answers);
     return page;
 }
@@ -156,12 +160,15 @@ const Boxes& boxes() {
                         EntryBox b{.maxDigits = box.maxDigits,
                                              .takesMinusSign = box.allowNegative,
                                              .typed = typedIn(box),
-                                             .maxDecimals = box.decimalsTaken()};
+                                             .maxDecimals = box.decimalsTaken(),
+                                             .answers = box.answers};
                         if (known != columns.constEnd()) {
                             b.maxDigits = std::max(*known->maxDigits, box.maxDigits);
                             b.maxDecimals = std::max(*known->maxDecimals, *b.maxDecimals);
                             b.takesMinusSign = b.takesMinusSign || known->takesMinusSign;
                             b.typed = b.typed || known->typed;
+                            // A column of answers in one box and none in another takes any value.
+                            if (known->answers != b.answers) b.answers = {};
                         }
                         // A column on two lines is named by the first.
                         b.line = known != columns.constEnd() && !known->line.isEmpty() ? known->line : line.lineNo;

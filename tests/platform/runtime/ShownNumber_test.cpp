@@ -1,12 +1,12 @@
 // The typed-number reader: a whole text as a number box shows it.
 
-#include "platform/runtime/TypedNumber.h"
+#include "platform/runtime/ShownNumber.h"
 
 #include <gtest/gtest.h>
 
 using namespace pd;
 
-TEST(TypedNumber, ReadsTheWholeTextAsABoxShowsIt)
+TEST(ShownNumber, ReadsTheWholeTextAsABoxShowsIt)
 {
     struct Case { const char* in; bool ok; double expected; };
     const Case cases[] = {
