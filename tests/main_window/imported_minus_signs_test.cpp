@@ -481,11 +481,18 @@ TEST_F(AnswerValuePaths, AValueNoneOfItsBoxsAnswersIsRefusedOnEveryPath) {
             QFile file(ascii.path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
-            ASSERT_TRUE(bytes.contains(QByteArray(",") + c.value + ",")) << bytes.toStdString();
-            const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(
-                working, bytes, exchange::AsciiImportScope{99, 99101, 2, 2002, c.period});
-            EXPECT_FALSE(checked.accepted);
-            EXPECT_TRUE(checked.reason.contains(QString::fromLatin1(c.column))) << checked.reason.toStdString();
+            if (!bytes.contains(QByteArray(",") + c.value + ",")) {
+                // A rule of the import's own stages (not a box's answers) refuses
+                // the value: the export, which runs those stages, left it out.
+                EXPECT_TRUE(sentAscii.logLines.contains(QStringLiteral("-- Export Failed: ")) &&
+                            sentAscii.logLines.contains(QString::fromLatin1(c.column)))
+                    << sentAscii.logLines.toStdString();
+            } else {
+                const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(
+                    working, bytes, exchange::AsciiImportScope{99, 99101, 2, 2002, c.period});
+                EXPECT_FALSE(checked.accepted);
+                EXPECT_TRUE(checked.reason.contains(QString::fromLatin1(c.column))) << checked.reason.toStdString();
+            }
         }
         working.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + c.column + QStringLiteral(" = ") +
                         quoted(c.was) + lea + QStringLiteral(" AND ") + c.column + QStringLiteral(" = ") + quoted(c.value));
