@@ -81,8 +81,9 @@ QString notANumberText(const QString& caption, const QString& text);
 
 // One step of a batch: the text shown, the worksheet table, its form number,
 // the form whose rows must exist for the step to run (empty: always), the
-// progress after it, and a worksheet of the batch that its calculation reads
-// (none: null).
+// progress after it, a worksheet of the batch that its calculation reads
+// (none: null), and for a county office worksheet the district worksheet whose
+// rows of every district of the county it sums (none: null).
 struct BatchStep {
     const char* title;
     const char* table;
@@ -91,6 +92,7 @@ struct BatchStep {
     int barWidth;
     const char* percent;
     const char* reads = nullptr;
+    const char* districtRows = nullptr;
 };
 
 const std::vector<BatchStep>& DistrictSteps();
@@ -187,6 +189,12 @@ private:
     // line (and the server's reason) to the LEA's lines of the log and the LEA
     // to the run's failures, and answers false.
     bool computeStep(const BatchStep& step, std::int32_t districtId, const QString& leaName, QString& lines);
+    // The districts of the county whose stored row of the district worksheet
+    // is not what its sources give now, one text each: no row for the year
+    // and period, a calculation that fails now (with its reason), or figures
+    // that differ from those it computes now (stored before a source
+    // changed). The row is computed in memory and nothing is stored.
+    QStringList districtsNotCurrent(const QString& table);
     // Commits the run's rows, then computes the steps that waited for them and
     // commits those (the last commit of the run). Answers the log line of a
     // failed commit, else "".
