@@ -68,16 +68,26 @@ Allowance allowanceOf(WorksheetFrame& f, const SmallSchoolSheet& s, const Varian
     return a;
 }
 
-// The ADA a school on the form is funded on: the answer stored with the
-// period's worksheet of the school (its A-5 against its A-3: the current
-// year's ADA where they agree, else the prior year's); the prior year's ADA,
-// the question's default, where no worksheet of the period is stored.
+// The answer kept with a school's worksheet: "Yes" for the current year's ADA,
+// "No" for the prior year's.
+const char* const kAnswerColumn = "CurrentYearData";
+
+// The ADA a school on the form is funded on, by the answer kept with the
+// period's worksheet of the school: the form's ADA as it stands now for Yes,
+// the prior year's ADA as it stands now for No. A worksheet stored before the
+// answer was kept says it only by its A-5 against its A-3 (the current year's
+// ADA where they agree). The prior year's ADA, the question's default, where
+// no worksheet of the period is stored.
 Variant adaForFunding(WorksheetFrame& f, const SmallSchoolSheet& s, db::Recordset& school) {
     const FirstRow sheet = f.readForRow(school, s.worksheet, Clause::School);
     if (sheet.found()) {
-        const Variant used = sheet.shown("ADAforFunding");
-        if (!used.isNull() && !used.isEmpty() && vb::compare(used, sheet.shown("SsADA")) == vb::CmpResult::Equal)
-            return col(school, s.formAda);
+        const QString answer = textOf(sheet.shown(kAnswerColumn)).trimmed().toUpper();
+        if (answer == QLatin1String("YES")) return col(school, s.formAda);
+        if (answer.isEmpty()) {
+            const Variant used = sheet.shown("ADAforFunding");
+            if (!used.isNull() && !used.isEmpty() && vb::compare(used, sheet.shown("SsADA")) == vb::CmpResult::Equal)
+                return col(school, s.formAda);
+        }
     }
     return f.preload(3).get(s.priorAda);
 }
@@ -127,6 +137,7 @@ bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
             set(r, "SsCerTeach", form.get("NumberOfTeacher"));
             schoolName(f, r);                                                       // the school must be open
             set(r, "ADAforFunding", current ? col(r, "SsADA") : f.preload(3).get(s.priorAda));
+            set(r, kAnswerColumn, Variant(current ? QStringLiteral("Yes") : QStringLiteral("No")));
             const Allowance a = allowanceOf(f, s, col(r, "SsCerTeach"), col(r, "ADAforFunding"));
             set(r, "SsAllow", a.allow);
             set(r, s.priorAddOn, a.priorAddOn);

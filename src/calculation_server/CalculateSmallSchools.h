@@ -8,8 +8,9 @@
 //   plus the prior year's add-on per ADA raised by the COLA. Whether the ADA
 //   used for funding is the current or the prior year's is asked once per
 //   call ("Current year Data?", Yes: current), through the program's message
-//   boxes, so a batch or a test answers it; an empty ADA shows empty and
-//   counts 0 in the add-on.
+//   boxes, so a batch or a test answers it; the answer is stored with the row
+//   (CurrentYearData "Yes" or "No"). An empty ADA shows empty and counts 0 in
+//   the add-on.
 // - BrlSdNschs (new continuation high school): a foundation program amount
 //   looked up from the FTE certificated employees and the ADA, times the ADA,
 //   the continuation funding factor and the cumulative COLA.
@@ -45,10 +46,10 @@ class WorksheetFrame;
 // frame's year and period (the district revenue limit's, and in
 // the funds transfer's A-1): the one routine both read. Each school on the
 // district's small school form of its kind is computed as its worksheet
-// computes it, on the ADA the answer stored with the school's worksheet of the
-// period chose (ADAforFunding: the current year's or the prior year's), the
-// prior year's ADA where no worksheet of the period is stored; 0 without a
-// school on a form. A school the worksheet could not compute (not open, a
+// computes it, on the ADA that the answer kept with the school's worksheet of
+// the period (CurrentYearData) chooses: the current year's or the prior year's
+// as they stand now; the prior year's ADA where no worksheet of the period is
+// stored; 0 without a school on a form. A school the worksheet could not compute (not open, a
 // preload value or the COLA missing) fails by name.
 std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f);
 
