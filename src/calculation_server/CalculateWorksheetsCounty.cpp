@@ -1,6 +1,7 @@
 #include "calculation_server/CalculateWorksheetsCounty.h"
 
 #include "calculation_server/WorksheetFrame.h"
+#include "foundation/PreloadReader.h"
 #include "platform/runtime/VbError.h"
 
 namespace pd::srv::calculation {
@@ -62,8 +63,7 @@ constexpr double kAdjustedRevenueLimit = 1250;
 
 bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
-        CurrentValues, KeyRowVariant::FirstRow,
-        readParamAndCountyPreload,
+        CurrentValues, KeyRowVariant::FirstRow, [](WorksheetFrame& f) { f.param(); },
         [](WorksheetFrame& f, db::Recordset& r) {
             const db::Params keys{col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID"),
                                   col(r, "School_District_ID")};
@@ -81,7 +81,11 @@ bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection*) {
                 total = add({total, col(r, c)});
             set(r, "TotPropTax", total);
             set(r, "AdjRevLt", Variant(kAdjustedRevenueLimit));
-            set(r, "SpEdRatio", f.preload(2).get("SpEdRatio"));
+            // The county office's ratio as the tax allocation reads it, with its one text when it is missing.
+            set(r, "SpEdRatio",
+                Variant(preload::requiredSpecialEducationRatio(
+                    f.connection(), preload::Keys{col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID"),
+                                                  col(r, "School_District_ID"), Variant(0)})));
             // The factor, the ERAF amount and the special education share are
             // decimal arithmetic: 1.1 - 1.722 is -0.622, and -0.622 x 1250
             // is -777.5, which rounds to -778.

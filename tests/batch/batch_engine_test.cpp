@@ -371,7 +371,7 @@ TEST_F(BatchEngineTest, EachWorksheetReportsItsMissingParameterAndKeepsItsStored
         int formNo;
         std::int32_t lea;
         const char* clear;     // the statement that empties the value
-        const char* message;
+        const char* message;   // the whole text when it ends with "."
     };
     const Case cases[] = {
         {"DistMeals", 67, 99201, "UPDATE Param SET MealsFactor = NULL", "The state parameter MealsFactor"},
@@ -383,7 +383,10 @@ TEST_F(BatchEngineTest, EachWorksheetReportsItsMissingParameterAndKeepsItsStored
         {"AeSd", 35, 99201, "UPDATE Param SET MaxAdltRevLtFActor = NULL", "The state parameter MaxAdltRevLtFactor"},
         {"CtyBTS", 16, 10991, "UPDATE Param SET InflIncrease = NULL", "The state parameter InflIncrease"},
         {"CtyPersSfty", 13, 10991, "UPDATE Param SET PersCurrentRate = NULL", "The state parameter PersCurrentRate"},
-        {"CtyLocRev", 14, 10991, "UPDATE Preload SET SpEdRatio = NULL", "The preload value SpEdRatio"},
+        // The one text of a missing special education ratio, whoever reads it.
+        {"CtyLocRev", 14, 10991, "UPDATE Preload SET SpEdRatio = NULL",
+         "The special education ratio of the county office (county 99, district 10991) for fiscal year 2002 is "
+         "missing from the preload values (Preload): the amounts it enters cannot be computed."},
     };
     auto stored = [&](const char* table, std::int32_t lea) {
         db::Recordset rs;
@@ -410,7 +413,9 @@ TEST_F(BatchEngineTest, EachWorksheetReportsItsMissingParameterAndKeepsItsStored
         db().execute(QString::fromLatin1(c.clear) + QStringLiteral(" WHERE FISCAL_YEAR = 2002"));
         EXPECT_EQ(batch.Base_Revenue(QLatin1String(c.table), c.lea, c.formNo, 0),
                   RevenueLimitBatch::WorksheetResult::Failed);
-        EXPECT_EQ(batch.lastFailure(), QString::fromLatin1(c.message) + " has no value for fiscal year 2002.");
+        const QString message = QString::fromLatin1(c.message);
+        EXPECT_EQ(batch.lastFailure(),
+                  message.endsWith(u'.') ? message : message + " has no value for fiscal year 2002.");
         EXPECT_EQ(stored(c.table, c.lea), before);
         db().executeScript("DELETE FROM Param; INSERT INTO Param SELECT * FROM keepParam;"
                            "DELETE FROM Preload; INSERT INTO Preload SELECT * FROM keepPreload;");
