@@ -840,4 +840,34 @@ TEST_F(BatchEngineTest, EveryCountyWorksheetThatSumsDistrictRowsNamesTheDistrict
     }
 }
 
+
+// An empty P-2 ADA on the district revenue limit form counts 0, so Maple
+// Run's P-1 regular ADA would be 0 less its excluded ADA: below 0, it
+// fails the ADA worksheet by name, the worksheets that read it are not
+// computed, and the stored rows are kept.
+TEST_F(BatchEngineTest, ARegularAdaBelowZeroFailsTheAdaWorksheetByName) {
+    RevenueLimitBatch clean(db(), county());
+    attachServer(clean);
+    ASSERT_EQ(clean.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    const QString fundsTr = "SELECT TotBaseRevLt FROM FundsTr WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 1";
+    const double transfer = db().scalar(fundsTr).toDouble();
+    db().execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = NULL WHERE SCHOOL_DISTRICT_ID = 99201 AND "
+                 "PERIOD_ID = 1");
+    RevenueLimitBatch batch(db(), county());
+    attachServer(batch);
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    const QString log = batch.log();
+    EXPECT_TRUE(log.contains("\t\tBrlSdRlada: the calculation failed; the stored worksheet was kept.\r\n\t\t\t"
+                             "The regular ADA (A-19) of the district revenue limit ADA worksheet (BrlSdRlada) for "
+                             "99201, P-1 is below 0: -15.35, the P-2 ADA 0.00 (SecondPrincipalADA of the district "
+                             "revenue limit form) less the ADA excluded 15.35 (A-18).\r\n"))
+        << log.toStdString();
+    EXPECT_EQ(log.count("FundsTr: not computed, BrlSdRlada failed; the stored worksheet was kept."), 1);
+    EXPECT_GT(db().scalar("SELECT RegularADA FROM BrlSdRlada WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 1")
+                  .toDouble(),
+              0.0);
+    EXPECT_DOUBLE_EQ(db().scalar(fundsTr).toDouble(), transfer);
+    EXPECT_TRUE(log.contains("\tCalculations that failed (2):\r\n")) << log.toStdString();
+}
+
 }  // namespace
