@@ -10,7 +10,11 @@
 // calculation fails keeps its stored row and the run log names it with the
 // reason (a state parameter missing for the year names the parameter); a later
 // worksheet of the same LEA that reads a failed one is not computed either.
-// The run goes on with the next LEA and its log ends with the failures.
+// The run goes on with the next LEA and its log ends with the failures (and
+// its last line says how many there were). A county office worksheet that
+// adds the districts' rows of a district worksheet (BatchStep::districtRows)
+// is computed only when every open district's stored row is what its sources
+// give now; otherwise the log names each district it lacks and why.
 //
 // A run stores its worksheets in one transaction, each worksheet under a
 // savepoint of it (a failed save undoes only its own row). The calculation
