@@ -5,7 +5,9 @@
 -- certificate key.
 
 -- Necessary small elementary school allowance worksheet: one row per small
--- school of a district.
+-- school of a district. CurrentYearData keeps the answer the ADA for funding
+-- was chosen by ('Yes': the current year's, 'No': the prior year's), so that
+-- the district's allowance follows the answer when an ADA changes later.
 CREATE TABLE BrlSdNses (
     FISCAL_YEAR          LONG NOT NULL,
     PERIOD_ID            LONG NOT NULL,
@@ -25,11 +27,13 @@ CREATE TABLE BrlSdNses (
     SsElemAllow          DOUBLE,
     SCHOOL_NAME          TEXT(255) COLLATE NOCASE,
     CERT_KEY             LONG,
+    -- After the key: where an older file gets it, it stands there too.
+    CurrentYearData      TEXT(3) COLLATE NOCASE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
 -- Necessary small high school allowance worksheet: one row per small school of
--- a district.
+-- a district; CurrentYearData as above.
 CREATE TABLE BrlSdNshs (
     FISCAL_YEAR          LONG NOT NULL,
     PERIOD_ID            LONG NOT NULL,
@@ -49,6 +53,8 @@ CREATE TABLE BrlSdNshs (
     SsHighAllow          DOUBLE,
     SCHOOL_NAME          TEXT(255) COLLATE NOCASE,
     CERT_KEY             LONG,
+    -- After the key: where an older file gets it, it stands there too.
+    CurrentYearData      TEXT(3) COLLATE NOCASE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 

@@ -6,6 +6,7 @@
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/runtime/Amounts.h"
 #include "platform/runtime/VbError.h"
 #include "server_interfaces/ServerRoutines.h"
 
@@ -53,7 +54,7 @@ const std::vector<BatchStep>& CountySteps() {
     // The cost-pool step carries no worksheet table: its claims are updated in place.
     static const std::vector<BatchStep> steps = {
         {"Processing [County Office Begining Teachers Salary]", "CtyBTS", 16, nullptr, 1000, "5 %"},
-        {"Processing [County Community Day School Funding]", "CtyCDS", 15, nullptr, 1500, "15 %"},
+        {"Processing [County Community Day School Funding]", "CtyCDS", 15, nullptr, 1500, "15 %", nullptr, "CdsSd"},
         {"Processing [County Supplemental Instructional Hours]", "CtySuppIns", 17, nullptr, 2000, "25 %"},
         {"Processing [County PERS]", "CtyPersSfty", 13, nullptr, 4000, "35 %"},
         {"Processing [County Office Local Revenue]", "CtyLocRev", 14, nullptr, 6000, "45 %"},
@@ -65,6 +66,17 @@ const std::vector<BatchStep>& CountySteps() {
     };
     return steps;
 }
+
+namespace {
+
+bool isStepTable(const QString& table) {
+    for (const auto* steps : {&DistrictSteps(), &CountySteps()})
+        for (const BatchStep& s : *steps)
+            if (s.table && table.compare(QLatin1String(s.table), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
 
 RevenueLimitBatch::RevenueLimitBatch(db::Connection& conn, BatchContext ctx) : m_conn(conn), m_ctx(ctx) {}
 
@@ -206,6 +218,50 @@ QString RevenueLimitBatch::finishDeferred() {
     return failed.isEmpty() ? last : failed;
 }
 
+QStringList RevenueLimitBatch::districtsNotCurrent(const QString& table) {
+    QStringList lacking;
+    if (!isStepTable(table)) return {QStringLiteral("%1 is no worksheet of the batch.").arg(table)};
+    for (const auto& [id, name] : Leas(3)) {
+        const QString lea = QStringLiteral("%1 (%2): ").arg(name).arg(id);
+        const Variant stored = m_conn.scalar(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                           "AND SCHOOL_ID = 0 AND COUNTY_ID = ?")
+                .arg(table),
+            {Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod), Variant(id), Variant(m_ctx.countyId)});
+        if (stored.toLong() == 0) {
+            lacking << lea + QStringLiteral("no %1 row of the period; run the district batch.").arg(table);
+            continue;
+        }
+        auto rows = worksheetRows(table, id);
+        std::vector<Variant> before;
+        for (int i = 0; i < rows->fieldCount(); ++i) before.push_back(rows->value(rows->fieldInfo(i).name));
+        const bool computed = m_calc && m_calc(table, *rows, nullptr);
+        if (!computed) {
+            const QString why = m_calc && m_why ? m_why() : QString();
+            lacking << lea + QStringLiteral("its %1 cannot be computed now").arg(table) +
+                           (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why);
+        } else {
+            for (int i = 0; i < rows->fieldCount(); ++i) {
+                const QString column = rows->fieldInfo(i).name;
+                if (column.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0) continue;
+                const Variant now = rows->value(column);
+                const Variant& was = before[static_cast<std::size_t>(i)];
+                const bool wasEmpty = was.isNull() || was.isEmpty(), nowEmpty = now.isNull() || now.isEmpty();
+                const bool same = wasEmpty || nowEmpty ? wasEmpty == nowEmpty
+                                                       : CompareAmounts(was, now) == vb::CmpResult::Equal;
+                if (!same) {
+                    lacking << lea + QStringLiteral("its stored %1 was computed before its sources changed (%2); "
+                                                    "run the district batch.")
+                                         .arg(table, column);
+                    break;
+                }
+            }
+        }
+        rows->cancelBatch();
+    }
+    return lacking;
+}
+
 bool RevenueLimitBatch::computeStep(const BatchStep& step, std::int32_t districtId, const QString& leaName,
                                     QString& lines) {
     const QString table = QString::fromLatin1(step.table);
@@ -253,6 +309,20 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
                          QStringLiteral(" failed; the stored worksheet was kept.") + kCrLf;
                 failedHere << table;
                 m_failures << name + QStringLiteral(": ") + table;
+            } else if (QStringList lacking;
+                       step.districtRows &&
+                       !(lacking = districtsNotCurrent(QString::fromLatin1(step.districtRows))).isEmpty()) {
+                // A county total of the districts' rows is computed from every
+                // district's current row, or not at all.
+                const QString table = QString::fromLatin1(step.table);
+                lines += QStringLiteral("\t\t") + table + QStringLiteral(": not computed, the ") +
+                         QLatin1String(step.districtRows) +
+                         QStringLiteral(" is not current for %1 district(s); the stored worksheet was kept.")
+                             .arg(lacking.size()) +
+                         kCrLf;
+                for (const QString& l : lacking) lines += QStringLiteral("\t\t\t") + l + kCrLf;
+                failedHere << table;
+                m_failures << name + QStringLiteral(": ") + table;
             } else if (!step.presenceTable || hasPresenceRows(step.presenceTable, id)) {
                 // The server reads what is committed: a worksheet that reads
                 // one stored in this run waits until the run's rows are
@@ -282,8 +352,14 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
         m_leaLines.push_back(kCrLf + QStringLiteral("\tCalculations that failed (%1):").arg(m_failures.size()) + kCrLf);
         for (const QString& f : m_failures) m_leaLines.back() += QStringLiteral("\t\t") + f + kCrLf;
     }
+    // A run with failures does not end as if every worksheet was computed.
     m_log = LogHeading(title) + kCrLf + kCrLf + m_leaLines.join(QString()) + kCrLf + kCrLf +
-            QStringLiteral("Operation Completed.") + kCrLf;
+            (m_failures.isEmpty()
+                 ? QStringLiteral("Operation Completed.")
+                 : QStringLiteral("Operation Completed with %1 failed calculation(s): their worksheets were not "
+                                  "stored.")
+                       .arg(m_failures.size())) +
+            kCrLf;
     return Outcome::Completed;
 }
 
@@ -317,13 +393,6 @@ namespace {
 const char* const kLocalPropertyTaxes = "Local Property Taxes";
 const char* const kMiscFunds = "Miscellaneous Funds 50%";
 const char* const kTotalCharterInLieu = "Total Charter Schools in Lieu Taxes";
-
-bool isStepTable(const QString& table) {
-    for (const auto* steps : {&DistrictSteps(), &CountySteps()})
-        for (const BatchStep& s : *steps)
-            if (s.table && table.compare(QLatin1String(s.table), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
 
 }  // namespace
 

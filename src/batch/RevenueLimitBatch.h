@@ -10,7 +10,11 @@
 // calculation fails keeps its stored row and the run log names it with the
 // reason (a state parameter missing for the year names the parameter); a later
 // worksheet of the same LEA that reads a failed one is not computed either.
-// The run goes on with the next LEA and its log ends with the failures.
+// The run goes on with the next LEA and its log ends with the failures (and
+// its last line says how many there were). A county office worksheet that
+// adds the districts' rows of a district worksheet (BatchStep::districtRows)
+// is computed only when every open district's stored row is what its sources
+// give now; otherwise the log names each district it lacks and why.
 //
 // A run stores its worksheets in one transaction, each worksheet under a
 // savepoint of it (a failed save undoes only its own row). The calculation
@@ -81,8 +85,9 @@ QString notANumberText(const QString& caption, const QString& text);
 
 // One step of a batch: the text shown, the worksheet table, its form number,
 // the form whose rows must exist for the step to run (empty: always), the
-// progress after it, and a worksheet of the batch that its calculation reads
-// (none: null).
+// progress after it, a worksheet of the batch that its calculation reads
+// (none: null), and for a county office worksheet the district worksheet whose
+// rows of every district of the county it sums (none: null).
 struct BatchStep {
     const char* title;
     const char* table;
@@ -91,6 +96,7 @@ struct BatchStep {
     int barWidth;
     const char* percent;
     const char* reads = nullptr;
+    const char* districtRows = nullptr;
 };
 
 const std::vector<BatchStep>& DistrictSteps();
@@ -187,6 +193,12 @@ private:
     // line (and the server's reason) to the LEA's lines of the log and the LEA
     // to the run's failures, and answers false.
     bool computeStep(const BatchStep& step, std::int32_t districtId, const QString& leaName, QString& lines);
+    // The districts of the county whose stored row of the district worksheet
+    // is not what its sources give now, one text each: no row for the year
+    // and period, a calculation that fails now (with its reason), or figures
+    // that differ from those it computes now (stored before a source
+    // changed). The row is computed in memory and nothing is stored.
+    QStringList districtsNotCurrent(const QString& table);
     // Commits the run's rows, then computes the steps that waited for them and
     // commits those (the last commit of the run). Answers the log line of a
     // failed commit, else "".

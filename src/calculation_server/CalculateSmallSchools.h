@@ -8,8 +8,9 @@
 //   plus the prior year's add-on per ADA raised by the COLA. Whether the ADA
 //   used for funding is the current or the prior year's is asked once per
 //   call ("Current year Data?", Yes: current), through the program's message
-//   boxes, so a batch or a test answers it; an empty ADA shows empty and
-//   counts 0 in the add-on.
+//   boxes, so a batch or a test answers it; the answer is stored with the row
+//   (CurrentYearData "Yes" or "No"). An empty ADA shows empty and counts 0 in
+//   the add-on.
 // - BrlSdNschs (new continuation high school): a foundation program amount
 //   looked up from the FTE certificated employees and the ADA, times the ADA,
 //   the continuation funding factor and the cumulative COLA.
@@ -36,20 +37,16 @@
 namespace pd::srv::calculation {
 
 // The amount of the band that holds the staff count and the ADA; 0 when none
-// does or either is Null (Empty counts 0).
+// does or either is Null (Empty counts 0): smallschool::bandAmount.
 Variant lookUpBand(std::span<const bands::StaffBand> table, const Variant& staff, const Variant& ada);
 
 class WorksheetFrame;
 
 // The district's necessary small elementary and high school allowances of the
 // frame's year and period (the district revenue limit's, and in
-// the funds transfer's A-1): the one routine both read. Each school on the
-// district's small school form of its kind is computed as its worksheet
-// computes it, on the ADA the answer stored with the school's worksheet of the
-// period chose (ADAforFunding: the current year's or the prior year's), the
-// prior year's ADA where no worksheet of the period is stored; 0 without a
-// school on a form. A school the worksheet could not compute (not open, a
-// preload value or the COLA missing) fails by name.
+// the funds transfer's A-1), as the one routine computes them
+// (smallschool::districtAllowances, foundation/SmallSchoolAllowance.h), which
+// the edit check calls too.
 std::pair<Variant, Variant> smallSchoolAllowances(WorksheetFrame& f);
 
 bool CalculateBrlSdNses(db::Recordset& CurrentValues, const ParamCollection* Params);

@@ -1,6 +1,8 @@
 #include "calculation_server/CalculateWorksheetsCounty.h"
 
 #include "calculation_server/WorksheetFrame.h"
+#include "foundation/PreloadReader.h"
+#include "platform/runtime/VbError.h"
 
 namespace pd::srv::calculation {
 
@@ -61,8 +63,7 @@ constexpr double kAdjustedRevenueLimit = 1250;
 
 bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection*) {
     return RunWorksheet(
-        CurrentValues, KeyRowVariant::FirstRow,
-        readParamAndCountyPreload,
+        CurrentValues, KeyRowVariant::FirstRow, [](WorksheetFrame& f) { f.param(); },
         [](WorksheetFrame& f, db::Recordset& r) {
             const db::Params keys{col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID"),
                                   col(r, "School_District_ID")};
@@ -80,7 +81,11 @@ bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection*) {
                 total = add({total, col(r, c)});
             set(r, "TotPropTax", total);
             set(r, "AdjRevLt", Variant(kAdjustedRevenueLimit));
-            set(r, "SpEdRatio", f.preload(2).get("SpEdRatio"));
+            // The county office's ratio as the tax allocation reads it, with its one text when it is missing.
+            set(r, "SpEdRatio",
+                Variant(preload::requiredSpecialEducationRatio(
+                    f.connection(), preload::Keys{col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID"),
+                                                  col(r, "School_District_ID"), Variant(0)})));
             // The factor, the ERAF amount and the special education share are
             // decimal arithmetic: 1.1 - 1.722 is -0.622, and -0.622 x 1250
             // is -777.5, which rounds to -778.
@@ -115,6 +120,23 @@ Variant neededPair(const FirstRow& att, const char* a, const char* b) {
 // The additional funding of a CtyCds row: the fifth and sixth hours, capped.
 constexpr double kCountyCommunityDaySchoolAda = 80.8;
 
+// Raises, naming them, when open districts of the row's county and year have
+// no row of the district worksheet for the row's period. Only the program's
+// own table names reach the statement.
+void districtsWithRows(WorksheetFrame& f, db::Recordset& r, const char* table) {
+    const Variant lacking = f.scalar(
+        QStringLiteral("SELECT group_concat(lea, ', ') FROM (SELECT l.school_district_name || ' (' || "
+                       "l.school_district_id || ')' AS lea FROM ovm_leas l WHERE l.LEA_TYPE = 3 AND "
+                       "l.stat_type = 'OPEN' AND l.SCHOOL_ID = 0 AND l.FISCAL_YEAR = ? AND l.COUNTY_ID = ? AND "
+                       "NOT EXISTS (SELECT 1 FROM %1 w WHERE w.FISCAL_YEAR = l.FISCAL_YEAR AND w.PERIOD_ID = ? AND "
+                       "w.COUNTY_ID = l.COUNTY_ID AND w.SCHOOL_DISTRICT_ID = l.school_district_id) "
+                       "ORDER BY l.school_district_name)")
+            .arg(QLatin1String(table)),
+        {col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID")});
+    if (!lacking.isNull() && !lacking.isEmpty())
+        throw VbError(err::NoCurrentRecord, notComputedText(table, lacking, col(r, "Period_ID")));
+}
+
 }  // namespace
 
 bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
@@ -138,8 +160,11 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "AppWai", formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0));
             set(r, "RevLtFund", col(r, "TotCDSRevLtFund"));
             set(r, "CDSRevLtFund", round(sub(col(r, "AppWai"), col(r, "RevLtFund")), 0));
-            // The districts' computed totals: 0 without a row; a district row
-            // whose total is empty (not computed) fails by name.
+            // The districts' computed totals: every open district of the
+            // county has its row (the district batch computes one for each),
+            // so a district without one fails by name, as does a district row
+            // whose total is empty (not computed).
+            districtsWithRows(f, r, "CdsSd");
             set(r, "TotElemHighUnif",
                 nz(f.computedSumOfLeas("CdsSd", "TotCommDayAdlFund",
                                        QStringLiteral(" FROM CdsSd WHERE FISCAL_YEAR = ? AND County_ID = ? AND "

@@ -2,6 +2,8 @@
 
 #include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 #include "calculation_server/WorksheetFrame.h"
+#include "foundation/PeriodName.h"
+#include "platform/runtime/Amounts.h"
 #include "platform/runtime/VbError.h"
 
 #include <tuple>
@@ -407,6 +409,16 @@ const std::pair<const char*, const char*> kRlAdaFromForm[] = {
 
 Variant sumOrZero(const Variant& v) { return v.isNull() || v.isEmpty() ? Variant(0) : v; }
 
+QString amountText(const Variant& v) { return QString::number(v.isNull() ? 0.0 : v.toDouble(), 'f', 2); }
+
+QString regularAdaBelowZeroText(db::Recordset& r) {
+    return QStringLiteral("The regular ADA (A-19) of the district revenue limit ADA worksheet (BrlSdRlada) for %1, %2 "
+                          "is below 0: %3, the P-2 ADA %4 (SecondPrincipalADA of the district revenue limit form) "
+                          "less the ADA excluded %5 (A-18).")
+        .arg(vb::strOrEmpty(col(r, "School_District_ID")), periodName(static_cast<std::int32_t>(col(r, "Period_ID").toLong())),
+             amountText(col(r, "RegularADA")), amountText(col(r, "P2ADA")), amountText(col(r, "TotADAExl")));
+}
+
 }  // namespace
 
 bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
@@ -447,6 +459,10 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
                                      col(r, "AnnCtyNpsLci"), col(r, "AnnCtyNpsLciExt")}));
             // The printed line: P-2 ADA less the ADA to be excluded.
             set(r, "RegularADA", sub(col(r, "P2ADA"), col(r, "TotADAExl")));
+            // Less ADA than is excluded from it (an empty P-2 ADA counts 0) is
+            // no ADA to fund on: the worksheet is not computed.
+            if (amountAbove(0.0, col(r, "RegularADA").toDouble()))
+                throw VbError(5, regularAdaBelowZeroText(r));
             set(r, "ADAPerEC", greater(col(r, "PYTotRegP2ADA"), col(r, "RegularADA")) ? col(r, "PYTotRegP2ADA")
                                                                                       : col(r, "RegularADA"));
             set(r, "ADARl", sumOrZero(f.sum("ATT_CS_RL", "ELEM_ADA_TOT + HIGH_ADA_TOT", Clause::District)));

@@ -372,7 +372,7 @@ FirstRow WorksheetFrame::preloadWith(const Keys& keys, int level) {
     // levels 2 and 3, the school's at level 4).
     const preload::Keys of{keys[0], keys[1], keys[2], keys[3], keys[4]};
     const preload::Owner owner = level == 4 ? preload::Owner::School : preload::Owner::Lea;
-    const preload::Statement read = preload::ownRows(of, owner);
+    const preload::OwnRowsRead read = preload::ownRows(of, owner);
     static const size_t leaHash = qHash(preload::ownRowsText(preload::Owner::Lea));
     static const size_t schoolHash = qHash(preload::ownRowsText(preload::Owner::School));
     FirstRow row = FirstRow::parameters(

@@ -5,6 +5,8 @@
 
 #include "entry_screen_services/InfantCheck.h"
 #include "entry_screen_services/SmallSchools.h"
+#include "foundation/SmallSchoolAllowance.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/Amounts.h"
 
 #include <QSet>
@@ -50,8 +52,6 @@ const ColumnSumRow kColumnSums[] = {
     {"S_122_2_A", "TaxMisc", "Total", kResKeys, PeriodRule::Context, nullptr},
     // Revenue-limit, ADA and allocation sums.
     {"S_15_2_A", "CdsSd", "TotCommDayAdlFund", kCountyKeys, PeriodRule::Context, nullptr},
-    {"S_61_1_A", "BrlSdNses", "SsElemAllow", kKeysDistrict, PeriodRule::Context, nullptr},
-    {"S_61_2_A", "BrlSdNshs", "SsHighAllow", kKeysDistrict, PeriodRule::Context, nullptr},
     {"S_61_3_A", "BrlSdNschs", "TotNSCHSRev", kKeysDistrict, PeriodRule::Context, nullptr},
     {"S_62_4_A", "BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", kKeysDistrict, PeriodRule::Context, nullptr},
     {"S_62_5_A", "BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", kKeysDistrict, PeriodRule::Context, nullptr},
@@ -86,6 +86,19 @@ Variant columnSum(clsCustCalc& c, const ColumnSumRow& row) {
 }
 
 double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
+// ---- the district's necessary small school allowances ------------------------------------------
+
+// The one routine the district revenue limit takes them from, on the
+// context's district, year and period.
+std::pair<Variant, Variant> smallSchoolAllowances(const clsCustCalc& c) {
+    return smallschool::districtAllowances(gAdoUtil().Conn(),
+                                           {Variant(c.GParam.ReportYear), Variant(c.GParam.ReportPeriod),
+                                            Variant(c.GParam.CountyID), Variant(c.GParam.DistrictID)});
+}
+
+Variant elementaryAllowances(clsCustCalc& c) { return smallSchoolAllowances(c).first; }
+Variant highSchoolAllowances(clsCustCalc& c) { return smallSchoolAllowances(c).second; }
 
 // ---- special education tax allocation: the SELPAs' shares add up to 100 % ---------------------
 
@@ -291,6 +304,8 @@ bool infantJustification(clsCustCalc& c) {
 
 void addTableFunctions(CustFunctionMap& map) {
     addCustRows(map, kColumnSums, columnSum);
+    addCustFunction(map, "S_61_1_A", elementaryAllowances);
+    addCustFunction(map, "S_61_2_A", highSchoolAllowances);
     addCustFunction(map, "S_89_1_A", taxAllocation);
     addCustFunction(map, "S_93_1_A", smallSchoolCount);
     addCustFunction(map, "S_93_2_A", smallSchoolsOnLimitForm);

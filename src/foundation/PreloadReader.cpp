@@ -7,27 +7,26 @@ namespace pd::preload {
 
 namespace {
 
-// The order among the owner's rows: the period's row, then the earlier
-// periods from the nearest, then the later ones from the nearest.
-#define PD_PRELOAD_ORDER                                                                                      \
-    " ORDER BY CASE WHEN Period_ID = ? THEN 0 WHEN Period_ID < ? THEN 1 ELSE 2 END, abs(Period_ID - ?), ROP, " \
-    "ROP_DISTRICT"
+// The owner's rows of the fiscal year (the school's, or school 0's), in the
+// order they are taken: the period's row, then the earlier periods from the
+// nearest, then the later ones from the nearest.
+QString rowsTextOf(const char* school) {
+    return QStringLiteral("SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? "
+                          "AND School_ID = %1 AND (ROP = 0 OR ROP = School_District_ID) ORDER BY CASE WHEN "
+                          "Period_ID = ? THEN 0 WHEN Period_ID < ? THEN 1 ELSE 2 END, abs(Period_ID - ?), ROP, "
+                          "ROP_DISTRICT")
+        .arg(QLatin1String(school));
+}
 
 const QString& leaRows() {
-    static const QString sql = QStringLiteral(
-        "SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? AND School_ID = 0 "
-        "AND (ROP = 0 OR ROP = School_District_ID)" PD_PRELOAD_ORDER);
+    static const QString sql = rowsTextOf("0");
     return sql;
 }
 
 const QString& schoolRows() {
-    static const QString sql = QStringLiteral(
-        "SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? AND School_ID = ? "
-        "AND (ROP = 0 OR ROP = School_District_ID)" PD_PRELOAD_ORDER);
+    static const QString sql = rowsTextOf("?");
     return sql;
 }
-
-#undef PD_PRELOAD_ORDER
 
 const Variant& required(const Variant& v, const char* column) {
     if (v.isNull()) throw VbError(94, QStringLiteral("Invalid use of Null: %1").arg(QLatin1String(column)));
@@ -38,14 +37,14 @@ QString keyText(const Variant& v) { return v.isNull() || v.isEmpty() ? QStringLi
 
 }  // namespace
 
-Statement ownRows(const Keys& keys, Owner owner) {
+OwnRowsRead ownRows(const Keys& keys, Owner owner) {
     const bool school = owner == Owner::School;
     db::Params params{required(keys.fiscalYear, "FISCAL_YEAR"), required(keys.county, "COUNTY_ID"),
                       required(keys.district, "SCHOOL_DISTRICT_ID")};
     if (school) params.push_back(required(keys.school, "SCHOOL_ID"));
     const Variant& period = required(keys.period, "PERIOD_ID");
     params.insert(params.end(), {period, period, period});
-    return Statement{ownRowsText(owner), std::move(params)};
+    return OwnRowsRead{ownRowsText(owner), std::move(params)};
 }
 
 const QString& ownRowsText(Owner owner) { return owner == Owner::School ? schoolRows() : leaRows(); }
@@ -59,7 +58,7 @@ QString noRowText(const Keys& keys, Owner owner) {
 }
 
 std::optional<double> specialEducationRatio(db::Connection& conn, const Keys& keys) {
-    const Statement s = ownRows(keys, Owner::Lea);
+    const OwnRowsRead s = ownRows(keys, Owner::Lea);
     db::Recordset rs;
     rs.open(s.sql, conn, s.params);
     if (rs.EOF()) return std::nullopt;
@@ -68,10 +67,16 @@ std::optional<double> specialEducationRatio(db::Connection& conn, const Keys& ke
     return r.toDouble();
 }
 
+double requiredSpecialEducationRatio(db::Connection& conn, const Keys& keys) {
+    const std::optional<double> ratio = specialEducationRatio(conn, keys);
+    if (!ratio) throw VbError(err::DatabaseError, missingRatioText(keys));
+    return *ratio;
+}
+
 QString missingRatioText(const Keys& keys) {
     return QStringLiteral("The special education ratio of the county office (county %1, district %2) for fiscal "
-                          "year %3 is missing from the preload values: the special education tax amounts cannot "
-                          "be computed.")
+                          "year %3 is missing from the preload values (Preload): the amounts it enters cannot be "
+                          "computed.")
         .arg(keyText(keys.county), keyText(keys.district), keyText(keys.fiscalYear));
 }
 

@@ -35,13 +35,13 @@ struct Keys {
     Variant school;   // read for Owner::School only
 };
 
-// The statement that gives the owner's rows of the fiscal year, the row to use
-// first, with its parameters. The text is one of two kept texts.
-struct Statement {
+// The read of the owner's rows of the fiscal year, the row to use first: its
+// text (one of two kept texts) and its parameters.
+struct OwnRowsRead {
     const QString& sql;
     db::Params params;
 };
-Statement ownRows(const Keys& keys, Owner owner);
+OwnRowsRead ownRows(const Keys& keys, Owner owner);
 // The kept text of the owner's statement.
 const QString& ownRowsText(Owner owner);
 
@@ -52,7 +52,9 @@ QString noRowText(const Keys& keys, Owner owner);
 // The county office's special education ratio, its own row as every reader
 // takes it: nothing when the row is missing or the ratio empty.
 std::optional<double> specialEducationRatio(db::Connection& conn, const Keys& keys);
-// The one text for a missing special education ratio.
+// The same where the ratio is needed: without it raises missingRatioText.
+double requiredSpecialEducationRatio(db::Connection& conn, const Keys& keys);
+// The one text for a missing special education ratio, whoever needs it.
 QString missingRatioText(const Keys& keys);
 
 }  // namespace pd::preload

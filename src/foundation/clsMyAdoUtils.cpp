@@ -153,6 +153,8 @@ void upgradeWorkingDatabase(db::Connection& conn) {
         {"SeCostPool", "ThreSmallOtherSELPA", "DOUBLE"},
         {"SeCostPool", "Thre", "DOUBLE"},
         {"SeCostPool", "ExcessCost", "DOUBLE"},
+        {"BrlSdNses", "CurrentYearData", "TEXT(3) COLLATE NOCASE"},
+        {"BrlSdNshs", "CurrentYearData", "TEXT(3) COLLATE NOCASE"},
     };
     auto count = [&](const QString& sql, const db::Params& p) {
         const Variant n = conn.scalar(sql, p);

@@ -114,7 +114,8 @@ void useWriteAheadLog(db::Connection& conn);
 
 // Columns added to the working database's tables after files were made
 // without them (the cost pool worksheet's ThreSmallOtherSELPA, Thre and
-// ExcessCost): a file that lacks one gets it, empty. Views whose definitions
+// ExcessCost, the small school worksheets' CurrentYearData): a file that
+// lacks one gets it, empty. Views whose definitions
 // changed since (the forms status report's CHECKLIST and STATUS) are made
 // anew from the program's schema. The working connection runs it when it
 // opens; a file it cannot change (read-only, busy) opens as it is.

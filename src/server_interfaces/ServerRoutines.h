@@ -2,6 +2,7 @@
 // Routines both server libraries share: a connection that can only read, and the
 // text of a key value written into a where clause.
 
+#include "foundation/ParameterTexts.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Variant.h"
 #include "platform/runtime/VbError.h"
@@ -14,17 +15,8 @@
 
 namespace pd::srv {
 
-// The failure of a calculation that needs a parameter of the fiscal year that
-// the parameters tables do not hold (no row for the year, or the column
-// empty): a missing rate or amount is no 0, so nothing is computed with it.
-// kind names the table's values: "state parameter" (Param), "preload value"
-// (the LEA's Preload row).
-inline QString missingParameterText(const QString& column, const Variant& fiscalYear,
-                                    const QString& kind = QStringLiteral("state parameter")) {
-    return QStringLiteral("The %1 %2 has no value for fiscal year %3.")
-        .arg(kind, column,
-             fiscalYear.isNull() || fiscalYear.isEmpty() ? QStringLiteral("(none)") : vb::strOrEmpty(fiscalYear));
-}
+// The one text of a parameter missing for the fiscal year (foundation).
+using pd::missingParameterText;
 
 // Opens a new connection on connectionString that can only read: any statement
 // that would change the database fails. Raises VbError when the connection

@@ -359,7 +359,7 @@ TEST_F(BatchEngineTest, AMissingParameterIsReportedAndNothingIsStoredFromIt) {
                              "\t\t\tThe preload value PYP2ADAStudent has no value for fiscal year 2002.\r\n"));
     EXPECT_EQ(log.count("FundsTr: not computed, BrlSdRlada failed; the stored worksheet was kept."), 1);
     EXPECT_TRUE(log.contains("\tCalculations that failed (5):\r\n"));
-    EXPECT_TRUE(log.endsWith("Operation Completed.\r\n"));
+    EXPECT_TRUE(log.endsWith("Operation Completed with 5 failed calculation(s): their worksheets were not stored.\r\n"));
 }
 
 // One worksheet at a time: each needs its parameters, and one the year leaves
@@ -371,7 +371,7 @@ TEST_F(BatchEngineTest, EachWorksheetReportsItsMissingParameterAndKeepsItsStored
         int formNo;
         std::int32_t lea;
         const char* clear;     // the statement that empties the value
-        const char* message;
+        const char* message;   // the whole text when it ends with "."
     };
     const Case cases[] = {
         {"DistMeals", 67, 99201, "UPDATE Param SET MealsFactor = NULL", "The state parameter MealsFactor"},
@@ -383,7 +383,10 @@ TEST_F(BatchEngineTest, EachWorksheetReportsItsMissingParameterAndKeepsItsStored
         {"AeSd", 35, 99201, "UPDATE Param SET MaxAdltRevLtFActor = NULL", "The state parameter MaxAdltRevLtFactor"},
         {"CtyBTS", 16, 10991, "UPDATE Param SET InflIncrease = NULL", "The state parameter InflIncrease"},
         {"CtyPersSfty", 13, 10991, "UPDATE Param SET PersCurrentRate = NULL", "The state parameter PersCurrentRate"},
-        {"CtyLocRev", 14, 10991, "UPDATE Preload SET SpEdRatio = NULL", "The preload value SpEdRatio"},
+        // The one text of a missing special education ratio, whoever reads it.
+        {"CtyLocRev", 14, 10991, "UPDATE Preload SET SpEdRatio = NULL",
+         "The special education ratio of the county office (county 99, district 10991) for fiscal year 2002 is "
+         "missing from the preload values (Preload): the amounts it enters cannot be computed."},
     };
     auto stored = [&](const char* table, std::int32_t lea) {
         db::Recordset rs;
@@ -410,7 +413,9 @@ TEST_F(BatchEngineTest, EachWorksheetReportsItsMissingParameterAndKeepsItsStored
         db().execute(QString::fromLatin1(c.clear) + QStringLiteral(" WHERE FISCAL_YEAR = 2002"));
         EXPECT_EQ(batch.Base_Revenue(QLatin1String(c.table), c.lea, c.formNo, 0),
                   RevenueLimitBatch::WorksheetResult::Failed);
-        EXPECT_EQ(batch.lastFailure(), QString::fromLatin1(c.message) + " has no value for fiscal year 2002.");
+        const QString message = QString::fromLatin1(c.message);
+        EXPECT_EQ(batch.lastFailure(),
+                  message.endsWith(u'.') ? message : message + " has no value for fiscal year 2002.");
         EXPECT_EQ(stored(c.table, c.lea), before);
         db().executeScript("DELETE FROM Param; INSERT INTO Param SELECT * FROM keepParam;"
                            "DELETE FROM Preload; INSERT INTO Preload SELECT * FROM keepPreload;");
@@ -677,6 +682,192 @@ TEST_F(BatchEngineTest, ADistrictWithoutItsRevenueLimitFormOfThePeriodIsNamed) {
         QLatin1String("The district revenue limit form (DistrictLimitK12) has no row for 99201, P-2.")))
         << batch.log().toStdString();
     EXPECT_TRUE(batch.log().contains(QLatin1String("Calculations that failed"))) << batch.log().toStdString();
+}
+
+
+// A county total of the districts' rows (the county community day school
+// worksheet sums the districts' community day school worksheets) is computed
+// from every open district's row as its sources give it now, or not at all:
+// a district whose worksheet failed in the district batch, fresh or over a
+// row of an earlier run, or whose attendance changed since its row was
+// stored, is named, the county's stored row is kept, and the log does not end
+// as if all was well.
+TEST_F(BatchEngineTest, ACountyTotalOfDistrictRowsTakesOnlyEveryDistrictsCurrentRow) {
+    db().executeScript("DELETE FROM CdsSd; DELETE FROM CtyCds;");
+    auto run = [&](bool districts) {
+        auto batch = std::make_unique<RevenueLimitBatch>(db(), county());
+        attachServer(*batch);
+        EXPECT_EQ(districts ? batch->DistrictProcess() : batch->CountyProcess(), RevenueLimitBatch::Outcome::Completed);
+        return batch;
+    };
+    auto countyTotal = [&] {
+        return db().scalar("SELECT TotElemHighUnif FROM CtyCds WHERE SCHOOL_DISTRICT_ID = 10991 AND FISCAL_YEAR = 2002 "
+                           "AND PERIOD_ID = 1");
+    };
+    const QString mapleRun = QStringLiteral("Maple Run Elementary School District (99201): ");
+    const QString refused = QStringLiteral("\t\tCtyCDS: not computed, the CdsSd is not current for 1 district(s); the "
+                                           "stored worksheet was kept.\r\n\t\t\t");
+
+    // Fresh: Maple Run's worksheet fails and stores no row.
+    db().execute("UPDATE Preload SET PYBaseRevLtADA = NULL WHERE SCHOOL_DISTRICT_ID = 99201");
+    run(true);
+    ASSERT_EQ(count("SELECT count(*) FROM CdsSd WHERE SCHOOL_DISTRICT_ID = 99201"), 0);
+    ASSERT_EQ(count("SELECT count(*) FROM CdsSd"), 2);
+    {
+        const auto office = run(false);
+        const QString log = office->log();
+        EXPECT_TRUE(log.contains(refused + mapleRun + "no CdsSd row of the period; run the district batch.\r\n"))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains("\tCalculations that failed (1):\r\n\t\tDemo County Office of Education: CtyCDS\r\n"))
+            << log.toStdString();
+        EXPECT_FALSE(log.endsWith("\r\nOperation Completed.\r\n"));
+        EXPECT_TRUE(log.endsWith("\r\nOperation Completed with 1 failed calculation(s): their worksheets were not "
+                                 "stored.\r\n"));
+        EXPECT_EQ(count("SELECT count(*) FROM CtyCds"), 0);   // no county row made from two districts' rows
+        // The other county worksheets are computed as before.
+        EXPECT_EQ(count("SELECT count(*) FROM CtyLocRev WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 1 AND "
+                        "CERT_KEY IS NOT NULL"),
+                  1);
+    }
+    // The county worksheet on its own names the district without a row.
+    {
+        db::Recordset row;
+        row.open("SELECT * FROM CtyCds WHERE 0", db());
+        row.addNew();
+        for (const auto& [c, v] : {std::pair{"FISCAL_YEAR", 2002}, {"PERIOD_ID", 1}, {"COUNTY_ID", 99},
+                                   {"SCHOOL_DISTRICT_ID", 10991}, {"SCHOOL_ID", 0}})
+            row.setValue(QLatin1String(c), Variant(v));
+        srv::calculation::clsCalculate calc;
+        calc.setConnectionString(connectionStringFor(s_path));
+        EXPECT_FALSE(calc.Calculate("CtyCds", row, nullptr));
+        EXPECT_EQ(calc.LastFailure(), "The district community day school worksheet (CdsSd) has not been computed for "
+                                      "Maple Run Elementary School District (99201), P-1.");
+    }
+
+    // A clean run: the county adds all three districts.
+    db().execute("UPDATE Preload SET PYBaseRevLtADA = 4718.22 WHERE SCHOOL_DISTRICT_ID = 99201");
+    run(true);
+    EXPECT_FALSE(run(false)->log().contains("failed"));
+    const double allThree = db().scalar("SELECT sum(TotCommDayAdlFund) FROM CdsSd WHERE PERIOD_ID = 1").toDouble();
+    EXPECT_NEAR(countyTotal().toDouble(), allThree, 1e-6);
+
+    // Over that run: the same failure after a change of Maple Run's attendance
+    // keeps its row of the earlier run, which the county does not take.
+    db().execute("UPDATE Preload SET PYBaseRevLtADA = NULL WHERE SCHOOL_DISTRICT_ID = 99201");
+    db().execute("UPDATE ATT_SD SET ELEM_COMM_DAYSCHL = coalesce(ELEM_COMM_DAYSCHL, 0) + 5 WHERE "
+                 "SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 1");
+    run(true);
+    ASSERT_EQ(count("SELECT count(*) FROM CdsSd WHERE SCHOOL_DISTRICT_ID = 99201"), 1);
+    {
+        const QString log = run(false)->log();
+        EXPECT_TRUE(log.contains(refused + mapleRun +
+                                 "its CdsSd cannot be computed now: The preload value PYBaseRevLtADA has no value for "
+                                 "fiscal year 2002.\r\n"))
+            << log.toStdString();
+        EXPECT_NEAR(countyTotal().toDouble(), allThree, 1e-6);   // the stored county row, kept
+    }
+
+    // A change of a district's attendance with no district batch since: its
+    // row is older than its sources.
+    db().execute("UPDATE Preload SET PYBaseRevLtADA = 4718.22 WHERE SCHOOL_DISTRICT_ID = 99201");
+    run(true);
+    EXPECT_FALSE(run(false)->log().contains("failed"));
+    db().execute("UPDATE ATT_SD SET ELEM_COMM_DAYSCHL = coalesce(ELEM_COMM_DAYSCHL, 0) + 2, "
+                 "HIGH_COMM_DAYSCHL = coalesce(HIGH_COMM_DAYSCHL, 0) + 2 WHERE SCHOOL_DISTRICT_ID = 99203 AND "
+                 "PERIOD_ID = 1");
+    {
+        const QString log = run(false)->log();
+        EXPECT_TRUE(log.contains(refused + "Willowbend Unified School District (99203): its stored CdsSd was computed "
+                                           "before its sources changed (CoSchlAnnFund); run the district batch.\r\n"))
+            << log.toStdString();
+    }
+}
+
+// Every county office worksheet of the batch, walked from its step list:
+// with one district's rows of every district worksheet gone, a worksheet that
+// sums district rows fails naming the district and keeps its stored row; every
+// other one computes the same figures as with them (it reads no district row).
+TEST_F(BatchEngineTest, EveryCountyWorksheetThatSumsDistrictRowsNamesTheDistrictItLacks) {
+    db().executeScript(
+        "INSERT OR IGNORE INTO HighRiskYouth (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "NumberOfSchDaysFT) VALUES (2002, 1, 99, 10991, 0, 10);"
+        "INSERT OR IGNORE INTO Gate (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "VALUES (2002, 1, 99, 10991, 0);");
+    RevenueLimitBatch district(db(), county());
+    attachServer(district);
+    ASSERT_EQ(district.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    RevenueLimitBatch first(db(), county());
+    attachServer(first);
+    ASSERT_EQ(first.CountyProcess(), RevenueLimitBatch::Outcome::Completed);
+    auto storedRow = [&](const char* table) {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND "
+                               "SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0")
+                    .arg(QLatin1String(table)),
+                db());
+        QStringList values;
+        if (!rs.EOF())
+            for (int i = 0; i < rs.fieldCount(); ++i) values << vb::strOrEmpty(rs.value(rs.fieldInfo(i).name));
+        return values;
+    };
+    std::map<std::string, QStringList> before;
+    for (const BatchStep& step : CountySteps())
+        if (step.table) {
+            before[step.table] = storedRow(step.table);
+            EXPECT_FALSE(before[step.table].isEmpty()) << step.table << ": " << first.log().toStdString();
+        }
+    for (const BatchStep& step : DistrictSteps())
+        db().execute(QStringLiteral("DELETE FROM %1 WHERE SCHOOL_DISTRICT_ID = 99202").arg(QLatin1String(step.table)));
+
+    RevenueLimitBatch second(db(), county());
+    attachServer(second);
+    ASSERT_EQ(second.CountyProcess(), RevenueLimitBatch::Outcome::Completed);
+    const QString log = second.log();
+    for (const BatchStep& step : CountySteps()) {
+        if (!step.table) continue;
+        SCOPED_TRACE(step.table);
+        const QString table = QLatin1String(step.table);
+        EXPECT_EQ(storedRow(step.table), before[step.table]);
+        if (step.districtRows) {
+            EXPECT_TRUE(log.contains("\t\t" + table + ": not computed, the " + QLatin1String(step.districtRows) +
+                                     " is not current for 1 district(s); the stored worksheet was kept.\r\n\t\t\t"
+                                     "Ridgecrest Union High School District (99202): no " +
+                                     QLatin1String(step.districtRows) + " row of the period"))
+                << log.toStdString();
+        } else {
+            EXPECT_FALSE(log.contains("\t\t" + table + ":")) << log.toStdString();
+        }
+    }
+}
+
+
+// An empty P-2 ADA on the district revenue limit form counts 0, so Maple
+// Run's P-1 regular ADA would be 0 less its excluded ADA: below 0, it
+// fails the ADA worksheet by name, the worksheets that read it are not
+// computed, and the stored rows are kept.
+TEST_F(BatchEngineTest, ARegularAdaBelowZeroFailsTheAdaWorksheetByName) {
+    RevenueLimitBatch clean(db(), county());
+    attachServer(clean);
+    ASSERT_EQ(clean.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    const QString fundsTr = "SELECT TotBaseRevLt FROM FundsTr WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 1";
+    const double transfer = db().scalar(fundsTr).toDouble();
+    db().execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = NULL WHERE SCHOOL_DISTRICT_ID = 99201 AND "
+                 "PERIOD_ID = 1");
+    RevenueLimitBatch batch(db(), county());
+    attachServer(batch);
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    const QString log = batch.log();
+    EXPECT_TRUE(log.contains("\t\tBrlSdRlada: the calculation failed; the stored worksheet was kept.\r\n\t\t\t"
+                             "The regular ADA (A-19) of the district revenue limit ADA worksheet (BrlSdRlada) for "
+                             "99201, P-1 is below 0: -15.35, the P-2 ADA 0.00 (SecondPrincipalADA of the district "
+                             "revenue limit form) less the ADA excluded 15.35 (A-18).\r\n"))
+        << log.toStdString();
+    EXPECT_EQ(log.count("FundsTr: not computed, BrlSdRlada failed; the stored worksheet was kept."), 1);
+    EXPECT_GT(db().scalar("SELECT RegularADA FROM BrlSdRlada WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 1")
+                  .toDouble(),
+              0.0);
+    EXPECT_DOUBLE_EQ(db().scalar(fundsTr).toDouble(), transfer);
+    EXPECT_TRUE(log.contains("\tCalculations that failed (2):\r\n")) << log.toStdString();
 }
 
 }  // namespace

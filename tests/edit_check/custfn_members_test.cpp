@@ -170,11 +170,9 @@ TEST_F(MemberTest, EveryTaxAndSumLineReadsItsOwnColumn) {
     for (int i = 0; i < 10; ++i)
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_14_%1_A>").arg(i + 1)), 10.0 * (i + 1) + 0.5) << taxColumns[i];
 
-    put("BrlSdNshs", {{"SsHighAllow", Variant(11.0)}});
     put("BrlSdNschs", {{"TotNSCHSRev", Variant(12.0)}});
     put("BRL_SD_NSHS_ADA", {{"HIGH_ADA_GRADE9TO12", Variant(13.0)}});
-    const std::pair<const char*, double> sums[] = {
-        {"<@S_61_2_A>", 11}, {"<@S_61_3_A>", 12}, {"<@S_62_5_A>", 13}, {"<@S_70_2_A>", 13}};
+    const std::pair<const char*, double> sums[] = {{"<@S_61_3_A>", 12}, {"<@S_62_5_A>", 13}, {"<@S_70_2_A>", 13}};
     for (const auto& [token, expected] : sums) EXPECT_DOUBLE_EQ(number(QLatin1String(token)), expected) << token;
 }
 

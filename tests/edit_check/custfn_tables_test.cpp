@@ -54,18 +54,34 @@ TEST_F(CustFnTest, DistrictTaxLinesAddEveryRowOfTheDistrictOfResidence) {
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_122_2_A>")), 42);
 }
 
+// The district's small school allowances are the district revenue limit's:
+// each school as its worksheet computes it on the ADA its kept answer chose,
+// as the ADAs stand now, not the stored worksheets' totals. One elementary
+// school, 2 teachers, add-on 100 per ADA, COLA 1: a tie of 20 and 20 answered
+// Yes, the form's ADA typed 30 since, is 207,800 (the stored 2,000 is stale);
+// answered No, 2,000 on the prior year's 20.
+TEST_F(CustFnTest, SmallSchoolAllowancesAreTheDistrictRevenueLimitsFigure) {
+    exec(QStringLiteral("INSERT INTO Param (FISCAL_YEAR, COLA) VALUES (2002, 1)"));
+    put("Preload", {{"SCHOOL_ID", Variant(0)}, {"PYAnnSsADA", Variant(20.0)}, {"PYSsAnnADA", Variant(100.0)}});
+    exec(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
+                        "STAT_TYPE, CHARTER_ID) VALUES (2002, ?, ?, 7, 'Small', 'OPEN', 'N')"),
+         {Variant(kCounty), Variant(kDistrict)});
+    put("BRL_SD_NSES_ADA", {{"SCHOOL_ID", Variant(7)}, {"NumberOfTeacher", Variant(2)}, {"ELEM_ADA_GRADEK8", Variant(30.0)}});
+    put("BrlSdNses", {{"SCHOOL_ID", Variant(7)}, {"SsADA", Variant(20.0)}, {"ADAforFunding", Variant(20.0)},
+                      {"SsElemAllow", Variant(2000.0)}, {"CurrentYearData", Variant(QStringLiteral("Yes"))}});
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_61_1_A>")), 207800);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_61_2_A>")), 0);
+    exec(QStringLiteral("UPDATE BrlSdNses SET CurrentYearData = 'No'"));
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_61_1_A>")), 2000);
+}
+
 TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
     // The district's rows and, for the county sums, another district's.
     put("CdsSd", {{"TotCommDayAdlFund", Variant(100.0)}});
     put("CdsSd", {{"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"TotCommDayAdlFund", Variant(20.0)}});
-    put("BrlSdNses", {{"SCHOOL_ID", Variant(1)}, {"SsElemAllow", Variant(10.0)}});
-    put("BrlSdNses", {{"SCHOOL_ID", Variant(2)}, {"SsElemAllow", Variant(5.5)}});
-    put("BrlSdNses", {{"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"SsElemAllow", Variant(1000.0)}});
     put("BRL_SD_NSES_ADA", {{"SCHOOL_ID", Variant(1)}, {"ELEM_ADA_GRADEK8", Variant(40.5)}});
     put("BRL_SD_NSES_ADA", {{"SCHOOL_ID", Variant(2)}, {"ELEM_ADA_GRADEK8", Variant(9.5)}});
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_15_2_A>")), 120);
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_61_1_A>")), 15.5);
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_61_2_A>")), 0);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_4_A>")), 50);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_70_1_A>")), 50);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_5_A>")), 0);

@@ -26,6 +26,7 @@ struct Worksheet {
     const char* extraKeys;  // key columns after the five common ones
     bool certKey;           // ends with CERT_KEY
     const char* columns;    // the other columns, in stored order
+    const char* added = ""; // columns after CERT_KEY: added to files made before them
 };
 
 const Worksheet kWorksheets[] = {
@@ -163,10 +164,10 @@ const Worksheet kWorksheets[] = {
          "FundApproveByState TotAdjAda TotADA BaseRevLt EstStAvg TotrevLtAdj"},
         {"BrlSdNses", "", true,
          "PYAnnSsADA PYAnnCerTech SsADA SsCerTeach ADAforFunding SsAllow PYSsAnnADA COLA "
-         "AddOnProration SsAlloAddOn SsElemAllow SCHOOL_NAME"},
+         "AddOnProration SsAlloAddOn SsElemAllow SCHOOL_NAME", "CurrentYearData"},
         {"BrlSdNshs", "", true,
          "PYAnnSsHADA PYAnnCerTechH SsADA SsCerTeach ADAforFunding SsAllow PYSsAnnADAH "
-         "COLA AddOnProration SsAlloAddOn SsHighAllow SCHOOL_NAME"},
+         "COLA AddOnProration SsAlloAddOn SsHighAllow SCHOOL_NAME", "CurrentYearData"},
         {"BrlSdNschs", "", true,
          "DateApp ADAContHighSchl FTECertified ContFoundPgmAmt FoundFactor ContFound "
          "NewContFound CumCOLA TotNSCHSRev SCHOOL_NAME"},
@@ -225,6 +226,7 @@ QStringList expectedColumns(const Worksheet& w) {
     cols << QString::fromLatin1(w.extraKeys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     cols << QString::fromLatin1(w.columns).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (w.certKey) cols << QStringLiteral("CERT_KEY");
+    cols << QString::fromLatin1(w.added).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return cols;
 }
 

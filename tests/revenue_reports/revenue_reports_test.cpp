@@ -85,7 +85,12 @@ void insertRow(const QString& table, int district, int school, const QString& ex
         else if (upper == "SCHOOL_ID") v = Variant(school);
         else if (upper == "CERT_KEY") v = Variant(std::int32_t(0x1A2B3C));
         else if (!extraColumn.isEmpty() && upper == extraColumn.toUpper()) v = extraValue;
-        else if (type.contains("TEXT") || type.contains("CHAR")) v = Variant(QStringLiteral("Name %1").arg(++i));
+        else if (type.contains("TEXT") || type.contains("CHAR")) {
+            // As long as the column takes ("TEXT(3)" three characters).
+            const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(type);
+            const QString text = QStringLiteral("Name %1").arg(++i);
+            v = Variant(size.hasMatch() ? text.right(size.captured(1).toInt()) : text);
+        }
         else if (type.contains("DATE")) continue;
         else if (type.contains("LONG") || type.contains("INT")) v = Variant(std::int32_t(1000 * ++i));
         else {

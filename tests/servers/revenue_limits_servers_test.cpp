@@ -229,6 +229,8 @@ TEST_F(SmallSchoolWorksheetTest, AnEmptyPriorYearStaffCountIsShownEmpty) {
             ASSERT_TRUE(calculate(c.worksheet)) << server.LastFailure().toStdString();
             EXPECT_TRUE(value(c.priorStaff).isNull());
             EXPECT_DOUBLE_EQ(number("ADAforFunding"), answer == ui::Answer::Yes ? 20.0 : 30.0);
+            // The answer itself is kept with the row.
+            EXPECT_EQ(vb::strOrEmpty(value("CurrentYearData")), answer == ui::Answer::Yes ? "Yes" : "No");
             EXPECT_FALSE(value(c.total).isNull());
             TearDown();
         }

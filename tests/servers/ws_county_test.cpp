@@ -1,6 +1,7 @@
 // County office worksheets of the revenue-limit batch through Calculate.
 
 #include "ws_fixture.h"
+#include "foundation/PreloadReader.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,10 @@ TEST_F(CtyLocRevTest, CountyTaxRowsAndSpecialEducationShare) {
 TEST_F(CtyLocRevTest, AnEmptyRatioIsAMissingPreloadValue) {
     factors(Variant(1.0), Variant::null());
     worksheet("CtyLocRev");
-    expectMissingPreload("CtyLocRev", "SpEdRatio");
+    EXPECT_FALSE(calculate("CtyLocRev"));
+    EXPECT_EQ(server.LastFailure(), preload::missingRatioText(preload::Keys{Variant(kYear), Variant(kPeriod),
+                                                                            Variant(kCounty), Variant(kDistrict),
+                                                                            Variant(0)}));
     EXPECT_DOUBLE_EQ(number("AdjRevLt"), 1250.0);
     EXPECT_TRUE(value("TotErafRevLt").isNull());
 }

@@ -803,10 +803,18 @@ TEST_F(BrlSdRlAdaTest, RegularAdaIsTheP2AdaLessTheExcludedAda) {
     conn.execute("UPDATE Preload SET PYP2ADAStudent = 1001");
     ASSERT_TRUE(calculate("BrlSdRlAda"));
     EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1001.0);
-    // An empty P-2 ADA counts 0: the regular ADA is less than nothing, the prior year stands.
+    // An empty P-2 ADA counts 0: a regular ADA below 0 is no ADA to fund on,
+    // and the worksheet fails by name rather than fall back to the prior year.
     conn.execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = NULL");
-    ASSERT_TRUE(calculate("BrlSdRlAda"));
-    EXPECT_DOUBLE_EQ(number("RegularADA"), -100.0);
+    EXPECT_FALSE(calculate("BrlSdRlAda"));
+    EXPECT_EQ(server.LastFailure(),
+              "The regular ADA (A-19) of the district revenue limit ADA worksheet (BrlSdRlada) for 99201, P-1 is "
+              "below 0: -100.00, the P-2 ADA 0.00 (SecondPrincipalADA of the district revenue limit form) less the "
+              "ADA excluded 100.00 (A-18).");
+    // Exactly 0 is computed.
+    conn.execute("UPDATE DistrictLimitK12 SET SecondPrincipalADA = 100");
+    ASSERT_TRUE(calculate("BrlSdRlAda")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("RegularADA"), 0.0);
     EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1001.0);
 }
 

@@ -138,8 +138,10 @@ TEST_F(PreloadReadTest, WithoutARowOfItsOwnTheLeaIsNamed) {
     } cases[] = {
         {kDistMeals, {{99201, kSchool, 2, 3000}}, "The preload values (Preload) have no row for 99201 in fiscal year 2002."},
         {kRevCalc, {{99201, 0, 2, 7, 99601}}, "The preload values (Preload) have no row for 99201 in fiscal year 2002."},
+        // The county office's ratio: the one text of a missing ratio, as the tax allocation gives it.
         {kCtyLocRev, {{kCountyOffice, kCharterOfTheOffice, 2, 0.8}},
-         "The preload values (Preload) have no row for 10991 in fiscal year 2002."},
+         "The special education ratio of the county office (county 99, district 10991) for fiscal year 2002 is "
+         "missing from the preload values (Preload): the amounts it enters cannot be computed."},
         {kCharterA1, {{99201, 0, 2, 11}},
          "The preload values (Preload) have no row for 99201, school 9900013 in fiscal year 2002."},
     };

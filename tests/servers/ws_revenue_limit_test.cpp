@@ -80,20 +80,33 @@ TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitGathersItsSources) {
 }
 
 // The district revenue limit's A-4 and the funds transfer's A-1 take one
-// small school allowance: the worksheet's stored answer chooses the ADA, the
-// prior year's where no worksheet of the period is stored. One elementary
-// school, 2 teachers, current ADA 30, prior-year ADA 20, add-on 100 per ADA,
-// COLA 1; 1,000 revenue limit ADA at 5,000 per ADA.
+// small school allowance: the answer kept with the worksheet chooses the ADA
+// as it stands now (a worksheet stored before answers were kept says it by its
+// A-5 against its A-3), the prior year's where no worksheet of the period is
+// stored. One elementary school, 2 teachers, add-on 100 per ADA, COLA 1; 1,000
+// revenue limit ADA at 5,000 per ADA. The band pays 2 teachers from an ADA
+// between 20 and 25: 2,000 on ADA 20, 207,300 on 25, 207,800 on 30.
 TEST_F(RevenueLimitWorksheetTest, TheDistrictRevenueLimitAndTheFundsTransferTakeOneSmallSchoolAllowance) {
     struct Case {
         const char* label;
-        std::optional<std::pair<int, double>> stored;   // a worksheet's period and its A-5 (its A-3 is 30)
+        std::optional<std::pair<int, double>> stored;   // a worksheet's period and its A-5
         double allowance;
+        const char* answer = nullptr;   // kept with the worksheet; none: stored before answers were kept
+        double storedAda = 30;          // the worksheet's A-3
+        double formAda = 30;            // the form's ADA now
+        double priorAda = 20;           // the prior year's ADA now
     } cases[] = {
         {"no worksheet of the period: the prior year's ADA", std::nullopt, 2000},
-        {"answered No", std::pair(1, 20.0), 2000},
-        {"answered Yes", std::pair(1, 30.0), 207800},
-        {"answered Yes in another period only", std::pair(2, 30.0), 2000},
+        {"answered No", std::pair(1, 20.0), 2000, "No"},
+        {"answered Yes", std::pair(1, 30.0), 207800, "Yes"},
+        {"answered Yes in another period only", std::pair(2, 30.0), 2000, "Yes"},
+        {"stored before answers were kept, No", std::pair(1, 20.0), 2000},
+        {"stored before answers were kept, Yes", std::pair(1, 30.0), 207800},
+        // A tie of the two ADAs answered No: the form's ADA typed 30 afterwards
+        // does not make it Yes; a corrected prior year's ADA is taken.
+        {"a tie answered No, the form's ADA typed 30 since", std::pair(1, 20.0), 2000, "No", 20, 30, 20},
+        {"a tie answered No, the prior year's ADA corrected to 25 since", std::pair(1, 20.0), 207300, "No", 20, 20, 25},
+        {"a tie answered Yes, the form's ADA typed 30 since", std::pair(1, 20.0), 207800, "Yes", 20, 30, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -106,17 +119,18 @@ TEST_F(RevenueLimitWorksheetTest, TheDistrictRevenueLimitAndTheFundsTransferTake
                      "CountyOfficeSplClass = 0, P2CtyCommADA = 0, AnnCtyNpsLci = 0, AnnCtyNpsLciExt = 0, ElemAda = 0, "
                      "HighADA = 0");
         insert("Preload", {{"PYTotAda", Variant(0.0)}, {"PYBaseRevLtADA", Variant(4900.0)},
-                           {"PYAnnSsADA", Variant(20.0)}, {"PYSsAnnADA", Variant(100.0)}});
+                           {"PYAnnSsADA", Variant(c.priorAda)}, {"PYSsAnnADA", Variant(100.0)}});
         insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"NumberOfTeacher", Variant(2)},
-                                   {"ELEM_ADA_GRADEK8", Variant(30.0)}});
+                                   {"ELEM_ADA_GRADEK8", Variant(c.formAda)}});
         insert("OVM_LEAS", {{"County_ID", Variant(kCounty)}, {"School_District_ID", Variant(kDistrict)},
                             {"School_ID", Variant(7)}, {"School_Name", Variant(QStringLiteral("Small"))},
                             {"Stat_Type", Variant(QStringLiteral("OPEN"))}, {"Charter_ID", Variant(QStringLiteral("N"))}},
                false);
         if (c.stored)
             insert("BrlSdNses", {{"Period_ID", Variant(c.stored->first)}, {"School_ID", Variant(7)},
-                                 {"SsADA", Variant(30.0)}, {"ADAforFunding", Variant(c.stored->second)},
-                                 {"SsElemAllow", Variant(1.0)}});
+                                 {"SsADA", Variant(c.storedAda)}, {"ADAforFunding", Variant(c.stored->second)},
+                                 {"SsElemAllow", Variant(1.0)},
+                                 {"CurrentYearData", c.answer ? Variant(QString::fromLatin1(c.answer)) : Variant::null()}});
         worksheet("DistRevLt");
         rows->setValue("TotChartBGFund", Variant(0.0));
         rows->setValue("BasicAidChoRev", Variant(0.0));

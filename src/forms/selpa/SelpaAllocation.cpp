@@ -81,10 +81,7 @@ preload::Keys countyOffice(std::int32_t county, std::int32_t district, std::int3
 
 double requiredRatio(db::Connection& conn, std::int32_t county, std::int32_t district, std::int32_t year,
                      std::int32_t period) {
-    const preload::Keys keys = countyOffice(county, district, year, period);
-    const std::optional<double> ratio = preload::specialEducationRatio(conn, keys);
-    if (!ratio) throw VbError(err::DatabaseError, preload::missingRatioText(keys));
-    return *ratio;
+    return preload::requiredSpecialEducationRatio(conn, countyOffice(county, district, year, period));
 }
 
 void setTaxAmounts(db::Recordset& rows, double total, double ratio) {
