@@ -156,12 +156,14 @@ const Boxes& boxes() {
                         EntryBox b{.maxDigits = box.maxDigits,
                                              .takesMinusSign = box.allowNegative,
                                              .typed = typedIn(box),
-                                             .maxDecimals = box.decimalsTaken()};
+                                             .maxDecimals = box.decimalsTaken(),
+                                   .money = line.unit == QLatin1String("$")};
                         if (known != columns.constEnd()) {
                             b.maxDigits = std::max(*known->maxDigits, box.maxDigits);
                             b.maxDecimals = std::max(*known->maxDecimals, *b.maxDecimals);
                             b.takesMinusSign = b.takesMinusSign || known->takesMinusSign;
                             b.typed = b.typed || known->typed;
+                            b.money = b.money || known->money;
                         }
                         // A column on two lines is named by the first.
                         b.line = known != columns.constEnd() && !known->line.isEmpty() ? known->line : line.lineNo;
