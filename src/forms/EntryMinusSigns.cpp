@@ -157,7 +157,7 @@ const Boxes& boxes() {
                                              .takesMinusSign = box.allowNegative,
                                              .typed = typedIn(box),
                                              .maxDecimals = box.decimalsTaken(),
-                                   .money = line.unit == QLatin1String("$")};
+                                             .money = line.unit == QLatin1String("$")};
                         if (known != columns.constEnd()) {
                             b.maxDigits = std::max(*known->maxDigits, box.maxDigits);
                             b.maxDecimals = std::max(*known->maxDecimals, *b.maxDecimals);
