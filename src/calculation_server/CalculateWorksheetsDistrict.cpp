@@ -36,7 +36,9 @@ bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "MealsFactor", f.param().get("MealsFactor"));
             set(r, "AmtPupil", round(mul(col(r, "PyAmtMeal"), col(r, "MealsFactor")), 4));
             set(r, "PupilPart", limit.typed("PupilParticipationMealsForNeedy"));
-            set(r, "MealsNedy", mul(col(r, "AmtPupil"), col(r, "PupilPart")));
+            // A-5 says it is rounded to a whole number: stored so, as it prints
+            // and as the revenue limit adds it.
+            set(r, "MealsNedy", round(mul(col(r, "AmtPupil"), col(r, "PupilPart")), 0));
         });
 }
 
@@ -77,7 +79,7 @@ void computeSection(db::Recordset& r, const PersSection& s, const Variant& rate,
     set(r, s.currentRate, currentRate);
     set(r, s.change, sub(col(r, s.rate), col(r, s.currentRate)));
     set(r, s.adj, mul(sub(col(r, s.rate), col(r, s.currentRate)), col(r, s.totAdj)));
-    set(r, s.totPersAdj, col(r, s.adj));
+    set(r, s.totPersAdj, round(col(r, s.adj), 0));                                          // A-10, rounded
 }
 
 }  // namespace
@@ -265,7 +267,8 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
                 set(r, "RocpP2ADA2", Variant(0));
             }
             set(r, "TotDistIncFund2", mul(col(r, "IncFund2"), col(r, "ADAP22")));
-            set(r, "TotRocpIncFund2", mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")));
+            // B-8 says it is rounded to a whole number; B-9 adds it as it prints.
+            set(r, "TotRocpIncFund2", round(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")), 0));
             set(r, "TotBts2", add({col(r, "TotDistIncFund2"), col(r, "TotRocpIncFund2")}));
             set(r, "TotBTS", add({col(r, "TotBts1"), col(r, "TotBts2")}));
         });
@@ -468,8 +471,11 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "ADARl", sumOrZero(f.sum("ATT_CS_RL", "ELEM_ADA_TOT + HIGH_ADA_TOT", Clause::District)));
             set(r, "ADABgEhs", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", Clause::District,
                                                QStringLiteral(" AND FORM_NO = 43"))));
-            set(r, "ADABgURes",
-                sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", Clause::District)));
+            // the resident rows of the unified district's block grant
+            // form only; its non-resident rows are A-24 and form 43's A-22, so
+            // that A-26 and B-14 count each school's ADA once.
+            set(r, "ADABgURes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
+                                                Clause::District, QStringLiteral(" AND Form_No = 45 AND Type = 1"))));
             set(r, "ADABgUNRes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
                                                  Clause::District, QStringLiteral(" AND Form_No = 45 AND Type = 11"))));
             // The block grant charter ADA of the county's county office, by the row's own keys.
@@ -669,7 +675,8 @@ void cappedHoursCap(db::Recordset& r, const CappedHours& m) {
                                 toDecimal(col(r, "SuppInsFactor2"))}),
                     0)
             : mul(mul(col(r, m.capEnrollment), col(r, m.capFactor)), col(r, "SuppInsFactor2"));
-    set(r, m.cap, cap);
+    // The intensive reading cap says it is rounded to a whole number.
+    set(r, m.cap, m.program == CappedProgram::Reading ? round(cap, 0) : cap);
     set(r, m.counted, greater(col(r, m.cap), col(r, "SuppInsFactor3")) ? col(r, m.cap) : col(r, "SuppInsFactor3"));
 }
 
@@ -679,17 +686,22 @@ void cappedHoursFunding(db::Recordset& r, const CappedHours& m) {
     const bool small = less(col(r, m.smallEnrollment), col(r, m.threshold));
     const bool notSmall = !small && !col(r, m.smallEnrollment).isNull() && !col(r, m.threshold).isNull();
     const Variant hours = col(r, m.fundable);
+    // Every amount of the intensive reading program
+    // says it is rounded to a whole number.
+    const auto amount = [&](const Variant& v) { return m.program == CappedProgram::Reading ? round(v, 0) : v; };
     // A small district gets no full amount: it is paid by the small-district
     // rule; in the intensive reading program its full amount is its enrollment.
-    set(r, m.full, notSmall                               ? mul(hours, col(r, "SuppInsFactor5"))
-                   : m.program == CappedProgram::Reading ? col(r, m.smallEnrollment)
-                                                          : Variant(0));
-    set(r, m.small1, small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6"))
-                                                                        : Variant(0));
-    set(r, m.small2, small && less(col(r, "SuppInsFactor8a"), hours) && atMost(hours, col(r, "SuppInsFactor7"))
-                         ? col(r, "SuppInsFactor8")
-                         : Variant(0));
-    Variant third = small && greater(hours, col(r, "SuppInsFactor7")) ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0);
+    set(r, m.full, amount(notSmall                               ? mul(hours, col(r, "SuppInsFactor5"))
+                          : m.program == CappedProgram::Reading ? col(r, m.smallEnrollment)
+                                                                 : Variant(0)));
+    set(r, m.small1, amount(small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6"))
+                                                                               : Variant(0)));
+    set(r, m.small2,
+        amount(small && less(col(r, "SuppInsFactor8a"), hours) && atMost(hours, col(r, "SuppInsFactor7"))
+                   ? col(r, "SuppInsFactor8")
+                   : Variant(0)));
+    Variant third =
+        amount(small && greater(hours, col(r, "SuppInsFactor7")) ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
     if (m.program == CappedProgram::Reading && !small) third = col(r, m.full);
     set(r, m.small3, third);
     Variant total;
@@ -744,15 +756,20 @@ bool CalculateSuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "PYCBEDS78", pre.get("PYCBEDS78"));
             cappedHoursCap(r, kAlgebra);
             cappedHoursFunding(r, kAlgebra);
-            set(r, "TotRetnFund", mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")));
-            set(r, "TotRisk", mul(col(r, "NumPupHrsE2"), col(r, "SuppInsFactor5")));
+            // The lines whose captions say they are rounded to a whole number
+            // (A-3, A-5 and A-9 of pupil promotion and retention, A-3 of the
+            // remedial program) are stored rounded, so that A-15 and every
+            // total over them adds what they print.
+            set(r, "TotRetnFund", round(mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotRisk", round(mul(col(r, "NumPupHrsE2"), col(r, "SuppInsFactor5")), 0));
             set(r, "PYCBEDS26", pre.get("PYCBEDS26"));
-            set(r, "MaxFundHrsE", mul(mul(col(r, "PYCBEDS26"), col(r, "SuppInsFactor1c")), col(r, "SuppInsFactor2")));
+            set(r, "MaxFundHrsE",
+                round(mul(mul(col(r, "PYCBEDS26"), col(r, "SuppInsFactor1c")), col(r, "SuppInsFactor2")), 0));
             set(r, "FundHrsE", less(col(r, "MaxFundHrsE"), col(r, "NumPupHrsE3")) ? col(r, "MaxFundHrsE")
                                                                                   : col(r, "NumPupHrsE3"));
             set(r, "TotStarFund", mul(col(r, "FundHrsE"), col(r, "SuppInsFactor5")));
             set(r, "TotE", add({col(r, "TotRetnFund"), col(r, "TotRisk"), col(r, "TotStarFund")}));
-            set(r, "TotalRemedialFund", mul(col(r, "RemedialHours"), col(r, "SuppInsFactor5")));
+            set(r, "TotalRemedialFund", round(mul(col(r, "RemedialHours"), col(r, "SuppInsFactor5")), 0));
             set(r, "TotSupp",
                 add({col(r, "TotCoreFundAdj"), col(r, "TotCoreFundAdjC"), col(r, "TotCoreFundAdjD"), col(r, "TotE")}));
         });

@@ -114,7 +114,9 @@ bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
                                     col(r, "LongDayYrPen"), col(r, "ExcROCPRes"), col(r, "PERSAdj"),
                                     col(r, "PERSSchlSaf"), col(r, "TotCtyTrans")}));
             set(r, "LocRev", s("DistLoRev", "TotLocRev"));
-            set(r, "StPortRevLt", add({col(r, "TotRevLt"), col(r, "LocRev"), col(r, "TotChartBGFund")}));
+            // A-23, the state aid portion: the revenue limit less the local
+            // revenue that pays part of it, plus the charter block grant.
+            set(r, "StPortRevLt", add({sub(col(r, "TotRevLt"), col(r, "LocRev")), col(r, "TotChartBGFund")}));
             set(r, "BasicAidFactor", s("Param", "BasicAidFactor"));
             set(r, "BasicAidGuarant", s("BAidGAdj", "BaAidGuarantee"));
             set(r, "StAidBfAdjFactor", s("Param", "TotStAidPortrevLt"));

@@ -99,6 +99,9 @@ struct EntryBox {
     // The form's line the box stands on ("A-3"), as a refusal names it; empty
     // where the box stands on no numbered line.
     QString line = QString();
+    // The box holds money: its line is typed in dollars ("$"); a printout
+    // shows its cents in twos.
+    bool money = false;
     // The box of the column on a row, by the row's values; nothing where the
     // row tells no box of its own (this box holds). Unset, every row's box is
     // this one.

@@ -161,12 +161,14 @@ const Boxes& boxes() {
                                              .takesMinusSign = box.allowNegative,
                                              .typed = typedIn(box),
                                              .maxDecimals = box.decimalsTaken(),
+                                             .money = line.unit == QLatin1String("$"),
                                              .answers = box.answers};
                         if (known != columns.constEnd()) {
                             b.maxDigits = std::max(*known->maxDigits, box.maxDigits);
                             b.maxDecimals = std::max(*known->maxDecimals, *b.maxDecimals);
                             b.takesMinusSign = b.takesMinusSign || known->takesMinusSign;
                             b.typed = b.typed || known->typed;
+                            b.money = b.money || known->money;
                             // A column of answers in one box and none in another takes any value.
                             if (known->answers != b.answers) b.answers = {};
                         }

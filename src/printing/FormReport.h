@@ -39,6 +39,10 @@ public:
     // The layout's name in the report catalog ("rptATT_SD"); the driver tells
     // the layouts that need totals apart by it.
     QString Name;
+    // The form table whose columns the layout's fields print, where the
+    // catalog does not name the layout after it (empty: the catalog's name).
+    // Its entry boxes tell which fields print money (markMoneyFields).
+    QString fieldsTable;
 
     // Binds the report to the rows (which the caller keeps open while the
     // report lives). The default binds them as they are.

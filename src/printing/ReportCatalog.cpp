@@ -118,11 +118,39 @@ void registerReportLayout(const QString& layoutName, ReportMaker maker) {
 
 bool reportLayoutRegistered(const QString& layoutName) { return makers().contains(layoutName.toLower()); }
 
+namespace {
+MoneyColumns& moneyColumns() {
+    static MoneyColumns m;
+    return m;
+}
+}  // namespace
+
+void setMoneyColumns(MoneyColumns isMoney) { moneyColumns() = std::move(isMoney); }
+
+bool isMoneyColumn(const QString& table, const QString& column) {
+    return moneyColumns() && !table.isEmpty() && !column.isEmpty() && moneyColumns()(table, column);
+}
+
+void markMoneyFields(FormReport& rpt, const QString& table) {
+    if (table.isEmpty()) return;
+    for (report::Section* s : rpt.layout().sections())
+        for (report::Control& c : s->controls)
+            if (c.kind == report::Control::Kind::Field && c.held == vb::HeldDecimals::Shown &&
+                isMoneyColumn(table, c.dataField))
+                c.held = vb::HeldDecimals::Cents;
+}
+
 std::unique_ptr<FormReport> makeReportLayout(const QString& layoutName) {
     const auto it = makers().constFind(layoutName.toLower());
     if (it == makers().constEnd() || !it.value()) return {};
     std::unique_ptr<FormReport> r = it.value()();
-    if (r) r->Name = layoutName;
+    if (!r) return r;
+    r->Name = layoutName;
+    QString table = r->fieldsTable;
+    if (table.isEmpty())
+        for (const ReportCatalogEntry& e : reportCatalog())
+            if (e.layout.compare(layoutName, Qt::CaseInsensitive) == 0) table = e.name;
+    markMoneyFields(*r, table);
     return r;
 }
 

@@ -33,8 +33,21 @@ using ReportMaker = std::function<std::unique_ptr<FormReport>()>;
 void registerReportLayout(const QString& layoutName, ReportMaker maker);
 bool reportLayoutRegistered(const QString& layoutName);
 
+// Whether a form's column holds money, as its entry box declares it (a line
+// typed in dollars). The form families answer it; until they do, no column is
+// money.
+using MoneyColumns = std::function<bool(const QString& table, const QString& column)>;
+void setMoneyColumns(MoneyColumns isMoney);
+bool isMoneyColumn(const QString& table, const QString& column);
+// Every field of the layout that prints a money column of table (and says
+// nothing else of its decimals) prints its cents in twos: 4,200.5 as
+// "4,200.50". A field of a count, an ADA or a rate keeps the decimals it holds.
+void markMoneyFields(FormReport& rpt, const QString& table);
+
 // A new layout of a registered layout name (case-insensitive), with its Name
-// set; null when none is registered. For layouts the driver makes itself.
+// set and its money fields marked (the table: the layout's fieldsTable, else
+// the catalog's name of the layout); null when none is registered. For
+// layouts the driver makes itself.
 std::unique_ptr<FormReport> makeReportLayout(const QString& layoutName);
 
 // A new layout for the name, with its Name set to the layout's name; null when

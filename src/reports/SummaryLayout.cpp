@@ -94,6 +94,7 @@ std::vector<SummaryColumn> columnsFrom(const QString& text) {
 
 std::unique_ptr<FormReport> makeSummaryLayout(const SummaryLayoutDecl& decl) {
     auto rpt = std::make_unique<FormReport>();
+    rpt->fieldsTable = decl.table;
     report::Report& r = rpt->layout();
     nameFormSections(r);
     r.title = decl.name;

@@ -48,6 +48,7 @@ struct SummaryGroup {
 
 struct SummaryLayoutDecl {
     QString name;             // "rptATT_SDSUMMARY_11"
+    QString table;            // the form table whose rows it prints: its money boxes print cents ("" none)
     QString pageCaption;      // "Section 1 Page %p of %P" or "Page %p of %P"
     bool grid = true;         // E/H/T grid per row; false: one line per row
     bool detailVisible = true;

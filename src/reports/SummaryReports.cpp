@@ -67,6 +67,7 @@ std::vector<SummaryLayoutDecl> buildLayouts() {
     auto taxLayout = [](const QString& name, int part, const QString& cols) {
         SummaryLayoutDecl s;
         s.name = name;
+        s.table = name.startsWith(QLatin1String("rptTaxMisc")) ? QStringLiteral("TAXMISC") : QStringLiteral("TAX");
         s.pageCaption = sectionPage(part);
         s.grid = false;
         s.ehtLegend = false;

@@ -9,6 +9,23 @@
 
 namespace pd::revreport {
 
+// What a line's value is, which decides how it prints: true, an amount of
+// money printed with a "$" just left of it; kMoney, an amount of money printed
+// without one; false, another number (ADA, hours, a count, a factor or rate
+// that is no dollar amount). Money prints its cents in twos and no further
+// decimals; another number prints the decimals it holds. A line whose caption
+// says it is rounded prints as its mask rounds, whatever it is.
+struct LineAmount {
+    constexpr LineAmount(bool dollarSign = false) : dollar(dollarSign), money(dollarSign) {}
+    bool dollar;   // a "$" printed just left of the (last) value
+    bool money;    // an amount of money
+};
+inline constexpr LineAmount kMoney = [] {
+    LineAmount a;
+    a.money = true;
+    return a;
+}();
+
 // One printed line of a worksheet.
 struct WorksheetLineDecl {
     enum class Kind {
@@ -22,7 +39,7 @@ struct WorksheetLineDecl {
     Kind kind = Kind::Heading;
     const char* columns = "";  // Value and Sum: the row set's columns, "," between them
     const char* formats = "";  // the boxes' number formats, "|" between them ("" prints the value as stored)
-    bool dollar = false;       // a "$" printed just left of the (last) value
+    LineAmount amount = {};    // money (with or without "$") or another number
     const char* captionName = nullptr;   // the caption's control name where the printing routine sets it
     const char* valueName = nullptr;     // the value's control name where the printing routine sets it
     bool hidden = false;       // caption and value hidden until the printing routine shows them

@@ -273,23 +273,23 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
                        {Variant(fiscalYear)});
             if (param.recordCount() > 0) {
                 param.moveFirst();
-                auto plain = [&](const char* c) { return vb::strOrEmpty(param.value(QString::fromLatin1(c))); };
-                auto cap = [&](const char* c) {
+                // The hourly rates and the caps are money: cents in twos.
+                auto money = [&](const char* c) {
                     return rpt->layout().printedNumber(param.value(QString::fromLatin1(c)), QStringLiteral("#,##0"),
                                                        vb::HeldDecimals::Cents);
                 };
                 setCaption(*rpt, "Section3", "LabelA3",
-                           "Funding for Supplemental Academic Hours (A-2 * $" + plain("HRiskAcaPerHrFT") + ")");
+                           "Funding for Supplemental Academic Hours (A-2 * $" + money("HRiskAcaPerHrFT") + ")");
                 setCaption(*rpt, "Section3", "LabelA7",
-                           "Funding for Non-academic Supervised Activity Hours (A-6 * $" + plain("HRiskNonAcaPerHrFT") +
+                           "Funding for Non-academic Supervised Activity Hours (A-6 * $" + money("HRiskNonAcaPerHrFT") +
                                ")");
-                setCaption(*rpt, "Section3", "LabelA11", "Program Cap (A-11 * $" + cap("HRiskEnrCapFT") + ")");
+                setCaption(*rpt, "Section3", "LabelA11", "Program Cap (A-11 * $" + money("HRiskEnrCapFT") + ")");
                 setCaption(*rpt, "Section3", "LabelB3",
-                           "Funding for Supplemental Academic Hours (B-2 * $" + plain("HRiskAcaPerHrTY") + ")");
+                           "Funding for Supplemental Academic Hours (B-2 * $" + money("HRiskAcaPerHrTY") + ")");
                 setCaption(*rpt, "Section3", "LabelB7",
-                           "Funding for Non-academic Supervised Activity Hours (B-6 * $" + plain("HRiskNonAcaPerHrTY") +
+                           "Funding for Non-academic Supervised Activity Hours (B-6 * $" + money("HRiskNonAcaPerHrTY") +
                                ")");
-                setCaption(*rpt, "Section3", "LabelB11", "Program Cap (B-11 * $" + cap("HRiskEnrCapTY") + ")");
+                setCaption(*rpt, "Section3", "LabelB11", "Program Cap (B-11 * $" + money("HRiskEnrCapTY") + ")");
             }
         }
 

@@ -46,8 +46,9 @@ double captionHeight(const QString& caption) {
 
 // What a line's numbers do with the decimals they hold: a line whose caption
 // says it is rounded ("Rounded to Whole Number") prints as its mask rounds;
-// an amount of money shows its cents; every other number (rates, factors,
-// hours, ADA) prints the decimals it holds, so the paper multiplies out.
+// an amount of money shows its cents in twos and no further decimals; every
+// other number (factors, hours, ADA) prints the decimals it holds, so the
+// paper multiplies out.
 vb::HeldDecimals heldOf(const WorksheetLineDecl& line, bool money) {
     static const QRegularExpression rounded(QStringLiteral("\\bround(ed)? to\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -79,23 +80,23 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
     if (columns.size() > 1) {
         if (!caption.isEmpty())
             font(s.addLabel(captionName, {kCaptionLeft, top, 100, kTextHeight}, caption), true);
-        const int inLine = line.dollar ? int(columns.size()) - 1 : int(columns.size());
+        const int inLine = line.amount.dollar ? int(columns.size()) - 1 : int(columns.size());
         double x = caption.isEmpty() ? kCaptionLeft : 110;
         for (int i = 0; i < inLine; ++i) {
-            const double w = i == 0 ? 70 : (line.dollar ? kLineLabelLeft - x : 300);
+            const double w = i == 0 ? 70 : (line.amount.dollar ? kLineLabelLeft - x : 300);
             Control& f = font(s.addField(QStringLiteral("txt") + columns[i], {x, top, w, kTextHeight}, columns[i]),
                               caption.isEmpty() ? false : true);
             f.format = formats[i];
             f.held = heldOf(line, false);
             x += w + 6;
         }
-        if (line.dollar) {
+        if (line.amount.dollar) {
             font(s.addLabel(QStringLiteral("lblDollar%1").arg(n), {kDollarLeft, top, kDollarWidth, kTextHeight},
                             QStringLiteral("$")));
             Control& f = font(s.addField(QStringLiteral("txt") + columns.back(),
                                          {kValueLeft, top, kValueWidth, kTextHeight}, columns.back(), Align::Right));
             f.format = formats.back();
-            f.held = heldOf(line, true);
+            f.held = heldOf(line, line.amount.money);
         }
         return kTextHeight;
     }
@@ -108,7 +109,7 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
         font(s.addLabel(QStringLiteral("lblLine%1").arg(n), {kLineLabelLeft, top, kLineLabelWidth, kTextHeight},
                         label, Align::Center),
              true);
-    if (line.dollar)
+    if (line.amount.dollar)
         font(s.addLabel(QStringLiteral("lblDollar%1").arg(n), {kDollarLeft, top, kDollarWidth, kTextHeight},
                         QStringLiteral("$")));
     const QRectF valueRect(kValueLeft, top, kValueWidth, kTextHeight);
@@ -120,7 +121,7 @@ double addLine(Section& s, const WorksheetLineDecl& line, int n, double top) {
             line.valueName ? QString::fromLatin1(line.valueName) : QStringLiteral("txt") + columns.front();
         Control& f = font(s.addField(name, valueRect, columns.front(), Align::Right), line.kind == Kind::Sum);
         f.format = formats.front();
-        f.held = heldOf(line, line.dollar);
+        f.held = heldOf(line, line.amount.money);
         f.visible = !line.hidden;
         if (line.kind == Kind::Sum) f.aggregate = Control::Aggregate::Sum;
     }

@@ -5,6 +5,7 @@
 // from a timer once they are up, enabled and visible), message boxes answered
 // by script, and the output read back (the PDF's text, the database's rows).
 
+#include "MoneyFields.h"
 #include "UserClick.h"
 #include "platform/runtime/Variant.h"
 #include "../session/StartupFixture.h"
@@ -483,11 +484,16 @@ inline std::vector<BoundBox> boundBoxes(report::Report& r) {
                 if (v.isNull() || v.isEmpty()) continue;
                 // The program's own display rule, showing at least the
                 // decimals a box takes: a printout that rounds a held decimal
-                // away prints another text than this.
+                // away prints another text than this. Money (a box typed in
+                // dollars, a field beside a "$") prints its cents in twos,
+                // whatever the layout says of the field.
+                const vb::HeldDecimals held = c.held == vb::HeldDecimals::Rounded ? c.held
+                                              : test::printsMoney(gParam().formname, s, c) ? vb::HeldDecimals::Cents
+                                                                                           : vb::HeldDecimals::Shown;
                 const QString text =
                     (c.format.isEmpty() ? vb::strOrEmpty(v)
                                         : vb::formatHeld(v, c.format, {.maxDecimals = std::max(r.heldDecimals, vb::kBoxDecimals),
-                                                                       .decimals = c.held}))
+                                                                       .decimals = held}))
                         .trimmed();
                 if (!text.isEmpty()) out.push_back({s.name, c.name, c.dataField, text, c.canGrow, v, c.format});
             }

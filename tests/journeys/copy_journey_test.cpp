@@ -283,15 +283,14 @@ TEST(SpecialEducationTaxJourney, APropertyTaxesSaveLeavesTheAllocationToBeChecke
     ASSERT_TRUE(inForm(run, QStringLiteral("SPEDTAXALLOC"), [&](FormWindow& w) { printForm(run.player, w); }));
     const QStringList printed = words(pdfText(pdf));
     ASSERT_FALSE(printed.isEmpty()) << "nothing printed; boxes: " << run.boxes()->answered().join(" | ").toStdString();
-    // 0.112345 x 3,147,000 above, on the SELPA's line and in the allocated sum;
-    // nothing left unallocated.
-    EXPECT_TRUE(printed.contains(QStringLiteral("353549.715"))) << printed.join(' ').toStdString();
-    EXPECT_EQ(printed.count(QStringLiteral("353,549.71500")), 2) << printed.join(' ').toStdString();
+    // 0.112345 x 3,147,000 = 353,549.715 above, on the SELPA's line and in the
+    // allocated sum, money in cents; nothing left unallocated.
+    EXPECT_EQ(printed.count(QStringLiteral("353,549.72")), 3) << printed.join(' ').toStdString();
     EXPECT_EQ(printed.count(QStringLiteral("100.000000000")), 2) << printed.join(' ').toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("0.000000000")));
-    EXPECT_TRUE(printed.contains(QStringLiteral("0.00000")));
-    EXPECT_FALSE(printed.contains(QStringLiteral("241,204.71500"))) << "the amount stored on the old total";
-    EXPECT_FALSE(printed.contains(QStringLiteral("112,345.00000"))) << "an unallocated amount beside 100 %";
+    EXPECT_TRUE(printed.contains(QStringLiteral("0.00")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("241,204.72"))) << "the amount stored on the old total";
+    EXPECT_FALSE(printed.contains(QStringLiteral("112,345.00"))) << "an unallocated amount beside 100 %";
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "printing_fixture.h"
 
 #include "platform/runtime/HeldDisplay.h"
+#include "MoneyFields.h"
+#include "forms/nps_lci/rptSeNpsLciFormSummary.h"
+#include "printing/ReportCatalog.h"
 #include "revenue_reports/rptWorksheet.h"
 
 #include <QMap>
@@ -116,6 +119,15 @@ protected:
 
 bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
+// The decimals a printed number shows.
+int shownDecimals(const QString& text) {
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0) return 0;
+    int n = 0;
+    for (qsizetype i = point + 1; i < text.size() && text.at(i).isDigit(); ++i) ++n;
+    return n;
+}
+
 }  // namespace
 
 // The totals a layout declares: its fields that sum a column over the rows
@@ -138,9 +150,16 @@ TEST_F(HeldDecimalsTest, EveryPrintoutPrintsTheDecimalsItsRowsHoldAndItsTotalsAd
     QStringList checked, faults, unmade;
     QMap<QString, QStringList> declared;   // layout -> its totals over columns of numbers
     QSet<QString> totalled;                // the layouts whose printed totals were added up
-    for (const ReportCatalogEntry& e : reportCatalog()) {
+    QSet<QString> moneyPrinted;            // the layouts whose money fields printed cents
+    std::vector<ReportCatalogEntry> printouts = reportCatalog();
+    // The NPS/LCI form's summary, which the print driver makes by its layout
+    // name (registered again: a driver test stands a layout of its own in).
+    registerReportLayout("rptSeNpsLciFormSummary", [] { return std::make_unique<rptSeNpsLciFormSummary>(); });
+    printouts.push_back({"SENPSLCI", "rptSeNpsLciFormSummary", "forms/nps_lci"});
+    for (const ReportCatalogEntry& e : printouts) {
         const bool form = e.owner.startsWith("forms/");
-        std::unique_ptr<FormReport> rpt = GetReport(e.name);
+        std::unique_ptr<FormReport> rpt =
+            reportCatalogEntry(e.name) ? GetReport(e.name) : makeReportLayout(e.layout);
         if (!rpt) {
             // Made by the parts of the program that print them (the
             // certification page, the LEA notes), which print no form's rows.
@@ -186,6 +205,14 @@ TEST_F(HeldDecimalsTest, EveryPrintoutPrintsTheDecimalsItsRowsHoldAndItsTotalsAd
             // A layout that prints texts of its own binds them as text, under
             // the names of the columns that hold the numbers.
             if (!numeric.contains(column)) continue;
+            // Money shows its cents in twos: 5,000.50, never 5,000.5 (a mask
+            // of more decimals shows them; a line said to be rounded rounds).
+            if (c->held != vb::HeldDecimals::Rounded && test::printsMoney(e.name, *s, *c)) {
+                moneyPrinted.insert(e.layout);
+                const int mask = shownDecimals(vb::format(Variant(1.0), c->format));
+                if (shownDecimals(d.text) != std::max(2, mask))
+                    faults << QString("%1: the money field %2 printed \"%3\"").arg(e.layout, c->name, d.text);
+            }
             ++numbers;
             sinceGroupTotal[column] += v;
             all[column] += v;
@@ -214,6 +241,12 @@ TEST_F(HeldDecimalsTest, EveryPrintoutPrintsTheDecimalsItsRowsHoldAndItsTotalsAd
         EXPECT_TRUE(totalled.contains(layout)) << layout << "; totalled: " << QStringList(totalled.values()).join(", ").toStdString();
     // The printouts whose lines print bound numbers are all checked; among
     // them those that print hours and ADA texts of their own.
+    // Money fields printed in cents: typed in dollars on their forms, or
+    // printed beside a "$".
+    for (const char* layout : {"rptTax", "rptTaxMisc", "rptSeNpsLciFormSummary", "rptSpEdTaxAlloc",
+                               "rptDistrictLimitK12", "rptInfantFundingAllocation"})
+        EXPECT_TRUE(moneyPrinted.contains(layout)) << layout << "; money printed: "
+                                                   << QStringList(moneyPrinted.values()).join(", ").toStdString();
     for (const char* layout : {"rptATT_SD", "rptAttCoe", "rptSciCs", "rptATT_CS_BG_U_11", "rptDistrictLimitK12",
                                "rptCountyRevenueLimitFormO", "rptAttCsBgCoe", "rptInfantFundingAllocation"})
         EXPECT_TRUE(checked.contains(layout)) << layout << " printed no number of its rows; checked: "

@@ -3,6 +3,8 @@
 // education lines.
 #include "printing_fixture.h"
 
+#include "platform/runtime/ShownNumber.h"
+#include "printing/ReportCatalog.h"
 #include "printing/ReportTotals.h"
 
 using namespace pd;
@@ -43,8 +45,22 @@ TEST_F(TotalsTest, TheEraSummaryAddsItsLinesFromUnroundedValues) {
     ASSERT_TRUE(e.countyRows);
     const double expected[6] = {300.8, 1000.3, 50.3, 1351.4, 7.4, 1358.8};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(e.a[i], expected[i], 1e-9) << "A-" << i + 1;
-    // Shown rounded from the unrounded sum (the rounded lines would add up to 1,358).
-    EXPECT_EQ(vb::format(Variant(e.a[5]), "#,#0"), "1,359");
+    // On paper every line is money in cents, and the sub-total and total add
+    // the lines printed above them (rounded to the dollar the lines would add
+    // up to 1,358 under a total of 1,359).
+    std::unique_ptr<FormReport> rpt = GetReport("TAX");
+    ASSERT_TRUE(rpt);
+    fillEraSummary(*rpt);
+    const QStringList printed = [&] {
+        QStringList out;
+        for (int i = 1; i <= 6; ++i) out << rpt->control("Sect65", QString("A%1").arg(i))->caption;
+        return out;
+    }();
+    EXPECT_EQ(printed, QStringList({"300.80", "1,000.30", "50.30", "1,351.40", "7.40", "1,358.80"}));
+    double a[6] = {};
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(vb::shownNumber(printed[i], &a[i])) << printed[i].toStdString();
+    EXPECT_NEAR(a[3], a[0] + a[1] + a[2], 1e-9);
+    EXPECT_NEAR(a[5], a[3] + a[4], 1e-9);
 }
 
 TEST_F(TotalsTest, TheGateListNamesTheCountysOpenChartersInGateByName) {

@@ -149,6 +149,22 @@ TEST_F(SummaryTest, PropertyTaxesPrintTheChosenTypeInTwoLayouts) {
     }
 }
 
+// Money prints its cents in twos: the miscellaneous funds' lines are typed in
+// dollars (4,200.5 prints "4,200.50", never "4,200.5"), their sums too.
+TEST_F(SummaryTest, MiscellaneousFundsPrintTheirCents) {
+    conn().executeScript("DELETE FROM TaxMisc;");   // the demo rows
+    conn().execute("INSERT INTO TaxMisc (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, "
+                   "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RoyaltiesBonuses, FederalStateCountyLieuofTaxe, Total, "
+                   "ResSchoolDistName, ResDistrictType) VALUES (99, 10991, 2002, 1, 0, 99, 99201, 4200.5, 1850.25, "
+                   "6050.75, 'Res 99201', 'Elementary')");
+    SummaryRun run(reportContext(), conn());
+    run.printProgram({"TAXMISC", "Misc", "Miscellaneous Funds"});
+    ASSERT_EQ(printedNames(), QStringList({"rptTaxMisc_11"}));
+    for (const char* text : {"4,200.50", "1,850.25", "6,050.75"})
+        EXPECT_TRUE(out[0].texts.contains(text)) << text << " in " << out[0].texts.join(" | ").toStdString();
+    EXPECT_FALSE(out[0].texts.contains("4,200.5"));
+}
+
 TEST_F(SummaryTest, EmptyTablesAndLogonsWithoutScopeSaySo) {
     conn().executeScript("DELETE FROM TaxMisc;");   // the demo rows
     SummaryRun run(reportContext(), conn());

@@ -6,6 +6,7 @@
 // checks, run order and log are driven through the window itself.
 
 #include "ReportLayoutCheck.h"
+#include "RevenueBatches.h"
 #include "TestSupport.h"
 
 #include "batch/AB602Batch.h"
@@ -140,19 +141,10 @@ protected:
         createGlobalParam();
         gParam().BasePath = s_dir->path();
         createGlobalAdoUtil();
-        const QString cs = connectionStringFor(s_dir->path() + QStringLiteral("/Data/OVMLEA.db"));
-        auto server = [cs](const QString& table, db::Recordset& rows, const srv::ParamCollection* params) {
-            srv::calculation::clsCalculate calc;
-            calc.setConnectionString(cs);
-            return calc.Calculate(table, rows, params);
-        };
         // The batches compute the demo county's worksheets.
-        batch::RevenueLimitBatch district(db(), {kCounty, kCountyOffice, 2, kYear, kPeriod});
-        district.setCalculator(server);
-        ASSERT_EQ(district.DistrictProcess(), batch::RevenueLimitBatch::Outcome::Completed);
-        batch::RevenueLimitBatch county(db(), {kCounty, kCountyOffice, 2, kYear, kPeriod});
-        county.setCalculator(server);
-        ASSERT_EQ(county.CountyProcess(), batch::RevenueLimitBatch::Outcome::Completed);
+        const auto [district, county] = runRevenueLimitBatches(db(), s_dir->path(), kPeriod);
+        ASSERT_EQ(district, batch::RevenueLimitBatch::Outcome::Completed);
+        ASSERT_EQ(county, batch::RevenueLimitBatch::Outcome::Completed);
         clsGlobalParam ctx;
         ctx.ReportYear = kYear;
         ctx.ReportPeriod = kPeriod;
@@ -266,12 +258,26 @@ std::unique_ptr<db::Recordset> firstRow(const Target& t) {
 // reads back as the stored value (the decimals it holds printed, rates,
 // factors and hours alike), except on a line whose caption says it is
 // rounded, which prints as its mask rounds; any other value as Format gives it.
+// The decimals a printed number shows ("1,250.50": 2).
+int printedDecimals(const QString& text) {
+    const qsizetype point = text.indexOf('.');
+    if (point < 0) return 0;
+    int n = 0;
+    for (qsizetype i = point + 1; i < text.size() && text.at(i).isDigit(); ++i) ++n;
+    return n;
+}
+
+// Whether the control printed v as its line shows it: a line that says it is
+// rounded as its mask rounds; money in cents (both of them, or none for a
+// whole amount; more only where its mask shows more), no further than half a
+// cent from what it holds; any other number all the decimals it holds.
 bool printsAsHeld(const Printed& p, const QString& control, const Variant& v, const QString& mask,
-                  const QString& caption) {
+                  const QString& caption, bool money) {
     static const QRegularExpression rounded("\\bround(ed)? to\\b", QRegularExpression::CaseInsensitiveOption);
     const QString formatted = vb::format(v, mask);
     if (formatted.isEmpty()) return true;
     const bool number = v.isNumeric() && !v.isString() && !mask.isEmpty();
+    const int maskDecimals = printedDecimals(vb::format(Variant(1.0), mask));
     for (const report::DrawnText& d : p.drawn) {
         if (d.control.compare(control, Qt::CaseInsensitive) != 0) continue;
         if (!number || rounded.match(caption).hasMatch()) {
@@ -279,8 +285,14 @@ bool printsAsHeld(const Printed& p, const QString& control, const Variant& v, co
             continue;
         }
         double back = 0.0;
-        if (vb::shownNumber(d.text, &back) && std::fabs(back - v.toDouble()) <= 1e-10 * std::max(1.0, std::fabs(back)))
-            return true;
+        if (!vb::shownNumber(d.text, &back)) continue;
+        if (money) {
+            const int shown = printedDecimals(d.text);
+            const bool cents = maskDecimals >= 2 ? shown == maskDecimals : shown == maskDecimals || shown == 2;
+            if (cents && std::fabs(back - v.toDouble()) <= 0.5 * std::pow(10.0, -shown) + 1e-9) return true;
+            continue;
+        }
+        if (std::fabs(back - v.toDouble()) <= 1e-10 * std::max(1.0, std::fabs(back))) return true;
     }
     return false;
 }
@@ -312,7 +324,7 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
                                                            QByteArray(line.captionName).startsWith("lblNote"));
                 if (!caption.isEmpty() && !replaced) { EXPECT_TRUE(p.texts.contains(caption)) << caption.toStdString(); }
                 if (*line.line) { EXPECT_TRUE(p.texts.contains(QString::fromUtf8(line.line))) << line.line; }
-                if (line.dollar) { EXPECT_TRUE(p.texts.contains("$")); }
+                if (line.amount.dollar) { EXPECT_TRUE(p.texts.contains("$")); }
                 if (!haveRow || line.kind != WorksheetLineDecl::Kind::Value || line.hidden) continue;
                 const QStringList columns = QString::fromLatin1(line.columns).split(',');
                 const QStringList formats = QString::fromLatin1(line.formats).split('|');
@@ -320,7 +332,8 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
                     if (!row->hasField(columns[i])) continue;
                     const QString control = line.valueName && columns.size() == 1 ? QString::fromLatin1(line.valueName)
                                                                                   : "txt" + columns[i];
-                    EXPECT_TRUE(printsAsHeld(p, control, row->value(columns[i]), formats.value(i), caption))
+                    const bool money = line.amount.money && i + 1 == columns.size();
+                    EXPECT_TRUE(printsAsHeld(p, control, row->value(columns[i]), formats.value(i), caption, money))
                         << columns[i].toStdString() << " " << vb::strOrEmpty(row->value(columns[i])).toStdString()
                         << " in " << p.texts.join("|").toStdString();
                 }
@@ -329,14 +342,20 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
     }
 }
 
-// A worksheet's paper multiplies out: rates and hours print the decimals they
-// hold, the amounts their captions call rounded print rounded, and the AB 602
-// worksheet prints its typed proration factors as typed.
+// A worksheet's paper multiplies out: hours, ADA and factors print the
+// decimals they hold, money its cents in twos and no further decimals (with
+// "$" or without), the amounts their captions call rounded print rounded,
+// and the AB 602 worksheet prints its typed proration factors as typed.
 TEST_F(RevenueReportsTest, RatesHoursAndFactorsPrintTheDecimalsTheyHold) {
-    db().execute("UPDATE SuppIns SET SuppInsFactor5 = 3.57, NumPupHrsE1 = 2300, TotRetnFund = 8211, "
+    db().execute("UPDATE SuppIns SET SuppInsFactor5 = 3.5, NumPupHrsE1 = 2300, TotRetnFund = 8211.4, "
                  "RemedialHours = 1250.5, TotalRemedialFund = 4464.285, FundHrsE = 10.5, TotStarFund = 37.485 "
                  "WHERE school_district_id = ? AND fiscal_year = ? AND period_id = ?",
                  {Variant(kMaple), Variant(kYear), Variant(kPeriod)});
+    db().execute("UPDATE AeSd SET AdultBaseRevLt = 2975.600456934, TotalCAPADA = 12.8125 WHERE school_district_id = ?",
+                 {Variant(kMaple)});
+    db().execute("UPDATE CharterRevenueAdj SET TotrevLtAdj = 6944155.29279999, BaseRevLt = 4512.5, TotAdjAda = 15.575 "
+                 "WHERE school_district_id = ?",
+                 {Variant(kMaple)});
     db().execute("UPDATE AB602 SET A18 = 0.987654, A22 = 1.0123456789, A5 = 1225.625 WHERE school_district_id = ?",
                  {Variant(kSelpa)});
     const struct {
@@ -344,10 +363,13 @@ TEST_F(RevenueReportsTest, RatesHoursAndFactorsPrintTheDecimalsTheyHold) {
         std::vector<std::pair<const char*, const char*>> texts;   // control, printed text
     } cases[] = {
         {"rptSuppIns3",
-         {{"txtSuppInsFactor5", "3.57"}, {"txtNumPupHrsE1", "2,300"}, {"txtTotRetnFund", "8,211"},
-          {"txtFundHrsE", "10.5"}, {"txtTotStarFund", "37.485"}}},
+         {{"txtSuppInsFactor5", "3.50"}, {"txtNumPupHrsE1", "2,300"}, {"txtTotRetnFund", "8,211"},
+          {"txtFundHrsE", "10.5"}, {"txtTotStarFund", "37.49"}}},
         {"rptSuppIns4",
-         {{"txtRemedialHours", "1,250.5"}, {"txtSuppInsFactor5", "3.57"}, {"txtTotalRemedialFund", "4,464"}}},
+         {{"txtRemedialHours", "1,250.5"}, {"txtSuppInsFactor5", "3.50"}, {"txtTotalRemedialFund", "4,464"}}},
+        {"rptAeSd", {{"txtAdultBaseRevLt", "2,975.60"}, {"txtTotalCAPADA", "12.8125"}}},
+        {"rptCharterRevenueAdj",
+         {{"txtTotrevLtAdj", "6,944,155.29"}, {"txtBaseRevLt", "4,512.50"}, {"txtTotAdjAda", "15.575"}}},
         {"rptAB602", {{"txtA18", "0.987654"}, {"txtA22", "1.0123456789"}, {"txtA5", "1,225.625"}}},
     };
     for (const auto& c : cases) {
@@ -457,14 +479,16 @@ TEST_F(RevenueReportsTest, HighRiskYouthCaptionsCarryTheReportYearsRates) {
                        "INSERT INTO Param SELECT * FROM p; UPDATE Param SET FISCAL_YEAR = 2001 WHERE FISCAL_YEAR = 2002;"
                        "INSERT INTO Param SELECT * FROM p; DROP TABLE p;"
                        "UPDATE Param SET HRiskAcaPerHrFT = 9, HRiskEnrCapFT = 99999 WHERE FISCAL_YEAR = 2001;"
-                       "UPDATE Param SET HRiskAcaPerHrFT = 5.5, HRiskEnrCapFT = 1500 WHERE FISCAL_YEAR = 2002;");
+                       "UPDATE Param SET HRiskAcaPerHrFT = 5.5, HRiskEnrCapFT = 1500.25, HRiskEnrCapTY = 4600.5 "
+                       "WHERE FISCAL_YEAR = 2002;");
     ASSERT_EQ(print(targetOf(*revreport::worksheetLayout("rptHighRiskYouthBP"))), "Report Printed");
     const Printed& p = printed.back();
-    EXPECT_EQ(p.text("LabelA3"), "Funding for Supplemental Academic Hours (A-2 * $5.5)");
+    // Rates and caps are money: cents in twos, none for a whole amount.
+    EXPECT_EQ(p.text("LabelA3"), "Funding for Supplemental Academic Hours (A-2 * $5.50)");
     EXPECT_EQ(p.text("LabelA7"), "Funding for Non-academic Supervised Activity Hours (A-6 * $3)");
-    EXPECT_EQ(p.text("LabelA11"), "Program Cap (A-11 * $1,500)");
+    EXPECT_EQ(p.text("LabelA11"), "Program Cap (A-11 * $1,500.25)");
     EXPECT_EQ(p.text("LabelB3"), "Funding for Supplemental Academic Hours (B-2 * $5)");
-    EXPECT_EQ(p.text("LabelB11"), "Program Cap (B-11 * $4,600)");
+    EXPECT_EQ(p.text("LabelB11"), "Program Cap (B-11 * $4,600.50)");
 }
 
 TEST_F(RevenueReportsTest, ProgramNamesChooseTheFundingLayoutsAndReadTheSharedTable) {

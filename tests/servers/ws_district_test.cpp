@@ -14,7 +14,9 @@ namespace {
 
 class DistMealsTest : public WorksheetCalcTest {};
 
-TEST_F(DistMealsTest, RoundsAmountPerMealAndKeepsDecimalsOfIncrease) {
+// A-3 rounds to four places; A-5 says it is rounded to a whole number and is
+// stored so (12,345 x 0.2196 = 2,710.962).
+TEST_F(DistMealsTest, RoundsAmountPerMealAndTheIncreaseToAWholeNumber) {
     param({{"MealsFactor", Variant(1.0177)}});
     insert("Preload", {{"PyAmtMeal", Variant(0.2158)}});
     insert("DistrictLimitK12", {{"PupilParticipationMealsForNeedy", Variant(12345.0)}});
@@ -23,7 +25,7 @@ TEST_F(DistMealsTest, RoundsAmountPerMealAndKeepsDecimalsOfIncrease) {
     for (rows->moveFirst(); !rows->EOF(); rows->moveNext()) {
         EXPECT_DOUBLE_EQ(number("AmtPupil"), 0.2196);
         EXPECT_DOUBLE_EQ(number("PupilPart"), 12345.0);
-        EXPECT_NEAR(number("MealsNedy"), 2710.962, 1e-9);
+        EXPECT_DOUBLE_EQ(number("MealsNedy"), 2711.0);
     }
 }
 
@@ -380,7 +382,8 @@ TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
     EXPECT_DOUBLE_EQ(number("TotRocpIncFund2"), 0.0);
     // The charter schools of the district count, whatever their school id.
     insert("ATT_CS_RL", {{"School_ID", Variant(7001)}, {"Elem_ADA_Tot", Variant(2.0)}, {"High_ADA_Tot", Variant(0.0)}});
-    // With an ATT_SD row: its 24 lines plus the totals; ROC/P not rounded.
+    // With an ATT_SD row: its 24 lines plus the totals; the ROC/P funding B-8
+    // rounded to a whole number as its caption says (306 x 12.345 = 3,777.57).
     insert("ATT_SD", {{"ELEM_REGSCHL_KINDER", Variant(100.0)}, {"HIGH_REGSCHL_GRADE9TO12", Variant(50.0)},
                       {"ELEM_REG_OCCU_ADA", Variant(12.0)}, {"HIGH_REG_OCCU_ADA", Variant(0.345)}});
     conn.execute("UPDATE ATT_SD SET " 
@@ -393,7 +396,9 @@ TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
                  "ELEM_EXT_YEAR_NONPUB_56836=0, HIGH_EXT_YEAR_NONPUB_56836=0");
     ASSERT_TRUE(calculate("DistBts"));
     EXPECT_DOUBLE_EQ(number("ADAP22"), 171.0);
-    EXPECT_NEAR(number("TotRocpIncFund2"), 306 * 12.345, 1e-9);
+    EXPECT_DOUBLE_EQ(number("TotRocpIncFund2"), 3778.0);
+    // B-9 adds B-6 and B-8 as they print.
+    EXPECT_DOUBLE_EQ(number("TotBts2"), number("TotDistIncFund2") + 3778.0);
     const double total = number("TotBTS");
     // One empty attendance line counts 0: the totals stand.
     conn.execute("UPDATE ATT_SD SET HIGH_REGSCHL_CONT = NULL");
@@ -821,8 +826,10 @@ TEST_F(BrlSdRlAdaTest, RegularAdaIsTheP2AdaLessTheExcludedAda) {
 // The printed totals add the lines their captions name: A-18 "(A-9 + ... +
 // A-17)" the two extended year lines included (B-8 adds them back), A-27
 // "(A-20 + A-21 + A-24)" the unified district's non-resident block grant ADA,
-// not its resident ADA. Each line a power of two, so a line left out or taken
-// twice shows.
+// not its resident ADA; A-22 the elementary or high school district's
+// charter schools (form 43), A-23 the unified district's resident rows and
+// A-24 its non-resident rows, so that A-26 counts every school's ADA once.
+// Each line a power of two, so a line left out or taken twice shows.
 TEST_F(BrlSdRlAdaTest, TotalsAddTheLinesTheirCaptionsName) {
     insert("ATT_SD", {{"ELEM_EXT_YEAR_NONPUB_56366", Variant(1.0)}, {"HIGH_EXT_YEAR_NONPUB_56366", Variant(0.0)},
                       {"ELEM_EXT_YEAR_NONPUB_56836", Variant(0.0)}, {"HIGH_EXT_YEAR_NONPUB_56836", Variant(0.0)},
@@ -838,19 +845,25 @@ TEST_F(BrlSdRlAdaTest, TotalsAddTheLinesTheirCaptionsName) {
     insert("ATT_CS_RL", {{"School_ID", Variant(9900013)}, {"ELEM_ADA_TOT", Variant(1024.0)},
                          {"HIGH_ADA_TOT", Variant(0.0)}});                                           // A-21
     auto blockGrant = [&](int form, int type, double ada) {
-        insert("ATT_CS_BG_U", {{"School_ID", Variant(9900014)}, {"FORM_NO", Variant(form)}, {"TYPE", Variant(type)},
+        insert("ATT_CS_BG_U", {{"School_ID", Variant(9900000 + form * 100 + type)}, {"FORM_NO", Variant(form)},
+                               {"TYPE", Variant(type)},
                                {"RES_COUNTY_ID", Variant(kCounty)}, {"RES_SCHOOL_DISTRICT_ID", Variant(type)},
                                {"RES_ELEM_ADA_TOT", Variant(ada)}, {"RES_HIGH_ADA_TOT", Variant(0.0)}});
     };
-    blockGrant(45, 11, 2048.0);   // non-resident: A-24, and in A-23
-    blockGrant(45, 10, 4096.0);   // resident: in A-23 only
+    blockGrant(45, 11, 2048.0);   // non-resident: A-24
+    blockGrant(45, 1, 4096.0);    // resident: A-23
+    blockGrant(43, 1, 8192.0);    // an elementary district's charter school: A-22
+    blockGrant(45, 2, 16384.0);   // hours and days: no ADA line
     worksheet("BrlSdRlada");
     ASSERT_TRUE(calculate("BrlSdRlAda")) << server.LastFailure().toStdString();
     EXPECT_DOUBLE_EQ(number("TotADAExl"), 511.0);                // A-9 to A-17
     EXPECT_DOUBLE_EQ(number("RegularADA"), 2000.0 - 511.0);      // A-19
     EXPECT_DOUBLE_EQ(number("ADAPerEC"), 1489.0);                // A-20, above the prior year's 1,000
-    EXPECT_DOUBLE_EQ(number("ADABgURes"), 2048.0 + 4096.0);      // A-23
+    EXPECT_DOUBLE_EQ(number("ADABgEhs"), 8192.0);                // A-22
+    EXPECT_DOUBLE_EQ(number("ADABgURes"), 4096.0);               // A-23
     EXPECT_DOUBLE_EQ(number("ADABgUNRes"), 2048.0);              // A-24
+    // A-26: A-21 + A-22 + A-23 + A-24 + A-25, each row once.
+    EXPECT_DOUBLE_EQ(number("TotP2ADA"), 1024.0 + 8192.0 + 4096.0 + 2048.0 + number("ADABgCounty"));
     EXPECT_DOUBLE_EQ(number("RegChartADA"), 1489.0 + 1024.0 + 2048.0);   // A-27
 }
 
@@ -1068,12 +1081,35 @@ TEST_F(SuppInsTest, CoreCapRoundsHalfToEvenAndPaysTheFundableHours) {
     worksheet("SuppIns");
     ASSERT_TRUE(calculate("SuppIns"));
     EXPECT_DOUBLE_EQ(number("MaxFundHrs"), 10.0);
-    EXPECT_DOUBLE_EQ(number("MaxFundHrsC"), 10.5);   // the other programs keep the product
+    // The intensive reading cap (A-5) and the retention cap (A-9) say they are
+    // rounded to a whole number (10.5 -> 10, half to even); the algebra cap
+    // keeps the product.
+    EXPECT_DOUBLE_EQ(number("MaxFundHrsC"), 10.0);
+    EXPECT_DOUBLE_EQ(number("MaxFundHrsE"), 10.0);
+    EXPECT_DOUBLE_EQ(number("MaxFundHrsD"), 10.5);
     EXPECT_DOUBLE_EQ(number("FundHrs"), 10.0);
     EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), 20.0);
     conn.execute("UPDATE Preload SET PYCBEDSK12 = 230");   // 11.5 -> 12
     ASSERT_TRUE(calculate("SuppIns"));
     EXPECT_DOUBLE_EQ(number("MaxFundHrs"), 12.0);
+}
+
+// The lines whose captions say they are rounded to a whole number are
+// stored rounded, and the totals over them add them so: pupil promotion A-3
+// (10.3 hours x 2 = 20.6 -> 21) and A-5 (5.2 x 2 = 10.4 -> 10) under A-15, the
+// remedial program's A-3 (3.3 x 2 = 6.6 -> 7).
+TEST_F(SuppInsTest, LinesSaidToBeRoundedAreStoredRoundedUnderTheirTotals) {
+    inputs(210);
+    insert("ATT_SD", {{"ELEM_SUMMERSCHL_RISK_7TO9", Variant(10.3)}, {"HIGH_SUMMERSCHL_RISK_7TO9", Variant(0.0)},
+                      {"ELEM_SUMMERSCHL_RISK_2TO6", Variant(5.2)}, {"HIGH_SUMMERSCHL_RISK_2TO6", Variant(0.0)},
+                      {"ELEM_SUMMERSCHL_RISK_2TO6_1", Variant(0.0)}, {"ELEM_SUMMERSCHL_STAR_2TO6_1", Variant(0.0)},
+                      {"ELEM_SUMMERSCHL_GRADE7TO12", Variant(3.3)}, {"HIGH_SUMMERSCHL_GRADE7TO12", Variant(0.0)}});
+    worksheet("SuppIns");
+    ASSERT_TRUE(calculate("SuppIns")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotRetnFund"), 21.0);
+    EXPECT_DOUBLE_EQ(number("TotRisk"), 10.0);
+    EXPECT_DOUBLE_EQ(number("TotE"), 21.0 + 10.0 + number("TotStarFund"));
+    EXPECT_DOUBLE_EQ(number("TotalRemedialFund"), 7.0);
 }
 
 TEST_F(SuppInsTest, SmallDistrictRule) {

@@ -33,7 +33,8 @@ protected:
     }
 
     // Every source of the district revenue limit worksheet, each with one
-    // figure; StPortRevLt comes out as the local revenue plus 1000.
+    // figure; TotRevLt comes out as 1000, StPortRevLt as 1000 less the local
+    // revenue plus the charter block grant funding.
     void districtSources(const Variant& localRevenue, const Variant& guarantee) {
         param({{"BasicAidFactor", Variant(120.0)}, {"TotStAidPortrevLt", Variant(0.5)}});
         insert("BrlSdRlada", {{"RegChartADA", Variant(100.0)}});
@@ -54,12 +55,12 @@ protected:
 };
 
 TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitGathersItsSources) {
-    districtSources(Variant(2000.0), Variant(2500.0));
+    districtSources(Variant(400.0), Variant(2500.0));
     // An allowance stored with a small school worksheet is not added: the
     // district has no school on its small school forms.
     insert("BrlSdNses", {{"School_ID", Variant(9900012)}, {"SsElemAllow", Variant(200.0)}});
     worksheet("DistRevLt");
-    rows->setValue("TotChartBGFund", Variant(0.0));
+    rows->setValue("TotChartBGFund", Variant(2400.0));
     rows->setValue("BasicAidChoRev", Variant(11.0));
     ASSERT_TRUE(calculate("DistRevLt"));
     EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 400000.0);       // 100 ADA x 4000
@@ -72,7 +73,8 @@ TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitGathersItsSources) {
     EXPECT_DOUBLE_EQ(number("RevLtAdj"), 40.0);
     EXPECT_DOUBLE_EQ(number("RevLt"), 400000.0 + 50 + 30 + 40 + 0);
     EXPECT_DOUBLE_EQ(number("TotRevLt"), 1000.0);
-    EXPECT_DOUBLE_EQ(number("StPortRevLt"), 3000.0);
+    // A-23 as its caption says: A-20 - A-21 + A-22.
+    EXPECT_DOUBLE_EQ(number("StPortRevLt"), 1000.0 - 400.0 + 2400.0);
     EXPECT_DOUBLE_EQ(number("StAidRevLtBfAdj"), 3000.0);
     EXPECT_DOUBLE_EQ(number("TotStAidPortrevLt"), 3007.0);
     EXPECT_DOUBLE_EQ(number("TotStateAid"), 3018.0);
@@ -146,7 +148,7 @@ TEST_F(RevenueLimitWorksheetTest, TheDistrictRevenueLimitAndTheFundsTransferTake
 
 TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitBasicAidFloor) {
     struct Case {
-        Variant port;        // StPortRevLt (local revenue + 1000)
+        Variant port;        // StPortRevLt (1000 less the local revenue)
         Variant guarantee;   // BasicAidGuarant
         double floor;
     };
@@ -157,7 +159,7 @@ TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitBasicAidFloor) {
     for (const Case& c : cases) {
         SCOPED_TRACE((shown(c.port) + " / " + shown(c.guarantee)).toStdString());
         clearTables();
-        districtSources(Variant(c.port.toDouble() - 1000), c.guarantee);
+        districtSources(Variant(1000 - c.port.toDouble()), c.guarantee);
         worksheet("DistRevLt");
         rows->setValue("TotChartBGFund", Variant(0.0));
         ASSERT_TRUE(calculate("DistRevLt"));

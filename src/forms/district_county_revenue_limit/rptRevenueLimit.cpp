@@ -177,7 +177,11 @@ QString rptRevenueLimit::printedText(const QString& column, const Variant& value
     for (const EntryPageDecl& page : m_pages)
         for (const EntryLineDecl& line : page.lines)
             for (const EntryBoxDecl& b : line.boxes)
-                if (b.column.compare(column, Qt::CaseInsensitive) == 0) return printedNumber(value, b.format);
+                if (b.column.compare(column, Qt::CaseInsensitive) == 0)
+                    // A line typed in dollars is money: its cents in twos.
+                    return printedNumber(value, b.format,
+                                         line.unit == QLatin1String("$") ? vb::HeldDecimals::Cents
+                                                                         : vb::HeldDecimals::Shown);
     return vb::strOrEmpty(value);
 }
 

@@ -29,6 +29,8 @@ Control& font(Control& c, bool bold) {
 
 rptSeNpsLciFormSummary::rptSeNpsLciFormSummary() {
     Name = QStringLiteral("rptSeNpsLciFormSummary");
+    // The rows of the NPS/LCI form: its money boxes print cents.
+    fieldsTable = QStringLiteral("SENPSLCI");
     report::Report& r = m_layout;
     attcoe::buildReportPage(r, QStringLiteral("Summary NPS/LCI Data Entry Report"));
     r.orientation = QPageLayout::Landscape;

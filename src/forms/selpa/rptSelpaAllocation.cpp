@@ -53,7 +53,8 @@ void hideSchoolId(report::Report& r) {
 }();
 
 const QString kPercent = QStringLiteral("#,##0.000000000");
-const QString kAmount = QStringLiteral("#,##0.00000");
+// The allocated amounts are money: cents in twos.
+const QString kAmount = QStringLiteral("#,##0.00");
 
 }  // namespace
 
@@ -77,7 +78,8 @@ rptSpEdTaxAlloc::rptSpEdTaxAlloc() {
     field(d, QStringLiteral("Text10"), 260, 0, 1296, QStringLiteral("RES_SCHOOL_DISTRICT_ID"), Align::Left, true);
     field(d, QStringLiteral("Text3"), 1700, 0, 4200, QStringLiteral("ResSchoolDistName"), Align::Left, true);
     field(d, QStringLiteral("Text8"), 5900, 0, 1588, QStringLiteral("TaxPer"), Align::Right, false, kPercent);
-    field(d, QStringLiteral("Text2"), 7500, 0, 1716, QStringLiteral("TaxAmount"), Align::Right, false, kAmount);
+    field(d, QStringLiteral("Text2"), 7500, 0, 1716, QStringLiteral("TaxAmount"), Align::Right, false, kAmount).held =
+        vb::HeldDecimals::Cents;
     d.height = pt(300);
 
     Section& rf = r.reportFooter();
@@ -86,8 +88,10 @@ rptSpEdTaxAlloc::rptSpEdTaxAlloc() {
     label(rf, QStringLiteral("Label5"), 144, 60, 2592, QStringLiteral("Percentage Allocated"));
     field(rf, QStringLiteral("Function3"), 5900, 60, 1588, QStringLiteral("TaxPer"), Align::Right, true, kPercent)
         .aggregate = Control::Aggregate::Sum;
-    field(rf, QStringLiteral("Function1"), 7500, 60, 1716, QStringLiteral("TaxAmount"), Align::Right, true, kAmount)
-        .aggregate = Control::Aggregate::Sum;
+    Control& allocated =
+        field(rf, QStringLiteral("Function1"), 7500, 60, 1716, QStringLiteral("TaxAmount"), Align::Right, true, kAmount);
+    allocated.aggregate = Control::Aggregate::Sum;
+    allocated.held = vb::HeldDecimals::Cents;
     label(rf, QStringLiteral("Label12"), 144, 348, 2592, QStringLiteral("Percentage Unallocated"));
     label(rf, QStringLiteral("Label13"), 5900, 348, 1588, QString(), Align::Right);
     label(rf, QStringLiteral("Label14"), 7500, 348, 1716, QString(), Align::Right);
@@ -131,9 +135,10 @@ void rptSpEdTaxAlloc::computeFigures(db::Recordset& rows) {
     auto caption = [&](const char* section, const char* name, const QString& text) {
         if (Control* c = control(QString::fromLatin1(section), QString::fromLatin1(name))) c->caption = text;
     };
-    caption("Section1", "Label10", total == 0.0 ? QStringLiteral("0") : vb::str(Variant(total)));
+    caption("Section1", "Label10", printedNumber(Variant(total), kAmount, vb::HeldDecimals::Cents));
     caption("Sect65", "Label13", printedNumber(Variant(100.0 - now.allocatedPercent), QStringLiteral("#,#0.000000000")));
-    caption("Sect65", "Label14", printedNumber(Variant(total - now.allocatedAmount), QStringLiteral("#,#0.00000")));
+    caption("Sect65", "Label14",
+            printedNumber(Variant(total - now.allocatedAmount), QStringLiteral("#,#0.00"), vb::HeldDecimals::Cents));
     // The certificate number above belongs to the stored amounts: a printout
     // of other figures says so.
     caption("Sect65", "lblStale1",

@@ -62,10 +62,12 @@ QString formatHeld(const Variant& v, const QString& mask, const HeldDisplay& how
     if (!detail::numberMask(mask, &m)) return format(v, mask);
     double d = 0.0;
     if (!detail::maskNumber(v, &d)) return format(v, mask);
-    int held = heldDecimals(d, std::min(how.maxDecimals, 15));
+    // Money holds cents and no more: 2,975.600456934 shows 2,975.60.
+    const int most = how.decimals == HeldDecimals::Cents ? std::min(how.maxDecimals, 2) : how.maxDecimals;
+    int held = heldDecimals(d, std::min(most, 15));
     if (held == 0) return format(v, mask);
     // Cents come in twos: 21,450.5 is 21,450.50.
-    if (how.decimals == HeldDecimals::Cents) held = std::max(held, 2);
+    if (how.decimals == HeldDecimals::Cents) held = 2;
     QStringList secs = detail::maskSections(m);
     bool scaled = false;
     // Only the sections of numbers that are not 0 show decimals; the zero section stays.

@@ -21,7 +21,8 @@ namespace pd::vb {
 enum class HeldDecimals {
     Shown,     // shown, up to maxDecimals: "820.5" under "#,##0"
     Cents,     // an amount of money: decimals it holds show as cents, both of
-               // them at least: 21,450.5 under "#,##0" is "21,450.50"
+               // them and no more: 21,450.5 under "#,##0" is "21,450.50",
+               // 2,975.600456934 "2,975.60" (a whole amount stays "21,450")
     Rounded,   // as the mask rounds: a line that says it is rounded ("Rounded
                // to Whole Number") prints 8,211.4 as "8,211"
 };

@@ -189,12 +189,12 @@ TEST_F(SelpaWindowsTest, ThePrintedAllocationTakesEveryFigureFromTheTaxTotalOfNo
     ui::MsgBoxScript::clear();
     w.Print();
     EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join('\n').toStdString();
-    // The total above, the SELPA's line, the allocated sum and the rest agree.
-    for (const QString& text : {QStringLiteral("337035"), QStringLiteral("100.000000000"), QStringLiteral("0.000000000"),
-                                QStringLiteral("0.00000")})
+    // The total above, the SELPA's line, the allocated sum and the rest agree,
+    // every amount money in cents.
+    for (const QString& text : {QStringLiteral("100.000000000"), QStringLiteral("0.000000000"), QStringLiteral("0.00")})
         EXPECT_TRUE(drawn.contains(text)) << text.toStdString() << " in " << drawn.join(" / ").toStdString();
-    EXPECT_EQ(drawn.count(QStringLiteral("337,035.00000")), 2) << drawn.join(" / ").toStdString();
-    EXPECT_FALSE(drawn.contains(QStringLiteral("224,690.00000"))) << "the amount stored before the change";
+    EXPECT_EQ(drawn.count(QStringLiteral("337,035.00")), 3) << drawn.join(" / ").toStdString();
+    EXPECT_FALSE(drawn.contains(QStringLiteral("224,690.00"))) << "the amount stored before the change";
     // The certificate number printed is the stored amounts': the page says
     // its figures are not those, until a Check/Save stores them.
     const QString notice =
@@ -203,7 +203,7 @@ TEST_F(SelpaWindowsTest, ThePrintedAllocationTakesEveryFigureFromTheTaxTotalOfNo
     ASSERT_TRUE(w.CheckSave());
     drawn.clear();
     w.Print();
-    EXPECT_TRUE(drawn.contains(QStringLiteral("337,035.00000"))) << drawn.join(" / ").toStdString();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("337,035.00"))) << drawn.join(" / ").toStdString();
     EXPECT_FALSE(drawn.contains(notice)) << drawn.join(" / ").toStdString();
 }
 

@@ -36,7 +36,10 @@ TEST(HeldDisplay, MoneyShowsBothCentsAndARoundedLineRounds)
         {241204.715, "#,##0", 2, HeldDecimals::Cents, "241,204.72"},
         {-3.5, "#,##0;(#,##0)", 2, HeldDecimals::Cents, "(3.50)"},
         {21450, "#,##0", 2, HeldDecimals::Cents, "21,450"},          // whole dollars stay whole
-        {3.5712, "#,##0", 10, HeldDecimals::Cents, "3.5712"},        // a rate keeps its decimals
+        {3.5712, "#,##0", 10, HeldDecimals::Cents, "3.57"},          // money holds cents, no further decimals
+        {2975.600456934, "#,##0.00", 10, HeldDecimals::Cents, "2,975.60"},
+        {6944155.29279999, "#,##0.00;(#,##0.00)", 10, HeldDecimals::Cents, "6,944,155.29"},
+        {0.000456934, "#,##0.0000", 10, HeldDecimals::Cents, "0.0005"},   // a mask of more decimals shows them
         {1.5, "#,##0.00", 2, HeldDecimals::Cents, "1.50"},
         {8211.4, "#,##0;(#,##0)", 10, HeldDecimals::Rounded, "8,211"},
         {4464.285, "#,##0", 10, HeldDecimals::Rounded, "4,464"},
