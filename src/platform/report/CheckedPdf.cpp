@@ -4,9 +4,14 @@
 
 namespace pd::report {
 
-CheckedPdf::CheckedPdf(const QString& path) : m_path(path), m_writer(&m_bytes) {
+CheckedPdf::CheckedPdf(const QString& path, const PdfSetup& setup) : m_path(path), m_writer(&m_bytes) {
     // Memory: the file itself is written by commit alone.
     m_bytes.open(QIODevice::WriteOnly);
+    m_writer.setTitle(setup.title);
+    m_writer.setCreator(setup.creator);
+    m_writer.setResolution(setup.resolution);
+    m_writer.setPdfVersion(setup.version);
+    m_writer.setPageLayout(setup.pageLayout);
 }
 
 void CheckedPdf::commit(bool ended) {

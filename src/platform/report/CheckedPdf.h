@@ -5,21 +5,31 @@
 // files::FileWriteError naming the file, the earlier file kept as it was.
 
 #include <QBuffer>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QString>
 
 namespace pd::report {
 
+struct PdfSetup {
+    QString title;
+    QString creator;
+    int resolution = 1200;
+    QPageLayout pageLayout;
+    QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
+};
+
 class CheckedPdf {
 public:
-    explicit CheckedPdf(const QString& path);
+    CheckedPdf(const QString& path, const PdfSetup& setup);
     CheckedPdf(const CheckedPdf&) = delete;
     CheckedPdf& operator=(const CheckedPdf&) = delete;
 
     // The device the pages are painted on.
-    QPdfWriter& writer() { return m_writer; }
+    QPagedPaintDevice& device() { return m_writer; }
     const QString& path() const { return m_path; }
-    // Writes the document to the file; the painter on writer() has ended.
+    // Writes the document to the file; the painter on device() has ended.
     // ended: what that painter's end() returned (false: the document was not
     // finished, and nothing is written). Raises files::FileWriteError.
     void commit(bool ended);

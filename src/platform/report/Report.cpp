@@ -674,14 +674,9 @@ bool writesPdfFile(const QPrinter& printer) {
 }
 
 std::unique_ptr<CheckedPdf> pdfFor(QPrinter& printer) {
-    auto pdf = std::make_unique<CheckedPdf>(printer.outputFileName());
-    QPdfWriter& w = pdf->writer();
-    w.setResolution(printer.resolution());
-    w.setTitle(printer.docName());
-    w.setCreator(printer.creator());
-    w.setPdfVersion(printer.pdfVersion());
-    w.setPageLayout(printer.pageLayout());
-    return pdf;
+    return std::make_unique<CheckedPdf>(printer.outputFileName(),
+                                        PdfSetup{printer.docName(), printer.creator(), printer.resolution(),
+                                                 printer.pageLayout(), printer.pdfVersion()});
 }
 
 // The open print run: how deep the runs nest, and the painter and document of
@@ -759,8 +754,8 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
         if (!inRun) ownPdf = pdfFor(*printer);
         else if (!continuing) run.pdf = pdfFor(*printer);
         CheckedPdf& pdf = ownPdf ? *ownPdf : *run.pdf;
-        if (continuing) pdf.writer().setPageLayout(printer->pageLayout());
-        target = &pdf.writer();
+        if (continuing) pdf.device().setPageLayout(printer->pageLayout());
+        target = &pdf.device();
     }
 
     QPainter own;
@@ -856,13 +851,9 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
 }
 
 int Report::renderToPdf(const QString& path) {
-    CheckedPdf pdf(path);
-    QPdfWriter& writer = pdf.writer();
-    writer.setTitle(title);
-    writer.setCreator(QCoreApplication::applicationName());
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(pageSize, orientation, margins, QPageLayout::Point));
-    const int pages = render(writer);
+    CheckedPdf pdf(path, PdfSetup{title, QCoreApplication::applicationName(), 300,
+                                  QPageLayout(pageSize, orientation, margins, QPageLayout::Point)});
+    const int pages = render(pdf.device());
     pdf.commit(pages > 0);
     return pages;
 }
