@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "WriteWatch.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -216,11 +218,17 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
          },
          64, "Nothing was exported: make room on the disk, then export again.\r\n" + db::kDatabaseFullText},
     };
+    // What the writers do on the disk is watched as well: every file they
+    // write, refused or whole, is the checked writer's.
+    test::WriteWatch watch({root.path()});
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
         const QString target = root.file(w.target);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!w.earlier.isEmpty()) put(target, w.earlier);
+        if (!w.earlier.isEmpty()) {
+            const test::OwnWrites fixture;
+            put(target, w.earlier);
+        }
         const QStringList before = entries(QFileInfo(target).absolutePath());
         QString reported;
         {
@@ -239,6 +247,15 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
         if (w.earlierGoes) after << QFileInfo(target).fileName();
         after.sort();
         EXPECT_EQ(after, before) << "a part of the new content was left";
+        EXPECT_EQ(watch.takePlainWrites(), QStringList()) << "written by another road than the checked writer";
+    }
+    // With room, each writes its file whole, by the checked writer's road.
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(std::string(w.name) + ", with room");
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Cancel);
+        w.write();
+        EXPECT_EQ(watch.takePlainWrites(), QStringList()) << "written by another road than the checked writer";
     }
 }
 
