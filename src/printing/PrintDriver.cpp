@@ -97,7 +97,7 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
     switch (job.target) {
     case PrintTarget::Pdf:
         layout.orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
-        job.pages = layout.renderToPdf(job.pdfPath);
+        job.pages = layout.renderToPdf(job.pdfPath);   // a file that cannot be written: FileWriteError
         if (job.pages <= 0)
             throw VbError(err::PermissionDenied, QStringLiteral("The PDF file %1 could not be written.").arg(job.pdfPath));
         return PrintOutcome::Printed;
@@ -113,13 +113,16 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
         letEventsRun();
         SetPrinterOrientation(&printer, wide ? 2 : 1);
         layout.orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
-        job.pages = layout.render(printer);
-        if (job.pages <= 0) {
+        try {
+            job.pages = layout.render(printer);   // a PDF file chosen in the printer setup: FileWriteError
+        } catch (...) {
             SetPrinterOrientation(&printer, before);
-            throw VbError(err::DatabaseError,
-                          QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
+            throw;
         }
         SetPrinterOrientation(&printer, before);
+        if (job.pages <= 0)
+            throw VbError(err::DatabaseError,
+                          QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
         return PrintOutcome::Printed;
     }
     case PrintTarget::Preview: {

@@ -11,16 +11,24 @@
 #include "platform/files/CheckedFile.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
+#include "platform/report/Report.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "WriteWatch.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -63,6 +71,7 @@ protected:
     void TearDown() override {
         sys::Settings::setStorePath(m_savedStore);
         ui::MsgBoxScript::clear();
+        ui::FileDialogScript::clear();
         ExchangeTest::TearDown();
     }
     static constexpr qint64 kPlainSize = (1 << 20) + 8192;
@@ -88,6 +97,14 @@ struct Writer {
     QString says = QString();
 };
 
+// A one-page report for the PDF writers.
+std::unique_ptr<report::Report> pdfReport() {
+    auto r = std::make_unique<report::Report>();
+    r->reportHeader().height = 40;
+    r->reportHeader().addLabel("lblTitle", QRectF(0, 0, 300, 20), "A report of one page");
+    return r;
+}
+
 }  // namespace
 
 TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
@@ -103,7 +120,10 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
         return QString();
     };
     // The settings store's file as it was before a change failed.
-    const QByteArray kEarlierSettings = "[Setting]\nFTPPort=21\nFTPServer=earlier.example\n";
+    // Larger than the settings library's lock file, so that a disk with room
+    // for that lock and a part of the new text meets the store's own write.
+    const QByteArray kEarlierSettings =
+        "[Setting]\nFTPDirectory=" + QByteArray(150, 'd') + "\nFTPPort=21\nFTPServer=earlier.example\n";
     const Writer writers[] = {
         {"the ASCII export", "Export/att.txt", "earlier export\r\n", false,
          [&] {
@@ -158,7 +178,8 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
                  return e.message();
              }
              return QString();
-         }},
+         },
+         kEarlierSettings.size() + 40},
         {"a setting removed", "Settings/store.ini", kEarlierSettings, false,
          [&] {
              try {
@@ -169,7 +190,27 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
              }
              return QString();
          },
-         8},
+         kEarlierSettings.size() - 20},
+        {"a report saved as PDF from its preview", "Export/report.pdf", "%PDF-1.4 earlier report\n", false,
+         [&] {
+             ui::MsgBoxScript::clear();
+             ui::FileDialogScript::push(root.file("Export/report.pdf"));
+             pdfReport()->saveAsPdf();
+             return ui::MsgBoxScript::shown().empty() ? QString() : ui::MsgBoxScript::shown().front().text;
+         }},
+        {"a print run's PDF file", "Export/run.pdf", "%PDF-1.4 earlier run\n", false,
+         [&] {
+             ui::MsgBoxScript::clear();
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(root.file("Export/run.pdf"));
+             {
+                 report::PrintCommandRun run;
+                 pdfReport()->render(printer);
+                 pdfReport()->render(printer);
+             }
+             return ui::MsgBoxScript::shown().empty() ? QString() : ui::MsgBoxScript::shown().front().text;
+         }},
         {"the certified export's private copy", "Export/V2_05_2002_1_99_99201_Dec_16_2002_15_17_22", QByteArray(), false,
          [&] {
              const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
@@ -178,11 +219,17 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
          // Room for the export folder's runs file, none for the copy.
          1024, "Nothing was exported: make room on the disk, then export again.\r\n" + db::kDatabaseFullText},
     };
+    // What the writers do on the disk is watched as well: every file they
+    // write, refused or whole, is the checked writer's.
+    test::WriteWatch watch({root.path()});
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
         const QString target = root.file(w.target);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!w.earlier.isEmpty()) put(target, w.earlier);
+        if (!w.earlier.isEmpty()) {
+            const test::OwnWrites fixture;
+            put(target, w.earlier);
+        }
         const QStringList before = entries(QFileInfo(target).absolutePath());
         QString reported;
         {
@@ -201,25 +248,75 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
         if (w.earlierGoes) after << QFileInfo(target).fileName();
         after.sort();
         EXPECT_EQ(after, before) << "a part of the new content was left";
+        EXPECT_EQ(watch.takePlainWrites(), QStringList()) << "written by another road than the checked writer";
+    }
+    // With room, each writes its file whole, by the checked writer's road.
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(std::string(w.name) + ", with room");
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Cancel);
+        w.write();
+        EXPECT_EQ(watch.takePlainWrites(), QStringList()) << "written by another road than the checked writer";
     }
 }
 
 // The writer above is the only road to a file: no source opens one for
-// writing by another, so a writer added later meets the same checks. The
-// settings store writes its own file (whole or not at all): it is used in the
-// settings module alone, whose writes check the store's outcome.
+// writing by another, so a writer added later meets the same checks. Each
+// Qt, C library and system way to put bytes in a file is named here; the
+// checked writer's own units (its folder, and the PDF document it writes) are
+// the only ones that use them. The few other uses write no file of data, each
+// named with its reason.
 TEST(FileWriters, NoSourceWritesAFileByAnotherRoad) {
-    const QRegularExpression otherRoad(
-        QStringLiteral(R"(QSaveFile|QIODevice::(WriteOnly|Append|ReadWrite)|std::ofstream|\bfopen\s*\(|)"
-                       R"(\bfwrite\s*\(|O_WRONLY|O_RDWR|O_CREAT|\bcreat\s*\(|::write\s*\(|QFile::copy\s*\()"));
-    const QRegularExpression settingsStore(QStringLiteral(R"(\bQSettings\b)"));
-    const QString settingsModule = QStringLiteral("/src/platform/system/Settings.cpp");
+    const struct {
+        const char* road;
+        const char* pattern;
+    } roads[] = {
+        {"a Qt file opened for writing",
+         R"(\b(QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile|QTemporaryFile|QBuffer)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b)"},
+        {"a file written in place of another", R"(\bQSaveFile\b|\bQTemporaryFile\b)"},
+        {"a file copied", R"(\bQFile::copy\s*\(|\.copy\s*\(\s*\w+\s*,|std::filesystem::copy|\bcopy_file\s*\()"},
+        {"a C++ file stream", R"((?<![<\w])(std::)?(basic_)?(o|io)?fstream\b|\bstd::filebuf\b)"},
+        {"a C file", R"(\b(f|fd|fre)open\s*\(|\bfwrite\s*\(|\bfputs\s*\(|\btmpfile\s*\(|\bmkstemps?\s*\(|\bmkostemps?\s*\()"},
+        {"a system call writing a file",
+         R"(\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b|\bcreat\s*\(|::(p)?write(v)?\s*\(|(?<![.>\w])f?truncate\s*\(|\bsendfile\s*\(|\bcopy_file_range\s*\()"},
+        {"a PDF document written", R"(\bQPdfWriter\b|\bQPdfDocumentWriter\b)"},
+        {"a printer writing a file", R"(\bsetOutputFileName\s*\()"},
+        {"a picture or document saved to a file",
+         R"(\.save\s*\(|\bQImageWriter\b|\bQTextDocumentWriter\b|\bQSvgGenerator\b|\bQPicture\b)"},
+        {"a lock file", R"(\bQLockFile\b)"},
+        {"the settings library's store", R"(\bQSettings\b)"},
+    };
+    // Uses that write no file of data.
+    const struct {
+        const char* file;
+        const char* road;
+        const char* why;
+    } allowed[] = {
+        {"src/platform/report/CheckedPdf.cpp", "a Qt file opened for writing", "the PDF is made in memory"},
+        {"src/platform/report/CheckedPdf.h", "a PDF document written", "the PDF is made in memory, then committed"},
+        {"src/platform/system/Settings.cpp", "the settings library's store",
+         "only the store's file name and the installation file are read through it"},
+        {"src/session/modMain.cpp", "a printer writing a file",
+         "the printer setup's choice; the report layer writes that file through the checked writer"},
+        {"src/platform/system/SingleInstance.cpp", "a lock file", "the running program's lock holds no data"},
+        {"src/platform/system/SingleInstance.h", "a lock file", "the running program's lock holds no data"},
+    };
+    std::vector<std::pair<QString, QRegularExpression>> patterns;
+    for (const auto& r : roads) patterns.emplace_back(QString::fromLatin1(r.road), QRegularExpression(QString::fromLatin1(r.pattern)));
+    const auto isAllowed = [&](const QString& file, const QString& road) {
+        for (const auto& a : allowed)
+            if (file == QLatin1String(a.file) && road == QLatin1String(a.road)) return true;
+        return false;
+    };
+    // The settings module reads its store through the library and never writes it so.
+    const QRegularExpression settingsWrite(QStringLiteral(R"(\b(setValue|sync|remove)\s*\()"));
     QStringList found;
     QDirIterator it(test::sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (path.contains(QStringLiteral("/src/platform/files/"))) continue;
+        const QString file = path.mid(test::sourceDir().size() + 1);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
         int lineNo = 0;
@@ -227,9 +324,14 @@ TEST(FileWriters, NoSourceWritesAFileByAnotherRoad) {
             ++lineNo;
             const QString text = QString::fromUtf8(line);
             if (text.trimmed().startsWith(QStringLiteral("//"))) continue;
-            if (otherRoad.match(text).hasMatch() ||
-                (!path.endsWith(settingsModule) && settingsStore.match(text).hasMatch()))
-                found << QStringLiteral("%1:%2: %3").arg(path.mid(test::sourceDir().size() + 1)).arg(lineNo).arg(text.trimmed());
+            QStringList roadsUsed;
+            for (const auto& [road, re] : patterns)
+                if (re.match(text).hasMatch() && !isAllowed(file, road)) roadsUsed << road;
+            if (file == QLatin1String("src/platform/system/Settings.cpp") && text.contains(QStringLiteral("QSettings")) &&
+                settingsWrite.match(text).hasMatch())
+                roadsUsed << QStringLiteral("the settings library's store written");
+            if (!roadsUsed.isEmpty())
+                found << QStringLiteral("%1:%2 (%3): %4").arg(file).arg(lineNo).arg(roadsUsed.join(QStringLiteral(", ")), text.trimmed());
         }
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();

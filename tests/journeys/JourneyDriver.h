@@ -10,6 +10,7 @@
 #include "platform/runtime/Variant.h"
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
+#include "WriteWatch.h"
 
 #include "entry_screen_services/FormWindow.h"
 #include "exchange/frmQuestions.h"
@@ -572,6 +573,7 @@ inline QString bundledDatabase() { return test::builtLibraryDir() + QStringLiter
 // bundled working database: the one the build made, else one made from the
 // same scripts.
 inline void layOutProgram(const QString& root) {
+    const test::OwnWrites fixture;   // the test's own files, not the program's
     QDir r(root);
     for (const char* sub : {"Data", "Import", "Export", "Help"}) r.mkpath(QString::fromLatin1(sub));
     const QString target = r.filePath(QStringLiteral("Data/OVMLEA.db"));

@@ -201,6 +201,7 @@ class ExchangeJourneyTest : public ::testing::TestWithParam<ExchangeJourney> {};
 
 // Tools > Upload Certified Data to the loopback server; the uploaded file's path.
 QString uploadCertified(const QString& root, const QString& file, const QString& serverRoot) {
+    test::WriteWatch::otherProgram(serverRoot);   // the server writes there
     test::LoopbackFtpServer server(serverRoot, QStringLiteral("county99"), QStringLiteral("upload-pass"));
     EXPECT_GT(server.port(), 0);
     ProgramRun run(root, ProgramRun::Boxes::OnScreen);
@@ -371,11 +372,15 @@ TEST(UploadJourney, AnUntrustedServerIsExplainedInFullAndThePortIsTypedOver) {
     test::TempDir dir;
     layOutProgram(dir.path());
     QDir().mkpath(dir.file(QStringLiteral("server")));
+    // The server writes its files and its authority's certificate.
+    for (const char* its : {"server", "authority.pem", "authority.pem.server"})
+        test::WriteWatch::otherProgram(dir.file(QString::fromLatin1(its)));
     test::LoopbackFtpServer server(dir.file(QStringLiteral("server")), QStringLiteral("county99"),
                                    QStringLiteral("upload-pass"), 0, dir.file(QStringLiteral("authority.pem")));
     ASSERT_GT(server.port(), 0);
     const QString file = dir.file(QStringLiteral("Export/V2_05_2002_1_01"));
     {
+        const test::OwnWrites fixture;
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(100, 'x'));

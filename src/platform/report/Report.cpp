@@ -1,6 +1,8 @@
 #include "platform/report/Report.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/files/CheckedFile.h"
+#include "platform/report/CheckedPdf.h"
 #include "platform/runtime/Variant.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -13,8 +15,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -663,17 +665,36 @@ std::vector<Report::Band> Report::layoutBands(QPagedPaintDevice& device, double 
 
 namespace {
 
-// The open print run: how deep the runs nest, and the painter that writes the
-// run's PDF file once its first report has begun it.
+// A printer's "Print to File (PDF)" is written through the checked writer: the
+// pages go to a PDF made in memory with the printer's page layout, resolution
+// and document name, and the file is written when the document is complete.
+// A printer lent to a preview paints into the preview, not a file.
+bool writesPdfFile(const QPrinter& printer) {
+    return printsToPdfFile(printer) && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+std::unique_ptr<CheckedPdf> pdfFor(QPrinter& printer) {
+    return std::make_unique<CheckedPdf>(printer.outputFileName(),
+                                        PdfSetup{printer.docName(), printer.creator(), printer.resolution(),
+                                                 printer.pageLayout(), printer.pdfVersion()});
+}
+
+// The open print run: how deep the runs nest, and the painter and document of
+// the run's PDF file once its first report has begun it.
 struct RunState {
     int depth = 0;
     QPrinter* printer = nullptr;
+    std::unique_ptr<CheckedPdf> pdf;
     std::unique_ptr<QPainter> painter;
 
+    // Finishes the run's file and writes it; raises files::FileWriteError.
     void end() {
-        if (painter && painter->isActive()) painter->end();
-        painter.reset();
+        std::unique_ptr<QPainter> p = std::move(painter);
+        std::unique_ptr<CheckedPdf> file = std::move(pdf);
         printer = nullptr;
+        if (!p || !p->isActive()) return;
+        const bool ended = p->end();
+        if (file) file->commit(ended);
     }
 };
 
@@ -697,7 +718,12 @@ PrintCommandRun::PrintCommandRun() { ++runState().depth; }
 
 PrintCommandRun::~PrintCommandRun() {
     RunState& run = runState();
-    if (--run.depth == 0) run.end();
+    if (--run.depth != 0) return;
+    try {
+        run.end();
+    } catch (const files::FileWriteError& e) {
+        ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly);
+    }
 }
 
 int Report::render(QPagedPaintDevice& device, bool joinRun) {
@@ -707,7 +733,8 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
     // orientation set now apply from its first page on.
     auto* printer = dynamic_cast<QPrinter*>(&device);
     RunState& run = runState();
-    const bool inRun = joinRun && run.depth > 0 && printer && printsToPdfFile(*printer);
+    const bool toFile = printer && writesPdfFile(*printer);
+    const bool inRun = joinRun && run.depth > 0 && toFile;
     if (inRun && run.printer != printer) run.end();
     const bool continuing = inRun && run.painter && run.painter->isActive();
 
@@ -719,20 +746,33 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
     std::vector<Band> bands = layoutBands(device, pageHeight, k);
     const int pages = m_pageCount;
 
+    // The pages are painted on the printer, or on the PDF document that
+    // stands for its file (the run's, or this report's own).
+    std::unique_ptr<CheckedPdf> ownPdf;
+    QPagedPaintDevice* target = &device;
+    if (toFile) {
+        if (!inRun) ownPdf = pdfFor(*printer);
+        else if (!continuing) run.pdf = pdfFor(*printer);
+        CheckedPdf& pdf = ownPdf ? *ownPdf : *run.pdf;
+        if (continuing) pdf.device().setPageLayout(printer->pageLayout());
+        target = &pdf.device();
+    }
+
     QPainter own;
     QPainter* active = &own;
     if (continuing) {
-        if (!device.newPage()) return 0;
+        if (!target->newPage()) return 0;
         active = run.painter.get();
     } else if (inRun) {
         run.painter = std::make_unique<QPainter>();
-        if (!run.painter->begin(&device)) {
-            run.end();
+        if (!run.painter->begin(target)) {
+            run.painter.reset();
+            run.pdf.reset();
             return 0;
         }
         run.printer = printer;
         active = run.painter.get();
-    } else if (!own.begin(&device)) {
+    } else if (!own.begin(target)) {
         return 0;
     }
     QPainter& painter = *active;
@@ -793,7 +833,7 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
     const Row noRow;
     size_t next = 0;
     for (int page = 1; page <= pages; ++page) {
-        if (page > 1) device.newPage();
+        if (page > 1) target->newPage();
         if (m_pageHeader->visible) drawSection(*m_pageHeader, noRow, page, 0);
         while (next < bands.size() && bands[next].page == page) {
             const Band& b = bands[next];
@@ -803,18 +843,19 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
         }
         if (m_pageFooter->visible) drawSection(*m_pageFooter, noRow, page, footerTop);
     }
-    if (active == &own) own.end();
+    // A printer's job or a PDF file is done only once its painter has ended.
+    const bool ended = active != &own || own.end();
+    if (ownPdf) ownPdf->commit(ended);
     if (renderObserver()) renderObserver()(*this, device);
-    return pages;
+    return ended ? pages : 0;
 }
 
 int Report::renderToPdf(const QString& path) {
-    QPdfWriter writer(path);
-    writer.setTitle(title);
-    writer.setCreator(QCoreApplication::applicationName());
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(pageSize, orientation, margins, QPageLayout::Point));
-    return render(writer);
+    CheckedPdf pdf(path, PdfSetup{title, QCoreApplication::applicationName(), 300,
+                                  QPageLayout(pageSize, orientation, margins, QPageLayout::Point)});
+    const int pages = render(pdf.device());
+    pdf.commit(pages > 0);
+    return pages;
 }
 
 // ---- Preview and printing -------------------------------------------------
@@ -871,6 +912,8 @@ void sayNotWritten(const QString& path) {
                ui::mb::Exclamation | ui::mb::OKOnly);
 }
 
+void sayNotWritten(const files::FileWriteError& e) { ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly); }
+
 // A file name made from a report title: "School District Attendance \ P-1"
 // gives "School District Attendance - P-1.pdf".
 QString pdfNameFor(const QString& title) {
@@ -888,9 +931,12 @@ int Report::saveAsPdf(QWidget* parent) {
     const QString path = ui::getSaveFileName(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"),
                                              QDir(QDir::homePath()).filePath(pdfNameFor(title)), parent);
     if (path.isEmpty()) return 0;
-    const int pages = renderToPdf(path);
-    if (pages == 0) sayNotWritten(path);
-    return pages;
+    try {
+        return renderToPdf(path);
+    } catch (const files::FileWriteError& e) {
+        sayNotWritten(e);
+        return 0;
+    }
 }
 
 void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
@@ -904,13 +950,23 @@ void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
                 explicit Printing(bool& flag) : on(flag) { on = true; }
                 ~Printing() { on = false; }
             } printing(m_printingPreview);
+            m_printFailure.reset();
             view->print();
+            if (m_printFailure) {
+                const files::FileWriteError failure = *m_printFailure;
+                m_printFailure.reset();
+                throw failure;
+            }
             return m_pageCount;
         }
         return render(printer);
     };
     if (printsToPdfFile(printer)) {
-        if (print() == 0) sayNotWritten(printer.outputFileName());
+        try {
+            if (print() == 0) sayNotWritten(printer.outputFileName());
+        } catch (const files::FileWriteError& e) {
+            sayNotWritten(e);
+        }
         return;
     }
     if (!printerInstalled()) {
@@ -936,7 +992,15 @@ std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QW
     // stay open on the preview and leave it without a finished page. The
     // print from the preview is the run's job.
     QObject::connect(d, &QPrintPreviewDialog::paintRequested, d,
-                     [this](QPrinter* p) { render(*p, m_printingPreview); });
+                     [this](QPrinter* p) {
+                         // A failure does not pass through the preview's signal:
+                         // printFromPreview raises it once the print is back.
+                         try {
+                             render(*p, m_printingPreview);
+                         } catch (const files::FileWriteError& e) {
+                             m_printFailure = e;
+                         }
+                     });
     // The preview's own print button goes through printFromPreview, so that a
     // machine without a printer gets the report's message and a PDF chosen in
     // the printer setup is written.

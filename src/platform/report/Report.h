@@ -24,6 +24,7 @@
 // second row set under its header: the child rows whose link column holds the
 // group row's value of the parent column.
 
+#include "platform/files/CheckedFile.h"
 #include "platform/runtime/HeldDisplay.h"
 
 #include <QColor>
@@ -38,6 +39,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -196,11 +198,18 @@ public:
     void setDataSource(db::Recordset* rows) { m_rows = rows; }
     db::Recordset* dataSource() const { return m_rows; }
 
-    // Renders every page on the device and returns the page count. A printer
-    // keeps its own page size and orientation; the report's margins apply.
+    // Renders every page on the device and returns the page count (0: the
+    // device did not take the pages). A printer keeps its own page size and
+    // orientation; the report's margins apply. A printer set to print to a PDF
+    // file writes that file through the checked writer, at the end of the
+    // print run when one is open (see PrintCommandRun), else at once: a file
+    // that cannot be written raises files::FileWriteError and keeps its
+    // earlier content.
     int render(QPagedPaintDevice& device) { return render(device, true); }
-    // Renders into a new PDF file at path with the report's page size and
-    // orientation; returns the page count.
+    // Renders into a PDF file at path with the report's page size and
+    // orientation, written through the checked writer; returns the page
+    // count. Raises files::FileWriteError when the file cannot be written; the
+    // earlier file is then kept.
     int renderToPdf(const QString& path);
     // What the last render drew, and its page count.
     const std::vector<DrawnText>& lastRender() const { return m_drawn; }
@@ -246,6 +255,7 @@ private:
     std::vector<DrawnText> m_drawn;
     int m_pageCount = 0;
     bool m_printingPreview = false;   // the preview hands its printer over for the print
+    std::optional<files::FileWriteError> m_printFailure;   // the preview's print did not write its file
 };
 
 // Whether at least one printer is installed on this machine. Tests may fix the
@@ -257,9 +267,11 @@ bool printsToPdfFile(const QPrinter& printer);
 
 // One print command's run. While a run is open, every report rendered on a
 // printer that writes a PDF file goes into that one file, after the pages of
-// the reports rendered before it: the first report of the run writes the file
-// anew, and the file is complete when the run ends. Runs nest; the outermost
-// one ends the file. Outside a run each report writes the file on its own.
+// the reports rendered before it: the first report of the run begins the file
+// anew, and the file is written, whole, when the run ends. Runs nest; the
+// outermost one ends the file. A file that cannot be written is said then
+// (the checked writer's message, naming the file) and keeps its earlier
+// content. Outside a run each report writes the file on its own.
 class PrintCommandRun {
 public:
     PrintCommandRun();

@@ -1,7 +1,10 @@
 #pragma once
 // The per-user settings store: organisation and application "QTV-OVM", group
-// "Setting". Tests point it at a private folder with setStorePath. Every read
-// and write of a settings file goes through here.
+// "Setting", in the settings library's INI file (the platform's per-user file,
+// so that existing stores keep working). Tests point it at a private folder
+// with setStorePath. Every read and write of a settings file goes through
+// here; the store's file is read at each get and written by the checked
+// writer at each change, every other line of it kept as it was.
 
 #include <QString>
 #include <QVariant>
@@ -11,10 +14,12 @@ namespace pd::sys {
 class Settings {
 public:
     static QString get(const QString& key, const QString& defaultValue = QString());
-    // set and remove store the change at once. A store that cannot be written
-    // (the disk is full, the folder is read-only) raises files::FileWriteError
-    // naming the store's file and the reason; the file then keeps its earlier
-    // content and get reads the earlier value.
+    // set and remove store the change at once; a value set to what the store
+    // holds, or the removal of a key it does not hold, writes nothing. A
+    // store that cannot be written (the disk is full, the folder is
+    // read-only) raises files::FileWriteError naming the store's file and the
+    // reason; the file then keeps its earlier content and get reads the
+    // earlier value.
     static void set(const QString& key, const QString& value);
     static void remove(const QString& key);
     // Keeps the store in an INI file at this path (tests, portable runs).

@@ -3,12 +3,14 @@
 // setup chose with "Print to File (PDF)", with or without a printer.
 #include "TestSupport.h"
 
+#include "platform/files/CheckedFile.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrintPreviewDialog>
@@ -16,6 +18,9 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 using namespace pd;
 
@@ -209,4 +214,64 @@ TEST_F(ReportPdf, APreviewInsideAPrintRunShowsItsPageAndPrintsIntoTheRunsFile) {
     QString text;
     ASSERT_TRUE(test::readPdfText(path, &text));
     EXPECT_TRUE(text.contains("Attendance report")) << text.toStdString();
+}
+
+// Every road to a PDF file is the checked writer's: on a disk without room
+// for the new file the road says what failed, naming the file, and the earlier
+// file stays whole, with no part of the new one beside it.
+TEST_F(ReportPdf, APdfFileWithoutRoomIsSaidAndKeepsTheEarlierFile) {
+    const QByteArray earlier = "%PDF-1.4 the earlier file\n";
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> write;
+    } roads[] = {
+        {"the preview's Save as PDF",
+         [&](const QString& path) {
+             auto preview = rpt.createPreview(printer);
+             ui::FileDialogScript::push(path);
+             actionOf(*preview, "Save as PDF")->trigger();
+         }},
+        {"the preview's Print to a PDF file",
+         [&](const QString& path) {
+             printer.setOutputFileName(path);
+             auto preview = rpt.createPreview(printer);
+             actionOf(*preview, "Print")->trigger();
+         }},
+        {"the preview's Print inside a print run",
+         [&](const QString& path) {
+             printer.setOutputFileName(path);
+             report::PrintCommandRun run;
+             auto preview = rpt.createPreview(printer);
+             actionOf(*preview, "Print")->trigger();
+         }},
+        {"a print run of two printouts",
+         [&](const QString& path) {
+             printer.setOutputFileName(path);
+             report::PrintCommandRun run;
+             EXPECT_EQ(job("District one")->render(printer), 1);
+             EXPECT_EQ(job("District two")->render(printer), 1);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        ui::MsgBoxScript::clear();
+        const QString path = dir.file("earlier.pdf");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(earlier);
+        }
+        {
+            test::FileSizeLimit limit(earlier.size() + 16);
+            road.write(path);
+        }
+        EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u) << "the failure was not said";
+        for (const auto& box : ui::MsgBoxScript::shown())
+            EXPECT_EQ(box.text, "earlier.pdf could not be written: " + files::systemReason(EFBIG) + ".");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), earlier);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.pdf"});
+    }
 }

@@ -1,0 +1,54 @@
+#pragma once
+// Finds the files written by another road than the checked writer from what
+// happens on the disk: folders are watched (inotify, with every folder made
+// under them), and every file closed after writing under a name that is not
+// a checked writer's temporary is a plain write. A checked write closes its
+// temporary and renames it into place; SQLite's own files (a database, its
+// journal, WAL and shared-memory files and its temporaries) are its own.
+//
+// What a test writes itself (a fixture's files) is set apart with OwnWrites.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace pd::test {
+
+class WriteWatch {
+public:
+    explicit WriteWatch(const QStringList& folders);
+    ~WriteWatch();
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+
+    // Watches one more folder and those made under it.
+    void watch(const QString& folder);
+    // The plain writes seen since the start or the last take, each "path";
+    // everything done before the call has been seen.
+    QStringList takePlainWrites();
+    // The watch running in this process, if any.
+    static WriteWatch* active();
+    // What another program writes (a server the test starts) at path, a
+    // file or a folder: not the program's (the running watch, if any).
+    static void otherProgram(const QString& path);
+
+    struct State;
+
+private:
+    friend class OwnWrites;
+    void mark(const char* what);
+    std::unique_ptr<State> m_state;
+};
+
+// While one lives, the files written are the test's own (the running watch,
+// if any, sets them apart).
+class OwnWrites {
+public:
+    OwnWrites();
+    ~OwnWrites();
+    OwnWrites(const OwnWrites&) = delete;
+    OwnWrites& operator=(const OwnWrites&) = delete;
+};
+
+}  // namespace pd::test
