@@ -120,8 +120,14 @@ bool inForm(ProgramRun& run, const QString& list, const char* period, const QStr
                           if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
                       },
                       false);
+    const qsizetype boxesBefore = run.boxes() ? run.boxes()->answered().size() : 0;
     clickRecordSelector(w.dgForms, row);
-    if (!waitFor([&] { return run.player.idle() && !QApplication::activeModalWidget(); }, 20000)) {
+    // Done once the window closed, or when a box said instead that the form
+    // does not apply to the LEA and no window opened.
+    const auto refused = [&] {
+        return !shown && run.boxes() && run.boxes()->answered().size() > boxesBefore && !QApplication::activeModalWidget();
+    };
+    if (!waitFor([&] { return (run.player.idle() && !QApplication::activeModalWidget()) || refused(); }, 20000)) {
         if (notClosed) *notClosed << form;
         else ADD_FAILURE() << "the window of " << form.toStdString() << " did not open and close";
     }
@@ -140,7 +146,9 @@ HelpWindow* pressF1(QWidget& form) {
     HelpWindow* help = nullptr;
     waitFor([&] {
         help = findHelpWindow(QStringLiteral("Second"));
-        return help && help->isVisible() && stackPlace(stacking(), help) >= 0;
+        // Managed, and framed: the window manager has placed it.
+        return help && help->isVisible() && help->frameGeometry() != help->geometry() &&
+               stackPlace(stacking(), help) >= 0;
     }, 5000);
     return help && help->isVisible() ? help : nullptr;
 }
@@ -285,11 +293,13 @@ TEST(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView) {
         QStringList forms;
         RecordsetModel* m = run.main().formsModel();
         for (int r = 0; m && r < m->rowCount(); ++r) forms << m->text(r, QStringLiteral("FORM_NAME"));
+        const QStringList only = qEnvironmentVariable("PD_DESKTOP_FORMS").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString& name : forms) {
+            if (!only.isEmpty() && !only.contains(name)) continue;
             inForm(run, list, period, name, [&](QWidget& form) {
                 ++visited;
                 HelpWindow* help = pressF1(form);
-                const QString where = QStringLiteral("%1 %2 %3: ").arg(list, QString::fromLatin1(period).mid(9), name);
+                const QString where = QStringLiteral("%1 %2 %3: ").arg(list, QString::fromLatin1(period).mid(10), name);
                 if (!help) {
                     problems << where + QStringLiteral("F1 showed no help");
                     return;
@@ -297,8 +307,12 @@ TEST(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView) {
                 const QRect helpFrame = help->frameGeometry();
                 const QRect avail = form.screen()->availableGeometry();
                 const FormFace face = faceOf(form);
+                const auto text = [](const QRect& r) {
+                    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                };
                 if (helpFrame.intersects(face.titleAndMenu))
-                    problems << where + QStringLiteral("the help covers the form's title bar or menu");
+                    problems << where + QStringLiteral("the help %1 covers the form's title bar or menu %2")
+                                            .arg(text(helpFrame), text(face.titleAndMenu));
                 QRect all;
                 for (const QRect& b : face.boxes) all |= b;
                 const bool room = std::max(avail.right() - all.right(), all.left() - avail.left()) >= kHelpMinimumWidth ||
@@ -308,7 +322,8 @@ TEST(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView) {
                 for (const QRect& b : face.boxes)
                     if (helpFrame.intersects(b)) ++covered;
                 if (all.isValid() && room && covered > 0)
-                    problems << where + QStringLiteral("the help covers %1 of the form's %2 boxes").arg(covered).arg(face.boxes.size());
+                    problems << where + QStringLiteral("the help %1 covers %2 of the form's %3 boxes %4")
+                                            .arg(text(helpFrame)).arg(covered).arg(face.boxes.size()).arg(text(all));
                 help->close();
             }, &notClosed);
         }
@@ -317,7 +332,7 @@ TEST(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView) {
     // A window whose closing asks more than this walk answers is closed by
     // force; what matters here is where the help went while it was up.
     if (!notClosed.isEmpty()) std::cout << "closed by force: " << notClosed.join(", ").toStdString() << "\n";
-    EXPECT_GT(visited, 10) << "the walk opened too few forms";
+    if (qEnvironmentVariableIsEmpty("PD_DESKTOP_FORMS")) { EXPECT_GT(visited, 10) << "the walk opened too few forms"; }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
 }
 
