@@ -6,6 +6,8 @@
 #include "platform/ui/NumericBox.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -56,7 +59,37 @@ QString childIgnoringCase(const QString& folder, const QString& name) {
     return dir.filePath(name);
 }
 
+void attachToModalWindow(HelpWindow* w);
+
+// A window manager that raises a modal window lifts its owner with it, and
+// may leave the owner's other transients (the help) below: each time one of
+// the program's windows becomes active, a help window that belongs to a
+// modal window comes to the front again.
+// A modal window opened over the one the help belongs to (a dialog over the
+// form) takes the help over, so that it stays in front of both.
+void keepOwnedHelpInFront(QWindow* focus) {
+    if (!focus) return;
+    for (const QPointer<HelpWindow>& w : std::as_const(helpWindows())) {
+        if (!w || !w->isVisible() || w->windowHandle() == focus) continue;
+        if (!w->windowHandle() || !w->windowHandle()->transientParent()) continue;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != w && modal->window()->windowHandle() != w->windowHandle()->transientParent()) {
+            // Shown again without taking the keyboard from the new window.
+            const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+            w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            attachToModalWindow(w);
+            w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        }
+        w->raise();
+    }
+}
+
 HelpWindow* helpWindow(const QString& name) {
+    static const bool watching = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, keepOwnedHelpInFront);
+        return true;
+    }();
+    (void)watching;
     QPointer<HelpWindow>& w = helpWindows()[name];
     if (!w) {
         w = new HelpWindow(name);
@@ -68,7 +101,9 @@ HelpWindow* helpWindow(const QString& name) {
 // A help window opened while a modal window is up (an entry form) belongs to
 // that modal window as its transient: the window system keeps it in front of
 // the modal window, and the modal window does not block its clicks, scrolling
-// or closing. With no modal window it stands alone beside the program.
+// or closing. The X11 platform writes a window's owner (WM_TRANSIENT_FOR) only
+// for windows of a dialog's type, so the help takes that type while it has an
+// owner. With no modal window it is a window of its own beside the program.
 void attachToModalWindow(HelpWindow* w) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == w) return;
@@ -76,12 +111,50 @@ void attachToModalWindow(HelpWindow* w) {
     QWindow* handle = w->windowHandle();
     if (!handle) return;
     QWindow* owner = modal ? modal->window()->windowHandle() : nullptr;
-    if (handle->transientParent() == owner) return;
+    const Qt::WindowType type = owner ? Qt::Dialog : Qt::Window;
+    if (handle->transientParent() == owner && w->windowType() == type) return;
     const bool shown = w->isVisible();
-    // The window system reads the owner when the window is mapped.
+    const QRect place = w->geometry();
+    // The window system reads the owner and the type when the window is mapped.
     if (shown) w->hide();
+    if (w->windowType() != type) {
+        w->setWindowFlags(type | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint);
+        w->winId();
+        handle = w->windowHandle();
+        if (!handle) return;
+    }
     handle->setTransientParent(owner);
-    if (shown) w->show();
+    if (shown) {
+        w->setGeometry(place);
+        w->show();
+    }
+    // When the owner closes (a dialog over the form), the help goes back to
+    // the modal window under it before the window manager raises that one.
+    if (modal) {
+        struct OnHide : QObject {
+            QPointer<HelpWindow> help;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Hide && help && help->isVisible()) {
+                    QPointer<HelpWindow> h = help;
+                    QTimer::singleShot(0, h, [h] {
+                        if (!h || !h->isVisible()) return;
+                        const bool quiet = h->testAttribute(Qt::WA_ShowWithoutActivating);
+                        h->setAttribute(Qt::WA_ShowWithoutActivating, true);
+                        attachToModalWindow(h);
+                        h->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+                        h->raise();
+                    });
+                    deleteLater();
+                }
+                return false;
+            }
+        };
+        auto* filter = new OnHide;
+        filter->setParent(modal->window());
+        filter->help = w;
+        modal->window()->installEventFilter(filter);
+    }
 }
 
 // The window that asked for help: the modal window up (an entry form), else
@@ -116,14 +189,17 @@ int menuBottom(const QWidget& asker) {
     return bottom;
 }
 
-// Whether a box takes what the user types: a read-only box (a record bar's
-// position, a computed total) or one that never takes the focus does not.
-bool takesEntries(const QWidget* w) {
-    if (!w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return false;
+// Whether a widget is a box the window lays out for entries, enabled or not
+// (a form with no rows shows its boxes greyed): number and text boxes, lists,
+// spin boxes, check boxes and option buttons. A read-only box (a record bar's
+// position, a computed total) and one that never takes the focus are not.
+bool laidOutForEntries(const QWidget* w) {
+    if (w->focusPolicy() == Qt::NoFocus) return false;
     if (const auto* n = qobject_cast<const ui::NumericBox*>(w)) return !n->isReadOnly();
     if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
     if (const auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
     if (const auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) return true;
     return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
 }
 
@@ -132,7 +208,7 @@ bool takesEntries(const QWidget* w) {
 QRect helpEntryBoxes(const QWidget& asker) {
     QRect all;
     for (const QWidget* w : asker.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->window() != &asker || !takesEntries(w)) continue;
+        if (!w->isVisible() || w->window() != &asker || !laidOutForEntries(w)) continue;
         // A line edit inside a combo box, spin box or numeric box counts with its owner.
         if (qobject_cast<const QLineEdit*>(w) && w->parentWidget() &&
             (qobject_cast<const QComboBox*>(w->parentWidget()) ||
@@ -164,6 +240,9 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
     // Beside the whole asking window, to its right, else to its left.
     if (avail.right() - asker.right() >= size.width()) return QRect(QPoint(asker.right() + 1, top), size);
     if (asker.left() - avail.left() >= size.width()) return QRect(QPoint(asker.left() - size.width(), top), size);
+    // Over the window, the help starts below its title bar and menu bar.
+    const int underMenu = std::clamp(std::max(top, shape.menuBottom + 1), avail.top(),
+                                     std::max(avail.top(), avail.bottom() + 1 - kHelpMinimumHeight));
     // Beside its boxes, over the rest of the window, narrowed to the room
     // there while it stays readable.
     if (boxes.isValid()) {
@@ -173,31 +252,29 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
         if (room >= kHelpMinimumWidth) {
             const int width = std::min(size.width(), room);
             const int x = rightRoom >= leftRoom ? avail.right() + 1 - width : avail.left();
-            // Below the window's title bar and menu bar, ending above its
-            // buttons where that leaves it readable.
-            const int besideTop = std::clamp(std::max(top, shape.menuBottom + 1), avail.top(),
-                                             std::max(avail.top(), avail.bottom() + 1 - kHelpMinimumHeight));
-            const int height = std::min({size.height(), avail.bottom() + 1 - besideTop,
-                                         std::max(kHelpMinimumHeight, buttonsTop - 4 - besideTop)});
-            return QRect(QPoint(x, besideTop), QSize(width, height));
+            // Ending above its buttons where that leaves it readable.
+            const int height = std::min({size.height(), avail.bottom() + 1 - underMenu,
+                                         std::max(kHelpMinimumHeight, buttonsTop - 4 - underMenu)});
+            return QRect(QPoint(x, underMenu), QSize(width, height));
         }
-        // Below or above its boxes.
+        // Below its boxes, or above them under the menu bar.
         const int belowRoom = avail.bottom() - boxes.bottom();
-        const int aboveRoom = boxes.top() - avail.top();
+        const int aboveRoom = boxes.top() - underMenu;
         if (std::max(belowRoom, aboveRoom) >= kHelpMinimumHeight) {
             const int height = std::min(size.height(), std::max(belowRoom, aboveRoom));
-            const int y = belowRoom >= aboveRoom ? avail.bottom() + 1 - height : avail.top();
+            const int y = belowRoom >= aboveRoom ? avail.bottom() + 1 - height : underMenu;
             const int x = std::clamp(asker.left(), avail.left(), avail.right() + 1 - size.width());
             return QRect(QPoint(x, y), QSize(size.width(), height));
         }
     }
     // No room anywhere: at the screen's edge on the side with more room,
-    // ending above the asking window's buttons.
+    // under the window's menu bar, ending above its buttons.
     const int rightRoom = avail.right() - asker.right();
     const int leftRoom = asker.left() - avail.left();
     const int x = rightRoom >= leftRoom ? avail.right() + 1 - size.width() : avail.left();
-    const int bottom = std::max(avail.top() + 200, buttonsTop - 4);
-    return QRect(QPoint(x, avail.top()), QSize(size.width(), std::min(size.height(), bottom - avail.top())));
+    const int height = std::min({size.height(), avail.bottom() + 1 - underMenu,
+                                 std::max(kHelpMinimumHeight, buttonsTop - 4 - underMenu)});
+    return QRect(QPoint(x, underMenu), QSize(size.width(), height));
 }
 
 QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size) {

@@ -38,18 +38,19 @@ void ShowHelpSecondary(int helpFileNumber, std::int32_t topic);
 bool WinHelp(const QString& path, int command, std::int32_t data, const QString& keyword = QString());
 // Moves and sizes a help window, frame included, beside the window that
 // asked, on its screen: to its right or left when there is room; else beside
-// the asking window's boxes that take entries (narrowed to the room there, at
-// least kHelpMinimumWidth wide, under its title bar and menu bar), or below or
-// above them (at least
-// kHelpMinimumHeight high); else at the screen's edge on the side with more
-// room, ending above the asking window's lowest buttons.
+// the boxes the asking window lays out (narrowed to the room there, at least
+// kHelpMinimumWidth wide), or below or above them (at least kHelpMinimumHeight
+// high); else at the screen's edge on the side with more room, ending above
+// the asking window's lowest buttons. Over the asking window it never covers
+// its title bar or menu bar.
 void placeHelpBeside(QWidget& help, const QWidget& asker);
 // Where placeHelpBeside puts a help window's frame of that size beside the
 // asking window on a screen whose free area is avail.
 QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size);
-// The asking window's boxes that take entries, in screen coordinates (an
-// empty rectangle when it shows none): visible, enabled, editable boxes that
-// take the focus; a read-only box (a record bar's "1 of 3") takes none.
+// The boxes the asking window lays out for entries, in screen coordinates (an
+// empty rectangle when it shows none): visible editable boxes, check boxes
+// and option buttons that take the focus, enabled or not (a form with no rows
+// shows them greyed); a read-only box (a record bar's "1 of 3") is none.
 QRect helpEntryBoxes(const QWidget& asker);
 constexpr int kHelpMinimumWidth = 320;
 constexpr int kHelpMinimumHeight = 200;
@@ -59,7 +60,7 @@ QMargins helpFrameMargins(const QWidget& help, const QWidget& asker);
 // The asking window as help placement sees it, in screen coordinates.
 struct HelpAsker {
     QRect frame;          // its frame
-    QRect boxes;          // its boxes that take entries (may be empty)
+    QRect boxes;          // the boxes it lays out for entries (may be empty)
     int buttonsTop = 0;   // the top of its lowest buttons
     int menuBottom = 0;   // the bottom of its title bar and menu bar
 };

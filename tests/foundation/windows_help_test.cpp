@@ -329,6 +329,9 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
         {"room below the boxes", QRect(0, 0, 1000, 700), QRect(10, 40, 990, 300), "below"},
         {"room above the boxes", QRect(0, 0, 1000, 738), QRect(10, 420, 990, 300), "above"},
         {"boxes everywhere", QRect(0, 0, 1024, 738), QRect(10, 40, 1000, 660), "edge"},
+        {"no boxes, the window filling the screen", QRect(0, 0, 1024, 738), QRect(), "edge"},
+        {"no boxes, a window too wide for room beside it", QRect(142, 100, 700, 500), QRect(), "edge"},
+        {"boxes low in a high window", QRect(0, 0, 1024, 738), QRect(10, 300, 1000, 400), "above"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,6 +340,7 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
         const QRect p = helpFramePlace(avail, {c.asker, c.boxes, buttonsTop, menuBottom}, help);
         EXPECT_TRUE(avail.contains(p));
         EXPECT_GE(p.width(), std::min(help.width(), kHelpMinimumWidth));
+        if (p.intersects(c.asker)) { EXPECT_GT(p.top(), menuBottom) << "over the window's title bar or menu"; }
         const std::string where = c.where;
         if (where == "edge") {
             EXPECT_LT(p.bottom(), buttonsTop);
@@ -344,9 +348,6 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
         }
         EXPECT_FALSE(p.intersects(c.boxes)) << "over the boxes";
         if (where == "right" || where == "left") { EXPECT_LT(p.bottom(), buttonsTop) << "over the buttons"; }
-        if ((where == "right" || where == "left") && p.intersects(c.asker)) {
-            EXPECT_GT(p.top(), menuBottom) << "over the window's title bar or menu";
-        }
         if (where == "right") { EXPECT_GT(p.left(), c.boxes.right()); }
         if (where == "left") { EXPECT_LT(p.right(), c.boxes.left()); }
         if (where == "below") { EXPECT_GT(p.top(), c.boxes.bottom()); }
