@@ -316,11 +316,16 @@ TEST_F(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatRe
             ASSERT_NE(lea.district, 0) << "the demo holds rows of " << table.toStdString();
             const FormKey changed{rule.form, lea.county, lea.district, lea.school, kYear, kChangedPeriod};
             const std::vector<FormKey> dependents = dependentKeys(rule, changed);
-            // Another district's dependent row stays checked.
-            const FormKey elsewhere{rule.dependents.front(), lea.county, lea.district + 1, lea.school, kYear,
-                                    dependents.front().period};
+            // Another district's dependent row stays checked, and so does
+            // another school's of the district where the rule reads the
+            // changed LEA's own rows only.
+            std::vector<FormKey> kept{{rule.dependents.front(), lea.county, lea.district + 1, lea.school, kYear,
+                                       dependents.front().period}};
+            if (rule.leas == formstatus::DependentLeas::SameLea)
+                for (const FormKey& k : dependents)
+                    kept.push_back({k.form, k.county, k.district, k.school + 7, k.year, k.period});
             for (const FormKey& k : dependents) checkedStatus(k);
-            checkedStatus(elsewhere);
+            for (const FormKey& k : kept) checkedStatus(k);
             for (const FormKey& k : dependents) ASSERT_EQ(stateOf(k), CheckState::Checked);
 
             ui::MsgBoxScript::clear();
@@ -330,7 +335,10 @@ TEST_F(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatRe
                 EXPECT_EQ(stateOf(k), CheckState::NeverChecked)
                     << "form " << k.form << " of school " << k.school << " in period " << k.period;
             }
-            EXPECT_EQ(stateOf(elsewhere), CheckState::Checked) << "another district's form";
+            for (const FormKey& k : kept)
+                EXPECT_EQ(stateOf(k), CheckState::Checked)
+                    << "form " << k.form << " of district " << k.district << ", school " << k.school << " in period "
+                    << k.period << " reads nothing of the change";
         }
     }
 }
