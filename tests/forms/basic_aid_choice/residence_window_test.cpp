@@ -51,6 +51,7 @@ struct FormCase {
     const char* title;
     int helpA, helpB;
 };
+void PrintTo(const FormCase& f, std::ostream* os) { *os << f.table << " (form " << f.formNo << ")"; }
 
 class ResidenceWindowTest : public ::testing::TestWithParam<FormCase> {
 protected:
