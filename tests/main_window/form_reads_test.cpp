@@ -318,6 +318,9 @@ TEST_F(FormReadsTest, TheFormsListedAsReadingAnotherAreTheFormsWhoseSaveOrCheckR
                         b->click();
                         QApplication::processEvents();
                     });
+                    // A Save or check that failed read less than it reads.
+                    for (const ui::ShownBox& box : ui::MsgBoxScript::shown())
+                        EXPECT_NE(box.title, "Exception") << name.toStdString() << ": " << box.text.toStdString();
                     for (const QString& table : read)
                         if (formOfTable.contains(table) && formOfTable.value(table) != form)
                             reads[form].insert(formOfTable.value(table));
