@@ -9,7 +9,6 @@
 
 namespace pd {
 
-std::int32_t gLeaSchoolId = 0;
 std::int32_t gNewDistrictId = 0;
 
 namespace {
@@ -220,8 +219,9 @@ KeyFilter clsECheck::getKeyFilter() {
               QStringLiteral("SCHOOL_DISTRICT_ID"), Variant(GParam.DistrictID));
 
     if (sessionGroup == 4) {
-        f.add(QStringLiteral(" SCHOOL_ID=") + num(gLeaSchoolId), QStringLiteral("SCHOOL_ID"),
-              Variant(gLeaSchoolId));
+        // A charter school's user: the school of the context.
+        f.add(QStringLiteral(" SCHOOL_ID=") + num(GParam.SchoolId), QStringLiteral("SCHOOL_ID"),
+              Variant(GParam.SchoolId));
     } else if (in(sessionForm, {3, 4, 36, 51, 52, 64, 65, 66, 110, 111}) || in(form, {93, 102, 112})) {
         // School forms: no school term here.
     } else if (in(form, {89, 95, 100})) {

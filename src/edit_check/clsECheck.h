@@ -47,9 +47,6 @@ namespace pd {
 
 class EntryScreen;
 
-// The school of the LEA row last chosen in the main window's LEA grid (0 for a
-// district row); the key filter of a charter-school user reads it.
-extern std::int32_t gLeaSchoolId;
 // The district of the row the engine's check loop visited last (also the
 // district the add-record dialog hands to the infant funding window).
 extern std::int32_t gNewDistrictId;
@@ -130,8 +127,9 @@ public:
     db::Connection* cellConnection = nullptr;
     // Whether the key filter is the engine's context alone: its form stands
     // for the session's form, and no charter school of the LEA grid applies.
-    // Off, the filter also reads the session (gParam()'s user group and form,
-    // gLeaSchoolId), as a window's call wants.
+    // Off, the filter also reads the session's user group and form
+    // (gParam()), as a window's call wants; the school is always the
+    // context's.
     bool keysOfContext = false;
 
     // Uses the given utility object (start-up gives the shared one).

@@ -91,6 +91,16 @@ const std::vector<DependentRule>& dependentRules() {
         // The ROC/P small high schools check against the county office's
         // attendance (its adult education allocation is part of that form).
         {26, {95}, P::Same, L::WholeDistrict},
+        // The SELPA ADA allocation computes its county office lines from the
+        // county office's attendance and from the county community school
+        // and special education ADA at every save.
+        {26, {88}, P::Same, L::WholeDistrict},
+        {46, {88}, P::Same, L::WholeDistrict},
+        // The district's revenue limit for necessary small schools counts the
+        // schools of the three small-school forms.
+        {110, {93}, P::Same, L::WholeDistrict},
+        {111, {93}, P::Same, L::WholeDistrict},
+        {112, {93}, P::Same, L::WholeDistrict},
         // The special education tax allocation computes its amounts from the
         // county's property tax total.
         {29, {89}, P::Same, L::WholeDistrict},

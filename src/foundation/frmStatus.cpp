@@ -152,7 +152,7 @@ frmStatus::~frmStatus() = default;
 QString frmStatus::captionFromContext() {
     const clsGlobalParam& g = gParam();
     const QString sep = QStringLiteral(" \\ ");
-    QString caption = QStringLiteral("Status ") + sep + g.FiscalYearText + sep + g.PeriodText + sep +
+    QString caption = QStringLiteral("Status") + sep + g.FiscalYearText + sep + g.PeriodText + sep +
                       g.LogonCountyName + sep + g.LogonDistrictName;
     if (g.LogonUserGroup == 4) caption += sep + g.SchoolName;
     return caption;

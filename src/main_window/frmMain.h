@@ -149,9 +149,6 @@ public:
 
     // The model that shows rsDist in dgLEA.
     class RecordsetModel* dgLEAModel = nullptr;
-    // School code of the LEA last chosen by its record selector (the edit-check
-    // engine's record filter reads it for charter schools).
-    std::int32_t ChosenSchoolId = 0;
     // True only while the certified export runs its own grid refresh: the
     // refresh then leaves the wait window open.
     bool KeepWaitWindow = false;

@@ -712,11 +712,9 @@ void frmMain::dgLEA_Click() {
             // A record selector selects the whole row: no single cell is current.
             p.LocCountyID = cellOf(*rsDist, QStringLiteral("LOCATION_COUNTY_ID")).toLong();
             const Variant school = cellOf(*rsDist, QStringLiteral("SCHOOL_ID"));
+            // The school every window and engine of the LEA reads.
             p.SchoolId = school.toLong();
-            ChosenSchoolId = school.toLong();
-            // The school term of a charter-school user's engine reads.
-            gLeaSchoolId = static_cast<std::int32_t>(school.toLong());
-            p.SchoolName = ChosenSchoolId == 0 ? QString() : textOf(cellOf(*rsDist, QStringLiteral("SCHOOL_NAME")));
+            p.SchoolName = p.SchoolId == 0 ? QString() : textOf(cellOf(*rsDist, QStringLiteral("SCHOOL_NAME")));
             for (const char* n : {"mnuPeriod", "mnuNew_Import", "mnuNew_Export", "mnuNew_Print"})
                 menuItem(QString::fromLatin1(n))->setEnabled(true);
             return;

@@ -124,12 +124,11 @@ TEST_F(CustFnTest, AnnualDaysFollowTheCalendarTheStoredRowShows) {
             EXPECT_EQ(truth(token), c.passes) << table << ": " << c.name;
         }
     }
-    // The checked school's own row decides, not the school chosen in the main
-    // window: another school with a bad count changes nothing.
+    // The checked school's own row decides: another school with a bad count
+    // changes nothing.
     exec(QStringLiteral("DELETE FROM ATT_CS_RL"));
     put("ATT_CS_RL", days(Variant(180)));
     put("ATT_CS_RL", {{"SCHOOL_ID", Variant(kSchool + 1)}, {"NumberOfSchDayST", Variant(999)}});
-    gLeaSchoolId = kSchool + 1;
     EXPECT_TRUE(truth(QStringLiteral("<@S_41_1_A>")));
 }
 

@@ -53,7 +53,6 @@ protected:
         pd::CustomFunctions::clear();
         pd::EngineSnapshot::resetShared();
         mapChanged() = true;
-        pd::gLeaSchoolId = 0;
 
         QDir(dir.path()).mkpath(QStringLiteral("Data"));
         const QString file = dir.path() + QStringLiteral("/Data/OVMLEA.db");
@@ -82,18 +81,16 @@ protected:
         pd::destroyGlobalAdoUtil();
         pd::destroyGlobalParam();
         pd::ui::MsgBoxScript::clear();
-        pd::gLeaSchoolId = 0;
     }
 
     static pd::db::Connection& conn() { return pd::gAdoUtil().Conn(); }
     static void exec(const QString& sql, const pd::db::Params& p = {}) { conn().execute(sql, p); }
 
-    // A charter school as its own user sees it: the context's school and the
-    // school the engine's key filter reads.
+    // A charter school as its own user sees it: the context's school, which
+    // the engine's key filter reads.
     static void charterSchool(int school) {
         pd::gParam().SchoolId = school;
         pd::gParam().UserGroup = 4;
-        pd::gLeaSchoolId = school;
     }
     // The working database every test starts from, built once: db/schema and
     // the plain worksheet tables.

@@ -71,10 +71,8 @@ TEST_F(TrackTest, CharterTracksAddUpToTheWholeSchoolAtP2) {
     // A real difference always does.
     exec(QStringLiteral("UPDATE ATT_CS_RL SET NRES_ELEM_KINDER = 9.99 WHERE PERIOD_ID = 2"));
     EXPECT_FALSE(truth(QStringLiteral("<@S_41_2_A>")));
-    // A county office user checking the school reads the same school's rows,
-    // whichever school the main window has chosen.
+    // A county office user checking the school reads the same school's rows.
     gParam().UserGroup = 2;
-    gLeaSchoolId = 0;
     EXPECT_FALSE(truth(QStringLiteral("<@S_41_2_A>")));
     exec(QStringLiteral("UPDATE ATT_CS_RL SET NRES_ELEM_KINDER = 10 WHERE PERIOD_ID = 2"));
     EXPECT_TRUE(truth(QStringLiteral("<@S_41_2_A>")));

@@ -85,10 +85,15 @@ TEST_F(EngineTest, KeyFiltersFollowUserGroupFormAndRow) {
               QStringLiteral(" FISCAL_YEAR=2002 and  PERIOD_ID=2 and  COUNTY_ID=99 and  SCHOOL_ID= 0"));
     engine.GParam.DistrictID = 99201;
 
+    // A charter school's user: the school of the engine's context, whatever
+    // school the session holds.
     gParam().UserGroup = 4;
-    gLeaSchoolId = 1234567;
+    gParam().SchoolId = 7654321;
+    engine.GParam.SchoolId = 1234567;
     EXPECT_TRUE(engine.getFilter().endsWith(QStringLiteral(" and  SCHOOL_ID=1234567")));
     gParam().UserGroup = 3;
+    gParam().SchoolId = 0;
+    engine.GParam.SchoolId = 0;
 
     engine.GParam.ReportYear = 0;
     EXPECT_EQ(engine.getFilter(), QString());

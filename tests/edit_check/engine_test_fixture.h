@@ -52,7 +52,6 @@ protected:
         pd::CustomFunctions::clear();
         pd::setErrorLogViewer(nullptr);
         pd::EngineSnapshot::resetShared();
-        pd::gLeaSchoolId = 0;
 
         QDir(dir.path()).mkpath(QStringLiteral("Data"));
         const QString file = dir.path() + QStringLiteral("/Data/OVMLEA.db");

@@ -24,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <string>
+#include <tuple>
 
 using namespace pd;
 
@@ -67,12 +70,17 @@ struct Lea {
     std::int32_t county = 0, district = 0, school = 0;
 };
 
-class FormPathsTest : public ::testing::Test {
+class FormPathsTest : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
 protected:
     void SetUp() override {
         ui::MsgBoxScript::clear();
         MessageBoxScript::clear();
-        test::openProgramSession(dir.path());
+        // The demo county, copied for each case.
+        test::layOutProgramFolderFromCopy(dir.path());
+        createGlobalParam();
+        gParam().BasePath = dir.path();
+        createGlobalAdoUtil();
+        gAdoUtil().OpenConn();
         gParam().ReportYear = kYear;
         gParam().LogonUserGroup = 2;
         gParam().CountyID = 99;
@@ -296,41 +304,71 @@ std::vector<FormKey> dependentKeys(const DependentRule& rule, const FormKey& cha
 
 }  // namespace
 
-TEST_F(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatReadIt) {
-    using Path = bool (FormPathsTest::*)(const FormKey&, const QString&);
-    const struct {
-        const char* name;
-        Path run;
-    } paths[] = {
-        {"window Save", &FormPathsTest::windowSave},         {"window Delete", &FormPathsTest::windowDelete},
-        {"period copy", &FormPathsTest::periodCopy},         {"certified import", &FormPathsTest::certifiedImport},
-        {"ASCII import", &FormPathsTest::asciiImport},
-    };
-    ASSERT_FALSE(formstatus::dependentRules().empty());
-    for (const DependentRule& rule : formstatus::dependentRules()) {
-        const QString table = tableOf(rule.form);
-        ASSERT_FALSE(table.isEmpty()) << "form " << rule.form << " is in the catalogue";
-        for (const auto& path : paths) {
-            SCOPED_TRACE(QStringLiteral("form %1 (%2), %3").arg(rule.form).arg(table, path.name).toStdString());
-            const Lea lea = leaWithRows(table);
-            ASSERT_NE(lea.district, 0) << "the demo holds rows of " << table.toStdString();
-            const FormKey changed{rule.form, lea.county, lea.district, lea.school, kYear, kChangedPeriod};
-            const std::vector<FormKey> dependents = dependentKeys(rule, changed);
-            // Another district's dependent row stays checked.
-            const FormKey elsewhere{rule.dependents.front(), lea.county, lea.district + 1, lea.school, kYear,
-                                    dependents.front().period};
-            for (const FormKey& k : dependents) checkedStatus(k);
-            checkedStatus(elsewhere);
-            for (const FormKey& k : dependents) ASSERT_EQ(stateOf(k), CheckState::Checked);
+namespace {
 
-            ui::MsgBoxScript::clear();
-            ASSERT_TRUE((this->*path.run)(changed, table)) << "the path wrote nothing";
-            for (const FormKey& k : dependents) {
-                if (k.form == changed.form && k.period == changed.period && k.school == changed.school) continue;
-                EXPECT_EQ(stateOf(k), CheckState::NeverChecked)
-                    << "form " << k.form << " of school " << k.school << " in period " << k.period;
-            }
-            EXPECT_EQ(stateOf(elsewhere), CheckState::Checked) << "another district's form";
-        }
+// The paths that write a form's rows.
+using Path = bool (FormPathsTest::*)(const FormKey&, const QString&);
+const struct {
+    const char* name;
+    Path run;
+} kPaths[] = {
+    {"WindowSave", &FormPathsTest::windowSave},         {"WindowDelete", &FormPathsTest::windowDelete},
+    {"PeriodCopy", &FormPathsTest::periodCopy},         {"CertifiedImport", &FormPathsTest::certifiedImport},
+    {"AsciiImport", &FormPathsTest::asciiImport},
+};
+
+// "Form21To110And111And112And95_WindowSave": the rule's form, its dependents
+// and the path.
+std::string caseName(const ::testing::TestParamInfo<FormPathsTest::ParamType>& info) {
+    const DependentRule& rule = formstatus::dependentRules().at(std::get<0>(info.param));
+    std::string name = "Form" + std::to_string(rule.form) + "To";
+    for (std::size_t i = 0; i < rule.dependents.size(); ++i)
+        name += (i ? "And" : "") + std::to_string(rule.dependents[i]);
+    switch (rule.periods) {
+    case formstatus::DependentPeriods::Same: break;
+    case formstatus::DependentPeriods::Later: name += "Later"; break;
+    case formstatus::DependentPeriods::AnnualAfterP2: name += "Annual"; break;
     }
+    return name + "_" + kPaths[std::get<1>(info.param)].name;
 }
+
+TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatReadIt) {
+    const DependentRule& rule = formstatus::dependentRules().at(std::get<0>(GetParam()));
+    const auto& path = kPaths[std::get<1>(GetParam())];
+    const QString table = tableOf(rule.form);
+    ASSERT_FALSE(table.isEmpty()) << "form " << rule.form << " is in the catalogue";
+    const Lea lea = leaWithRows(table);
+    ASSERT_NE(lea.district, 0) << "the demo holds rows of " << table.toStdString();
+    const FormKey changed{rule.form, lea.county, lea.district, lea.school, kYear, kChangedPeriod};
+    const std::vector<FormKey> dependents = dependentKeys(rule, changed);
+    // Another district's dependent row stays checked, and so does another
+    // school's of the district where the rule reads the changed LEA's own
+    // rows only.
+    std::vector<FormKey> kept{{rule.dependents.front(), lea.county, lea.district + 1, lea.school, kYear,
+                               dependents.front().period}};
+    if (rule.leas == formstatus::DependentLeas::SameLea)
+        for (const FormKey& k : dependents) kept.push_back({k.form, k.county, k.district, k.school + 7, k.year, k.period});
+    for (const FormKey& k : dependents) checkedStatus(k);
+    for (const FormKey& k : kept) checkedStatus(k);
+    for (const FormKey& k : dependents) ASSERT_EQ(stateOf(k), CheckState::Checked);
+
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE((this->*path.run)(changed, table)) << "the path wrote nothing";
+    for (const FormKey& k : dependents) {
+        if (k.form == changed.form && k.period == changed.period && k.school == changed.school) continue;
+        EXPECT_EQ(stateOf(k), CheckState::NeverChecked)
+            << "form " << k.form << " of school " << k.school << " in period " << k.period;
+    }
+    for (const FormKey& k : kept)
+        EXPECT_EQ(stateOf(k), CheckState::Checked)
+            << "form " << k.form << " of district " << k.district << ", school " << k.school << " in period "
+            << k.period << " reads nothing of the change";
+}
+
+// Every rule of the list the code keeps, by every path.
+INSTANTIATE_TEST_SUITE_P(EveryRule, FormPathsTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, formstatus::dependentRules().size()),
+                                            ::testing::Range<std::size_t>(0, std::size(kPaths))),
+                         caseName);
+
+}  // namespace

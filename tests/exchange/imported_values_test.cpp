@@ -5,8 +5,14 @@
 #include "exchange/ImportedValues.h"
 #include "platform/db/TypeMap.h"
 
+#include <limits>
+#include <ostream>
+#include <string>
+
 namespace pd::test {
 namespace {
+
+using exchange::FormValueRules;
 
 TEST(ImportedValues, NumbersAreWrittenInPlainDecimalDigits) {
     const struct {
@@ -34,23 +40,24 @@ TEST(ImportedValues, IntegerPartIsMeasuredOnThePlainText) {
     EXPECT_EQ(plainDecimalText(Variant(2.5)), QStringLiteral("2.5"));
 }
 
+// The boxes of a few forms, as the forms' pages declare them.
+void boxes() {
+    setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<EntryBox> {
+        const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
+        if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
+        if (key == QLatin1String("ATT_SD.ELEM_ADA_TOT")) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};   // computed
+        if (key == QLatin1String("TAX.SECURED")) return EntryBox{.maxDigits = 10};
+        if (table.compare(QLatin1String("AB602"), Qt::CaseInsensitive) == 0)
+            return EntryBox{};   // no digits of its own
+        return std::nullopt;
+    });
+}
+
 class ImportedValueWidths : public AsciiSession {
 protected:
     void TearDown() override {
         setEntryBoxSource({});
         AsciiSession::TearDown();
-    }
-    // The boxes of a few forms, as the forms' pages declare them.
-    static void boxes() {
-        setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<EntryBox> {
-            const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
-            if (key == QLatin1String("ATT_SD.ELEM_REGSCHL_KINDER")) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .maxDecimals = 2};
-            if (key == QLatin1String("ATT_SD.ELEM_ADA_TOT")) return EntryBox{.maxDigits = 7, .takesMinusSign = false, .typed = false};   // computed
-            if (key == QLatin1String("TAX.SECURED")) return EntryBox{.maxDigits = 10};
-            if (table.compare(QLatin1String("AB602"), Qt::CaseInsensitive) == 0)
-                return EntryBox{};   // no digits of its own
-            return std::nullopt;
-        });
     }
 };
 
@@ -86,80 +93,120 @@ TEST_F(ImportedValueWidths, ATypedInColumnTakesItsBoxsDigitsAndAnyOtherItsTypes)
     EXPECT_EQ(rules.widthLimit({QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double}), std::optional<int>(15));
 }
 
-TEST_F(ImportedValueWidths, TheValueCheckRefusesTypeFractionInfinityWidthAndAMinusSignWhereNoBoxTakesOne) {
+TEST_F(ImportedValueWidths, WithoutTheFormsBoxesEveryBoxTakesAMinusSign) {
     const FormValueRules attSd(conn(), QStringLiteral("ATT_SD"));
-    const FormValueRules tax(conn(), QStringLiteral("Tax"));
-    const db::FieldInfo amount{QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double};
-    const db::FieldInfo secured{QStringLiteral("Secured"), db::adType::Double};
-    const db::FieldInfo count{QStringLiteral("SCHOOL_ID"), db::adType::Integer};
-    const db::FieldInfo computed{QStringLiteral("ELEM_ADA_TOT"), db::adType::Double};
-    EXPECT_TRUE(attSd.fault(amount, Variant(-5000.0)).isEmpty());  // no source: every box takes a minus sign
-    boxes();
-    db::FieldInfo note;
-    note.name = QStringLiteral("NOTE");
-    note.type = db::adType::VarWChar;
-    note.definedSize = 10;
-    // Each refusal names the column and quotes the value, cut short when long.
-    const struct {
-        const FormValueRules& rules;
-        const db::FieldInfo& field;
-        Variant value;
-        const char* fault;  // "" passes
-    } cases[] = {
-        {attSd, amount, Variant(1234567.99), ""},
-        {attSd, amount, Variant(12345678.0), "the value \"12345678\" of ELEM_REGSCHL_KINDER has more than 7 digits "
-                                             "before its decimal point; its box takes 7 at most."},
-        {attSd, amount, Variant(1e308), "the value \"1E+308\" of ELEM_REGSCHL_KINDER has more than 7 digits"},
-        {attSd, amount, Variant(std::numeric_limits<double>::infinity()),
-         "the value \"Infinity\" of ELEM_REGSCHL_KINDER is not a finite number."},
-        {attSd, amount, Variant(-5000.0), "the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no "
-                                          "minus sign."},
-        {attSd, amount, Variant(QStringLiteral("many")), "the value \"many\" does not fit the column ELEM_REGSCHL_KINDER."},
-        {attSd, amount, Variant(QString(50, QLatin1Char('9')) + QStringLiteral("x")),
-         "the value \"9999999999999999999999999999999999999...\" does not fit the column ELEM_REGSCHL_KINDER."},
-        {attSd, amount, Variant::null(), ""},
-        // The tax boxes take ten digits and a minus sign, which is no digit.
-        {tax, secured, Variant(12500000.0), ""},
-        {tax, secured, Variant(-9999999999.99), ""},
-        {tax, secured, Variant(12345678901.0), "the value \"12345678901\" of Secured has more than 10 digits"},
-        // A computed total holds what its type holds.
-        {attSd, computed, Variant(10001721.06), ""},
-        {attSd, computed, Variant(999999999999999.0), ""},
-        {attSd, computed, Variant(1e16), "the value \"1E+16\" of ELEM_ADA_TOT has more than 15 digits"},
-        // The digits of the whole part are counted, and a value is quoted as
-        // it is, not as the runtime rounds it.
-        {attSd, computed, Variant(999999999999999.5), ""},
-        {attSd, computed, Variant(1234567890123456.5),
-         "the value \"1234567890123456.5\" of ELEM_ADA_TOT has more than 15 digits before its decimal point."},
-        // A typed-in box takes its own decimals (the computed total has none
-        // of its own).
-        {attSd, amount, Variant(820.55), ""},
-        {attSd, amount, Variant(0.1 + 0.2), ""},
-        {attSd, amount, Variant(820.555), "the value \"820.555\" of ELEM_REGSCHL_KINDER has more than 2 digits after its "
-                                          "decimal point; its box takes 2 at most."},
-        {attSd, amount, Variant(QStringLiteral("12.345")), "the value \"12.345\" of ELEM_REGSCHL_KINDER has more than 2 "
-                                                           "digits after"},
-        {attSd, amount, Variant(0.00001), "the value \"1E-05\" of ELEM_REGSCHL_KINDER has more than 2 digits after"},
-        {attSd, computed, Variant(10001721.0625), ""},
-        // A whole-number column takes no fraction, as a number or as its text.
-        {attSd, count, Variant(2002.0), ""},
-        {attSd, count, Variant(QStringLiteral("2002")), ""},
-        {attSd, count, Variant(2002.5), "the value \"2002.5\" of SCHOOL_ID is not a whole number."},
-        {attSd, count, Variant(QStringLiteral(" 1.25 ")), "the value \" 1.25 \" of SCHOOL_ID is not a whole number."},
-        {attSd, count, Variant(static_cast<std::int64_t>(9223372036854775807LL)),
-         "the value \"9223372036854775808\" does not fit the column SCHOOL_ID."},
-        {attSd, note, Variant(QStringLiteral("eleven char")), "the text \"eleven char\" of NOTE is longer than its 10 "
-                                                              "characters."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.field.name.toStdString() + " " + vb::strOrEmpty(c.value).toStdString());
-        const QString fault = c.rules.fault(c.field, c.value);
-        if (*c.fault == 0)
-            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-        else
-            EXPECT_TRUE(fault.startsWith(QLatin1String(c.fault))) << fault.toStdString();
-    }
+    EXPECT_TRUE(attSd.fault({QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double}, Variant(-5000.0)).isEmpty());
 }
+
+// The value check of one value of a column: what it says ("" passes).
+enum class Column { Amount, Secured, Count, Computed, Note };
+struct FaultCase {
+    const char* name;
+    Column column;
+    Variant value;
+    const char* fault;
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name << " " << vb::strOrEmpty(c.value).toStdString(); }
+
+// The demo county, copied for each case.
+class ImportedValueFaults : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void SetUp() override {
+        layOutProgramFolderFromCopy(dir.path());
+        createGlobalParam();
+        gParam().BasePath = dir.path();
+        createGlobalAdoUtil();
+        gAdoUtil().OpenConn();
+        boxes();
+    }
+    void TearDown() override {
+        setEntryBoxSource({});
+        destroyGlobalAdoUtil();
+        destroyGlobalParam();
+    }
+    static db::Connection& conn() { return gAdoUtil().Conn(); }
+    TempDir dir;
+};
+
+// Each refusal names the column and quotes the value, cut short when long.
+const FaultCase kFaults[] = {
+    {"AmountOfSevenDigits", Column::Amount, Variant(1234567.99), ""},
+    {"AmountOfEightDigits", Column::Amount, Variant(12345678.0),
+     "the value \"12345678\" of ELEM_REGSCHL_KINDER has more than 7 digits before its decimal point; its box takes 7 "
+     "at most."},
+    {"HugeAmount", Column::Amount, Variant(1e308), "the value \"1E+308\" of ELEM_REGSCHL_KINDER has more than 7 digits"},
+    {"InfiniteAmount", Column::Amount, Variant(std::numeric_limits<double>::infinity()),
+     "the value \"Infinity\" of ELEM_REGSCHL_KINDER is not a finite number."},
+    {"NegativeAmount", Column::Amount, Variant(-5000.0),
+     "the value \"-5000\" of ELEM_REGSCHL_KINDER is negative; its box takes no minus sign."},
+    {"TextForAnAmount", Column::Amount, Variant(QStringLiteral("many")),
+     "the value \"many\" does not fit the column ELEM_REGSCHL_KINDER."},
+    {"LongTextForAnAmount", Column::Amount, Variant(QString(50, QLatin1Char('9')) + QStringLiteral("x")),
+     "the value \"9999999999999999999999999999999999999...\" does not fit the column ELEM_REGSCHL_KINDER."},
+    {"NullAmount", Column::Amount, Variant::null(), ""},
+    // The tax boxes take ten digits and a minus sign, which is no digit.
+    {"TaxOfEightDigits", Column::Secured, Variant(12500000.0), ""},
+    {"NegativeTaxOfTenDigits", Column::Secured, Variant(-9999999999.99), ""},
+    {"TaxOfElevenDigits", Column::Secured, Variant(12345678901.0),
+     "the value \"12345678901\" of Secured has more than 10 digits"},
+    // A computed total holds what its type holds.
+    {"TotalOfEightDigits", Column::Computed, Variant(10001721.06), ""},
+    {"TotalOfFifteenDigits", Column::Computed, Variant(999999999999999.0), ""},
+    {"TotalOfSeventeenDigits", Column::Computed, Variant(1e16),
+     "the value \"1E+16\" of ELEM_ADA_TOT has more than 15 digits"},
+    // The digits of the whole part are counted, and a value is quoted as it
+    // is, not as the runtime rounds it.
+    {"TotalOfFifteenDigitsAndAHalf", Column::Computed, Variant(999999999999999.5), ""},
+    {"TotalOfSixteenDigitsAndAHalf", Column::Computed, Variant(1234567890123456.5),
+     "the value \"1234567890123456.5\" of ELEM_ADA_TOT has more than 15 digits before its decimal point."},
+    // A typed-in box takes its own decimals (the computed total has none of
+    // its own).
+    {"AmountOfTwoDecimals", Column::Amount, Variant(820.55), ""},
+    {"AmountWithNoise", Column::Amount, Variant(0.1 + 0.2), ""},
+    {"AmountOfThreeDecimals", Column::Amount, Variant(820.555),
+     "the value \"820.555\" of ELEM_REGSCHL_KINDER has more than 2 digits after its decimal point; its box takes 2 at "
+     "most."},
+    {"TextOfThreeDecimals", Column::Amount, Variant(QStringLiteral("12.345")),
+     "the value \"12.345\" of ELEM_REGSCHL_KINDER has more than 2 digits after"},
+    {"AmountOfFiveDecimals", Column::Amount, Variant(0.00001),
+     "the value \"1E-05\" of ELEM_REGSCHL_KINDER has more than 2 digits after"},
+    {"TotalOfFourDecimals", Column::Computed, Variant(10001721.0625), ""},
+    // A whole-number column takes no fraction, as a number or as its text.
+    {"WholeNumber", Column::Count, Variant(2002.0), ""},
+    {"WholeNumberText", Column::Count, Variant(QStringLiteral("2002")), ""},
+    {"Fraction", Column::Count, Variant(2002.5), "the value \"2002.5\" of SCHOOL_ID is not a whole number."},
+    {"FractionText", Column::Count, Variant(QStringLiteral(" 1.25 ")),
+     "the value \" 1.25 \" of SCHOOL_ID is not a whole number."},
+    {"WholeNumberPastItsType", Column::Count, Variant(static_cast<std::int64_t>(9223372036854775807LL)),
+     "the value \"9223372036854775808\" does not fit the column SCHOOL_ID."},
+    {"TextTooLong", Column::Note, Variant(QStringLiteral("eleven char")),
+     "the text \"eleven char\" of NOTE is longer than its 10 characters."},
+};
+
+TEST_P(ImportedValueFaults, TheValueCheckRefusesTypeFractionInfinityWidthAndAMinusSignWhereNoBoxTakesOne) {
+    const FaultCase& c = GetParam();
+    db::FieldInfo field;
+    switch (c.column) {
+    case Column::Amount: field = {QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double}; break;
+    case Column::Secured: field = {QStringLiteral("Secured"), db::adType::Double}; break;
+    case Column::Count: field = {QStringLiteral("SCHOOL_ID"), db::adType::Integer}; break;
+    case Column::Computed: field = {QStringLiteral("ELEM_ADA_TOT"), db::adType::Double}; break;
+    case Column::Note:
+        field.name = QStringLiteral("NOTE");
+        field.type = db::adType::VarWChar;
+        field.definedSize = 10;
+        break;
+    }
+    const FormValueRules rules(conn(), c.column == Column::Secured ? QStringLiteral("Tax") : QStringLiteral("ATT_SD"));
+    const QString fault = rules.fault(field, c.value);
+    if (*c.fault == 0)
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    else
+        EXPECT_TRUE(fault.startsWith(QLatin1String(c.fault))) << fault.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryValue, ImportedValueFaults, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pd::test

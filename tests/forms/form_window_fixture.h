@@ -5,6 +5,7 @@
 // script and no printer; the window of the case, and the boxes, message
 // texts and status rows the cases type and read back.
 
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -44,18 +45,14 @@ struct FormWindowSetup {
 
 // W is the type of the case's window.
 template <class W = FormWindow>
-class FormWindowTest : public ::testing::Test {
+class FormWindowTest : public test::ProgramFolderTest {
 protected:
     explicit FormWindowTest(FormWindowSetup setup) : m_setup(setup) {}
 
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         useSession(m_setup.period);
         useContext();
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         if (m_setup.freshForm)
             conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ?", {Variant(m_setup.freshForm)});
         if (m_setup.servers) {
@@ -73,13 +70,10 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
-    // The suite's LEA and form, set at the start of every case before the
-    // database opens.
+    // The suite's LEA and form, set at the start of every case.
     virtual void useContext() {}
 
     // What every suite's context holds: the program folder, the fiscal year
@@ -163,7 +157,6 @@ protected:
         return parts.join('|');
     }
 
-    TempDir dir;
     std::unique_ptr<W> window;
     int findingsShown = 0;
 

@@ -173,6 +173,28 @@ TEST_F(StoredValuesCheck, CountyOfficeAttendanceNamesAValueItsBoxNoLongerTakes) 
     }
 }
 
+// A value of the form's child rows (the adult education allocation of the
+// county office's attendance) holds the form's check back as its own do.
+TEST_F(StoredValuesCheck, CountyOfficeAttendanceNamesAValueOfItsAllocationItsBoxNoLongerTakes) {
+    const FormCase& f = kCountyOfficeAttendance;
+    conn().execute("UPDATE AttCoe SET Th7hourADAElementary = 2150, Grades712RemedialInstructionElementary = 0" +
+                   where(f));
+    conn().execute("UPDATE AeCoe SET ADA = 1.555" + where(f) + " AND RES_SCHOOL_DISTRICT_ID = 99201");
+    setStatusRow(f.formNo, f.district, 0, 1, "1, 0, 0, '2003-01-15 10:00:00', '2003-01-10 09:00:00'");
+    useForm(f);
+    frmAttCoe& w = open<frmAttCoe>();
+    ui::MsgBoxScript::clear();
+    type(QString::fromLatin1(f.typedColumn), "13");
+    test::userClick(w.cmdEditCheck, w.cmdEditCheck->rect().center());
+    EXPECT_DOUBLE_EQ(stored(f, f.typedColumn).toDouble(), 13.0);
+    const QStringList shown = boxTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].contains("\"1.555\"")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("has more than 2 digits after its decimal point")) << shown[0].toStdString();
+    EXPECT_EQ(state(f), formstatus::CheckState::ChangedSinceCheck);
+    EXPECT_FALSE(formstatus::passedCheck(conn(), key(f)));
+}
+
 // The class size penalty window records its form as checked at every save:
 // a stored row holding a value its box does not take keeps it unchecked. A
 // value is held to the box of its row's grade (FRACTION_IN_SESSION is a K-3

@@ -62,9 +62,9 @@ protected:
 TEST_F(StatusWindow, CaptionNamesYearPeriodCountyDistrictAndForCharterUsersTheSchool) {
     struct Case { int group; const char* caption; };
     const Case cases[] = {
-        {2, "Status  \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified"},
-        {3, "Status  \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified"},
-        {4, "Status  \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified \\ Cedar Charter"},
+        {2, "Status \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified"},
+        {3, "Status \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified"},
+        {4, "Status \\ FY 2002-03 \\ P-1 \\ Alder County \\ Birch Unified \\ Cedar Charter"},
     };
     for (const Case& c : cases) {
         gParam().LogonUserGroup = c.group;
@@ -80,7 +80,7 @@ TEST_F(StatusWindow, TransferStatusShowsTheTextAndCloseEndsTheWindow) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->txtStatus->toPlainText(),
               "Export Date & Time\nLEA 1 exported\nExport Operation Completed.");
-    EXPECT_TRUE(w->windowTitle().startsWith("Status  \\ FY 2002-03 \\ P-1"));
+    EXPECT_TRUE(w->windowTitle().startsWith("Status \\ FY 2002-03 \\ P-1"));
     EXPECT_EQ(w->findChild<QTextEdit*>("txtStatus"), w->txtStatus);
     EXPECT_EQ(w->cmdSave->text(), "&Save");
     EXPECT_EQ(w->cmdPrint->text(), "&Print");

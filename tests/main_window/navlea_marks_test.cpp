@@ -53,7 +53,6 @@ TEST_F(NavLeaTest, FirstColumnClickTogglesTheMarkInTheDirectory) {
 
 TEST_F(NavLeaTest, RecordSelectorChoosesTheLea) {
     logOnAs(2, 99, 10991, 0);
-    gLeaSchoolId = 0;
     LeaTestMain w;
     w.show();
     w.mnuLEA_Charter_Attendance_Click();
@@ -66,9 +65,7 @@ TEST_F(NavLeaTest, RecordSelectorChoosesTheLea) {
     EXPECT_TRUE(w.cmdSelection(0)->isEnabled());
     EXPECT_TRUE(w.cmdSelection(1)->isEnabled());
     EXPECT_EQ(w.mintSavedLEAPosition, 1);
-    EXPECT_EQ(w.ChosenSchoolId, 9900021);
-    EXPECT_EQ(gLeaSchoolId, 9900021);   // the engine's school for a charter-school user
-    EXPECT_EQ(gParam().SchoolId, 9900021);
+    EXPECT_EQ(gParam().SchoolId, 9900021);   // the school every window and engine reads
     EXPECT_EQ(gParam().SchoolName, QStringLiteral("Demo County Community Charter"));
     EXPECT_EQ(gParam().LocCountyID, 99);
     EXPECT_EQ(selectedOf(2002, 99, 10991, 9900021), QStringLiteral("No"));

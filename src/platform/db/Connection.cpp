@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ReadObserver.h"
 #include "platform/db/SealedFile.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/Storage.h"
@@ -294,6 +295,7 @@ void Connection::openPath(const QString& path) {
     registerFunctions(db);
     m_db = db;
     m_path = info.absoluteFilePath();
+    detail::watchReads(*this);
     m_transDepth = 0;
     m_rollbackOnly = false;
     m_savepoints.clear();
@@ -331,6 +333,7 @@ void Connection::openImage(unsigned char* bytes, std::int64_t size, std::int64_t
     registerFunctions(db);
     m_db = db;
     m_path.clear();
+    detail::watchReads(*this);
     m_transDepth = 0;
     m_rollbackOnly = false;
     m_savepoints.clear();
@@ -367,6 +370,7 @@ int Connection::busyTimeoutMs() { return gBusyTimeoutMs.load(); }
 void Connection::close() {
     if (m_statements) m_statements->clear();
     if (!m_db) return;
+    detail::unwatchReads(*this);
     sqlite3_close_v2(m_db);  // an open transaction is rolled back
     m_db = nullptr;
     m_transDepth = 0;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,15 @@ public:
     static constexpr int kDefaultBusyTimeoutMs = 5000;
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
+
+    // What the program reads: while an observer is set, every table that a
+    // statement of any connection of the process reads (through a view or a
+    // trigger too) is told to it, once for each column read, as the statement
+    // is prepared; a statement kept prepared from before is prepared, and
+    // seen, again at its next use. The observer is called one call at a time,
+    // from the thread that prepares. An empty function ends the watch.
+    using ReadObserver = std::function<void(const QString& table)>;
+    static void setReadObserver(ReadObserver observer);
 
     QString connectionString() const { return m_connectionString; }
     void setConnectionString(const QString& cs) { m_connectionString = cs; }

@@ -5,6 +5,7 @@
 // Save with the totals of the calculation library and the certificate keys of
 // every row, Check/Save with the findings of the validation library, the
 // printed form, Cancel, Delete; and the grade span of the row shown.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -51,16 +52,13 @@ struct FormCase {
     const char* title;
     int helpA, helpB;
 };
+void PrintTo(const FormCase& f, std::ostream* os) { *os << f.table << " (form " << f.formNo << ")"; }
 
-class ResidenceWindowTest : public ::testing::TestWithParam<FormCase> {
+class ResidenceWindowTest : public test::ProgramFolderTest, public ::testing::WithParamInterface<FormCase> {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         useDistrict(99202, "Ridgecrest Union High School District", "HIGH", 1);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 1));
         report::setPrinterInstalledOverride(0);
@@ -81,9 +79,7 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     void useDistrict(int district, const char* name, const char* type, int period) {
@@ -206,7 +202,6 @@ protected:
 
     static QStringList boxTexts() { return test::shownBoxTexts(); }
 
-    test::TempDir dir;
     std::unique_ptr<ResidenceAttendanceWindow> window;
     int findingsShown = 0;
 };

@@ -5,6 +5,7 @@
 // Save with the row's keys and residence names, Check/Save behind the block
 // grant form's check (its messages) and then with the validation library's
 // findings, the printed form with its totals, and Delete down to the last row.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -58,15 +59,11 @@ const QString kResidentNotPassed =
 const QString kMaple = QStringLiteral("Maple Run Elementary School District");
 const QString kFar = QStringLiteral("Far Harbor Unified");
 
-class CharterBasicAidWindowTest : public ::testing::Test {
+class CharterBasicAidWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         useSchool(1);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 1));
         report::setPrinterInstalledOverride(0);
@@ -90,9 +87,7 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     // Brightpath Charter Academy of Willowbend Unified, as its contact logs on.
@@ -206,7 +201,6 @@ protected:
     }
     static QStringList boxTexts() { return test::shownBoxTexts(); }
 
-    test::TempDir dir;
     std::unique_ptr<frmCS_BA> window;
     int findingsShown = 0;
 };

@@ -4,6 +4,7 @@
 // Cancel, Print (refused before a save and with unsaved input) and Delete with
 // the reset status row. Also the blank basic aid form and the counts' printout
 // rendered to PDF.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
@@ -36,12 +37,10 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class MealCountsWindowTest : public ::testing::Test {
+class MealCountsWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -59,17 +58,13 @@ protected:
         g.FormDisplayTitle = "Charter School Economically Disadvantaged and English Learner Counts";
         g.FiscalYearText = "FY2002-03";
         g.PeriodText = "P-2";
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         report::setPrinterInstalledOverride(0);
     }
     void TearDown() override {
         window.reset();
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     static db::Connection& conn() { return gAdoUtil().Conn(); }
@@ -112,7 +107,6 @@ protected:
     }
     static QStringList boxTexts() { return test::shownBoxTexts(); }
 
-    test::TempDir dir;
     std::unique_ptr<frmEDS_CS> window;
 };
 

@@ -3,6 +3,7 @@
 // transaction; Check/Save then checks the stored rows with the engine and
 // records the counts. Driven on a window without pages over the demo
 // elementary/high block grant row of Harbor Lights (99201/9900013, P-2).
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/EngineSnapshot.h"
@@ -40,12 +41,10 @@ public:
     }
 };
 
-class EnginePathTest : public ::testing::Test {
+class EnginePathTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -56,8 +55,6 @@ protected:
         g.UserGroup = 3;
         g.formname = "ATT_CS_BG_EHS";
         g.FormNo = 43;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         // Each case starts from the demo rows as never saved from the window.
         gAdoUtil().Conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 43");
         EngineSnapshot::resetShared();
@@ -68,9 +65,7 @@ protected:
         setErrorLogViewer(nullptr);
         CustomFunctions::clear();
         EngineSnapshot::resetShared();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
     static Variant stored(const QString& column) {
         return gAdoUtil().Conn().scalar("SELECT " + column +
@@ -89,7 +84,6 @@ protected:
         return out;
     }
 
-    test::TempDir dir;
     long findings = -1;
 };
 

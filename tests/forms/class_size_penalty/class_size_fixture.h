@@ -1,6 +1,7 @@
 #pragma once
 // The demo unified district's P-2 class size penalty form, emptied of its
 // demo rows: each case adds the class rows it needs.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "foundation/clsGlobalParam.h"
@@ -14,12 +15,10 @@
 
 namespace pd::test {
 
-class ClassSizeDistrictTest : public ::testing::Test {
+class ClassSizeDistrictTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -33,14 +32,10 @@ protected:
         g.FormNo = 24;
         g.GradeEditLow = 0;
         g.GradeEditHigh = 12;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         removeSmallSchoolDemoRows(conn());
     }
     void TearDown() override {
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
     static db::Connection& conn() { return gAdoUtil().Conn(); }
     // Class rows of the district's P-2 form.
@@ -57,7 +52,6 @@ protected:
                            {Variant(QString::fromLatin1(r.grade)), Variant(r.full), Variant(r.size),
                             Variant(r.classes), Variant(r.fraction)});
     }
-    TempDir dir;
 };
 
 }  // namespace pd::test

@@ -188,8 +188,8 @@ TEST_F(ClassSizeWindowTest, ClassRowsAreStoredWithTheirKeysAndStatus) {
 
 // Only a key that changes a box's text is an edit: moving through the boxes
 // (Tab, Shift+Tab), copying (Ctrl+C) and the arrows leave the shown row as it
-// is, with Add New and the choices open; a typed digit or Backspace makes
-// the row changed.
+// is, with Add New and the choices open; a typed digit, Backspace or Delete
+// makes the row changed.
 TEST_F(ClassSizeWindowTest, KeysThatChangeNoTextAreNoEdit) {
     addRows({{"K", 0, 20, 3, 1}});
     frmBRL_SD_CSP_NEW& w = open();
@@ -209,6 +209,7 @@ TEST_F(ClassSizeWindowTest, KeysThatChangeNoTextAreNoEdit) {
         {"Left", Qt::Key_Left, Qt::NoModifier, false},
         {"a digit", Qt::Key_5, Qt::NoModifier, true},
         {"Backspace", Qt::Key_Backspace, Qt::NoModifier, true},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, true},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);

@@ -4,6 +4,7 @@
 // checked before anything is stored, the threshold box, Check/Save with the
 // engine's findings, Cancel and Delete; the rows, keys, status row and the
 // NPS directory they leave.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/clsCustCalc.h"
@@ -39,12 +40,10 @@ void pump() {
 
 const QString kLakeshore = QStringLiteral("Lakeshore Learning Center");
 
-class CostPoolWindowTest : public ::testing::Test {
+class CostPoolWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -61,8 +60,6 @@ protected:
         g.FormDisplayTitle = g.FormDisplayName;
         g.FiscalYearText = "FY2002-03";
         g.PeriodText = "Annual";
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         installCustCalc();
         rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
     }
@@ -71,9 +68,7 @@ protected:
         window.reset();
         frmNewRecNpsNpaLci::setHeadlessHook({});
         rptErrorLog::setPreviewHook({});
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     frmSeCostPool& open() {
@@ -139,7 +134,6 @@ protected:
         return parts.join('|');
     }
 
-    test::TempDir dir;
     std::unique_ptr<frmSeCostPool> window;
     int findingsShown = 0;
 };

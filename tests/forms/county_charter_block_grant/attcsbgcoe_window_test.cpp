@@ -6,6 +6,7 @@
 // the answers as edits that leave the stored row alone until a save, and
 // Delete taking the allocation with the row in one transaction.
 
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
@@ -50,15 +51,11 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class AttCsBgCoeWindowTest : public ::testing::Test {
+class AttCsBgCoeWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         setPeriod(2);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         sys::ComponentLoader::setProgramDir(builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 2));
         rptErrorLog::setPreviewHook([this](rptErrorLog&) { ++findingsShown; });
@@ -72,9 +69,7 @@ protected:
         report::setPrinterInstalledOverride(-1);
         frmAttCsBgCoe::allocationWindow() = {};
         restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
     void setPeriod(int period) {
         clsGlobalParam& g = gParam();
@@ -132,7 +127,6 @@ protected:
         return out;
     }
 
-    TempDir dir;
     std::unique_ptr<frmAttCsBgCoe> window;
     int findingsShown = 0;
 };

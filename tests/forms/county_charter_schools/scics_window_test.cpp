@@ -3,6 +3,7 @@
 // declared, then a new user's round (values on every page, Save with the C-10
 // totals, Check/Save with a finding and clean, Print, Delete), a save that
 // fails storing nothing, and the demo row.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -37,12 +38,10 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class SciCsWindowTest : public ::testing::Test {
+class SciCsWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -60,8 +59,6 @@ protected:
         g.FiscalYearText = "FY2002-03";
         g.PeriodText = "P-1";
         g.DistrictType = "Elem";   // no page of this window follows it
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 1));
         report::setPrinterInstalledOverride(0);
@@ -74,9 +71,7 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     static db::Connection& conn() { return gAdoUtil().Conn(); }
@@ -132,7 +127,6 @@ protected:
         return out;
     }
 
-    test::TempDir dir;
     std::unique_ptr<frmSciCs> window;
     int findingsShown = 0;
 };

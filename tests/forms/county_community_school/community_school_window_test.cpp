@@ -5,6 +5,7 @@
 // Check/Save greyed) and the charter school's (classroom-based lines checked
 // by Check/Save, findings with their residence); the rows, keys, totals,
 // status rows and printed forms they leave.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -46,15 +47,11 @@ const QString kMaple = QStringLiteral("Maple Run Elementary School District");
 const QString kRidge = QStringLiteral("Ridgecrest Union High School District");
 const QString kWillow = QStringLiteral("Willowbend Unified School District");
 
-class CommunitySchoolWindowTest : public ::testing::Test {
+class CommunitySchoolWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         useForm(false, 1);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 1));
         report::setPrinterInstalledOverride(0);
@@ -71,9 +68,7 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     // The context of the form: the county office (its own form) or its charter school.
@@ -202,7 +197,6 @@ protected:
 
     static QStringList boxTexts() { return test::shownBoxTexts(); }
 
-    test::TempDir dir;
     std::unique_ptr<CommunitySchoolWindow> window;
     int findingsShown = 0;
     bool inputWhileChecking = true;

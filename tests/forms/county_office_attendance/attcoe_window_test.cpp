@@ -4,6 +4,7 @@
 // allocation, Check/Save with the findings, the printed form with the
 // allocation list, the allocation button storing line B-4 High School alone,
 // and Delete taking the allocation with the row.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -40,12 +41,10 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class AttCoeWindowTest : public ::testing::Test {
+class AttCoeWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -62,8 +61,6 @@ protected:
         g.FiscalYearText = "FY2002-03";
         g.PeriodText = "P-1";
         g.DistrictType = "Elem";   // no page of this window follows it
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 1));
         report::setPrinterInstalledOverride(0);
@@ -88,9 +85,7 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     static db::Connection& conn() { return gAdoUtil().Conn(); }
@@ -158,7 +153,6 @@ protected:
         frmNewRec::setHeadlessHook({});
     }
 
-    test::TempDir dir;
     std::unique_ptr<frmAttCoe> window;
     std::unique_ptr<frmAeCoe> allocation;
     int findingsShown = 0;

@@ -2,6 +2,7 @@
 // database: their declared boxes, which boxes open for which district, values
 // moving between an ATT_SD row and the pages by name, Enter walking the open
 // boxes across pages, and the table, demo rows and cell map that go with them.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
@@ -64,12 +65,10 @@ const QStringList elemD = stems({"ADA_IND_STUDY", "CUM_ADA_TOT", "COMM_MAND_5TH_
                               "COMM_ALL_OTHR_5TH_HR_ADA", "COMM_ALL_OTHR_6TH_HR_ADA", "COMM_AFTER_7TH_HR",
                               "COMM_AFTER_8TH_HR"}, "ELEM_");
 
-class AttSdPagesTest : public ::testing::Test {
+class AttSdPagesTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -77,16 +76,13 @@ protected:
         g.CountyID = 99;
         g.formname = "ATT_SD";
         g.FormNo = 21;
-        createGlobalAdoUtil();
         district(99203, 0, 12);   // Willowbend Unified
         pages = {new ctlATT_SD_1, new ctlATT_SD_2, new ctlATT_SD_3, new ctlATT_SD_4};
         for (EntryPage* p : pages) owned.emplace_back(p);
     }
     void TearDown() override {
         owned.clear();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
     // The window's own copy of the context for a district of the demo county.
     void district(int id, int low, int high, int rocpType = 0) {
@@ -114,7 +110,6 @@ protected:
         return rs;
     }
 
-    test::TempDir dir;
     clsGlobalParam ctx;
     QList<EntryPage*> pages;
     std::vector<std::unique_ptr<EntryPage>> owned;

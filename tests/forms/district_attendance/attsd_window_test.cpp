@@ -5,6 +5,7 @@
 // printed form, Delete; and the failures that must store nothing: a
 // calculation that did not run, a failed write, a check that did not run, and
 // the close question's Cancel.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -54,13 +55,11 @@ const std::map<QString, double> kEntered = {
     {"ELEM_COMM_MAND_5TH_HR_ADA", 1},       {"HIGH_CUM_ADA_TOT", 2500},          // page D (an error: no A-12)
 };
 
-class AttSdWindowTest : public ::testing::Test {
+class AttSdWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
+        test::ProgramFolderTest::SetUp();
 
-        createGlobalParam();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -78,8 +77,6 @@ protected:
         g.PeriodText = "P-2";
         g.GradeEditLow = 0;
         g.GradeEditHigh = 12;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         // The status rows of the small-school forms are the cases' own.
         test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
 
@@ -107,9 +104,7 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     static db::Connection& conn() { return gAdoUtil().Conn(); }
@@ -173,7 +168,6 @@ protected:
 
     static QStringList boxTexts() { return test::shownBoxTexts(); }
 
-    test::TempDir dir;
     std::unique_ptr<frmATT_SD> window;
     int findingsShown = 0;
 };

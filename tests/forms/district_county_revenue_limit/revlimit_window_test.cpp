@@ -2,6 +2,7 @@
 // directory's exception flags and by the period, Save recorded as a check
 // with no errors, the PERS rate test of the district form (on Save and on
 // closing), the printed forms, Delete, and a failed write that stores nothing.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
@@ -38,15 +39,11 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class RevLimitWindowTest : public ::testing::Test {
+class RevLimitWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         useDistrict(99201, 2);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         // Maple Run's P-2 form is typed here into an empty period.
         conn().execute("DELETE FROM DistrictLimitK12 WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
         conn().execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 92 AND SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
@@ -58,9 +55,7 @@ protected:
         county.reset();
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     void useContext(int lea, int period, const char* form, int formNo, const char* name) {
@@ -155,7 +150,6 @@ protected:
         return out;
     }
 
-    test::TempDir dir;
     std::unique_ptr<frmDistrictRevenueLimitK12> district;
     std::unique_ptr<frmCountyRevenueLimitFormO> county;
 };

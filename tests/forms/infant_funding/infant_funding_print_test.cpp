@@ -6,6 +6,7 @@
 // orientation, a failure, and the printed pages read back for texts that are
 // cut off or overlap.
 
+#include "ProgramFolderFixture.h"
 #include "ReportLayoutCheck.h"
 #include "TestSupport.h"
 
@@ -67,17 +68,14 @@ struct Output {
     Variant value(size_t row, const char* column) const { return rows.at(row).value(QString::fromLatin1(column).toLower()); }
 };
 
-class InfantFundingPrintTest : public ::testing::Test {
+class InfantFundingPrintTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
         MsgBoxScript::clear();
         PrintLogText.clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         gParam().BasePath = dir.path();
         gParam().ReportYear = kYear;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         gVersionText = QStringLiteral("2.05");
         report::setPrinterInstalledOverride(1);
         printing::setReportOutput({[this](FormReport& r) { keep(r, true); }, [this](FormReport& r) { keep(r, false); }});
@@ -88,8 +86,7 @@ protected:
         report::setPrinterInstalledOverride(-1);
         report::setProgramPrinterProvider({});
         frmInfantFundingPrintChoice::setHeadlessHook({});
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
+        test::ProgramFolderTest::TearDown();
         MsgBoxScript::clear();
         PrintLogText.clear();
     }
@@ -254,7 +251,6 @@ protected:
         return t;
     }
 
-    test::TempDir dir;
     std::vector<Output> out;
     inline static int kept = 0;
 };

@@ -4,6 +4,7 @@
 // bar, the justification, the form's certificate over its three tables and
 // record count, the reset of the later periods' checks, and the deletes.
 
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/EngineSnapshot.h"
@@ -45,15 +46,12 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class InfantFundingWindowTest : public ::testing::Test {
+class InfantFundingWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
         MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         setPeriod(1);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         EngineSnapshot::resetShared();
         installCustCalc();
         report::setPrinterInstalledOverride(0);
@@ -69,8 +67,7 @@ protected:
         report::setPrinterInstalledOverride(-1);
         CustomFunctions::clear();
         EngineSnapshot::resetShared();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
+        test::ProgramFolderTest::TearDown();
         MsgBoxScript::clear();
     }
 
@@ -225,7 +222,6 @@ protected:
         w.grab().save(QDir(folder).filePath(name));
     }
 
-    test::TempDir dir;
     std::unique_ptr<frmInfantFunding> window;
     long findings = -1;
 };

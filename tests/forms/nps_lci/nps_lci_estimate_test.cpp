@@ -2,6 +2,7 @@
 // and as the SELPA: the LEAs of the scope, the sums, attendance, revenue
 // limit and derived columns of the rows it writes, the stale row it removes,
 // the log, the window's progress and the logons without a SELPA.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "forms/nps_lci/NpsLciEstimate.h"
@@ -19,19 +20,15 @@ using namespace pd;
 
 namespace {
 
-class NpsLciEstimateTest : public ::testing::Test {
+class NpsLciEstimateTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
         g.ReportPeriod = 2;
         g.CountyID = 99;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         db::Connection& c = conn();
         c.execute("DELETE FROM SeNpsLci");
         c.execute("DELETE FROM FundsTr WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 2");
@@ -58,9 +55,7 @@ protected:
     }
     void TearDown() override {
         frmNpsLciEstimate::setHeadlessHook({});
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
     static db::Connection& conn() { return gAdoUtil().Conn(); }
 
@@ -77,7 +72,6 @@ protected:
         return parts.join('|');
     }
 
-    test::TempDir dir;
 };
 
 TEST_F(NpsLciEstimateTest, CountyOfficeAndSelpaRunOverTheirScope) {

@@ -3,6 +3,7 @@
 // add-record dialog (picked, typed, refused twice), the boxes closed for an
 // agency, Save recorded as checked over the rows of both types, the two
 // printouts; the rows, keys, status row and directories they leave.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
@@ -41,12 +42,10 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class NpsLciWindowTest : public ::testing::Test {
+class NpsLciWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -63,8 +62,6 @@ protected:
         g.FormDisplayTitle = "Nonpublic Schools and Licensed Children's Institutions";
         g.FiscalYearText = "FY2002-03";
         g.PeriodText = "P-2";
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         report::setPrinterInstalledOverride(0);
     }
     void TearDown() override {
@@ -72,9 +69,7 @@ protected:
         frmNewRecNpsNpaLci::setHeadlessHook({});
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     frmSeNpsLci& open() {
@@ -138,7 +133,6 @@ protected:
         return certkey::crc(keys);
     }
 
-    test::TempDir dir;
     std::unique_ptr<frmSeNpsLci> window;
 };
 

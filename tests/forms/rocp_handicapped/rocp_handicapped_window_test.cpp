@@ -2,6 +2,7 @@
 // the build's server libraries, driven as a user drives it: the expenditure
 // boxes by period, Save with the totals, Check/Save with the Annual rules,
 // the status row, Cancel, Delete and the printed form.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "edit_check/ServerClient.h"
@@ -33,15 +34,11 @@ void pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class RocpHandicappedWindowTest : public ::testing::Test {
+class RocpHandicappedWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         useForm(3);
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
         ASSERT_TRUE(ComponentStatus(2002, 3));
         report::setPrinterInstalledOverride(0);
@@ -54,9 +51,7 @@ protected:
         setFormReportPreviewHook({});
         report::setPrinterInstalledOverride(-1);
         test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
 
     void useForm(int period) {
@@ -121,7 +116,6 @@ protected:
         return certkey::crc(stored);
     }
 
-    test::TempDir dir;
     std::unique_ptr<frmSE_SDCOE_ROCPH> window;
     int findingsShown = 0;
 };

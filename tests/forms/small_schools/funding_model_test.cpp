@@ -2,6 +2,7 @@
 // model, a school whose rows carry different models in the two tables, the
 // update of models, row keys and certificate numbers in one transaction, and
 // the caller's context left as it was.
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
@@ -21,12 +22,10 @@ using namespace pd;
 
 namespace {
 
-class FundingModelTest : public ::testing::Test {
+class FundingModelTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -36,8 +35,6 @@ protected:
         g.DistrictName = "Willowbend Unified School District";
         g.LogonUserGroup = 3;
         g.formname = "ATT_SD";
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         // The cases build the schools' P-2 rows themselves.
         test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
         // (table, school, model): 9900031 carries 0 as elementary and 1 as high school.
@@ -54,9 +51,7 @@ protected:
                            {Variant(form)});
     }
     void TearDown() override {
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
     static db::Connection& conn() { return gAdoUtil().Conn(); }
     static QStringList items(QListWidget* l) {
@@ -68,7 +63,6 @@ protected:
         return conn().scalar(QStringLiteral("SELECT FundingModel FROM %1 WHERE SCHOOL_ID = ?").arg(table),
                              {Variant(school)}).toLong();
     }
-    test::TempDir dir;
 };
 
 TEST_F(FundingModelTest, EachTablesRowKeepsItsOwnModelAndTheKeysAreRewritten) {

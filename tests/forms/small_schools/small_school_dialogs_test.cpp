@@ -2,6 +2,7 @@
 // program-wide value, the caption by user group, Print with no choice) and
 // the add-school dialog of the small-school revenue-limit window (the school
 // list, the edit-check test, the duplicate test by type).
+#include "ProgramFolderFixture.h"
 #include "TestSupport.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
@@ -89,20 +90,16 @@ TEST_F(PrintChoiceTest, BlockGrantChoiceIsStoredWhenAnOptionIsClicked) {
 
 // ---- Add school ----------------------------------------------------------------
 
-class AddSchoolTest : public ::testing::Test {
+class AddSchoolTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
         g.ReportPeriod = 2;
         g.CountyID = 99;
         g.DistrictID = 99203;
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         // The cases build the schools' P-2 rows themselves.
         test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
         // Two elementary schools on form 111 (one without a directory row),
@@ -121,9 +118,7 @@ protected:
         frmAddSchool::setHeadlessHook({});
         gCurrentTable.clear();
         gSmallSchoolType = 0;
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
     static void exec(const QString& sql, const db::Params& p = {}) { gAdoUtil().Conn().execute(sql, p); }
     static void status(int formNo, const Variant& records, const Variant& errors, const Variant& checked,
@@ -149,7 +144,6 @@ protected:
         dlg.showModal();
         wasShown = shown;
     }
-    test::TempDir dir;
     bool wasShown = false;
 };
 

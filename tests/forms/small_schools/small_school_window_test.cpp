@@ -3,6 +3,7 @@
 // warnings and their exact bounds, the approval date test, Check/Save behind
 // the district attendance prerequisites, the validation library's finding,
 // the printed summary, and Delete of the last school.
+#include "ProgramFolderFixture.h"
 #include "ReportLayoutCheck.h"
 #include "TestSupport.h"
 
@@ -46,12 +47,10 @@ const QString kT15 = "Warning - The Number of FTE Certificated Employees should 
                      "equal to 15.  You may enter more than 15, however, it will not increase the overall funding "
                      "amounts.";
 
-class SmallSchoolWindowTest : public ::testing::Test {
+class SmallSchoolWindowTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ui::MsgBoxScript::clear();
-        test::layOutProgramFolderFromCopy(dir.path());
-        createGlobalParam();
+        test::ProgramFolderTest::SetUp();
         clsGlobalParam& g = gParam();
         g.BasePath = dir.path();
         g.ReportYear = 2002;
@@ -64,8 +63,6 @@ protected:
         g.DistrictType = "UNIFIED";
         g.FiscalYearText = "FY 2002-03";
         g.PeriodText = "P-2";
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
         // Each case starts from the district without small-school rows in P-2.
         test::removeSmallSchoolDemoRows(gAdoUtil().Conn());
         sys::ComponentLoader::setProgramDir(test::builtLibraryDir());
@@ -79,9 +76,7 @@ protected:
         setSmallSchoolPreviewHook({});
         rptErrorLog::setPreviewHook({});
         test::restoreLibraryDir();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-        ui::MsgBoxScript::clear();
+        test::ProgramFolderTest::TearDown();
     }
     static db::Connection& conn() { return gAdoUtil().Conn(); }
 
@@ -133,7 +128,6 @@ protected:
                        "VALUES (21, 99, 99203, 0, 2002, 2, 1, 0, 0, '2003-01-15 10:00:00', '2003-01-15 10:00:00')");
     }
 
-    test::TempDir dir;
     std::unique_ptr<SmallSchoolWindow> window;
     int findingsShown = 0;
 };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace pd;
@@ -434,4 +435,28 @@ TEST(DbConnection, ALockHeldElsewhereIsTheBusyError) {
         EXPECT_FALSE(isDatabaseBusy(e));
         EXPECT_EQ(e.number(), err::DatabaseError);
     }
+}
+
+TEST(DbConnection, AReadObserverHearsEveryTableAStatementReadsOnEveryConnection) {
+    DbFile f;
+    Connection a;
+    a.open(f.cs());
+    a.executeScript("CREATE TABLE t (x INTEGER); CREATE TABLE u (y INTEGER); CREATE VIEW v AS SELECT x FROM t;"
+                    "INSERT INTO t VALUES (1); INSERT INTO u VALUES (2);");
+    // Prepared before the watch: the statement is kept, and made again.
+    EXPECT_EQ(a.scalar("SELECT COUNT(*) FROM v").toLong(), 1);
+    QSet<QString> read;
+    Connection::setReadObserver([&](const QString& table) { read.insert(table); });
+    EXPECT_EQ(a.scalar("SELECT COUNT(*) FROM v").toLong(), 1);
+    EXPECT_TRUE(read.contains("t")) << "a table read through a view";
+    EXPECT_FALSE(read.contains("u"));
+    // A connection opened during the watch, and a write that reads its rows.
+    Connection b;
+    b.open(f.cs());
+    b.execute("UPDATE u SET y = 3 WHERE y = 2");
+    EXPECT_TRUE(read.contains("u"));
+    Connection::setReadObserver({});
+    read.clear();
+    EXPECT_EQ(b.scalar("SELECT y FROM u").toLong(), 3);
+    EXPECT_TRUE(read.isEmpty()) << "nothing is heard once the watch ends";
 }

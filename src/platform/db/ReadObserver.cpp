@@ -1,0 +1,74 @@
+#include "platform/db/ReadObserver.h"
+
+#include "platform/db/Connection.h"
+
+#include <mutex>
+#include <set>
+#include <sqlite3.h>
+
+namespace pd::db {
+
+namespace {
+
+struct Watch {
+    std::mutex lock;                 // the open connections and the observer
+    std::set<Connection*> open;
+    Connection::ReadObserver observer;
+    std::mutex calls;                // one call of the observer at a time
+};
+
+Watch& watch() {
+    static Watch* w = new Watch;   // lives past every connection closed at exit
+    return *w;
+}
+
+// Every column a statement reads comes here as it is prepared; nothing is
+// refused.
+int authorize(void*, int action, const char* table, const char*, const char*, const char*) {
+    if (action != SQLITE_READ || !table) return SQLITE_OK;
+    Watch& w = watch();
+    std::lock_guard<std::mutex> one(w.calls);
+    if (w.observer) w.observer(QString::fromUtf8(table));
+    return SQLITE_OK;
+}
+
+void apply(Connection& conn, bool on) {
+    if (!conn.handle()) return;
+    sqlite3_set_authorizer(conn.handle(), on ? &authorize : nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace detail {
+
+void watchReads(Connection& conn) {
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    w.open.insert(&conn);
+    std::lock_guard<std::mutex> one(w.calls);
+    if (w.observer) apply(conn, true);
+}
+
+void unwatchReads(Connection& conn) {
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    w.open.erase(&conn);
+}
+
+}  // namespace detail
+
+void Connection::setReadObserver(ReadObserver observer) {
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    bool on = false;
+    {
+        std::lock_guard<std::mutex> one(w.calls);
+        w.observer = std::move(observer);
+        on = static_cast<bool>(w.observer);
+    }
+    // Setting the authorizer expires the connection's prepared statements:
+    // a kept one is prepared, and seen, again at its next use.
+    for (Connection* c : w.open) apply(*c, on);
+}
+
+}  // namespace pd::db
