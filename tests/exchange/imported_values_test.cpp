@@ -12,8 +12,6 @@
 namespace pd::test {
 namespace {
 
-using exchange::FormValueRules;
-
 TEST(ImportedValues, NumbersAreWrittenInPlainDecimalDigits) {
     const struct {
         const char* text;
