@@ -275,7 +275,10 @@ QString changeDateAfterCheck(const QString& changed) {
 }
 }  // namespace
 
-void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked) {
+const QString& statusKeyWhere() { return kKeyWhere; }
+db::Params statusKeyParams(const clsGlobalParam& ctx) { return keyParams(ctx); }
+
+void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked, const DependentClearing& clearing) {
     // The row is updated where it is (the key is the table's primary key, so
     // at most one row matches), else added whole: the key, the values and the
     // defaults PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'. The texts are
@@ -316,16 +319,17 @@ void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bCheck
     p.emplace_back(ctx.ReportYear);
     const int n = conn.execute(kUpdate[bChecked ? 1 : 0], p);
     if (n == 0 && conn.execute(kInsert[bChecked ? 1 : 0], p) == 1) {
-        clearDependentChecks(conn, keyOf(ctx));
+        clearDependentChecks(conn, keyOf(ctx), clearing);
         return;
     }
     if (n != 1)
         throw VbError(err::DatabaseError,
                       QStringLiteral("The status row of form %1 could not be written").arg(ctx.FormNo));
-    clearDependentChecks(conn, keyOf(ctx));
+    clearDependentChecks(conn, keyOf(ctx), clearing);
 }
 
-void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords) {
+void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords,
+                    const DependentClearing& clearing) {
     QString sets;
     db::Params p;
     if (bNoRecords) {
@@ -344,7 +348,7 @@ void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRec
     for (const Variant& k : keyParams(ctx)) p.push_back(k);
     // A missing row stays missing: no row is added here.
     conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + kKeyWhere, p);
-    clearDependentChecks(conn, keyOf(ctx));
+    clearDependentChecks(conn, keyOf(ctx), clearing);
 }
 
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx) {
