@@ -185,6 +185,11 @@ public:
     db::Recordset* rows() const { return m_rs.get(); }
     bool hasRow() const;
     bool bDirty() const { return dataChanged(); }
+    // Before a path the window starts changes its rows (a copy): unsaved
+    // typing is saved, dropped, or kept by staying, as the user answers
+    // "Do you want to save the data?" as Close asks it. True when the path
+    // may go on; once it has changed the rows, the window reads them again.
+    bool saveBeforeRowsChange(const QString& procedure) { return leaveShownRow(procedure); }
     // A new row was chosen with Add New and is not yet saved.
     bool bNewRecord() const { return m_bNewRecord; }
     // "AddNew" while the window opened without rows and Add New was not yet
@@ -318,12 +323,6 @@ protected:
     // Set before Form_Load by a window that its caller hands a context: the
     // load keeps GParam as it stands instead of copying the global context.
     bool keepOwnContext = false;
-
-    // Before a path the window starts changes its rows (a copy): unsaved
-    // typing is saved, dropped, or kept by staying, as the user answers
-    // "Do you want to save the data?" as Close asks it. True when the path
-    // may go on; once it has changed the rows, the window reads them again.
-    bool saveBeforeRowsChange(const QString& procedure) { return leaveShownRow(procedure); }
 
     // Stores the form's row with only what change sets into it (not the
     // pages), with its certificate keys, the status row and the dependent
