@@ -47,7 +47,7 @@ QString storedValueRefusal(db::Connection& conn, const FormChange& c, const QStr
     for (const QString& table : QStringList{c.table} + c.childTables) {
         db::Recordset rows;
         openStoredRows(rows, conn, table, where, params);
-        if (const auto refused = firstRefusedValue(conn, table, rows)) return savedButNotChecked(*refused, c.table, step);
+        if (const auto refused = firstRefusedValue(conn, table, rows, c.rowWords)) return savedButNotChecked(*refused, c.table, step);
     }
     return QString();
 }

@@ -20,6 +20,7 @@
 // were. No other code writes a form's rows or its status row.
 
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormValueRules.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/Connection.h"
 
@@ -66,6 +67,8 @@ struct FormChange {
     // Tables of child rows under the same WHERE part, held to their value
     // rule with the form's rows.
     QStringList childTables;
+    // How the form's window names a row by its keys, for a refusal.
+    RowKeyWords rowWords;
     // The rows belong to another form whose status row this one writes: a
     // Delete of the last of them recomputes that status instead of emptying it.
     bool rowsOfAnotherForm = false;

@@ -221,7 +221,7 @@ CheckStep checkStepOf(const QString& table) {
         QStringLiteral("Tax"),      QStringLiteral("TaxMisc"),          QStringLiteral("SeNpsLci"),
         QStringLiteral("Gate"),     QStringLiteral("RocpDistrict"),     QStringLiteral("DistrictLimitK12"),
         QStringLiteral("CountyRevenueLimitFormO"), QStringLiteral("EDS_CS"), QStringLiteral("BasicAid"),
-        QStringLiteral("SelpaADAAlloc"), QStringLiteral("AttCoeCcSe")};
+        QStringLiteral("SelpaADAAlloc"), QStringLiteral("AttCoeCcSe"), QStringLiteral("BRL_SD_CSP_NEW")};
     return checkedAtSave.contains(table, Qt::CaseInsensitive) ? CheckStep::Save : CheckStep::CheckSave;
 }
 
@@ -230,10 +230,7 @@ QString exportRefusal(CheckState state, long errors, CheckStep step) {
     switch (state) {
     case CheckState::NoRecords: return QStringLiteral("-- No Records to Export.");
     case CheckState::NeverChecked:
-        return step == CheckStep::Save
-                   ? QStringLiteral("-- Export Failed: not saved in its window since it was copied, imported or "
-                                    "changed by a form it reads; run Save.")
-                   : QStringLiteral("-- Export Failed: not checked; run Check/Save.");
+        return QStringLiteral("-- Export Failed: not checked; run %1.").arg(run);
     case CheckState::ChangedSinceCheck:
         return QStringLiteral("-- Export Failed: changed after the last %1; run %1 again.").arg(run);
     case CheckState::Checked:
