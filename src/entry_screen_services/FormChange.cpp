@@ -152,7 +152,12 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
 
         // The status row; it withdraws the checks of the forms that read this one.
         const formstatus::DependentClearing clearing{.keepChecked = c.keepChecked};
-        if (c.recorded == FormChange::Recorded::AsHeld) {
+        if (c.recorded == FormChange::Recorded::CheckWithdrawn) {
+            after.NumError = 0;
+            after.NumWarning = 0;
+            after.EditCheckDate = DateValue{};
+            formstatus::writeCOEStatus(conn, after, true, clearing);
+        } else if (c.recorded == FormChange::Recorded::AsHeld) {
             after.LastModifiedDate = ctx.LastModifiedDate;
             formstatus::writeFormStatus(conn, after);
         } else if (c.recorded == FormChange::Recorded::Deleted) {

@@ -54,6 +54,10 @@ struct FormChange {
         // the counts and dates as the context holds them, each date only
         // where it holds one (formstatus::writeFormStatus).
         AsHeld,
+        // The change withdraws the form's check (an import of rows this
+        // installation never checked): counts 0 and no check date, so that the
+        // form reads as never checked.
+        CheckWithdrawn,
     };
     Recorded recorded = Recorded::Unchecked;
     // The step of the form's window that records a check, for the words of
