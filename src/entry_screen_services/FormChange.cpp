@@ -58,8 +58,8 @@ namespace formchange {
 
 void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx) {
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT NUM_ERROR, NUM_WARNING FROM LEA_FORMS_STATUS") + formstatus::statusKeyWhere(),
-            conn, formstatus::statusKeyParams(ctx));
+    const QString sql = QStringLiteral("SELECT NUM_ERROR, NUM_WARNING FROM LEA_FORMS_STATUS") + formstatus::statusKeyWhere();
+    rs.open(sql, conn, conn.byName(sql, formstatus::statusKeyParams(ctx)));
     if (rs.recordCount() == 0) return;
     rs.moveFirst();
     const Variant e = rs.value(QStringLiteral("NUM_ERROR"));

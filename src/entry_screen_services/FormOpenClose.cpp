@@ -135,11 +135,8 @@ bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
     const FormWindowHooks& h = formWindowHooks();
     const bool ok = guarded(kMain, QStringLiteral("ValidateDeleteFormStatus"), [&] {
         db::Connection& conn = gAdoUtil().Conn();
-        const db::Params key = {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
-                                Variant(ctx.DistrictID), Variant(ctx.SchoolId), Variant(ctx.FormNo)};
-        const QString keyWhere = QStringLiteral(
-            " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-            "AND SCHOOL_ID = ? AND FORM_NO = ?");
+        const db::NamedParams key = formstatus::statusKeyParams(ctx);
+        const QString& keyWhere = formstatus::statusKeyWhere();
         // The grid's school of the LEA whose correction flag is recounted.
         const clsGlobalParam& g = gParam();
         Variant school(g.SchoolId);
@@ -147,7 +144,8 @@ bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
 
         db::Transaction t(conn);
         db::Recordset status;
-        status.open(QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + keyWhere, conn, key);
+        const QString select = QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + keyWhere;
+        status.open(select, conn, conn.byName(select, key));
         if (status.recordCount() > 0) {
             status.moveFirst();
             if (status.value(QStringLiteral("LAST_MODIFIED_DATE")).isNull() && ctx.FormNo != 24) {
@@ -158,12 +156,10 @@ bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
                              {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
                               Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
             }
-            conn.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS") + keyWhere, key);
-            conn.execute(QStringLiteral(
-                             "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                             "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, PY_REASON_CODE, PY_CORRECTION_NOTE, "
-                             "PY_FORMS_CORRECTED) VALUES (?, ?, ?, ?, ?, ?, 0, NULL, 'No')"),
-                         key);
+            const QString remove = QStringLiteral("DELETE FROM LEA_FORMS_STATUS") + keyWhere;
+            conn.execute(remove, conn.byName(remove, key));
+            const QString& insert = formstatus::statusKeyInsert();
+            conn.execute(insert, conn.byName(insert, key));
         }
         status.close();
 

@@ -165,9 +165,14 @@ void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bCheck
 void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords,
                     const DependentClearing& clearing = {});
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx);
-// The WHERE part that finds the context's status row, and its values.
+// The WHERE part that finds the context's status row (named parameters
+// ":form", ":county", ":district", ":school", ":period", ":year", made from
+// the one description of LEA_FORMS_STATUS), and its values.
 const QString& statusKeyWhere();
-db::Params statusKeyParams(const clsGlobalParam& ctx);
+db::NamedParams statusKeyParams(const clsGlobalParam& ctx);
+// The INSERT of a status row that holds its key and the correction defaults
+// (PY_REASON_CODE 0, PY_FORMS_CORRECTED 'No') only, by the same parameters.
+const QString& statusKeyInsert();
 // The bound form of a context date: Null for the zero date-time.
 Variant dateParam(const DateValue& d);
 // The current date and time, whole seconds.

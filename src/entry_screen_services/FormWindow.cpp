@@ -719,12 +719,9 @@ void FormWindow::PrintForm(bool summary, const QString& procedure) {
                        ui::mb::Information | ui::mb::OKOnly);
             return;
         }
-        const Variant saved = gAdoUtil().Conn().scalar(
-            QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND "
-                           "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? "
-                           "AND FORM_NO = ?"),
-            {Variant(GParam.ReportYear), Variant(GParam.CountyID), Variant(GParam.DistrictID),
-             Variant(GParam.SchoolId), Variant(GParam.ReportPeriod), Variant(GParam.FormNo)});
+        db::Connection& conn = gAdoUtil().Conn();
+        const QString sql = QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + formstatus::statusKeyWhere();
+        const Variant saved = conn.scalar(sql, conn.byName(sql, formstatus::statusKeyParams(GParam)));
         if (saved.isEmpty() || saved.isNull()) {
             ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
             return;
