@@ -80,11 +80,13 @@ QString insertOf(std::initializer_list<const char*> columns, const QList<QPair<Q
 const QList<QPair<QString, QString>> kCorrectionDefaults = {{QStringLiteral("PY_REASON_CODE"), QStringLiteral("0")},
                                                             {QStringLiteral("PY_FORMS_CORRECTED"), QStringLiteral("'No'")}};
 
-db::NamedParams keyNamed(const clsGlobalParam& ctx) {
-    return {{QStringLiteral(":form"), Variant(ctx.FormNo)},         {QStringLiteral(":county"), Variant(ctx.CountyID)},
-            {QStringLiteral(":district"), Variant(ctx.DistrictID)}, {QStringLiteral(":school"), Variant(ctx.SchoolId)},
-            {QStringLiteral(":period"), Variant(ctx.ReportPeriod)}, {QStringLiteral(":year"), Variant(ctx.ReportYear)}};
+db::NamedParams keyNamed(const formstatus::FormKey& k) {
+    return {{QStringLiteral(":form"), Variant(k.form)},         {QStringLiteral(":county"), Variant(k.county)},
+            {QStringLiteral(":district"), Variant(k.district)}, {QStringLiteral(":school"), Variant(k.school)},
+            {QStringLiteral(":period"), Variant(k.period)},     {QStringLiteral(":year"), Variant(k.year)}};
 }
+
+db::NamedParams keyNamed(const clsGlobalParam& ctx) { return keyNamed(formstatus::keyOf(ctx)); }
 
 db::NamedParams withKey(db::NamedParams values, const clsGlobalParam& ctx) {
     for (auto& k : keyNamed(ctx)) values.push_back(std::move(k));
@@ -257,14 +259,7 @@ QString passedCheckSql(const QString& prefix) {
 
 bool passedCheck(db::Connection& conn, const FormKey& key) {
     static const QString sql = QStringLiteral("SELECT ") + passedCheckSql() + QStringLiteral(" FROM LEA_FORMS_STATUS") + kKeyWhere;
-    clsGlobalParam ctx;
-    ctx.FormNo = key.form;
-    ctx.CountyID = key.county;
-    ctx.DistrictID = key.district;
-    ctx.SchoolId = key.school;
-    ctx.ReportYear = key.year;
-    ctx.ReportPeriod = key.period;
-    const Variant v = conn.scalar(sql, conn.byName(sql, keyNamed(ctx)));
+    const Variant v = conn.scalar(sql, conn.byName(sql, keyNamed(key)));
     return !v.isNull() && !v.isEmpty() && v.toLong() == 1;
 }
 
