@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/clsGlobalParam.h"
@@ -542,17 +543,8 @@ void RevenueLimitBatch::recordChangedCostPoolForm(std::int32_t districtId, std::
     ctx.SchoolId = schoolId;
     ctx.ReportYear = m_ctx.reportYear;
     ctx.ReportPeriod = m_ctx.reportPeriod;
-    // The LEA's claims, keyed as the form's window keys them.
-    db::Recordset rows;
-    rows.open(QStringLiteral("SELECT * FROM SeCostPool WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                             "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
-              m_conn,
-              {Variant(ctx.CountyID), Variant(districtId), Variant(schoolId), Variant(ctx.ReportYear),
-               Variant(ctx.ReportPeriod)});
-    if (rows.recordCount() > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
-    ctx.CertKey = certkey::groupKey(rows, GetSortOrder(ctx, table));
-    ctx.NumRecord = static_cast<std::int16_t>(rows.recordCount());
-    formwindow::recordChangeWithoutCheck(m_conn, ctx);
+    // The certificate and count of the LEA's claims as stored.
+    recordChangeWithoutCheck(m_conn, ctx, table);
 }
 
 long RevenueLimitBatch::DeleteWorksheets(bool districtType) {

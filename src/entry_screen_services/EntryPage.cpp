@@ -282,6 +282,12 @@ QWidget* EntryPage::addControl(QWidget* w, int row, int column, int columnSpan) 
 }
 
 EntryPage::UnreadBox EntryPage::firstUnreadBox() const {
+    const QList<UnreadBox> all = unreadBoxes();
+    return all.isEmpty() ? UnreadBox{} : all.front();
+}
+
+QList<EntryPage::UnreadBox> EntryPage::unreadBoxes() const {
+    QList<UnreadBox> out;
     for (QWidget* w : m_boxes) {
         auto* box = qobject_cast<ui::NumericBox*>(w);
         if (!box || box->unreadText().isEmpty()) continue;
@@ -289,9 +295,9 @@ EntryPage::UnreadBox EntryPage::firstUnreadBox() const {
         QString name = m_lineOfColumn.value(column);
         if (name.isEmpty()) name = w->objectName().mid(3);
         if (const QString heading = m_headingOfColumn.value(column); !heading.isEmpty()) name += QStringLiteral(", ") + heading;
-        return {box, box->refusal(name)};
+        out.push_back({box, box->refusal(name)});
     }
-    return {};
+    return out;
 }
 
 void EntryPage::watchBox(QWidget* w) {

@@ -149,6 +149,8 @@ public:
         QString message;
     };
     UnreadBox firstUnreadBox() const;
+    // Every box whose text does not read, in tab order.
+    QList<UnreadBox> unreadBoxes() const;
 
     // The county and district of residence last chosen anywhere in the
     // program, as decimal text ("0" while none was chosen). A page without a

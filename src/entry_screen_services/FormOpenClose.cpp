@@ -1,6 +1,7 @@
 #include "entry_screen_services/FormOpenClose.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
@@ -89,33 +90,35 @@ QString formCloseWhereClause(const clsGlobalParam& ctx) {
     return where;
 }
 
-bool OnFormClose(clsGlobalParam& ctx) {
-    const clsGlobalParam before = ctx;
-    const bool ok = guarded(kMain, QStringLiteral("OnFormClose"), [&] {
-        ctx = before;
-        requireProgramIdentifier(ctx.formname, QStringLiteral("table"));
-        const QString sql = QStringLiteral("select * from ") + ctx.formname + formCloseWhereClause(ctx) +
-                            GetSortOrder(ctx, QString());
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        std::unique_ptr<db::Recordset> rs = gAdoUtil().getNewRecordSet();
-        rs->open(sql, conn);
-        if (rs->recordCount() > 0) {
-            certkey::setKeys(ctx.formname, *rs, false);
-            rs->updateBatch(&conn);
-        }
-        ctx.CertKey = certkey::groupKey(*rs, QString());
-        const long n = std::max(0L, rs->recordCount());
-        if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
-        ctx.NumRecord = static_cast<std::int16_t>(n);
-        formstatus::writeFormStatus(conn, ctx);
-        t.commit();
-        rs->close();
-    });
-    if (!ok) {
-        ctx = before;
-        return false;
+QString formRowsWhere(const clsGlobalParam& ctx, db::Params& params) {
+    params = {Variant(ctx.ReportPeriod), Variant(ctx.ReportYear), Variant(ctx.CountyID), Variant(ctx.DistrictID)};
+    QString where = QStringLiteral("PERIOD_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?");
+    const bool countyLogon = ctx.LogonUserGroup == 2 || ctx.LogonUserGroup == 7;
+    const bool withSchool = countyLogon ? ctx.UserGroup != 2 && ctx.UserGroup != 3
+                                        : !(ctx.LogonUserGroup == 3 && ctx.UserGroup == 3);
+    if (withSchool) {
+        where += QStringLiteral(" AND SCHOOL_ID = ?");
+        params.push_back(Variant(ctx.SchoolId));
     }
+    return where;
+}
+
+bool OnFormClose(clsGlobalParam& ctx) {
+    const bool ok = guarded(kMain, QStringLiteral("OnFormClose"), [&] {
+        requireProgramIdentifier(ctx.formname, QStringLiteral("table"));
+        FormChange change;
+        change.table = ctx.formname;
+        change.rowsWhere = formRowsWhere(ctx, change.rowsParams);
+        change.keyRows = true;
+        change.recorded = FormChange::Recorded::AsHeld;
+        applyFormChange(gAdoUtil().Conn(), ctx, change);
+    });
+    if (!ok) return false;
+    AfterFormClose(ctx);
+    return true;
+}
+
+void AfterFormClose(const clsGlobalParam& ctx) {
     const FormWindowHooks& h = formWindowHooks();
     guarded(kMain, QStringLiteral("OnFormClose"), [&] {
         if (h.setMainWindowEnabled) h.setMainWindowEnabled(true);
@@ -126,18 +129,14 @@ bool OnFormClose(clsGlobalParam& ctx) {
         if (ctx.FormNo >= 29 && ctx.FormNo <= 31) h.refreshForms(QString::number(ctx.FormNo), QString());
         else h.refreshForms(QString(), category);
     });
-    return true;
 }
 
 bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
     const FormWindowHooks& h = formWindowHooks();
     const bool ok = guarded(kMain, QStringLiteral("ValidateDeleteFormStatus"), [&] {
         db::Connection& conn = gAdoUtil().Conn();
-        const db::Params key = {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
-                                Variant(ctx.DistrictID), Variant(ctx.SchoolId), Variant(ctx.FormNo)};
-        const QString keyWhere = QStringLiteral(
-            " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-            "AND SCHOOL_ID = ? AND FORM_NO = ?");
+        const db::NamedParams key = formstatus::statusKeyParams(ctx);
+        const QString& keyWhere = formstatus::statusKeyWhere();
         // The grid's school of the LEA whose correction flag is recounted.
         const clsGlobalParam& g = gParam();
         Variant school(g.SchoolId);
@@ -145,7 +144,8 @@ bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
 
         db::Transaction t(conn);
         db::Recordset status;
-        status.open(QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + keyWhere, conn, key);
+        const QString select = QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + keyWhere;
+        status.open(select, conn, conn.byName(select, key));
         if (status.recordCount() > 0) {
             status.moveFirst();
             if (status.value(QStringLiteral("LAST_MODIFIED_DATE")).isNull() && ctx.FormNo != 24) {
@@ -156,12 +156,10 @@ bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
                              {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
                               Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
             }
-            conn.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS") + keyWhere, key);
-            conn.execute(QStringLiteral(
-                             "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                             "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, PY_REASON_CODE, PY_CORRECTION_NOTE, "
-                             "PY_FORMS_CORRECTED) VALUES (?, ?, ?, ?, ?, ?, 0, NULL, 'No')"),
-                         key);
+            const QString remove = QStringLiteral("DELETE FROM LEA_FORMS_STATUS") + keyWhere;
+            conn.execute(remove, conn.byName(remove, key));
+            const QString& insert = formstatus::statusKeyInsert();
+            conn.execute(insert, conn.byName(insert, key));
         }
         status.close();
 

@@ -7,6 +7,7 @@
 // An unset hook is passed over.
 
 #include "foundation/clsGlobalParam.h"
+#include "platform/db/Connection.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,12 @@ bool OnFormClose(clsGlobalParam& ctx);
 
 // The WHERE part OnFormClose reads the form's rows with.
 QString formCloseWhereClause(const clsGlobalParam& ctx);
+// The same with its values bound (params), without the word WHERE.
+QString formRowsWhere(const clsGlobalParam& ctx, db::Params& params);
+
+// The main window once a form's window has closed: enabled, its forms grid
+// refreshed for the form's category.
+void AfterFormClose(const clsGlobalParam& ctx);
 
 // Resets the status of a form left without rows, in one transaction: a status
 // row never saved (no LAST_MODIFIED_DATE) also has the form's rows of the LEA

@@ -16,40 +16,100 @@ namespace {
 const QString kCOE = QStringLiteral("modCOE");
 const QString kMain = QStringLiteral("modMain");
 
-const QString kKeyWhere = QStringLiteral(
-    " WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
-    "AND PERIOD_ID = ? AND FISCAL_YEAR = ?");
+// LEA_FORMS_STATUS, described once: its key columns and value columns,
+// each with the named parameter that binds it. Every statement below is
+// made from this description.
+struct StatusColumn {
+    const char* column;
+    const char* param;
+};
+constexpr StatusColumn kKeyColumns[] = {
+    {"FORM_NO", ":form"},     {"COUNTY_ID", ":county"},  {"SCHOOL_DISTRICT_ID", ":district"},
+    {"SCHOOL_ID", ":school"}, {"PERIOD_ID", ":period"},  {"FISCAL_YEAR", ":year"},
+};
+constexpr StatusColumn kValueColumns[] = {
+    {"CERTIFICATE_NUMBER", ":cert"}, {"NUM_RECORD", ":count"},           {"NUM_ERROR", ":errors"},
+    {"NUM_WARNING", ":warnings"},    {"LAST_EDIT_CHECK_DATE", ":checked"}, {"LAST_MODIFIED_DATE", ":changed"},
+};
 
-db::Params keyParams(const clsGlobalParam& ctx) {
-    return {Variant(ctx.FormNo),     Variant(ctx.CountyID),     Variant(ctx.DistrictID),
-            Variant(ctx.SchoolId),   Variant(ctx.ReportPeriod), Variant(ctx.ReportYear)};
+QString paramOf(const char* column) {
+    for (const StatusColumn& c : kValueColumns)
+        if (qstrcmp(c.column, column) == 0) return QString::fromLatin1(c.param);
+    for (const StatusColumn& c : kKeyColumns)
+        if (qstrcmp(c.column, column) == 0) return QString::fromLatin1(c.param);
+    return QString();
 }
 
+// " WHERE FORM_NO = :form AND ...", each column after prefix.
+QString keyWhereOf(const QString& prefix = QString()) {
+    QStringList terms;
+    for (const StatusColumn& c : kKeyColumns)
+        terms << prefix + QString::fromLatin1(c.column) + QStringLiteral(" = ") + QString::fromLatin1(c.param);
+    return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+const QString kKeyWhere = keyWhereOf();
+
+// "COLUMN = :param, ..." of the value columns named.
+QString assignments(std::initializer_list<const char*> columns) {
+    QStringList sets;
+    for (const char* c : columns) sets << QString::fromLatin1(c) + QStringLiteral(" = ") + paramOf(c);
+    return sets.join(QStringLiteral(", "));
+}
+
+// An INSERT of the key and the value columns named, then the columns of
+// `defaults` with their SQL values.
+QString insertOf(std::initializer_list<const char*> columns, const QList<QPair<QString, QString>>& defaults = {}) {
+    QStringList names, params;
+    for (const StatusColumn& c : kKeyColumns) {
+        names << QString::fromLatin1(c.column);
+        params << QString::fromLatin1(c.param);
+    }
+    for (const char* c : columns) {
+        names << QString::fromLatin1(c);
+        params << paramOf(c);
+    }
+    for (const auto& [column, value] : defaults) {
+        names << column;
+        params << value;
+    }
+    return QStringLiteral("INSERT INTO LEA_FORMS_STATUS (") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+const QList<QPair<QString, QString>> kCorrectionDefaults = {{QStringLiteral("PY_REASON_CODE"), QStringLiteral("0")},
+                                                            {QStringLiteral("PY_FORMS_CORRECTED"), QStringLiteral("'No'")}};
+
+db::NamedParams keyNamed(const formstatus::FormKey& k) {
+    return {{QStringLiteral(":form"), Variant(k.form)},         {QStringLiteral(":county"), Variant(k.county)},
+            {QStringLiteral(":district"), Variant(k.district)}, {QStringLiteral(":school"), Variant(k.school)},
+            {QStringLiteral(":period"), Variant(k.period)},     {QStringLiteral(":year"), Variant(k.year)}};
+}
+
+db::NamedParams keyNamed(const clsGlobalParam& ctx) { return keyNamed(formstatus::keyOf(ctx)); }
+
+db::NamedParams withKey(db::NamedParams values, const clsGlobalParam& ctx) {
+    for (auto& k : keyNamed(ctx)) values.push_back(std::move(k));
+    return values;
+}
+
+
 bool statusRowExists(db::Connection& conn, const clsGlobalParam& ctx) {
-    const Variant n =
-        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS") + kKeyWhere, keyParams(ctx));
+    static const QString sql = QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS") + kKeyWhere;
+    const Variant n = conn.scalar(sql, conn.byName(sql, keyNamed(ctx)));
     return !n.isEmpty() && n.toLong() > 0;
 }
 
 void insertStatusKey(db::Connection& conn, const clsGlobalParam& ctx, bool withPyDefaults) {
-    QString sql = QStringLiteral(
-        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID, "
-        "FISCAL_YEAR");
-    db::Params p = keyParams(ctx);
-    if (withPyDefaults) {
-        sql += QStringLiteral(", PY_REASON_CODE, PY_FORMS_CORRECTED) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        p.push_back(Variant(0));
-        p.push_back(Variant(QStringLiteral("No")));
-    } else {
-        sql += QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?)");
-    }
-    conn.execute(sql, p);
+    static const QString sql[2] = {insertOf({}), insertOf({}, kCorrectionDefaults)};
+    const QString& text = sql[withPyDefaults ? 1 : 0];
+    conn.execute(text, conn.byName(text, keyNamed(ctx)));
 }
 
 // Runs the statement and insists that it changed exactly the one status row.
-void updateOneRow(db::Connection& conn, const QString& sets, db::Params params, const clsGlobalParam& ctx) {
-    for (const Variant& k : keyParams(ctx)) params.push_back(k);
-    const int n = conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + kKeyWhere, params);
+void updateOneRow(db::Connection& conn, const QString& sets, const db::NamedParams& values, const clsGlobalParam& ctx) {
+    const QString sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + kKeyWhere;
+    const int n = conn.execute(sql, conn.byName(sql, withKey(values, ctx)));
     if (n != 1)
         throw VbError(err::DatabaseError,
                       QStringLiteral("The status row of form %1 could not be written").arg(ctx.FormNo));
@@ -208,12 +268,8 @@ QString passedCheckSql(const QString& prefix) {
 }
 
 bool passedCheck(db::Connection& conn, const FormKey& key) {
-    const Variant v = conn.scalar(QStringLiteral("SELECT ") + passedCheckSql() +
-                                      QStringLiteral(" FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = ? AND "
-                                                     "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND "
-                                                     "PERIOD_ID = ?"),
-                                  {Variant(key.form), Variant(key.county), Variant(key.district), Variant(key.school),
-                                   Variant(key.year), Variant(key.period)});
+    static const QString sql = QStringLiteral("SELECT ") + passedCheckSql() + QStringLiteral(" FROM LEA_FORMS_STATUS") + kKeyWhere;
+    const Variant v = conn.scalar(sql, conn.byName(sql, keyNamed(key)));
     return !v.isNull() && !v.isEmpty() && v.toLong() == 1;
 }
 
@@ -231,7 +287,7 @@ CheckStep checkStepOf(const QString& table) {
         QStringLiteral("Tax"),      QStringLiteral("TaxMisc"),          QStringLiteral("SeNpsLci"),
         QStringLiteral("Gate"),     QStringLiteral("RocpDistrict"),     QStringLiteral("DistrictLimitK12"),
         QStringLiteral("CountyRevenueLimitFormO"), QStringLiteral("EDS_CS"), QStringLiteral("BasicAid"),
-        QStringLiteral("SelpaADAAlloc"), QStringLiteral("AttCoeCcSe")};
+        QStringLiteral("SelpaADAAlloc"), QStringLiteral("AttCoeCcSe"), QStringLiteral("BRL_SD_CSP_NEW")};
     return checkedAtSave.contains(table, Qt::CaseInsensitive) ? CheckStep::Save : CheckStep::CheckSave;
 }
 
@@ -240,10 +296,7 @@ QString exportRefusal(CheckState state, long errors, CheckStep step) {
     switch (state) {
     case CheckState::NoRecords: return QStringLiteral("-- No Records to Export.");
     case CheckState::NeverChecked:
-        return step == CheckStep::Save
-                   ? QStringLiteral("-- Export Failed: not saved in its window since it was copied, imported or "
-                                    "changed by a form it reads; run Save.")
-                   : QStringLiteral("-- Export Failed: not checked; run Check/Save.");
+        return QStringLiteral("-- Export Failed: not checked; run %1.").arg(run);
     case CheckState::ChangedSinceCheck:
         return QStringLiteral("-- Export Failed: changed after the last %1; run %1 again.").arg(run);
     case CheckState::Checked:
@@ -259,7 +312,7 @@ Variant dateParam(const DateValue& d) {
 
 namespace {
 // The assignment a change that runs no check makes of the check date, the
-// change's date being the parameter `changed` ("?5"): a stored check dated
+// change's date being the parameter `changed` (":changed"): a stored check dated
 // more than a second after the change is withdrawn (another installation's
 // clock ran ahead, or a file carried a made-up date; the second covers a
 // check's own time rounded to the second), so that, whatever the dates say,
@@ -285,92 +338,92 @@ QString changeDateAfterCheck(const QString& changed) {
 }
 }  // namespace
 
-void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked) {
+const QString& statusKeyWhere() { return kKeyWhere; }
+const QString& statusKeyInsert() {
+    static const QString sql = insertOf({}, kCorrectionDefaults);
+    return sql;
+}
+db::NamedParams statusKeyParams(const clsGlobalParam& ctx) { return keyNamed(ctx); }
+
+void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked, const DependentClearing& clearing) {
     // The row is updated where it is (the key is the table's primary key, so
     // at most one row matches), else added whole: the key, the values and the
     // defaults PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'. The texts are
     // built once, so every call finds its kept statements at once.
+    static const QString kCounts = assignments({"CERTIFICATE_NUMBER", "NUM_RECORD", "NUM_ERROR", "NUM_WARNING"});
     static const QString kUpdate[2] = {
         // A save without a check withdraws a stored check dated after it and
         // is dated after a check of its own second.
-        QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, NUM_ERROR = ?3, "
-                       "NUM_WARNING = ?4, ") +
-            changeDateAfterCheck(QStringLiteral("?5")) + QStringLiteral(", ") +
-            checkDateAfterChange(QStringLiteral("?5")) +
-            QStringLiteral(" WHERE FORM_NO = ?6 AND COUNTY_ID = ?7 AND SCHOOL_DISTRICT_ID = ?8 AND SCHOOL_ID = ?9 AND "
-                           "PERIOD_ID = ?10 AND FISCAL_YEAR = ?11"),
-        QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, "
-                       "NUM_WARNING = ?, LAST_EDIT_CHECK_DATE = ?, LAST_MODIFIED_DATE = ?") + kKeyWhere};
+        QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + kCounts + QStringLiteral(", ") +
+            changeDateAfterCheck(paramOf("LAST_MODIFIED_DATE")) + QStringLiteral(", ") +
+            checkDateAfterChange(paramOf("LAST_MODIFIED_DATE")) + kKeyWhere,
+        QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + kCounts + QStringLiteral(", ") +
+            assignments({"LAST_EDIT_CHECK_DATE", "LAST_MODIFIED_DATE"}) + kKeyWhere};
     static const QString kInsert[2] = {
-        QStringLiteral("INSERT INTO LEA_FORMS_STATUS (CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
-                       "LAST_MODIFIED_DATE, FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID, FISCAL_YEAR, "
-                       "PY_REASON_CODE, PY_FORMS_CORRECTED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'No')"),
-        QStringLiteral("INSERT INTO LEA_FORMS_STATUS (CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
-                       "LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                       "PERIOD_ID, FISCAL_YEAR, PY_REASON_CODE, PY_FORMS_CORRECTED) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'No')")};
-    // The values, then the key: the same order in both statements.
-    db::Params p;
-    p.reserve(12);
-    p.emplace_back(ctx.CertKey);
-    p.emplace_back(ctx.NumRecord);
-    p.emplace_back(ctx.NumError);
-    p.emplace_back(ctx.NumWarning);
-    if (bChecked) p.push_back(storedDate(ctx.EditCheckDate));
-    p.push_back(storedDate(ctx.LastModifiedDate));
-    p.emplace_back(ctx.FormNo);
-    p.emplace_back(ctx.CountyID);
-    p.emplace_back(ctx.DistrictID);
-    p.emplace_back(ctx.SchoolId);
-    p.emplace_back(ctx.ReportPeriod);
-    p.emplace_back(ctx.ReportYear);
-    const int n = conn.execute(kUpdate[bChecked ? 1 : 0], p);
-    if (n == 0 && conn.execute(kInsert[bChecked ? 1 : 0], p) == 1) {
-        clearDependentChecks(conn, keyOf(ctx));
+        insertOf({"CERTIFICATE_NUMBER", "NUM_RECORD", "NUM_ERROR", "NUM_WARNING", "LAST_MODIFIED_DATE"},
+                 kCorrectionDefaults),
+        insertOf({"CERTIFICATE_NUMBER", "NUM_RECORD", "NUM_ERROR", "NUM_WARNING", "LAST_EDIT_CHECK_DATE",
+                  "LAST_MODIFIED_DATE"},
+                 kCorrectionDefaults)};
+    db::NamedParams values = {{QStringLiteral(":cert"), Variant(ctx.CertKey)},
+                              {QStringLiteral(":count"), Variant(ctx.NumRecord)},
+                              {QStringLiteral(":errors"), Variant(ctx.NumError)},
+                              {QStringLiteral(":warnings"), Variant(ctx.NumWarning)},
+                              {QStringLiteral(":changed"), storedDate(ctx.LastModifiedDate)}};
+    if (bChecked) values.push_back({QStringLiteral(":checked"), storedDate(ctx.EditCheckDate)});
+    const db::NamedParams named = withKey(std::move(values), ctx);
+    const QString& update = kUpdate[bChecked ? 1 : 0];
+    const QString& insert = kInsert[bChecked ? 1 : 0];
+    const int n = conn.execute(update, conn.byName(update, named));
+    if (n == 0 && conn.execute(insert, conn.byName(insert, named)) == 1) {
+        clearDependentChecks(conn, keyOf(ctx), clearing);
         return;
     }
     if (n != 1)
         throw VbError(err::DatabaseError,
                       QStringLiteral("The status row of form %1 could not be written").arg(ctx.FormNo));
-    clearDependentChecks(conn, keyOf(ctx));
+    clearDependentChecks(conn, keyOf(ctx), clearing);
 }
 
-void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords) {
-    QString sets;
-    db::Params p;
-    if (bNoRecords) {
-        sets = QStringLiteral(
-            "CERTIFICATE_NUMBER = NULL, NUM_RECORD = NULL, NUM_ERROR = NULL, NUM_WARNING = NULL, "
-            "LAST_EDIT_CHECK_DATE = NULL, LAST_EXPORT_DATE = NULL, LAST_MODIFIED_DATE = NULL, "
-            "LAST_IMPORT_DATE = NULL, PY_CORRECTION_NOTE = NULL, PY_REASON_CODE = 0, "
-            "PY_FORMS_CORRECTED = 'No'");
-    } else {
-        // A delete that leaves rows is a change without a check, as a save is.
-        sets = QStringLiteral("CERTIFICATE_NUMBER = ?1, NUM_RECORD = ?2, ") +
-               changeDateAfterCheck(QStringLiteral("?3")) + QStringLiteral(", ") +
-               checkDateAfterChange(QStringLiteral("?3"));
-        p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), formstatus::dateParam(ctx.LastModifiedDate)};
-    }
-    for (const Variant& k : keyParams(ctx)) p.push_back(k);
+void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords,
+                    const DependentClearing& clearing) {
+    static const QString kEmptied = QStringLiteral(
+        "UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = NULL, NUM_RECORD = NULL, NUM_ERROR = NULL, "
+        "NUM_WARNING = NULL, LAST_EDIT_CHECK_DATE = NULL, LAST_EXPORT_DATE = NULL, LAST_MODIFIED_DATE = NULL, "
+        "LAST_IMPORT_DATE = NULL, PY_CORRECTION_NOTE = NULL, PY_REASON_CODE = 0, PY_FORMS_CORRECTED = 'No'") +
+        kKeyWhere;
+    // A delete that leaves rows is a change without a check, as a save is.
+    static const QString kLeft = QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") +
+                                 assignments({"CERTIFICATE_NUMBER", "NUM_RECORD"}) + QStringLiteral(", ") +
+                                 changeDateAfterCheck(paramOf("LAST_MODIFIED_DATE")) + QStringLiteral(", ") +
+                                 checkDateAfterChange(paramOf("LAST_MODIFIED_DATE")) + kKeyWhere;
+    db::NamedParams values;
+    if (!bNoRecords)
+        values = {{QStringLiteral(":cert"), Variant(ctx.CertKey)},
+                  {QStringLiteral(":count"), Variant(ctx.NumRecord)},
+                  {QStringLiteral(":changed"), formstatus::dateParam(ctx.LastModifiedDate)}};
     // A missing row stays missing: no row is added here.
-    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + sets + kKeyWhere, p);
-    clearDependentChecks(conn, keyOf(ctx));
+    const QString& sql = bNoRecords ? kEmptied : kLeft;
+    conn.execute(sql, conn.byName(sql, withKey(std::move(values), ctx)));
+    clearDependentChecks(conn, keyOf(ctx), clearing);
 }
 
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx) {
     if (!statusRowExists(conn, ctx)) insertStatusKey(conn, ctx, false);
-    QString sets = QStringLiteral("CERTIFICATE_NUMBER = ?, NUM_RECORD = ?, NUM_ERROR = ?, NUM_WARNING = ?");
-    db::Params p = {Variant(ctx.CertKey), Variant(ctx.NumRecord), Variant(ctx.NumError),
-                    Variant(ctx.NumWarning)};
+    QString sets = assignments({"CERTIFICATE_NUMBER", "NUM_RECORD", "NUM_ERROR", "NUM_WARNING"});
+    db::NamedParams values = {{QStringLiteral(":cert"), Variant(ctx.CertKey)},
+                              {QStringLiteral(":count"), Variant(ctx.NumRecord)},
+                              {QStringLiteral(":errors"), Variant(ctx.NumError)},
+                              {QStringLiteral(":warnings"), Variant(ctx.NumWarning)}};
     if (ctx.EditCheckDate.serial != 0.0) {
-        sets += QStringLiteral(", LAST_EDIT_CHECK_DATE = ?");
-        p.push_back(Variant(ctx.EditCheckDate));
+        sets += QStringLiteral(", ") + assignments({"LAST_EDIT_CHECK_DATE"});
+        values.push_back({QStringLiteral(":checked"), Variant(ctx.EditCheckDate)});
     }
     if (ctx.LastModifiedDate.serial != 0.0) {
-        sets += QStringLiteral(", LAST_MODIFIED_DATE = ?");
-        p.push_back(Variant(ctx.LastModifiedDate));
+        sets += QStringLiteral(", ") + assignments({"LAST_MODIFIED_DATE"});
+        values.push_back({QStringLiteral(":changed"), Variant(ctx.LastModifiedDate)});
     }
-    updateOneRow(conn, sets, p, ctx);
+    updateOneRow(conn, sets, values, ctx);
 }
 
 }  // namespace formstatus

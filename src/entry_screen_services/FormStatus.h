@@ -160,9 +160,19 @@ QString exportRefusal(CheckState state, long errors, CheckStep step);
 // second after a stored check dated within that second (a change in the same
 // second as the last Check/Save), so that a form changed here never reads as
 // checked since, whatever the dates or the clock's resolution.
-void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked);
-void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords);
+void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked,
+                    const DependentClearing& clearing = {});
+void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords,
+                    const DependentClearing& clearing = {});
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx);
+// The WHERE part that finds the context's status row (named parameters
+// ":form", ":county", ":district", ":school", ":period", ":year", made from
+// the one description of LEA_FORMS_STATUS), and its values.
+const QString& statusKeyWhere();
+db::NamedParams statusKeyParams(const clsGlobalParam& ctx);
+// The INSERT of a status row that holds its key and the correction defaults
+// (PY_REASON_CODE 0, PY_FORMS_CORRECTED 'No') only, by the same parameters.
+const QString& statusKeyInsert();
 // The bound form of a context date: Null for the zero date-time.
 Variant dateParam(const DateValue& d);
 // The current date and time, whole seconds.

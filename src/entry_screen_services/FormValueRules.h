@@ -173,6 +173,9 @@ public:
     // header items, by column, in the table's column order); unset, a
     // column is named by its own name.
     void setFileKeys(const QStringList& columns, const QStringList& keys);
+    // A value is named as the window shows it: by the caption of its box's
+    // line alone, without the column's name, where the box has a line.
+    void sayInWindowWords() { m_windowWords = true; }
     // "the value "-1.5" of line A-3 (ADAAdjustment)": the value, the form's
     // line of its box (of the row's box, given the row) and its column; with
     // a file key of its own, that key too ("of line C-2 (the file's C-2-E,
@@ -195,6 +198,7 @@ private:
     mutable QHash<QString, std::optional<EntryBox>> m_boxes;
     mutable unsigned m_boxesOf = ~0u;
     QHash<QString, QString> m_fileKeys;   // upper-case column: the file's key
+    bool m_windowWords = false;
     QSet<QString> m_entries;
 };
 
@@ -212,13 +216,19 @@ QStringList rowKeyBeyondLea(db::Connection& working, const QString& table);
 // The first value of a form's rows that its column does not take.
 struct RefusedStoredValue {
     QString table; // the table of the rows
-    QString row;   // "row with GRADE = K": the keys that tell the row from the LEA's other rows; "" where it has none
+    QString row;   // "row of GRADE = K": the keys that tell the row from the LEA's other rows; "" where it has none
     QString why;   // FormValueRules::fault
     bool inBox = false;   // the value stands in a box the user types
 };
+// How a window names a row by one of its key columns' values ("District" for
+// the tax type 1); empty where it does not name it so.
+using RowKeyWords = std::function<QString(const QString& column, const Variant& value)>;
 // Reads rows from its first row to its last (its current row is kept) and
-// checks each value; nothing when every value fits.
-std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, const QString& table, db::Recordset& rows);
+// checks each value; nothing when every value fits. The value and its row
+// are named in the window's words: the line's caption, the district of
+// residence by its name, a key by words (else by its column and value).
+std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, const QString& table, db::Recordset& rows,
+                                                    const RowKeyWords& words = {});
 
 // What a window says once its save has stored the form without recording it
 // as checked (step: the window's step that records a check) for the value

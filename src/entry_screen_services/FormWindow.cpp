@@ -1,6 +1,7 @@
 #include "entry_screen_services/FormWindow.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormOpenClose.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/FormValueRules.h"
@@ -45,13 +46,6 @@ namespace {
 
 const QString kModMain = QStringLiteral("modMain");
 
-// The date and time at the whole second the status row keeps.
-DateValue nowToTheSecond() {
-    QDateTime t = vb::now().dateTime();
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return DateValue::fromDateTime(t);
-}
-
 std::int16_t rowCount(const db::Recordset& rs) {
     const long n = rs.recordCount();
     if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
@@ -64,6 +58,19 @@ using Busy = ui::InputBlock;
 
 const QString kNotSaved = QStringLiteral("The data has not been saved.");
 
+// The refusals of the boxes whose texts do not read, in one message: each
+// box's line, then once that nothing was saved.
+QString oneRefusal(const QStringList& refusals) {
+    if (refusals.size() == 1) return refusals.front();
+    static const QString kNothing = QStringLiteral(" Nothing was saved.");
+    QStringList lines;
+    for (QString r : refusals) {
+        if (r.endsWith(kNothing)) r.chop(kNothing.size());
+        lines << r;
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + kNothing.trimmed();
+}
+
 }  // namespace
 
 FormWindowServices& formWindowServices() {
@@ -71,79 +78,15 @@ FormWindowServices& formWindowServices() {
     return services;
 }
 
-namespace {
-
-// By upper-case table: the calculation, or the declaration that tells it.
-QHash<QString, std::function<SaveCalculation()>>& saveCalculations() {
-    static QHash<QString, std::function<SaveCalculation()>> byTable;
-    return byTable;
-}
-
-}  // namespace
-
-SaveCalculation saveCalculationOf(const FormWindowDecl& decl) {
-    if (decl.tableDriven) return SaveCalculation::Engine;
-    return decl.calculated ? SaveCalculation::Server : SaveCalculation::None;
-}
-
-void registerSaveCalculation(const QString& table, std::function<FormWindowDecl()> declaration) {
-    saveCalculations().insert(table.toUpper(), [declaration = std::move(declaration)] {
-        return saveCalculationOf(declaration());
-    });
-}
-
-void registerSaveCalculation(const QString& table, SaveCalculation how) {
-    saveCalculations().insert(table.toUpper(), [how] { return how; });
-}
-
-bool calculateOnServer(const QString& table, db::Recordset& rows) {
-    const auto& calculate = formWindowServices().calculate;
-    return calculate && calculate(table, rows);
-}
-
-std::optional<SaveCalculation> saveCalculationOf(const QString& table) {
-    const auto known = saveCalculations().constFind(table.toUpper());
-    if (known == saveCalculations().constEnd()) return std::nullopt;
-    return (*known)();
-}
-
-// ---- Statements of the write path ---------------------------------------------
-
-namespace formwindow {
-
-void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx) {
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT NUM_ERROR, NUM_WARNING FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND "
-                           "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? "
-                           "AND FISCAL_YEAR = ?"),
-            conn,
-            {Variant(ctx.FormNo), Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.SchoolId),
-             Variant(ctx.ReportPeriod), Variant(ctx.ReportYear)});
-    if (rs.recordCount() == 0) return;
-    rs.moveFirst();
-    const Variant e = rs.value(QStringLiteral("NUM_ERROR"));
-    const Variant w = rs.value(QStringLiteral("NUM_WARNING"));
-    ctx.NumError = e.isNull() ? std::int16_t(0) : static_cast<std::int16_t>(e.toLong());
-    ctx.NumWarning = w.isNull() ? std::int16_t(0) : static_cast<std::int16_t>(w.toLong());
-}
-
-void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx) {
-    ctx.LastModifiedDate = formstatus::nowToTheSecond();
-    keepStoredCounts(conn, ctx);
-    formstatus::writeCOEStatus(conn, ctx, false);
-}
-
-}  // namespace formwindow
-
 // ---- The window -------------------------------------------------------------
 
-FormWindow::FormWindow(FormWindowDecl decl, QWidget* parent) : EntryScreen(parent), m_decl(std::move(decl)) {
-    // A form that its window checks at every save: the list of such forms
-    // is the one the export reads too.
-    if (formstatus::checkStepOf(m_decl.table) == formstatus::CheckStep::Save) {
-        m_decl.checkedAtSave = true;
-        m_decl.checkSaveGreyed = true;
-    }
+FormWindow::FormWindow(FormWindowDecl decl, QWidget* parent)
+    : EntryScreen(parent),
+      m_decl(std::move(decl)),
+      // A form that its window checks at every save: the list of such forms
+      // is the one the export reads too.
+      m_checkedAtSave(formstatus::checkStepOf(m_decl.table) == formstatus::CheckStep::Save),
+      m_open(std::make_unique<formchange::OpenForm>(this, [this] { rowsChangedElsewhere(); })) {
     setObjectName(m_decl.moduleName);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(m_decl.sizePx);
@@ -244,7 +187,7 @@ void FormWindow::buildButtons() {
     make(cmdDelete, "cmdDelete", QStringLiteral("&Delete"));
     make(cmdCancel, "cmdCancel", QStringLiteral("&Cancel"));
     make(cmdClose, "cmdClose", QStringLiteral("Clos&e"));
-    cmdEditCheck->setVisible(m_decl.validated || m_decl.checkSaveGreyed);
+    cmdEditCheck->setVisible(m_decl.validated || m_checkedAtSave);
     greyCheckSave();
 
     commandArea()->addStretch(1);
@@ -324,26 +267,6 @@ void FormWindow::revertRows() {
     }
 }
 
-void FormWindow::setCertificate(clsGlobalParam& ctx) {
-    if (!m_decl.certKey && hasKinds()) {
-        const db::RecordsetPtr all = rowsOfAllKinds();
-        QString order = GetSortOrder(ctx, m_decl.table);
-        order += (order.isEmpty() ? QStringLiteral(" Order by ") : QStringLiteral(", ")) + m_decl.kindColumn;
-        ctx.CertKey = certkey::groupKey(*all, order);
-        ctx.NumRecord = rowCount(*all);
-        return;
-    }
-    if (!m_decl.certKey) {
-        ctx.CertKey = certkey::groupKey(*m_rs, GetSortOrder(ctx, m_decl.table));
-        ctx.NumRecord = rowCount(*m_rs);
-        return;
-    }
-    // The key walks the rows in key order: come back to the current row.
-    const long position = m_rs->EOF() || m_rs->BOF() ? -1 : m_rs->absolutePosition();
-    ctx.CertKey = m_decl.certKey(ctx, *m_rs);
-    if (position > 0 && position <= m_rs->recordCount()) m_rs->setAbsolutePosition(position);
-}
-
 long FormWindow::childRowCount() {
     if (m_decl.childTable.isEmpty()) return 0;
     long n = -1;
@@ -359,6 +282,21 @@ long FormWindow::childRowCount() {
         }
     });
     return n;
+}
+
+void FormWindow::rowsChangedElsewhere() {
+    if (m_closing || (hasKinds() && !m_rs)) return;   // closing, or no kind chosen: nothing shown
+    Busy busy(this);
+    // What is stored shows: the typing not saved was offered for saving
+    // before the change (saveBeforeRowsChange).
+    const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
+    m_bNewRecord = false;
+    readRows(QStringLiteral("Form_Activate"));
+    if (shownAt > 0 && m_rs && m_rs->recordCount() >= shownAt) m_rs->setAbsolutePosition(shownAt);
+    guarded(m_decl.moduleName, QStringLiteral("Form_Activate"), [&] {
+        if (m_decl.severalRows || hasKinds()) showCurrentRow();
+        else fillFromRows(FillReason::Load);
+    });
 }
 
 void FormWindow::releaseRows() {
@@ -379,6 +317,7 @@ void FormWindow::Form_Load() {
                                    GParam.CountyName, GParam.DistrictName}
                            .join(QStringLiteral(" \\ ")));
     });
+    if (m_open) m_open->show(formstatus::keyOf(GParam));
     // A form of several kinds reads no row before a kind is chosen.
     if (hasKinds()) releaseRows();
     else readRows(QStringLiteral("Form_Load"));
@@ -404,18 +343,28 @@ bool FormWindow::CheckSave(const QString& procedure) {
     return saveForm(SaveKind::CheckSave, procedure);
 }
 
-bool FormWindow::checkSaveGreyed() const { return !m_decl.validated && m_decl.checkSaveGreyed; }
+bool FormWindow::checkSaveGreyed() const { return !m_decl.validated && m_checkedAtSave; }
 
 bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     // A box whose text does not read as the number it takes is refused by its
-    // line, and nothing is stored; the text stays in the box to be put right.
+    // line, every such box in one message, and nothing is stored; the texts
+    // stay in their boxes to be put right.
     if (!m_rowChange) {
-        for (int i = 0; i < pages().size(); ++i) {
-            const EntryPage::UnreadBox unread = pages().at(i)->firstUnreadBox();
-            if (!unread.box) continue;
-            ui::msgBox(unread.message, ui::mb::Exclamation | ui::mb::OKOnly);
-            showPage(i);
-            unread.box->setFocus();
+        QStringList refusals;
+        int firstPage = -1;
+        ui::NumericBox* firstBox = nullptr;
+        for (int i = 0; i < pages().size(); ++i)
+            for (const EntryPage::UnreadBox& unread : pages().at(i)->unreadBoxes()) {
+                refusals << unread.message;
+                if (!firstBox) {
+                    firstBox = unread.box;
+                    firstPage = i;
+                }
+            }
+        if (firstBox) {
+            ui::msgBox(oneRefusal(refusals), ui::mb::Exclamation | ui::mb::OKOnly);
+            showPage(firstPage);
+            firstBox->setFocus();
             return false;
         }
     }
@@ -431,13 +380,16 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     bool stored = false;
     bool calculationFailed = false;
     std::function<void()> checkResult;   // shown once the check's rows and status are stored
-    bool rowsWritten = false;   // the engine path wrote the row set inside the rolled-back transaction
+    bool rowsWritten = false;   // the set was written inside a transaction that may have rolled back
     QList<QPair<QString, Variant>> savedKeys;   // the saved row's keys, to find it again
     const bool ran = guarded(m_decl.moduleName, procedure, [&] {
         GParam = before;
         stored = false;
         calculationFailed = false;
         checkResult = nullptr;
+        checkRefused.clear();
+        valueRefused = false;
+        savedKeys.clear();
         if (rowsWritten) {
             readRows(procedure);
             rowsWritten = false;
@@ -461,117 +413,78 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
         }
         if (m_rs->editMode() != db::EditMode::None) m_rs->update();
 
-        // The table-driven engine reads the cells it computes from the stored
-        // row: the row is written first, inside the save's transaction.
-        std::optional<db::Transaction> engineTx;
-        const SaveCalculation calculation = saveCalculationOf(m_decl);
-        if (calculation == SaveCalculation::Engine) {
-            db::Connection& conn = gAdoUtil().Conn();
-            engineTx.emplace(conn);
-            rowsWritten = true;
-            m_rs->updateBatch(&conn);
-            const auto& calculate = formWindowServices().engineCalculate;
-            if (!calculate || !calculate(GParam, *m_rs)) {
-                calculationFailed = true;
-                return;
-            }
-            if (m_rs->editMode() != db::EditMode::None) m_rs->update();
-        } else if (calculation == SaveCalculation::Server) {
-            if (!calculateOnServer(m_decl.table, *m_rs)) {
-                calculationFailed = true;
-                return;
-            }
-        }
-
-        // Certificate keys and the counts, in memory. With several rows the
-        // calculation may have changed every row: every row is keyed before
-        // the group key is built from them.
-        if (several) {
-            const long at = m_rs->absolutePosition();
-            certkey::setKeys(m_decl.table, *m_rs, false);
-            m_rs->setAbsolutePosition(at);
-            for (const QString& c : sortColumns(GetSortOrder(GParam, m_decl.table)).split(u',', Qt::SkipEmptyParts))
-                savedKeys.append({c.trimmed(), m_rs->value(c.trimmed())});
-            if (hasKinds()) savedKeys.append({m_decl.kindColumn, m_rs->value(m_decl.kindColumn)});
-        } else {
-            certkey::setKeys(m_decl.table, *m_rs, true);
-        }
-        setCertificate(GParam);
-        GParam.LastModifiedDate = nowToTheSecond();
-
-        // The check of the computed row. Its counts and date count only when
-        // it ran.
-        bool checked = false;
-        if (kind == SaveKind::Save && m_decl.checkedAtSave) {
-            checked = true;
-            GParam.NumError = 0;
-            GParam.NumWarning = 0;
-            GParam.EditCheckDate = GParam.LastModifiedDate;
-        }
-        // A form is recorded as checked only while every value of its rows
-        // is one its column takes (one stored before its box took fewer
-        // decimals is not): the save is stored all the same, not as checked,
-        // and the value is named.
-        checkRefused.clear();
-        valueRefused = false;
-        const bool checks = kind == SaveKind::CheckSave ? m_decl.tableDriven || m_decl.validated : m_decl.checkedAtSave;
-        if (checks) {
-            checkRefused = storedValueRefusal(kind == SaveKind::CheckSave ? formstatus::CheckStep::CheckSave
-                                                                          : formstatus::CheckStep::Save);
-            valueRefused = !checkRefused.isEmpty();
-        }
-        if (valueRefused && checked) {
-            checked = false;
-            GParam.NumError = before.NumError;
-            GParam.NumWarning = before.NumWarning;
-            GParam.EditCheckDate = before.EditCheckDate;
-        }
-        if (kind == SaveKind::CheckSave && checks && !valueRefused) checkRefused = checkRefusal(gAdoUtil().Conn());
-        if (kind == SaveKind::CheckSave && m_decl.validated && !m_decl.tableDriven && checkRefused.isEmpty() &&
-            formWindowServices().validate) {
-            clsGlobalParam probe = GParam;
-            probe.EditCheckDate = DateValue();
-            checkResult = formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
-            if (probe.EditCheckDate.serial != 0.0) {
-                checked = true;
-                GParam.NumError = probe.NumError;
-                GParam.NumWarning = probe.NumWarning;
-                GParam.EditCheckDate = probe.EditCheckDate;
-                GParam.LastModifiedDate = probe.LastModifiedDate;
-            }
-        }
-
-        // One transaction: the dependent forms, the status row, the rows last
-        // (a failed batch keeps its pending rows).
-        db::Connection& conn = gAdoUtil().Conn();
-        std::optional<db::Transaction> ownTx;
-        if (!engineTx) ownTx.emplace(conn);
-        db::Transaction& t = engineTx ? *engineTx : *ownTx;
-        // The status row clears the checks of the forms that read this one.
-        // A save without a check keeps the stored error and warning counts.
-        if (checked) {
-            formstatus::writeCOEStatus(conn, GParam, true);
-        } else {
-            formwindow::keepStoredCounts(conn, GParam);
-            formstatus::writeCOEStatus(conn, GParam, false);
-        }
-        saveStatements(conn);
-        try {
-            if (m_decl.wholeRowWrite && !several) {
-                rowsWritten = true;
-                SplitAndUpdateTable(conn, m_decl.table, *m_rs, GParam);
+        // The record keys, in memory. With several rows the calculation may
+        // have changed every row: every row is keyed.
+        const auto keyRows = [&] {
+            if (several) {
+                const long at = m_rs->absolutePosition();
+                certkey::setKeys(m_decl.table, *m_rs, false);
+                m_rs->setAbsolutePosition(at);
+                for (const QString& c :
+                     sortColumns(GetSortOrder(GParam, m_decl.table)).split(u',', Qt::SkipEmptyParts))
+                    savedKeys.append({c.trimmed(), m_rs->value(c.trimmed())});
+                if (hasKinds()) savedKeys.append({m_decl.kindColumn, m_rs->value(m_decl.kindColumn)});
             } else {
-                m_rs->updateBatch(&conn);
+                certkey::setKeys(m_decl.table, *m_rs, true);
             }
-        } catch (const VbError& e) {
-            throw VbError(e.number(), QStringLiteral("The form's data could not be written: ") + e.description());
+        };
+        const SaveCalculation calculation = saveCalculationOf(m_decl);
+        if (calculation == SaveCalculation::Server && !calculateOnServer(m_decl.table, *m_rs)) {
+            calculationFailed = true;
+            return;
         }
-        t.commit();
+        if (calculation != SaveCalculation::Engine) keyRows();
+
+        FormChange change = formChange();
+        change.step = kind == SaveKind::CheckSave ? formstatus::CheckStep::CheckSave : formstatus::CheckStep::Save;
+        // A form is recorded as checked only while every stored value of its
+        // rows is one its column takes (the change's rule).
+        const bool checks =
+            kind == SaveKind::CheckSave ? m_decl.tableDriven || m_decl.validated : m_checkedAtSave;
+        change.recorded = checks ? FormChange::Recorded::Checked : FormChange::Recorded::Unchecked;
+        if (kind == SaveKind::CheckSave)
+            change.check = [&](db::Connection& conn, clsGlobalParam& probe) {
+                checkRefused = checkRefusal(conn);
+                // The table-driven engine checks once the rows are committed.
+                if (!checkRefused.isEmpty() || m_decl.tableDriven || !m_decl.validated ||
+                    !formWindowServices().validate)
+                    return false;
+                // Its findings go into the error log on this transaction.
+                checkResult = formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
+                return true;
+            };
+        change.writeRows = [&](db::Connection& conn) {
+            rowsWritten = true;
+            // The table-driven engine reads the cells it computes from the
+            // stored row: the row is written first.
+            if (calculation == SaveCalculation::Engine) {
+                m_rs->updateBatch(&conn);
+                const auto& calculate = formWindowServices().engineCalculate;
+                if (!calculate || !calculate(GParam, *m_rs)) {
+                    calculationFailed = true;
+                    return false;
+                }
+                if (m_rs->editMode() != db::EditMode::None) m_rs->update();
+                keyRows();
+            }
+            saveStatements(conn);
+            try {
+                if (m_decl.wholeRowWrite && !several) SplitAndUpdateTable(conn, m_decl.table, *m_rs, GParam);
+                else m_rs->updateBatch(&conn);
+            } catch (const VbError& e) {
+                throw VbError(e.number(), QStringLiteral("The form's data could not be written: ") + e.description());
+            }
+            return true;
+        };
+        const FormChangeResult result = applyFormChange(gAdoUtil().Conn(), GParam, change);
+        if (!result.stored) return;
+        if (!result.valueRefusal.isEmpty()) {
+            checkRefused = result.valueRefusal;
+            valueRefused = true;
+        }
+        rowsWritten = false;
         // The set mirrors the stored row again.
-        if (m_decl.wholeRowWrite && !several) {
-            rowsWritten = false;
-            readRows(procedure);
-        }
+        if (m_decl.wholeRowWrite && !several) readRows(procedure);
         stored = true;
     });
 
@@ -605,15 +518,9 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
             if (m_rs->EOF()) m_rs->moveFirst();
         }
         showCurrentRow();
-        if (checkResult) checkResult();
-        if (!checkRefused.isEmpty()) {
-            ui::msgBox(checkRefused, (valueRefused ? ui::mb::Exclamation : ui::mb::Information) | ui::mb::OKOnly);
-            return true;
-        }
-        if (kind == SaveKind::CheckSave && m_decl.tableDriven) return engineCheck(procedure);
-        return true;
+    } else if (!m_rowChange) {
+        fillFromRows(FillReason::Save);   // the computed values show
     }
-    if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
     if (checkResult) checkResult();
     if (!checkRefused.isEmpty()) {
         ui::msgBox(checkRefused, (valueRefused ? ui::mb::Exclamation : ui::mb::Information) | ui::mb::OKOnly);
@@ -623,56 +530,86 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     return true;
 }
 
-QString FormWindow::storedValueRefusal(formstatus::CheckStep step) {
-    db::Connection& conn = gAdoUtil().Conn();
-    // The form's rows as the save is about to store them, of every kind; its
-    // child rows as stored (their own saves store them).
-    std::optional<RefusedStoredValue> refused;
-    if (hasKinds()) {
-        const db::RecordsetPtr all = rowsOfAllKinds();
-        refused = firstRefusedValue(conn, m_decl.table, *all);
-    } else {
-        refused = firstRefusedValue(conn, m_decl.table, *m_rs);
+FormChange FormWindow::formChange() {
+    FormChange change;
+    change.table = m_decl.table;
+    change.origin = this;
+    change.rowsWhere = keyWhere(change.rowsParams);
+    if (!m_decl.childTable.isEmpty()) change.childTables = QStringList{m_decl.childTable} + m_decl.moreChildTables;
+    change.rowsOfAnotherForm = m_decl.partOfAnotherForm;
+    // A row of a kind is named by the kind the chooser shows for it.
+    if (hasKinds())
+        change.rowWords = [this](const QString& column, const Variant& value) {
+            if (column.compare(m_decl.kindColumn, Qt::CaseInsensitive) != 0) return QString();
+            QString caption = m_decl.kindCaption;
+            if (caption.startsWith(QLatin1String("Select "))) caption = caption.mid(7);
+            for (const FormWindowDecl::RowKind& k : m_decl.kinds)
+                if (!value.isNull() && !value.isEmpty() && value.toLong() == k.value)
+                    return (caption.isEmpty() ? QString() : caption + QLatin1Char(' ')) + k.text;
+            return QString();
+        };
+    change.certificate = [this](db::Connection& conn, clsGlobalParam& ctx) { return storedCertificate(conn, ctx); };
+    return change;
+}
+
+std::int32_t FormWindow::storedCertificate(db::Connection& conn, clsGlobalParam& ctx) {
+    // The rows of every kind as stored, in the key order (then by kind).
+    requirePlainTableName(m_decl.table);
+    db::Params params;
+    const QString where = keyWhere(params);
+    QString order = GetSortOrder(ctx, m_decl.table);
+    if (m_decl.certKey) {
+        const QString columns = orderColumns();
+        order = columns.isEmpty() ? order : QStringLiteral(" ORDER BY ") + columns;
+    } else if (hasKinds()) {
+        requirePlainTableName(m_decl.kindColumn);
+        order += (order.isEmpty() ? QStringLiteral(" Order by ") : QStringLiteral(", ")) + m_decl.kindColumn;
     }
-    if (!m_decl.childTable.isEmpty())
-        for (const QString& child : QStringList{m_decl.childTable} + m_decl.moreChildTables) {
-            if (refused) break;
-            requirePlainTableName(child);
-            db::Params params;
-            const QString where = keyWhere(params);
-            db::Recordset rows;
-            rows.open(QStringLiteral("SELECT * FROM ") + child + QStringLiteral(" WHERE ") + where, conn, params);
-            refused = firstRefusedValue(conn, child, rows);
-        }
-    return refused ? savedButNotChecked(*refused, m_decl.table, step) : QString();
+    db::Recordset rows;
+    rows.cursorType = db::CursorType::Static;
+    rows.lockType = db::LockType::BatchOptimistic;
+    rows.open(QStringLiteral("SELECT * FROM ") + m_decl.table + QStringLiteral(" WHERE ") + where + order, conn, params);
+    rows.disconnect();
+    if (m_decl.certKey) return m_decl.certKey(ctx, rows);
+    // A row of another kind may come without its key: every row is keyed
+    // from its columns, as a save keys the rows it shows.
+    if (hasKinds() && rows.recordCount() > 0 && rows.hasField(QStringLiteral("CERT_KEY")))
+        certkey::setKeys(m_decl.table, rows, false);
+    ctx.NumRecord = rowCount(rows);
+    return rows.recordCount() > 0 ? certkey::groupKey(rows, order) : 0;
 }
 
 bool FormWindow::engineCheck(const QString& procedure) {
     const auto& check = formWindowServices().engineCheck;
     Busy busy(this);
-    clsGlobalParam probe = GParam;
     std::function<void()> checkResult;   // shown once the counts are stored
-    if (!check || !check(probe, QStringLiteral("frm") + m_decl.table, checkResult)) {
+    bool ran = false;
+    bool stored = false;
+    const clsGlobalParam before = GParam;
+    // The engine checks the stored rows and logs its findings in the
+    // change's transaction; the counts and the check date go into the status
+    // row. A failure leaves the form as the save stored it (saved, not
+    // checked) and says so.
+    guarded(m_decl.moduleName, procedure, [&] {
+        GParam = before;
+        ran = false;
+        checkResult = nullptr;
+        FormChange change = formChange();
+        change.recorded = FormChange::Recorded::Checked;
+        change.step = formstatus::CheckStep::CheckSave;
+        change.check = [&](db::Connection&, clsGlobalParam& probe) {
+            ran = check && check(probe, QStringLiteral("frm") + m_decl.table, checkResult);
+            if (ran) probe.EditCheckDate = probe.LastModifiedDate;
+            return ran;
+        };
+        stored = applyFormChange(gAdoUtil().Conn(), GParam, change).checked;
+    });
+    if (!ran) {
+        GParam = before;
         ui::msgBox(QStringLiteral("The data was saved, but the edit check did not run."),
                    ui::mb::Exclamation | ui::mb::OKOnly);
         return false;
     }
-    // The counts and the check date go into the status row; a failure leaves
-    // the row as the save stored it (saved, not checked) and says so.
-    bool stored = false;
-    const clsGlobalParam before = GParam;
-    guarded(m_decl.moduleName, procedure, [&] {
-        GParam = before;
-        GParam.NumError = probe.NumError;
-        GParam.NumWarning = probe.NumWarning;
-        GParam.LastModifiedDate = nowToTheSecond();
-        GParam.EditCheckDate = GParam.LastModifiedDate;
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        formstatus::writeCOEStatus(conn, GParam, true);
-        t.commit();
-        stored = true;
-    });
     if (!stored) {
         GParam = before;
         ui::msgBox(QStringLiteral("The result of the edit check could not be recorded."),
@@ -716,28 +653,23 @@ bool FormWindow::Delete() {
             deleted = true;
         }
         clsGlobalParam status = GParam;
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        const long left = hasKinds() ? rowsOfAllKinds()->recordCount() : m_rs->recordCount();
-        if (left > 0 || m_decl.partOfAnotherForm) {
-            setCertificate(status);
-            status.LastModifiedDate = nowToTheSecond();
-            formstatus::writeSetStatus(conn, status, false);
-        } else {
-            formstatus::writeSetStatus(conn, status, true);
-        }
-        if (!m_decl.childTable.isEmpty()) {
-            for (const QString& table : QStringList{m_decl.childTable} + m_decl.moreChildTables) {
+        FormChange change = formChange();
+        // A Delete runs no check: the form is to be checked again.
+        change.recorded = FormChange::Recorded::Deleted;
+        change.writeRows = [&](db::Connection& conn) {
+            // The child rows go with the form's row.
+            for (const QString& table : change.childTables) {
                 requirePlainTableName(table);
                 db::Params params;
                 const QString where = keyWhere(params);
                 conn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where, params);
             }
-        }
-        deleteStatements(conn);
-        m_rs->updateBatch(&conn);
-        t.commit();
-        if (left > 0 || m_decl.partOfAnotherForm) GParam = status;
+            deleteStatements(conn);
+            m_rs->updateBatch(&conn);
+            return true;
+        };
+        applyFormChange(gAdoUtil().Conn(), status, change);
+        if (status.NumRecord > 0 || m_decl.partOfAnotherForm) GParam = status;
         stored = true;
     });
     if (!ran || !stored) {
@@ -787,12 +719,9 @@ void FormWindow::PrintForm(bool summary, const QString& procedure) {
                        ui::mb::Information | ui::mb::OKOnly);
             return;
         }
-        const Variant saved = gAdoUtil().Conn().scalar(
-            QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND "
-                           "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? "
-                           "AND FORM_NO = ?"),
-            {Variant(GParam.ReportYear), Variant(GParam.CountyID), Variant(GParam.DistrictID),
-             Variant(GParam.SchoolId), Variant(GParam.ReportPeriod), Variant(GParam.FormNo)});
+        db::Connection& conn = gAdoUtil().Conn();
+        const QString sql = QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + formstatus::statusKeyWhere();
+        const Variant saved = conn.scalar(sql, conn.byName(sql, formstatus::statusKeyParams(GParam)));
         if (saved.isEmpty() || saved.isNull()) {
             ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
             return;
@@ -1123,37 +1052,6 @@ void FormWindow::ChooseKind(int index) {
     if (!hasRow())
         ui::msgBox(QStringLiteral("Click Add New to add a new record"), ui::mb::Information | ui::mb::OKOnly);
     guarded(m_decl.moduleName, QStringLiteral("cboKind_Click"), [&] { kindChosen(); });
-}
-
-db::RecordsetPtr FormWindow::rowsOfAllKinds() {
-    requirePlainTableName(m_decl.table);
-    requirePlainTableName(m_decl.kindColumn);
-    db::Params params;
-    const QString where = keyWhere(params);
-    params.push_back(Variant(m_kind));
-    db::Recordset others;
-    others.open(QStringLiteral("SELECT * FROM ") + m_decl.table + QStringLiteral(" WHERE ") + where +
-                    QStringLiteral(" AND ") + m_decl.kindColumn + QStringLiteral(" <> ?"),
-                gAdoUtil().Conn(), params);
-    others.disconnect();
-    std::vector<db::FieldInfo> fields;
-    for (int i = 0; i < others.fieldCount(); ++i) fields.push_back(others.fieldInfo(i));
-    db::RecordsetPtr all = db::Recordset::fabricate(fields);
-    auto copy = [&](const db::Recordset& from) {
-        if (from.recordCount() <= 0) return;
-        std::unique_ptr<db::Recordset> walk = from.clone();
-        for (walk->moveFirst(); !walk->EOF(); walk->moveNext()) {
-            std::vector<Variant> values;
-            for (const db::FieldInfo& f : fields) values.push_back(walk->value(f.name));
-            all->appendRow(values);
-        }
-    };
-    copy(others);
-    if (m_rs && m_rs->isOpen()) copy(*m_rs);
-    // Every row keyed from its columns, as a save keys the rows it shows (a
-    // row of another kind may come without its key).
-    if (all->hasField(QStringLiteral("CERT_KEY"))) certkey::setKeys(m_decl.table, *all, false);
-    return all;
 }
 
 }  // namespace pd

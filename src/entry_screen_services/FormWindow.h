@@ -35,6 +35,7 @@
 // disabled while a print runs.
 
 #include "entry_screen_services/EntryScreen.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/SaveCalculation.h"
 #include "platform/db/Recordset.h"
@@ -119,15 +120,6 @@ struct FormWindowDecl {
     // counts and the check date in a second one. calculated and validated
     // are not looked at.
     bool tableDriven = false;
-    // A form without a check: every successful Save is recorded as checked
-    // with no errors and no warnings (the check date is the save's time), in
-    // the save's transaction. The window sets this and checkSaveGreyed for
-    // the forms formstatus::checkStepOf names (the list the export reads).
-    bool checkedAtSave = false;
-    // A form without a check that still shows its Check/Save button: the
-    // button and its menu item stay greyed for the window's whole life, and
-    // CheckSave does nothing.
-    bool checkSaveGreyed = false;
     // Several rows per LEA, year and period, with the navigator and Add New.
     bool severalRows = false;
     // Several rows: the navigator, Add New and Delete stay usable while the
@@ -182,12 +174,22 @@ public:
     ~FormWindow() override;
 
     const FormWindowDecl& declaration() const { return m_decl; }
+    // A form without a check of its own (formstatus::checkStepOf, the list
+    // the export reads): every successful Save is recorded as checked with
+    // no errors and no warnings (the check date is the save's time), and the
+    // Check/Save button and its menu item stay greyed for the window's life.
+    bool checkedAtSave() const { return m_checkedAtSave; }
 
     // The form's rows for the LEA, fiscal year and period (none or more); null
     // after the window has closed.
     db::Recordset* rows() const { return m_rs.get(); }
     bool hasRow() const;
     bool bDirty() const { return dataChanged(); }
+    // Before a path the window starts changes its rows (a copy): unsaved
+    // typing is saved, dropped, or kept by staying, as the user answers
+    // "Do you want to save the data?" as Close asks it. True when the path
+    // may go on; once it has changed the rows, the window reads them again.
+    bool saveBeforeRowsChange(const QString& procedure) { return leaveShownRow(procedure); }
     // A new row was chosen with Add New and is not yet saved.
     bool bNewRecord() const { return m_bNewRecord; }
     // "AddNew" while the window opened without rows and Add New was not yet
@@ -334,11 +336,14 @@ private:
     // After a table-driven Check/Save stored the row: the engine's check of
     // the stored rows and its counts and date into the status row.
     bool engineCheck(const QString& procedure);
-    // Why the form may not be recorded as checked (step: the window's step
-    // that records it): a value of its rows, or of its child rows, that its
-    // column does not take, named by its line (and its row), with what its
-    // box takes and what to do; "" when every value fits.
-    QString storedValueRefusal(formstatus::CheckStep step);
+    // The change of the window's rows, as the change service takes it: the
+    // table, the rows' WHERE part, the child tables, the certificate.
+    FormChange formChange();
+    // The certificate number and record count (into ctx) of the stored rows
+    // of every kind.
+    std::int32_t storedCertificate(db::Connection& conn, clsGlobalParam& ctx);
+    // Another path changed the rows: they are read again and shown.
+    void rowsChangedElsewhere();
     bool readRows(const QString& procedure);
     void fillFromRows(FillReason reason);
     void revertRows();
@@ -346,9 +351,6 @@ private:
     void buildButtons();
     void buildNavigator();
     void buildKindChooser();
-    // The form's rows of every kind: the chosen kind's from the window's set
-    // (with its unsaved changes), the others' as stored.
-    db::RecordsetPtr rowsOfAllKinds();
     bool checkSaveGreyed() const;
     void greyCheckSave();
     void showCurrentRow();
@@ -360,13 +362,12 @@ private:
     // saved, dropped with a pending addition, or kept by staying, as the user
     // answers. True when the window may go on.
     bool leaveShownRow(const QString& procedure);
-    // The certificate number and record count of the rows into ctx; the
-    // current row stays where it was.
-    void setCertificate(clsGlobalParam& ctx);
     // The number of the child table's rows of the LEA (0 without a child table).
     long childRowCount();
 
     FormWindowDecl m_decl;
+    bool m_checkedAtSave = false;
+    std::unique_ptr<formchange::OpenForm> m_open;   // told when another path changes the rows
     db::RecordsetPtr m_rs;
     std::function<void(db::Recordset&)> m_rowChange;   // set while storeRowChange runs
     bool m_closing = false;
@@ -376,18 +377,5 @@ private:
     QString m_strMode;
 };
 
-namespace formwindow {
-// The statements of the write path, on a given connection inside the
-// caller's transaction; they raise on failure.
-// Reads the stored error and warning counts of the context's status row into
-// the context (a missing row or Null keeps the context's values).
-void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx);
-// A change of a form's rows that ran no check, made by a path other than the
-// form's window (the county batch, the funding model list): the context holds
-// the form's key, the certificate number and count of its rows now; the status
-// row gets them with the change's time, keeps the counts of the last check,
-// and the form (and every form that reads it) is to be checked again.
-void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx);
-}  // namespace formwindow
 
 }  // namespace pd

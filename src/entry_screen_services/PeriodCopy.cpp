@@ -1,8 +1,7 @@
 #include "entry_screen_services/PeriodCopy.h"
 
 #include "entry_screen_services/CertKeys.h"
-#include "entry_screen_services/FormStatus.h"
-#include "entry_screen_services/FormWindow.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -55,63 +54,54 @@ int copyPeriodRows(db::Connection& conn, clsGlobalParam& ctx, const PeriodCopyPl
     const QString period = QStringLiteral(" AND PERIOD_ID = ?");
     const QString pick = whereOf(plan.pickColumns);
 
-    db::Transaction tr(conn);
     int copied = 0;
-    for (const QVariantList& item : picks) {
-        if (item.size() != plan.pickColumns.size())
-            throw VbError(err::InvalidProcedureCall, QStringLiteral("A chosen item does not fit its key columns"));
-        const db::Params pickValues = paramsOf(item);
-        // The target rows every source row replaces.
-        db::Recordset src;
-        src.open(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 AND %5")
-                     .arg(plan.matchColumns.isEmpty() ? QStringLiteral("1") : plan.matchColumns.join(','), t, lea,
-                          period, pick),
-                 conn, joined(joined(plan.leaValues, {Variant(plan.fromPeriod)}), pickValues));
-        for (; !src.EOF(); src.moveNext()) {
-            db::Params match;
-            for (int i = 0; i < plan.matchColumns.size(); ++i) match.push_back(src.cell(i));
-            conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2%3%4%5")
-                             .arg(t, lea, period, plan.matchColumns.isEmpty() ? QString() : QStringLiteral(" AND "),
-                                  whereOf(plan.matchColumns)),
-                         joined(joined(plan.leaValues, {Variant(plan.toPeriod)}), match));
+    FormChange change;
+    change.table = t;
+    change.rowsWhere = lea + period;
+    change.rowsParams = joined(plan.leaValues, {Variant(plan.toPeriod)});
+    change.recorded = plan.check == PeriodCopyPlan::CopyCheck::Passed ? FormChange::Recorded::Checked
+                                                                       : FormChange::Recorded::Unchecked;
+    change.writeRows = [&](db::Connection& conn) {
+        copied = 0;
+        for (const QVariantList& item : picks) {
+            if (item.size() != plan.pickColumns.size())
+                throw VbError(err::InvalidProcedureCall, QStringLiteral("A chosen item does not fit its key columns"));
+            const db::Params pickValues = paramsOf(item);
+            // The target rows every source row replaces.
+            db::Recordset src;
+            src.open(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 AND %5")
+                         .arg(plan.matchColumns.isEmpty() ? QStringLiteral("1") : plan.matchColumns.join(','), t, lea,
+                              period, pick),
+                     conn, joined(joined(plan.leaValues, {Variant(plan.fromPeriod)}), pickValues));
+            for (; !src.EOF(); src.moveNext()) {
+                db::Params match;
+                for (int i = 0; i < plan.matchColumns.size(); ++i) match.push_back(src.cell(i));
+                conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2%3%4%5")
+                                 .arg(t, lea, period, plan.matchColumns.isEmpty() ? QString() : QStringLiteral(" AND "),
+                                      whereOf(plan.matchColumns)),
+                             joined(joined(plan.leaValues, {Variant(plan.toPeriod)}), match));
+            }
+            copied += conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4%5 AND %6")
+                                       .arg(t, columns.join(','), selected.join(','), lea, period, pick),
+                                   joined(joined(joined({Variant(plan.toPeriod)}, plan.leaValues),
+                                                 {Variant(plan.fromPeriod)}),
+                                          pickValues));
         }
-        copied += conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4%5 AND %6")
-                                   .arg(t, columns.join(','), selected.join(','), lea, period, pick),
-                               joined(joined(joined({Variant(plan.toPeriod)}, plan.leaValues),
-                                             {Variant(plan.fromPeriod)}),
-                                      pickValues));
-    }
-
-    // Every target row of the LEA: recomputed, keyed, counted.
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT * FROM %1 WHERE %2%3").arg(t, lea, period), conn,
-            joined(plan.leaValues, {Variant(plan.toPeriod)}));
-    if (plan.recompute && rs.recordCount() > 0) {
-        plan.recompute(rs);
-        if (rs.editMode() != db::EditMode::None) rs.update();
-    }
-    if (rs.recordCount() > 0) certkey::setKeys(t, rs, false);
-    const long n = rs.recordCount();
-    if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
-    clsGlobalParam after = ctx;
-    after.CertKey = certkey::groupKey(rs, GetSortOrder(after, t));
-    after.NumRecord = static_cast<std::int16_t>(n);
-    after.NumError = 0;
-    after.NumWarning = 0;
-    after.LastModifiedDate = formstatus::nowToTheSecond();
-    rs.updateBatch(&conn);
+        // Every target row of the LEA recomputed and keyed.
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM %1 WHERE %2%3").arg(t, lea, period), conn,
+                joined(plan.leaValues, {Variant(plan.toPeriod)}));
+        if (plan.recompute && rs.recordCount() > 0) {
+            plan.recompute(rs);
+            if (rs.editMode() != db::EditMode::None) rs.update();
+        }
+        if (rs.recordCount() > 0) certkey::setKeys(t, rs, false);
+        rs.updateBatch(&conn);
+        return true;
+    };
     // The status row, which also withdraws the checks of the forms that read
-    // this one.
-    if (plan.check == PeriodCopyPlan::CopyCheck::Passed) {
-        after.EditCheckDate = after.LastModifiedDate;
-        formstatus::writeCOEStatus(conn, after, true);
-    } else {
-        // No check ran: the stored counts stay, as a Save keeps them.
-        formwindow::keepStoredCounts(conn, after);
-        formstatus::writeCOEStatus(conn, after, false);
-    }
-    tr.commit();
-    ctx = after;
+    // this one; every open window of the form reads its rows again.
+    applyFormChange(conn, ctx, change);
     return copied;
 }
 

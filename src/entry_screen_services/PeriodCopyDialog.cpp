@@ -1,5 +1,7 @@
 #include "entry_screen_services/PeriodCopyDialog.h"
 
+#include "entry_screen_services/FormWindow.h"
+
 #include "entry_screen_services/DialogParts.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/PeriodName.h"
@@ -192,6 +194,7 @@ bool PeriodCopyDialog::runCopy() {
     // Before anything is written: which rows the copy would replace.
     const std::optional<QList<QVariantList>> picks = confirmedPicks(plan, chosen);
     if (!picks) return false;
+    if (beforeCopy && !beforeCopy()) return false;
     setEnabled(false);
     std::optional<int> done;
     {
@@ -241,6 +244,15 @@ QAction* addCopyMenu(QMenuBar* bar, const QString& caption) {
     const QList<QAction*> top = bar->actions();
     bar->insertMenu(top.isEmpty() ? nullptr : top.last(), tools);
     return item;
+}
+
+bool openPeriodCopy(FormWindow& window, const PeriodCopyPlan& plan,
+                    const std::function<std::unique_ptr<PeriodCopyDialog>()>& make) {
+    return openPeriodCopy(window.declaration().moduleName, plan, [&] {
+        std::unique_ptr<PeriodCopyDialog> dialog = make();
+        dialog->beforeCopy = [&window] { return window.saveBeforeRowsChange(QStringLiteral("mnuCopy_Click")); };
+        return dialog;
+    });
 }
 
 bool openPeriodCopy(const QString& module, const PeriodCopyPlan& plan,

@@ -85,6 +85,9 @@ public:
 
     // True once a copy ran to its end.
     bool copied() const { return m_copied; }
+    // Asked once the user confirmed the copy, before it writes; false calls
+    // it off (the window whose rows it changes kept unsaved typing).
+    std::function<bool()> beforeCopy;
     bool isUnloaded() const { return m_unloaded; }
 
     // Shows the dialog modal and returns when it has closed; headless it hands
@@ -131,6 +134,13 @@ QAction* addCopyMenu(QMenuBar* bar, const QString& caption);
 // "Data does not exist"; otherwise the dialog made by make is shown modal.
 // True when a copy ran to its end.
 bool openPeriodCopy(const QString& module, const PeriodCopyPlan& plan,
+                    const std::function<std::unique_ptr<PeriodCopyDialog>()>& make);
+// The same from the form window whose rows it copies into: before the copy
+// writes, the window's unsaved typing is offered for saving as its Close
+// offers it (Cancel calls the copy off); once copied the window shows the
+// stored rows (the change service tells it to read them again).
+class FormWindow;
+bool openPeriodCopy(FormWindow& window, const PeriodCopyPlan& plan,
                     const std::function<std::unique_ptr<PeriodCopyDialog>()>& make);
 
 }  // namespace pd

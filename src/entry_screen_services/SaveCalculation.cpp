@@ -1,8 +1,48 @@
 #include "entry_screen_services/SaveCalculation.h"
 
+#include "entry_screen_services/FormWindow.h"
+
+#include <QHash>
+
 #include <utility>
 
 namespace pd {
+
+namespace {
+
+// By upper-case table: the calculation, or the declaration that tells it.
+QHash<QString, std::function<SaveCalculation()>>& saveCalculations() {
+    static QHash<QString, std::function<SaveCalculation()>> byTable;
+    return byTable;
+}
+
+}  // namespace
+
+SaveCalculation saveCalculationOf(const FormWindowDecl& decl) {
+    if (decl.tableDriven) return SaveCalculation::Engine;
+    return decl.calculated ? SaveCalculation::Server : SaveCalculation::None;
+}
+
+void registerSaveCalculation(const QString& table, std::function<FormWindowDecl()> declaration) {
+    saveCalculations().insert(table.toUpper(), [declaration = std::move(declaration)] {
+        return saveCalculationOf(declaration());
+    });
+}
+
+void registerSaveCalculation(const QString& table, SaveCalculation how) {
+    saveCalculations().insert(table.toUpper(), [how] { return how; });
+}
+
+bool calculateOnServer(const QString& table, db::Recordset& rows) {
+    const auto& calculate = formWindowServices().calculate;
+    return calculate && calculate(table, rows);
+}
+
+std::optional<SaveCalculation> saveCalculationOf(const QString& table) {
+    const auto known = saveCalculations().constFind(table.toUpper());
+    if (known == saveCalculations().constEnd()) return std::nullopt;
+    return (*known)();
+}
 
 namespace {
 

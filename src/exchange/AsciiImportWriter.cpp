@@ -1,6 +1,7 @@
 #include "exchange/AsciiImport.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/SaveCalculation.h"
 #include "entry_screen_services/KeyClauses.h"
@@ -565,8 +566,12 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             ctx.NumWarning = 0;
             ctx.EditCheckDate = DateValue{};
             ctx.LastModifiedDate = DateValue::fromDateTime(now);
-            // The status row; it withdraws the checks of the forms that read this one.
-            formstatus::writeCOEStatus(conn, ctx, true);
+            // The status row, through the change service; it withdraws the checks of the forms that read this one.
+            FormChange change;
+            change.table = table;
+            change.recorded = FormChange::Recorded::CheckWithdrawn;
+            change.certificate = [&ctx](db::Connection&, clsGlobalParam& c) { c.NumRecord = ctx.NumRecord; return ctx.CertKey; };
+            applyFormChange(conn, ctx, change);
         }
         trans.commit();
         result.saved = true;

@@ -740,7 +740,12 @@ void Export::walk() {
                         remove = true;
                     }
                 } else {
-                    message = refusal;
+                    // Where a stored value blocks the check, the advice is to
+                    // type a value its box takes.
+                    const QString refused = row.state == formstatus::CheckState::NoRecords
+                                                ? QString()
+                                                : refusedValue(p, ids.county, ids.district, ids.school);
+                    message = refused.isEmpty() ? refusal : QStringLiteral("-- Export Failed: ") + refused;
                     remove = true;
                 }
                 if (remove) {

@@ -304,8 +304,7 @@ TEST_F(CertifiedExportTest, ARefusedFormSaysWhetherErrorsOrALaterChangeStopIt) {
     for (const Case& c : {Case{Variant(0), "2002-12-01 08:00:00", "2002-12-01 09:00:00",
                                "-- Export Failed: changed after the last Save; run Save again."},
                           Case{Variant::null(), "", "2002-12-01 09:00:00",
-                               "-- Export Failed: not saved in its window since it was copied, imported or changed by "
-                               "a form it reads; run Save."}}) {
+                               "-- Export Failed: not checked; run Save."}}) {
         SCOPED_TRACE(c.says.toStdString());
         status(99201, 0, 3, c.errorCount, QString::fromLatin1(c.checked), QString::fromLatin1(c.modified), "No", 27);
         const CertifiedExportResult r = runCertifiedExport(gate, working);

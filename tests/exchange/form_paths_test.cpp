@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/PeriodCopy.h"
@@ -168,6 +169,31 @@ public:
         ui::MsgBoxScript::push(ui::Answer::Yes);
         return w.Delete();
     }
+    // A path that writes the rows by its own statements and hands them to
+    // the change service (the county batch, the funding model list, the
+    // GATE charter dialog, the class size penalty window), recorded as
+    // checked or not.
+    bool changeService(const FormKey& changed, const QString& table, FormChange::Recorded recorded) {
+        useLea(changed);
+        clsGlobalParam ctx = gParam();
+        FormChange change;
+        change.table = table;
+        change.recorded = recorded;
+        change.keyRows = true;
+        change.writeRows = [&](db::Connection& conn) {
+            return conn.execute("UPDATE " + table + " SET SCHOOL_ID = SCHOOL_ID WHERE COUNTY_ID = ? AND "
+                                "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?",
+                                {Variant(changed.county), Variant(changed.district), Variant(changed.school),
+                                 Variant(changed.year), Variant(changed.period)}) > 0;
+        };
+        return applyFormChange(gAdoUtil().Conn(), ctx, change).stored;
+    }
+    bool changeWithoutCheck(const FormKey& changed, const QString& table) {
+        return changeService(changed, table, FormChange::Recorded::Unchecked);
+    }
+    bool changeRecordedAsChecked(const FormKey& changed, const QString& table) {
+        return changeService(changed, table, FormChange::Recorded::Checked);
+    }
     bool periodCopy(const FormKey& changed, const QString& table) {
         PeriodCopyPlan plan;
         plan.table = table;
@@ -315,6 +341,8 @@ const struct {
     {"WindowSave", &FormPathsTest::windowSave},         {"WindowDelete", &FormPathsTest::windowDelete},
     {"PeriodCopy", &FormPathsTest::periodCopy},         {"CertifiedImport", &FormPathsTest::certifiedImport},
     {"AsciiImport", &FormPathsTest::asciiImport},
+    {"ChangeServiceUnchecked", &FormPathsTest::changeWithoutCheck},
+    {"ChangeServiceChecked", &FormPathsTest::changeRecordedAsChecked},
 };
 
 // "Form21To110And111And112And95_WindowSave": the rule's form, its dependents

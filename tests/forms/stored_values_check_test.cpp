@@ -131,7 +131,7 @@ protected:
 TEST_F(StoredValuesCheck, ASaveThatChecksNamesAValueItsBoxNoLongerTakes) {
     const StoredCase cases[] = {
         {"ADAAdjustment", -1.5,
-         "The data was saved, but it is not recorded as checked: the value \"-1.5\" of line A-3 (ADAAdjustment) is "
+         "The data was saved, but it is not recorded as checked: the value \"-1.5\" of line A-3 is "
          "negative; its box takes no minus sign.\r\nType a value its box takes, then Save again."},
         {"ADAAdjustment", 1.5, nullptr},
     };
@@ -143,7 +143,7 @@ TEST_F(StoredValuesCheck, DistrictAttendanceNamesAValueItsBoxNoLongerTakes) {
     const StoredCase cases[] = {
         {"ELEM_SUMMERSCHL_GRADE7TO12", 820.555,
          "The data was saved, but it has not passed the edit check process: the value \"820.555\" of line C-2 "
-         "(ELEM_SUMMERSCHL_GRADE7TO12) has more than 2 digits after its decimal point; its box takes 2 at most.\r\n"
+         "has more than 2 digits after its decimal point; its box takes 2 at most.\r\n"
          "Type a value its box takes, then Check/Save again."},
         {"ELEM_SUMMERSCHL_GRADE7TO12", 820.55, nullptr},
     };
@@ -157,11 +157,11 @@ TEST_F(StoredValuesCheck, CountyOfficeAttendanceNamesAValueItsBoxNoLongerTakes) 
     const StoredCase cases[] = {
         {"Th7hourADAElementary", 2150.5,
          "The data was saved, but it has not passed the edit check process: the value \"2150.5\" of line A-17 "
-         "(Th7hourADAElementary) is not a whole number; its box takes whole numbers only.\r\n"
+         "is not a whole number; its box takes whole numbers only.\r\n"
          "Type a value its box takes, then Check/Save again."},
         {"Grades712RemedialInstructionElementary", 5200.5,
          "The data was saved, but it has not passed the edit check process: the value \"5200.5\" of line C-2 "
-         "(Grades712RemedialInstructionElementary) is not a whole number; its box takes whole numbers only.\r\n"
+         "is not a whole number; its box takes whole numbers only.\r\n"
          "Type a value its box takes, then Check/Save again."},
         {"Grades712RemedialInstructionElementary", 5200, nullptr},
     };
@@ -208,23 +208,23 @@ TEST_F(StoredValuesCheck, TheClassSizePenaltySaveNamesAValueItsBoxNoLongerTakes)
         const char* refusal;  // null: the save records the form as checked
     } cases[] = {
         {"fraction", "'K', 1, 25, 2.5, 1",
-         "The data was saved, but it is not recorded as checked: row with GRADE = K, FULL_PERIOD = 1, "
-         "AVG_CLASS_ENROLL_SIZE = 25, FRACTION_IN_SESSION = 1: the value \"2.5\" of line A-2 (NO_CLASSES_SIZE) is not "
+         "The data was saved, but it is not recorded as checked: row of Kindergarten, Less than Full Second Period, "
+         "AVG_CLASS_ENROLL_SIZE = 25, FRACTION_IN_SESSION = 1: the value \"2.5\" of line A-2 is not "
          "a whole number; its box takes whole numbers only.\r\nType a value its box takes, then Save again."},
         {"decimals", "'O', 0, 30, 3, 0.555",
-         "The data was saved, but it is not recorded as checked: row with GRADE = O, FULL_PERIOD = 0, "
+         "The data was saved, but it is not recorded as checked: row of Grades 1-3, Full Second Period, "
          "AVG_CLASS_ENROLL_SIZE = 30, FRACTION_IN_SESSION = 0.555: the value \"0.555\" of line A-3 "
-         "(FRACTION_IN_SESSION) has more than 2 digits after its decimal point; its box takes 2 at most.\r\nType a "
+         "has more than 2 digits after its decimal point; its box takes 2 at most.\r\nType a "
          "value its box takes, then Save again."},
         {"digits of a fraction", "'K', 1, 25, 2, 62.5",
-         "The data was saved, but it is not recorded as checked: row with GRADE = K, FULL_PERIOD = 1, "
+         "The data was saved, but it is not recorded as checked: row of Kindergarten, Less than Full Second Period, "
          "AVG_CLASS_ENROLL_SIZE = 25, FRACTION_IN_SESSION = 62.5: the value \"62.5\" of line A-3 "
-         "(FRACTION_IN_SESSION) has more than 1 digit before its decimal point; its box takes 1 at most.\r\nType a "
+         "has more than 1 digit before its decimal point; its box takes 1 at most.\r\nType a "
          "value its box takes, then Save again."},
         {"decimals of the teachers", "'F', 0, 1840, 0, 62.55",
-         "The data was saved, but it is not recorded as checked: row with GRADE = F, FULL_PERIOD = 0, "
+         "The data was saved, but it is not recorded as checked: row of Grades 4-8, Full Second Period, "
          "AVG_CLASS_ENROLL_SIZE = 1840, FRACTION_IN_SESSION = 62.55: the value \"62.55\" of line B-2 "
-         "(FRACTION_IN_SESSION) has more than 1 digit after its decimal point; its box takes 1 at most.\r\nType a "
+         "has more than 1 digit after its decimal point; its box takes 1 at most.\r\nType a "
          "value its box takes, then Save again."},
         {"taken", "'K', 1, 25, 2, 1", nullptr},
         {"teachers taken", "'F', 0, 1840, 0, 62.5", nullptr},

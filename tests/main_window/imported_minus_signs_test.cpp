@@ -305,7 +305,9 @@ TEST_F(ClassSizeValuePaths, EveryPathHoldsAValueToTheBoxOfItsRowsGradeAndNamesIt
         {
             SCOPED_TRACE("Check/Save");
             const QString why = checkSaveRefusal();
-            if (c.line) EXPECT_EQ(why, refusal(false)); else EXPECT_EQ(why, QString());
+            // The window names the line as it shows it, without the column.
+            if (c.line) EXPECT_EQ(why, QStringLiteral("the value \"") + c.value + QStringLiteral("\" of line ") + c.line + c.what);
+            else EXPECT_EQ(why, QString());
         }
         {
             SCOPED_TRACE("certified export");

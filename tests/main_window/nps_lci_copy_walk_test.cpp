@@ -104,8 +104,7 @@ TEST_F(NpsLciCopyWalkTest, ACopyOverASavedFormAsksAndLeavesItToBeSavedBeforeItEx
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.front(), QStringLiteral("Copy operation completed"));
     EXPECT_EQ(grid(w, "NUM_ERROR"), QString());
-    EXPECT_TRUE(exportLine().endsWith(QStringLiteral("not saved in its window since it was copied, imported or "
-                                                     "changed by a form it reads; run Save.")))
+    EXPECT_TRUE(exportLine().endsWith(QStringLiteral("not checked; run Save.")))
         << exportLine().toStdString();
 
     // A-9 typed and saved: the save is the form's check.

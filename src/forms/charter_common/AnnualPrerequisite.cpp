@@ -14,13 +14,14 @@ struct StatusRow {
 };
 
 StatusRow readStatus(db::Connection& conn, const clsGlobalParam& ctx, std::int32_t formNo, int period) {
+    clsGlobalParam form = ctx;
+    form.FormNo = formNo;
+    form.ReportPeriod = period;
+    const QString sql = QStringLiteral("SELECT LAST_EDIT_CHECK_DATE, NUM_ERROR, NUM_RECORD, LAST_MODIFIED_DATE "
+                                       "FROM LEA_FORMS_STATUS") +
+                        formstatus::statusKeyWhere();
     db::Recordset rs;
-    rs.open(QStringLiteral("SELECT LAST_EDIT_CHECK_DATE, NUM_ERROR, NUM_RECORD, LAST_MODIFIED_DATE "
-                           "FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? "
-                           "AND FORM_NO = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
-            conn,
-            {Variant(ctx.ReportYear), Variant(period), Variant(ctx.CountyID), Variant(formNo),
-             Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
+    rs.open(sql, conn, conn.byName(sql, formstatus::statusKeyParams(form)));
     StatusRow s;
     if (rs.recordCount() == 0) return s;
     rs.moveFirst();

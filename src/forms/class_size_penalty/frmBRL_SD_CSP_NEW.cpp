@@ -2,6 +2,7 @@
 
 #include "forms/class_size_penalty/ClassSizeBoxes.h"
 
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormOpenClose.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/FormWindow.h"
@@ -47,11 +48,6 @@ const QString kClickAddNew = QStringLiteral("Click Add New to add a new record")
 
 void info(const QString& text) { ui::msgBox(text, ui::mb::Information | ui::mb::OKOnly); }
 
-DateValue nowToTheSecond() {
-    QDateTime t = vb::now().dateTime();
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return DateValue::fromDateTime(t);
-}
 
 ui::NumericBox* numberBox(const ClassSizeBox& box) {
     auto* b = new ui::NumericBox(QString::fromLatin1(box.format));
@@ -717,33 +713,37 @@ void frmBRL_SD_CSP_NEW::cmdFIND_Click() {
 
 bool frmBRL_SD_CSP_NEW::writeWithBookkeeping(const QString& procedure,
                                              const std::function<void(db::Connection&)>& change, bool checkedNow) {
-    const clsGlobalParam before = GParam;
     QString notChecked;   // why the form is stored but not recorded as checked
     const bool ok = guarded(kModule, procedure, [&] {
-        GParam = before;
         notChecked.clear();
-        GParam.LastModifiedDate = nowToTheSecond();
-        GParam.EditCheckDate = GParam.LastModifiedDate;
-        if (checkedNow) GParam.NumError = GParam.NumWarning = 0;
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        change(conn);
-        // The form is recorded as checked only while every value of its rows
-        // is one its box takes; a value stored before (an earlier import)
-        // keeps it unchecked, with the counts and check date as they were.
-        db::Recordset rows;
-        rows.open(QStringLiteral("SELECT * FROM BRL_SD_CSP_NEW") + formCloseWhereClause(GParam), conn);
-        if (const auto refused = firstRefusedValue(conn, QStringLiteral("BRL_SD_CSP_NEW"), rows)) {
-            notChecked = savedButNotChecked(*refused, QStringLiteral("BRL_SD_CSP_NEW"), formstatus::CheckStep::Save);
-            GParam.EditCheckDate = before.EditCheckDate;
-            GParam.NumError = before.NumError;
-            GParam.NumWarning = before.NumWarning;
-        }
-        if (!OnFormClose(GParam)) throw VbError(err::InvalidProcedureCall, QStringLiteral("The form's keys and status were not stored."));
-        t.commit();
+        // The form's Save is its check; a Delete runs none.
+        FormChange c;
+        c.table = QStringLiteral("BRL_SD_CSP_NEW");
+        c.rowsWhere = formRowsWhere(GParam, c.rowsParams);
+        c.keyRows = true;
+        c.origin = this;
+        c.step = formstatus::CheckStep::Save;
+        c.recorded = checkedNow ? FormChange::Recorded::Checked : FormChange::Recorded::Deleted;
+        // A row is named by its grade and period as the window shows them.
+        c.rowWords = [](const QString& column, const Variant& value) {
+            const QString v = vb::strOrEmpty(value).trimmed();
+            if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0) {
+                if (v == QLatin1String("K")) return QStringLiteral("Kindergarten");
+                if (v == QLatin1String("O")) return QStringLiteral("Grades 1-3");
+                if (v == QLatin1String("F")) return k48;
+                if (v == QLatin1String("S")) return kSmall;
+            }
+            if (column.compare(QLatin1String("FULL_PERIOD"), Qt::CaseInsensitive) == 0)
+                return v == QLatin1String("1") ? kLess : kFull;
+            return QString();
+        };
+        c.writeRows = [&](db::Connection& conn) {
+            change(conn);
+            return true;
+        };
+        notChecked = applyFormChange(gAdoUtil().Conn(), GParam, c).valueRefusal;
     });
     if (!ok) {
-        GParam = before;
         ui::msgBox(QStringLiteral("The data has not been saved."), ui::mb::Exclamation | ui::mb::OKOnly);
     } else if (!notChecked.isEmpty()) {
         ui::msgBox(notChecked, ui::mb::Exclamation | ui::mb::OKOnly);
@@ -1152,8 +1152,10 @@ void frmBRL_SD_CSP_NEW::closeEvent(QCloseEvent* e) {
     }
     bDataChanged = false;
     bGrade48SaveRefused = false;
-    // The form's keys and status row.
-    if (OnFormClose(GParam) && GParam.NumRecord == 0) ValidateDeleteFormStatus(GParam);
+    // Every change stored its keys and status row; a form left without rows
+    // has its status reset.
+    AfterFormClose(GParam);
+    if (GParam.NumRecord == 0) ValidateDeleteFormStatus(GParam);
     m_closing = true;
     e->accept();
 }

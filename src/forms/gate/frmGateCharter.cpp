@@ -2,7 +2,7 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/DialogParts.h"
-#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/TwoListChooser.h"
 #include "forms/gate/Gate.h"
 #include "foundation/ErrHandler.h"
@@ -101,9 +101,11 @@ bool frmGateCharter::SaveSchools() {
     setEnabled(false);
     bool stored = false;
     bool noGateRows = false;
+    QString refusal;   // why the form was stored but not recorded as checked
     const bool ran = guarded(kModule, QStringLiteral("SaveSchools"), [&] {
         stored = false;
         noGateRows = false;
+        refusal.clear();
         db::Connection& conn = gAdoUtil().Conn();
         const Variant any = conn.scalar(
             QStringLiteral("SELECT COUNT(*) FROM Gate WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND PERIOD_ID = ?"),
@@ -113,43 +115,47 @@ bool frmGateCharter::SaveSchools() {
             return;
         }
         clsGlobalParam status = GParam;
-        db::Transaction t(conn);
-        conn.execute(QStringLiteral("DELETE FROM Gate WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND PERIOD_ID = ? AND "
-                                    "SCHOOL_ID > 0"),
-                     {Variant(GParam.ReportYear), Variant(GParam.CountyID), Variant(GParam.ReportPeriod)});
-        db::Recordset added;
-        added.cursorType = db::CursorType::Static;
-        added.lockType = db::LockType::BatchOptimistic;
-        added.open(QStringLiteral("SELECT * FROM Gate WHERE 1 <> 1"), conn);
-        for (const QVariant& key : lists->chosenKeys()) {
-            const QVariantList ids = key.toList();
-            added.addNew();
-            added.setValue(QStringLiteral("COUNTY_ID"), Variant(GParam.CountyID));
-            added.setValue(QStringLiteral("SCHOOL_DISTRICT_ID"), Variant(static_cast<std::int32_t>(ids.value(0).toLongLong())));
-            added.setValue(QStringLiteral("FISCAL_YEAR"), Variant(GParam.ReportYear));
-            added.setValue(QStringLiteral("PERIOD_ID"), Variant(GParam.ReportPeriod));
-            added.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int32_t>(ids.value(1).toLongLong())));
-            added.setValue(QStringLiteral("GateParticipation"), Variant(std::int16_t(0)));
-            added.update();
-            certkey::setKeys(QStringLiteral("Gate"), added, true);
-            if (added.editMode() != db::EditMode::None) added.update();
-        }
-        added.updateBatch(&conn);
-
-        // The status of the chosen LEA's form: its own row and every charter row of the county.
-        db::Recordset own;
-        own.open(QStringLiteral("SELECT * FROM Gate WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 "
-                                "AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
-                 conn,
-                 {Variant(GParam.CountyID), Variant(GParam.DistrictID), Variant(GParam.ReportYear),
-                  Variant(GParam.ReportPeriod)});
-        status.CertKey = gate::countyGroupKey(status, own, status.NumRecord);
-        status.LastModifiedDate = vb::now();
-        status.EditCheckDate = status.LastModifiedDate;
-        status.NumError = 0;
-        status.NumWarning = 0;
-        formstatus::writeCOEStatus(conn, status, true);
-        t.commit();
+        FormChange change;
+        change.table = QStringLiteral("Gate");
+        // The office's Save is its check: the charter rows go in as checked,
+        // held to the value rule.
+        change.recorded = FormChange::Recorded::Checked;
+        change.writeRows = [&](db::Connection& conn) {
+            conn.execute(QStringLiteral("DELETE FROM Gate WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND PERIOD_ID = ? AND "
+                                        "SCHOOL_ID > 0"),
+                         {Variant(GParam.ReportYear), Variant(GParam.CountyID), Variant(GParam.ReportPeriod)});
+            db::Recordset added;
+            added.cursorType = db::CursorType::Static;
+            added.lockType = db::LockType::BatchOptimistic;
+            added.open(QStringLiteral("SELECT * FROM Gate WHERE 1 <> 1"), conn);
+            for (const QVariant& key : lists->chosenKeys()) {
+                const QVariantList ids = key.toList();
+                added.addNew();
+                added.setValue(QStringLiteral("COUNTY_ID"), Variant(GParam.CountyID));
+                added.setValue(QStringLiteral("SCHOOL_DISTRICT_ID"), Variant(static_cast<std::int32_t>(ids.value(0).toLongLong())));
+                added.setValue(QStringLiteral("FISCAL_YEAR"), Variant(GParam.ReportYear));
+                added.setValue(QStringLiteral("PERIOD_ID"), Variant(GParam.ReportPeriod));
+                added.setValue(QStringLiteral("SCHOOL_ID"), Variant(static_cast<std::int32_t>(ids.value(1).toLongLong())));
+                added.setValue(QStringLiteral("GateParticipation"), Variant(std::int16_t(0)));
+                added.update();
+                certkey::setKeys(QStringLiteral("Gate"), added, true);
+                if (added.editMode() != db::EditMode::None) added.update();
+            }
+            added.updateBatch(&conn);
+            return true;
+        };
+        // The certificate of the chosen LEA's form: its own row and every
+        // charter row of the county.
+        change.certificate = [](db::Connection& conn, clsGlobalParam& ctx) {
+            db::Recordset own;
+            own.open(QStringLiteral("SELECT * FROM Gate WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                                    "SCHOOL_ID = 0 AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                     conn,
+                     {Variant(ctx.CountyID), Variant(ctx.DistrictID), Variant(ctx.ReportYear),
+                      Variant(ctx.ReportPeriod)});
+            return gate::countyGroupKey(ctx, own, ctx.NumRecord);
+        };
+        refusal = applyFormChange(conn, status, change).valueRefusal;
         GParam = status;
         stored = true;
     });
@@ -166,7 +172,8 @@ bool frmGateCharter::SaveSchools() {
         ui::msgBox(QStringLiteral("The charter schools have not been saved."), ui::mb::Exclamation | ui::mb::OKOnly);
         return false;
     }
-    ui::msgBox(QStringLiteral("Record(s) saved"), ui::mb::Information | ui::mb::OKOnly);
+    if (!refusal.isEmpty()) ui::msgBox(refusal, ui::mb::Exclamation | ui::mb::OKOnly);
+    else ui::msgBox(QStringLiteral("Record(s) saved"), ui::mb::Information | ui::mb::OKOnly);
     lists->setChanged(false);
     return true;
 }

@@ -50,12 +50,6 @@ db::RecordsetPtr storedRows(const QString& table, const clsGlobalParam& ctx, con
 
 long countOf(const db::Recordset& rs) { return rs.isOpen() ? std::max(0L, rs.recordCount()) : 0L; }
 
-DateValue nowToTheSecond() {
-    QDateTime t = vb::now().dateTime();
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return DateValue::fromDateTime(t);
-}
-
 const char* const kTabCaptions[] = {"Infant Funding", "Allocation", "Transfer", "Programmatic Justification"};
 
 }  // namespace
@@ -506,17 +500,23 @@ bool frmInfantFunding::AddNewChild() {
 }
 
 void frmInfantFunding::writeChildRows(db::Recordset& rs, bool deleting) {
-    // The rows, the form's certificate and record count, and the later
-    // periods' reset, in one transaction.
-    db::Connection& conn = gAdoUtil().Conn();
-    db::Transaction t(conn);
-    rs.updateBatch(&conn);
+    // The rows, the form's certificate and record count over all three
+    // tables, and the later periods' reset, in one change. A child row's
+    // Delete leaves the form's own row: its status is recomputed.
     clsGlobalParam status = GParam;
-    status.CertKey = getInfantFundingGroupCertKey(status, *rows());
-    status.LastModifiedDate = nowToTheSecond();
-    if (deleting) formstatus::writeSetStatus(conn, status, false);
-    else formstatus::writeCOEStatus(conn, status, false);
-    t.commit();
+    FormChange change;
+    change.table = declaration().table;
+    change.origin = this;
+    change.recorded = deleting ? FormChange::Recorded::Deleted : FormChange::Recorded::Unchecked;
+    change.rowsOfAnotherForm = true;
+    change.writeRows = [&](db::Connection& conn) {
+        rs.updateBatch(&conn);
+        return true;
+    };
+    change.certificate = [this](db::Connection&, clsGlobalParam& ctx) {
+        return getInfantFundingGroupCertKey(ctx, *rows());
+    };
+    applyFormChange(gAdoUtil().Conn(), status, change);
     GParam = status;
 }
 

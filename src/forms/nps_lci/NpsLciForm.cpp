@@ -161,11 +161,8 @@ frmSeNpsLci::frmSeNpsLci(QWidget* parent) : FormWindow(declaration(), parent) {
 
 void frmSeNpsLci::mnu_Copy_Click() {
     if (GParam.ReportPeriod == 1) return;
-    if (openPeriodCopy(declaration().moduleName, frmSeNPSLCICopy::copyPlan(GParam),
-                       [this] { return std::make_unique<frmSeNPSLCICopy>(this); }) &&
-        cboKind && cboKind->currentIndex() >= 0)
-        ui::msgBox(QStringLiteral("Please refresh your screen by selecting Type again"),
-                   ui::mb::Information | ui::mb::OKOnly);
+    // Once copied, the window shows the stored rows of the type chosen.
+    openPeriodCopy(*this, frmSeNPSLCICopy::copyPlan(GParam), [this] { return std::make_unique<frmSeNPSLCICopy>(this); });
 }
 
 PeriodCopyPlan frmSeNPSLCICopy::copyPlan(const clsGlobalParam& ctx) {

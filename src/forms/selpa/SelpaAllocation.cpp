@@ -333,8 +333,7 @@ void frmSpEdTaxAlloc::writeRowExtras(db::Recordset& row) {
 
 void frmSpEdTaxAlloc::mnuCopy_Click() {
     if (GParam.ReportPeriod != 2 && GParam.ReportPeriod != 3) return;
-    if (openPeriodCopy(declaration().moduleName, frmSelpaCopy::copyPlan(GParam),
-                       [this] { return std::make_unique<frmSelpaCopy>(this); }))
+    if (openPeriodCopy(*this, frmSelpaCopy::copyPlan(GParam), [this] { return std::make_unique<frmSelpaCopy>(this); }))
         Form_Load();
 }
 

@@ -1,9 +1,8 @@
 #include "forms/small_schools/frmFEFHFundingModel.h"
 
-#include "entry_screen_services/FormWindow.h"
-
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/DialogParts.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "entry_screen_services/PickLists.h"
@@ -275,9 +274,14 @@ bool frmFEFHFundingModel::SaveSchools() {
                 form.FormNo = t.formNo;
                 form.DistrictID = district.toInt();
                 form.SchoolId = school;
-                form.CertKey = group;
-                form.NumRecord = static_cast<std::int16_t>(rows.recordCount());
-                formwindow::recordChangeWithoutCheck(conn, form);
+                // The certificate and count of the district's rows as stored.
+                FormChange change;
+                change.table = table;
+                change.rowsWhere = QStringLiteral(
+                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+                change.rowsParams = {Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
+                                     Variant(ctx.ReportPeriod)};
+                applyFormChange(conn, form, change);
             }
         }
         tr.commit();

@@ -254,11 +254,8 @@ void frmTax::rowShown() {
 
 void frmTax::mnuCopy_Click() {
     if (GParam.ReportPeriod != 2) return;
-    // The rows shown are read again, so no save writes over the copied rows.
-    if (openPeriodCopy(declaration().moduleName, frmTaxCopy::copyPlan(GParam),
-                       [this] { return std::make_unique<frmTaxCopy>(this); }) &&
-        cboKind && cboKind->currentIndex() >= 0)
-        ChooseKind(cboKind->currentIndex());
+    // Once copied, the window shows the stored rows, so no save writes over them.
+    openPeriodCopy(*this, frmTaxCopy::copyPlan(GParam), [this] { return std::make_unique<frmTaxCopy>(this); });
 }
 
 // ---- The copy of P-1 tax rows into P-2 -----------------------------------------

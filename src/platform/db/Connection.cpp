@@ -539,6 +539,41 @@ sqlite3_stmt* prepareStatement(const Connection& c, const QString& sql, const Pa
 
 }  // namespace detail
 
+Params Connection::byName(const QString& sql, const NamedParams& named) const {
+    // The names depend on the text alone: each text is read once.
+    thread_local QHash<QString, QStringList> namesOf;
+    auto known = namesOf.constFind(sql);
+    if (known == namesOf.constEnd()) {
+        Stmt s;
+        s.st = detail::prepareOneStatement(*this, sql);
+        QStringList names;
+        for (int i = 1, count = sqlite3_bind_parameter_count(s.st); i <= count; ++i) {
+            const char* name = sqlite3_bind_parameter_name(s.st, i);
+            names << (name ? QString::fromUtf8(name) : QString());
+        }
+        if (namesOf.size() >= 512) namesOf.clear();
+        known = namesOf.insert(sql, names);
+    }
+    Params out;
+    out.reserve(static_cast<std::size_t>(known->size()));
+    std::vector<bool> used(named.size(), false);
+    for (qsizetype i = 0; i < known->size(); ++i) {
+        const QString& wanted = known->at(i);
+        std::size_t at = named.size();
+        for (std::size_t k = 0; k < named.size() && at == named.size(); ++k)
+            if (!wanted.isEmpty() && named[k].first == wanted) at = k;
+        if (at == named.size())
+            raiseDb(QStringLiteral("The statement's parameter %1 has no value")
+                        .arg(wanted.isEmpty() ? QString::number(i + 1) : wanted),
+                    contextOf(sql));
+        used[at] = true;
+        out.push_back(named[at].second);
+    }
+    for (std::size_t k = 0; k < named.size(); ++k)
+        if (!used[k]) raiseDb(QStringLiteral("The statement has no parameter named %1").arg(named[k].first), contextOf(sql));
+    return out;
+}
+
 int Connection::execute(const QString& sql, const Params& params) {
     requireOpen(*this, sql);
     // The program runs the same statements again and again (every save resets

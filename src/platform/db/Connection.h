@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -19,6 +20,9 @@ namespace pd::db {
 
 class StatementCache;
 using Params = std::vector<Variant>;
+// Values by parameter name (":form"), for a statement written with named
+// parameters.
+using NamedParams = std::vector<std::pair<QString, Variant>>;
 
 // The connection string of a database file, in the form the program shows and
 // stores: "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Persist Security
@@ -110,6 +114,11 @@ public:
     void executeScript(const QString& sql);
     // First column of the first row, or Empty when there is no row.
     Variant scalar(const QString& sql, const Params& params = {});
+    // The values of a statement's named parameters in its own order, for
+    // execute, scalar or a record set: each parameter gets the value of its
+    // name. A parameter without a value, or a value no parameter names, is
+    // refused.
+    Params byName(const QString& sql, const NamedParams& named) const;
 
     // Transactions nest: only the outermost begin/commit reach the database, and a
     // rollback at any depth rolls the whole transaction back.

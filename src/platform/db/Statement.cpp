@@ -27,6 +27,15 @@ Statement& Statement::start(const Params& params) {
 }
 
 void Statement::bind(int index, const Variant& v) { Connection::bind(m_st, index, v); }
+int Statement::parameterIndex(const QString& name) const {
+    return sqlite3_bind_parameter_index(m_st, name.toUtf8().constData());
+}
+void Statement::bind(const QString& name, const Variant& v) {
+    const int index = parameterIndex(name);
+    if (index == 0)
+        throw VbError(err::InvalidProcedureCall, QStringLiteral("The statement has no parameter named %1").arg(name));
+    bind(index, v);
+}
 void Statement::bindNull(int index) { sqlite3_bind_null(m_st, index); }
 void Statement::bindInt64(int index, std::int64_t x) { sqlite3_bind_int64(m_st, index, x); }
 void Statement::bindDouble(int index, double x) { sqlite3_bind_double(m_st, index, x); }

@@ -41,6 +41,11 @@ public:
 
     // Binds with the storage rules of Connection::bind.
     void bind(int index, const Variant& v);
+    // The same by the parameter's name (":form"); a name the statement does
+    // not hold is refused.
+    void bind(const QString& name, const Variant& v);
+    // The index of a named parameter (":form"), 0 when the statement has none so named.
+    int parameterIndex(const QString& name) const;
     void bindNull(int index);
     void bindInt64(int index, std::int64_t x);
     void bindDouble(int index, double x);

@@ -207,7 +207,7 @@ TEST_F(EnginePathTest, CheckSaveNamesAStoredValueItsBoxDoesNotTake) {
         const char* shown;
     } cases[] = {
         {0.125, "The data was saved, but it has not passed the edit check process: the value \"0.125\" of line C-5 "
-                 "(AG1to3ADA) has more than 2 digits after its decimal point; its box takes 2 at most.\r\nType a value "
+                 "has more than 2 digits after its decimal point; its box takes 2 at most.\r\nType a value "
                  "its box takes, then Check/Save again."},
         {0, "The data has passed the edit check process"},   // the demo's value
     };

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "class_size_fixture.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -184,6 +185,33 @@ TEST_F(ClassSizeWindowTest, ClassRowsAreStoredWithTheirKeysAndStatus) {
     w.cmdDelete2_Click();
     EXPECT_EQ(count("GRADE = 'F'"), 0);
     EXPECT_EQ(status("NUM_RECORD").toLong(), 3);
+}
+
+// The form's Save is its check; a Delete runs none: a form never checked
+// stays so after a Delete, its status counting the rows left, and the
+// export tells it to be saved (its Check/Save is greyed).
+TEST_F(ClassSizeWindowTest, ADeleteRecordsNoCheck) {
+    frmBRL_SD_CSP_NEW& w = open();
+    choose(w, 0, 0);
+    for (double size : {20, 24, 22}) addRow(w, size, 2);
+    // Three rows that no check saw (an import, say).
+    conn().execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, LAST_EDIT_CHECK_DATE = NULL "
+                   "WHERE FORM_NO = 24 AND SCHOOL_DISTRICT_ID = 99203 AND PERIOD_ID = 2");
+    const long before = status("NUM_RECORD").toLong();
+    ASSERT_EQ(before, 3);
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    w.cmdDelete_Click();
+    EXPECT_EQ(status("NUM_RECORD").toLong(), before - 1);
+    EXPECT_TRUE(status("LAST_EDIT_CHECK_DATE").isNull());
+    EXPECT_TRUE(status("NUM_ERROR").isNull());
+    EXPECT_EQ(formstatus::checkStepOf("BRL_SD_CSP_NEW"), formstatus::CheckStep::Save);
+    EXPECT_EQ(formstatus::exportRefusal(formstatus::CheckState::NeverChecked, 0, formstatus::checkStepOf("BRL_SD_CSP_NEW")),
+              "-- Export Failed: not checked; run Save.");
+    // Its Save records the check.
+    addRow(w, 21, 2);
+    EXPECT_EQ(status("NUM_RECORD").toLong(), before);
+    EXPECT_EQ(status("NUM_ERROR").toLong(), 0);
+    EXPECT_FALSE(status("LAST_EDIT_CHECK_DATE").isNull());
 }
 
 // Only a key that changes a box's text is an edit: moving through the boxes

@@ -354,6 +354,58 @@ TEST_F(AttSdWindowTest, AFailedWriteKeepsTheWindowChangedAndTheStatusRow) {
     EXPECT_EQ(ui::MsgBoxScript::shown().front().style, ui::mb::Question | ui::mb::YesNoCancel);
 }
 
+// A Check/Save whose write fails leaves the error log as it was: the
+// findings of values that were not stored never replace those of the form
+// as stored.
+TEST_F(AttSdWindowTest, AFailedCheckSaveKeepsTheEarlierErrorLog) {
+    conn().execute("INSERT INTO Error_LOG (Table_Name, Field_Name, Fiscal_Year, PERIOD_ID, COUNTY_ID, "
+                   "SCHOOL_DISTRICT_ID, SCHOOL_ID, Error_Msg, Error_Type) VALUES ('ATT_SD', 'ELEM_REGSCHL_KINDER', "
+                   "2002, 2, 99, 99203, 0, 'the earlier finding', 'E')");
+    const auto log = [&] {
+        return vb::strOrEmpty(conn().scalar("SELECT group_concat(Error_Msg, '|') FROM Error_LOG WHERE "
+                                            "Table_Name = 'ATT_SD' AND SCHOOL_DISTRICT_ID = 99203 AND PERIOD_ID = 2"));
+    };
+    conn().execute("CREATE TRIGGER refuse_att_sd BEFORE INSERT ON ATT_SD BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    frmATT_SD& w = open();
+    enterAll(w);
+    ui::MsgBoxScript::push(ui::Answer::Ignore);   // the Exception box
+    EXPECT_FALSE(w.CheckSave());
+    EXPECT_EQ(boxTexts().value(1), QStringLiteral("The data has not been saved."));
+    EXPECT_EQ(attSdRows(), 0);
+    EXPECT_EQ(log(), "the earlier finding");
+    EXPECT_EQ(findingsShown, 0);
+
+    // Once the write goes through, the check's findings replace the log.
+    conn().execute("DROP TRIGGER refuse_att_sd");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.CheckSave());
+    EXPECT_EQ(attSdRows(), 1);
+    EXPECT_FALSE(log().contains("the earlier finding")) << log().toStdString();
+}
+
+// Every box whose text does not read is named in one message.
+TEST_F(AttSdWindowTest, ASaveNamesEveryBoxItsTextDoesNotRead) {
+    frmATT_SD& w = open();
+    QApplication::setActiveWindow(&w);
+    w.showPage(3);
+    for (const auto& [column, typed] : {std::pair{"ELEM_CUM_ADA_TOT", "2745.5"}, std::pair{"ELEM_COMM_AFTER_7TH_HR", "120.5"}}) {
+        ui::NumericBox* b = box(w, column);
+        ASSERT_NE(b, nullptr);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, typed);
+    }
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(w.Save());
+    const QString takes = "The box takes a number of up to 7 digits with no decimals, with no minus sign.";
+    EXPECT_EQ(boxTexts(), QStringList{"D-5 Grades 1-12 Cumulative Enrollment Related to the ADA Reported in Section A, "
+                                      "Elementary: \"2745.5\" is not a number. " + takes +
+                                      "\r\nD-10 Pupil Hours for 7th Hour, Elementary: \"120.5\" is not a number. " +
+                                      takes + "\r\nNothing was saved."});
+    EXPECT_EQ(attSdRows(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), box(w, "ELEM_CUM_ADA_TOT"));
+}
+
 // Another program writing holds the database: the save asks whether to try
 // again instead of showing the Exception box, and nothing typed is lost.
 TEST_F(AttSdWindowTest, ABusyDatabaseAsksToTryAgainAndLosesNothing) {

@@ -293,4 +293,49 @@ TEST_F(NpsLciWindowTest, CopyDataAsksBeforeReplacingTypedRowsAndLeavesTheFormToB
     }
 }
 
+// A copy into the period the window shows: the typing not yet saved is
+// offered for saving first, as Close offers it, and the window then shows
+// the stored rows, so its next Save counts and certifies every stored row
+// (not the rows it held before the copy).
+TEST_F(NpsLciWindowTest, CopyDataOffersTheTypingForSavingAndTheWindowShowsTheStoredRows) {
+    frmSeNpsLci& w = open();
+    w.ChooseKind(0);
+    addNew([](frmNewRecNpsNpaLci& d) { pickBoth(d, "Bayside Day School", "Hillside Children's Residence"); });
+    box("PupilCount")->setValue(3);
+    ASSERT_TRUE(w.Save());
+    ASSERT_EQ(rows(0), 1);
+    // Typed, not saved.
+    box("PupilCount")->setValue(7);
+    ASSERT_TRUE(w.bDirty());
+
+    QStringList asked;
+    PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
+        d.chooser->moveAllRight();
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Yes);   // save the typing
+        d.cmdAddNew_Click();
+        asked = test::shownBoxTexts();
+    });
+    w.mnu_Copy->trigger();
+    PeriodCopyDialog::setHeadlessHook({});
+    ASSERT_EQ(asked, (QStringList{"Do you want to save the data?", "Copy operation completed"}));
+    EXPECT_EQ(conn().scalar("SELECT PupilCount FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 2 AND "
+                            "Name = 'Bayside Day School'").toLong(),
+              7);
+    ASSERT_EQ(rows(0), 3);
+    ASSERT_EQ(rows(1), 1);
+    // The window shows the stored rows of the type chosen.
+    EXPECT_FALSE(w.bDirty());
+    EXPECT_EQ(w.Text2->text().section(" of ", 1).trimmed(), "3");
+
+    addNew([](frmNewRecNpsNpaLci& d) { pickBoth(d, "Bayside Day School", "Willow Creek Group Home"); });
+    ASSERT_TRUE(w.bNewRecord());
+    box("ADA")->setValue(2.5);
+    ASSERT_TRUE(w.Save());
+    const long stored =
+        conn().scalar("SELECT COUNT(*) FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 99301 AND PERIOD_ID = 2").toLong();
+    ASSERT_EQ(stored, 5);
+    EXPECT_EQ(status(), QString::number(groupKey()) + "|5|0|0|checked");
+}
+
 }  // namespace

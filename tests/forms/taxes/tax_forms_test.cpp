@@ -326,6 +326,27 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
     EXPECT_EQ(w2.Text2->text(), "1 of 1");
     EXPECT_DOUBLE_EQ(qobject_cast<ui::NumericBox*>(w2.ctlTax_11->box("Secured"))->value(), 500);
     EXPECT_EQ(status(29, 2), "2|0|0|");   // copied, not saved: no check recorded
+
+    // Typing not yet saved is offered for saving before a copy writes over
+    // it, as Close offers it: Cancel keeps it, and nothing is copied.
+    auto* secured = qobject_cast<ui::NumericBox*>(w2.ctlTax_11->box("Secured"));
+    secured->setValue(5000000);
+    ASSERT_TRUE(w2.bDirty());
+    QStringList asked;
+    PeriodCopyDialog::setHeadlessHook([&](PeriodCopyDialog& d) {
+        d.chooser->moveAllRight();
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::pushMany({ui::Answer::Yes, ui::Answer::Cancel});   // replace the rows; keep the typing
+        d.cmdAddNew_Click();
+        asked = test::shownBoxTexts();
+    });
+    w2.mnuCopy->trigger();
+    PeriodCopyDialog::setHeadlessHook({});
+    ASSERT_EQ(asked.size(), 2) << asked.join('\n').toStdString();
+    EXPECT_EQ(asked[1], "Do you want to save the data?");
+    EXPECT_TRUE(w2.bDirty());
+    EXPECT_DOUBLE_EQ(secured->value(), 5000000);
+    EXPECT_EQ(status(29, 2), "2|0|0|");
 }
 
 TEST_F(TaxFormsTest, ASaveOfTheTaxesClearsTheCheckOfTheSpecialEducationTaxAllocation) {

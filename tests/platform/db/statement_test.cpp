@@ -112,3 +112,28 @@ TEST(DbStatement, ASecondStatementOrAWrongNumberOfValuesIsRefused) {
     // Blanks, semicolons and comments after the statement are no statement.
     EXPECT_EQ(Statement(db.conn, QStringLiteral("DELETE FROM T WHERE ID = 2; -- the second row\n")).run(), 1);
 }
+
+// A statement written with named parameters takes its values by name,
+// whatever their order and however often a name stands in it; a name
+// without a value, or a value no parameter names, is refused.
+TEST(DbStatement, NamedParametersTakeTheirValuesByName) {
+    StatementDb db;
+    const QString sql = QStringLiteral("UPDATE T SET AMOUNT = :amount, NAME = :name WHERE ID = :id OR AMOUNT = :amount");
+    const NamedParams named = {{QStringLiteral(":id"), Variant(2)},
+                               {QStringLiteral(":name"), Variant(QStringLiteral("y"))},
+                               {QStringLiteral(":amount"), Variant(12)}};
+    EXPECT_EQ(db.conn.execute(sql, db.conn.byName(sql, named)), 2);
+    EXPECT_EQ(db.conn.scalar(QStringLiteral("SELECT group_concat(NAME, ',') FROM T")).toString(), "y,y");
+    EXPECT_THROW(db.conn.byName(sql, {{QStringLiteral(":id"), Variant(2)}}), VbError);
+    NamedParams extra = named;
+    extra.push_back({QStringLiteral(":school"), Variant(0)});
+    EXPECT_THROW(db.conn.byName(sql, extra), VbError);
+
+    Statement select(db.conn, QStringLiteral("SELECT NAME FROM T WHERE ID = :id"));
+    EXPECT_EQ(select.parameterIndex(QStringLiteral(":id")), 1);
+    EXPECT_EQ(select.parameterIndex(QStringLiteral(":form")), 0);
+    select.start();
+    select.bind(QStringLiteral(":id"), Variant(1));
+    ASSERT_TRUE(select.next());
+    EXPECT_THROW(select.bind(QStringLiteral(":form"), Variant(1)), VbError);
+}

@@ -1,0 +1,149 @@
+#pragma once
+// One change of a form's rows, whatever the path that makes it: a window's
+// Save, Check/Save or Delete, a period copy, an import, a batch step, a
+// dialog. The path hands in what it writes and how the change is recorded;
+// applyFormChange does the rest, in one transaction:
+//   1. the path's own statements (the rows);
+//   2. when the change records a check: the value rule (FormValueRules) over
+//      the STORED rows of the form and its child tables; a value its box
+//      does not take records the change as unchecked and is named;
+//      otherwise the path's check runs (its findings go into the error log
+//      in this transaction, so a change that fails leaves the log as it was);
+//   3. the record keys (when the path asks) and the certificate number and
+//      record count over the stored rows;
+//   4. the status row (formstatus::writeCOEStatus / writeSetStatus /
+//      writeFormStatus), which withdraws the checks of the forms that read
+//      this one (formstatus::clearDependentChecks);
+//   5. after the commit, every open window of the form (but the one that
+//      made the change) reads its rows again.
+// A failure anywhere raises, and the database and the context are as they
+// were. No other code writes a form's rows or its status row.
+
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormValueRules.h"
+#include "foundation/clsGlobalParam.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace pd {
+
+struct FormChange {
+    // The form's table: its value rule, its record keys, its sort order.
+    QString table;
+
+    enum class Recorded {
+        // A change no check saw: the stored error and warning counts stay,
+        // and the form reads as changed since its last check.
+        Unchecked,
+        // The change records a check: the path's check (check below) sets
+        // the counts and the check date into the context; without one the
+        // form passes (no errors, no warnings, the change's time). A stored
+        // value its box does not take records it as Unchecked instead.
+        Checked,
+        // A Delete: with rows left (or rowsOfAnotherForm), as Unchecked
+        // without adding a missing status row; with none left the status row
+        // returns to its created state.
+        Deleted,
+        // The close bookkeeping of a window that stored its changes itself:
+        // the counts and dates as the context holds them, each date only
+        // where it holds one (formstatus::writeFormStatus).
+        AsHeld,
+        // The change withdraws the form's check (an import of rows this
+        // installation never checked): counts 0 and no check date, so that the
+        // form reads as never checked.
+        CheckWithdrawn,
+    };
+    Recorded recorded = Recorded::Unchecked;
+    // The step of the form's window that records a check, for the words of
+    // a refusal; unset: formstatus::checkStepOf(table).
+    std::optional<formstatus::CheckStep> step;
+
+    // The form's stored rows: the WHERE part and its values. Empty: the
+    // context's county, district, school, fiscal year and period.
+    QString rowsWhere;
+    db::Params rowsParams;
+    // Tables of child rows under the same WHERE part, held to their value
+    // rule with the form's rows.
+    QStringList childTables;
+    // How the form's window names a row by its keys, for a refusal.
+    RowKeyWords rowWords;
+    // The rows belong to another form whose status row this one writes: a
+    // Delete of the last of them recomputes that status instead of emptying it.
+    bool rowsOfAnotherForm = false;
+
+    // The path's statements, first in the transaction; raises on failure.
+    // False abandons the change: nothing is stored, and the result says so.
+    std::function<bool(db::Connection&)> writeRows;
+    // Sets the record key (CERT_KEY) of every stored row before the
+    // certificate is made (a path whose statements do not key the rows).
+    bool keyRows = false;
+    // The certificate number of the stored rows, and their count into
+    // ctx.NumRecord. Unset: the group key of the stored rows in the table's
+    // sort order.
+    std::function<std::int32_t(db::Connection&, clsGlobalParam&)> certificate;
+    // The check of a Checked change, over the stored rows, after the value
+    // rule let it run: it writes its findings into the error log on conn and
+    // sets ctx's NumError, NumWarning and EditCheckDate. False: the check did
+    // not run (the change is recorded as Unchecked).
+    std::function<bool(db::Connection&, clsGlobalParam&)> check;
+
+    // Status rows of dependent forms that keep their check (an import of both).
+    const std::set<formstatus::FormKey>* keepChecked = nullptr;
+    // The window that made the change: it shows its rows itself.
+    const void* origin = nullptr;
+};
+
+struct FormChangeResult {
+    bool stored = false;     // false: writeRows abandoned the change
+    bool checked = false;    // the status row records a check
+    QString valueRefusal;    // why a Checked change was recorded as Unchecked (a stored value)
+};
+
+// The change on conn, in one transaction (nested in one the caller holds);
+// ctx holds the form's key (FormNo, CountyID, DistrictID, SchoolId,
+// ReportPeriod, ReportYear) and gets the certificate number, the record
+// count, the counts and the dates the status row got. Raises on failure,
+// with the database and ctx as they were.
+FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, const FormChange& change);
+
+// A change of a form's rows that a path made by its own statements (the
+// county batch, the funding model list) and no check saw.
+void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx, const QString& table,
+                              std::function<std::int32_t(db::Connection&, clsGlobalParam&)> certificate = {});
+
+namespace formchange {
+
+// Reads the stored error and warning counts of the context's status row into
+// the context (a missing row or Null keeps the context's values).
+void keepStoredCounts(db::Connection& conn, clsGlobalParam& ctx);
+
+// An open window of a form: told, after a change by another path commits,
+// to read its rows again. Registered for its lifetime.
+class OpenForm {
+public:
+    OpenForm(const void* window, std::function<void()> reload);
+    ~OpenForm();
+    OpenForm(const OpenForm&) = delete;
+    OpenForm& operator=(const OpenForm&) = delete;
+    // The form the window shows (unset: none).
+    void show(const formstatus::FormKey& key);
+
+private:
+    friend void rowsChanged(const formstatus::FormKey& key, const void* origin);
+    const void* m_window;
+    std::function<void()> m_reload;
+    std::optional<formstatus::FormKey> m_key;
+};
+
+// Tells the open windows of key, but origin, to read their rows again.
+void rowsChanged(const formstatus::FormKey& key, const void* origin);
+
+}  // namespace formchange
+
+}  // namespace pd
