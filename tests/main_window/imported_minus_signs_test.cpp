@@ -439,7 +439,10 @@ TEST_F(AnswerValuePaths, AValueNoneOfItsBoxsAnswersIsRefusedOnEveryPath) {
             rows.open(QStringLiteral("SELECT * FROM ") + table + lea, working);
             const auto refused = firstRefusedValue(working, table, rows);
             ASSERT_TRUE(refused.has_value());
-            EXPECT_EQ(refused->why, refusal);
+            // The window names the line in its own words, without the column.
+            QString inWindow = refusal;
+            inWindow.replace(QStringLiteral(" (") + QString::fromLatin1(c.column) + QLatin1Char(')'), QString());
+            EXPECT_EQ(refused->why, inWindow);
         }
         {
             SCOPED_TRACE("certified export");
