@@ -5,18 +5,9 @@
 
 namespace pd {
 
-namespace {
+bool askRetryDatabaseBusy() { return ui::askRetry(kDatabaseBusyQuestion); }
 
-bool askRetry(const QString& question) {
-    return ui::msgBox(question, ui::mb::RetryCancel | ui::mb::Exclamation | ui::mb::DefaultButton1) ==
-           ui::Answer::Retry;
-}
-
-}  // namespace
-
-bool askRetryDatabaseBusy() { return askRetry(kDatabaseBusyQuestion); }
-
-bool askRetryDatabaseFull() { return askRetry(kDatabaseFullQuestion); }
+bool askRetryDatabaseFull() { return ui::askRetry(kDatabaseFullQuestion); }
 
 bool isDatabaseRetryable(const std::exception& e) { return db::isDatabaseBusy(e) || db::isDatabaseFull(e); }
 

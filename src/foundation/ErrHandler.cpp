@@ -3,6 +3,7 @@
 #include "foundation/DatabaseBusy.h"
 #include "foundation/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/system/ProtectedSetting.h"
 
 #include <QStringList>
@@ -71,6 +72,12 @@ bool guarded(const QString& source, const QString& procedure, const std::functio
             }
             number = e.number();
             description = e.description();
+        } catch (const files::FileWriteError& e) {
+            // A file that could not be written (a full disk, a folder that
+            // refuses it): said with the file's name; Retry runs the
+            // operation again from its start, Cancel keeps the earlier file.
+            if (ui::askRetryWrite(e)) continue;
+            return false;
         } catch (const sys::ProtectedSettingError& e) {
             // The user's key file or settings store, not the program: the
             // message says what to do, and the operation is abandoned.

@@ -347,8 +347,8 @@ void frmMain::mnuNew_Certification_Click() {
         QString log;
         {
             report::PrintCommandRun run;
-            log = exchange::runCertificationLetters(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()), leas,
-                                                    programs, start, printLetter);
+            log = run.end(exchange::runCertificationLetters(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()),
+                                                            leas, programs, start, printLetter));
         }
         ShowWaitMsg(QString());
         busy.reset();
@@ -382,8 +382,8 @@ void frmMain::mnu_Coe_Certification_Click() {
         QString log;
         {
             report::PrintCommandRun run;
-            log = exchange::runCoeCertification(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()), programs,
-                                                start, printLetter);
+            log = run.end(exchange::runCoeCertification(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()),
+                                                        programs, start, printLetter));
         }
         ShowWaitMsg(QString());
         busy.reset();
@@ -419,8 +419,8 @@ void frmMain::mnunew_BlankCert_Click() {
         QString log;
         {
             report::PrintCommandRun run;
-            log = exchange::runBlankCertification(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()), leas,
-                                                  programs, mintBlankWithoutLEA == 1, start, printLetter);
+            log = run.end(exchange::runBlankCertification(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()),
+                                                          leas, programs, mintBlankWithoutLEA == 1, start, printLetter));
         }
         ShowWaitMsg(QString());
         busy.reset();

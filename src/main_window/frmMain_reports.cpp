@@ -77,6 +77,7 @@ void frmMain::printCommand(const QString& procedure, const std::function<QString
         ui::InputBlock busy(this);
         report::PrintCommandRun run;
         guarded(kSource, procedure, [&] { status = body(); });
+        status = run.end(status);   // its PDF file written, or its log says it was not
     }
     ShowWaitMsg(QString());
     if (!status.isEmpty()) TransferStatus(status);

@@ -97,7 +97,7 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
     switch (job.target) {
     case PrintTarget::Pdf:
         layout.orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
-        job.pages = layout.renderToPdf(job.pdfPath);   // a file that cannot be written: FileWriteError
+        job.pages = layout.renderToPdf(job.pdfPath);   // a file that cannot be written: FileWriteError, asked by guarded
         if (job.pages <= 0)
             throw VbError(err::PermissionDenied, QStringLiteral("The PDF file %1 could not be written.").arg(job.pdfPath));
         return PrintOutcome::Printed;

@@ -10,7 +10,9 @@
 //
 // While a print runs the print commands are disabled (PrintActivity); a
 // driver call made meanwhile does nothing. Every failure is reported (the
-// "Exception" box), logged inside the report loop, and answered with Failed.
+// "Exception" box; a PDF file that could not be written in the box of a
+// file not written, Retry printing again and Cancel keeping the earlier
+// file), logged inside the report loop, and answered with Failed.
 
 #include "printing/FormReport.h"
 #include "printing/PrintState.h"

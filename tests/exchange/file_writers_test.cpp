@@ -194,6 +194,7 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
         {"a report saved as PDF from its preview", "Export/report.pdf", "%PDF-1.4 earlier report\n", false,
          [&] {
              ui::MsgBoxScript::clear();
+             ui::MsgBoxScript::push(ui::Answer::Cancel);
              ui::FileDialogScript::push(root.file("Export/report.pdf"));
              pdfReport()->saveAsPdf();
              return ui::MsgBoxScript::shown().empty() ? QString() : ui::MsgBoxScript::shown().front().text;
@@ -201,6 +202,7 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
         {"a print run's PDF file", "Export/run.pdf", "%PDF-1.4 earlier run\n", false,
          [&] {
              ui::MsgBoxScript::clear();
+             ui::MsgBoxScript::push(ui::Answer::Cancel);
              QPrinter printer(QPrinter::HighResolution);
              printer.setOutputFormat(QPrinter::PdfFormat);
              printer.setOutputFileName(root.file("Export/run.pdf"));

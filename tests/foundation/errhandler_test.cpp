@@ -1,6 +1,9 @@
 #include "foundation/ErrHandler.h"
 
 #include "foundation/Globals.h"
+#include "platform/files/CheckedFile.h"
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 #include <new>
@@ -134,4 +137,33 @@ TEST(ErrHandlerDeathTest, DefaultAbortEndsTheProcessWithCodeOne) {
             abortProgram();
         },
         ::testing::ExitedWithCode(1), "");
+}
+
+// A file that could not be written is no program error: the box names the
+// file and asks Retry (the operation again from its start) or Cancel (given
+// up), never the "Exception" box.
+TEST_F(ErrHandlerTest, AFileNotWrittenAsksRetryOrCancel) {
+    int runs = 0;
+    MsgBoxScript::pushMany({Answer::Retry, Answer::Cancel});
+    EXPECT_FALSE(guarded("modMain", "mPrintForm", [&] {
+        ++runs;
+        throw files::FileWriteError("/tmp/out/report.pdf", ENOSPC, QString());
+    }));
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 2u);
+    for (const auto& box : MsgBoxScript::shown()) {
+        EXPECT_NE(box.title, "Exception");
+        EXPECT_EQ(box.style & 7, ui::mb::RetryCancel);
+        EXPECT_EQ(box.text, "report.pdf could not be written: " + files::systemReason(ENOSPC) +
+                                ".\r\nNothing was written; the earlier file is kept. Make room on the disk, then try again?");
+    }
+    MsgBoxScript::clear();
+    MsgBoxScript::push(Answer::Retry);
+    runs = 0;
+    EXPECT_TRUE(guarded("modMain", "mPrintForm", [&] {
+        if (++runs == 1) throw files::FileWriteError("/tmp/out/report.pdf", EACCES, QString());
+    }));
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].text.endsWith("the earlier file is kept. Try again?"));
 }

@@ -8,14 +8,18 @@
 #include "exchange/frmQuestions.h"
 #include "foundation/frmStatus.h"
 #include "platform/db/SealedFile.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/report/Report.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/FileDialog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <optional>
 
 namespace pd::test {
 namespace {
@@ -96,6 +100,57 @@ TEST_F(ExportCommandsTest, CertifiedExportAsciiExportAndCertificationLetterFromT
     w.mnuNew_Certification_Click();
     EXPECT_EQ(letters, 1);
     EXPECT_TRUE(statusText().contains("\tLEA: 99201 - Certification Letter Generated")) << statusText().toStdString();
+}
+
+// The certification letter printed to "Print to File (PDF)" on a disk without
+// room for it: the box names the file with Retry and Cancel; Cancel keeps the
+// earlier file and the log's last line says the file was not written.
+TEST_F(ExportCommandsTest, ALetterPrintedToAPdfFileWithoutRoomAsksRetryOrCancel) {
+    LeaTestMain w;
+    markDistrictAndForm(w);
+    w.mnu_Export_Selected_Click();
+    ASSERT_TRUE(statusText().contains("Number of Records Exported = 1")) << statusText().toStdString();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir.file("letter.pdf");
+    printer.setOutputFileName(path);
+    report::setProgramPrinterProvider([&] { return &printer; });
+    report::setPrinterInstalledOverride(1);
+    const QByteArray earlier = "%PDF-1.4 the earlier letter\n";
+    for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Retry}) {
+        SCOPED_TRACE(answer == ui::Answer::Retry ? "Retry" : "Cancel");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(earlier);
+        }
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(answer);
+        w.refreshForms();
+        {
+            std::optional<FileSizeLimit> limit(std::in_place, earlier.size() + 16);
+            ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { limit.reset(); });
+            w.mnuNew_Certification_Click();
+        }
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
+        EXPECT_NE(box.title, "Exception");
+        EXPECT_EQ(box.style & 7, ui::mb::RetryCancel);
+        EXPECT_TRUE(box.text.startsWith("letter.pdf could not be written: ")) << box.text.toStdString();
+        const QString log = statusText();
+        EXPECT_TRUE(log.contains("\tLEA: 99201 - Certification Letter Generated")) << log.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (answer == ui::Answer::Cancel) {
+            EXPECT_EQ(f.readAll(), earlier);
+            EXPECT_TRUE(log.trimmed().split('\n').last().startsWith("The PDF file was not written: letter.pdf could not"))
+                << log.toStdString();
+        } else {
+            EXPECT_TRUE(f.read(5) == "%PDF-" && f.size() > 1000);
+            EXPECT_FALSE(log.contains("not written")) << log.toStdString();
+        }
+    }
+    report::setProgramPrinterProvider({});
 }
 
 TEST_F(ExportCommandsTest, CancelledQuestionsExportNothingAndNoPrinterPrintsNothing) {

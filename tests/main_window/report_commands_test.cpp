@@ -12,11 +12,17 @@
 #include "printing/ReportOutput.h"
 #include "reports/ReportRun.h"
 
+#include "platform/files/CheckedFile.h"
+
 #include <QAction>
+#include <QFile>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+
+#include <cerrno>
+#include <optional>
 
 namespace pd::test {
 namespace {
@@ -152,6 +158,55 @@ TEST_F(ReportCommandsTest, OneCommandWritesEveryPrintoutOfItsRunIntoThePdfFile) 
     EXPECT_GE(summaryJobs, 2);
     EXPECT_EQ(pages.size(), summaryPages);   // every job of the run, and only this run's
     EXPECT_TRUE(w.isEnabled());
+}
+
+// File > Print > Reports to "Print to File (PDF)" on a disk without room for
+// the run's file: the box names the file and asks Retry or Cancel (no
+// "Exception" box). Cancel keeps the earlier file and the run's log ends by
+// saying the file was not written; Retry, once there is room, writes it.
+TEST_F(ReportCommandsTest, APrintRunsPdfFileWithoutRoomAsksRetryOrCancel) {
+    LeaTestMain w;
+    w.show();
+    w.mnuLEA_SD_Attendance_Click();
+    mark(w, "99201,99203", "21");
+    const QByteArray earlier = "%PDF-1.4 the earlier run\n";
+    const QString path = dir.file("printer.pdf");
+    for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Retry}) {
+        SCOPED_TRACE(answer == ui::Answer::Retry ? "Retry" : "Cancel");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(earlier);
+        }
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(answer);
+        std::optional<FileSizeLimit> limit(std::in_place, earlier.size() + 16);
+        ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { limit.reset(); });   // room made meanwhile
+        w.menuItem("mnuNew_Reports")->trigger();
+        limit.reset();
+        QStringList boxes;
+        for (const auto& b : ui::MsgBoxScript::shown()) boxes << b.title + ": " + b.text;
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u) << boxes.join('|').toStdString();
+        const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
+        EXPECT_NE(box.title, "Exception");
+        EXPECT_EQ(box.style & 7, ui::mb::RetryCancel);
+        EXPECT_TRUE(box.text.startsWith("printer.pdf could not be written: " + files::systemReason(EFBIG)))
+            << box.text.toStdString();
+        const QString log = statusText();
+        EXPECT_TRUE(log.startsWith("Reports Printing.. Date & Time: ")) << log.toStdString();
+        const QString lastLine = log.trimmed().split('\n').last();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (answer == ui::Answer::Cancel) {
+            EXPECT_EQ(f.readAll(), earlier);
+            EXPECT_TRUE(lastLine.startsWith("The PDF file was not written: printer.pdf could not be written: "))
+                << log.toStdString();
+        } else {
+            EXPECT_TRUE(f.read(5) == "%PDF-" && f.size() > 1000);
+            EXPECT_FALSE(log.contains("not written")) << log.toStdString();
+        }
+        EXPECT_TRUE(w.isEnabled());
+    }
 }
 
 TEST_F(ReportCommandsTest, TaxSummaryAsksForTheTaxChoice) {

@@ -8,7 +8,12 @@
 #include "forms/charter_block_grant/rptATT_CS_BG_U.h"
 #include "printing/ReportCaptions.h"
 
+#include "platform/files/CheckedFile.h"
+
 #include <QFile>
+
+#include <cerrno>
+#include <optional>
 
 using namespace pd;
 using test::PrintingTest;
@@ -303,6 +308,57 @@ TEST_F(PrintingTest, AFailureIsReportedAnsweredWithFailedAndLogged) {
         EXPECT_EQ(printFormReport(context(), "ATT_SD", rpt, PrintTarget::Printer), PrintOutcome::Failed);
         EXPECT_EQ(PrintLogText, loop ? "\t- " + FormReport::printerProblemText() + "\r\n" : QString());
         EXPECT_EQ(boxTexts(), loop ? QStringList() : QStringList{FormReport::printerProblemText()});
+    }
+}
+
+// A PDF file the driver cannot write (a disk without room) is no program
+// error: the box names the file, says nothing was written and asks Retry or
+// Cancel. Cancel keeps the earlier file and answers Failed; Retry, once there
+// is room, prints again and writes the file. Both the driver's own PDF target
+// and a printer set to "Print to File (PDF)" go this way.
+TEST_F(PrintingTest, APdfFileWithoutRoomAsksRetryOrCancelAndKeepsTheEarlierFile) {
+    setStatus(conn(), Variant(255), Variant(1));
+    const QByteArray earlier = "%PDF-1.4 the earlier file\n";
+    const struct {
+        const char* what;
+        PrintTarget target;
+        const char* file;
+    } roads[] = {{"the PDF target", PrintTarget::Pdf, "form.pdf"}, {"a printer printing to a file", PrintTarget::Printer, "printer.pdf"}};
+    for (const auto& road : roads) {
+        for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Retry}) {
+            SCOPED_TRACE(std::string(road.what) + (answer == ui::Answer::Retry ? ", Retry" : ", Cancel"));
+            const QString path = dir.file(road.file);
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(earlier);
+            }
+            ui::MsgBoxScript::clear();
+            ui::MsgBoxScript::push(answer);
+            PrintLogText.clear();
+            std::optional<test::FileSizeLimit> limit(std::in_place, earlier.size() + 16);
+            // The user makes room while the box waits.
+            ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { limit.reset(); });
+            rptATT_SD rpt;
+            const PrintOutcome outcome = printFormReport(context(), "ATT_SD", rpt, road.target, path);
+            limit.reset();
+            ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u) << boxTexts().join('|').toStdString();
+            const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
+            EXPECT_NE(box.title, "Exception");
+            EXPECT_EQ(box.style & 7, ui::mb::RetryCancel);
+            EXPECT_TRUE(box.text.startsWith(QString(road.file) + " could not be written: " + files::systemReason(EFBIG)))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains("Nothing was written; the earlier file is kept.")) << box.text.toStdString();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            if (answer == ui::Answer::Cancel) {
+                EXPECT_EQ(outcome, PrintOutcome::Failed);
+                EXPECT_EQ(f.readAll(), earlier);
+            } else {
+                EXPECT_EQ(outcome, PrintOutcome::Printed);
+                EXPECT_TRUE(f.read(5) == "%PDF-" && f.size() > 1000);
+            }
+        }
     }
 }
 

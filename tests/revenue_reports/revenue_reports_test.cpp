@@ -19,6 +19,7 @@
 #include "foundation/frmStatus.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/report/Report.h"
 #include "platform/runtime/HeldDisplay.h"
 #include "platform/ui/MsgBox.h"
@@ -29,6 +30,7 @@
 #include "revenue_reports/rptWorksheet.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,6 +39,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace pd;
 using namespace pd::test;
@@ -346,6 +349,50 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
 // decimals they hold, money its cents in twos and no further decimals (with
 // "$" or without), the amounts their captions call rounded print rounded,
 // and the AB 602 worksheet prints its typed proration factors as typed.
+// The program's own print to "Print to File (PDF)" on a disk without room:
+// the box names the file and asks Retry or Cancel, not the "Exception" box;
+// Cancel keeps the earlier file and reports no print, Retry (room made
+// meanwhile) prints it.
+TEST_F(RevenueReportsTest, APdfFileWithoutRoomAsksRetryOrCancel) {
+    setRevReportOutput({});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = s_dir->file("worksheet.pdf");
+    printer.setOutputFileName(path);
+    report::setProgramPrinterProvider([&] { return &printer; });
+    const Target t = targetOf(revreport::worksheetLayouts().front());
+    const QByteArray earlier = "%PDF-1.4 the earlier worksheet\n";
+    for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Retry}) {
+        SCOPED_TRACE(answer == ui::Answer::Retry ? "Retry" : "Cancel");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(earlier);
+        }
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(answer);
+        std::optional<FileSizeLimit> limit(std::in_place, earlier.size() + 16);
+        ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { limit.reset(); });
+        const QString result = print(t);
+        limit.reset();
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
+        EXPECT_NE(box.title, "Exception");
+        EXPECT_EQ(box.style & 7, ui::mb::RetryCancel);
+        EXPECT_TRUE(box.text.startsWith("worksheet.pdf could not be written: ")) << box.text.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (answer == ui::Answer::Cancel) {
+            EXPECT_NE(result, "Report Printed");
+            EXPECT_EQ(f.readAll(), earlier);
+        } else {
+            EXPECT_EQ(result, "Report Printed");
+            EXPECT_TRUE(f.read(5) == "%PDF-" && f.size() > 1000);
+        }
+    }
+    report::setProgramPrinterProvider({});
+}
+
 TEST_F(RevenueReportsTest, RatesHoursAndFactorsPrintTheDecimalsTheyHold) {
     db().execute("UPDATE SuppIns SET SuppInsFactor5 = 3.5, NumPupHrsE1 = 2300, TotRetnFund = 8211.4, "
                  "RemedialHours = 1250.5, TotalRemedialFund = 4464.285, FundHrsE = 10.5, TotStarFund = 37.485 "

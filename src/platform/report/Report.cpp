@@ -687,14 +687,29 @@ struct RunState {
     std::unique_ptr<CheckedPdf> pdf;
     std::unique_ptr<QPainter> painter;
 
-    // Finishes the run's file and writes it; raises files::FileWriteError.
-    void end() {
+    // Finishes the run's file and writes it. With ask, a file that cannot be
+    // written is said (ui::askRetryWrite) and written again on Retry; the
+    // failure that was cancelled is returned. Without ask it is raised
+    // (files::FileWriteError).
+    std::optional<files::FileWriteError> end(bool ask) {
         std::unique_ptr<QPainter> p = std::move(painter);
         std::unique_ptr<CheckedPdf> file = std::move(pdf);
         printer = nullptr;
-        if (!p || !p->isActive()) return;
+        if (!p || !p->isActive()) return std::nullopt;
         const bool ended = p->end();
-        if (file) file->commit(ended);
+        if (!file) return std::nullopt;
+        for (;;) {
+            try {
+                file->commit(ended);
+                return std::nullopt;
+            } catch (const files::FileWriteError& e) {
+                if (!ask) throw;
+                if (!ended || !ui::askRetryWrite(e)) {
+                    if (!ended) ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly);
+                    return e;
+                }
+            }
+        }
     }
 };
 
@@ -716,14 +731,18 @@ void setRenderObserver(std::function<void(Report&, QPagedPaintDevice&)> observer
 
 PrintCommandRun::PrintCommandRun() { ++runState().depth; }
 
-PrintCommandRun::~PrintCommandRun() {
+PrintCommandRun::~PrintCommandRun() { end(); }
+
+QString PrintCommandRun::end(const QString& log) {
+    if (m_ended) return log;
+    m_ended = true;
     RunState& run = runState();
-    if (--run.depth != 0) return;
-    try {
-        run.end();
-    } catch (const files::FileWriteError& e) {
-        ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly);
-    }
+    if (--run.depth != 0) return log;
+    const std::optional<files::FileWriteError> failure = run.end(true);
+    if (!failure || log.isEmpty()) return log;
+    const QString crlf = QStringLiteral("\r\n");
+    return log + (log.endsWith(crlf) ? QString() : crlf) + QStringLiteral("The PDF file was not written: ") +
+           failure->message() + QStringLiteral(" The printouts above are not in it; the earlier file is kept.");
 }
 
 int Report::render(QPagedPaintDevice& device, bool joinRun) {
@@ -735,7 +754,7 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
     RunState& run = runState();
     const bool toFile = printer && writesPdfFile(*printer);
     const bool inRun = joinRun && run.depth > 0 && toFile;
-    if (inRun && run.printer != printer) run.end();
+    if (inRun && run.printer != printer) run.end(false);
     const bool continuing = inRun && run.painter && run.painter->isActive();
 
     device.setPageMargins(margins, QPageLayout::Point);
@@ -912,8 +931,6 @@ void sayNotWritten(const QString& path) {
                ui::mb::Exclamation | ui::mb::OKOnly);
 }
 
-void sayNotWritten(const files::FileWriteError& e) { ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly); }
-
 // A file name made from a report title: "School District Attendance \ P-1"
 // gives "School District Attendance - P-1.pdf".
 QString pdfNameFor(const QString& title) {
@@ -931,11 +948,12 @@ int Report::saveAsPdf(QWidget* parent) {
     const QString path = ui::getSaveFileName(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"),
                                              QDir(QDir::homePath()).filePath(pdfNameFor(title)), parent);
     if (path.isEmpty()) return 0;
-    try {
-        return renderToPdf(path);
-    } catch (const files::FileWriteError& e) {
-        sayNotWritten(e);
-        return 0;
+    for (;;) {
+        try {
+            return renderToPdf(path);
+        } catch (const files::FileWriteError& e) {
+            if (!ui::askRetryWrite(e)) return 0;
+        }
     }
 }
 
@@ -962,12 +980,14 @@ void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
         return render(printer);
     };
     if (printsToPdfFile(printer)) {
-        try {
-            if (print() == 0) sayNotWritten(printer.outputFileName());
-        } catch (const files::FileWriteError& e) {
-            sayNotWritten(e);
+        for (;;) {
+            try {
+                if (print() == 0) sayNotWritten(printer.outputFileName());
+                return;
+            } catch (const files::FileWriteError& e) {
+                if (!ui::askRetryWrite(e)) return;
+            }
         }
-        return;
     }
     if (!printerInstalled()) {
         bool showError = true;

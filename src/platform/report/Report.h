@@ -270,14 +270,23 @@ bool printsToPdfFile(const QPrinter& printer);
 // the reports rendered before it: the first report of the run begins the file
 // anew, and the file is written, whole, when the run ends. Runs nest; the
 // outermost one ends the file. A file that cannot be written is said then
-// (the checked writer's message, naming the file) and keeps its earlier
-// content. Outside a run each report writes the file on its own.
+// (ui::askRetryWrite: the checked writer's message, naming the file): Retry
+// writes the run's document again, Cancel keeps the earlier file. Outside a
+// run each report writes the file on its own.
 class PrintCommandRun {
 public:
     PrintCommandRun();
-    ~PrintCommandRun();
+    ~PrintCommandRun();   // ends the run unless end() did
     PrintCommandRun(const PrintCommandRun&) = delete;
     PrintCommandRun& operator=(const PrintCommandRun&) = delete;
+
+    // Ends the run now (a nested run leaves its file to the outermost) and
+    // returns the run's log: as given, or, when the run's PDF file was not
+    // written, with a last line that says so. An empty log stays empty.
+    QString end(const QString& log = QString());
+
+private:
+    bool m_ended = false;
 };
 
 // Called with every report that has rendered its pages, and the device it

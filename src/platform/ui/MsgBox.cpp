@@ -1,5 +1,7 @@
 #include "platform/ui/MsgBox.h"
 
+#include "platform/files/CheckedFile.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,6 +196,17 @@ Answer msgBox(const QString& text, int style, const QString& title) {
     }
     return answer;
 }
+
+bool askRetry(const QString& question) {
+    return msgBox(question, mb::RetryCancel | mb::Exclamation | mb::DefaultButton1) == Answer::Retry;
+}
+
+QString writeFailureQuestion(const files::FileWriteError& e) {
+    return e.message() + QStringLiteral("\r\nNothing was written; the earlier file is kept. ") +
+           (e.diskFull() ? QStringLiteral("Make room on the disk, then try again?") : QStringLiteral("Try again?"));
+}
+
+bool askRetryWrite(const files::FileWriteError& e) { return askRetry(writeFailureQuestion(e)); }
 
 QAbstractButton* buttonFor(QMessageBox& box, Answer answer) { return box.button(standardButtonOf(answer)); }
 

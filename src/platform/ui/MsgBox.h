@@ -14,6 +14,10 @@ class QAbstractButton;
 class QMessageBox;
 class QWidget;
 
+namespace pd::files {
+class FileWriteError;
+}
+
 namespace pd::ui {
 
 namespace mb {
@@ -50,6 +54,16 @@ Answer defaultAnswer(int style);
 // Shows a box (or answers it from the script). The title defaults to the
 // program title.
 Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title = QString());
+
+// The box of an expected condition the user can mend (a busy database, a full
+// disk): the question with Retry and Cancel, Retry the default. True for Retry.
+bool askRetry(const QString& question);
+
+// The box of a file that could not be written: the checked writer's message
+// (naming the file), that nothing was written and the earlier file is kept,
+// and whether to write it again (askRetry). True for Retry.
+QString writeFailureQuestion(const files::FileWriteError& e);
+bool askRetryWrite(const files::FileWriteError& e);
 
 // The program title used as the caption of message boxes.
 QString programTitle();

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 using namespace pd;
 
@@ -71,8 +72,9 @@ TEST_F(ReportPdf, SaveAsPdfOnThePreviewWritesTheChosenFile) {
     save->trigger();
     EXPECT_TRUE(isPdf(dir.file("attendance.pdf")));
     EXPECT_TRUE(rpt.drawnTexts(1).contains("Attendance report"));
-    // A place that cannot be written is said.
+    // A place that cannot be written is said, and Cancel gives it up.
     ui::FileDialogScript::push(dir.file("no-such-folder/a.pdf"));
+    ui::MsgBoxScript::push(ui::Answer::Cancel);
     save->trigger();
 
     const auto& asked = ui::FileDialogScript::shown();
@@ -82,7 +84,8 @@ TEST_F(ReportPdf, SaveAsPdfOnThePreviewWritesTheChosenFile) {
     EXPECT_TRUE(asked[0].defaultPath.endsWith("/School District Attendance - Fiscal Year - 2002-03 - P-1.pdf"))
         << asked[0].defaultPath.toStdString();
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains("could not be written"));
+    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.startsWith("a.pdf could not be written"));
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].style & 7, ui::mb::RetryCancel);
 }
 
 TEST_F(ReportPdf, PrintWritesThePdfFileChosenInThePrinterSetup) {
@@ -106,12 +109,14 @@ TEST_F(ReportPdf, PrintWritesThePdfFileChosenInThePrinterSetup) {
         EXPECT_TRUE(isPdf(path));
         EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
     }
-    // A file that cannot be written is said.
+    // A file that cannot be written is said, and Cancel gives it up.
     printer.setOutputFileName(dir.file("no-such-folder/b.pdf"));
     auto preview = rpt.createPreview(printer);
+    ui::MsgBoxScript::push(ui::Answer::Cancel);
     actionOf(*preview, "Print")->trigger();
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains("could not be written"));
+    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.startsWith("b.pdf could not be written"));
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].style & 7, ui::mb::RetryCancel);
 }
 
 namespace {
@@ -217,8 +222,9 @@ TEST_F(ReportPdf, APreviewInsideAPrintRunShowsItsPageAndPrintsIntoTheRunsFile) {
 }
 
 // Every road to a PDF file is the checked writer's: on a disk without room
-// for the new file the road says what failed, naming the file, and the earlier
-// file stays whole, with no part of the new one beside it.
+// for the new file the road says what failed, naming the file, and asks
+// Retry or Cancel. Cancel keeps the earlier file whole, with no part of the
+// new one beside it; Retry, once there is room, writes the new file.
 TEST_F(ReportPdf, APdfFileWithoutRoomIsSaidAndKeepsTheEarlierFile) {
     const QByteArray earlier = "%PDF-1.4 the earlier file\n";
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -254,24 +260,36 @@ TEST_F(ReportPdf, APdfFileWithoutRoomIsSaidAndKeepsTheEarlierFile) {
          }},
     };
     for (const auto& road : roads) {
-        SCOPED_TRACE(road.what);
-        ui::MsgBoxScript::clear();
-        const QString path = dir.file("earlier.pdf");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(earlier);
+        for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Retry}) {
+            SCOPED_TRACE(std::string(road.what) + (answer == ui::Answer::Retry ? ", Retry" : ", Cancel"));
+            ui::MsgBoxScript::clear();
+            ui::MsgBoxScript::push(answer);
+            const QString path = dir.file("earlier.pdf");
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(earlier);
+            }
+            {
+                std::optional<test::FileSizeLimit> limit(std::in_place, earlier.size() + 16);
+                ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { limit.reset(); });   // room made meanwhile
+                road.write(path);
+            }
+            EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u) << "the failure was not said";
+            for (const auto& box : ui::MsgBoxScript::shown()) {
+                EXPECT_EQ(box.text, "earlier.pdf could not be written: " + files::systemReason(EFBIG) +
+                                        ".\r\nNothing was written; the earlier file is kept. Make room on the disk, "
+                                        "then try again?");
+                EXPECT_EQ(box.style & 7, ui::mb::RetryCancel);
+            }
+            if (answer == ui::Answer::Cancel) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), earlier);
+            } else {
+                EXPECT_TRUE(isPdf(path));
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.pdf"});
         }
-        {
-            test::FileSizeLimit limit(earlier.size() + 16);
-            road.write(path);
-        }
-        EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u) << "the failure was not said";
-        for (const auto& box : ui::MsgBoxScript::shown())
-            EXPECT_EQ(box.text, "earlier.pdf could not be written: " + files::systemReason(EFBIG) + ".");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), earlier);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.pdf"});
     }
 }
