@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <memory>
 
 using namespace pd;
 using namespace pd::journey;
@@ -163,8 +164,14 @@ bool clickIntoForm(QWidget& form, QWidget* help) {
     // that the form's activation is a change the window manager acts on.
     help->activateWindow();
     waitFor([&] { return QApplication::activeWindow() == help; }, 2000);
-    form.activateWindow();
-    if (!waitFor([&] { return QApplication::activeWindow() == &form; }, 5000)) return false;
+    // A window manager may pass over one request of an application's: it is
+    // asked again, as a person clicks again.
+    bool active = false;
+    for (int ask = 0; ask < 3 && !active; ++ask) {
+        form.activateWindow();
+        active = waitFor([&] { return QApplication::activeWindow() == &form; }, 2000);
+    }
+    if (!active) return false;
     for (QWidget* w : form.findChildren<QWidget*>())
         if (w->isVisible() && w->isEnabled() && w->window() == &form && qobject_cast<ui::NumericBox*>(w) &&
             !static_cast<ui::NumericBox*>(w)->isReadOnly() && !help->frameGeometry().contains(globalRect(w).center())) {
@@ -199,16 +206,28 @@ FormFace faceOf(QWidget& form) {
 
 // ---- Run on the desktop (started by the test below) --------------------------
 
+// The county office logged on to a fresh program folder, its message boxes
+// and modal windows shown as windows on the desktop.
+class DesktopJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+        layOutProgram(dir.path());
+        program = std::make_unique<ProgramRun>(dir.path(), ProgramRun::Boxes::OnScreen);
+        ASSERT_TRUE(program->logOn(kCountyOffice));
+    }
+    void TearDown() override { program.reset(); }
+
+    DesktopRun desktop;
+    test::TempDir dir;
+    std::unique_ptr<ProgramRun> program;
+};
+
 // Miscellaneous Funds of the county office in P-2 (rows): F1 opens the help
 // beside the boxes in front of the form; a click into A-1, Add New's dialog
 // and its Cancel leave it in front of the form and the main window.
-TEST(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServes) {
-    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
-    DesktopRun desktop;
-    test::TempDir dir;
-    layOutProgram(dir.path());
-    ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
-    ASSERT_TRUE(run.logOn(kCountyOffice));
+TEST_F(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServes) {
+    ProgramRun& run = *program;
     const QWidget* mainWindow = &run.main();
     QStringList problems;
     bool opened = false;
@@ -276,13 +295,8 @@ TEST(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServes) {
 // the help F1 opens covers neither the form's title bar and menu bar nor the
 // boxes it lays out, enabled or not, where the screen has room beside, below
 // or above them.
-TEST(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView) {
-    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
-    DesktopRun desktop;
-    test::TempDir dir;
-    layOutProgram(dir.path());
-    ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
-    ASSERT_TRUE(run.logOn(kCountyOffice));
+TEST_F(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView) {
+    ProgramRun& run = *program;
     QStringList problems, notClosed;
     int visited = 0;
     for (const QString& list : leaLists(run.main())) {
@@ -388,7 +402,7 @@ private:
     QString m_display;
 };
 
-TEST(DesktopJourney, TheHelpOnARealDesktopStaysInFrontAndBesideEveryForm) {
+TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndBesideEveryForm) {
     QStringList missing;
     for (const char* tool : {"Xvfb", "openbox", "xprop"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
