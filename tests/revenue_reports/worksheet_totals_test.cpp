@@ -184,11 +184,8 @@ protected:
         setRevReportOutput([this](FormReport& rpt, bool) {
             rpt.layout().renderToPdf(dir.file(QStringLiteral("worksheet.pdf")));
             last = &rpt.layout();
-            // The county office's worksheets are computed apart (CtySpClass B-12
-            // and CtyCDS B-2 store their totals rounded to the dollar under
-            // captions that name no rounding): these districts' are checked.
             const WorksheetLayoutDecl* d = revreport::worksheetLayout(rpt.Name.toLatin1().constData());
-            if (d && !rpt.Name.startsWith(QLatin1String("rptCty"))) checkTotals(*d, rpt.layout(), &checked);
+            if (d) checkTotals(*d, rpt.layout(), &checked);
             printedLayouts.insert(rpt.Name);
         });
     }
@@ -229,6 +226,9 @@ protected:
         };
         numbers("ATT_SD", {}, true);
         numbers("ATT_CS_BG_U", {}, false);
+        // The county office's attendance and revenue limit forms.
+        numbers("AttCoe", {}, false);
+        numbers("CountyRevenueLimitFormO", {}, false);
         std::uniform_int_distribution<int> rate(200, 700);
         db().execute("UPDATE Param SET SuppInsFactor5 = ?, HRiskAcaPerHrFT = ? WHERE FISCAL_YEAR = ?",
                      {Variant(rate(rng) / 100.0), Variant(rate(rng) / 100.0), Variant(kYear)});
@@ -289,7 +289,10 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
     EXPECT_TRUE(checked.faults.isEmpty()) << checked.faults.join('\n').toStdString();
     EXPECT_GT(checked.totals, 100);
     // Among them the pupil promotion, beginning teacher salary, revenue limit
-    // ADA, adult education and community day school worksheets.
-    for (const char* layout : {"rptSuppIns3", "rptDistBTS", "rptBrlSdRlada", "rptAeSd", "rptCdsSd", "rptPersSfty"})
+    // ADA, adult education and community day school worksheets, and the county
+    // office's special classes, community day school and beginning teacher
+    // salary worksheets.
+    for (const char* layout : {"rptSuppIns3", "rptDistBTS", "rptBrlSdRlada", "rptAeSd", "rptCdsSd", "rptPersSfty",
+                               "rptCtySpClass", "rptCtyCDS", "rptCtyBTS"})
         EXPECT_TRUE(printedLayouts.contains(layout)) << layout;
 }
