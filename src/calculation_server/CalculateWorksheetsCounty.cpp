@@ -159,7 +159,9 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotCDSRevLtFund", round(decimalMul({col(r, "JuvStateAvg"), col(r, "TotCDSADA")}), 0));
             set(r, "AppWai", formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0));
             set(r, "RevLtFund", col(r, "TotCDSRevLtFund"));
-            set(r, "CDSRevLtFund", round(sub(col(r, "AppWai"), col(r, "RevLtFund")), 0));
+            // B-2 is B-1 less A-5 as they print: the waiver amount keeps its
+            // cents, so the difference does too.
+            set(r, "CDSRevLtFund", sub(col(r, "AppWai"), col(r, "RevLtFund")));
             // The districts' computed totals: every open district of the
             // county has its row (the district batch computes one for each),
             // so a district without one fails by name, as does a district row
@@ -180,7 +182,8 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "MultTotMandExpADA", round(decimalMul({col(r, "TotMandExpADA"), col(r, "CommDaySchlFact")}), 0));
             set(r, "AllADA5thHr", neededPair(att, "Th5hourADAElementary2", "Th5hourADAHigh2"));
             set(r, "AllADA6thHr", neededPair(att, "Th6hourADAElementary2", "Th6hourADAHigh2"));
-            set(r, "TotAllOtADA", neededPair(att, "ROCPHigh", "AdultsCorrectionalFacilitiesHigh"));
+            // D-10, the all other pupils' 5th and 6th hour ADA: D-8 + D-9.
+            set(r, "TotAllOtADA", add({col(r, "AllADA5thHr"), col(r, "AllADA6thHr")}));
             set(r, "CommDaySchlAddlnFund", p.get("AddFudnRate"));
             set(r, "MultTotAllOthADAByFact", mul(col(r, "TotAllOtADA"), col(r, "CommDaySchlAddlnFund")));
             set(r, "AddlnFund", add({col(r, "MultTotMandExpADA"), col(r, "MultTotAllOthADAByFact")}));
@@ -431,9 +434,8 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "FundRateHigh", p.get("FundRateHigh"));                                              // B-9
             set(r, "MUltiplyPrevTwo", mul(col(r, "HighSchlADA"), col(r, "FundRateHigh")));               // B-10
             set(r, "OppSchlFund", add({col(r, "DiffValue"), col(r, "MUltiplyPrevTwo")}));                // B-11
-            set(r, "TotPrevSect", round(add({col(r, "SumValue"), col(r, "HomeLessBaseRevLimit"), col(r, "OppSchlFund"),
-                                             Variant(0.0000001)}),
-                                        0));                                                            // B-12
+            // B-12 adds the three lines as they print, with their cents.
+            set(r, "TotPrevSect", add({col(r, "SumValue"), col(r, "HomeLessBaseRevLimit"), col(r, "OppSchlFund")}));  // B-12
 
             set(r, "PYBaseRevLtADA3", pre.get("PYBaseRevLtADA3"));                                       // B-13
             set(r, "VocBaseRevLtADA", mul(col(r, "PYBaseRevLtADA3"), p.get("COLA")));                    // B-14

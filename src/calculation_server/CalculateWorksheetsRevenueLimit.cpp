@@ -208,8 +208,7 @@ bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection*) {
         [&](WorksheetFrame& f) {
             s.take("DistLoRev", f.worksheet("DistLoRev"), {"TotLocRev"});
             s.take("RevCalc", f.worksheet("RevCalc"), {"BasicTot"});
-            s.take("BrlSdRlada", f.worksheet("BrlSdRlada"),
-                   {"RegChartADA", "ADARl", "ADABgEhs", "ADABgURes", "ADABgUNRes", "ADABgCounty"});
+            s.take("BrlSdRlada", f.worksheet("BrlSdRlada"), {"RegChartADA", "ADABgEhs", "ADABgURes", "ADABgCounty"});
             s.take("Param", f.param(), {"PriorYearBaseADA", "PriorYearGrowthFunding"});
             // An empty district guarantee makes B-10 empty and so C-1 0.
             s.stored("DistRevLt", f.worksheet("DistRevLt"), {"BasicAidGuarant"});
@@ -217,10 +216,14 @@ bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection*) {
         [&](WorksheetFrame&, db::Recordset& r) {
             set(r, "TotLocRev", s("DistLoRev", "TotLocRev"));
             set(r, "TotStAidPort", sub(s("RevCalc", "BasicTot"), col(r, "TotLocRev")));
+            // B-1 is the revenue limit ADA worksheet's A-27 (A-20 + A-21 + A-24):
+            // the charter revenue limit ADA and a unified district's
+            // non-resident block grant ADA are in it, so B-2 and B-3 add only
+            // the block grant ADA it leaves out, and B-4 counts each line of
+            // once.
             set(r, "TotalADA", s("BrlSdRlada", "RegChartADA"));                                         // B-1
-            set(r, "ElemHigh", add({s("BrlSdRlada", "ADARl"), s("BrlSdRlada", "ADABgEhs")}));           // B-2
-            set(r, "UnifNonRes", add({s("BrlSdRlada", "ADABgURes"), s("BrlSdRlada", "ADABgUNRes"),
-                                      s("BrlSdRlada", "ADABgCounty")}));                                // B-3
+            set(r, "ElemHigh", s("BrlSdRlada", "ADABgEhs"));                                            // B-2: A-22
+            set(r, "UnifNonRes", add({s("BrlSdRlada", "ADABgURes"), s("BrlSdRlada", "ADABgCounty")}));  // B-3: A-23 + A-25
             set(r, "TotBaAidADA", add({col(r, "TotalADA"), col(r, "ElemHigh"), col(r, "UnifNonRes")}));  // B-4
             set(r, "BasicAidFactor", s("Param", "PriorYearBaseADA"));                                   // B-5
             set(r, "BaAidGuarantee", mul(col(r, "TotBaAidADA"), col(r, "BasicAidFactor")));             // B-6

@@ -1,7 +1,9 @@
 // Every total a worksheet prints adds the lines it prints, over random
 // databases: the demo county's attendance, block grant and state parameter
 // figures are drawn at random (with cents, hours with halves), the district
-// and county revenue-limit batches compute every worksheet, and each
+// and county revenue-limit batches compute every worksheet, the district
+// revenue limit and the worksheets around it are computed as a client of the
+// calculation server computes them, and each
 // worksheet's printout is read back. A line whose caption names a sum or a
 // difference of other lines ("(A-3 + A-5 + A-14)", "(Line B-6 plus B-8)",
 // "(A-8 - A-18)") must print that sum of the printed lines: exactly where the
@@ -10,6 +12,8 @@
 
 #include "RevenueBatches.h"
 #include "TestSupport.h"
+
+#include "calculation_server/clsCalculate.h"
 
 #include "foundation/Globals.h"
 #include "foundation/clsGlobalParam.h"
@@ -184,11 +188,8 @@ protected:
         setRevReportOutput([this](FormReport& rpt, bool) {
             rpt.layout().renderToPdf(dir.file(QStringLiteral("worksheet.pdf")));
             last = &rpt.layout();
-            // The county office's worksheets are computed apart (CtySpClass B-12
-            // and CtyCDS B-2 store their totals rounded to the dollar under
-            // captions that name no rounding): these districts' are checked.
             const WorksheetLayoutDecl* d = revreport::worksheetLayout(rpt.Name.toLatin1().constData());
-            if (d && !rpt.Name.startsWith(QLatin1String("rptCty"))) checkTotals(*d, rpt.layout(), &checked);
+            if (d) checkTotals(*d, rpt.layout(), &checked);
             printedLayouts.insert(rpt.Name);
         });
     }
@@ -229,9 +230,64 @@ protected:
         };
         numbers("ATT_SD", {}, true);
         numbers("ATT_CS_BG_U", {}, false);
+        // The county office's attendance and revenue limit forms.
+        numbers("AttCoe", {}, false);
+        numbers("CountyRevenueLimitFormO", {}, false);
         std::uniform_int_distribution<int> rate(200, 700);
         db().execute("UPDATE Param SET SuppInsFactor5 = ?, HRiskAcaPerHrFT = ? WHERE FISCAL_YEAR = ?",
                      {Variant(rate(rng) / 100.0), Variant(rate(rng) / 100.0), Variant(kYear)});
+    }
+
+    // Computes and stores a district's row of a worksheet that no batch step
+    // computes, through the calculation server, as a client that names it
+    // does; answers the server's failure, empty when it computed.
+    QString compute(const QString& table, int district) {
+        db::Recordset rows;
+        rows.open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                 "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0")
+                      .arg(table),
+                  db(), {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district)});
+        if (rows.BOF() && rows.EOF()) {
+            rows.addNew();
+            for (const auto& [column, value] : {std::pair<const char*, int>{"FISCAL_YEAR", kYear},
+                                                {"PERIOD_ID", kPeriod},
+                                                {"COUNTY_ID", kCounty},
+                                                {"SCHOOL_DISTRICT_ID", district},
+                                                {"SCHOOL_ID", 0}})
+                rows.setValue(QLatin1String(column), Variant(value));
+            rows.update();
+        }
+        rows.moveFirst();
+        srv::calculation::clsCalculate calc;
+        calc.setConnectionString(connectionStringFor(dir.path() + QStringLiteral("/Data/OVMLEA.db")));
+        if (!calc.Calculate(table, rows, nullptr)) {
+            rows.cancelBatch();
+            return QStringLiteral("%1 of %2: %3").arg(table).arg(district).arg(calc.LastFailure());
+        }
+        rows.updateBatch(&db());
+        return {};
+    }
+
+    // The district revenue limit and the worksheets it reads and that read
+    // it (its calculation, adjustment, one-time and basic aid guarantee
+    // adjustment worksheets), each
+    // reading what the others last stored: a first round on a revenue limit
+    // row of zeros, a second on the figures of the first.
+    void computeRevenueLimits() {
+        for (int district : kDistricts) {
+            db().execute("DELETE FROM DistRevLt WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+                         {Variant(kYear), Variant(kPeriod), Variant(district)});
+            db().execute("INSERT INTO DistRevLt (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                         "TotRevLt, LongDayYrPen, BasicAidGuarant) VALUES (?, ?, ?, ?, 0, 0, 0, 0)",
+                         {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district)});
+            QStringList failures;
+            failures << compute("RevLtAdj", district);
+            for (int round = 0; round < 2; ++round)
+                for (const char* table : {"RevCalc", "OneTime", "BAidGAdj", "DistRevLt"})
+                    failures << compute(QLatin1String(table), district);
+            failures.removeAll(QString());
+            EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        }
     }
 
     // Prints every worksheet layout for every LEA that has its rows.
@@ -284,12 +340,18 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
         std::mt19937 rng(seed);
         randomize(rng);
         runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
+        computeRevenueLimits();
         printAll();
     }
     EXPECT_TRUE(checked.faults.isEmpty()) << checked.faults.join('\n').toStdString();
     EXPECT_GT(checked.totals, 100);
     // Among them the pupil promotion, beginning teacher salary, revenue limit
-    // ADA, adult education and community day school worksheets.
-    for (const char* layout : {"rptSuppIns3", "rptDistBTS", "rptBrlSdRlada", "rptAeSd", "rptCdsSd", "rptPersSfty"})
+    // ADA, adult education and community day school worksheets, and the county
+    // office's special classes, community day school and beginning teacher
+    // salary worksheets, and the district revenue limit with its calculation,
+    // one-time and basic aid guarantee adjustment worksheets.
+    for (const char* layout : {"rptSuppIns3", "rptDistBTS", "rptBrlSdRlada", "rptAeSd", "rptCdsSd", "rptPersSfty",
+                               "rptCtySpClass", "rptCtyCDS", "rptCtyBTS", "rptDistRevLt", "rptRevCalc",
+                               "rptRevLtAdj", "rptOneTime", "rptBAidGAdj"})
         EXPECT_TRUE(printedLayouts.contains(layout)) << layout;
 }

@@ -185,6 +185,26 @@ TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndEmptyHoursCountZero) {
     EXPECT_NEAR(number("TotCommDaySchlAddln"), -168.6, 1e-9);
 }
 
+// The printed totals add their printed lines: B-2 is B-1 less A-5 with the
+// waiver's cents, and D-10 the all other pupils' 5th and 6th hour ADA of D-8
+// and D-9 (not the form's ROC/P and correctional facility ADA).
+TEST_F(CtyCdsTest, TheWaiverAndAllOtherTotalsAddTheirLines) {
+    insert("AttCoe", {{"MandatoryExpelledPupilsElementary", Variant(10.0)},
+                      {"Th5hourADAElementary2", Variant(1.25)}, {"Th5hourADAHigh2", Variant(0.5)},
+                      {"Th6hourADAElementary2", Variant(0.25)}, {"Th6hourADAHigh2", Variant(0.0)},
+                      {"ROCPHigh", Variant(40.0)}, {"AdultsCorrectionalFacilitiesHigh", Variant(7.0)}});
+    insert("CountyRevenueLimitFormO", {{"ApprovedWaiverAmount", Variant(100.75)}});
+    worksheet("CtyCds");
+    ASSERT_TRUE(calculate("CtyCds")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotCDSRevLtFund"), 10.0);
+    EXPECT_DOUBLE_EQ(number("AppWai"), 100.75);
+    EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), 90.75);
+    EXPECT_DOUBLE_EQ(number("AllADA5thHr"), 1.75);
+    EXPECT_DOUBLE_EQ(number("AllADA6thHr"), 0.25);
+    EXPECT_DOUBLE_EQ(number("TotAllOtADA"), 2.0);
+    EXPECT_DOUBLE_EQ(number("MultTotAllOthADAByFact"), 4.0);   // at the rate of 2
+}
+
 // C-1 sums the districts' computed totals of the county and period: a district
 // row whose total was never computed fails by name, it does not count 0.
 TEST_F(CtyCdsTest, DistrictTotalsAreSummedAndAnUncomputedOneFailsByName) {
@@ -478,7 +498,7 @@ TEST_F(CtySpClassTest, CountySectionsByCountyCode) {
     }
 }
 
-TEST_F(CtySpClassTest, RoundingCarriesAHalfUpward) {
+TEST_F(CtySpClassTest, TheJuvenileCourtLineRoundsAHalfUpwardAndTheTotalKeepsItsCents) {
     // Only the juvenile court line and, later, the high school opportunity line count.
     county(99);
     conn.execute("UPDATE Param SET COLA = 1, FundRateHigh = 0.5");
@@ -497,12 +517,13 @@ TEST_F(CtySpClassTest, RoundingCarriesAHalfUpward) {
         EXPECT_DOUBLE_EQ(number("Result3"), 0.0);   // no community school ADA
         EXPECT_DOUBLE_EQ(number("TotPrevSect"), c.juvResult) << c.juvenileRate;
     }
-    // 1000 + 0.5 of opportunity funding: 1001.
+    // 1000 + 0.5 of opportunity funding: B-12 adds the lines with their
+    // cents, as they print.
     conn.execute("UPDATE Preload SET JuvPYBaseRevLtADA = 1000");
     conn.execute("UPDATE AttCoe SET OpportunitySchoolsHigh = 1");
     ASSERT_TRUE(calculate("CtySpClass"));
     EXPECT_DOUBLE_EQ(number("OppSchlFund"), 0.5);
-    EXPECT_DOUBLE_EQ(number("TotPrevSect"), 1001.0);
+    EXPECT_DOUBLE_EQ(number("TotPrevSect"), 1000.5);
 }
 
 TEST_F(CtySpClassTest, WithoutFormRowsTheirLinesAreZeroAndWithoutPreloadItFails) {

@@ -372,6 +372,29 @@ TEST_F(RevenueLimitWorksheetTest, BasicAidGuaranteeAdjustment) {
     }
 }
 
+// B-4 counts each ADA line of the revenue limit ADA worksheet once: B-1 is its
+// A-27 (A-20 + A-21 + A-24), B-2 the block grant ADA of an elementary or high
+// school district, B-3 the rest of the block grant ADA (A-23 + A-25),
+// so B-4 is A-20 + A-26. Each line holds a figure of its own.
+TEST_F(RevenueLimitWorksheetTest, TheBasicAidGuaranteeAdaCountsEachLineOnce) {
+    param({{"PriorYearBaseADA", Variant(120.0)}, {"PriorYearGrowthFunding", Variant(1000.0)}});
+    insert("DistLoRev", {{"TotLocRev", Variant(1000.0)}});
+    insert("RevCalc", {{"BasicTot", Variant(6000.0)}});
+    const double perEc = 1000, rl = 10, ehs = 20, res = 40, nonRes = 80, county = 160;
+    insert("BrlSdRlada", {{"ADAPerEC", Variant(perEc)}, {"ADARl", Variant(rl)}, {"ADABgEhs", Variant(ehs)},
+                          {"ADABgURes", Variant(res)}, {"ADABgUNRes", Variant(nonRes)},
+                          {"ADABgCounty", Variant(county)}, {"TotP2ADA", Variant(rl + ehs + res + nonRes + county)},
+                          {"RegChartADA", Variant(perEc + rl + nonRes)}});
+    insert("DistRevLt", {{"BasicAidGuarant", Variant(200000.0)}});
+    worksheet("BAidGAdj");
+    ASSERT_TRUE(calculate("BAidGAdj"));
+    EXPECT_DOUBLE_EQ(number("TotalADA"), 1090.0);
+    EXPECT_DOUBLE_EQ(number("ElemHigh"), ehs);
+    EXPECT_DOUBLE_EQ(number("UnifNonRes"), res + county);
+    EXPECT_DOUBLE_EQ(number("TotBaAidADA"), perEc + rl + ehs + res + nonRes + county);
+    EXPECT_DOUBLE_EQ(number("BaAidGuarantee"), 1310.0 * 120);
+}
+
 class CountyRevenueLimitWorksheetTest : public RevenueLimitWorksheetTest {
 protected:
     static constexpr int kCountyOffice = 10991;
