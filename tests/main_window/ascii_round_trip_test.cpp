@@ -193,9 +193,9 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
 // the charter meal counts and the miscellaneous funds in every period, the
 // property taxes of both types, the charter forms' dates, the cost pool's and
 // the NPS/LCI claims, the infant funding SELPA, the ROC/P and its member
-// district, the GATE charter school row. The class size penalty form, which
-// is reported in P-2 only, keeps its own period (the demo's P-2 rows go in
-// the test above).
+// district, the GATE charter school row. The class size penalty form goes
+// through the same walk: its catalog row offers it in P-2 alone, the period
+// the import takes it in.
 TEST_F(AsciiRoundTrip, ARowStoredInAnyPeriodTheGridOffersTravelsAndImportsAgain) {
     TempDir freshDir;
     layOutProgramFolderFromCopy(freshDir.path());
@@ -211,7 +211,7 @@ TEST_F(AsciiRoundTrip, ARowStoredInAnyPeriodTheGridOffersTravelsAndImportsAgain)
     for (; !forms.EOF(); forms.moveNext()) {
         const QString formNo = QString::number(forms.field(0).value().toLong());
         const QString table = tableNamed(conn(), forms.field(1).value().toString());
-        if (table.isEmpty() || table.compare(QLatin1String("BRL_SD_CSP_NEW"), Qt::CaseInsensitive) == 0) continue;
+        if (table.isEmpty()) continue;
         QStringList tables{table};
         for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(conn(), g);
         std::vector<int> offered;
