@@ -124,8 +124,8 @@ protected:
         return r;
     }
 
-    // The ASCII export of the form for every LEA with rows of it, as the
-    // county office writes it.
+    // The ASCII export of the form for every LEA the forms grid lists it on
+    // (the LEAs of its status rows), as the county office writes it.
     QString exportOf(const QString& formNo, const QString& table, const QString& display, int period) {
         exchange::AsciiExportRequest r;
         r.program = {display, formNo, table, QStringLiteral("No"), QStringLiteral("3")};
@@ -133,9 +133,9 @@ protected:
         r.reportPeriod = period;
         r.path = dir.file(table + QStringLiteral("_") + QString::number(period) + QStringLiteral(".txt"));
         db::Recordset rs;
-        rs.open(QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + quotedProgramName(table) +
-                    QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ? ORDER BY 1, 2"),
-                conn(), {Variant(period)});
+        rs.open(QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND "
+                               "COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ? ORDER BY 1, 2"),
+                conn(), {Variant(formNo.toInt()), Variant(period)});
         for (; !rs.EOF(); rs.moveNext()) r.leas.push_back(leaOf(rs.field(0).value().toLong(), rs.field(1).value().toLong()));
         const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
         EXPECT_TRUE(written.completed) << written.message.toStdString();
