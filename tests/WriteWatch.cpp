@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
@@ -184,6 +185,10 @@ struct WriteWatch::State {
             return;
         }
         const auto h = held.find(path);
+        // A file written and removed before the watch could look at it (a
+        // private copy of the database the export makes and drops) is none
+        // that a torn write could leave behind.
+        if (h == held.end() && !QFileInfo::exists(path)) return;
         if (files::isCheckedTemporaryName(name) || databases.count(path) ||
             isSqliteFile(path, name, h == held.end() ? -1 : h->second))
             return;

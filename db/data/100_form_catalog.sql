@@ -2,7 +2,9 @@
 -- worksheet, with its number, code (also its table's name), the name shown in
 -- the forms grid, its title, category ('A' attendance, 'CA' charter attendance,
 -- 'R' revenue limit, 'S' SELPA, 'T' taxes), the kinds of LEA it is an entry
--- screen for ('Y'), the fiscal years in use and the reporting periods.
+-- screen for ('Y'), the fiscal years in use and the reporting periods (the
+-- class size penalty counts the classes of the second period: it is offered,
+-- imported and reported in P-2 alone).
 -- Computed worksheets carry 'S' instead of 'Y': in COE for those of the county
 -- revenue-limit batch, in SCHD for those of the district batch (the batch's
 -- delete and the revenue report lists read these marks), in SELPA for the AB 602
@@ -52,7 +54,7 @@ VALUES
      'Y', 'Y', 'Y', 'Y', 'P-1,P-2,Annual', 'No', 23),
     (24, 'BRL_SD_CSP_NEW', 'Class Size Penalty', 'School District Class Size Penalty', 'A',
      NULL, 'Y', NULL, NULL,
-     'Y', 'Y', 'Y', 'Y', 'P-1,P-2,Annual', 'No', 24),
+     'Y', 'Y', 'Y', 'Y', 'P-2', 'No', 24),
     (25, 'ATT_SD_SUPP', 'Supplemental Attendance', 'Supplemental Attendance of Pupils Attending Another District', 'A',
      NULL, 'Y', NULL, NULL,
      'Y', 'Y', 'Y', 'Y', 'P-1,P-2,Annual', 'No', 25),

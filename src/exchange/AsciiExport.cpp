@@ -26,7 +26,7 @@ namespace {
 
 const QSet<QString> kSelpaWideMain{"INFANTFUNDING", "SENPSLCI", "SECOSTPOOL"};
 const QSet<QString> kSelpaWideChild{"SENPSLCI", "SECOSTPOOL", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"};
-const QSet<QString> kDistrictWideNoCase{"GATE", "SPEDTAXALLOC", "SELPAADAALLOC", "ROCPSCHOOL"};
+const QSet<QString> kDistrictWideNoCase{"GATE", "SPEDTAXALLOC", "SELPAADAALLOC", "ROCPSCHOOL", "DISTSCHLLIMITK12"};
 const QSet<QString> kDistrictWideExact{"BRL_SD_CSP_NEW", "GATE_ALL", "BRL_SD_NSCHS_ADA", "BRL_SD_NSHS_ADA",
                                        "BRL_SD_NSES_ADA"};
 const std::map<QString, QStringList> kChildren{{"ATTCSBGCOE", {"AttCsBgCoeAda"}},

@@ -350,9 +350,6 @@ const std::map<QString, QString> kChildOf{{"INFANTFUNDINGALLOCATION", "INFANTFUN
 const std::map<QString, QStringList> kCompanions{{"ATTCOE", {"AECOE"}},
                                                  {"ATTCSBGCOE", {"ATTCSBGCOEADA"}},
                                                  {"INFANTFUNDING", {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"}}};
-// Programs whose rows stay for every school of an exported district.
-const QSet<QString> kDistrictWide{"BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA",
-                                  "GATE_ALL",       "ROCPSCHOOL",       "SELPAADAALLOC",   "SPEDTAXALLOC"};
 // Auxiliary tables that never travel.
 const QStringList kAuxiliary{"Program", "Program1", "OVM_BACKUP", "cboRocp", "cboDistrictLst", "cboCharterList",
                              "ovm",     "ovm1",     "ATT_CS_BG_EHS_SUMMARY", "ATT_CS_BG_U_SUMMARY",
@@ -1018,7 +1015,8 @@ void Export::pruneProgramRows() {
     for (const QString& name : groups) {
         requireProgramIdentifier(name, QStringLiteral("form table"));
         const QString upper = name.toUpper();
-        const bool schoolPart = !kDistrictWide.contains(upper);
+        // A district-wide form keeps the rows of every school of the district.
+        const bool schoolPart = !rules::isDistrictWideForm(name);
         copy.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
         keep.run({Variant(schoolPart ? 1 : 0), Variant(name)});
         const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {

@@ -13,10 +13,14 @@ namespace pd::exchange {
 namespace rules {
 
 namespace {
+// The forms whose status row is the district's while their rows name its
+// schools: the export keeps, and the import takes, every school's rows of
+// the district.
 const QStringList kDistrictWide = {QStringLiteral("BRL_SD_CSP_NEW"), QStringLiteral("BRL_SD_NSCHS_ADA"),
                                    QStringLiteral("BRL_SD_NSES_ADA"), QStringLiteral("BRL_SD_NSHS_ADA"),
-                                   QStringLiteral("GATE_ALL"),       QStringLiteral("ROCPSCHOOL"),
-                                   QStringLiteral("SELPAADAALLOC"),  QStringLiteral("SPEDTAXALLOC")};
+                                   QStringLiteral("DISTSCHLLIMITK12"), QStringLiteral("GATE_ALL"),
+                                   QStringLiteral("ROCPSCHOOL"),     QStringLiteral("SELPAADAALLOC"),
+                                   QStringLiteral("SPEDTAXALLOC")};
 }  // namespace
 
 bool eachIdRow(db::Connection& conn, const QString& sql, const db::Params& params,

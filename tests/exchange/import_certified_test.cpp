@@ -973,6 +973,48 @@ TEST_F(CertifiedImportTest, FormsKeyedByAUniqueIndexRoundTripWithTheirKeysAndSta
     }
 }
 
+// The necessary small school revenue limit (form 93) keeps its status row
+// under the district and its rows under the district's schools, as its window
+// stores them: the county office's file carries every school's rows, its log
+// counts them, and a fresh installation takes them with the status row.
+TEST_F(CertifiedImportTest, AFormOfTheDistrictsSchoolsTravelsWithEveryRowAndItsStatus) {
+    const QString ofDistrict = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99203 AND FISCAL_YEAR = 2002 "
+                                              "AND PERIOD_ID = 1");
+    const QString rows = QStringLiteral("SELECT * FROM DistSchlLimitK12") + ofDistrict +
+                         QStringLiteral(" ORDER BY SCHOOL_ID, TYPE");
+    const QString statusRow = QStringLiteral("SELECT FORM_NO, SCHOOL_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, "
+                                             "NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_FORMS_CORRECTED "
+                                             "FROM LEA_FORMS_STATUS") +
+                              ofDistrict + QStringLiteral(" AND FORM_NO = 93");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT SCHOOL_ID) FROM DistSchlLimitK12") + ofDistrict +
+                    QStringLiteral(" AND SCHOOL_ID <> 0")),
+              3)
+        << "the demo's three small schools";
+    // Checked after its last save, as the window's Check/Save leaves it.
+    working.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_MODIFIED_DATE = '2002-12-01 09:00:00', "
+                                   "LAST_EDIT_CHECK_DATE = '2002-12-01 10:00:00'") +
+                    ofDistrict + QStringLiteral(" AND FORM_NO = 93 AND SCHOOL_ID = 0"));
+    ASSERT_EQ(dump(working, statusRow).size(), 1u);
+    auto r = countyOfficeRequest(1, lea("99203"),
+                                 {"Small School District Revenue Limit K-12", "93", "DISTSCHLLIMITK12", "No", "3"});
+    r.exportTime = r.exportTime.addSecs(2);
+    const CertifiedExportResult e = runCertifiedExport(r, working);
+    ASSERT_EQ(e.outcome, CertifiedExportResult::Outcome::Exported) << e.message.toStdString();
+    EXPECT_TRUE(e.log.contains("\t\tLEA: 99203\t\t-- Number of Records Exported = 3\r\n")) << e.log.toStdString();
+    sealed = e.filePath;
+
+    for (const char* table : {"DistSchlLimitK12", "LEA_FORMS_STATUS"})
+        target.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + ofDistrict +
+                       (QLatin1String(table) == QLatin1String("LEA_FORMS_STATUS") ? QStringLiteral(" AND FORM_NO = 93")
+                                                                                  : QString()));
+    ASSERT_TRUE(accept(countyOffice()));
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.copied, 3);
+    EXPECT_EQ(dump(target, rows), dump(working, rows));
+    EXPECT_EQ(dump(target, statusRow), dump(working, statusRow));
+}
+
 TEST_F(CertifiedImportTest, APairListedManyTimesIsMergedOnce) {
     // 200 copies of the one export row, some in other letter case.
     tamper("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "

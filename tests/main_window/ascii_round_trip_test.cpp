@@ -124,8 +124,8 @@ protected:
         return r;
     }
 
-    // The ASCII export of the form for every LEA with rows of it, as the
-    // county office writes it.
+    // The ASCII export of the form for every LEA the forms grid lists it on
+    // (the LEAs of its status rows), as the county office writes it.
     QString exportOf(const QString& formNo, const QString& table, const QString& display, int period) {
         exchange::AsciiExportRequest r;
         r.program = {display, formNo, table, QStringLiteral("No"), QStringLiteral("3")};
@@ -133,9 +133,9 @@ protected:
         r.reportPeriod = period;
         r.path = dir.file(table + QStringLiteral("_") + QString::number(period) + QStringLiteral(".txt"));
         db::Recordset rs;
-        rs.open(QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + quotedProgramName(table) +
-                    QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ? ORDER BY 1, 2"),
-                conn(), {Variant(period)});
+        rs.open(QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND "
+                               "COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = ? ORDER BY 1, 2"),
+                conn(), {Variant(formNo.toInt()), Variant(period)});
         for (; !rs.EOF(); rs.moveNext()) r.leas.push_back(leaOf(rs.field(0).value().toLong(), rs.field(1).value().toLong()));
         const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
         EXPECT_TRUE(written.completed) << written.message.toStdString();
@@ -193,9 +193,9 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
 // the charter meal counts and the miscellaneous funds in every period, the
 // property taxes of both types, the charter forms' dates, the cost pool's and
 // the NPS/LCI claims, the infant funding SELPA, the ROC/P and its member
-// district, the GATE charter school row. The class size penalty form, which
-// is reported in P-2 only, keeps its own period (the demo's P-2 rows go in
-// the test above).
+// district, the GATE charter school row. The class size penalty form goes
+// through the same walk: its catalog row offers it in P-2 alone, the period
+// the import takes it in.
 TEST_F(AsciiRoundTrip, ARowStoredInAnyPeriodTheGridOffersTravelsAndImportsAgain) {
     TempDir freshDir;
     layOutProgramFolderFromCopy(freshDir.path());
@@ -211,7 +211,7 @@ TEST_F(AsciiRoundTrip, ARowStoredInAnyPeriodTheGridOffersTravelsAndImportsAgain)
     for (; !forms.EOF(); forms.moveNext()) {
         const QString formNo = QString::number(forms.field(0).value().toLong());
         const QString table = tableNamed(conn(), forms.field(1).value().toString());
-        if (table.isEmpty() || table.compare(QLatin1String("BRL_SD_CSP_NEW"), Qt::CaseInsensitive) == 0) continue;
+        if (table.isEmpty()) continue;
         QStringList tables{table};
         for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(conn(), g);
         std::vector<int> offered;
