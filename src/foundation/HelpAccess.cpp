@@ -240,14 +240,19 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
     // Beside the whole asking window, to its right, else to its left.
     if (avail.right() - asker.right() >= size.width()) return QRect(QPoint(asker.right() + 1, top), size);
     if (asker.left() - avail.left() >= size.width()) return QRect(QPoint(asker.left() - size.width(), top), size);
-    // Over the window, the help starts below its title bar and menu bar.
-    const int underMenu = std::clamp(std::max(top, shape.menuBottom + 1), avail.top(),
+    // Over the window, the help starts a few pixels below its title bar and
+    // menu bar (the window manager may frame the help a pixel higher than the
+    // frame it was placed by).
+    const int underMenu = std::clamp(std::max(top, shape.menuBottom + 5), avail.top(),
                                      std::max(avail.top(), avail.bottom() + 1 - kHelpMinimumHeight));
     // Beside its boxes, over the rest of the window, narrowed to the room
     // there while it stays readable.
     if (boxes.isValid()) {
-        const int rightRoom = avail.right() - boxes.right();
-        const int leftRoom = boxes.left() - avail.left();
+        // A few pixels clear of the boxes: the window manager may frame the
+        // help a pixel wider than the frame it was placed by.
+        constexpr int gap = 4;
+        const int rightRoom = avail.right() - boxes.right() - gap;
+        const int leftRoom = boxes.left() - avail.left() - gap;
         const int room = std::max(rightRoom, leftRoom);
         if (room >= kHelpMinimumWidth) {
             const int width = std::min(size.width(), room);
@@ -258,8 +263,8 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
             return QRect(QPoint(x, underMenu), QSize(width, height));
         }
         // Below its boxes, or above them under the menu bar.
-        const int belowRoom = avail.bottom() - boxes.bottom();
-        const int aboveRoom = boxes.top() - underMenu;
+        const int belowRoom = avail.bottom() - boxes.bottom() - gap;
+        const int aboveRoom = boxes.top() - underMenu - gap;
         if (std::max(belowRoom, aboveRoom) >= kHelpMinimumHeight) {
             const int height = std::min(size.height(), std::max(belowRoom, aboveRoom));
             const int y = belowRoom >= aboveRoom ? avail.bottom() + 1 - height : underMenu;

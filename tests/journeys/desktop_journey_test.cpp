@@ -115,6 +115,9 @@ bool inForm(ProgramRun& run, const QString& list, const char* period, const QStr
                       [](QWidget* x) { return QApplication::activeModalWidget() == x && !qobject_cast<QMessageBox*>(x); },
                       [&](QWidget& x) {
                           shown = true;
+                          // Framed and placed by the window manager, as a window is by
+                          // the time a person presses a key in it.
+                          waitFor([&] { return x.frameGeometry() != x.geometry(); }, 5000);
                           x.activateWindow();
                           waitFor([&] { return QApplication::activeWindow() == &x; }, 5000);
                           steps(x);
