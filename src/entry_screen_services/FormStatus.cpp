@@ -1,7 +1,5 @@
 #include "entry_screen_services/FormStatus.h"
 
-#include "entry_screen_services/CertKeys.h"
-#include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Storage.h"
@@ -14,7 +12,6 @@ namespace pd {
 namespace {
 
 const QString kCOE = QStringLiteral("modCOE");
-const QString kMain = QStringLiteral("modMain");
 
 // LEA_FORMS_STATUS, described once: its key columns and value columns,
 // each with the named parameter that binds it. Every statement below is
@@ -126,11 +123,6 @@ Variant storedDate(const DateValue& d) {
         last = d;
     }
     return text;
-}
-
-std::int16_t countOf(long n) {
-    if (n > 32767) throw VbError(err::Overflow, QStringLiteral("Overflow"));
-    return static_cast<std::int16_t>(std::max(0L, n));
 }
 
 }  // namespace
@@ -428,24 +420,6 @@ void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx) {
 
 }  // namespace formstatus
 
-bool UpdateCOEFormsStatus(clsGlobalParam& ctx, bool bChecked) {
-    return guarded(kCOE, QStringLiteral("UpdateCOEFormsStatus"), [&] {
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        formstatus::writeCOEStatus(conn, ctx, bChecked);
-        t.commit();
-    });
-}
-
-bool UpdateSetCOEFormsStatus(clsGlobalParam& ctx, bool bNoRecords) {
-    return guarded(kCOE, QStringLiteral("UpdateSetCOEFormsStatus"), [&] {
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        formstatus::writeSetStatus(conn, ctx, bNoRecords);
-        t.commit();
-    });
-}
-
 void RecountLeaCorrected(db::Connection& conn, std::int32_t fiscalYear, const QString& scope,
                          const db::Params& scopeParams) {
     db::Params params = {Variant(fiscalYear)};
@@ -460,15 +434,6 @@ void RecountLeaCorrected(db::Connection& conn, std::int32_t fiscalYear, const QS
                  params);
 }
 
-bool UpdateFormStatus(clsGlobalParam& ctx) {
-    return guarded(kMain, QStringLiteral("UpdateFormStatus"), [&] {
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        formstatus::writeFormStatus(conn, ctx);
-        t.commit();
-    });
-}
-
 std::int32_t getFormDetails(const QString& name) {
     return guardedValue<std::int32_t>(kCOE, QStringLiteral("getFormDetails"), [&] {
         const Variant v = gAdoUtil().Conn().scalar(
@@ -481,60 +446,6 @@ std::int32_t getFormDetails(const QString& name) {
                               .arg(name));
         return v.toLong();
     }, 0);
-}
-
-bool SaveFormRows(clsGlobalParam& ctx, db::Recordset& rs, const QString& table, bool bChecked,
-                  bool bCurrentRowOnly) {
-    const clsGlobalParam before = ctx;
-    const bool ok = guarded(kCOE, QStringLiteral("SaveFormRows"), [&] {
-        ctx = before;
-        if (rs.editMode() != db::EditMode::None) rs.update();
-        // Keys first, in memory; nothing reaches the database before the transaction.
-        certkey::setKeys(table, rs, bCurrentRowOnly);
-        ctx.CertKey = certkey::groupKey(rs, GetSortOrder(ctx, table));
-        ctx.NumRecord = countOf(rs.recordCount());
-        ctx.LastModifiedDate = formstatus::nowToTheSecond();
-
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        formstatus::writeCOEStatus(conn, ctx, bChecked);
-        rs.updateBatch(&conn);   // last: on failure it keeps its pending rows
-        t.commit();
-    });
-    if (!ok) ctx = before;
-    return ok;
-}
-
-bool DeleteFormRow(clsGlobalParam& ctx, db::Recordset& rs, const QString& table) {
-    const clsGlobalParam before = ctx;
-    bool deleted = false;
-    const bool ok = guarded(kCOE, QStringLiteral("DeleteFormRow"), [&] {
-        ctx = before;
-        if (!deleted) {
-            rs.deleteRecord();
-            deleted = true;
-        }
-        const long left = rs.recordCount();
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction t(conn);
-        if (left > 0) {
-            ctx.CertKey = certkey::groupKey(rs, GetSortOrder(ctx, table));
-            ctx.NumRecord = countOf(left);
-            ctx.LastModifiedDate = formstatus::nowToTheSecond();
-            formstatus::writeSetStatus(conn, ctx, false);
-        } else {
-            ctx.CertKey = 0;
-            ctx.NumRecord = 0;
-            formstatus::writeSetStatus(conn, ctx, true);
-        }
-        rs.updateBatch(&conn);
-        t.commit();
-    });
-    if (!ok) {
-        ctx = before;
-        if (deleted) rs.cancelBatch();
-    }
-    return ok;
 }
 
 namespace formstatus {

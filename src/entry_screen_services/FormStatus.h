@@ -1,13 +1,12 @@
 #pragma once
 // The status row of each form of each LEA, fiscal year and period
-// (LEA_FORMS_STATUS), and the atomic save and delete of a form window.
+// (LEA_FORMS_STATUS): its statements, the forms whose checks read other
+// forms, and how a status reads. The one change of a form's rows that writes
+// them is applyFormChange (FormChange.h).
 //
 // The status row is keyed by the caller's context: FormNo, CountyID,
 // DistrictID, SchoolId, ReportPeriod and ReportYear. Every value is bound as a
 // parameter. A context date that holds the zero date-time means "no date".
-//
-// Each operation reports a failure (sources "modCOE" / "modMain") and returns
-// false; a failed operation has changed nothing in the database.
 
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/Connection.h"
@@ -20,22 +19,6 @@
 #include <vector>
 
 namespace pd {
-
-// After Save (bChecked false) or Check/Save (true): adds a missing status row
-// (PY_REASON_CODE 0, PY_FORMS_CORRECTED "No") and stores CertKey, NumRecord,
-// NumError, NumWarning, LastModifiedDate and, when checked, EditCheckDate.
-bool UpdateCOEFormsStatus(clsGlobalParam& ctx, bool bChecked);
-
-// After Delete: with bNoRecords the row returns to its created state (counts,
-// certificate number, dates and note Null, PY_REASON_CODE 0, PY_FORMS_CORRECTED
-// "No"); otherwise CertKey, NumRecord and LastModifiedDate are stored. A
-// missing row stays missing.
-bool UpdateSetCOEFormsStatus(clsGlobalParam& ctx, bool bNoRecords);
-
-// The close bookkeeping's status write: adds a missing row with its key only,
-// stores CertKey, NumRecord, NumError and NumWarning, and each of
-// EditCheckDate and LastModifiedDate only when it holds a date.
-bool UpdateFormStatus(clsGlobalParam& ctx);
 
 // Recounts the prior-year correction mark PY_LEA_CORRECTED of the LEAs of one
 // fiscal year: "Yes" while any form of the LEA is marked corrected
@@ -50,23 +33,6 @@ void RecountLeaCorrected(db::Connection& conn, std::int32_t fiscalYear, const QS
 // FORM_NO of the catalogue row whose FORM_NAME equals name (ignoring case);
 // an unknown name is reported and gives 0.
 std::int32_t getFormDetails(const QString& name);
-
-// A form window's Save or Check/Save, in one transaction on the shared
-// connection: the record key of the current row (or of every row when
-// bCurrentRowOnly is false), the group key over all rows of the set in the
-// table's sort order into ctx.CertKey, their count into ctx.NumRecord, the
-// current date and time into ctx.LastModifiedDate, the set's pending rows and
-// the status row (as UpdateCOEFormsStatus). On failure the database and the
-// context are as they were, the set keeps its pending changes, and false is
-// returned after the report.
-bool SaveFormRows(clsGlobalParam& ctx, db::Recordset& rs, const QString& table, bool bChecked,
-                  bool bCurrentRowOnly = true);
-
-// A form window's Delete of the set's current row, in one transaction: the
-// row, and the status row (the group key over the remaining rows, or the
-// emptied status when none remain). On failure the database, the context and
-// the set are as they were.
-bool DeleteFormRow(clsGlobalParam& ctx, db::Recordset& rs, const QString& table);
 
 namespace formstatus {
 

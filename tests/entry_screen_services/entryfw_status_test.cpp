@@ -1,8 +1,9 @@
-// Form status bookkeeping: the atomic save and delete, the status statements,
+// Form status bookkeeping: a save and a delete through the change service, the status statements,
 // the reset of an emptied form and the open and close bookkeeping.
 #include "entryfw_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormOpenClose.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
@@ -43,12 +44,38 @@ protected:
         rs->setValue("ELEM_X", Variant(elem));
         return rs;
     }
+    using Recorded = FormChange::Recorded;
+    // A change of the context's rows through the one change service, the
+    // record keys set over the stored rows.
+    static FormChangeResult change(clsGlobalParam& ctx, const QString& table, Recorded recorded,
+                                   std::function<void(db::Connection&)> write) {
+        FormChange c;
+        c.table = table;
+        c.recorded = recorded;
+        c.keyRows = true;
+        c.writeRows = [&](db::Connection& on) {
+            write(on);
+            return true;
+        };
+        return applyFormChange(conn(), ctx, c);
+    }
+    // The set's pending rows, as a window stores them.
+    static std::function<void(db::Connection&)> storeSet(db::Recordset& rs) {
+        return [&rs](db::Connection& on) { rs.updateBatch(&on); };
+    }
+    // The set's current row deleted, as a window's Delete does.
+    static std::function<void(db::Connection&)> deleteCurrent(db::Recordset& rs) {
+        return [&rs](db::Connection& on) {
+            rs.deleteRecord();
+            rs.updateBatch(&on);
+        };
+    }
 };
 
 TEST_F(StatusTest, SaveWritesRowKeysAndStatusRowTogether) {
     clsGlobalParam ctx = districtContext();
     auto rs = newDistrictRow(12.5);
-    ASSERT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", false));
+    ASSERT_TRUE(change(ctx, "ATT_SD", Recorded::Unchecked, storeSet(*rs)).stored);
 
     const std::int32_t rowKey = certkey::crc("200219999201012.5");
     EXPECT_EQ(scalar("SELECT CERT_KEY FROM ATT_SD").toLong(), rowKey);
@@ -69,16 +96,14 @@ TEST_F(StatusTest, FailedStatusWriteLeavesTheDatabaseAndContextUnchanged) {
     clsGlobalParam ctx = districtContext();
     const clsGlobalParam before = ctx;
     auto rs = newDistrictRow(3);
-    MsgBoxScript::push(Answer::Ignore);
-    EXPECT_FALSE(SaveFormRows(ctx, *rs, "ATT_SD", false));
-    EXPECT_EQ(exceptionBoxes(), 1);
+    EXPECT_ANY_THROW(change(ctx, "ATT_SD", Recorded::Unchecked, storeSet(*rs)));
     EXPECT_EQ(formRows(), 0);
     EXPECT_EQ(statusRows(), 0);
     EXPECT_EQ(ctx, before);
-    EXPECT_TRUE(rs->hasPendingChanges());   // nothing is lost: the save can be tried again
 
     exec("DROP TRIGGER no_status");
-    EXPECT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", false));
+    auto again = newDistrictRow(3);
+    EXPECT_TRUE(change(ctx, "ATT_SD", Recorded::Unchecked, storeSet(*again)).stored);
     EXPECT_EQ(formRows(), 1);
     EXPECT_EQ(statusRows(), 1);
 }
@@ -89,8 +114,7 @@ TEST_F(StatusTest, FailedRowWriteLeavesTheOldStatusRow) {
          "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD) VALUES (21, 99, 99201, 0, 2002, 1, 1234, 7)");
     exec("CREATE TRIGGER no_rows BEFORE INSERT ON ATT_SD BEGIN SELECT RAISE(ABORT, 'refused'); END");
     auto rs = newDistrictRow(3);
-    MsgBoxScript::push(Answer::Ignore);
-    EXPECT_FALSE(SaveFormRows(ctx, *rs, "ATT_SD", true));
+    EXPECT_ANY_THROW(change(ctx, "ATT_SD", Recorded::Checked, storeSet(*rs)));
     EXPECT_EQ(formRows(), 0);
     EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 1234);
     EXPECT_EQ(status(ctx, "NUM_RECORD").toLong(), 7);
@@ -100,12 +124,12 @@ TEST_F(StatusTest, FailedRowWriteLeavesTheOldStatusRow) {
 TEST_F(StatusTest, DeleteRecomputesOrEmptiesTheStatusInOneTransaction) {
     clsGlobalParam ctx = districtContext();
     auto rs = newDistrictRow(4);
-    ASSERT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", true));
+    ASSERT_TRUE(change(ctx, "ATT_SD", Recorded::Checked, storeSet(*rs)).stored);
     exec("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 2, LAST_EXPORT_DATE = '2003-01-01 00:00:00'");
 
     auto rows = read("select * from ATT_SD");
     rows->moveFirst();
-    ASSERT_TRUE(DeleteFormRow(ctx, *rows, "ATT_SD"));
+    ASSERT_TRUE(change(ctx, "ATT_SD", Recorded::Deleted, deleteCurrent(*rows)).stored);
     EXPECT_EQ(formRows(), 0);
     EXPECT_EQ(statusRows(), 1);   // the row stays, emptied
     for (const char* col : {"CERTIFICATE_NUMBER", "NUM_RECORD", "NUM_ERROR", "LAST_MODIFIED_DATE",
@@ -130,12 +154,12 @@ TEST_F(StatusTest, AChangeHereWithdrawsAStoredCheckDatedAheadOfIt) {
              auto rows = rowsOfTheForm();
              rows->moveFirst();
              rows->setValue("NO_CLASSES_SIZE", Variant(7));
-             return SaveFormRows(c, *rows, table, false);
+             return change(c, table, Recorded::Unchecked, storeSet(*rows)).stored;
          }},
         {"Delete of one of two rows", [&](clsGlobalParam& c) {
              auto rows = rowsOfTheForm();
              rows->moveFirst();
-             return DeleteFormRow(c, *rows, table);
+             return change(c, table, Recorded::Deleted, deleteCurrent(*rows)).stored;
          }},
     };
     for (const auto& k : cases) {
@@ -153,7 +177,7 @@ TEST_F(StatusTest, AChangeHereWithdrawsAStoredCheckDatedAheadOfIt) {
             rs->setValue("GRADE", Variant(QString::fromLatin1(grade)));
             rs->setValue("NO_CLASSES_SIZE", Variant(3));
         }
-        ASSERT_TRUE(SaveFormRows(ctx, *rs, table, true, false));
+        ASSERT_TRUE(change(ctx, table, Recorded::Checked, storeSet(*rs)).stored);
         ASSERT_EQ(scalar("SELECT COUNT(*) FROM " + table).toLong(), 2);
         // As an import of a file with those dates leaves the status row.
         exec("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_MODIFIED_DATE = '9999-12-30 00:00:00', "
@@ -169,15 +193,14 @@ TEST_F(StatusTest, AChangeHereWithdrawsAStoredCheckDatedAheadOfIt) {
 // Dates are kept to the second: a change without a check made in the same
 // second as the last Check/Save (a script, a fast user), or a second before a
 // check whose clock runs a little ahead, must still leave the form to be
-// checked again, while a Check/Save reads as checked. The Save of a window,
-// a period copy, the county batch and the infant funding form record their
-// changes through the Save's statement; a Delete that leaves rows through the
-// Delete's.
+// checked again, while a Check/Save reads as checked. A change that runs no
+// check records it through the Save's statement; a Delete that leaves rows
+// through the Delete's.
 TEST_F(StatusTest, AChangeInTheSecondOfTheLastCheckLeavesTheFormToBeCheckedAgain) {
     using formstatus::CheckState;
     clsGlobalParam ctx = districtContext();
     auto rs = newDistrictRow(4);
-    ASSERT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", true));
+    ASSERT_TRUE(change(ctx, "ATT_SD", Recorded::Checked, storeSet(*rs)).stored);
     const QDateTime checkedAt(QDate(2003, 1, 10), QTime(9, 30, 0));
     enum Writer { Save, Delete, CheckSave };
     const struct {
@@ -223,22 +246,24 @@ TEST_F(StatusTest, AChangeInTheSecondOfTheLastCheckLeavesTheFormToBeCheckedAgain
               "2003-01-10 09:30:01|2003-01-10 09:30:00");
 }
 
-TEST_F(StatusTest, FailedDeleteKeepsTheRowInTheDatabaseAndTheSet) {
+TEST_F(StatusTest, FailedDeleteKeepsTheRowAndItsStatus) {
     clsGlobalParam ctx = districtContext();
     auto rs = newDistrictRow(4);
-    ASSERT_TRUE(SaveFormRows(ctx, *rs, "ATT_SD", false));
+    ASSERT_TRUE(change(ctx, "ATT_SD", Recorded::Unchecked, storeSet(*rs)).stored);
     exec("CREATE TRIGGER no_delete BEFORE DELETE ON ATT_SD BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const Variant certBefore = status(ctx, "CERTIFICATE_NUMBER");
+    const clsGlobalParam before = ctx;
     auto rows = read("select * from ATT_SD");
     rows->moveFirst();
-    MsgBoxScript::push(Answer::Ignore);
-    EXPECT_FALSE(DeleteFormRow(ctx, *rows, "ATT_SD"));
+    EXPECT_ANY_THROW(change(ctx, "ATT_SD", Recorded::Deleted, deleteCurrent(*rows)));
     EXPECT_EQ(formRows(), 1);
     EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), certBefore.toLong());
-    EXPECT_EQ(rows->recordCount(), 1);
+    EXPECT_EQ(status(ctx, "NUM_RECORD").toLong(), 1);
+    EXPECT_EQ(ctx, before);
 }
 
 TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
+    db::Connection& c = conn();
     clsGlobalParam ctx = districtContext();
     ctx.CertKey = -5;
     ctx.NumRecord = 3;
@@ -246,10 +271,10 @@ TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
     ctx.NumWarning = 2;
     ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 2, 1), QTime(14, 30, 0)));
     ctx.EditCheckDate = DateValue::fromDateTime(QDateTime(QDate(2003, 2, 2), QTime(9, 0, 0)));
-    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, false));
+    formstatus::writeCOEStatus(c, ctx, false);
     EXPECT_EQ(status(ctx, "NUM_WARNING").toLong(), 2);
     EXPECT_TRUE(status(ctx, "LAST_EDIT_CHECK_DATE").isNull());
-    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, true));
+    formstatus::writeCOEStatus(c, ctx, true);
     EXPECT_EQ(status(ctx, "LAST_EDIT_CHECK_DATE").toDate(), ctx.EditCheckDate);
 
     // Delete with rows left, a day after the check: only key, count and
@@ -258,7 +283,7 @@ TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
     ctx.NumRecord = 2;
     ctx.NumError = 0;
     ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 2, 3), QTime(14, 30, 0)));
-    ASSERT_TRUE(UpdateSetCOEFormsStatus(ctx, false));
+    formstatus::writeSetStatus(c, ctx, false);
     EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 77);
     EXPECT_EQ(status(ctx, "NUM_ERROR").toLong(), 1);
     EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/3/2003 2:30:00 PM");
@@ -266,25 +291,26 @@ TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
     // The close bookkeeping keeps stored dates when the context holds none.
     ctx.LastModifiedDate = DateValue{};
     ctx.EditCheckDate = DateValue{};
-    ASSERT_TRUE(UpdateFormStatus(ctx));
+    formstatus::writeFormStatus(c, ctx);
     EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "2/3/2003 2:30:00 PM");
     EXPECT_FALSE(status(ctx, "LAST_EDIT_CHECK_DATE").isNull());
 
     // A missing row stays missing after a delete's statement.
     clsGlobalParam other = ctx;
     other.FormNo = 22;
-    ASSERT_TRUE(UpdateSetCOEFormsStatus(other, true));
+    formstatus::writeSetStatus(c, other, true);
     EXPECT_EQ(statusRows(), 1);
 }
 
 TEST_F(StatusTest, CheckedStatusAddsAMissingRowAndKeepsTheOtherColumnsOfAStoredOne) {
+    db::Connection& c = conn();
     clsGlobalParam ctx = districtContext();
     ctx.CertKey = 9;
     ctx.NumRecord = 4;
     ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 3, 1), QTime(8, 0, 0)));
     ctx.EditCheckDate = DateValue::fromDateTime(QDateTime(QDate(2003, 3, 2), QTime(9, 15, 0)));
     // A missing row is added with the values, the check date and the correction defaults.
-    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, true));
+    formstatus::writeCOEStatus(c, ctx, true);
     EXPECT_EQ(statusRows(), 1);
     EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 9);
     EXPECT_EQ(status(ctx, "NUM_RECORD").toLong(), 4);
@@ -298,7 +324,7 @@ TEST_F(StatusTest, CheckedStatusAddsAMissingRowAndKeepsTheOtherColumnsOfAStoredO
          "LAST_EXPORT_DATE = '2003-01-05 10:00:00'");
     ctx.CertKey = 10;
     ctx.LastModifiedDate = DateValue::fromDateTime(QDateTime(QDate(2003, 4, 1), QTime(8, 0, 0)));
-    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, false));
+    formstatus::writeCOEStatus(c, ctx, false);
     EXPECT_EQ(statusRows(), 1);
     EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 10);
     EXPECT_EQ(vb::str(status(ctx, "LAST_MODIFIED_DATE")), "4/1/2003 8:00:00 AM");
@@ -319,7 +345,7 @@ TEST_F(StatusTest, StatusRowIsKeyedByTheCallersFormAndSchool) {
     ctx.FormNo = 111;
     ctx.SchoolId = 5;
     ctx.CertKey = 42;
-    ASSERT_TRUE(UpdateCOEFormsStatus(ctx, false));
+    formstatus::writeCOEStatus(conn(), ctx, false);
     EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 42);
     ctx.SchoolId = 0;
     EXPECT_TRUE(status(ctx, "CERTIFICATE_NUMBER").isNull());

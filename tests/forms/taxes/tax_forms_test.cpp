@@ -4,6 +4,9 @@
 // the rows, keys, status rows and printed forms they leave.
 #include "../county_office_forms_fixture.h"
 
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormValueRules.h"
+#include "forms/EntryBoxes.h"
 #include "forms/taxes/TaxForms.h"
 #include "foundation/HelpAccess.h"
 #include "platform/ui/NumericBox.h"
@@ -347,6 +350,53 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
     EXPECT_TRUE(w2.bDirty());
     EXPECT_DOUBLE_EQ(secured->value(), 5000000);
     EXPECT_EQ(status(29, 2), "2|0|0|");
+}
+
+// Property taxes are whole dollars. A District row whose A-1 holds cents (an
+// amount stored before the box took whole dollars only) is saved by the
+// window's Save, which is the form's check, but not recorded as checked: the
+// refusal names the line and the row as the window shows them and asks for a
+// value the box takes. Retyping the amount records the check.
+TEST_F(TaxFormsTest, ASaveOverStoredCentsNamesTheLineAndRowAndRecordsNoCheck) {
+    setEntryBoxSource(formEntryBox);   // as the program wires it at start-up
+    struct Reset {
+        ~Reset() { setEntryBoxSource({}); }
+    } reset;
+    useForm(29, 1);
+    auto& w = open<frmTax>();
+    w.chooseTaxType(1);
+    addNew(w, kMaple);
+    auto box = [&](frmTax& f, const char* c) { return qobject_cast<ui::NumericBox*>(f.ctlTax_11->box(c)); };
+    box(w, "Secured")->setValue(500);
+    ASSERT_TRUE(w.Save());
+    ASSERT_EQ(status(29, 1), "1|0|0|same");
+    conn().execute("UPDATE Tax SET Secured = 41000.75 WHERE PERIOD_ID = 1 AND TaxType = 1");
+
+    window.reset();
+    auto& again = open<frmTax>();
+    again.chooseTaxType(1);
+    ui::NumericBox* secured = box(again, "Secured");
+    EXPECT_DOUBLE_EQ(secured->value(), 41000.75);
+    box(again, "HOX")->setValue(25);
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(test::shownBoxTexts(),
+              QStringList{"The data was saved, but it is not recorded as checked: row of the district of residence " +
+                          kMaple +
+                          ", TAX Type District: the value \"41000.75\" of line A-1 is not a whole number; its box "
+                          "takes whole numbers only.\r\nType a value its box takes, then Save again."});
+    EXPECT_DOUBLE_EQ(conn().scalar("SELECT HOX FROM Tax WHERE PERIOD_ID = 1 AND TaxType = 1").toDouble(), 25);
+    EXPECT_DOUBLE_EQ(conn().scalar("SELECT Secured FROM Tax WHERE PERIOD_ID = 1 AND TaxType = 1").toDouble(), 41000.75);
+    EXPECT_EQ(status(29, 1), "1|0|0|older");
+    EXPECT_FALSE(formstatus::passedCheck(conn(), {29, 99, 10991, 0, 2002, 1}));
+
+    secured->setFocus();
+    secured->selectAll();
+    QTest::keyClicks(secured, "41,001");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(again.Save());
+    EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join('\n').toStdString();
+    EXPECT_EQ(status(29, 1), "1|0|0|same");
 }
 
 TEST_F(TaxFormsTest, ASaveOfTheTaxesClearsTheCheckOfTheSpecialEducationTaxAllocation) {
