@@ -27,6 +27,7 @@ constexpr StatusColumn kKeyColumns[] = {
 constexpr StatusColumn kValueColumns[] = {
     {"CERTIFICATE_NUMBER", ":cert"}, {"NUM_RECORD", ":count"},           {"NUM_ERROR", ":errors"},
     {"NUM_WARNING", ":warnings"},    {"LAST_EDIT_CHECK_DATE", ":checked"}, {"LAST_MODIFIED_DATE", ":changed"},
+    {"PY_REASON_CODE", ":reason"},   {"PY_CORRECTION_NOTE", ":note"},      {"PY_FORMS_CORRECTED", ":corrected"},
 };
 
 QString paramOf(const char* column) {
@@ -329,6 +330,100 @@ QString changeDateAfterCheck(const QString& changed) {
         .arg(changed);
 }
 }  // namespace
+
+QString statusKeyList(const std::function<QString(const QString& param)>& value) {
+    QStringList items;
+    for (const StatusColumn& c : kKeyColumns) {
+        const QString param = QString::fromLatin1(c.param);
+        const QString given = value ? value(param) : QString();
+        items << (value ? (given.isEmpty() ? param : given) : QString::fromLatin1(c.column));
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+QString statusKeyTerms(const QString& prefix, const std::function<QString(const QString& param)>& value) {
+    QStringList terms;
+    for (const StatusColumn& c : kKeyColumns) {
+        const QString param = QString::fromLatin1(c.param);
+        const QString given = value ? value(param) : QString();
+        terms << prefix + QString::fromLatin1(c.column) + QStringLiteral(" = ") + (given.isEmpty() ? param : given);
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+db::NamedParams statusKeyParams(const Variant& form, const Variant& county, const Variant& district,
+                                const Variant& school, const Variant& year, const Variant& period) {
+    return {{QStringLiteral(":form"), form},         {QStringLiteral(":county"), county},
+            {QStringLiteral(":district"), district}, {QStringLiteral(":school"), school},
+            {QStringLiteral(":period"), period},     {QStringLiteral(":year"), year}};
+}
+
+QString importedStatusAssignments(const std::function<QString(const QString& column)>& value, const QString& again,
+                                  const QString& when) {
+    const auto v = [&](const char* column) { return value(QString::fromLatin1(column)); };
+    return QStringLiteral("CERTIFICATE_NUMBER = ") + v("CERTIFICATE_NUMBER") + QStringLiteral(", NUM_RECORD = ") +
+           v("NUM_RECORD") + QStringLiteral(", NUM_ERROR = CASE WHEN ") + again +
+           QStringLiteral(" THEN NUM_ERROR ELSE 0 END, NUM_WARNING = CASE WHEN ") + again +
+           QStringLiteral(" THEN NUM_WARNING ELSE 0 END, LAST_EDIT_CHECK_DATE = CASE WHEN ") + again +
+           QStringLiteral(" THEN NULL ELSE ") + v("LAST_EDIT_CHECK_DATE") +
+           QStringLiteral(" END, LAST_MODIFIED_DATE = CASE WHEN ") + again + QStringLiteral(" THEN ") + when +
+           QStringLiteral(" ELSE ") + v("LAST_MODIFIED_DATE") + QStringLiteral(" END, LAST_IMPORT_DATE = ") + when +
+           QStringLiteral(", PY_REASON_CODE = ") + v("PY_REASON_CODE") + QStringLiteral(", PY_CORRECTION_NOTE = ") +
+           v("PY_CORRECTION_NOTE") + QStringLiteral(", PY_FORMS_CORRECTED = ") + v("PY_FORMS_CORRECTED");
+}
+
+void writeImportedStatus(db::Connection& conn, const db::NamedParams& key, const ImportedStatus& status) {
+    static const QString update =
+        QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET ") +
+        importedStatusAssignments([](const QString& column) { return paramOf(column.toLatin1().constData()); },
+                                  QStringLiteral(":again"), QStringLiteral(":when")) +
+        kKeyWhere;
+    static const QString insert = QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (") + statusKeyList() +
+                                  QStringLiteral(") VALUES (") +
+                                  statusKeyList([](const QString&) { return QString(); }) + QLatin1Char(')');
+    db::NamedParams values = {{QStringLiteral(":cert"), status.certificate},
+                              {QStringLiteral(":count"), status.count},
+                              {QStringLiteral(":checked"), status.checked},
+                              {QStringLiteral(":changed"), status.changed},
+                              {QStringLiteral(":reason"), status.reason},
+                              {QStringLiteral(":note"), status.note},
+                              {QStringLiteral(":corrected"), status.corrected},
+                              {QStringLiteral(":again"), Variant(status.checkAgain ? 1 : 0)},
+                              {QStringLiteral(":when"), status.when}};
+    values.insert(values.end(), key.begin(), key.end());
+    const db::Params bound = conn.byName(update, values);
+    if (conn.execute(update, bound) == 0) {
+        conn.execute(insert, conn.byName(insert, key));
+        conn.execute(update, bound);
+    }
+}
+
+QString importedStatusUpsert(const QString& from, const std::function<QString(const QString& param)>& key,
+                             const std::function<QString(const QString& column)>& value, const QString& again,
+                             const QString& when) {
+    static const char* const kColumns[] = {"CERTIFICATE_NUMBER", "NUM_RECORD",      "NUM_ERROR",
+                                           "LAST_EDIT_CHECK_DATE", "LAST_MODIFIED_DATE", "PY_REASON_CODE",
+                                           "PY_CORRECTION_NOTE", "PY_FORMS_CORRECTED"};
+    QStringList columns, values;
+    for (const char* c : kColumns) {
+        const QString column = QString::fromLatin1(c);
+        columns << column;
+        values << (column == QLatin1String("NUM_ERROR") ? again : value(column));
+    }
+    // The row added by the INSERT carries the values to the update, which
+    // stores them as writeImportedStatus does (NUM_ERROR carries again).
+    return QStringLiteral("INSERT INTO main.LEA_FORMS_STATUS (") + statusKeyList() + QStringLiteral(", ") +
+           columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") + statusKeyList(key) +
+           QStringLiteral(", ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" ON CONFLICT (") + statusKeyList() + QStringLiteral(") DO UPDATE SET ") +
+           importedStatusAssignments([](const QString& column) { return QStringLiteral("excluded.") + column; },
+                                     QStringLiteral("excluded.NUM_ERROR"), when);
+}
+
+QString importedStatusKeys(const QString& from, const std::function<QString(const QString& param)>& key) {
+    return QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (") + statusKeyList() +
+           QStringLiteral(") SELECT ") + statusKeyList(key) + QStringLiteral(" FROM ") + from;
+}
 
 const QString& statusKeyWhere() { return kKeyWhere; }
 const QString& statusKeyInsert() {

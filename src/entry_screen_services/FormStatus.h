@@ -15,6 +15,7 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -139,6 +140,50 @@ db::NamedParams statusKeyParams(const clsGlobalParam& ctx);
 // The INSERT of a status row that holds its key and the correction defaults
 // (PY_REASON_CODE 0, PY_FORMS_CORRECTED 'No') only, by the same parameters.
 const QString& statusKeyInsert();
+// ---- The status row as an imported file holds it ----------------------------
+
+// The key columns of LEA_FORMS_STATUS in the description's order, joined by
+// ", ": each column's name, or with value, value(its named parameter, e.g.
+// ":county"), where an empty answer keeps the parameter itself.
+QString statusKeyList(const std::function<QString(const QString& param)>& value = {});
+// The terms "<prefix>COLUMN = <value>" of the key columns, joined by " AND ",
+// each value as statusKeyList gives it.
+QString statusKeyTerms(const QString& prefix, const std::function<QString(const QString& param)>& value = {});
+// The named values of a status row's key as they are read (a file's ids).
+db::NamedParams statusKeyParams(const Variant& form, const Variant& county, const Variant& district,
+                                const Variant& school, const Variant& year, const Variant& period);
+// The assignments that store a status row as an imported file holds it:
+// value(column) gives the file's value of CERTIFICATE_NUMBER, NUM_RECORD,
+// LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_REASON_CODE,
+// PY_CORRECTION_NOTE and PY_FORMS_CORRECTED; again whether the form is to be
+// checked again (it then keeps its counts, loses its check date and is
+// changed at the import; else it takes the file's dates with no error or
+// warning); when the import's time.
+QString importedStatusAssignments(const std::function<QString(const QString& column)>& value, const QString& again,
+                                  const QString& when);
+// The values of one imported status row.
+struct ImportedStatus {
+    Variant certificate, count, checked, changed, reason, note, corrected;
+    bool checkAgain = false;
+    Variant when;
+};
+// Stores the status row of key (statusKeyParams) of the connection's main
+// database as the file holds it; a missing row is added with its key first.
+// Raises on failure.
+void writeImportedStatus(db::Connection& conn, const db::NamedParams& key, const ImportedStatus& status);
+// The set-wise writeImportedStatus: one statement that stores a status row of
+// the main database for each row of `from` (a FROM part, with its WHERE and
+// ORDER BY), keyed as statusKeyList(key) gives it, its values value(column),
+// again as NUM_ERROR's value, when as the import's time. Every row it stores
+// is to be there already (it writes over; a row it adds gets only its key and
+// values).
+QString importedStatusUpsert(const QString& from, const std::function<QString(const QString& param)>& key,
+                             const std::function<QString(const QString& column)>& value, const QString& again,
+                             const QString& when);
+// The INSERT OR IGNORE of the key of each row of `from`, keyed as
+// statusKeyList(key) gives it.
+QString importedStatusKeys(const QString& from, const std::function<QString(const QString& param)>& key);
+
 // The bound form of a context date: Null for the zero date-time.
 Variant dateParam(const DateValue& d);
 // The current date and time, whole seconds.

@@ -98,16 +98,6 @@ struct TableCopy {
 // would find the file's table where the working database has none.
 inline QString workingTable(const QString& table) { return QStringLiteral("main.") + db::detail::quoteIdent(table); }
 
-// The assignments that write a merged LEA's status row, in both merges:
-// value(column) names the exported value of a status column, again whether
-// the form is to be checked again (Merge::checksAgain), when the import's time.
-QString statusAssignments(const std::function<QString(const QString&)>& value, const QString& again,
-                          const QString& when);
-// The row-by-row merge's parameters of the exported values: ?1 the
-// certificate number, ?2 the row count, ?3 to ?7 the exported dates and
-// correction columns.
-QString exportedStatusValue(const QString& column);
-
 class Merge {
 public:
     // With seen (what the checks saw of the file's values), the working
@@ -250,7 +240,7 @@ private:
     std::map<QString, TableCopy> m_copies;
     std::unordered_map<QString, std::unique_ptr<db::Statement>> m_statements, m_fileStatements;   // by their text
     std::map<QString, TableStatements> m_tables;
-    std::unique_ptr<db::Statement> m_exportedRow, m_statusUpdate, m_noteRead;
+    std::unique_ptr<db::Statement> m_exportedRow, m_noteRead;
     // The LEAs merged, by their group's table.
     std::map<QString, std::set<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>> m_merged;
     QHash<QString, bool> m_rowsKeyed;   // whether a table's rows carry record keys

@@ -10,6 +10,7 @@
 #include "exchange/CertifiedImportMerge.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormStatus.h"
 #include "exchange/SqlRows.h"
 
 #include <algorithm>
@@ -102,11 +103,11 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
 
     // The status rows: each LEA's certificate number over its working rows,
     // its row count, and the exported status row's dates and correction note.
+    static const QString kExportedCertificate =
+        QStringLiteral("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS") + formstatus::statusKeyWhere();
     std::unique_ptr<db::Statement> exported;
     if (!keyed)
-        exported = std::make_unique<db::Statement>(
-            m_file, QStringLiteral("SELECT CERTIFICATE_NUMBER FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = ? "
-                                   "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"));
+        exported = std::make_unique<db::Statement>(m_file, kExportedCertificate);
     std::vector<std::size_t> merged;
     std::vector<db::Params> stamps;
     for (std::size_t at = 0; at < leas.size(); ++at) {
@@ -118,7 +119,8 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         const long count = lea.before + lea.added;
         Variant certificate;
         if (!keyed) {
-            exported->start({formNo, row.c, row.d, row.s, year, period});
+            exported->start(m_file.byName(kExportedCertificate,
+                                          formstatus::statusKeyParams(formNo, row.c, row.d, row.s, year, period)));
             certificate = exported->next() ? exported->value(0) : Variant::null();
             exported->finish();
         }
@@ -144,27 +146,34 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     const ScratchTable scratch(m_working, QStringLiteral("import_status"),
                                QStringLiteral("seq INTEGER PRIMARY KEY, c NUMERIC, d NUMERIC, s NUMERIC, cert, num, again"));
     fillTable(m_working, QStringLiteral("temp.import_status"), 7, stamps);
-    m_working.execute(QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                                     "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) SELECT ?3, c, d, s, ?1, ?2 FROM temp.import_status "
-                                     "ORDER BY seq"),
-                      {year, period, formNo});
-    const int written =
-        db::Statement(
-            m_working,
-            QStringLiteral("INSERT INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
-                           "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
-                           "PY_REASON_CODE, PY_CORRECTION_NOTE, PY_FORMS_CORRECTED) SELECT ?3, v.c, v.d, v.s, ?1, ?2, "
-                           "v.cert, v.num, v.again, s.LAST_EDIT_CHECK_DATE, s.LAST_MODIFIED_DATE, s.PY_REASON_CODE, "
-                           "s.PY_CORRECTION_NOTE, s.PY_FORMS_CORRECTED FROM temp.import_status v CROSS JOIN ") +
-                fileTable(kStatus) +
-                QStringLiteral(" s ON s.FORM_NO = ?3 AND s.COUNTY_ID = v.c AND s.SCHOOL_DISTRICT_ID = v.d AND "
-                               "s.SCHOOL_ID = v.s AND s.FISCAL_YEAR = ?1 AND s.PERIOD_ID = ?2 WHERE true ORDER BY v.seq "
-                               "ON CONFLICT (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
-                               "DO UPDATE SET ") +
-                statusAssignments([](const QString& column) { return QStringLiteral("excluded.") + column; },
-                                  QStringLiteral("excluded.NUM_ERROR"), QStringLiteral("?4")),
-            {year, period, formNo, m_when})
-            .run();
+    // Each stamp's key: the form, year and period of the group, the LEA of the stamp.
+    const auto stampKey = [](const QString& alias) {
+        return [alias](const QString& param) {
+            if (param == QLatin1String(":county")) return alias + QStringLiteral("c");
+            if (param == QLatin1String(":district")) return alias + QStringLiteral("d");
+            if (param == QLatin1String(":school")) return alias + QStringLiteral("s");
+            return QString();
+        };
+    };
+    const db::NamedParams group{{QStringLiteral(":form"), formNo},
+                                {QStringLiteral(":year"), year},
+                                {QStringLiteral(":period"), period}};
+    static const QString kAddKeys = formstatus::importedStatusKeys(QStringLiteral("temp.import_status ORDER BY seq"), stampKey(QString()));
+    m_working.execute(kAddKeys, m_working.byName(kAddKeys, group));
+    static const QString kUpsert = formstatus::importedStatusUpsert(
+        QStringLiteral("temp.import_status v CROSS JOIN ") + fileTable(kStatus) + QStringLiteral(" s ON ") +
+            formstatus::statusKeyTerms(QStringLiteral("s."), stampKey(QStringLiteral("v."))) +
+            QStringLiteral(" WHERE true ORDER BY v.seq"),
+        stampKey(QStringLiteral("v.")),
+        [](const QString& column) {
+            if (column == QLatin1String("CERTIFICATE_NUMBER")) return QStringLiteral("v.cert");
+            if (column == QLatin1String("NUM_RECORD")) return QStringLiteral("v.num");
+            return QStringLiteral("s.") + column;
+        },
+        QStringLiteral("v.again"), QStringLiteral(":when"));
+    db::NamedParams upsertValues = group;
+    upsertValues.push_back({QStringLiteral(":when"), m_when});
+    const int written = db::Statement(m_working, kUpsert, m_working.byName(kUpsert, upsertValues)).run();
     // Each merged LEA has its exported status row, as the checks found.
     if (written != static_cast<int>(merged.size()))
         throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));

@@ -5,6 +5,7 @@
 
 #include "exchange/CertifiedImportMerge.h"
 
+#include "entry_screen_services/FormStatus.h"
 #include "exchange/SqlRows.h"
 
 #include <algorithm>
@@ -168,8 +169,8 @@ bool Merge::statusWritesUnchanged(const SeenTable& seen) {
     // the row-by-row merge reads.
     if (unchanged)
         unchanged = !rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + fileTable(kStatus) +
-                                        QStringLiteral(" GROUP BY FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                                                       "FISCAL_YEAR, PERIOD_ID HAVING count(*) > 1 LIMIT 1"));
+                                        QStringLiteral(" GROUP BY ") + formstatus::statusKeyList() +
+                                        QStringLiteral(" HAVING count(*) > 1 LIMIT 1"));
     m_statusUnchanged = unchanged;
     return unchanged;
 }

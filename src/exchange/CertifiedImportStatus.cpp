@@ -39,72 +39,35 @@ std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::
 void Merge::writeStatus(const QString& table, const ImportedRow& lea, bool checkAgain) {
     db::Params params;
     const RowsOf kind = groupRows(table, lea, &params);
-    const Variant formNo = m_lookups.formNo(table);
-    const db::Params statusKey{formNo, lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period)};
-    static const QString where = QStringLiteral(" WHERE FORM_NO = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                                                "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+    const db::NamedParams statusKey = formstatus::statusKeyParams(m_lookups.formNo(table), lea.c, lea.d, lea.s,
+                                                                  Variant(m_scope.year), Variant(m_scope.period));
     // The exported status row: certificate number, check and change dates,
     // correction reason, note and mode.
     static const QString exportedSql = QStringLiteral("SELECT CERTIFICATE_NUMBER, LAST_EDIT_CHECK_DATE, "
                                                       "LAST_MODIFIED_DATE, PY_REASON_CODE, PY_CORRECTION_NOTE, "
                                                       "PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS") +
-                                       where;
-    db::Statement& exportedRow = use(m_exportedRow, m_file, [&] { return exportedSql; }, statusKey);
+                                       formstatus::statusKeyWhere();
+    db::Statement& exportedRow =
+        use(m_exportedRow, m_file, [&] { return exportedSql; }, m_file.byName(exportedSql, statusKey));
     if (!exportedRow.next()) throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
     std::vector<Variant> exported;
     for (int i = 0; i < 6; ++i) exported.push_back(writtenValue(exportedRow, i));
     exportedRow.finish();
     const auto [key, rowCount] = statusKeyAndCount(table, kind, params, exported[0]);
 
-    // The values in the order of exportedStatusValue's numbers, then the
-    // key of the status row.
-    db::Params values{Variant(key), Variant(static_cast<std::int32_t>(rowCount))};
-    values.insert(values.end(), exported.begin() + 1, exported.end());
-    values.push_back(Variant(checkAgain ? 1 : 0));
-    values.push_back(m_when);
-    values.insert(values.end(), statusKey.begin(), statusKey.end());
-    // The status row is written over; one the working database lacks is
-    // added first.
-    static const QString update =
-        QStringLiteral("UPDATE main.LEA_FORMS_STATUS SET ") +
-        statusAssignments([](const QString& column) { return exportedStatusValue(column); }, QStringLiteral("?8"),
-                          QStringLiteral("?9")) +
-        QStringLiteral(" WHERE FORM_NO = ?10 AND COUNTY_ID = ?11 AND SCHOOL_DISTRICT_ID = ?12 AND SCHOOL_ID = ?13 AND "
-                       "FISCAL_YEAR = ?14 AND PERIOD_ID = ?15");
-    if (use(m_statusUpdate, m_working, [&] { return update; }, values).run() == 0) {
-        kept(m_working,
-             QStringLiteral("INSERT OR IGNORE INTO main.LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                            "FISCAL_YEAR, PERIOD_ID) VALUES (?, ?, ?, ?, ?, ?)"),
-             statusKey)
-            .run();
-        use(m_statusUpdate, m_working, [&] { return update; }, values).run();
-    }
+    // The status row is written over as the file holds it; one the working
+    // database lacks is added first.
+    formstatus::writeImportedStatus(m_working, statusKey,
+                                    {.certificate = Variant(key),
+                                     .count = Variant(static_cast<std::int32_t>(rowCount)),
+                                     .checked = exported[1],
+                                     .changed = exported[2],
+                                     .reason = exported[3],
+                                     .note = exported[4],
+                                     .corrected = exported[5],
+                                     .checkAgain = checkAgain,
+                                     .when = m_when});
     writeNote(table, lea);
-}
-
-QString exportedStatusValue(const QString& column) {
-    static const QStringList order = {QStringLiteral("CERTIFICATE_NUMBER"), QStringLiteral("NUM_RECORD"),
-                                      QStringLiteral("LAST_EDIT_CHECK_DATE"), QStringLiteral("LAST_MODIFIED_DATE"),
-                                      QStringLiteral("PY_REASON_CODE"), QStringLiteral("PY_CORRECTION_NOTE"),
-                                      QStringLiteral("PY_FORMS_CORRECTED")};
-    return QLatin1Char('?') + QString::number(order.indexOf(column) + 1);
-}
-
-QString statusAssignments(const std::function<QString(const QString&)>& value, const QString& again,
-                          const QString& when) {
-    const auto v = [&](const char* column) { return value(QString::fromLatin1(column)); };
-    // Checked again, the form keeps its counts of errors and warnings, loses
-    // its check date and is changed at the import; else it takes the
-    // exported row's check and change dates, with no error or warning.
-    return QStringLiteral("CERTIFICATE_NUMBER = ") + v("CERTIFICATE_NUMBER") + QStringLiteral(", NUM_RECORD = ") +
-           v("NUM_RECORD") + QStringLiteral(", NUM_ERROR = CASE WHEN ") + again +
-           QStringLiteral(" THEN NUM_ERROR ELSE 0 END, NUM_WARNING = CASE WHEN ") + again +
-           QStringLiteral(" THEN NUM_WARNING ELSE 0 END, LAST_EDIT_CHECK_DATE = CASE WHEN ") + again +
-           QStringLiteral(" THEN NULL ELSE ") + v("LAST_EDIT_CHECK_DATE") +
-           QStringLiteral(" END, LAST_MODIFIED_DATE = CASE WHEN ") + again + QStringLiteral(" THEN ") + when +
-           QStringLiteral(" ELSE ") + v("LAST_MODIFIED_DATE") + QStringLiteral(" END, LAST_IMPORT_DATE = ") + when +
-           QStringLiteral(", PY_REASON_CODE = ") + v("PY_REASON_CODE") + QStringLiteral(", PY_CORRECTION_NOTE = ") +
-           v("PY_CORRECTION_NOTE") + QStringLiteral(", PY_FORMS_CORRECTED = ") + v("PY_FORMS_CORRECTED");
 }
 
 bool Merge::rowsKeyed(const QString& table) {
