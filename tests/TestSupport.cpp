@@ -128,6 +128,17 @@ QStringList shownBoxTexts() {
     return out;
 }
 
+::testing::AssertionResult earlierFileAndAnswer(const QString& path, const QByteArray& earlier, ui::Answer answer) {
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(earlier) != earlier.size())
+            return ::testing::AssertionFailure() << "could not write " << path.toStdString();
+    }
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(answer);
+    return ::testing::AssertionSuccess();
+}
+
 bool inCI() {
     const QString value = qEnvironmentVariable("CI").trimmed().toLower();
     return !value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("false");

@@ -2,6 +2,7 @@
 // Small fixtures shared by the tests.
 
 #include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,10 @@ void restoreLibraryDir();
 
 // The texts of the message boxes shown since MsgBoxScript was last cleared.
 QStringList shownBoxTexts();
+
+// A file written that did not fit: path holds the earlier file's bytes again,
+// and the next message box (the writer's Retry or Cancel) takes answer.
+::testing::AssertionResult earlierFileAndAnswer(const QString& path, const QByteArray& earlier, ui::Answer answer);
 
 // Whether the tests run in continuous integration: CI is set to something
 // other than "", "0" or "false", as .ci/run sets it. There every tool and service the tests use is

@@ -119,13 +119,7 @@ TEST_F(ExportCommandsTest, ALetterPrintedToAPdfFileWithoutRoomAsksRetryOrCancel)
     const QByteArray earlier = "%PDF-1.4 the earlier letter\n";
     for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Retry}) {
         SCOPED_TRACE(answer == ui::Answer::Retry ? "Retry" : "Cancel");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(earlier);
-        }
-        ui::MsgBoxScript::clear();
-        ui::MsgBoxScript::push(answer);
+        ASSERT_TRUE(test::earlierFileAndAnswer(path, earlier, answer));
         w.refreshForms();
         {
             std::optional<FileSizeLimit> limit(std::in_place, earlier.size() + 16);

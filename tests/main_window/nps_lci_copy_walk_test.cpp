@@ -5,6 +5,7 @@
 // exportable again.
 
 #include "navlea_fixture.h"
+#include "export_line.h"
 
 #include "entry_screen_services/PeriodCopyDialog.h"
 #include "entry_screen_services/TwoListChooser.h"
@@ -56,30 +57,8 @@ protected:
     }
     // The line the certified export of the SELPA's NPS/LCI form logs for it.
     QString exportLine() {
-        exchange::CertifiedExportRequest r;
-        r.bSelected = true;
-        r.session = gParam();
-        r.session.UserPhone = QStringLiteral("8005550111");
-        r.session.UserFax = QStringLiteral("8005550118");
-        r.session.UserEMail = QStringLiteral("selpa@demo.example");
-        r.logon = {99, 99301, 0};
-        exchange::ExportLea lea;
-        lea.districtId = QStringLiteral("99301");
-        lea.schoolId = QStringLiteral("0000000");
-        lea.countyId = QStringLiteral("99");
-        lea.corrected = QStringLiteral("No");
-        lea.leaType = QStringLiteral("5");
-        r.leas = {lea};
-        r.programs = {{QStringLiteral("NPS/LCI"), QStringLiteral("101"), QStringLiteral("SENPSLCI"),
-                       QStringLiteral("No"), QStringLiteral("5")}};
-        r.programFolder = dir.path();
-        r.exportTime = QDateTime::currentDateTime();
-        r.password = QStringLiteral("test password");
-        r.limits = db::sealed::Limits::minimal();
-        const exchange::CertifiedExportResult res = exchange::runCertifiedExport(r, gAdoUtil().Conn());
-        for (const QString& line : res.log.split(QStringLiteral("\r\n")))
-            if (line.contains(QStringLiteral("LEA: 99301"))) return line.trimmed();
-        return res.log;
+        return certifiedExportLine(dir.path(), "99301", "5",
+                                   {QStringLiteral("NPS/LCI"), QStringLiteral("101"), QStringLiteral("SENPSLCI"), QStringLiteral("No"), QStringLiteral("5")}, "selpa@demo.example");
     }
 
     std::function<void(frmSeNpsLci&)> user;

@@ -6,6 +6,7 @@
 // the form exports.
 
 #include "navlea_fixture.h"
+#include "export_line.h"
 
 #include "edit_check/ServerClient.h"
 #include "entry_screen_services/frmNewRec.h"
@@ -42,30 +43,8 @@ protected:
 
     // The line the certified export of the county office's Property Taxes logs.
     QString exportLine() {
-        exchange::CertifiedExportRequest r;
-        r.bSelected = true;
-        r.session = gParam();
-        r.session.UserPhone = QStringLiteral("8005550111");
-        r.session.UserFax = QStringLiteral("8005550118");
-        r.session.UserEMail = QStringLiteral("coe@demo.example");
-        r.logon = {99, 10991, 0};
-        exchange::ExportLea lea;
-        lea.districtId = QStringLiteral("10991");
-        lea.schoolId = QStringLiteral("0000000");
-        lea.countyId = QStringLiteral("99");
-        lea.corrected = QStringLiteral("No");
-        lea.leaType = QStringLiteral("2");
-        r.leas = {lea};
-        r.programs = {{QStringLiteral("Property Taxes"), QStringLiteral("29"), QStringLiteral("TAX"),
-                       QStringLiteral("No"), QStringLiteral("2")}};
-        r.programFolder = dir.path();
-        r.exportTime = QDateTime::currentDateTime();
-        r.password = QStringLiteral("test password");
-        r.limits = db::sealed::Limits::minimal();
-        const exchange::CertifiedExportResult res = exchange::runCertifiedExport(r, gAdoUtil().Conn());
-        for (const QString& line : res.log.split(QStringLiteral("\r\n")))
-            if (line.contains(QStringLiteral("LEA: 10991"))) return line.trimmed();
-        return res.log;
+        return certifiedExportLine(dir.path(), "10991", "2",
+                                   {QStringLiteral("Property Taxes"), QStringLiteral("29"), QStringLiteral("TAX"), QStringLiteral("No"), QStringLiteral("2")}, "coe@demo.example");
     }
     static ui::NumericBox* box(frmTax& f, const char* column) {
         return qobject_cast<ui::NumericBox*>(f.ctlTax_11->box(QString::fromLatin1(column)));

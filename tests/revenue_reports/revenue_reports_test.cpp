@@ -364,13 +364,7 @@ TEST_F(RevenueReportsTest, APdfFileWithoutRoomAsksRetryOrCancel) {
     const QByteArray earlier = "%PDF-1.4 the earlier worksheet\n";
     for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Retry}) {
         SCOPED_TRACE(answer == ui::Answer::Retry ? "Retry" : "Cancel");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(earlier);
-        }
-        ui::MsgBoxScript::clear();
-        ui::MsgBoxScript::push(answer);
+        ASSERT_TRUE(test::earlierFileAndAnswer(path, earlier, answer));
         std::optional<FileSizeLimit> limit(std::in_place, earlier.size() + 16);
         ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) { limit.reset(); });
         const QString result = print(t);
