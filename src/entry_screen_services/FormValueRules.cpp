@@ -386,6 +386,33 @@ QStringList rowKeyBeyondLea(db::Connection& working, const QString& table) {
     return keys;
 }
 
+QString rowInWindowWords(db::Connection& working, const QStringList& keys, const RowValues& row, const RowKeyWords& words) {
+    const auto isKey = [&](const char* name) { return keys.contains(QString::fromLatin1(name), Qt::CaseInsensitive); };
+    QStringList named;
+    for (const QString& k : keys) {
+        const Variant v = row(k);
+        if (k.compare(QLatin1String("RES_COUNTY_ID"), Qt::CaseInsensitive) == 0 && isKey("RES_SCHOOL_DISTRICT_ID"))
+            continue;
+        if (k.compare(QLatin1String("RES_SCHOOL_DISTRICT_ID"), Qt::CaseInsensitive) == 0) {
+            const Variant name = working.scalar(
+                QStringLiteral("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = ? AND "
+                               "FISCAL_YEAR = ? ORDER BY SCHOOL_ID LIMIT 1"),
+                {v, row(QStringLiteral("FISCAL_YEAR"))});
+            if (!name.isNull() && !name.isEmpty() && !vb::strOrEmpty(name).trimmed().isEmpty()) {
+                named << QStringLiteral("the district of residence ") + vb::strOrEmpty(name).trimmed();
+                continue;
+            }
+        }
+        if (words)
+            if (const QString w = words(k, v); !w.isEmpty()) {
+                named << w;
+                continue;
+            }
+        named << k + QStringLiteral(" = ") + shortValueText(v);
+    }
+    return named.isEmpty() ? QString() : QStringLiteral("row of ") + named.join(QStringLiteral(", "));
+}
+
 std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, const QString& table, db::Recordset& rows,
                                                     const RowKeyWords& words) {
     if (!rows.isOpen() || rows.recordCount() <= 0) return std::nullopt;
@@ -393,46 +420,18 @@ std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, con
     rules.sayInWindowWords();
     // A row is named by the keys that tell it from the LEA's other rows.
     const QStringList keys = rowKeyBeyondLea(working, table);
-    const auto isKey = [&](const char* name) { return keys.contains(QString::fromLatin1(name), Qt::CaseInsensitive); };
     std::vector<db::FieldInfo> fields;
     for (int i = 0; i < rows.fieldCount(); ++i) fields.push_back(rows.fieldInfo(i));
     const long at = rows.absolutePosition();
     // A value is held to the box of its row.
     const RowValues row = [&rows](const QString& column) { return rows.hasField(column) ? rows.value(column) : Variant::null(); };
-    // The row as the window shows it: its district of residence by name,
-    // its other keys in the window's words.
-    const auto rowNamed = [&]() -> QString {
-        QStringList named;
-        for (const QString& k : keys) {
-            const Variant v = rows.value(k);
-            if (k.compare(QLatin1String("RES_COUNTY_ID"), Qt::CaseInsensitive) == 0 && isKey("RES_SCHOOL_DISTRICT_ID"))
-                continue;
-            if (k.compare(QLatin1String("RES_SCHOOL_DISTRICT_ID"), Qt::CaseInsensitive) == 0) {
-                const Variant name = working.scalar(
-                    QStringLiteral("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = ? AND "
-                                   "FISCAL_YEAR = ? ORDER BY SCHOOL_ID LIMIT 1"),
-                    {v, row(QStringLiteral("FISCAL_YEAR"))});
-                if (!name.isNull() && !name.isEmpty() && !vb::strOrEmpty(name).trimmed().isEmpty()) {
-                    named << QStringLiteral("the district of residence ") + vb::strOrEmpty(name).trimmed();
-                    continue;
-                }
-            }
-            if (words)
-                if (const QString w = words(k, v); !w.isEmpty()) {
-                    named << w;
-                    continue;
-                }
-            named << k + QStringLiteral(" = ") + shortValueText(v);
-        }
-        return named.isEmpty() ? QString() : QStringLiteral("row of ") + named.join(QStringLiteral(", "));
-    };
     std::optional<RefusedStoredValue> refused;
     for (rows.moveFirst(); !refused && !rows.EOF(); rows.moveNext())
         for (int i = 0; i < rows.fieldCount() && !refused; ++i) {
             const db::FieldInfo& field = fields[static_cast<std::size_t>(i)];
             const QString why = rules.fault(field, rows.field(i).value(), row);
             if (why.isEmpty()) continue;
-            refused = RefusedStoredValue{table, rowNamed(), why, rules.typedInBox(field.name, row)};
+            refused = RefusedStoredValue{table, rowInWindowWords(working, keys, row, words), why, rules.typedInBox(field.name, row)};
         }
     if (at > 0) rows.setAbsolutePosition(at);
     return refused;

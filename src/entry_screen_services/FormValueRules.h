@@ -223,6 +223,12 @@ struct RefusedStoredValue {
 // How a window names a row by one of its key columns' values ("District" for
 // the tax type 1); empty where it does not name it so.
 using RowKeyWords = std::function<QString(const QString& column, const Variant& value)>;
+// A row named as the window shows it by the keys that tell it from the LEA's
+// other rows: its district of residence by name, a key by words, else by its
+// column and value ("row of the district of residence Maple Run Elementary
+// School District, TaxType = 1"); empty where it has no such keys.
+QString rowInWindowWords(db::Connection& working, const QStringList& keys, const RowValues& row,
+                         const RowKeyWords& words = {});
 // Reads rows from its first row to its last (its current row is kept) and
 // checks each value; nothing when every value fits. The value and its row
 // are named in the window's words: the line's caption, the district of

@@ -791,12 +791,11 @@ QString Export::refusedValue(const ExportProgram& program, std::int64_t county, 
                     const auto d = rules::idOf(row.value(QStringLiteral("SCHOOL_DISTRICT_ID")));
                     const auto s = rules::idOf(row.value(QStringLiteral("SCHOOL_ID")));
                     if (!c || !d) return true;
-                    QStringList named;
-                    for (const QString& k : keys) named << k + QStringLiteral(" = ") + shortValueText(row.value(k));
+                    // The row as its window shows it.
+                    const QString named = rowInWindowWords(working, keys, row.value);
                     const QString why = (named.isEmpty() ? QString()
                                                          : (table == form ? QString() : stored + QLatin1Char(' ')) +
-                                                               QStringLiteral("row with ") + named.join(QStringLiteral(", ")) +
-                                                               QStringLiteral(": ")) +
+                                                               named + QStringLiteral(": ")) +
                                         row.why + QLatin1Char(' ') + refusalAdvice(row.inBox, formstatus::checkStepOf(form));
                     if (byDistrict)
                         faults.byDistrict.emplace(std::pair{*c, *d}, why);

@@ -100,6 +100,10 @@ TEST_F(TaxStoredCentsExportTest, ARefusedStoredAmountIsToBeRetypedBeforeTheFormE
     EXPECT_TRUE(line.startsWith(QStringLiteral("LEA: 10991"))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("-- Export Failed: "))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("the value \"41000.75\" of line A-1"))) << line.toStdString();
+    // The row as the window shows it, not by its key columns.
+    EXPECT_TRUE(line.contains(QStringLiteral("row of the district of residence Maple Run Elementary School District")))
+        << line.toStdString();
+    EXPECT_FALSE(line.contains(QLatin1String("RES_SCHOOL_DISTRICT_ID"))) << line.toStdString();
     EXPECT_TRUE(line.endsWith(QStringLiteral("Type a value its box takes, then Save again."))) << line.toStdString();
     for (const char* wrong : {"copied", "imported", "run Save again", "Save the form again"})
         EXPECT_FALSE(line.contains(QLatin1String(wrong))) << line.toStdString();
