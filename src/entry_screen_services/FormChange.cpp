@@ -8,6 +8,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace pd {
@@ -93,6 +94,19 @@ void rowsChanged(const formstatus::FormKey& key, const void* origin) {
         if (std::find(openForms().begin(), openForms().end(), f) != openForms().end() && f->m_reload) f->m_reload();
 }
 
+namespace {
+thread_local int tChanges = 0;
+// The service's writes under way, for changeUnderWay.
+struct UnderWay {
+    UnderWay() { ++tChanges; }
+    ~UnderWay() { --tChanges; }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
+};
+}  // namespace
+
+bool changeUnderWay() { return tChanges > 0; }
+
 }  // namespace formchange
 
 FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, const FormChange& c) {
@@ -100,10 +114,20 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
     const bool outermost = !conn.inTransaction();
     FormChangeResult result;
     try {
+        const formchange::UnderWay underWay;
         db::Transaction t(conn);
-        if (c.writeRows && !c.writeRows(conn)) {
+        bool abandoned = false;
+        if (c.writeRows) {
+            // An abandoned change undoes its own statements and no more: a
+            // transaction of the caller's goes on.
+            db::Savepoint own(conn);
+            abandoned = !c.writeRows(conn);
+            if (!abandoned) own.release();
+        }
+        if (abandoned) {
+            t.commit();
             ctx = before;
-            return result;   // the transaction rolls back
+            return result;
         }
         clsGlobalParam after = ctx;
         after.LastModifiedDate = formstatus::nowToTheSecond();
@@ -157,6 +181,8 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
             after.NumWarning = 0;
             after.EditCheckDate = DateValue{};
             formstatus::writeCOEStatus(conn, after, true, clearing);
+        } else if (c.recorded == FormChange::Recorded::Rekeyed) {
+            formstatus::writeRekeyedStatus(conn, after);
         } else if (c.recorded == FormChange::Recorded::AsHeld) {
             after.LastModifiedDate = ctx.LastModifiedDate;
             formstatus::writeFormStatus(conn, after);
@@ -185,6 +211,96 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
     if (outermost) formchange::rowsChanged(formstatus::keyOf(ctx), c.origin);
     return result;
 }
+
+void applyImportedForms(db::Connection& conn, const ImportedForms& import) {
+    std::set<formstatus::FormKey> imported;
+    const bool outermost = !conn.inTransaction();
+    {
+        const formchange::UnderWay underWay;
+        db::Transaction t(conn);
+        if (import.write) imported = import.write(conn);
+        // The checks of the forms that read the imported ones are withdrawn,
+        // as a save of them in their windows withdraws them.
+        for (const formstatus::FormKey& key : imported)
+            formstatus::clearDependentChecks(conn, key, {.keepChecked = &imported});
+        t.commit();
+    }
+    if (outermost)
+        for (const formstatus::FormKey& key : imported) formchange::rowsChanged(key, nullptr);
+}
+
+namespace formchange {
+
+int addCreatedStatusRows(db::Connection& conn, const clsGlobalParam& lea, const QString& formsWhere,
+                         const db::Params& formsParams) {
+    // The key's values in the description's order: the form from the
+    // catalog, the rest bound.
+    const std::map<QString, Variant> bound = {
+        {QStringLiteral(":county"), Variant(lea.CountyID)},   {QStringLiteral(":district"), Variant(lea.DistrictID)},
+        {QStringLiteral(":school"), Variant(lea.SchoolId)},   {QStringLiteral(":period"), Variant(lea.ReportPeriod)},
+        {QStringLiteral(":year"), Variant(lea.ReportYear)}};
+    db::Params keyValues;
+    const auto value = [&](const QString& param) {
+        if (param == QLatin1String(":form")) return QStringLiteral("f.FORM_NO");
+        keyValues.push_back(bound.at(param));
+        return QStringLiteral("?");
+    };
+    const QString selected = formstatus::statusKeyList(value);
+    db::Params params = keyValues;
+    params.insert(params.end(), formsParams.begin(), formsParams.end());
+    keyValues.clear();
+    const QString missing = formstatus::statusKeyTerms(QStringLiteral("s."), value);
+    params.insert(params.end(), keyValues.begin(), keyValues.end());
+    const QString sql = QStringLiteral("INSERT INTO LEA_FORMS_STATUS (") + formstatus::statusKeyList() +
+                        QStringLiteral(", PY_FORMS_CORRECTED, PY_REASON_CODE) SELECT ") + selected +
+                        QStringLiteral(", 'No', 0 FROM QTV_TRUV_FORMS f WHERE (") + formsWhere +
+                        QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM LEA_FORMS_STATUS s WHERE ") + missing +
+                        QStringLiteral(")");
+    const UnderWay underWay;
+    db::Transaction t(conn);
+    const int added = conn.execute(sql, params);
+    t.commit();
+    return added;
+}
+
+void markCorrection(db::Connection& conn, const formstatus::FormKey& key, const std::optional<Correction>& correction) {
+    static const QString kMarked = QStringLiteral(
+        "UPDATE LEA_FORMS_STATUS SET PY_FORMS_CORRECTED = 'Yes', PY_REASON_CODE = :reason, PY_CORRECTION_NOTE = :note") +
+        formstatus::statusKeyWhere();
+    static const QString kCleared = QStringLiteral(
+        "UPDATE LEA_FORMS_STATUS SET PY_FORMS_CORRECTED = 'No', PY_CORRECTION_NOTE = NULL, PY_REASON_CODE = 0") +
+        formstatus::statusKeyWhere();
+    db::NamedParams named = formstatus::statusKeyParams(Variant(key.form), Variant(key.county), Variant(key.district),
+                                                        Variant(key.school), Variant(key.year), Variant(key.period));
+    if (correction) {
+        named.push_back({QStringLiteral(":reason"), Variant(correction->code)});
+        named.push_back({QStringLiteral(":note"), Variant(correction->note)});
+    }
+    const QString& sql = correction ? kMarked : kCleared;
+    const UnderWay underWay;
+    db::Transaction t(conn);
+    if (conn.execute(sql, conn.byName(sql, named)) == 0)
+        throw VbError(err::NoCurrentRecord, QStringLiteral("The status row of form %1 for this LEA, fiscal year and "
+                                                           "period was not found; nothing was stored.")
+                                                .arg(key.form));
+    t.commit();
+}
+
+void stampExport(db::Connection& conn, const QString& pairs, std::int32_t year, std::int32_t period,
+                 const Variant& when) {
+    for (const QString& part : pairs.split(QLatin1Char('.'))) requireProgramIdentifier(part, QStringLiteral("table"));
+    const UnderWay underWay;
+    db::Transaction t(conn);
+    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE rowid IN (SELECT s.rowid FROM ") +
+                     pairs +
+                     QStringLiteral(" x CROSS JOIN LEA_FORMS_STATUS s ON s.FORM_NO = x.FORM_NO AND "
+                                    "s.FISCAL_YEAR = ? AND s.PERIOD_ID = ? AND s.COUNTY_ID = x.COUNTY_ID AND "
+                                    "s.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = x.SCHOOL_ID)"),
+                 {when, Variant(year), Variant(period)});
+    t.commit();
+}
+
+}  // namespace formchange
 
 void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx, const QString& table,
                               std::function<std::int32_t(db::Connection&, clsGlobalParam&)> certificate) {

@@ -54,6 +54,10 @@ struct FormChange {
         // the counts and dates as the context holds them, each date only
         // where it holds one (formstatus::writeFormStatus).
         AsHeld,
+        // The rows' values are as they were (their record keys set again):
+        // a status row there takes the certificate and count of the stored
+        // rows and keeps its check; a missing one stays missing.
+        Rekeyed,
         // The change withdraws the form's check (an import of rows this
         // installation never checked): counts 0 and no check date, so that the
         // form reads as never checked.
@@ -117,7 +121,43 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
 void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx, const QString& table,
                               std::function<std::int32_t(db::Connection&, clsGlobalParam&)> certificate = {});
 
+// A certified import: the file's rows and status rows, stored as the file
+// holds them, then the checks of the forms that read them withdrawn, but
+// those of the forms the file brought itself (a dependent imported checked
+// beside the form it reads keeps that check). One transaction (nested in the
+// caller's); raises on failure with nothing stored.
+struct ImportedForms {
+    // The path's statements; gives the status rows it stored.
+    std::function<std::set<formstatus::FormKey>(db::Connection&)> write;
+};
+void applyImportedForms(db::Connection& conn, const ImportedForms& import);
+
 namespace formchange {
+
+// ---- The status row's other columns: no row of a form changes ---------------
+
+// Adds the status rows, in their created state (the key, PY_REASON_CODE 0 and
+// PY_FORMS_CORRECTED 'No'), of the catalog's forms that formsWhere selects (a
+// condition over QTV_TRUV_FORMS f, its values formsParams) and that the LEA,
+// year and period of lea has none of. Returns how many were added.
+int addCreatedStatusRows(db::Connection& conn, const clsGlobalParam& lea, const QString& formsWhere,
+                         const db::Params& formsParams);
+
+// The correction mark of key's status row: with a correction, PY_FORMS_CORRECTED
+// 'Yes' with its reason code and note; without, 'No', code 0 and no note. The
+// form's counts and check stay. Raises, storing nothing, when the status row
+// is not there.
+struct Correction {
+    std::int32_t code = 0;
+    QString note;
+};
+void markCorrection(db::Connection& conn, const formstatus::FormKey& key, const std::optional<Correction>& correction);
+
+// The export date (LAST_EXPORT_DATE) of the status rows of year and period
+// whose FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID and SCHOOL_ID are a row of
+// pairs (a table of those four columns).
+void stampExport(db::Connection& conn, const QString& pairs, std::int32_t year, std::int32_t period,
+                 const Variant& when);
 
 // Reads the stored error and warning counts of the context's status row into
 // the context (a missing row or Null keeps the context's values).
@@ -143,6 +183,10 @@ private:
 
 // Tells the open windows of key, but origin, to read their rows again.
 void rowsChanged(const formstatus::FormKey& key, const void* origin);
+
+// Whether a change of a form's rows by this service is under way on the
+// calling thread (what a watch of the program's writes asks).
+bool changeUnderWay();
 
 }  // namespace formchange
 

@@ -143,25 +143,35 @@ bool ValidateDeleteFormStatus(clsGlobalParam& ctx) {
         if (h.currentLeaSchoolId) school = Variant(static_cast<int>(vb::val(h.currentLeaSchoolId())));
 
         db::Transaction t(conn);
-        db::Recordset status;
-        const QString select = QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + keyWhere;
-        status.open(select, conn, conn.byName(select, key));
-        if (status.recordCount() > 0) {
+        // A form never saved loses the rows it holds (never form 24); a form
+        // left without rows returns to its created status row. A form that
+        // still holds rows keeps its status as the changes left it.
+        FormChange reset;
+        reset.table = ctx.formname;
+        reset.recorded = FormChange::Recorded::Deleted;
+        reset.rowsWhere = formRowsWhere(ctx, reset.rowsParams);
+        reset.writeRows = [&](db::Connection& c) {
+            db::Recordset status;
+            const QString select = QStringLiteral("SELECT LAST_MODIFIED_DATE FROM LEA_FORMS_STATUS") + keyWhere;
+            status.open(select, c, c.byName(select, key));
+            if (status.recordCount() == 0) return false;
             status.moveFirst();
-            if (status.value(QStringLiteral("LAST_MODIFIED_DATE")).isNull() && ctx.FormNo != 24) {
-                requireProgramIdentifier(ctx.formname, QStringLiteral("table"));
-                conn.execute(QStringLiteral("DELETE FROM ") + ctx.formname +
-                                 QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? "
-                                                "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
-                             {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
-                              Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
-            }
-            const QString remove = QStringLiteral("DELETE FROM LEA_FORMS_STATUS") + keyWhere;
-            conn.execute(remove, conn.byName(remove, key));
-            const QString& insert = formstatus::statusKeyInsert();
-            conn.execute(insert, conn.byName(insert, key));
-        }
-        status.close();
+            const bool neverSaved = status.value(QStringLiteral("LAST_MODIFIED_DATE")).isNull();
+            status.close();
+            requireProgramIdentifier(ctx.formname, QStringLiteral("table"));
+            if (neverSaved && ctx.FormNo != 24)
+                c.execute(QStringLiteral("DELETE FROM ") + ctx.formname +
+                              QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? "
+                                             "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+                          {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
+                           Variant(ctx.DistrictID), Variant(ctx.SchoolId)});
+            const Variant left = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + ctx.formname +
+                                              QStringLiteral(" WHERE ") + reset.rowsWhere,
+                                          reset.rowsParams);
+            return left.toLong() == 0;
+        };
+        clsGlobalParam form = ctx;
+        applyFormChange(conn, form, reset);
 
         RecountLeaCorrected(conn, g.ReportYear,
                             QStringLiteral(" AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),

@@ -66,11 +66,14 @@ QString formRowsWhere(const clsGlobalParam& ctx, db::Params& params);
 // refreshed for the form's category.
 void AfterFormClose(const clsGlobalParam& ctx);
 
-// Resets the status of a form left without rows, in one transaction: a status
-// row never saved (no LAST_MODIFIED_DATE) also has the form's rows of the LEA
-// deleted (never for form 24); the status row is replaced by one holding its
-// key, PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'; the LEA's
-// PY_LEA_CORRECTED is recounted for the global context's year, period and LEA.
+// Resets the status of a form left without rows, in one transaction, through
+// the one change of a form's rows: a status row never saved (no
+// LAST_MODIFIED_DATE) also has the form's rows of the LEA deleted (never for
+// form 24); a form then without rows has its status row back in its created
+// state (its key, PY_REASON_CODE 0 and PY_FORMS_CORRECTED 'No'), and the
+// forms that read it lose their checks; a form that still holds rows keeps
+// its status row. The LEA's PY_LEA_CORRECTED is recounted for the global
+// context's year, period and LEA.
 // Then the main window's lists are refreshed. Returns false, with nothing
 // written, after a reported failure.
 bool ValidateDeleteFormStatus(clsGlobalParam& ctx);

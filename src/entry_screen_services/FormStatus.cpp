@@ -513,6 +513,14 @@ void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx) {
     updateOneRow(conn, sets, values, ctx);
 }
 
+void writeRekeyedStatus(db::Connection& conn, const clsGlobalParam& ctx) {
+    static const QString sql =
+        QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + assignments({"CERTIFICATE_NUMBER", "NUM_RECORD"}) + kKeyWhere;
+    conn.execute(sql, conn.byName(sql, withKey({{QStringLiteral(":cert"), Variant(ctx.CertKey)},
+                                                {QStringLiteral(":count"), Variant(ctx.NumRecord)}},
+                                               ctx)));
+}
+
 }  // namespace formstatus
 
 void RecountLeaCorrected(db::Connection& conn, std::int32_t fiscalYear, const QString& scope,

@@ -132,6 +132,9 @@ void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bCheck
 void writeSetStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bNoRecords,
                     const DependentClearing& clearing = {});
 void writeFormStatus(db::Connection& conn, const clsGlobalParam& ctx);
+// The certificate number and record count of the context's status row, where
+// there is one; nothing else of it changes.
+void writeRekeyedStatus(db::Connection& conn, const clsGlobalParam& ctx);
 // The WHERE part that finds the context's status row (named parameters
 // ":form", ":county", ":district", ":school", ":period", ":year", made from
 // the one description of LEA_FORMS_STATUS), and its values.

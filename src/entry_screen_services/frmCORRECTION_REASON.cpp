@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/DialogParts.h"
+#include "entry_screen_services/FormChange.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -30,30 +31,11 @@ std::function<void(frmCORRECTION_REASON&)>& headlessHook() {
     return hook;
 }
 
-// The key of the status row: the global context's year, period and LEA and
-// the clicked form.
-db::Params statusKey() {
+// The clicked form's status row of the global context's year, period and LEA.
+formstatus::FormKey statusKey() {
     const clsGlobalParam& g = gParam();
-    return {Variant(g.ReportYear), Variant(g.ReportPeriod), Variant(g.CountyID),
-            Variant(g.DistrictID), Variant(g.SchoolId), Variant(gCorrectionFormNo)};
-}
-
-const QString kStatusWhere = QStringLiteral(
-    " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-    "SCHOOL_ID = ? AND FORM_NO = ?");
-
-// Runs the update of the status row; a row that is not there is a failure, not
-// a success.
-void updateStatusRow(const QString& setClause, db::Params params) {
-    const db::Params key = statusKey();
-    params.insert(params.end(), key.begin(), key.end());
-    const int changed = gAdoUtil().Conn().execute(
-        QStringLiteral("UPDATE LEA_FORMS_STATUS SET ") + setClause + kStatusWhere, params);
-    if (changed == 0)
-        throw VbError(err::NoCurrentRecord,
-                      QStringLiteral("The status row of form %1 for this LEA, fiscal year and "
-                                     "period was not found; nothing was stored.")
-                          .arg(gCorrectionFormNo));
+    return {.form = gCorrectionFormNo, .county = g.CountyID, .district = g.DistrictID, .school = g.SchoolId,
+            .year = g.ReportYear, .period = g.ReportPeriod};
 }
 
 }  // namespace
@@ -159,9 +141,7 @@ void frmCORRECTION_REASON::cmdSave_Click() {
         }
         const std::int32_t code = cboRCode->itemData(index).toInt();
         const QString note = txtnotes->toPlainText().left(kMaxNoteLength);
-        updateStatusRow(QStringLiteral("PY_FORMS_CORRECTED = 'Yes', PY_REASON_CODE = ?, "
-                                       "PY_CORRECTION_NOTE = ?"),
-                        {Variant(code), Variant(note)});
+        formchange::markCorrection(gAdoUtil().Conn(), statusKey(), formchange::Correction{code, note});
         ui::msgBox(QStringLiteral("Correction details saved"), ui::mb::Information);
         cmdDelete->setEnabled(true);
         bDataChanged = false;
@@ -176,9 +156,7 @@ void frmCORRECTION_REASON::cmdDelete_Click() {
         if (ui::msgBox(text, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1,
                        QStringLiteral("Delete?")) != ui::Answer::Yes)
             return;
-        updateStatusRow(QStringLiteral("PY_FORMS_CORRECTED = 'No', PY_CORRECTION_NOTE = NULL, "
-                                       "PY_REASON_CODE = 0"),
-                        {});
+        formchange::markCorrection(gAdoUtil().Conn(), statusKey(), std::nullopt);
         cmdDelete->setEnabled(false);
         txtnotes->clear();
         cboRCode->setCurrentIndex(-1);

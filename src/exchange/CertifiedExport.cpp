@@ -1,5 +1,6 @@
 #include "exchange/CertifiedExport.h"
 
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "exchange/CertifiedImportRules.h"
@@ -1345,12 +1346,7 @@ void Export::prepareRecord() {
         for (const Exported& e : exported)
             stamps.push_back({Variant(e.formNo), Variant(e.county), Variant(e.district), Variant(e.school)});
         fillTable(working, QStringLiteral("temp.export_stamps"), 4, stamps);
-        working.execute(QStringLiteral(
-                            "UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE rowid IN (SELECT s.rowid FROM "
-                            "temp.export_stamps x CROSS JOIN LEA_FORMS_STATUS s ON s.FORM_NO = x.FORM_NO AND "
-                            "s.FISCAL_YEAR = ? AND s.PERIOD_ID = ? AND s.COUNTY_ID = x.COUNTY_ID AND "
-                            "s.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = x.SCHOOL_ID)"),
-                        {storedTime, Variant(year()), Variant(period())});
+        formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
         // Each row replaces the working database's rows of its form group and LEA.
         working.execute(QStringLiteral(
             "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT e.rowid FROM export_record.file_info x CROSS JOIN "

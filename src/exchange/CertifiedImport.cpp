@@ -4,6 +4,8 @@
 // the status rows in CertifiedImportStatus.cpp.
 
 #include "exchange/CertifiedImport.h"
+
+#include "entry_screen_services/FormChange.h"
 #include "exchange/CertifiedImportMerge.h"
 #include "exchange/SqlRows.h"
 
@@ -86,7 +88,6 @@ MergeResult Merge::run() {
         m_copied = m_overwritten = 0;
     }
 
-    resetDependentCheckDates();
     copyLeaNotes();
     copyContacts();
     result.ok = true;
@@ -215,7 +216,10 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
         db::Transaction transaction(working);
         // The stored dates take the second the log shows (the clock's one rule).
         merge::Merge merge(file, working, scope, toWholeSecond(importTime), ask, attached.attached() ? seen : nullptr);
-        result = merge.run();
+        applyImportedForms(working, {.write = [&](db::Connection&) {
+                                         result = merge.run();
+                                         return merge.importedKeys();
+                                     }});
         transaction.commit();
     } catch (const VbError& e) {
         result = MergeResult{};

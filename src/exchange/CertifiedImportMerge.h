@@ -4,6 +4,7 @@
 // into the working database, CertifiedImportStatus.cpp writes the group's
 // status row, note and the check dates that depend on it.
 
+#include "entry_screen_services/FormStatus.h"
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
 #include "exchange/CertifiedImportSetWisePlan.h"
@@ -114,6 +115,10 @@ public:
 
     MergeResult run();
 
+    // The status rows the merge stored, by their keys: the one change of a
+    // form's rows withdraws the checks of the forms that read them, but theirs.
+    std::set<formstatus::FormKey> importedKeys();
+
 private:
     // The kind of WHERE clause, and its parameters, that select an LEA's rows
     // of a group (whereOf gives its text).
@@ -176,7 +181,7 @@ private:
     // form's and its child rows) written for the LEA; held(): the rows of the
     // form the LEA holds now. Whether the forms it reads changed under it is
     // the dependent forms' reset's to decide, after every group
-    // (resetDependentCheckDates).
+    // (applyImportedForms over importedKeys).
     template <typename Held>
     static bool checksAgain(long written, const Held& held) {
         return held() != written;
@@ -196,7 +201,6 @@ private:
     // with the exported check (checksAgain).
     void writeStatus(const QString& table, const ImportedRow& lea, bool checkAgain);
     std::pair<std::int32_t, long> groupKeyAndCount(const QString& table, db::Recordset& rows);
-    void resetDependentCheckDates();
     void copyLeaNotes();
     void copyContacts();
     void upsertByLea(const QString& table, db::Recordset& source, const QStringList& keys);

@@ -153,27 +153,19 @@ void Merge::writeNote(const QString& table, const ImportedRow& lea) {
             .run();
 }
 
-void Merge::resetDependentCheckDates() {
+std::set<formstatus::FormKey> Merge::importedKeys() {
     // The forms the file brought keep the status their rows came with: a
     // dependent form imported together with the form it reads arrives
     // checked (or not) as its installation left it.
     std::set<formstatus::FormKey> imported;
-    std::vector<formstatus::FormKey> changed;
-    changed.reserve(m_imported.size());
     for (const ImportedRow& r : m_imported) {
         const auto c = idOf(r.c), d = idOf(r.d), s = idOf(r.s), y = idOf(r.y), p = idOf(r.p);
         const auto form = idOf(m_lookups.formNo(r.group));
         if (!c || !d || !s || !y || !p || !form) continue;
-        const formstatus::FormKey key{static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c),
-                                      static_cast<std::int32_t>(*d), static_cast<std::int32_t>(*s),
-                                      static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)};
-        imported.insert(key);
-        changed.push_back(key);
+        imported.insert({static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c), static_cast<std::int32_t>(*d),
+                         static_cast<std::int32_t>(*s), static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)});
     }
-    // The checks of the forms that read the imported ones are withdrawn, as
-    // a save of them in their windows withdraws them.
-    for (const formstatus::FormKey& key : changed)
-        formstatus::clearDependentChecks(m_working, key, {.keepChecked = &imported});
+    return imported;
 }
 
 }  // namespace pd::exchange::merge

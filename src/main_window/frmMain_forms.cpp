@@ -5,6 +5,7 @@
 #include "main_window/frmMain.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
@@ -357,25 +358,7 @@ void frmMain::Initialize_Forms_status() {
         // Status rows only for the forms that the listing shows.
         const CatalogFilter filter =
             catalogFilter(*this, kind.column, m_formsListing.formNos, m_formsListing.category);
-        db::Params params = {Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId),
-                             Variant(p.ReportYear), Variant(p.ReportPeriod)};
-        params.insert(params.end(), filter.params.begin(), filter.params.end());
-        params.insert(params.end(), {Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId),
-                                     Variant(p.ReportYear), Variant(p.ReportPeriod)});
-        const QString sql =
-            QStringLiteral(
-                "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,"
-                " FISCAL_YEAR, PERIOD_ID, PY_FORMS_CORRECTED, PY_REASON_CODE)"
-                " SELECT f.FORM_NO, ?, ?, ?, ?, ?, 'No', 0 FROM QTV_TRUV_FORMS f WHERE ") +
-            filter.where +
-            QStringLiteral(
-                " AND NOT EXISTS (SELECT 1 FROM LEA_FORMS_STATUS s WHERE s.FORM_NO = f.FORM_NO"
-                " AND s.COUNTY_ID = ? AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ?"
-                " AND s.FISCAL_YEAR = ? AND s.PERIOD_ID = ?)");
-        db::Connection& conn = gAdoUtil().Conn();
-        db::Transaction tx(conn);
-        conn.execute(sql, params);
-        tx.commit();
+        formchange::addCreatedStatusRows(gAdoUtil().Conn(), p, filter.where, filter.params);
     });
 }
 

@@ -1,6 +1,7 @@
 // Form status bookkeeping: a save and a delete through the change service, the status statements,
 // the reset of an emptied form and the open and close bookkeeping.
 #include "entryfw_fixture.h"
+#include "FormWriteWatch.h"
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormChange.h"
@@ -197,6 +198,8 @@ TEST_F(StatusTest, AChangeHereWithdrawsAStoredCheckDatedAheadOfIt) {
 // check records it through the Save's statement; a Delete that leaves rows
 // through the Delete's.
 TEST_F(StatusTest, AChangeInTheSecondOfTheLastCheckLeavesTheFormToBeCheckedAgain) {
+    // The status statements themselves, as the one change of a form's rows runs them.
+    const test::FixtureWrites statementsUnderTest;
     using formstatus::CheckState;
     clsGlobalParam ctx = districtContext();
     auto rs = newDistrictRow(4);
@@ -263,6 +266,8 @@ TEST_F(StatusTest, FailedDeleteKeepsTheRowAndItsStatus) {
 }
 
 TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
+    // The status statements themselves, as the one change of a form's rows runs them.
+    const test::FixtureWrites statementsUnderTest;
     db::Connection& c = conn();
     clsGlobalParam ctx = districtContext();
     ctx.CertKey = -5;
@@ -303,6 +308,8 @@ TEST_F(StatusTest, StatusStatementsBindTheirValuesAndKeepOtherColumns) {
 }
 
 TEST_F(StatusTest, CheckedStatusAddsAMissingRowAndKeepsTheOtherColumnsOfAStoredOne) {
+    // The status statements themselves, as the one change of a form's rows runs them.
+    const test::FixtureWrites statementsUnderTest;
     db::Connection& c = conn();
     clsGlobalParam ctx = districtContext();
     ctx.CertKey = 9;
@@ -336,6 +343,8 @@ TEST_F(StatusTest, CheckedStatusAddsAMissingRowAndKeepsTheOtherColumnsOfAStoredO
 }
 
 TEST_F(StatusTest, StatusRowIsKeyedByTheCallersFormAndSchool) {
+    // The status statements themselves, as the one change of a form's rows runs them.
+    const test::FixtureWrites statementsUnderTest;
     gParam().FormNo = 110;   // the form last chosen in the main window
     for (int school : {0, 5})
         exec("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
@@ -391,14 +400,17 @@ TEST_F(ResetTest, NeverSavedFormLosesItsRowsAndStatusInOneStep) {
     EXPECT_EQ(refreshed, 1);
 }
 
-TEST_F(ResetTest, SavedFormKeepsItsRowsAndAnotherCorrectedFormKeepsTheFlag) {
+TEST_F(ResetTest, ASavedFormThatHoldsRowsKeepsThemAndItsStatusRow) {
+    // A status row emptied over stored rows would say the form holds none.
     exec("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2003-01-01 00:00:00'");
     exec("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
-         "PERIOD_ID, PY_FORMS_CORRECTED) VALUES (22, 99, 99201, 0, 2002, 1, 'Yes')");
+         "PERIOD_ID, PY_FORMS_CORRECTED) VALUES (22, 99, 99201, 0, 2002, 1, 'No')");
     clsGlobalParam ctx = districtContext();
     ASSERT_TRUE(ValidateDeleteFormStatus(ctx));
     EXPECT_EQ(formRows(), 1);
-    EXPECT_TRUE(status(ctx, "LAST_MODIFIED_DATE").isNull());
+    EXPECT_FALSE(status(ctx, "LAST_MODIFIED_DATE").isNull());
+    EXPECT_EQ(status(ctx, "CERTIFICATE_NUMBER").toLong(), 9);
+    EXPECT_EQ(status(ctx, "PY_FORMS_CORRECTED").toString(), "Yes");
     EXPECT_EQ(scalar("SELECT PY_LEA_CORRECTED FROM OVM_LEAS").toString(), "Yes");
 }
 
@@ -416,9 +428,9 @@ TEST_F(ResetTest, AFormCorrectedInAnotherPeriodOfTheYearKeepsTheFlag) {
 }
 
 TEST_F(ResetTest, AFailureHalfWayChangesNothing) {
-    // The replacement status row cannot be inserted: the deletes before it
+    // The status row cannot be written: the delete of the rows before it
     // must not stay.
-    exec("CREATE TRIGGER no_status BEFORE INSERT ON LEA_FORMS_STATUS BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec("CREATE TRIGGER no_status BEFORE UPDATE ON LEA_FORMS_STATUS BEGIN SELECT RAISE(ABORT, 'refused'); END");
     clsGlobalParam ctx = districtContext();
     MsgBoxScript::push(Answer::Ignore);
     EXPECT_FALSE(ValidateDeleteFormStatus(ctx));

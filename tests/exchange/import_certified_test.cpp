@@ -1,4 +1,5 @@
 #include "exchange_fixture.h"
+#include "FormWriteWatch.h"
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormStatus.h"
@@ -663,6 +664,8 @@ TEST_F(CertifiedImportTest, TheCountyOfficesAttendanceImportedOverItsOwnRowsKeep
 // imports, and a Save of the form here, or a Delete of one of its rows,
 // withdraws that check whatever the dates say.
 TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveOrDeleteHereWithdrawsACheckDatedAheadOfIt) {
+    // The status statements themselves, as the one change of a form's rows runs them.
+    const test::FixtureWrites statementsUnderTest;
     // The file was exported at 12/16/2002 3:17:22 PM by the county's clock;
     // the district checked its form at 3:27 PM by its own.
     tamper("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2002-12-16 15:26:00', "

@@ -1,4 +1,5 @@
 #include "exchange_fixture.h"
+#include "FormWriteWatch.h"
 
 #include "ReportLayoutCheck.h"
 
@@ -84,6 +85,8 @@ TEST_F(LettersTest, CertificationPagePrintsForCertifiedFormsAndTheLogSaysWhatHap
 // what was exported, never how the two clocks compare. A form changed after
 // the export, here or by a file brought in since, prints no letter.
 TEST_F(LettersTest, ALetterFollowsWhatWasExportedWhicheverClockDatedTheCheck) {
+    // The status statements themselves, as the one change of a form's rows runs them.
+    const test::FixtureWrites statementsUnderTest;
     const QDateTime exportTime(QDate(2002, 12, 16), QTime(15, 17, 22));
     const auto at = [&](int seconds) { return exportTime.addSecs(seconds).toString("yyyy-MM-dd HH:mm:ss"); };
     // As an import leaves them: checked and changed by the district's clock.

@@ -434,6 +434,10 @@ TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndBesideEveryForm) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), desktop.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The journeys below keep their files outside this program's watched
+    // folder: they run under a watch of their own.
+    if (const QString unwatched = qEnvironmentVariable("PD_UNWATCHED_TMPDIR"); !unwatched.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), unwatched);
     for (const char* name : {"XAUTHORITY", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
         env.remove(QString::fromLatin1(name));
     run.setProcessEnvironment(env);

@@ -27,12 +27,16 @@ public:
         // Every temporary folder of the run (the journeys' program folders,
         // export and PDF paths) is made under the watched one.
         qputenv("TMPDIR", QFile::encodeName(m_root->path()));
+        // Where a test program this one starts keeps its own files: its own
+        // watch is its own business.
+        qputenv("PD_UNWATCHED_TMPDIR", m_hadTemp && !m_tempWas.isEmpty() ? m_tempWas : QByteArray("/tmp"));
         m_watch = std::make_unique<pd::test::WriteWatch>(
             QStringList{m_root->path(), QFileInfo(pd::sys::Settings::storeFile()).absolutePath()});
     }
     void TearDown() override {
         m_found << m_watch->takePlainWrites();
         m_watch.reset();
+        qunsetenv("PD_UNWATCHED_TMPDIR");
         if (m_hadTemp) qputenv("TMPDIR", m_tempWas);
         else qunsetenv("TMPDIR");
         m_root.reset();

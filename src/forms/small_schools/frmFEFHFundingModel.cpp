@@ -228,38 +228,45 @@ bool frmFEFHFundingModel::SaveSchools() {
         db::Transaction tr(conn);
         for (const ModelTable& t : kTables) {
             const QString table = QString::fromLatin1(t.table);
-            db::Recordset rows;
-            rows.open(QStringLiteral("SELECT * FROM ") + table +
-                          QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
-                                         "PERIOD_ID = ?") + GetSortOrder(ctx, table),
-                      conn, {Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
-                             Variant(ctx.ReportPeriod)});
-            if (rows.recordCount() == 0) continue;
-            bool modelsChanged = false;
-            for (rows.moveFirst(); !rows.EOF(); rows.moveNext()) {
-                const QString key = table + QLatin1Char('/') + QString::number(rows.value(QStringLiteral("SCHOOL_ID")).toLong());
-                std::optional<std::int16_t> model;
-                if (left.contains(key)) model = 0;
-                else if (right.contains(key)) model = 1;
-                if (!model) continue;
-                const Variant stored = rows.value(QStringLiteral("FundingModel"));
-                if (stored.isNull() || stored.isEmpty() || stored.toLong() != *model) modelsChanged = true;
-                rows.setValue(QStringLiteral("FundingModel"), Variant(*model));
+            const QString where = QStringLiteral(
+                "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
+            const db::Params whereParams = {Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
+                                            Variant(ctx.ReportPeriod)};
+            // The model each of the district's rows gets from the lists.
+            const auto modelOf = [&](const Variant& school) -> std::optional<std::int16_t> {
+                const QString key = table + QLatin1Char('/') + QString::number(school.toLong());
+                if (left.contains(key)) return std::int16_t(0);
+                if (right.contains(key)) return std::int16_t(1);
+                return std::nullopt;
+            };
+            bool anyRow = false, modelsChanged = false;
+            {
+                db::Recordset rows;
+                rows.open(QStringLiteral("SELECT SCHOOL_ID, FundingModel FROM ") + table + QStringLiteral(" WHERE ") +
+                              where,
+                          conn, whereParams);
+                for (; !rows.EOF(); rows.moveNext()) {
+                    anyRow = true;
+                    const auto model = modelOf(rows.value(QStringLiteral("SCHOOL_ID")));
+                    const Variant stored = rows.value(QStringLiteral("FundingModel"));
+                    if (model && (stored.isNull() || stored.isEmpty() || stored.toLong() != *model)) modelsChanged = true;
+                }
             }
-            certkey::setKeys(table, rows, false);
-            rows.updateBatch(&conn);
+            if (!anyRow) continue;
             ctx.formname = table;
-            const std::int32_t group = certkey::groupKey(rows, GetSortOrder(ctx, QString()));
-            if (!modelsChanged) {
-                // The rows are as they were: the status rows take the key of
-                // them and keep their check.
-                conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = ? WHERE COUNTY_ID = ? AND "
-                                            "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND FORM_NO = ?"),
-                             {Variant(group), Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
-                              Variant(ctx.ReportPeriod), Variant(t.formNo)});
-                continue;
-            }
-            // New models are a change of the form that no check saw.
+            // The rows take their models and their record keys again.
+            const auto writeModels = [&](db::Connection& c) {
+                db::Recordset rows;
+                rows.open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where +
+                              GetSortOrder(ctx, table),
+                          c, whereParams);
+                for (rows.moveFirst(); !rows.EOF(); rows.moveNext())
+                    if (const auto model = modelOf(rows.value(QStringLiteral("SCHOOL_ID"))))
+                        rows.setValue(QStringLiteral("FundingModel"), Variant(*model));
+                certkey::setKeys(table, rows, false);
+                rows.updateBatch(&c);
+                return true;
+            };
             db::Recordset status;
             status.open(QStringLiteral("SELECT SCHOOL_ID FROM LEA_FORMS_STATUS WHERE COUNTY_ID = ? AND "
                                        "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ? AND FORM_NO = ?"),
@@ -269,19 +276,31 @@ bool frmFEFHFundingModel::SaveSchools() {
             std::vector<std::int32_t> schools;
             for (; !status.EOF(); status.moveNext())
                 schools.push_back(static_cast<std::int32_t>(status.value(QStringLiteral("SCHOOL_ID")).toLong()));
-            for (const std::int32_t school : schools) {
-                clsGlobalParam form = ctx;
-                form.FormNo = t.formNo;
-                form.DistrictID = district.toInt();
-                form.SchoolId = school;
-                // The certificate and count of the district's rows as stored.
-                FormChange change;
-                change.table = table;
-                change.rowsWhere = QStringLiteral(
-                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?");
-                change.rowsParams = {Variant(ctx.CountyID), Variant(district.toInt()), Variant(ctx.ReportYear),
-                                     Variant(ctx.ReportPeriod)};
-                applyFormChange(conn, form, change);
+            status.close();
+            // The district's rows as stored give each status row of the form its
+            // certificate and count; new models are a change no check saw, the
+            // same models keep the check. Without a status row the rows are
+            // written and no status row is added.
+            const auto change = [&](bool withRows) {
+                FormChange c;
+                c.table = table;
+                c.rowsWhere = where;
+                c.rowsParams = whereParams;
+                c.recorded = modelsChanged ? FormChange::Recorded::Unchecked : FormChange::Recorded::Rekeyed;
+                if (schools.empty()) c.recorded = FormChange::Recorded::Rekeyed;
+                if (withRows) c.writeRows = writeModels;
+                return c;
+            };
+            clsGlobalParam form = ctx;
+            form.FormNo = t.formNo;
+            form.DistrictID = district.toInt();
+            if (schools.empty()) {
+                applyFormChange(conn, form, change(true));
+                continue;
+            }
+            for (std::size_t i = 0; i < schools.size(); ++i) {
+                form.SchoolId = schools[i];
+                applyFormChange(conn, form, change(i == 0));
             }
         }
         tr.commit();

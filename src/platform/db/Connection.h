@@ -85,6 +85,15 @@ public:
     // from the thread that prepares. An empty function ends the watch.
     using ReadObserver = std::function<void(const QString& table)>;
     static void setReadObserver(ReadObserver observer);
+    // What the program writes: while an observer is set, every row that a
+    // statement of any connection of the process inserts, updates or deletes
+    // is told to it as the statement runs, with the database's file ("" for
+    // one held in memory or a temporary one), its name ("main", "temp" or an
+    // attached one) and the table's. Rows a trigger writes are
+    // told too; a table emptied whole by a DELETE without WHERE is not (SQLite
+    // tells no row of it). One call at a time; an empty function ends the watch.
+    using WriteObserver = std::function<void(const QString& file, const QString& database, const QString& table)>;
+    static void setWriteObserver(WriteObserver observer);
 
     QString connectionString() const { return m_connectionString; }
     void setConnectionString(const QString& cs) { m_connectionString = cs; }

@@ -14,7 +14,8 @@ struct Watch {
     std::mutex lock;                 // the open connections and the observer
     std::set<Connection*> open;
     Connection::ReadObserver observer;
-    std::mutex calls;                // one call of the observer at a time
+    Connection::WriteObserver writes;
+    std::mutex calls;                // one call of an observer at a time
 };
 
 Watch& watch() {
@@ -32,9 +33,24 @@ int authorize(void*, int action, const char* table, const char*, const char*, co
     return SQLITE_OK;
 }
 
+// Every row a statement writes comes here as it is written.
+void written(void* handle, int, const char* database, const char* table, sqlite3_int64) {
+    Watch& w = watch();
+    std::lock_guard<std::mutex> one(w.calls);
+    if (!w.writes) return;
+    const char* file = database ? sqlite3_db_filename(static_cast<sqlite3*>(handle), database) : nullptr;
+    w.writes(QString::fromUtf8(file ? file : ""), QString::fromUtf8(database ? database : ""),
+             QString::fromUtf8(table ? table : ""));
+}
+
 void apply(Connection& conn, bool on) {
     if (!conn.handle()) return;
     sqlite3_set_authorizer(conn.handle(), on ? &authorize : nullptr, nullptr);
+}
+
+void applyWrites(Connection& conn, bool on) {
+    if (!conn.handle()) return;
+    sqlite3_update_hook(conn.handle(), on ? &written : nullptr, on ? conn.handle() : nullptr);
 }
 
 }  // namespace
@@ -47,6 +63,7 @@ void watchReads(Connection& conn) {
     w.open.insert(&conn);
     std::lock_guard<std::mutex> one(w.calls);
     if (w.observer) apply(conn, true);
+    if (w.writes) applyWrites(conn, true);
 }
 
 void unwatchReads(Connection& conn) {
@@ -69,6 +86,18 @@ void Connection::setReadObserver(ReadObserver observer) {
     // Setting the authorizer expires the connection's prepared statements:
     // a kept one is prepared, and seen, again at its next use.
     for (Connection* c : w.open) apply(*c, on);
+}
+
+void Connection::setWriteObserver(WriteObserver observer) {
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    bool on = false;
+    {
+        std::lock_guard<std::mutex> one(w.calls);
+        w.writes = std::move(observer);
+        on = static_cast<bool>(w.writes);
+    }
+    for (Connection* c : w.open) applyWrites(*c, on);
 }
 
 }  // namespace pd::db

@@ -1,6 +1,7 @@
 #pragma once
-// The db layer's side of Connection::setReadObserver: every open connection
-// is known here, so that an observer set later reaches it too.
+// The db layer's side of Connection::setReadObserver and setWriteObserver:
+// every open connection is known here, so that an observer set later reaches
+// it too.
 
 namespace pd::db {
 class Connection;

@@ -460,3 +460,31 @@ TEST(DbConnection, AReadObserverHearsEveryTableAStatementReadsOnEveryConnection)
     EXPECT_EQ(b.scalar("SELECT y FROM u").toLong(), 3);
     EXPECT_TRUE(read.isEmpty()) << "nothing is heard once the watch ends";
 }
+
+TEST(DbConnection, AWriteObserverHearsEveryRowWrittenWithItsFileAndDatabase) {
+    DbFile f;
+    Connection a;
+    a.open(f.cs());
+    a.executeScript("CREATE TABLE t (x INTEGER); CREATE TABLE log (y INTEGER);"
+                    "CREATE TRIGGER t_log AFTER INSERT ON t BEGIN INSERT INTO log VALUES (new.x); END;");
+    // Kept prepared before the watch: its rows are heard all the same.
+    a.execute("INSERT INTO t VALUES (0)");
+    QStringList heard;
+    Connection::setWriteObserver([&](const QString& file, const QString& database, const QString& table) {
+        heard << QFileInfo(file).fileName() + "/" + database + "/" + table;
+    });
+    a.execute("INSERT INTO t VALUES (0)");
+    Connection b;
+    b.open(f.cs());
+    b.execute("UPDATE t SET x = 1 WHERE x = 0");
+    b.execute("CREATE TEMP TABLE scratch (z INTEGER)");
+    b.execute("INSERT INTO temp.scratch VALUES (1)");
+    b.execute("DELETE FROM log WHERE y = 0");
+    Connection::setWriteObserver({});
+    a.execute("INSERT INTO t VALUES (2)");
+    const QString name = QFileInfo(f.path).fileName();
+    EXPECT_EQ(heard, (QStringList{name + "/main/t", name + "/main/log",             // the row and its trigger's
+                                  name + "/main/t", name + "/main/t",               // one call for each row
+                                  "/temp/scratch",                                  // a temporary table has no file
+                                  name + "/main/log", name + "/main/log"}));
+}

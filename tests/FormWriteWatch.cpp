@@ -1,0 +1,161 @@
+#include "FormWriteWatch.h"
+
+#include "TestSupport.h"
+#include "entry_screen_services/FormChange.h"
+#include "exchange/CertifiedImportRules.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <mutex>
+
+namespace pd::test {
+
+namespace {
+
+thread_local int tFixture = 0;
+
+struct Seen {
+    std::mutex lock;
+    QStringList stray;   // "TABLE (where)", once each table since the last take
+};
+
+Seen& seen() {
+    static Seen* s = new Seen;
+    return *s;
+}
+
+// Who wrote a row: the code that called the db layer (the frames above
+// SQLite's and the db library's), as the program's function names nearest
+// first, and whether that code is the test program's own (its fixture).
+struct Writer {
+    bool fixture = false;
+    QString names;
+};
+
+Writer writerOf() {
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    const auto fileOf = [](void* frame, Dl_info& info) {
+        return dladdr(frame, &info) && info.dli_fname ? QString::fromLocal8Bit(info.dli_fname) : QString();
+    };
+    const auto inDbLayer = [](const QString& file) {
+        return file.contains(QLatin1String("libsqlite3")) || file.contains(QLatin1String("libpd_core"));
+    };
+    int at = 0;
+    Dl_info info{};
+    while (at < n && !fileOf(frames[at], info).contains(QLatin1String("libsqlite3"))) ++at;
+    while (at < n && inDbLayer(fileOf(frames[at], info))) ++at;
+    Writer w;
+    if (at >= n) return w;
+    static const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    w.fixture = QFileInfo(fileOf(frames[at], info)).canonicalFilePath() == self;
+    QStringList names;
+    for (int i = at; i < n && names.size() < 6; ++i) {
+        if (!dladdr(frames[i], &info) || !info.dli_sname) continue;
+        int status = 0;
+        char* plain = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+        names << QString::fromLatin1(status == 0 && plain ? plain : info.dli_sname).left(160);
+        std::free(plain);
+    }
+    w.names = names.join(QStringLiteral(" <- "));
+    return w;
+}
+
+QSet<QString> readFormTables() {
+    QSet<QString> tables{QStringLiteral("LEA_FORMS_STATUS")};
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("catalog.db"));
+    buildWorkingDb(path, false);
+    db::Connection conn;
+    conn.openFile(path);
+    db::Statement st(conn, QStringLiteral("SELECT DISTINCT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NAME IS NOT NULL"));
+    while (st.next()) {
+        const QString table = QString::fromUtf8(st.textAt(0)).trimmed().toUpper();
+        if (table.isEmpty()) continue;
+        tables.insert(table);
+        for (const QString& child : exchange::rules::childTables(table)) tables.insert(child.toUpper());
+    }
+    conn.close();
+    return tables;
+}
+
+class FormWriteWatchEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        (void)watchedFormTables();
+        db::Connection::setWriteObserver([](const QString& file, const QString&, const QString& table) {
+            if (tFixture > 0 || formchange::changeUnderWay()) return;
+            // The working database (an export's or import's file is not).
+            const QString name = QFileInfo(file).fileName();
+            if (name.compare(QLatin1String("OVMLEA.db"), Qt::CaseInsensitive) != 0 &&
+                name.compare(QLatin1String("OVMLEA_Recon.db"), Qt::CaseInsensitive) != 0)
+                return;
+            const QString t = table.toUpper();
+            if (!watchedFormTables().contains(t)) return;
+            Seen& s = seen();
+            std::lock_guard<std::mutex> g(s.lock);
+            for (const QString& known : s.stray)
+                if (known.startsWith(t + QLatin1Char(' '))) return;
+            const Writer w = writerOf();
+            if (w.fixture) return;   // the test's own set-up
+            s.stray << t + QStringLiteral(" (") + w.names + QLatin1Char(')');
+        });
+    }
+    void TearDown() override {
+        db::Connection::setWriteObserver({});
+        m_found << takeStrayFormWrites();
+        EXPECT_TRUE(m_found.isEmpty())
+            << "rows of a form or its status row written outside the one change of a form's rows:\n"
+            << m_found.join(QLatin1Char('\n')).toStdString();
+    }
+    void testEnded(const ::testing::TestInfo& test) {
+        const QString name =
+            QString::fromLatin1(test.test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test.name());
+        for (const QString& table : takeStrayFormWrites()) m_found << name + QStringLiteral(": ") + table;
+    }
+
+private:
+    QStringList m_found;
+};
+
+class TestEnd : public ::testing::EmptyTestEventListener {
+public:
+    explicit TestEnd(FormWriteWatchEnvironment* env) : m_env(env) {}
+    void OnTestEnd(const ::testing::TestInfo& test) override { m_env->testEnded(test); }
+
+private:
+    FormWriteWatchEnvironment* m_env;
+};
+
+}  // namespace
+
+bool installFormWriteWatch() {
+    auto* env = new FormWriteWatchEnvironment;
+    ::testing::AddGlobalTestEnvironment(env);   // owned by the test framework
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestEnd(env));
+    return true;
+}
+
+FixtureWrites::FixtureWrites() { ++tFixture; }
+FixtureWrites::~FixtureWrites() { --tFixture; }
+
+const QSet<QString>& watchedFormTables() {
+    static const QSet<QString> tables = readFormTables();
+    return tables;
+}
+
+QStringList takeStrayFormWrites() {
+    Seen& s = seen();
+    std::lock_guard<std::mutex> g(s.lock);
+    QStringList out;
+    out.swap(s.stray);
+    return out;
+}
+
+}  // namespace pd::test
