@@ -48,7 +48,8 @@ QString storedValueRefusal(db::Connection& conn, const FormChange& c, const QStr
     for (const QString& table : QStringList{c.table} + c.childTables) {
         db::Recordset rows;
         openStoredRows(rows, conn, table, where, params);
-        if (const auto refused = firstRefusedValue(conn, table, rows, c.rowWords)) return savedButNotChecked(*refused, c.table, step);
+        if (const auto refused = firstRefusedValue(conn, table, rows, c.rowWords ? c.rowWords : rowWordsOf(c.table)))
+            return savedButNotChecked(*refused, c.table, step);
     }
     return QString();
 }

@@ -75,7 +75,8 @@ struct FormChange {
     // Tables of child rows under the same WHERE part, held to their value
     // rule with the form's rows.
     QStringList childTables;
-    // How the form's window names a row by its keys, for a refusal.
+    // How the form's window names a row by its keys, for a refusal; unset:
+    // rowWordsOf(table).
     RowKeyWords rowWords;
     // The rows belong to another form whose status row this one writes: a
     // Delete of the last of them recomputes that status instead of emptying it.

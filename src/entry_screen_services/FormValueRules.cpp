@@ -7,6 +7,7 @@
 #include "platform/runtime/VariantDetail.h"
 #include "platform/runtime/VbError.h"
 
+#include <QHash>
 #include <QMutex>
 
 #include <algorithm>
@@ -386,6 +387,22 @@ QStringList rowKeyBeyondLea(db::Connection& working, const QString& table) {
     return keys;
 }
 
+namespace {
+QHash<QString, std::function<RowKeyWords()>>& rowWordsByTable() {
+    static QHash<QString, std::function<RowKeyWords()>> byTable;
+    return byTable;
+}
+}  // namespace
+
+void registerRowWords(const QString& table, std::function<RowKeyWords()> words) {
+    rowWordsByTable().insert(table.toUpper(), std::move(words));
+}
+
+RowKeyWords rowWordsOf(const QString& table) {
+    const auto known = rowWordsByTable().constFind(table.toUpper());
+    return known == rowWordsByTable().constEnd() || !*known ? RowKeyWords{} : (*known)();
+}
+
 QString rowInWindowWords(db::Connection& working, const QStringList& keys, const RowValues& row, const RowKeyWords& words) {
     const auto isKey = [&](const char* name) { return keys.contains(QString::fromLatin1(name), Qt::CaseInsensitive); };
     QStringList named;
@@ -437,16 +454,20 @@ std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, con
     return refused;
 }
 
-QString savedButNotChecked(const RefusedStoredValue& refused, const QString& formTable, formstatus::CheckStep step) {
+QString refusedValueWords(const RefusedStoredValue& refused, const QString& formTable) {
     const QString row =
         refused.row.isEmpty()
             ? QString()
             : (refused.table.compare(formTable, Qt::CaseInsensitive) == 0 ? QString() : refused.table + QLatin1Char(' ')) +
                   refused.row + QStringLiteral(": ");
+    return row + refused.why;
+}
+
+QString savedButNotChecked(const RefusedStoredValue& refused, const QString& formTable, formstatus::CheckStep step) {
     const QString said = step == formstatus::CheckStep::Save
                              ? QStringLiteral("The data was saved, but it is not recorded as checked: ")
                              : QStringLiteral("The data was saved, but it has not passed the edit check process: ");
-    return said + row + refused.why + QStringLiteral("\r\n") + refusalAdvice(refused.inBox, step);
+    return said + refusedValueWords(refused, formTable) + QStringLiteral("\r\n") + refusalAdvice(refused.inBox, step);
 }
 
 }  // namespace pd

@@ -223,6 +223,12 @@ struct RefusedStoredValue {
 // How a window names a row by one of its key columns' values ("District" for
 // the tax type 1); empty where it does not name it so.
 using RowKeyWords = std::function<QString(const QString& column, const Variant& value)>;
+// How each form's window names its rows, by form table (letter case
+// ignored): registered with the form's window at start-up, asked for when a
+// path names a row (a Save's refusal, the certified export's); nothing for a
+// window that names its rows by their keys alone.
+void registerRowWords(const QString& table, std::function<RowKeyWords()> words);
+RowKeyWords rowWordsOf(const QString& table);
 // A row named as the window shows it by the keys that tell it from the LEA's
 // other rows: its district of residence by name, a key by words, else by its
 // column and value ("row of the district of residence Maple Run Elementary
@@ -235,6 +241,11 @@ QString rowInWindowWords(db::Connection& working, const QStringList& keys, const
 // residence by its name, a key by words (else by its column and value).
 std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, const QString& table, db::Recordset& rows,
                                                     const RowKeyWords& words = {});
+
+// The refused value and its row as a refusal names them: a row of a child
+// table (not formTable) after the table's name, the row, then why
+// ("row of ...: the value ... of line A-1 is not a whole number; ...").
+QString refusedValueWords(const RefusedStoredValue& refused, const QString& formTable);
 
 // What a window says once its save has stored the form without recording it
 // as checked (step: the window's step that records a check) for the value

@@ -530,6 +530,19 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
     return true;
 }
 
+RowKeyWords FormWindow::kindWords(const FormWindowDecl& decl) {
+    if (decl.kindColumn.isEmpty()) return {};
+    QString caption = decl.kindCaption;
+    if (caption.startsWith(QLatin1String("Select "))) caption = caption.mid(7);
+    return [column = decl.kindColumn, caption, kinds = decl.kinds](const QString& named, const Variant& value) {
+        if (named.compare(column, Qt::CaseInsensitive) != 0) return QString();
+        for (const FormWindowDecl::RowKind& k : kinds)
+            if (!value.isNull() && !value.isEmpty() && value.toLong() == k.value)
+                return (caption.isEmpty() ? QString() : caption + QLatin1Char(' ')) + k.text;
+        return QString();
+    };
+}
+
 FormChange FormWindow::formChange() {
     FormChange change;
     change.table = m_decl.table;
@@ -537,17 +550,7 @@ FormChange FormWindow::formChange() {
     change.rowsWhere = keyWhere(change.rowsParams);
     if (!m_decl.childTable.isEmpty()) change.childTables = QStringList{m_decl.childTable} + m_decl.moreChildTables;
     change.rowsOfAnotherForm = m_decl.partOfAnotherForm;
-    // A row of a kind is named by the kind the chooser shows for it.
-    if (hasKinds())
-        change.rowWords = [this](const QString& column, const Variant& value) {
-            if (column.compare(m_decl.kindColumn, Qt::CaseInsensitive) != 0) return QString();
-            QString caption = m_decl.kindCaption;
-            if (caption.startsWith(QLatin1String("Select "))) caption = caption.mid(7);
-            for (const FormWindowDecl::RowKind& k : m_decl.kinds)
-                if (!value.isNull() && !value.isEmpty() && value.toLong() == k.value)
-                    return (caption.isEmpty() ? QString() : caption + QLatin1Char(' ')) + k.text;
-            return QString();
-        };
+    change.rowWords = kindWords(m_decl);
     change.certificate = [this](db::Connection& conn, clsGlobalParam& ctx) { return storedCertificate(conn, ctx); };
     return change;
 }

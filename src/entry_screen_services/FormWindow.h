@@ -339,6 +339,12 @@ private:
     // The change of the window's rows, as the change service takes it: the
     // table, the rows' WHERE part, the child tables, the certificate.
     FormChange formChange();
+public:
+    // How a window of the declaration names a row: a row of a kind by the
+    // kind the chooser shows for it ("TAX Type District"); nothing for a
+    // declaration without kinds.
+    static RowKeyWords kindWords(const FormWindowDecl& decl);
+private:
     // The certificate number and record count (into ctx) of the stored rows
     // of every kind.
     std::int32_t storedCertificate(db::Connection& conn, clsGlobalParam& ctx);

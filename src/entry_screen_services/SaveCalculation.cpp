@@ -1,5 +1,6 @@
 #include "entry_screen_services/SaveCalculation.h"
 
+#include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/FormWindow.h"
 
 #include <QHash>
@@ -24,6 +25,8 @@ SaveCalculation saveCalculationOf(const FormWindowDecl& decl) {
 }
 
 void registerSaveCalculation(const QString& table, std::function<FormWindowDecl()> declaration) {
+    // The window's words for its rows come from the same declaration.
+    registerRowWords(table, [declaration] { return FormWindow::kindWords(declaration()); });
     saveCalculations().insert(table.toUpper(), [declaration = std::move(declaration)] {
         return saveCalculationOf(declaration());
     });

@@ -787,17 +787,17 @@ QString Export::refusedValue(const ExportProgram& program, std::int64_t county, 
             // A row is named by the keys that tell it from the LEA's other rows.
             const QStringList keys = rowKeyBeyondLea(copy, stored);
             const QString unread = eachImportedRowFault(
-                copy, copy, stored, {.yearAndPeriod = std::pair{year(), period()}}, [&](const RefusedRow& row) {
+                copy, copy, stored, {.yearAndPeriod = std::pair{year(), period()}, .windowWords = true},
+                [&](const RefusedRow& row) {
                     const auto c = rules::idOf(row.value(QStringLiteral("COUNTY_ID")));
                     const auto d = rules::idOf(row.value(QStringLiteral("SCHOOL_DISTRICT_ID")));
                     const auto s = rules::idOf(row.value(QStringLiteral("SCHOOL_ID")));
                     if (!c || !d) return true;
                     // The row as its window shows it.
-                    const QString named = rowInWindowWords(working, keys, row.value);
-                    const QString why = (named.isEmpty() ? QString()
-                                                         : (table == form ? QString() : stored + QLatin1Char(' ')) +
-                                                               named + QStringLiteral(": ")) +
-                                        row.why + QLatin1Char(' ') + refusalAdvice(row.inBox, formstatus::checkStepOf(form));
+                    const QString named = rowInWindowWords(working, keys, row.value, rowWordsOf(form));
+                    const QString why =
+                        refusedValueWords({.table = stored, .row = named, .why = row.why, .inBox = row.inBox}, form) +
+                        QLatin1Char(' ') + refusalAdvice(row.inBox, formstatus::checkStepOf(form));
                     if (byDistrict)
                         faults.byDistrict.emplace(std::pair{*c, *d}, why);
                     else if (s)

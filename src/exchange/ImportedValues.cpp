@@ -78,6 +78,7 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
         for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
     }
     FormValueRules rules(working, table);
+    if (check.windowWords) rules.sayInWindowWords();
     const QStringList key = db::Catalog(&working).rowKey(table);
     std::optional<db::Statement> prepared;
     try {

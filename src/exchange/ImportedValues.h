@@ -77,6 +77,9 @@ struct ImportedRowsCheck {
     // Only the rows of this fiscal year and period are read (the table has
     // those columns); unset, every row.
     std::optional<std::pair<std::int32_t, std::int32_t>> yearAndPeriod = std::nullopt;
+    // A value is named as its window shows it (FormValueRules::sayInWindowWords):
+    // for rows of this installation, which the user mends in the window.
+    bool windowWords = false;
 };
 struct RefusedRow {
     QString row;   // the row named by its key ("row with COUNTY_ID = 99, ..."), or its number

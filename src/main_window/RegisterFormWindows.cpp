@@ -1,3 +1,4 @@
+#include "forms/class_size_penalty/ClassSizeBoxes.h"
 #include "main_window/RegisterFormWindows.h"
 
 #include "batch/frmAB602.h"
@@ -171,6 +172,7 @@ void registerFormWindows() {
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerWindow<frmAttCsBgCoe>(QStringLiteral("ATTCSBGCOE"));
     registerWindow<frmBRL_SD_CSP_NEW>(QStringLiteral("BRL_SD_CSP_NEW"));
+    registerRowWords(QStringLiteral("BRL_SD_CSP_NEW"), classSizeRowWords);
     registerWindow<frmBRL_SD_NSES_ADA>(QStringLiteral("BRL_SD_NSES_ADA"));
     registerWindow<frmBRL_SD_NSHS_ADA>(QStringLiteral("BRL_SD_NSHS_ADA"));
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));

@@ -412,9 +412,9 @@ TEST_F(CertifiedExportTest, APairWhoseRowsTheImportWouldRefuseStaysOutAndTheLogN
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
     EXPECT_TRUE(res.log.endsWith(
         "\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n"
-        "\t\tLEA: 99202\t\t-- Export Failed: the value \"820.555\" of line A-1 (ELEM_REGSCHL_KINDER) has more than 2 "
+        "\t\tLEA: 99202\t\t-- Export Failed: the value \"820.555\" of line A-1 has more than 2 "
         "digits after its decimal point; its box takes 2 at most. Type a value its box takes, then Check/Save again.\r\n"
-        "\t\tLEA: 99203\t\t-- Export Failed: the value \"2150.5\" of line A-2 (ELEM_REGSCHL_GRADE1TO3) is not a whole "
+        "\t\tLEA: 99203\t\t-- Export Failed: the value \"2150.5\" of line A-2 is not a whole "
         "number; its box takes whole numbers only. Type a value its box takes, then Check/Save again.\r\n"
         "\r\nExport Operation Completed."))
         << res.log.toStdString();
@@ -473,8 +473,8 @@ TEST_F(CertifiedExportTest, AChildRowTheImportWouldRefuseKeepsItsFormOut) {
         const CertifiedExportResult res = runCertifiedExport(r, working);
         EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
         EXPECT_TRUE(res.log.contains(QStringLiteral("-- Export Failed: ")) &&
-                    res.log.contains(QStringLiteral("the value \"1.555\" of line Z-1 (") + c.column +
-                                     QStringLiteral(") has more than 2 digits after its decimal point")))
+                    res.log.contains(QStringLiteral("the value \"1.555\" of line Z-1 has more than 2 digits after its "
+                                                    "decimal point")))
             << res.log.toStdString();
     }
 }

@@ -302,17 +302,20 @@ TEST_F(ClassSizeValuePaths, EveryPathHoldsAValueToTheBoxOfItsRowsGradeAndNamesIt
         // The value stored in the working database.
         working.execute(change);
         ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BRL_SD_CSP_NEW") + where + c.value), 1);
+        // The window, and the export that sends what the window stored, name
+        // the line as the window shows it, without the column.
+        const QString inWindow = QStringLiteral("the value \"") + c.value + QStringLiteral("\" of line ") + c.line + c.what;
         {
             SCOPED_TRACE("Check/Save");
             const QString why = checkSaveRefusal();
-            // The window names the line as it shows it, without the column.
-            if (c.line) EXPECT_EQ(why, QStringLiteral("the value \"") + c.value + QStringLiteral("\" of line ") + c.line + c.what);
+            if (c.line) EXPECT_EQ(why, inWindow);
             else EXPECT_EQ(why, QString());
         }
         {
             SCOPED_TRACE("certified export");
             const exchange::CertifiedExportResult r = certifiedExport(++run);
-            taken(r.log);
+            if (c.line) EXPECT_TRUE(r.log.contains(inWindow)) << r.log.toStdString();
+            else EXPECT_FALSE(r.log.contains(QLatin1String("its box takes"))) << r.log.toStdString();
             EXPECT_EQ(r.log.contains(QLatin1String("LEA: 99203\t\t-- Number of Records Exported = 6")), !c.line)
                 << r.log.toStdString();
         }
@@ -433,22 +436,23 @@ TEST_F(AnswerValuePaths, AValueNoneOfItsBoxsAnswersIsRefusedOnEveryPath) {
         ascii.reportYear = 2002;
         ascii.reportPeriod = c.period;
         ascii.path = root.file(QStringLiteral("Export/answers%1.txt").arg(run));
+        // The window, and the export that sends what it stored, name the line
+        // in the window's words, without the column.
+        QString inWindow = refusal;
+        inWindow.replace(QStringLiteral(" (") + QString::fromLatin1(c.column) + QLatin1Char(')'), QString());
         {
             SCOPED_TRACE("Check/Save");
             db::Recordset rows;
             rows.open(QStringLiteral("SELECT * FROM ") + table + lea, working);
             const auto refused = firstRefusedValue(working, table, rows);
             ASSERT_TRUE(refused.has_value());
-            // The window names the line in its own words, without the column.
-            QString inWindow = refusal;
-            inWindow.replace(QStringLiteral(" (") + QString::fromLatin1(c.column) + QLatin1Char(')'), QString());
             EXPECT_EQ(refused->why, inWindow);
         }
         {
             SCOPED_TRACE("certified export");
             r.exportTime = QDateTime(QDate(2003, 3, 11), QTime(9, 0, ++run));
             const exchange::CertifiedExportResult e = exchange::runCertifiedExport(r, working);
-            EXPECT_TRUE(e.log.contains(QStringLiteral("-- Export Failed: ")) && e.log.contains(refusal)) << e.log.toStdString();
+            EXPECT_TRUE(e.log.contains(QStringLiteral("-- Export Failed: ")) && e.log.contains(inWindow)) << e.log.toStdString();
         }
         {
             SCOPED_TRACE("ASCII export");

@@ -104,6 +104,12 @@ TEST_F(TaxStoredCentsExportTest, ARefusedStoredAmountIsToBeRetypedBeforeTheFormE
     EXPECT_TRUE(line.contains(QStringLiteral("row of the district of residence Maple Run Elementary School District")))
         << line.toStdString();
     EXPECT_FALSE(line.contains(QLatin1String("RES_SCHOOL_DISTRICT_ID"))) << line.toStdString();
+    // The value, its line and its row in the very words of the window's refusal.
+    const QString named = said[0]
+                              .mid(QStringLiteral("The data was saved, but it is not recorded as checked: ").size())
+                              .section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_TRUE(named.contains(QLatin1String(", TAX Type District: "))) << named.toStdString();
+    EXPECT_TRUE(line.contains(named)) << line.toStdString() << "\n" << named.toStdString();
     EXPECT_TRUE(line.endsWith(QStringLiteral("Type a value its box takes, then Save again."))) << line.toStdString();
     for (const char* wrong : {"copied", "imported", "run Save again", "Save the form again"})
         EXPECT_FALSE(line.contains(QLatin1String(wrong))) << line.toStdString();

@@ -1,5 +1,7 @@
 #include "forms/class_size_penalty/ClassSizeBoxes.h"
 
+#include "platform/runtime/Variant.h"
+
 #include <algorithm>
 
 namespace pd {
@@ -72,6 +74,22 @@ std::optional<EntryBox> classSizeEntryBox(const QString& column) {
             return classSizeEntryBox(name, vb::strOrEmpty(row(QStringLiteral("GRADE"))));
         };
     return widest;
+}
+
+RowKeyWords classSizeRowWords() {
+    return [](const QString& column, const Variant& value) {
+        const QString v = vb::strOrEmpty(value).trimmed();
+        if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0) {
+            if (v == QLatin1String("K")) return QStringLiteral("Kindergarten");
+            if (v == QLatin1String("O")) return QStringLiteral("Grades 1-3");
+            if (v == QLatin1String("F")) return QStringLiteral("Grades 4-8");
+            if (v == QLatin1String("S")) return QStringLiteral("Small Schools");
+        }
+        if (column.compare(QLatin1String("FULL_PERIOD"), Qt::CaseInsensitive) == 0)
+            return v == QLatin1String("1") ? QStringLiteral("Less than Full Second Period")
+                                           : QStringLiteral("Full Second Period");
+        return QString();
+    };
 }
 
 }  // namespace pd

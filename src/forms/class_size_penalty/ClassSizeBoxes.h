@@ -53,4 +53,9 @@ const QStringList& classSizeGrades();
 // no box stores.
 std::optional<EntryBox> classSizeEntryBox(const QString& column);
 
+// How the window names a row: its grade as the window's tabs and grade choice
+// show it ("Kindergarten", "Grades 1-3", "Grades 4-8", "Small Schools") and
+// its period as the period choice does.
+RowKeyWords classSizeRowWords();
+
 }  // namespace pd

@@ -724,19 +724,7 @@ bool frmBRL_SD_CSP_NEW::writeWithBookkeeping(const QString& procedure,
         c.origin = this;
         c.step = formstatus::CheckStep::Save;
         c.recorded = checkedNow ? FormChange::Recorded::Checked : FormChange::Recorded::Deleted;
-        // A row is named by its grade and period as the window shows them.
-        c.rowWords = [](const QString& column, const Variant& value) {
-            const QString v = vb::strOrEmpty(value).trimmed();
-            if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0) {
-                if (v == QLatin1String("K")) return QStringLiteral("Kindergarten");
-                if (v == QLatin1String("O")) return QStringLiteral("Grades 1-3");
-                if (v == QLatin1String("F")) return k48;
-                if (v == QLatin1String("S")) return kSmall;
-            }
-            if (column.compare(QLatin1String("FULL_PERIOD"), Qt::CaseInsensitive) == 0)
-                return v == QLatin1String("1") ? kLess : kFull;
-            return QString();
-        };
+        c.rowWords = classSizeRowWords();
         c.writeRows = [&](db::Connection& conn) {
             change(conn);
             return true;
