@@ -172,6 +172,12 @@ void upgradeWorkingDatabase(db::Connection& conn) {
         conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                          .arg(QLatin1String(a.table), QLatin1String(a.column), QLatin1String(a.type)));
     }
+    // The class size penalty form is of the second period alone (its rows,
+    // its import and the forms status report are); an earlier catalog offered
+    // its window in every period.
+    if (count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'QTV_TRUV_FORMS'"), {}) > 0)
+        conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET REPORTING_PERIOD = 'P-2' WHERE FORM_NO = 24 AND "
+                                    "UPPER(FORM_NAME) = 'BRL_SD_CSP_NEW' AND IFNULL(REPORTING_PERIOD, '') <> 'P-2'"));
     redefineViews(conn);
 }
 

@@ -73,4 +73,23 @@ TEST_F(WorkingDbUpgrade, OldStatusViewsAreRedefinedAndCurrentOnesLeftAlone) {
     EXPECT_EQ(viewSql("STATUS"), status);
 }
 
+TEST_F(WorkingDbUpgrade, TheClassSizePenaltyFormOfAnEarlierCatalogIsOfferedInTheSecondPeriodOnly) {
+    const auto periods = [&] {
+        return conn.scalar("SELECT REPORTING_PERIOD FROM QTV_TRUV_FORMS WHERE FORM_NO = 24").toString();
+    };
+    ASSERT_EQ(periods(), "P-2");
+    conn.execute("UPDATE QTV_TRUV_FORMS SET REPORTING_PERIOD = 'P-1,P-2,Annual' WHERE FORM_NO = 24");
+    const std::string others = conn.scalar("SELECT group_concat(FORM_NO || ':' || IFNULL(REPORTING_PERIOD, ''), ' ') "
+                                           "FROM QTV_TRUV_FORMS WHERE FORM_NO <> 24").toString().toStdString();
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(periods(), "P-2");
+    EXPECT_EQ(conn.scalar("SELECT group_concat(FORM_NO || ':' || IFNULL(REPORTING_PERIOD, ''), ' ') FROM QTV_TRUV_FORMS "
+                          "WHERE FORM_NO <> 24").toString().toStdString(),
+              others);
+    // Up to date: the next opening writes nothing.
+    const long changes = count("SELECT total_changes()");
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(count("SELECT total_changes()"), changes);
+}
+
 }  // namespace
