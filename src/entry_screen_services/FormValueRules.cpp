@@ -398,6 +398,19 @@ void registerRowWords(const QString& table, std::function<RowKeyWords()> words) 
     rowWordsByTable().insert(table.toUpper(), std::move(words));
 }
 
+namespace {
+QHash<QString, QString>& childCaptions() {
+    static QHash<QString, QString> byTable;
+    return byTable;
+}
+}  // namespace
+
+void registerChildRowsCaption(const QString& table, const QString& caption) {
+    childCaptions().insert(table.toUpper(), caption);
+}
+
+QString childRowsCaptionOf(const QString& table) { return childCaptions().value(table.toUpper(), table); }
+
 RowKeyWords rowWordsOf(const QString& table) {
     const auto known = rowWordsByTable().constFind(table.toUpper());
     return known == rowWordsByTable().constEnd() || !*known ? RowKeyWords{} : (*known)();
@@ -421,7 +434,7 @@ QString rowInWindowWords(db::Connection& working, const QStringList& keys, const
             }
         }
         if (words)
-            if (const QString w = words(k, v); !w.isEmpty()) {
+            if (const QString w = words(k, v, row); !w.isEmpty()) {
                 named << w;
                 continue;
             }
@@ -458,7 +471,8 @@ QString refusedValueWords(const RefusedStoredValue& refused, const QString& form
     const QString row =
         refused.row.isEmpty()
             ? QString()
-            : (refused.table.compare(formTable, Qt::CaseInsensitive) == 0 ? QString() : refused.table + QLatin1Char(' ')) +
+            : (refused.table.compare(formTable, Qt::CaseInsensitive) == 0 ? QString()
+                                                                           : childRowsCaptionOf(refused.table) + QLatin1Char(' ')) +
                   refused.row + QStringLiteral(": ");
     return row + refused.why;
 }

@@ -221,14 +221,20 @@ struct RefusedStoredValue {
     bool inBox = false;   // the value stands in a box the user types
 };
 // How a window names a row by one of its key columns' values ("District" for
-// the tax type 1); empty where it does not name it so.
-using RowKeyWords = std::function<QString(const QString& column, const Variant& value)>;
+// the tax type 1), the row's other values at hand; empty where it does not
+// name it so.
+using RowKeyWords = std::function<QString(const QString& column, const Variant& value, const RowValues& row)>;
 // How each form's window names its rows, by form table (letter case
 // ignored): registered with the form's window at start-up, asked for when a
 // path names a row (a Save's refusal, the certified export's); nothing for a
 // window that names its rows by their keys alone.
 void registerRowWords(const QString& table, std::function<RowKeyWords()> words);
 RowKeyWords rowWordsOf(const QString& table);
+// The words a form's window shows for the rows of one of its child tables
+// (the title of their window, the caption of their tab), registered with the
+// window; a refusal names a child row by them. Unregistered: the table's name.
+void registerChildRowsCaption(const QString& table, const QString& caption);
+QString childRowsCaptionOf(const QString& table);
 // A row named as the window shows it by the keys that tell it from the LEA's
 // other rows: its district of residence by name, a key by words, else by its
 // column and value ("row of the district of residence Maple Run Elementary

@@ -534,7 +534,8 @@ RowKeyWords FormWindow::kindWords(const FormWindowDecl& decl) {
     if (decl.kindColumn.isEmpty()) return {};
     QString caption = decl.kindCaption;
     if (caption.startsWith(QLatin1String("Select "))) caption = caption.mid(7);
-    return [column = decl.kindColumn, caption, kinds = decl.kinds](const QString& named, const Variant& value) {
+    return [column = decl.kindColumn, caption, kinds = decl.kinds](const QString& named, const Variant& value,
+                                                                   const RowValues&) {
         if (named.compare(column, Qt::CaseInsensitive) != 0) return QString();
         for (const FormWindowDecl::RowKind& k : kinds)
             if (!value.isNull() && !value.isEmpty() && value.toLong() == k.value)

@@ -18,7 +18,9 @@
 #include "forms/charter_basic_aid/CharterBasicAid.h"
 #include "forms/county_charter_schools/frmSciCs.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
+#include "forms/county_charter_block_grant/frmAttCoeBgADA.h"
 #include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
+#include "forms/county_office_attendance/frmAeCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/cost_pool/CostPool.h"
 #include "forms/district_attendance/frmATT_SD.h"
@@ -183,6 +185,11 @@ void registerFormWindows() {
     registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerWindow<frmInfantFunding>(QStringLiteral("INFANTFUNDING"));
+    // The child rows of three forms, named as their windows show them.
+    registerChildRowsCaption(QStringLiteral("AeCoe"), QString::fromLatin1(frmAeCoe::kCaption));
+    registerChildRowsCaption(QStringLiteral("AttCsBgCoeAda"), QString::fromLatin1(frmAttCoeBgADA::kCaption));
+    registerChildRowsCaption(QStringLiteral("InfantFundingAllocation"), frmInfantFunding::tabCaption(1));
+    registerChildRowsCaption(QStringLiteral("InfantFundingTransfer"), frmInfantFunding::tabCaption(2));
     // The report loop's printouts of the forms that print on their own.
     reports::setLoopPrinters({[](int formNo, std::int32_t districtId) {
                                   if (const SmallSchoolForm* form = smallSchoolForm(formNo))

@@ -209,21 +209,21 @@ TEST_F(StoredValuesCheck, TheClassSizePenaltySaveNamesAValueItsBoxNoLongerTakes)
     } cases[] = {
         {"fraction", "'K', 1, 25, 2.5, 1",
          "The data was saved, but it is not recorded as checked: row of Kindergarten, Less than Full Second Period, "
-         "AVG_CLASS_ENROLL_SIZE = 25, FRACTION_IN_SESSION = 1: the value \"2.5\" of line A-2 is not "
+         "Average Class Enrollment Size 25, Fraction of period in session 1: the value \"2.5\" of line A-2 is not "
          "a whole number; its box takes whole numbers only.\r\nType a value its box takes, then Save again."},
         {"decimals", "'O', 0, 30, 3, 0.555",
          "The data was saved, but it is not recorded as checked: row of Grades 1-3, Full Second Period, "
-         "AVG_CLASS_ENROLL_SIZE = 30, FRACTION_IN_SESSION = 0.555: the value \"0.555\" of line A-3 "
+         "Average Class Enrollment Size 30, Fraction of period in session 0.555: the value \"0.555\" of line A-3 "
          "has more than 2 digits after its decimal point; its box takes 2 at most.\r\nType a "
          "value its box takes, then Save again."},
         {"digits of a fraction", "'K', 1, 25, 2, 62.5",
          "The data was saved, but it is not recorded as checked: row of Kindergarten, Less than Full Second Period, "
-         "AVG_CLASS_ENROLL_SIZE = 25, FRACTION_IN_SESSION = 62.5: the value \"62.5\" of line A-3 "
+         "Average Class Enrollment Size 25, Fraction of period in session 62.5: the value \"62.5\" of line A-3 "
          "has more than 1 digit before its decimal point; its box takes 1 at most.\r\nType a "
          "value its box takes, then Save again."},
         {"decimals of the teachers", "'F', 0, 1840, 0, 62.55",
          "The data was saved, but it is not recorded as checked: row of Grades 4-8, Full Second Period, "
-         "AVG_CLASS_ENROLL_SIZE = 1840, FRACTION_IN_SESSION = 62.55: the value \"62.55\" of line B-2 "
+         "Total number of pupils enrolled 1840, Total number of full-time equivalent classroom teachers 62.55: the value \"62.55\" of line B-2 "
          "has more than 1 digit after its decimal point; its box takes 1 at most.\r\nType a "
          "value its box takes, then Save again."},
         {"taken", "'K', 1, 25, 2, 1", nullptr},

@@ -77,17 +77,26 @@ std::optional<EntryBox> classSizeEntryBox(const QString& column) {
 }
 
 RowKeyWords classSizeRowWords() {
-    return [](const QString& column, const Variant& value) {
+    return [](const QString& column, const Variant& value, const RowValues& row) {
         const QString v = vb::strOrEmpty(value).trimmed();
         if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0) {
             if (v == QLatin1String("K")) return QStringLiteral("Kindergarten");
             if (v == QLatin1String("O")) return QStringLiteral("Grades 1-3");
             if (v == QLatin1String("F")) return QStringLiteral("Grades 4-8");
             if (v == QLatin1String("S")) return QStringLiteral("Small Schools");
+            return QString();
         }
         if (column.compare(QLatin1String("FULL_PERIOD"), Qt::CaseInsensitive) == 0)
             return v == QLatin1String("1") ? QStringLiteral("Less than Full Second Period")
                                            : QStringLiteral("Full Second Period");
+        // A value the row's tab shows in a box, by the box's caption.
+        const QString grade = row ? vb::strOrEmpty(row(QStringLiteral("GRADE"))).trimmed() : QString();
+        const std::span<const ClassSizeBox> tab = grade.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0
+                                                      ? classSize48Boxes()
+                                                      : classSizeK3Boxes();
+        for (const ClassSizeBox& b : tab)
+            if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0)
+                return QString::fromLatin1(b.caption) + QLatin1Char(' ') + shortValueText(value);
         return QString();
     };
 }

@@ -72,11 +72,11 @@ frmAttCoeBgADA::frmAttCoeBgADA(const clsGlobalParam& ctx, QWidget* parent)
     GParam.FormNo = frmAttCsBgCoe::kFormNo;
     ctlAttCoeBgADA_11 = new ctlAttCoeBgADA_1(this);
     residence = ctlAttCoeBgADA_11->residence;
-    addPage(ctlAttCoeBgADA_11, QStringLiteral("ADA Allocation"));
+    addPage(ctlAttCoeBgADA_11, QString::fromLatin1(kCaption));
     for (const char* menu : {"mnuFile", "mnuNote"})
         if (auto* m = menuBar->findChild<QMenu*>(QString::fromLatin1(menu))) m->menuAction()->setVisible(false);
     Form_Load();
-    setWindowTitle(QStringLiteral("ADA Allocation"));
+    setWindowTitle(QString::fromLatin1(kCaption));
 }
 
 void frmAttCoeBgADA::setNewRowKeys(db::Recordset& rs) const {

@@ -34,6 +34,8 @@ public:
     // belong to (the charter window's own).
     explicit frmAttCoeBgADA(const clsGlobalParam& ctx, QWidget* parent = nullptr);
     static FormWindowDecl declaration();
+    // The window's title: the words for its rows in the charter form.
+    static constexpr const char* kCaption = "ADA Allocation";
 
     ctlAttCoeBgADA_1* ctlAttCoeBgADA_11 = nullptr;
 

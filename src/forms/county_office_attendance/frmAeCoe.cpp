@@ -48,12 +48,12 @@ frmAeCoe::frmAeCoe(QWidget* parent) : ResidenceFormWindow(declaration(), parent)
     districtNameColumn = QStringLiteral("ResSchoolDistName");
     ctlAeCoe_11 = new ctlAeCoe_1(this);
     residence = ctlAeCoe_11->residence;
-    addPage(ctlAeCoe_11, QStringLiteral("Adult Education COE"));
+    addPage(ctlAeCoe_11, QString::fromLatin1(kCaption));
     // Help only: no File or Note menu.
     for (const char* menu : {"mnuFile", "mnuNote"})
         if (auto* m = menuBar->findChild<QMenu*>(QString::fromLatin1(menu))) m->menuAction()->setVisible(false);
     Form_Load();
-    setWindowTitle(QStringLiteral("Adult Education COE"));
+    setWindowTitle(QString::fromLatin1(kCaption));
 }
 
 }  // namespace pd

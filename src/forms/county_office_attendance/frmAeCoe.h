@@ -33,6 +33,8 @@ class frmAeCoe : public ResidenceFormWindow {
 public:
     explicit frmAeCoe(QWidget* parent = nullptr);
     static FormWindowDecl declaration();
+    // The window's title: the words for its rows in the county office form.
+    static constexpr const char* kCaption = "Adult Education COE";
 
     ctlAeCoe_1* ctlAeCoe_11 = nullptr;
     db::Recordset* rsForm() const { return rows(); }

@@ -85,6 +85,10 @@ struct frmInfantFunding::ChildRows {
     std::int32_t dist = 0, distSchool = 0, au = 0, auSchool = 0;
 };
 
+QString frmInfantFunding::tabCaption(int tab) {
+    return tab >= 0 && tab < 4 ? QString::fromLatin1(kTabCaptions[tab]) : QString();
+}
+
 FormWindowDecl frmInfantFunding::declaration() {
     FormWindowDecl d;
     d.table = QStringLiteral("InfantFunding");

@@ -47,6 +47,9 @@ public:
     ~frmInfantFunding() override;
 
     static FormWindowDecl declaration();
+    // The captions of the window's tabs, in order: the form, its allocation
+    // rows, its transfer rows, the programmatic justification.
+    static QString tabCaption(int tab);
     static constexpr std::int32_t kFormNo = 102;
 
     ctlInfantFunding_1* ctlInfantFunding_11 = nullptr;

@@ -1,0 +1,54 @@
+// A value refused in a form's child rows is named, by the form's Save and by
+// the certified export alike, with the words the form's window shows for
+// those rows (the title of their window), never by the table's name.
+
+#include "navlea_fixture.h"
+#include "export_line.h"
+
+#include "entry_screen_services/FormValueRules.h"
+#include "main_window/RegisterFormWindows.h"
+#include "platform/db/Recordset.h"
+
+using namespace pd;
+using namespace pd::test;
+
+namespace {
+
+class ChildRowWordsTest : public NavLeaTest {
+protected:
+    void SetUp() override {
+        NavLeaTest::SetUp();
+        registerFormWindows();
+    }
+};
+
+TEST_F(ChildRowWordsTest, ACountyOfficeAllocationValueIsNamedByItsWindowsTitleOnEveryPath) {
+    logOnAs(7, 99, 10991, 0);   // the county auditor
+    db::Connection& conn = gAdoUtil().Conn();
+    const QString rows = QStringLiteral(" FROM AeCoe WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0 "
+                                        "AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    ASSERT_EQ(conn.execute(QStringLiteral("UPDATE AeCoe SET ADA = 1.555 WHERE rowid = (SELECT min(rowid)") + rows +
+                           QStringLiteral(")")),
+              1);
+
+    // What the window's Save says of the stored allocation rows.
+    db::Recordset stored;
+    stored.open(QStringLiteral("SELECT *") + rows, conn);
+    const auto refused = firstRefusedValue(conn, QStringLiteral("AeCoe"), stored);
+    ASSERT_TRUE(refused.has_value());
+    const QString named = refusedValueWords(*refused, QStringLiteral("ATTCOE"));
+    EXPECT_TRUE(named.startsWith(QStringLiteral("Adult Education COE row of the district of residence ")))
+        << named.toStdString();
+
+    // The export refuses the form in the same words.
+    const QString line = certifiedExportLine(
+        dir.path(), "10991", "2",
+        {QStringLiteral("County Office Attendance"), QStringLiteral("26"), QStringLiteral("ATTCOE"), QStringLiteral("No"),
+         QStringLiteral("2")},
+        "coe@demo.example");
+    EXPECT_TRUE(line.contains(QStringLiteral("-- Export Failed: ") + named)) << line.toStdString() << "\n"
+                                                                            << named.toStdString();
+    EXPECT_FALSE(line.contains(QLatin1String("AeCoe"))) << line.toStdString();
+}
+
+}  // namespace
