@@ -426,10 +426,6 @@ QString importedStatusKeys(const QString& from, const std::function<QString(cons
 }
 
 const QString& statusKeyWhere() { return kKeyWhere; }
-const QString& statusKeyInsert() {
-    static const QString sql = insertOf({}, kCorrectionDefaults);
-    return sql;
-}
 db::NamedParams statusKeyParams(const clsGlobalParam& ctx) { return keyNamed(ctx); }
 
 void writeCOEStatus(db::Connection& conn, const clsGlobalParam& ctx, bool bChecked, const DependentClearing& clearing) {

@@ -140,9 +140,6 @@ void writeRekeyedStatus(db::Connection& conn, const clsGlobalParam& ctx);
 // the one description of LEA_FORMS_STATUS), and its values.
 const QString& statusKeyWhere();
 db::NamedParams statusKeyParams(const clsGlobalParam& ctx);
-// The INSERT of a status row that holds its key and the correction defaults
-// (PY_REASON_CODE 0, PY_FORMS_CORRECTED 'No') only, by the same parameters.
-const QString& statusKeyInsert();
 // ---- The status row as an imported file holds it ----------------------------
 
 // The key columns of LEA_FORMS_STATUS in the description's order, joined by

@@ -292,12 +292,6 @@ TEST_F(ClassSizeValuePaths, EveryPathHoldsAValueToTheBoxOfItsRowsGradeAndNamesIt
                    (fileKey ? QStringLiteral(" (the file's A-3-E, FRACTION_IN_SESSION)") : QStringLiteral(" (FRACTION_IN_SESSION)")) +
                    c.what;
         };
-        const auto taken = [&](const QString& said) {
-            if (c.line)
-                EXPECT_TRUE(said.contains(refusal(false)) || said.contains(refusal(true))) << said.toStdString();
-            else
-                EXPECT_FALSE(said.contains(QLatin1String("its box takes"))) << said.toStdString();
-        };
 
         // The value stored in the working database.
         working.execute(change);
