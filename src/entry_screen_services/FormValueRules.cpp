@@ -434,8 +434,8 @@ QString rowInWindowWords(db::Connection& working, const QStringList& keys, const
             }
         }
         if (words)
-            if (const QString w = words(k, v, row); !w.isEmpty()) {
-                named << w;
+            if (const std::optional<QString> w = words(working, k, v, row)) {
+                if (!w->isEmpty()) named << *w;
                 continue;
             }
         named << k + QStringLiteral(" = ") + shortValueText(v);

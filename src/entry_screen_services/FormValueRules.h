@@ -221,9 +221,12 @@ struct RefusedStoredValue {
     bool inBox = false;   // the value stands in a box the user types
 };
 // How a window names a row by one of its key columns' values ("District" for
-// the tax type 1), the row's other values at hand; empty where it does not
-// name it so.
-using RowKeyWords = std::function<QString(const QString& column, const Variant& value, const RowValues& row)>;
+// the tax type 1), the row's other values and the working database at hand:
+// nothing where the window does not name the key so (it is named by its
+// column and value); an empty text where the key tells nothing the row's other
+// words do not (a school id 0 beside the district's name).
+using RowKeyWords = std::function<std::optional<QString>(db::Connection& working, const QString& column,
+                                                         const Variant& value, const RowValues& row)>;
 // How each form's window names its rows, by form table (letter case
 // ignored): registered with the form's window at start-up, asked for when a
 // path names a row (a Save's refusal, the certified export's); nothing for a

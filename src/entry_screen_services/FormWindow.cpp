@@ -534,13 +534,14 @@ RowKeyWords FormWindow::kindWords(const FormWindowDecl& decl) {
     if (decl.kindColumn.isEmpty()) return {};
     QString caption = decl.kindCaption;
     if (caption.startsWith(QLatin1String("Select "))) caption = caption.mid(7);
-    return [column = decl.kindColumn, caption, kinds = decl.kinds](const QString& named, const Variant& value,
-                                                                   const RowValues&) {
-        if (named.compare(column, Qt::CaseInsensitive) != 0) return QString();
+    return [column = decl.kindColumn, caption, kinds = decl.kinds](db::Connection&, const QString& named,
+                                                                   const Variant& value,
+                                                                   const RowValues&) -> std::optional<QString> {
+        if (named.compare(column, Qt::CaseInsensitive) != 0) return std::nullopt;
         for (const FormWindowDecl::RowKind& k : kinds)
             if (!value.isNull() && !value.isEmpty() && value.toLong() == k.value)
                 return (caption.isEmpty() ? QString() : caption + QLatin1Char(' ')) + k.text;
-        return QString();
+        return std::nullopt;
     };
 }
 

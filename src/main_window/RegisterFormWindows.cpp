@@ -190,6 +190,7 @@ void registerFormWindows() {
     registerChildRowsCaption(QStringLiteral("AttCsBgCoeAda"), QString::fromLatin1(frmAttCoeBgADA::kCaption));
     registerChildRowsCaption(QStringLiteral("InfantFundingAllocation"), frmInfantFunding::tabCaption(1));
     registerChildRowsCaption(QStringLiteral("InfantFundingTransfer"), frmInfantFunding::tabCaption(2));
+    registerRowWords(QStringLiteral("INFANTFUNDING"), &frmInfantFunding::rowWords);
     // The report loop's printouts of the forms that print on their own.
     reports::setLoopPrinters({[](int formNo, std::int32_t districtId) {
                                   if (const SmallSchoolForm* form = smallSchoolForm(formNo))

@@ -51,4 +51,36 @@ TEST_F(ChildRowWordsTest, ACountyOfficeAllocationValueIsNamedByItsWindowsTitleOn
     EXPECT_FALSE(line.contains(QLatin1String("AeCoe"))) << line.toStdString();
 }
 
+// The infant funding window's transfer rows: by the SELPA AU and district it
+// names and the transfer's type, as its Transfer tab shows them.
+TEST_F(ChildRowWordsTest, AnInfantFundingTransferValueIsNamedByItsTabSelpaDistrictAndType) {
+    logOnAs(5, 99, 99301, 0);   // the SELPA
+    gParam().ReportPeriod = 2;
+    db::Connection& conn = gAdoUtil().Conn();
+    const QString rows = QStringLiteral(" FROM InfantFundingTransfer WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99301 "
+                                        "AND SCHOOL_ID = 0 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2 AND SelpaDist = 99201");
+    ASSERT_EQ(conn.execute(QStringLiteral("UPDATE InfantFundingTransfer SET TrSDC1 = 1.555 WHERE rowid = (SELECT min(rowid)") +
+                           rows + QStringLiteral(")")),
+              1);
+    db::Recordset stored;
+    stored.open(QStringLiteral("SELECT *") + rows, conn);
+    const auto refused = firstRefusedValue(conn, QStringLiteral("InfantFundingTransfer"), stored,
+                                           rowWordsOf(QStringLiteral("INFANTFUNDING")));
+    ASSERT_TRUE(refused.has_value());
+    const QString named = refusedValueWords(*refused, QStringLiteral("INFANTFUNDING"));
+    EXPECT_TRUE(named.startsWith(QStringLiteral("Transfer row of the SELPA AU Lakeside SELPA, the district Maple Run "
+                                                "Elementary School District, Transfer In: the value \"1.555\"")))
+        << named.toStdString();
+
+    const QString line = certifiedExportLine(
+        dir.path(), "99301", "5",
+        {QStringLiteral("Infant Funding"), QStringLiteral("102"), QStringLiteral("INFANTFUNDING"), QStringLiteral("No"),
+         QStringLiteral("5")},
+        "selpa@demo.example");
+    EXPECT_TRUE(line.contains(QStringLiteral("-- Export Failed: ") + named)) << line.toStdString() << "\n"
+                                                                            << named.toStdString();
+    for (const char* column : {"SelpaAU", "SelpaDist", "TrType", "InfantFundingTransfer"})
+        EXPECT_FALSE(line.contains(QLatin1String(column))) << line.toStdString();
+}
+
 }  // namespace

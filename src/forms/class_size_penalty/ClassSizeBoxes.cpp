@@ -77,14 +77,15 @@ std::optional<EntryBox> classSizeEntryBox(const QString& column) {
 }
 
 RowKeyWords classSizeRowWords() {
-    return [](const QString& column, const Variant& value, const RowValues& row) {
+    return [](db::Connection&, const QString& column, const Variant& value,
+              const RowValues& row) -> std::optional<QString> {
         const QString v = vb::strOrEmpty(value).trimmed();
         if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0) {
             if (v == QLatin1String("K")) return QStringLiteral("Kindergarten");
             if (v == QLatin1String("O")) return QStringLiteral("Grades 1-3");
             if (v == QLatin1String("F")) return QStringLiteral("Grades 4-8");
             if (v == QLatin1String("S")) return QStringLiteral("Small Schools");
-            return QString();
+            return std::nullopt;
         }
         if (column.compare(QLatin1String("FULL_PERIOD"), Qt::CaseInsensitive) == 0)
             return v == QLatin1String("1") ? QStringLiteral("Less than Full Second Period")
@@ -97,7 +98,7 @@ RowKeyWords classSizeRowWords() {
         for (const ClassSizeBox& b : tab)
             if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0)
                 return QString::fromLatin1(b.caption) + QLatin1Char(' ') + shortValueText(value);
-        return QString();
+        return std::nullopt;
     };
 }
 

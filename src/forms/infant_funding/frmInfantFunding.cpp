@@ -89,6 +89,38 @@ QString frmInfantFunding::tabCaption(int tab) {
     return tab >= 0 && tab < 4 ? QString::fromLatin1(kTabCaptions[tab]) : QString();
 }
 
+RowKeyWords frmInfantFunding::rowWords() {
+    return [](db::Connection& working, const QString& column, const Variant& value,
+              const RowValues& row) -> std::optional<QString> {
+        const auto is = [&](const char* name) { return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+        const auto named = [&](const char* nameColumn) -> std::optional<QString> {
+            const QString name = row ? vb::strOrEmpty(row(QString::fromLatin1(nameColumn))).trimmed() : QString();
+            return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+        };
+        if (is("SelpaAuSchoolId") || is("SelpaDistSchoolId") || is("SelpaAUDistSchoolId")) {
+            if (!value.isNull() && !value.isEmpty() && value.toLong() == 0) return QString();
+            return std::nullopt;
+        }
+        if (is("SelpaAU"))
+            if (const auto name = named("SelpaAuName")) return QStringLiteral("the SELPA AU ") + *name;
+        if (is("SelpaDist"))
+            if (const auto name = named("SelpaDistrictName")) return QStringLiteral("the district ") + *name;
+        if (is("SelpaAUDist")) {
+            const Variant name = working.scalar(
+                QStringLiteral("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = ? AND "
+                               "FISCAL_YEAR = ? ORDER BY SCHOOL_ID LIMIT 1"),
+                {value, row ? row(QStringLiteral("FISCAL_YEAR")) : Variant()});
+            const QString text = vb::strOrEmpty(name).trimmed();
+            if (!text.isEmpty()) return QStringLiteral("the district ") + text;
+        }
+        if (is("TrType") && !value.isNull() && !value.isEmpty()) {
+            if (value.toLong() == 1) return QStringLiteral("Transfer In");
+            if (value.toLong() == 2) return QStringLiteral("Transfer Out");
+        }
+        return std::nullopt;
+    };
+}
+
 FormWindowDecl frmInfantFunding::declaration() {
     FormWindowDecl d;
     d.table = QStringLiteral("InfantFunding");

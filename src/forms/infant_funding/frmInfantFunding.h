@@ -50,6 +50,10 @@ public:
     // The captions of the window's tabs, in order: the form, its allocation
     // rows, its transfer rows, the programmatic justification.
     static QString tabCaption(int tab);
+    // How the window names a row of its allocation and transfer tabs: the
+    // SELPA AU and the district by name, the transfer by its type ("Transfer
+    // In", "Transfer Out"), a school id 0 (the district's own row) not at all.
+    static RowKeyWords rowWords();
     static constexpr std::int32_t kFormNo = 102;
 
     ctlInfantFunding_1* ctlInfantFunding_11 = nullptr;
