@@ -27,10 +27,8 @@ class frmAB602Test : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::MsgBoxScript::clear();
-        layOutProgramFolder(dir.path(), true);
-        createGlobalParam();
+        openProgramSession(dir.path(), true);
         clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
         g.ReportYear = 2002;
         g.ReportPeriod = 1;
         g.CountyID = 99;
@@ -38,7 +36,6 @@ protected:
         g.SchoolId = 0;
         g.LogonUserGroup = 5;
         g.formname = QStringLiteral("ATT_SD");
-        createGlobalAdoUtil();
     }
     void TearDown() override {
         destroyGlobalAdoUtil();

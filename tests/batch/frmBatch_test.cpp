@@ -33,16 +33,13 @@ class frmBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::MsgBoxScript::clear();
-        layOutProgramFolder(dir.path(), true);
-        createGlobalParam();
+        openProgramSession(dir.path(), true);
         clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
         g.ReportYear = 2002;
         g.ReportPeriod = 1;
         g.CountyID = 99;
         g.DistrictID = 10991;
         g.LogonUserGroup = 2;
-        createGlobalAdoUtil();
         path = dir.path() + QStringLiteral("/Data/OVMLEA.db");
     }
     void TearDown() override {

@@ -20,23 +20,30 @@ protected:
         NavLeaTest::SetUp();
         registerFormWindows();
     }
+    // A value its box does not take stored in the first of the rows (the FROM
+    // and WHERE part) of a child table, and how the form's Save then names it.
+    static QString refusedStoredValue(const QString& table, const QString& set, const QString& rows,
+                                      const QString& formTable) {
+        db::Connection& conn = gAdoUtil().Conn();
+        EXPECT_EQ(conn.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + set +
+                               QStringLiteral(" WHERE rowid = (SELECT min(rowid)") + rows + QStringLiteral(")")),
+                  1);
+        db::Recordset stored;
+        stored.open(QStringLiteral("SELECT *") + rows, conn);
+        const auto refused = firstRefusedValue(conn, table, stored, rowWordsOf(formTable));
+        EXPECT_TRUE(refused.has_value());
+        return refused ? refusedValueWords(*refused, formTable) : QString();
+    }
 };
 
 TEST_F(ChildRowWordsTest, ACountyOfficeAllocationValueIsNamedByItsWindowsTitleOnEveryPath) {
     logOnAs(7, 99, 10991, 0);   // the county auditor
-    db::Connection& conn = gAdoUtil().Conn();
-    const QString rows = QStringLiteral(" FROM AeCoe WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0 "
-                                        "AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
-    ASSERT_EQ(conn.execute(QStringLiteral("UPDATE AeCoe SET ADA = 1.555 WHERE rowid = (SELECT min(rowid)") + rows +
-                           QStringLiteral(")")),
-              1);
-
     // What the window's Save says of the stored allocation rows.
-    db::Recordset stored;
-    stored.open(QStringLiteral("SELECT *") + rows, conn);
-    const auto refused = firstRefusedValue(conn, QStringLiteral("AeCoe"), stored);
-    ASSERT_TRUE(refused.has_value());
-    const QString named = refusedValueWords(*refused, QStringLiteral("ATTCOE"));
+    const QString named = refusedStoredValue(
+        QStringLiteral("AeCoe"), QStringLiteral("ADA = 1.555"),
+        QStringLiteral(" FROM AeCoe WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0 AND "
+                       "FISCAL_YEAR = 2002 AND PERIOD_ID = 1"),
+        QStringLiteral("ATTCOE"));
     EXPECT_TRUE(named.startsWith(QStringLiteral("Adult Education COE row of the district of residence ")))
         << named.toStdString();
 
@@ -56,18 +63,11 @@ TEST_F(ChildRowWordsTest, ACountyOfficeAllocationValueIsNamedByItsWindowsTitleOn
 TEST_F(ChildRowWordsTest, AnInfantFundingTransferValueIsNamedByItsTabSelpaDistrictAndType) {
     logOnAs(5, 99, 99301, 0);   // the SELPA
     gParam().ReportPeriod = 2;
-    db::Connection& conn = gAdoUtil().Conn();
-    const QString rows = QStringLiteral(" FROM InfantFundingTransfer WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99301 "
-                                        "AND SCHOOL_ID = 0 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2 AND SelpaDist = 99201");
-    ASSERT_EQ(conn.execute(QStringLiteral("UPDATE InfantFundingTransfer SET TrSDC1 = 1.555 WHERE rowid = (SELECT min(rowid)") +
-                           rows + QStringLiteral(")")),
-              1);
-    db::Recordset stored;
-    stored.open(QStringLiteral("SELECT *") + rows, conn);
-    const auto refused = firstRefusedValue(conn, QStringLiteral("InfantFundingTransfer"), stored,
-                                           rowWordsOf(QStringLiteral("INFANTFUNDING")));
-    ASSERT_TRUE(refused.has_value());
-    const QString named = refusedValueWords(*refused, QStringLiteral("INFANTFUNDING"));
+    const QString named = refusedStoredValue(
+        QStringLiteral("InfantFundingTransfer"), QStringLiteral("TrSDC1 = 1.555"),
+        QStringLiteral(" FROM InfantFundingTransfer WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99301 AND SCHOOL_ID = 0 "
+                       "AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2 AND SelpaDist = 99201"),
+        QStringLiteral("INFANTFUNDING"));
     EXPECT_TRUE(named.startsWith(QStringLiteral("Transfer row of the SELPA AU Lakeside SELPA, the district Maple Run "
                                                 "Elementary School District, Transfer In: the value \"1.555\"")))
         << named.toStdString();

@@ -173,17 +173,14 @@ class WorksheetTotalsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::MsgBoxScript::clear();
-        layOutProgramFolder(dir.path(), true);
-        createGlobalParam();
+        openProgramSession(dir.path(), true);
         clsGlobalParam& g = gParam();
-        g.BasePath = dir.path();
         g.ReportYear = kYear;
         g.ReportPeriod = kPeriod;
         g.CountyID = kCounty;
         g.CountyName = "Demo County";
         g.DistrictID = kCountyOffice;
         g.LogonUserGroup = g.UserGroup = 2;
-        createGlobalAdoUtil();
         gVersionText = "2.05";
         setRevReportOutput([this](FormReport& rpt, bool) {
             rpt.layout().renderToPdf(dir.file(QStringLiteral("worksheet.pdf")));

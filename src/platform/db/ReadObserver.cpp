@@ -74,30 +74,29 @@ void unwatchReads(Connection& conn) {
 
 }  // namespace detail
 
-void Connection::setReadObserver(ReadObserver observer) {
+namespace {
+// Puts an observer in its place of the watch and turns its hook on or off on
+// every open connection.
+template <class Observer>
+void setObserver(Observer Watch::*slot, Observer observer, void (*hook)(Connection&, bool)) {
     Watch& w = watch();
     std::lock_guard<std::mutex> g(w.lock);
     bool on = false;
     {
         std::lock_guard<std::mutex> one(w.calls);
-        w.observer = std::move(observer);
-        on = static_cast<bool>(w.observer);
+        w.*slot = std::move(observer);
+        on = static_cast<bool>(w.*slot);
     }
-    // Setting the authorizer expires the connection's prepared statements:
-    // a kept one is prepared, and seen, again at its next use.
-    for (Connection* c : w.open) apply(*c, on);
+    for (Connection* c : w.open) hook(*c, on);
 }
+}  // namespace
+
+// Setting the authorizer expires the connection's prepared statements: a kept
+// one is prepared, and seen, again at its next use.
+void Connection::setReadObserver(ReadObserver observer) { setObserver(&Watch::observer, std::move(observer), &apply); }
 
 void Connection::setWriteObserver(WriteObserver observer) {
-    Watch& w = watch();
-    std::lock_guard<std::mutex> g(w.lock);
-    bool on = false;
-    {
-        std::lock_guard<std::mutex> one(w.calls);
-        w.writes = std::move(observer);
-        on = static_cast<bool>(w.writes);
-    }
-    for (Connection* c : w.open) applyWrites(*c, on);
+    setObserver(&Watch::writes, std::move(observer), &applyWrites);
 }
 
 }  // namespace pd::db
