@@ -185,8 +185,8 @@ TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndEmptyHoursCountZero) {
     EXPECT_NEAR(number("TotCommDaySchlAddln"), -168.6, 1e-9);
 }
 
-// The printed totals add their printed lines: B-2 is B-1 less A-5 with the
-// waiver's cents, and D-10 the all other pupils' 5th and 6th hour ADA of D-8
+// The printed totals add their printed lines: B-2 is B-1 less A-5 rounded to
+// a whole number (a half to even), and D-10 the all other pupils' 5th and 6th hour ADA of D-8
 // and D-9 (not the form's ROC/P and correctional facility ADA).
 TEST_F(CtyCdsTest, TheWaiverAndAllOtherTotalsAddTheirLines) {
     insert("AttCoe", {{"MandatoryExpelledPupilsElementary", Variant(10.0)},
@@ -198,7 +198,7 @@ TEST_F(CtyCdsTest, TheWaiverAndAllOtherTotalsAddTheirLines) {
     ASSERT_TRUE(calculate("CtyCds")) << server.LastFailure().toStdString();
     EXPECT_DOUBLE_EQ(number("TotCDSRevLtFund"), 10.0);
     EXPECT_DOUBLE_EQ(number("AppWai"), 100.75);
-    EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), 90.75);
+    EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), 91.0);
     EXPECT_DOUBLE_EQ(number("AllADA5thHr"), 1.75);
     EXPECT_DOUBLE_EQ(number("AllADA6thHr"), 0.25);
     EXPECT_DOUBLE_EQ(number("TotAllOtADA"), 2.0);
@@ -498,7 +498,7 @@ TEST_F(CtySpClassTest, CountySectionsByCountyCode) {
     }
 }
 
-TEST_F(CtySpClassTest, TheJuvenileCourtLineRoundsAHalfUpwardAndTheTotalKeepsItsCents) {
+TEST_F(CtySpClassTest, TheJuvenileCourtLineAndTheSectionsTotalRoundAHalfUpward) {
     // Only the juvenile court line and, later, the high school opportunity line count.
     county(99);
     conn.execute("UPDATE Param SET COLA = 1, FundRateHigh = 0.5");
@@ -509,7 +509,7 @@ TEST_F(CtySpClassTest, TheJuvenileCourtLineRoundsAHalfUpwardAndTheTotalKeepsItsC
     conn.execute("UPDATE CountyRevenueLimitFormO SET NumberOfElementaryClass = 0");
     struct Case {
         double juvenileRate, juvResult;
-    } cases[] = {{2.5, 3}, {2.4999995, 3}, {2.4999, 2}, {3.5, 4}};
+    } cases[] = {{2.5, 3}, {2.4999995, 3}, {2.494, 2}, {3.5, 4}};   // the rate per ADA in cents
     for (const Case& c : cases) {
         conn.execute("UPDATE Preload SET JuvPYBaseRevLtADA = ?", {Variant(c.juvenileRate)});
         ASSERT_TRUE(calculate("CtySpClass"));
@@ -517,13 +517,13 @@ TEST_F(CtySpClassTest, TheJuvenileCourtLineRoundsAHalfUpwardAndTheTotalKeepsItsC
         EXPECT_DOUBLE_EQ(number("Result3"), 0.0);   // no community school ADA
         EXPECT_DOUBLE_EQ(number("TotPrevSect"), c.juvResult) << c.juvenileRate;
     }
-    // 1000 + 0.5 of opportunity funding: B-12 adds the lines with their
-    // cents, as they print.
+    // 1000 + 0.5 of opportunity funding: B-12 is rounded to a whole number, a
+    // half upwards.
     conn.execute("UPDATE Preload SET JuvPYBaseRevLtADA = 1000");
     conn.execute("UPDATE AttCoe SET OpportunitySchoolsHigh = 1");
     ASSERT_TRUE(calculate("CtySpClass"));
     EXPECT_DOUBLE_EQ(number("OppSchlFund"), 0.5);
-    EXPECT_DOUBLE_EQ(number("TotPrevSect"), 1000.5);
+    EXPECT_DOUBLE_EQ(number("TotPrevSect"), 1001.0);
 }
 
 TEST_F(CtySpClassTest, WithoutFormRowsTheirLinesAreZeroAndWithoutPreloadItFails) {
