@@ -120,12 +120,16 @@ Variant neededPair(const FirstRow& att, const char* a, const char* b) {
 // The additional funding of a CtyCds row: the fifth and sixth hours, capped.
 constexpr double kCountyCommunityDaySchoolAda = 80.8;
 
-// Raises, naming them, when open districts of the row's county and year have
-// no row of the district worksheet for the row's period. Only the program's
-// own table names reach the statement.
+// The districts a failure names in full; of more, the count and the first ones.
+constexpr int kDistrictsNamed = 3;
+
+// Raises when open districts of the row's county and year have no row of the
+// district worksheet for the row's period, naming how many and the first few
+// (the batch's log lists every one). Only the program's own table names reach
+// the statement.
 void districtsWithRows(WorksheetFrame& f, db::Recordset& r, const char* table) {
     const Variant lacking = f.scalar(
-        QStringLiteral("SELECT group_concat(lea, ', ') FROM (SELECT l.school_district_name || ' (' || "
+        QStringLiteral("SELECT group_concat(lea, char(10)) FROM (SELECT l.school_district_name || ' (' || "
                        "l.school_district_id || ')' AS lea FROM ovm_leas l WHERE l.LEA_TYPE = 3 AND "
                        "l.stat_type = 'OPEN' AND l.SCHOOL_ID = 0 AND l.FISCAL_YEAR = ? AND l.COUNTY_ID = ? AND "
                        "NOT EXISTS (SELECT 1 FROM %1 w WHERE w.FISCAL_YEAR = l.FISCAL_YEAR AND w.PERIOD_ID = ? AND "
@@ -133,8 +137,12 @@ void districtsWithRows(WorksheetFrame& f, db::Recordset& r, const char* table) {
                        "ORDER BY l.school_district_name)")
             .arg(QLatin1String(table)),
         {col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID")});
-    if (!lacking.isNull() && !lacking.isEmpty())
-        throw VbError(err::NoCurrentRecord, notComputedText(table, lacking, col(r, "Period_ID")));
+    if (lacking.isNull() || lacking.isEmpty()) return;
+    const QStringList names = lacking.toString().split(QLatin1Char('\n'));
+    QString named = names.mid(0, kDistrictsNamed).join(QStringLiteral(", "));
+    if (names.size() > kDistrictsNamed)
+        named = QStringLiteral("%1 districts: %2 and %3 more").arg(names.size()).arg(named).arg(names.size() - kDistrictsNamed);
+    throw VbError(err::NoCurrentRecord, notComputedText(table, Variant(named), col(r, "Period_ID")));
 }
 
 }  // namespace

@@ -716,7 +716,11 @@ TEST_F(BatchEngineTest, ACountyTotalOfDistrictRowsTakesOnlyEveryDistrictsCurrent
     {
         const auto office = run(false);
         const QString log = office->log();
-        EXPECT_TRUE(log.contains(refused + mapleRun + "no CdsSd row of the period; run the district batch.\r\n"))
+        // The cause is named, as the district run met it: running that batch
+        // again would not help.
+        EXPECT_TRUE(log.contains(refused + mapleRun +
+                                 "no CdsSd row of the period; its CdsSd cannot be computed: The preload value "
+                                 "PYBaseRevLtADA has no value for fiscal year 2002.\r\n"))
             << log.toStdString();
         EXPECT_TRUE(log.contains("\tCalculations that failed (1):\r\n\t\tDemo County Office of Education: CtyCDS\r\n"))
             << log.toStdString();
@@ -750,6 +754,15 @@ TEST_F(BatchEngineTest, ACountyTotalOfDistrictRowsTakesOnlyEveryDistrictsCurrent
     EXPECT_FALSE(run(false)->log().contains("failed"));
     const double allThree = db().scalar("SELECT sum(TotCommDayAdlFund) FROM CdsSd WHERE PERIOD_ID = 1").toDouble();
     EXPECT_NEAR(countyTotal().toDouble(), allThree, 1e-6);
+    // A row gone since, that its district batch would store: run that batch.
+    {
+        db().execute("DELETE FROM CdsSd WHERE SCHOOL_DISTRICT_ID = 99201");
+        const QString log = run(false)->log();
+        EXPECT_TRUE(log.contains(refused + mapleRun + "no CdsSd row of the period; run the district batch.\r\n"))
+            << log.toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM CdsSd WHERE SCHOOL_DISTRICT_ID = 99201"), 0);   // nothing stored by the check
+        run(true);
+    }
 
     // Over that run: the same failure after a change of Maple Run's attendance
     // keeps its row of the earlier run, which the county does not take.

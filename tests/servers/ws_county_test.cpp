@@ -245,6 +245,38 @@ TEST_F(CtyCdsTest, DistrictTotalsAreSummedAndAnUncomputedOneFailsByName) {
     }
 }
 
+// Open districts of the county without a row of the period: up to three are
+// named; of more, the failure says how many and names the first three (the
+// batch's log lists each one).
+TEST_F(CtyCdsTest, DistrictsWithoutRowsAreNamedUpToThreeAndCountedBeyond) {
+    const struct {
+        int districts;
+        const char* failure;
+    } cases[] = {
+        {1, "The district community day school worksheet (CdsSd) has not been computed for Lea 01 (99001), P-1."},
+        {3, "The district community day school worksheet (CdsSd) has not been computed for Lea 01 (99001), Lea 02 "
+            "(99002), Lea 03 (99003), P-1."},
+        {5, "The district community day school worksheet (CdsSd) has not been computed for 5 districts: Lea 01 "
+            "(99001), Lea 02 (99002), Lea 03 (99003) and 2 more, P-1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.districts);
+        SetUp();
+        insert("AttCoe", {});
+        conn.execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID BETWEEN 99001 AND 99099");
+        for (int d = 1; d <= c.districts; ++d)
+            conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                         "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE) VALUES (?, ?, ?, 0, ?, 3, 'OPEN')",
+                         {Variant(kYear), Variant(kCounty), Variant(99000 + d),
+                          Variant(QStringLiteral("Lea %1").arg(d, 2, 10, QLatin1Char('0')))});
+        worksheet("CtyCds");
+        EXPECT_FALSE(calculate("CtyCds"));
+        EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure));
+        conn.execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID BETWEEN 99001 AND 99099");
+        TearDown();
+    }
+}
+
 class CtyBtsTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override { return {"Param", "Preload", "AttCoe", "ATTCOECCSE"}; }
