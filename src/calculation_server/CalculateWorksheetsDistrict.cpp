@@ -115,10 +115,10 @@ bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection*) 
             set(r, "PYP2ADA_District", f.preload(3).get("GATE_PYP2ADA_District"));
             set(r, "PYP2ADA_Charter", f.preload(3).get("GATE_PYP2ADA_Charter"));
             set(r, "TotalPYP2ADA", add({col(r, "PYP2ADA_District"), col(r, "PYP2ADA_Charter")}));
-            set(r, "PerADAAmt1999_00_times_TotalPYP2ADA", mul(col(r, "PerADAAmt1999_00"), col(r, "TotalPYP2ADA")));
+            set(r, "PerADAAmt1999_00_times_TotalPYP2ADA", cents(mul(col(r, "PerADAAmt1999_00"), col(r, "TotalPYP2ADA"))));
             set(r, "StateWidePerADAAmt", f.param().get("GATEStateWidePerADAAmt"));
             set(r, "TotalPYP2ADA_times_StateWidePerADAAmt",
-                mul(col(r, "TotalPYP2ADA"), col(r, "StateWidePerADAAmt")));
+                cents(mul(col(r, "TotalPYP2ADA"), col(r, "StateWidePerADAAmt"))));
             set(r, "MinFundGuarantee", f.param().get("GATEMinFundGuarantee"));
             // Under 1500 ADA the greatest of the three; a missing amount
             // counts as 0, so nothing of an earlier run is carried over.
@@ -379,7 +379,7 @@ bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
                                        : roundCarried(div(col(r, "TotBaseRevLt"), totADA), 2));
             set(r, "PYTotADA", f.preload(3).get("PYTotAda"));
             set(r, "TrCOLA", f.param().get("COLA"));
-            set(r, "TotRedADA", mul(col(r, "PYTotADA"), col(r, "TrCOLA")));
+            set(r, "TotRedADA", cents(mul(col(r, "PYTotADA"), col(r, "TrCOLA"))));
             set(r, "RevLtPerADA", sub(col(r, "TotAmtPerADA"), col(r, "TotRedADA")));
             set(r, "SpEdADA", ada.get("P2CtySpEdADA"));
             set(r, "TotSpEdTrans", roundCarried(mul(col(r, "RevLtPerADA"), col(r, "SpEdADA")), 0));

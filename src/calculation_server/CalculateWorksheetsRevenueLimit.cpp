@@ -61,7 +61,7 @@ Variant baseRevenueLimitPerAda(WorksheetFrame& f) {
 
 Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda) {
     const auto [elementary, high] = smallSchoolAllowances(f);
-    return add({mul(revenueLimitAda, perAda), elementary, high});
+    return add({cents(mul(revenueLimitAda, perAda)), elementary, high});
 }
 
 bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {

@@ -1093,7 +1093,7 @@ const std::vector<WorksheetLayoutDecl> kLayouts = {
         {"A-2", "PY October CBEDS K-12 Enrollment", Line::Value, "PYCBEDSK2", "#,##0;(#,##0)"},
         {"A-3", "Cap Factor - Intensive Reading", Line::Value, "SuppInsFactor1a", "#,##0.00;(#,##0.00)"},
         {"A-4", "Hours to Calculate Cap", Line::Value, "SuppInsFactor2", "#,##0;(#,##0)"},
-        {"A-5", "Maximim number of Fundable Hours (A-1 * A-3 * A-4)", Line::Value, "MaxFundHrs", "#,##0;(#,##0)"},
+        {"A-5", "Maximim number of Fundable Hours (A-1 * A-3 * A-4) (Rounded to Whole Number, at least 1,500)", Line::Value, "MaxFundHrs", "#,##0;(#,##0)"},
         {"A-6", "Minimum Number of Cap Hours Served", Line::Value, "SuppInsFactor3", "#,##0;(#,##0)"},
         {"A-7", "Actual Number of Hours Served (max(A-5, A-6))", Line::Value, "ActualHourIntensiveReading", "#,##0;(#,##0)"},
         {"A-8", "Number of Pupil Hours", Line::Value, "NumPupHrsC", "#,##0.00;(#,##0.00)"},

@@ -1,5 +1,5 @@
 // Every formula a worksheet's captions name holds on its printed lines, over
-// random databases: the demo county's attendance, block grant and state
+// random databases: the demo county's attendance, block grant, prior-year and state
 // parameter figures are drawn at random (with cents, hours with halves), the
 // district and county revenue-limit batches compute every worksheet, the
 // district revenue limit and the worksheets around it are computed as a
@@ -23,6 +23,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+#include "platform/runtime/HeldDisplay.h"
 #include "platform/runtime/ShownNumber.h"
 #include "platform/ui/MsgBox.h"
 #include "revenue_reports/WorksheetLayouts.h"
@@ -75,7 +76,7 @@ std::optional<Formula> formulaOf(const QString& caption) {
     static const QRegularExpression ref(QStringLiteral("([A-Z])\\s*-\\s*(\\d+)"));
     static const QRegularExpression label(QStringLiteral("^[A-Z]-\\d+$"));
     const auto ci = QRegularExpression::CaseInsensitiveOption;
-    if (caption.contains(QRegularExpression(QStringLiteral("\\bif\\b"), ci))) return std::nullopt;
+    if (caption.contains(QRegularExpression(QStringLiteral("\\bif\\b|\\bat least\\b"), ci))) return std::nullopt;
     // A choice: max(...), min(...), "Greater of", "Lesser of", "A or B".
     const QRegularExpressionMatch fn =
         QRegularExpression(QStringLiteral("\\(\\s*(max|min)\\s*\\(([^()]*)\\)\\s*\\)"), ci).match(caption);
@@ -262,6 +263,16 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
                 expected = 1;
                 for (double t : values) expected *= t;
                 slack = halfUnit(text(total, row)) + 1e-9 * std::max(1.0, std::fabs(expected));
+                // A factor printed with as many decimals as a worksheet shows
+                // may hold more: its last half unit times the other factors.
+                for (size_t i = 0; i < values.size(); ++i) {
+                    const QString factor = text(*lines.value(formula->terms[i].second), row);
+                    if (halfUnit(factor) > 0.5 * std::pow(10.0, -vb::kWorksheetDecimals)) continue;
+                    double others = 1;
+                    for (size_t j = 0; j < values.size(); ++j)
+                        if (j != i) others *= std::fabs(values[j]);
+                    slack += halfUnit(factor) * others;
+                }
                 holds = std::fabs(v - expected) <= slack;
                 break;
             case Op::Greatest:
@@ -347,6 +358,7 @@ protected:
         // The county office's attendance and revenue limit forms.
         numbers("AttCoe", {}, false);
         numbers("CountyRevenueLimitFormO", {}, false);
+        numbers("Preload", {}, false);
         // The salaries of the PERS worksheet, at the demo's PERS rates.
         for (const char* c : {"TotalSalariesEmployeesPERS", "PositionsSupportedFederalFund", "PositionsSupportedFund",
                               "TotalSalariesSchoolSafetyPersonnel", "PositionsSupportedFederalFund1"})
@@ -480,6 +492,7 @@ TEST(WorksheetTotalsFormula, CaptionsNameTheirFormulas) {
         {"Waiver (A-16 - A-22 for P1 and P2)", std::nullopt},
         {"If Line A-9 is greater than A-14, multiply (A-9 times A-10)", std::nullopt},
         {"Total funding if A-8 is greater than A-13 (A-8 * A-9)", std::nullopt},
+        {"Fundable Hours (A-1 * A-3 * A-4) (Rounded to Whole Number, at least 1,500)", std::nullopt},
         {"Incentive Funding per ADA (B-3 * max(B-1, B-2))", std::nullopt},
         {"Mixed (A-1 * A-2 + A-3)", std::nullopt},
     };
