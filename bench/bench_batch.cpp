@@ -12,7 +12,9 @@
 //
 // Usage: pd_bench_batch <program folder> [districts]
 //   the program folder holds Data/OVMLEA.db; the database is copied, never
-//   changed. districts defaults to 499 (with the county office, 500 LEAs).
+//   changed. districts defaults to 499 (with the county office, 500 LEAs); a
+//   small number (2) makes a quick run that only shows the batch still runs.
+//   The exit status is not 0 when a batch fails or any calculation of it.
 
 #include "BenchCommon.h"
 #include "batch/RevenueLimitBatch.h"
@@ -158,6 +160,12 @@ void learnWorksheetReads(db::Connection& c, const QString& path, const QString& 
                 batch::RevenueLimitBatch::WorksheetResult::Computed)
                 throw std::runtime_error(std::string(step.table) + ": " + once.lastFailure().toStdString());
         }
+        // The county worksheets read what the district batch stores for every
+        // district, as they do after the program's district batch.
+        if (steps == &batch::DistrictSteps() &&
+            (once.DistrictProcess() != batch::RevenueLimitBatch::Outcome::Completed ||
+             once.log().contains(QLatin1String("Calculations that failed"))))
+            throw std::runtime_error("the district batch failed:\n" + once.log().toStdString());
     }
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(noteStatements));
     worksheetReads().batch = nullptr;
@@ -299,6 +307,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int districts = argc > 2 ? std::atoi(argv[2]) : 499;
+    if (districts < 1) {
+        std::fprintf(stderr, "districts must be a whole number of at least 1, not \"%s\"\n", argv[2]);
+        return 2;
+    }
     QTemporaryDir dir;
     QString db;
     try {
@@ -335,12 +347,17 @@ int main(int argc, char** argv) {
     // clock also counts the time other programs held the processor.
     const std::clock_t cpuStart = std::clock();
     auto start = Clock::now();
-    run.DistrictProcess();
+    const auto districtOutcome = run.DistrictProcess();
     const double district = secondsSince(start);
     const QString districtLog = run.log();
     start = Clock::now();
-    run.CountyProcess();
+    const auto countyOutcome = run.CountyProcess();
     const double county = secondsSince(start);
+    if (districtOutcome != batch::RevenueLimitBatch::Outcome::Completed ||
+        countyOutcome != batch::RevenueLimitBatch::Outcome::Completed) {
+        std::fprintf(stderr, "the batch did not complete:\n%s\n%s\n", qPrintable(districtLog), qPrintable(run.log()));
+        return 1;
+    }
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     // A run whose calculations failed stored less than it should: its time is no figure.
     for (const QString& log : {districtLog, run.log()}) {

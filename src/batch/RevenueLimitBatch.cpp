@@ -229,11 +229,19 @@ QStringList RevenueLimitBatch::districtsNotCurrent(const QString& table) {
                            "AND SCHOOL_ID = 0 AND COUNTY_ID = ?")
                 .arg(table),
             {Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod), Variant(id), Variant(m_ctx.countyId)});
+        auto rows = worksheetRows(table, id);
         if (stored.toLong() == 0) {
-            lacking << lea + QStringLiteral("no %1 row of the period; run the district batch.").arg(table);
+            // Why the district run stored none: its worksheet as it computes
+            // now, on a row that is never stored.
+            const bool computes = m_calc && m_calc(table, *rows, nullptr);
+            const QString why = !computes && m_calc && m_why ? m_why() : QString();
+            rows->cancelBatch();
+            lacking << lea + QStringLiteral("no %1 row of the period; ").arg(table) +
+                           (computes ? QStringLiteral("run the district batch.")
+                                     : QStringLiteral("its %1 cannot be computed: ").arg(table) +
+                                           (why.isEmpty() ? QStringLiteral("the calculation failed.") : why));
             continue;
         }
-        auto rows = worksheetRows(table, id);
         std::vector<Variant> before;
         for (int i = 0; i < rows->fieldCount(); ++i) before.push_back(rows->value(rows->fieldInfo(i).name));
         const bool computed = m_calc && m_calc(table, *rows, nullptr);

@@ -36,7 +36,7 @@ bool CalculateCtyPersSfty(db::Recordset& CurrentValues, const ParamCollection*) 
                                                             : "PersRate"));
             set(r, "PersCurrentRate", f.param().get("PersCurrentRate"));
             set(r, "PersChange", sub(col(r, "PersRate"), col(r, "PersCurrentRate")));
-            set(r, "PersTotPersAdj", mul(col(r, "PersChange"), col(r, "PersTotAdj")));
+            set(r, "PersTotPersAdj", cents(mul(col(r, "PersChange"), col(r, "PersTotAdj"))));
         });
 }
 
@@ -120,12 +120,16 @@ Variant neededPair(const FirstRow& att, const char* a, const char* b) {
 // The additional funding of a CtyCds row: the fifth and sixth hours, capped.
 constexpr double kCountyCommunityDaySchoolAda = 80.8;
 
-// Raises, naming them, when open districts of the row's county and year have
-// no row of the district worksheet for the row's period. Only the program's
-// own table names reach the statement.
+// The districts a failure names in full; of more, the count and the first ones.
+constexpr int kDistrictsNamed = 3;
+
+// Raises when open districts of the row's county and year have no row of the
+// district worksheet for the row's period, naming how many and the first few
+// (the batch's log lists every one). Only the program's own table names reach
+// the statement.
 void districtsWithRows(WorksheetFrame& f, db::Recordset& r, const char* table) {
     const Variant lacking = f.scalar(
-        QStringLiteral("SELECT group_concat(lea, ', ') FROM (SELECT l.school_district_name || ' (' || "
+        QStringLiteral("SELECT group_concat(lea, char(10)) FROM (SELECT l.school_district_name || ' (' || "
                        "l.school_district_id || ')' AS lea FROM ovm_leas l WHERE l.LEA_TYPE = 3 AND "
                        "l.stat_type = 'OPEN' AND l.SCHOOL_ID = 0 AND l.FISCAL_YEAR = ? AND l.COUNTY_ID = ? AND "
                        "NOT EXISTS (SELECT 1 FROM %1 w WHERE w.FISCAL_YEAR = l.FISCAL_YEAR AND w.PERIOD_ID = ? AND "
@@ -133,8 +137,12 @@ void districtsWithRows(WorksheetFrame& f, db::Recordset& r, const char* table) {
                        "ORDER BY l.school_district_name)")
             .arg(QLatin1String(table)),
         {col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID")});
-    if (!lacking.isNull() && !lacking.isEmpty())
-        throw VbError(err::NoCurrentRecord, notComputedText(table, lacking, col(r, "Period_ID")));
+    if (lacking.isNull() || lacking.isEmpty()) return;
+    const QStringList names = lacking.toString().split(QLatin1Char('\n'));
+    QString named = names.mid(0, kDistrictsNamed).join(QStringLiteral(", "));
+    if (names.size() > kDistrictsNamed)
+        named = QStringLiteral("%1 districts: %2 and %3 more").arg(names.size()).arg(named).arg(names.size() - kDistrictsNamed);
+    throw VbError(err::NoCurrentRecord, notComputedText(table, Variant(named), col(r, "Period_ID")));
 }
 
 }  // namespace
@@ -157,11 +165,10 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotCDSADA", add({col(r, "ManExpCDS"), col(r, "AllOthCDS")}));
             set(r, "JuvStateAvg", p.get("JuvStateAvg"));
             set(r, "TotCDSRevLtFund", round(decimalMul({col(r, "JuvStateAvg"), col(r, "TotCDSADA")}), 0));
-            set(r, "AppWai", formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0));
+            set(r, "AppWai", cents(formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0)));
             set(r, "RevLtFund", col(r, "TotCDSRevLtFund"));
-            // B-2 is B-1 less A-5 as they print: the waiver amount keeps its
-            // cents, so the difference does too.
-            set(r, "CDSRevLtFund", sub(col(r, "AppWai"), col(r, "RevLtFund")));
+            // B-2, B-1 less A-5, rounded to a whole number.
+            set(r, "CDSRevLtFund", round(sub(col(r, "AppWai"), col(r, "RevLtFund")), 0));
             // The districts' computed totals: every open district of the
             // county has its row (the district batch computes one for each),
             // so a district without one fails by name, as does a district row
@@ -176,7 +183,7 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "CDSADAGenDist", Variant(kCountyCommunityDaySchoolAda));
             set(r, "CtyADAFundCap", sub(col(r, "TotElemHighUnif"), col(r, "CDSADAGenDist")));
             set(r, "AddFudnRate", p.get("AddFudnRate"));
-            set(r, "MaxAddlnFund", mul(col(r, "CtyADAFundCap"), col(r, "AddFudnRate")));
+            set(r, "MaxAddlnFund", cents(mul(col(r, "CtyADAFundCap"), col(r, "AddFudnRate"))));
             set(r, "TotMandExpADA", add({col(r, "MandExp5thHr"), col(r, "MandExp6thHr")}));
             set(r, "CommDaySchlFact", p.get("CommDaySchlFact"));
             set(r, "MultTotMandExpADA", round(decimalMul({col(r, "TotMandExpADA"), col(r, "CommDaySchlFact")}), 0));
@@ -185,13 +192,13 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             // D-10, the all other pupils' 5th and 6th hour ADA: D-8 + D-9.
             set(r, "TotAllOtADA", add({col(r, "AllADA5thHr"), col(r, "AllADA6thHr")}));
             set(r, "CommDaySchlAddlnFund", p.get("AddFudnRate"));
-            set(r, "MultTotAllOthADAByFact", mul(col(r, "TotAllOtADA"), col(r, "CommDaySchlAddlnFund")));
+            set(r, "MultTotAllOthADAByFact", cents(mul(col(r, "TotAllOtADA"), col(r, "CommDaySchlAddlnFund"))));
             set(r, "AddlnFund", add({col(r, "MultTotMandExpADA"), col(r, "MultTotAllOthADAByFact")}));
             set(r, "TotAddlnFund5th6th",
                 less(col(r, "MaxAddlnFund"), col(r, "AddlnFund")) ? col(r, "MaxAddlnFund") : col(r, "AddlnFund"));
             set(r, "Tot6thHrInstDay", add({col(r, "NumPup7thHr"), col(r, "NumPup8thHr")}));
             set(r, "AftFull6thHrFundFact", p.get("IncentiveRate"));
-            set(r, "TotAftFull6thHourInstDay", mul(col(r, "Tot6thHrInstDay"), col(r, "AftFull6thHrFundFact")));
+            set(r, "TotAftFull6thHourInstDay", cents(mul(col(r, "Tot6thHrInstDay"), col(r, "AftFull6thHrFundFact"))));
             set(r, "TotCommDaySchlAddln",
                 add({col(r, "CDSRevLtFund"), col(r, "TotAddlnFund5th6th"), col(r, "TotAftFull6thHourInstDay")}));
         });
@@ -272,11 +279,13 @@ void smallOfficeAmounts(db::Recordset& r, const char* enrollment, const char* ho
                         const char* second, const char* third) {
     const bool small = less(col(r, enrollment), col(r, "SuppInsFactor4"));
     const Variant hours = col(r, hoursColumn);
-    set(r, first, small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6")) : Variant(0));
+    set(r, first,
+        small && atMost(hours, col(r, "SuppInsFactor8a")) ? cents(mul(hours, col(r, "SuppInsFactor6"))) : Variant(0));
     set(r, second, small && greater(hours, col(r, "SuppInsFactor8a")) && atMost(hours, col(r, "SuppInsFactor7"))
                        ? col(r, "SuppInsFactor8")
                        : Variant(0));
-    set(r, third, small && greater(hours, col(r, "SuppInsFactor7")) ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
+    set(r, third,
+        small && greater(hours, col(r, "SuppInsFactor7")) ? cents(mul(hours, col(r, "SuppInsFactor5"))) : Variant(0));
 }
 
 // The lesser of two values; the second when the test fails (a Null side).
@@ -315,7 +324,7 @@ bool CalculateCtySuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
                 less(col(r, "MaxFundHrs"), col(r, "SuppInsFactor3")) ? col(r, "SuppInsFactor3") : col(r, "MaxFundHrs"));
             set(r, "FundHrs", lesser(col(r, "ActualHourCORE"), col(r, "NumPupHrs")));
             const bool coreNotSmall = atLeast(col(r, "PYCBEDSK1"), col(r, "SuppInsFactor4"));
-            set(r, "TotCoreFund", coreNotSmall ? mul(col(r, "FundHrs"), col(r, "SuppInsFactor5")) : Variant(0));
+            set(r, "TotCoreFund", cents(coreNotSmall ? mul(col(r, "FundHrs"), col(r, "SuppInsFactor5")) : Variant(0)));
             smallOfficeAmounts(r, "PYCBEDSK1", "FundHrs", "TotCoreFundAdj1", "TotCoreFundAdj2", "TotCoreFundAdj3");
             Variant core(0);
             if (coreNotSmall) {
@@ -335,9 +344,9 @@ bool CalculateCtySuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
                     ? col(r, "SuppInsFactor3")
                     : Variant(0));
             set(r, "FundHrsC", lesser(col(r, "ActualHourIntensiveReading"), col(r, "NumPupHrsC")));
-            set(r, "TotCoreFundC", atLeast(col(r, "PYCBEDSK2"), col(r, "SuppInsFactor4"))
+            set(r, "TotCoreFundC", cents(atLeast(col(r, "PYCBEDSK2"), col(r, "SuppInsFactor4"))
                                        ? decimalMul({toDecimal(col(r, "FundHrsC")), toDecimal(col(r, "SuppInsFactor5"))})
-                                       : Variant(0));
+                                       : Variant(0)));
             smallOfficeAmounts(r, "PYCBEDSK2", "FundHrsC", "TotCoreFundAdjC1", "TotCoreFundAdjC2", "TotCoreFundAdjC3");
             // The greatest of the four amounts, a tie to the earlier one.
             const Variant full = col(r, "TotCoreFundC"), a1 = col(r, "TotCoreFundAdjC1"),
@@ -383,7 +392,7 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
 
             set(r, "JuvPYBaseRevLtADA", pre.get("JuvPYBaseRevLtADA"));
             set(r, "JuvCola", p.get("COLA"));
-            set(r, "JuvBaseRevLtADA", mul(col(r, "JuvPYBaseRevLtADA"), col(r, "JuvCola")));
+            set(r, "JuvBaseRevLtADA", cents(mul(col(r, "JuvPYBaseRevLtADA"), col(r, "JuvCola"))));
             set(r, "JuvCourtSchlADA", attPair(att, "JuvenileHallsHomesCampsElementary", "JuvenileHallsHomesCampsHigh"));
             set(r, "EstAnnADA", attPair(att, "CommunitySchoolsPupilsElementary1", "CommunitySchoolsPupilsHigh1"));
             set(r, "CommAnnADA", attPair(att, "CommunitySchoolsPupilsElementary2", "CommunitySchoolsPupilsHigh2"));
@@ -399,47 +408,49 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
 
             set(r, "PYBaseRevLtADA12", pre.get("PYBaseRevLtADA12"));
             set(r, "Cola", p.get("COLA"));
-            set(r, "BaseRevLt", mul(col(r, "PYBaseRevLtADA12"), col(r, "Cola")));
+            set(r, "BaseRevLt", cents(mul(col(r, "PYBaseRevLtADA12"), col(r, "Cola"))));
             set(r, "EstStateAvg", p.get("JuvStateAvg"));
             set(r, "ActAnnADA", Variant(0));
             set(r, "ADADiff", sub(col(r, "EstAnnADA"), col(r, "ActAnnADA")));
-            set(r, "Result1", atMost(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
+            set(r, "Result1", cents(atMost(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
                                   ? mul(col(r, "EstAnnADA"), col(r, "BaseRevLt"))
-                                  : Variant(0));
-            set(r, "Result2", greater(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
+                                  : Variant(0)));
+            set(r, "Result2", cents(greater(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
                                   ? mul(col(r, "ActAnnADA"), col(r, "BaseRevLt"))
-                                  : Variant(0));
+                                  : Variant(0)));
             const Variant over = sub(col(r, "EstAnnADA"), col(r, "ActAnnADA"));
-            set(r, "Result3", greater(over, Variant(0)) ? mul(over, col(r, "EstStateAvg")) : Variant(0));
+            set(r, "Result3", cents(greater(over, Variant(0)) ? mul(over, col(r, "EstStateAvg")) : Variant(0)));
             set(r, "SumPrev", add({col(r, "Result1"), col(r, "Result2"), col(r, "Result3")}));
 
             set(r, "PYBaseRevLimitADA", pre.get("PYBaseRevLtADA3"));
             set(r, "Cola2", p.get("COLA"));
-            set(r, "BaseRevLtADA2", mul(col(r, "PYBaseRevLimitADA"), col(r, "Cola2")));
-            set(r, "MultiplyBaserevLt", mul(col(r, "BaseRevLtADA2"), col(r, "CommAnnADA")));
+            set(r, "BaseRevLtADA2", cents(mul(col(r, "PYBaseRevLimitADA"), col(r, "Cola2"))));
+            set(r, "MultiplyBaserevLt", cents(mul(col(r, "BaseRevLtADA2"), col(r, "CommAnnADA"))));
             set(r, "SumValue", add({col(r, "JuvResult"), col(r, "SumPrev"), col(r, "MultiplyBaserevLt")}));
             set(r, "BaseRevLimit", Variant(kHomelessRevenueLimitPerAda));
-            set(r, "HomeLessBaseRevLimit", mul(col(r, "RevHomeless"), col(r, "BaseRevLimit")));
+            set(r, "HomeLessBaseRevLimit", cents(mul(col(r, "RevHomeless"), col(r, "BaseRevLimit"))));
 
             set(r, "ElemClass", formO.typed("NumberOfElementaryClass"));                                // B-1
             set(r, "CurrExp", jail ? formO.typed("ActualCurrentExpenseEducatingAdultsCountyJail")
                                    : Variant(0));                                                       // C-4
             set(r, "FundRateperElem", p.get("FundRatePerElem"));                                        // B-2
-            set(r, "MultiplyFundRate", mul(col(r, "ElemClass"), col(r, "FundRateperElem")));             // B-3
+            set(r, "MultiplyFundRate", cents(mul(col(r, "ElemClass"), col(r, "FundRateperElem"))));             // B-3
             set(r, "FundRatePerElemADA", p.get("FundRateperElemADA"));                                  // B-5
-            set(r, "MultFundRatePerElemADA", mul(col(r, "ElemADA"), col(r, "FundRatePerElemADA")));      // B-6
+            set(r, "MultFundRatePerElemADA", cents(mul(col(r, "ElemADA"), col(r, "FundRatePerElemADA"))));      // B-6
             set(r, "DiffValue", greater(col(r, "MultiplyFundRate"), col(r, "MultFundRatePerElemADA"))
                                     ? col(r, "MultiplyFundRate")
                                     : col(r, "MultFundRatePerElemADA"));                                // B-7
             set(r, "FundRateHigh", p.get("FundRateHigh"));                                              // B-9
-            set(r, "MUltiplyPrevTwo", mul(col(r, "HighSchlADA"), col(r, "FundRateHigh")));               // B-10
+            set(r, "MUltiplyPrevTwo", cents(mul(col(r, "HighSchlADA"), col(r, "FundRateHigh"))));               // B-10
             set(r, "OppSchlFund", add({col(r, "DiffValue"), col(r, "MUltiplyPrevTwo")}));                // B-11
-            // B-12 adds the three lines as they print, with their cents.
-            set(r, "TotPrevSect", add({col(r, "SumValue"), col(r, "HomeLessBaseRevLimit"), col(r, "OppSchlFund")}));  // B-12
+            // B-12, rounded to a whole number; the small amount added carries a half up.
+            set(r, "TotPrevSect", round(add({col(r, "SumValue"), col(r, "HomeLessBaseRevLimit"), col(r, "OppSchlFund"),
+                                             Variant(0.0000001)}),
+                                        0));
 
             set(r, "PYBaseRevLtADA3", pre.get("PYBaseRevLtADA3"));                                       // B-13
-            set(r, "VocBaseRevLtADA", mul(col(r, "PYBaseRevLtADA3"), p.get("COLA")));                    // B-14
-            set(r, "VocMultiplyres", mul(col(r, "VocBaseRevLtADA"), col(r, "VocADA")));                  // B-16
+            set(r, "VocBaseRevLtADA", cents(mul(col(r, "PYBaseRevLtADA3"), p.get("COLA"))));                    // B-14
+            set(r, "VocMultiplyres", cents(mul(col(r, "VocBaseRevLtADA"), col(r, "VocADA"))));                  // B-16
 
             set(r, "MultADaProgFac", jail ? mul(col(r, "AdainProg"), p.get("COLA")) : Variant(0));        // C-2
             set(r, "RevLtJail", jail ? mul(col(r, "AdainProg"), col(r, "MultADaProgFac")) : Variant(0));  // C-3

@@ -115,10 +115,10 @@ bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection*) 
             set(r, "PYP2ADA_District", f.preload(3).get("GATE_PYP2ADA_District"));
             set(r, "PYP2ADA_Charter", f.preload(3).get("GATE_PYP2ADA_Charter"));
             set(r, "TotalPYP2ADA", add({col(r, "PYP2ADA_District"), col(r, "PYP2ADA_Charter")}));
-            set(r, "PerADAAmt1999_00_times_TotalPYP2ADA", mul(col(r, "PerADAAmt1999_00"), col(r, "TotalPYP2ADA")));
+            set(r, "PerADAAmt1999_00_times_TotalPYP2ADA", cents(mul(col(r, "PerADAAmt1999_00"), col(r, "TotalPYP2ADA"))));
             set(r, "StateWidePerADAAmt", f.param().get("GATEStateWidePerADAAmt"));
             set(r, "TotalPYP2ADA_times_StateWidePerADAAmt",
-                mul(col(r, "TotalPYP2ADA"), col(r, "StateWidePerADAAmt")));
+                cents(mul(col(r, "TotalPYP2ADA"), col(r, "StateWidePerADAAmt"))));
             set(r, "MinFundGuarantee", f.param().get("GATEMinFundGuarantee"));
             // Under 1500 ADA the greatest of the three; a missing amount
             // counts as 0, so nothing of an earlier run is carried over.
@@ -244,7 +244,7 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
             const FirstRow& pre = f.preload(3);
             set(r, "FundRateADA", p.get("FundRateADA"));
             set(r, "InflIncrease", p.get("InflIncrease"));
-            set(r, "IncFund", mul(col(r, "FundRateADA"), col(r, "InflIncrease")));
+            set(r, "IncFund", cents(mul(col(r, "FundRateADA"), col(r, "InflIncrease"))));
             set(r, "ADAP21", pre.get("PYTotBts2"));
             set(r, "RocpP2ADA", pre.get("P2ROCPADA"));
             set(r, "TotDistIncFund", round(mul(col(r, "IncFund"), col(r, "ADAP21")), 0));
@@ -266,7 +266,7 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
                 set(r, "ADAP22", otherTotals);
                 set(r, "RocpP2ADA2", Variant(0));
             }
-            set(r, "TotDistIncFund2", mul(col(r, "IncFund2"), col(r, "ADAP22")));
+            set(r, "TotDistIncFund2", cents(mul(col(r, "IncFund2"), col(r, "ADAP22"))));
             // B-8 says it is rounded to a whole number; B-9 adds it as it prints.
             set(r, "TotRocpIncFund2", round(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")), 0));
             set(r, "TotBts2", add({col(r, "TotDistIncFund2"), col(r, "TotRocpIncFund2")}));
@@ -335,7 +335,7 @@ bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollect
             set(r, "TotNResADA", sub(col(r, "TotalNonResidentADA"), col(r, "NonResidentClassrommBasedADA")));
             set(r, "TotAdjAda", mul(col(r, "TotNResADA"), col(r, "FundApproveByState")));
             set(r, "TotADA", add({col(r, "TotNResADA"), col(r, "TotAdjAda")}));
-            set(r, "TotrevLtAdj", mul(col(r, "BaseRevLt"), col(r, "TotADA")));
+            set(r, "TotrevLtAdj", cents(mul(col(r, "BaseRevLt"), col(r, "TotADA"))));
         });
 }
 
@@ -379,7 +379,7 @@ bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
                                        : roundCarried(div(col(r, "TotBaseRevLt"), totADA), 2));
             set(r, "PYTotADA", f.preload(3).get("PYTotAda"));
             set(r, "TrCOLA", f.param().get("COLA"));
-            set(r, "TotRedADA", mul(col(r, "PYTotADA"), col(r, "TrCOLA")));
+            set(r, "TotRedADA", cents(mul(col(r, "PYTotADA"), col(r, "TrCOLA"))));
             set(r, "RevLtPerADA", sub(col(r, "TotAmtPerADA"), col(r, "TotRedADA")));
             set(r, "SpEdADA", ada.get("P2CtySpEdADA"));
             set(r, "TotSpEdTrans", roundCarried(mul(col(r, "RevLtPerADA"), col(r, "SpEdADA")), 0));
@@ -525,7 +525,7 @@ bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "BaseRevLtADA", baseRevenueLimitPerAda(f));
             set(r, "ADATotalr5th6thHour", add({col(r, "ADAQual5thHour"), col(r, "ADAQual6thHour")}));
             set(r, "FundingRate1", p.get("FundingRate1"));
-            set(r, "ADATotalCDS", mul(col(r, "ADATotalr5th6thHour"), col(r, "FundingRate1")));
+            set(r, "ADATotalCDS", cents(mul(col(r, "ADATotalr5th6thHour"), col(r, "FundingRate1"))));
             set(r, "PYADA", f.preload(3).get("PYADA"));
             Variant factor(0);
             const Variant type = f.scalar(
@@ -539,21 +539,21 @@ bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "CommDaySchCapFactor", factor);
             set(r, "CommDaySchCap", mul(col(r, "PYADA"), col(r, "CommDaySchCapFactor")));
             set(r, "FundingRate2", p.get("FundingRate2"));
-            set(r, "CommCapFundRate", mul(col(r, "CommDaySchCap"), col(r, "FundingRate2")));
+            set(r, "CommCapFundRate", cents(mul(col(r, "CommDaySchCap"), col(r, "FundingRate2"))));
             set(r, "Total5th6thHour", add({col(r, "ADA5thHour"), col(r, "ADA6thHour")}));
-            set(r, "ADAFundingRate", mul(col(r, "Total5th6thHour"), col(r, "FundingRate1")));
+            set(r, "ADAFundingRate", cents(mul(col(r, "Total5th6thHour"), col(r, "FundingRate1"))));
             set(r, "DiffAmt", less(col(r, "CommCapFundRate"), col(r, "ADAFundingRate")) ? col(r, "CommCapFundRate")
                                                                                       : col(r, "ADAFundingRate"));
             set(r, "DayOpFactor", p.get("DayOpFactor"));
-            set(r, "WaiveEnDayOp", mul(col(r, "SumDayOp"), col(r, "DayOpFactor")));
-            set(r, "RevLtCommDayADA", mul(col(r, "CoSchlAnnFund"), col(r, "BaseRevLtADA")));
+            set(r, "WaiveEnDayOp", cents(mul(col(r, "SumDayOp"), col(r, "DayOpFactor"))));
+            set(r, "RevLtCommDayADA", cents(mul(col(r, "CoSchlAnnFund"), col(r, "BaseRevLtADA"))));
             const Variant period = col(r, "Period_ID");
             set(r, "COmmDayWaiver", !period.isNull() && period.toLong() == 3
                                         ? sub(col(r, "WaiveEnDayOp"), col(r, "RevLtCommDayADA"))
                                         : sub(col(r, "AppWaiverAmt"), col(r, "RevLtCommDayADA")));
             set(r, "Tot78ADA", add({col(r, "Hr7thHr"), col(r, "Hr8thHr")}));
             set(r, "IncentiveRate", p.get("IncentiveRate"));
-            set(r, "AftSchlSupAtt", mul(col(r, "Tot78ADA"), col(r, "IncentiveRate")));
+            set(r, "AftSchlSupAtt", cents(mul(col(r, "Tot78ADA"), col(r, "IncentiveRate"))));
             set(r, "TotCommDayAdlFund", add({col(r, "ADATotalCDS"), col(r, "DiffAmt"), col(r, "COmmDayWaiver"),
                                              col(r, "AftSchlSupAtt")}));
         });
@@ -593,7 +593,7 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "AdultEdCOLAFactor", p.get("AdultEdCOLAFactor"));
             set(r, "FullCOLA", mul(col(r, "COLAMultiplier"), col(r, "AdultEdCOLAFactor")));
             set(r, "EstCOLAAdjFactor", p.get("EstCOLAAdjFactor"));
-            set(r, "AdltCOLA", mul(col(r, "FullCOLA"), col(r, "EstCOLAAdjFactor")));
+            set(r, "AdltCOLA", cents(mul(col(r, "FullCOLA"), col(r, "EstCOLAAdjFactor"))));
             set(r, "AdultBaseRevLt", add({col(r, "PYAdltBaseRevLt"), col(r, "AdltCOLA")}));
             set(r, "PYAdultCapADA", pre.get("PYAdultCapADA"));
             set(r, "AllowGthFactor", p.get("AllowGthFactor"));
@@ -606,9 +606,9 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
                                                            att.get("HIGH_ADULT_STU_18TH_FULL_STUDY")})
                                                     : Variant(0));
             set(r, "AdultEdBlkEntit", lesser(col(r, "TotalCAPADA"), col(r, "ActAnnAdultPgmADA")));
-            set(r, "AdltblkEntit", mul(col(r, "AdultEdBlkEntit"), col(r, "AdultBaseRevLt")));
+            set(r, "AdltblkEntit", cents(mul(col(r, "AdultEdBlkEntit"), col(r, "AdultBaseRevLt"))));
             set(r, "ProrationFactor", p.get("ProrationFactor"));
-            set(r, "AdjAdultBlkEntit", mul(col(r, "AdltblkEntit"), col(r, "ProrationFactor")));
+            set(r, "AdjAdultBlkEntit", cents(mul(col(r, "AdltblkEntit"), col(r, "ProrationFactor"))));
             Variant approved(0);
             if (att.found()) {
                 const Variant calworks =
@@ -627,7 +627,7 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
             else if (less(a, rest)) allowed = b;
             else allowed = lesser(rest, b);
             set(r, "AllowedCalWORKSADA", allowed);
-            set(r, "CalWORKSEntitlement", mul(col(r, "AllowedCalWORKSADA"), col(r, "AdultBaseRevLt")));
+            set(r, "CalWORKSEntitlement", cents(mul(col(r, "AllowedCalWORKSADA"), col(r, "AdultBaseRevLt"))));
             set(r, "TotalAdEdBlkEntit", add({col(r, "AdjAdultBlkEntit"), col(r, "CalWORKSEntitlement")}));
         });
 }
@@ -687,11 +687,13 @@ void cappedHoursFunding(db::Recordset& r, const CappedHours& m) {
     const bool notSmall = !small && !col(r, m.smallEnrollment).isNull() && !col(r, m.threshold).isNull();
     const Variant hours = col(r, m.fundable);
     // Every amount of the intensive reading program
-    // says it is rounded to a whole number.
-    const auto amount = [&](const Variant& v) { return m.program == CappedProgram::Reading ? round(v, 0) : v; };
+    // says it is rounded to a whole number; the others are money, in cents,
+    // except the core program's full amount, which its total takes rounded.
+    const auto amount = [&](const Variant& v) { return m.program == CappedProgram::Reading ? round(v, 0) : cents(v); };
     // A small district gets no full amount: it is paid by the small-district
     // rule; in the intensive reading program its full amount is its enrollment.
-    set(r, m.full, amount(notSmall                               ? mul(hours, col(r, "SuppInsFactor5"))
+    const auto fullAmount = [&](const Variant& v) { return m.program == CappedProgram::Core ? round(v, 0) : amount(v); };
+    set(r, m.full, fullAmount(notSmall                           ? mul(hours, col(r, "SuppInsFactor5"))
                           : m.program == CappedProgram::Reading ? col(r, m.smallEnrollment)
                                                                  : Variant(0)));
     set(r, m.small1, amount(small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6"))
@@ -767,7 +769,7 @@ bool CalculateSuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
                 round(mul(mul(col(r, "PYCBEDS26"), col(r, "SuppInsFactor1c")), col(r, "SuppInsFactor2")), 0));
             set(r, "FundHrsE", less(col(r, "MaxFundHrsE"), col(r, "NumPupHrsE3")) ? col(r, "MaxFundHrsE")
                                                                                   : col(r, "NumPupHrsE3"));
-            set(r, "TotStarFund", mul(col(r, "FundHrsE"), col(r, "SuppInsFactor5")));
+            set(r, "TotStarFund", cents(mul(col(r, "FundHrsE"), col(r, "SuppInsFactor5"))));
             set(r, "TotE", add({col(r, "TotRetnFund"), col(r, "TotRisk"), col(r, "TotStarFund")}));
             set(r, "TotalRemedialFund", round(mul(col(r, "RemedialHours"), col(r, "SuppInsFactor5")), 0));
             set(r, "TotSupp",

@@ -61,7 +61,7 @@ Variant baseRevenueLimitPerAda(WorksheetFrame& f) {
 
 Variant totalWithSmallSchools(WorksheetFrame& f, const Variant& revenueLimitAda, const Variant& perAda) {
     const auto [elementary, high] = smallSchoolAllowances(f);
-    return add({mul(revenueLimitAda, perAda), elementary, high});
+    return add({cents(mul(revenueLimitAda, perAda)), elementary, high});
 }
 
 bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
@@ -92,7 +92,7 @@ bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
         [&](WorksheetFrame&, db::Recordset& r) {
             set(r, "BaseRevLt", s("RevCalc", "TotBaseRevLt"));
             set(r, "RevLtADA", s("BrlSdRlada", "RegChartADA"));
-            set(r, "TotBaseRevLt", mul(col(r, "RevLtADA"), col(r, "BaseRevLt")));
+            set(r, "TotBaseRevLt", cents(mul(col(r, "RevLtADA"), col(r, "BaseRevLt"))));
             set(r, "AllNSES", allNses);
             set(r, "AllNSHS", allNshs);
             set(r, "NSCHSRev", nschsRev);
@@ -110,7 +110,9 @@ bool CalculateDistRevLt(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "PERSAdj", s("PersSfty", "PersTotPersAdj"));
             set(r, "PERSSchlSaf", s("PersSfty", "SftyTotPersAdj"));
             set(r, "TotCtyTrans", s("FundsTr", "TotCoeTrans"));
-            set(r, "TotRevLt", add({col(r, "ClassSizePen"), col(r, "UnEmpRev"), col(r, "NSCHSRev"),
+            // A-20 totals the revenue limit A-12 (which holds A-11) with its
+            // adjustments.
+            set(r, "TotRevLt", add({col(r, "RevLt"), col(r, "UnEmpRev"), col(r, "NSCHSRev"),
                                     col(r, "LongDayYrPen"), col(r, "ExcROCPRes"), col(r, "PERSAdj"),
                                     col(r, "PERSSchlSaf"), col(r, "TotCtyTrans")}));
             set(r, "LocRev", s("DistLoRev", "TotLocRev"));
@@ -152,7 +154,7 @@ bool CalculateRevCalc(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "InflIncrease", s("Param", "InflIncrease"));                               // B-2
             set(r, "TotBaseRevLt", perAda);                                                   // B-3
             set(r, "ClassSizePen", Variant(0));                                               // C-1
-            set(r, "TotClassSizeAdj", mul(col(r, "TotBaseRevLt"), col(r, "ClassSizePen")));   // C-2
+            set(r, "TotClassSizeAdj", cents(mul(col(r, "TotBaseRevLt"), col(r, "ClassSizePen"))));   // C-2
             set(r, "UnEmpIns", s("DistrictLimitK12", "UnemploymentInsurance"));               // D-1
             set(r, "TotUnEmpRev", add({col(r, "UnEmpIns"), col(r, "ActUnEmpExp")}));          // D-3
         });
@@ -195,9 +197,9 @@ bool CalculateOneTime(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "AnnNonpubADA", s("BrlSdRlada", "AnnNonPubADA"));
             set(r, "SmElemHigh", add({s("BrlSdRlada", "ElemAda"), s("BrlSdRlada", "HighADA")}));
             set(r, "TotADAUseOneTime", add({col(r, "RegRevLtADA"), col(r, "AnnNonpubADA"), col(r, "SmElemHigh")}));
-            set(r, "Adjustment", mul(col(r, "TotAdjADA"), col(r, "TotADAUseOneTime")));
+            set(r, "Adjustment", cents(mul(col(r, "TotAdjADA"), col(r, "TotADAUseOneTime"))));
             set(r, "ProOneTimeFactor", s("Param", "ProOneTimeFactor"));
-            set(r, "ProOneTimeAdj", mul(col(r, "Adjustment"), col(r, "ProOneTimeFactor")));
+            set(r, "ProOneTimeAdj", cents(mul(col(r, "Adjustment"), col(r, "ProOneTimeFactor"))));
         });
 }
 
@@ -226,7 +228,7 @@ bool CalculateBAidGAdj(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "UnifNonRes", add({s("BrlSdRlada", "ADABgURes"), s("BrlSdRlada", "ADABgCounty")}));  // B-3: A-23 + A-25
             set(r, "TotBaAidADA", add({col(r, "TotalADA"), col(r, "ElemHigh"), col(r, "UnifNonRes")}));  // B-4
             set(r, "BasicAidFactor", s("Param", "PriorYearBaseADA"));                                   // B-5
-            set(r, "BaAidGuarantee", mul(col(r, "TotBaAidADA"), col(r, "BasicAidFactor")));             // B-6
+            set(r, "BaAidGuarantee", cents(mul(col(r, "TotBaAidADA"), col(r, "BasicAidFactor"))));             // B-6
             set(r, "BAMinGuarantee", s("Param", "PriorYearGrowthFunding"));                             // B-7
             set(r, "AllowAdjust", greater(col(r, "BaAidGuarantee"), col(r, "BAMinGuarantee"))
                                       ? col(r, "BaAidGuarantee")
@@ -250,8 +252,7 @@ bool CalculateCtyRevLmt(db::Recordset& CurrentValues, const ParamCollection*) {
             s.take("Param", f.param(), {"COLA", "AppPgmFactor", "StatewideAverageRevenueLimitGrowth"});
             s.take("Preload", f.preload(2), {"PYBaseRevLtADA11", "PYAnnADA", "PYBaseRevLtADAOt", "PYAmt", "PYAmt1"});
             s.take("CtySpClass", f.worksheet("CtySpClass"),
-                   {"JuvResult", "SumPrev", "SumValue", "RevHomeless", "TotPrevSect", "VocMultiplyres", "AdCtyJail",
-                    "SumOfPreTwo"});
+                   {"TotPrevSect", "VocMultiplyres", "SumOfPreTwo"});
             s.take("CtyPersSfty", f.worksheet("CtyPersSfty"), {"PersTotPersAdj"});
             s.take("CtyLocRev", f.worksheet("CtyLocRev"), {"TotCtyLocRev"});
             s.take("CtyCds", f.worksheet("CtyCds"), {"TotCDSRevLtFund", "AddlnFund", "TotCommDaySchlAddln"});
@@ -269,10 +270,10 @@ bool CalculateCtyRevLmt(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "ColaFact", s("Param", "COLA"));
             for (const char* c : {"PYBaseRevLtADA11", "PYAnnADA", "PYBaseRevLtADAOt", "PYAmt", "PYAmt1"})
                 set(r, c, s("Preload", c));
-            set(r, "TotSpSchlClass",
-                add({s("CtySpClass", "JuvResult"), s("CtySpClass", "SumPrev"), s("CtySpClass", "SumValue"),
-                     s("CtySpClass", "RevHomeless"), s("CtySpClass", "TotPrevSect"), s("CtySpClass", "VocMultiplyres"),
-                     s("CtySpClass", "AdCtyJail"), s("CtySpClass", "SumOfPreTwo")}));
+            // A-1, the special schools and classes: each section's total once,
+            // B-12 (which holds A-22 and with it ), B-16 and C-8.
+            set(r, "TotSpSchlClass", add({s("CtySpClass", "TotPrevSect"), s("CtySpClass", "VocMultiplyres"),
+                                          s("CtySpClass", "SumOfPreTwo")}));
             set(r, "TransEdCalssRevLt", s("CtySpClass", "SumOfPreTwo"));                                         // D-12
             set(r, "AmtsRep", s("CtyPersSfty", "PersTotPersAdj"));                                               // B-4
             set(r, "StateAidPort", s("CtyLocRev", "TotCtyLocRev"));                                              // C-1
@@ -292,26 +293,27 @@ bool CalculateCtyRevLmt(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "Bills", s("CountyRevenueLimitFormO", "Expenditure"));                                        // D-1
             set(r, "Payreq", s("CountyRevenueLimitFormO", "PaymentsRequired"));                                  // D-2
             set(r, "UnEmpIns", s("RevCalc", "TotUnEmpRev"));                                                     // B-1
-            set(r, "BaseRevLtAADA", mul(col(r, "PYBaseRevLtADA11"), col(r, "ColaFact")));
-            set(r, "DistSerrevLt", mul(col(r, "BaseRevLtAADA"), col(r, "PYAnnADA")));
-            set(r, "OtBaseRevLTADA", mul(col(r, "PYBaseRevLtADAOt"), col(r, "ColaFact")));
+            set(r, "BaseRevLtAADA", cents(mul(col(r, "PYBaseRevLtADA11"), col(r, "ColaFact"))));
+            set(r, "DistSerrevLt", cents(mul(col(r, "BaseRevLtAADA"), col(r, "PYAnnADA"))));
+            set(r, "OtBaseRevLTADA", cents(mul(col(r, "PYBaseRevLtADAOt"), col(r, "ColaFact"))));
             // A-8 OtPurpADA and A-11 MinTeachSal are the row's own boxes: empty counts 0.
-            set(r, "OtMultresult", mul(col(r, "OtBaseRevLTADA"), nz(col(r, "OtPurpADA"))));
-            set(r, "MinAmtEst", mul(col(r, "PYAmt"), nz(col(r, "MinTeachSal"))));
-            set(r, "AmtRep", mul(col(r, "PYAmt1"), col(r, "ColaFact")));
+            set(r, "OtMultresult", cents(mul(col(r, "OtBaseRevLTADA"), nz(col(r, "OtPurpADA")))));
+            set(r, "MinAmtEst", cents(mul(col(r, "PYAmt"), nz(col(r, "MinTeachSal")))));
+            set(r, "AmtRep", cents(mul(col(r, "PYAmt1"), col(r, "ColaFact"))));
             set(r, "AdjrevLt", add({col(r, "DistSerrevLt"), col(r, "OtMultresult"), col(r, "IncFundTot")}));
             const Variant increase = sub(col(r, "UnEmpIns"), col(r, "UnEmpIns7576"));
             set(r, "AddlnCost", less(increase, Variant(0)) ? Variant(0) : increase);                            // B-3
             set(r, "TotRevLt", add({col(r, "AdjrevLt"), col(r, "AddlnCost"), col(r, "AmtsRep")}));               // B-5
             set(r, "TotSourrev", add({col(r, "ExEraf"), col(r, "RecptCtyBrd"), col(r, "FedCatAid")}));           // C-5
-            set(r, "AppPgmAid", mul(col(r, "AppClockHr"), s("Param", "AppPgmFactor")));                          // D-4
-            set(r, "StateWideBaserevLt", mul(col(r, "EstAnnADA"), s("Param", "StatewideAverageRevenueLimitGrowth")));  // D-10
+            set(r, "AppPgmAid", cents(mul(col(r, "AppClockHr"), s("Param", "AppPgmFactor"))));                          // D-4
+            set(r, "StateWideBaserevLt", cents(mul(col(r, "EstAnnADA"), s("Param", "StatewideAverageRevenueLimitGrowth"))));  // D-10
             set(r, "TotStateAid", sub(col(r, "TotRevLt"), col(r, "TotSourrev")));                                // C-6
+            // D-14, the money lines of D-1 to D-13: the clock hours D-3 and the
+            // ADA D-9 are counts, priced in D-4 and D-10.
             set(r, "TotOtheCtyInc",
-                add({col(r, "Bills"), col(r, "Payreq"), col(r, "AppClockHr"), col(r, "AppPgmAid"),
-                     col(r, "AdultEdRev"), col(r, "AddlnFund"), col(r, "CorePgmFund"), col(r, "RemPgmFund"),
-                     col(r, "EstAnnADA"), col(r, "StateWideBaserevLt"), col(r, "CommSchlAccc"),
-                     col(r, "TransEdCalssRevLt"), col(r, "AdjAmtCty")}));                                        // D-14
+                add({col(r, "Bills"), col(r, "Payreq"), col(r, "AppPgmAid"), col(r, "AdultEdRev"),
+                     col(r, "AddlnFund"), col(r, "CorePgmFund"), col(r, "RemPgmFund"), col(r, "StateWideBaserevLt"),
+                     col(r, "CommSchlAccc"), col(r, "TransEdCalssRevLt"), col(r, "AdjAmtCty")}));
             set(r, "GrandTotal", add({col(r, "TotStateAid"), col(r, "TotOtheCtyInc")}));                         // E-1
         });
 }

@@ -222,6 +222,10 @@ Variant mul(const Variant& a, const Variant& b);
 Variant div(const Variant& a, const Variant& b);   // Double; 0 divisor raises
 // Round half to even to the given places; Null stays Null.
 Variant round(const Variant& v, int places);
+// An amount of money as it prints, in cents: rounded where it is computed, by
+// the rule of every computed line (half to even), so a total adds the lines
+// the paper shows and no mask rounds a half another way. Null stays Null.
+inline Variant cents(const Variant& v) { return round(v, 2); }
 // The value as a decimal number (15 significant digits, as a Double converts);
 // a Null raises.
 Variant toDecimal(const Variant& v);

@@ -224,9 +224,11 @@ TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
     EXPECT_NEAR(figure("FundsTr", "BaseRevLt", 99201), perAda, 1e-9);
     const double regChart = figure("BrlSdRlada", "RegChartADA", 99201);
     ASSERT_GT(regChart, 0);
-    EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), regChart * perAda, 1e-6);
+    // Money in cents, as it prints.
+    const auto inCents = [](double v) { return std::round(v * 100) / 100; };
+    EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), inCents(regChart * perAda), 1e-6);
     // 2447.80 ADA: A-18 excludes the extended year lines A-15 and A-17 (1.35 ADA), which B-8 adds.
-    EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), 11839323.216, 1e-6);
+    EXPECT_NEAR(figure("FundsTr", "TotBaseRevLt", 99201), 11839323.22, 1e-6);
     EXPECT_DOUBLE_EQ(figure("FundsTr", "TotCoeTrans", 99201), 44227.0);         // not -386
     EXPECT_NEAR(figure("CdsSd", "BaseRevLtADA", 99201), perAda, 1e-9);
     // The charter adjustment prices its ADA alike: (100 - 40) x (1 + 0.7), the
@@ -234,7 +236,7 @@ TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
     EXPECT_NEAR(figure("CharterRevenueAdj", "BaseRevLt", 99201), perAda, 1e-9);
     EXPECT_DOUBLE_EQ(figure("CharterRevenueAdj", "FundApproveByState", 99201), 0.7);
     EXPECT_NEAR(figure("CharterRevenueAdj", "TotADA", 99201), 102.0, 1e-9);
-    EXPECT_NEAR(figure("CharterRevenueAdj", "TotrevLtAdj", 99201), perAda * 102, 1e-6);
+    EXPECT_NEAR(figure("CharterRevenueAdj", "TotrevLtAdj", 99201), inCents(perAda * 102), 1e-6);
     EXPECT_NEAR(figure("CdsSd", "RevLtCommDayADA", 99201), 48367.2, 1e-6);
     EXPECT_NEAR(figure("CdsSd", "COmmDayWaiver", 99201), 1632.8, 1e-6);
     const double total = figure("CdsSd", "TotCommDayAdlFund", 99201);
@@ -249,11 +251,11 @@ TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
                 db().scalar("SELECT sum(TotCommDayAdlFund) FROM CdsSd WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1")
                     .toDouble(),
                 1e-6);
-    // 1632.8 of the waiver and 3366.496 of the other lines (the unreduced
+    // 1632.8 of the waiver and 3366.50 of the other lines (the unreduced
     // waiver gave 53,366.50); the other districts' waivers are reduced below 0
     // by their day school ADA.
-    EXPECT_NEAR(total, 4999.296, 1e-6);
-    EXPECT_NEAR(figure("CtyCds", "TotElemHighUnif", 10991), 4999.296 - 61380.222 - 112323.339, 1e-6);
+    EXPECT_NEAR(total, 4999.30, 1e-6);
+    EXPECT_NEAR(figure("CtyCds", "TotElemHighUnif", 10991), 4999.30 - 61380.22 - 112323.34, 1e-6);
 
     // Without the prior year's base revenue limit per ADA both fail by name,
     // are logged and keep their stored rows.
@@ -716,7 +718,11 @@ TEST_F(BatchEngineTest, ACountyTotalOfDistrictRowsTakesOnlyEveryDistrictsCurrent
     {
         const auto office = run(false);
         const QString log = office->log();
-        EXPECT_TRUE(log.contains(refused + mapleRun + "no CdsSd row of the period; run the district batch.\r\n"))
+        // The cause is named, as the district run met it: running that batch
+        // again would not help.
+        EXPECT_TRUE(log.contains(refused + mapleRun +
+                                 "no CdsSd row of the period; its CdsSd cannot be computed: The preload value "
+                                 "PYBaseRevLtADA has no value for fiscal year 2002.\r\n"))
             << log.toStdString();
         EXPECT_TRUE(log.contains("\tCalculations that failed (1):\r\n\t\tDemo County Office of Education: CtyCDS\r\n"))
             << log.toStdString();
@@ -750,6 +756,15 @@ TEST_F(BatchEngineTest, ACountyTotalOfDistrictRowsTakesOnlyEveryDistrictsCurrent
     EXPECT_FALSE(run(false)->log().contains("failed"));
     const double allThree = db().scalar("SELECT sum(TotCommDayAdlFund) FROM CdsSd WHERE PERIOD_ID = 1").toDouble();
     EXPECT_NEAR(countyTotal().toDouble(), allThree, 1e-6);
+    // A row gone since, that its district batch would store: run that batch.
+    {
+        db().execute("DELETE FROM CdsSd WHERE SCHOOL_DISTRICT_ID = 99201");
+        const QString log = run(false)->log();
+        EXPECT_TRUE(log.contains(refused + mapleRun + "no CdsSd row of the period; run the district batch.\r\n"))
+            << log.toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM CdsSd WHERE SCHOOL_DISTRICT_ID = 99201"), 0);   // nothing stored by the check
+        run(true);
+    }
 
     // Over that run: the same failure after a change of Maple Run's attendance
     // keeps its row of the earlier run, which the county does not take.

@@ -244,7 +244,8 @@ std::unique_ptr<db::Recordset> firstRow(const Target& t) {
                                           "BRLSDNSCHS", "BRLSDNSES", "BRLSDNSHS"}
                                   .contains(k);
     if (k == "SENPSLCIREPORT")
-        rs->open(QStringLiteral("select * from SeNpsLciReport where fiscal_year = ? and county_id = ? and period_id = ?"),
+        rs->open(QStringLiteral("select iif(NpsNpaTypeID=0,'NPS','NPA') as NpsNpaTypeID1, * from SeNpsLciReport "
+                                "where fiscal_year = ? and county_id = ? and period_id = ?"),
                  db(), {Variant(kYear), Variant(kCounty), Variant(kPeriod)});
     else if (districtOnly)
         rs->open(QStringLiteral("select * from %1 where fiscal_year = ? and county_id = ? and school_district_id = ? "
@@ -343,6 +344,91 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
             }
         }
     }
+}
+
+// The value a printout prints level with a line label on the page (the first
+// block that has the label), read off the page rather than by control name.
+QString printedBesideLabel(const Printed& p, const QString& label) {
+    for (const report::DrawnText& l : p.drawn) {
+        if (l.text != label || !l.control.startsWith(QLatin1String("lblLine"), Qt::CaseInsensitive)) continue;
+        for (const report::DrawnText& v : p.drawn)
+            if (v.page == l.page && v.rect.left() > l.rect.right() && std::fabs(v.rect.top() - l.rect.top()) < 1 &&
+                !v.control.startsWith(QLatin1String("lblDollar"), Qt::CaseInsensitive))
+                return v.text;
+        return QString();
+    }
+    return QString();
+}
+
+// Every value line of every layout prints the column it names: each numeric
+// column of the printed rows holds a value no other column holds (1,000 times
+// its place, and a quarter), and the figure printed level with each line's
+// label reads back as that column's value (a whole number where its caption
+// says it is rounded to one). A line naming a column its rows do not have
+// fails.
+TEST_F(RevenueReportsTest, EveryLinePrintsTheDistinctValueOfItsColumnBesideItsLabel) {
+    static const QRegularExpression whole("\\bround(ed)? to whole\\b", QRegularExpression::CaseInsensitiveOption);
+    int lines = 0;
+    for (const WorksheetLayoutDecl& d : revreport::worksheetLayouts()) {
+        SCOPED_TRACE(d.layout);
+        const Target t = targetOf(d);
+        std::unique_ptr<db::Recordset> row = firstRow(t);
+        if (!row->isOpen() || row->recordCount() == 0) continue;   // rows of a query of its own
+        db::Transaction undone(db());   // the distinct values are never kept
+        db::Recordset cols;
+        cols.open(QStringLiteral("pragma table_info(%1)").arg(t.key), db());
+        QHash<QString, double> distinct;   // upper-case column -> its value
+        QStringList assign;
+        db::Params values;
+        for (cols.moveFirst(); !cols.EOF(); cols.moveNext()) {
+            const QString name = cols.value("name").toString();
+            const QString type = cols.value("type").toString().toUpper();
+            const QString upper = name.toUpper();
+            if (!(type.contains("DOUBLE") || type.contains("LONG") || type.contains("INT")) ||
+                QStringList{"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "CERT_KEY",
+                            "AU_COUNTY", "NPSNPATYPEID"}
+                    .contains(upper))
+                continue;
+            const bool whole = !type.contains("DOUBLE");
+            const double v = 1000.0 * (distinct.size() + 1) + (whole ? 0 : 0.25);
+            distinct.insert(upper, v);
+            assign << name + " = ?";
+            values.push_back(whole ? Variant(std::int32_t(v)) : Variant(v));
+        }
+        db().execute(QStringLiteral("UPDATE %1 SET %2").arg(t.key, assign.join(", ")), values);
+        ASSERT_EQ(print(t), "Report Printed");
+        const Printed& p = printed.back();
+        QSet<QString> labels, twice;
+        for (const revreport::WorksheetSectionDecl& s : d.sections)
+            for (const WorksheetLineDecl& line : s.lines) {
+                if (!*line.line) continue;
+                const QString label = QString::fromUtf8(line.line);
+                if (labels.contains(label)) twice << label;
+                labels << label;
+            }
+        for (const revreport::WorksheetSectionDecl& s : d.sections) {
+            for (const WorksheetLineDecl& line : s.lines) {
+                const QStringList columns = QString::fromLatin1(line.columns).split(',', Qt::SkipEmptyParts);
+                for (const QString& c : columns)
+                    EXPECT_TRUE(row->hasField(c)) << line.line << " names " << c.toStdString() << ", which "
+                                                  << t.key.toStdString() << " does not have";
+                const QString label = QString::fromUtf8(line.line);
+                if (line.kind != WorksheetLineDecl::Kind::Value || line.hidden || columns.size() != 1 ||
+                    label.isEmpty() || twice.contains(label) || !distinct.contains(columns.front().toUpper()))
+                    continue;
+                const double held = distinct.value(columns.front().toUpper());
+                const double expected =
+                    whole.match(QString::fromUtf8(line.caption)).hasMatch() ? std::floor(held) : held;
+                const QString text = printedBesideLabel(p, label);
+                double shown = 0;
+                ++lines;
+                EXPECT_TRUE(vb::shownNumber(text, &shown) && std::fabs(shown - expected) < 1e-9)
+                    << label.toStdString() << " (" << columns.front().toStdString() << ", " << expected
+                    << ") printed \"" << text.toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GT(lines, 500);
 }
 
 // A worksheet's paper multiplies out: hours, ADA and factors print the

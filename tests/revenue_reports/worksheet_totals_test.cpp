@@ -1,14 +1,17 @@
-// Every total a worksheet prints adds the lines it prints, over random
-// databases: the demo county's attendance, block grant and state parameter
-// figures are drawn at random (with cents, hours with halves), the district
-// and county revenue-limit batches compute every worksheet, the district
-// revenue limit and the worksheets around it are computed as a client of the
-// calculation server computes them, and each
-// worksheet's printout is read back. A line whose caption names a sum or a
-// difference of other lines ("(A-3 + A-5 + A-14)", "(Line B-6 plus B-8)",
-// "(A-8 - A-18)") must print that sum of the printed lines: exactly where the
-// lines say they are rounded or print the decimals they hold, within half a
-// cent a term where they are money printed in cents.
+// Every formula a worksheet's captions name holds on its printed lines, over
+// random databases: the demo county's attendance, block grant, prior-year and state
+// parameter figures are drawn at random (with cents, hours with halves), the
+// district and county revenue-limit batches compute every worksheet, the
+// district revenue limit and the worksheets around it are computed as a
+// client of the calculation server computes them, and each worksheet's
+// printout is read back. A sum or difference of other lines ("(A-3 + A-5 +
+// A-14)", "(Line B-6 plus B-8)") prints the sum of the printed lines to the
+// cent (within half a unit where its caption says it is rounded); a product
+// ("(Line A-3 times A-4)") the product of its printed factors within half a
+// unit of its own last printed decimal; a choice ("max(...)", "Greater of")
+// the line it chooses. Every money line prints what it holds (it is stored
+// in cents where it is computed), and so does every line that says it is
+// rounded.
 
 #include "RevenueBatches.h"
 #include "TestSupport.h"
@@ -20,6 +23,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+#include "platform/runtime/HeldDisplay.h"
 #include "platform/runtime/ShownNumber.h"
 #include "platform/ui/MsgBox.h"
 #include "revenue_reports/WorksheetLayouts.h"
@@ -51,52 +55,97 @@ bool roundedCaption(const QString& caption) {
     return rounded.match(caption).hasMatch();
 }
 
-// The lines a caption's formula adds (+1) and subtracts (-1), in its first
-// parenthesis that is one: "(A-3 + A-5 + A-14)", "(Line B-6 plus B-8)",
-// "(Sum of Lines A-2, A-3 and A-4)", "(Line A-1 minus Line A-5)", "Sum (A-1 -
-// A-11)" (a range). Nothing for a formula that multiplies, divides or chooses.
-std::optional<std::vector<std::pair<int, QString>>> sumOf(const QString& caption) {
+// What a caption's formula does with the lines it names.
+enum class Op { Sum, Product, Greatest, Least, OneOf };
+
+struct Formula {
+    Op op = Op::Sum;
+    std::vector<std::pair<int, QString>> terms;   // sign (+1/-1, a sum's) and line label
+    bool operator==(const Formula& o) const { return op == o.op && terms == o.terms; }
+};
+
+// The formula of a caption, in its first parenthesis that is one: a sum or a
+// difference ("(A-3 + A-5 + A-14)", "(Line B-6 plus B-8)", "(Sum of Lines
+// A-2, A-3 and A-4)", "(Line A-1 minus Line A-5)", "Sum (A-1 - A-11)", a
+// range), a product ("(A-3 * A-4)", "(Line A-1 times A-3 times A-4)"), a
+// choice ("(max(A-10, A-15))", "(Greater of A-7 or A-19)", "(min(D-2,
+// D-12))", "(Line A-11 or A-14)"). Nothing for a formula that divides or
+// mixes, nor for one the caption makes conditional ("If Line A-9 is ...").
+std::optional<Formula> formulaOf(const QString& caption) {
     static const QRegularExpression group(QStringLiteral("\\(([^()]*)"));
     static const QRegularExpression ref(QStringLiteral("([A-Z])\\s*-\\s*(\\d+)"));
-    for (auto it = group.globalMatch(caption); it.hasNext();) {
+    static const QRegularExpression label(QStringLiteral("^[A-Z]-\\d+$"));
+    const auto ci = QRegularExpression::CaseInsensitiveOption;
+    if (caption.contains(QRegularExpression(QStringLiteral("\\bif\\b|\\bat least\\b"), ci))) return std::nullopt;
+    // A choice: max(...), min(...), "Greater of", "Lesser of", "A or B".
+    const QRegularExpressionMatch fn =
+        QRegularExpression(QStringLiteral("\\(\\s*(max|min)\\s*\\(([^()]*)\\)\\s*\\)"), ci).match(caption);
+    for (auto it = group.globalMatch(fn.hasMatch() ? fn.captured(0).mid(1) : caption); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        QString f = m.captured(1);
-        const bool list = f.contains(QRegularExpression(QStringLiteral("\\bSum of Lines?\\b"),
-                                                        QRegularExpression::CaseInsensitiveOption));
-        f.replace(QRegularExpression(QStringLiteral("\\bSum of\\b"), QRegularExpression::CaseInsensitiveOption), "");
-        f.replace(QRegularExpression(QStringLiteral("\\bLines?\\b"), QRegularExpression::CaseInsensitiveOption), "");
-        f.replace(QRegularExpression(QStringLiteral("\\bplus\\b"), QRegularExpression::CaseInsensitiveOption), "+");
-        f.replace(QRegularExpression(QStringLiteral("\\bminus\\b"), QRegularExpression::CaseInsensitiveOption), "-");
-        if (list) f.replace(QRegularExpression(QStringLiteral(",|\\band\\b")), " + ");
+        QString f = m.captured(1).trimmed();
+        Formula out;
+        const QRegularExpressionMatch of =
+            QRegularExpression(QStringLiteral("^(greater|lesser) of (.*)$"), ci).match(f);
+        if (fn.hasMatch() || of.hasMatch()) {
+            const QString word = (fn.hasMatch() ? fn.captured(1) : of.captured(1)).toLower();
+            out.op = word == "max" || word == "greater" ? Op::Greatest : Op::Least;
+            f = fn.hasMatch() ? fn.captured(2) : of.captured(2);
+        } else if (f.contains(QRegularExpression(QStringLiteral("\\bor\\b"), ci))) {
+            out.op = Op::OneOf;
+        }
+        f.replace(QRegularExpression(QStringLiteral("\\bLines?\\b"), ci), "");
         f.replace(ref, QStringLiteral("\\1-\\2"));
+        if (out.op != Op::Sum) {
+            for (QString t : f.split(QRegularExpression(QStringLiteral(",|\\bor\\b"), ci))) {
+                t = t.trimmed();
+                if (!label.match(t).hasMatch()) return std::nullopt;
+                out.terms.emplace_back(1, t);
+            }
+            if (out.terms.size() < 2) continue;
+            return out;
+        }
+        const bool list = f.contains(QRegularExpression(QStringLiteral("\\bSum of\\b"), ci));
+        f.replace(QRegularExpression(QStringLiteral("\\bSum of\\b"), ci), "");
+        f.replace(QRegularExpression(QStringLiteral("\\bplus\\b"), ci), "+");
+        f.replace(QRegularExpression(QStringLiteral("\\bminus\\b"), ci), "-");
+        f.replace(QRegularExpression(QStringLiteral("\\btimes\\b"), ci), "*");
+        if (list) f.replace(QRegularExpression(QStringLiteral(",|\\band\\b")), " + ");
         // Operators stand apart from the line labels ("A-9 +A-11+ A-13").
         f.replace(QRegularExpression(QStringLiteral("\\+")), " + ");
+        f.replace(QRegularExpression(QStringLiteral("\\*")), " * ");
         f.replace(QRegularExpression(QStringLiteral("(?<![A-Z])-|-(?!\\d)")), " - ");
-        std::vector<std::pair<int, QString>> terms;
         int sign = 1;
-        bool expectTerm = true, ok = true;
+        bool expectTerm = true, ok = true, product = false, sum = false;
         for (const QString& token : f.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-            if (expectTerm && QRegularExpression(QStringLiteral("^[A-Z]-\\d+$")).match(token).hasMatch()) {
-                terms.emplace_back(sign, token);
+            if (expectTerm && label.match(token).hasMatch()) {
+                out.terms.emplace_back(sign, token);
                 expectTerm = false;
-            } else if (!expectTerm && (token == "+" || token == "-")) {
-                sign = token == "+" ? 1 : -1;
+            } else if (!expectTerm && (token == "+" || token == "-" || token == "*")) {
+                (token == "*" ? product : sum) = true;
+                sign = token == "-" ? -1 : 1;
                 expectTerm = true;
             } else {
                 ok = false;
                 break;
             }
         }
-        if (!ok || expectTerm || terms.size() < 2) continue;
-        // "Sum (A-1 - A-11)": the lines from the first to the last.
-        if (caption.left(m.capturedStart()).trimmed().endsWith(QLatin1String("Sum")) && terms.size() == 2 &&
-            terms[1].first < 0 && terms[0].second.at(0) == terms[1].second.at(0)) {
-            const QChar letter = terms[0].second.at(0);
-            const int from = terms[0].second.mid(2).toInt(), to = terms[1].second.mid(2).toInt();
-            terms.clear();
-            for (int n = from; n <= to; ++n) terms.emplace_back(1, QStringLiteral("%1-%2").arg(letter).arg(n));
+        if (!ok || expectTerm || out.terms.size() < 2 || (product && sum)) {
+            out.terms.clear();
+            continue;
         }
-        return terms;
+        if (product) {
+            out.op = Op::Product;
+            return out;
+        }
+        // "Sum (A-1 - A-11)": the lines from the first to the last.
+        if (caption.left(m.capturedStart()).trimmed().endsWith(QLatin1String("Sum")) && out.terms.size() == 2 &&
+            out.terms[1].first < 0 && out.terms[0].second.at(0) == out.terms[1].second.at(0)) {
+            const QChar letter = out.terms[0].second.at(0);
+            const int from = out.terms[0].second.mid(2).toInt(), to = out.terms[1].second.mid(2).toInt();
+            out.terms.clear();
+            for (int n = from; n <= to; ++n) out.terms.emplace_back(1, QStringLiteral("%1-%2").arg(letter).arg(n));
+        }
+        return out;
     }
     return std::nullopt;
 }
@@ -108,13 +157,28 @@ QString valueControl(const WorksheetLineDecl& line) {
     return QStringLiteral("txt") + columns.back();
 }
 
+// Half a unit of the last decimal a printed number shows ("1,250.50": 0.005).
+double halfUnit(const QString& text) {
+    const qsizetype point = text.indexOf('.');
+    int n = 0;
+    if (point >= 0)
+        for (qsizetype i = point + 1; i < text.size() && text.at(i).isDigit(); ++i) ++n;
+    return 0.5 * std::pow(10.0, -n);
+}
+
 struct Checked {
     QStringList faults;
-    int totals = 0;   // the totals added up
+    int formulas = 0;     // the formulas worked out
+    int products = 0;     // of them products
+    int choices = 0;      // and choices
+    int heldLines = 0;    // money and rounded lines read against what they hold
 };
 
-// Adds up every total of a printout whose caption names a sum of its lines.
-void checkTotals(const WorksheetLayoutDecl& d, const report::Report& layout, Checked* out) {
+// Works out every formula a printout's captions name over its printed lines:
+// a sum to the cent (within half a unit where the caption says it is
+// rounded), a product within half a unit of the total's last printed decimal,
+// a choice exactly. And every money line prints what it holds.
+void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, Checked* out) {
     // Line label -> its declaration; labels printed twice on one worksheet name no line.
     QHash<QString, const WorksheetLineDecl*> lines;
     QSet<QString> twice;
@@ -128,43 +192,106 @@ void checkTotals(const WorksheetLayoutDecl& d, const report::Report& layout, Che
     // Each control's printed texts, one for each block (row) it printed in.
     QHash<QString, QStringList> texts;
     for (const report::DrawnText& t : layout.lastRender()) texts[t.control.toUpper()] << t.text;
-    const auto printed = [&](const WorksheetLineDecl& l, int row, double* v, double* slack) {
+    const auto text = [&](const WorksheetLineDecl& l, int row) {
         const QStringList& all = texts.value(valueControl(l).toUpper());
-        if (row >= all.size() || !vb::shownNumber(all.at(row), v)) return false;
-        // Rounded and held lines print what they hold; money is within half a cent.
-        *slack = l.amount.money && !roundedCaption(QString::fromUtf8(l.caption)) ? 0.005 : 1e-8;
-        return true;
+        return row < all.size() ? all.at(row) : QString();
     };
+    const auto printed = [&](const WorksheetLineDecl& l, int row, double* v) {
+        return vb::shownNumber(text(l, row), v);
+    };
+    // A money line prints what it holds, its cents and no further decimal
+    // hidden, and a line that says it is rounded holds it rounded: the mask
+    // rounds nothing, so no half is rounded by another rule than the line's.
+    if (db::Recordset* rows = layout.dataSource(); rows && rows->recordCount() > 0) {
+        int row = 0;
+        for (rows->moveFirst(); !rows->EOF(); rows->moveNext(), ++row)
+            for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+                const WorksheetLineDecl& l = *it.value();
+                const QStringList columns = QString::fromLatin1(l.columns).split(',');
+                if (twice.contains(it.key()) || l.hidden || l.kind != WorksheetLineDecl::Kind::Value ||
+                    !(l.amount.money || roundedCaption(QString::fromUtf8(l.caption))) || columns.size() != 1 ||
+                    !rows->hasField(columns.front()))
+                    continue;
+                const Variant held = rows->value(columns.front());
+                double shown = 0;
+                if (held.isNull() || !printed(l, row, &shown)) continue;
+                ++out->heldLines;
+                if (std::fabs(shown - held.toDouble()) > 1e-9 * std::max(1.0, std::fabs(shown)))
+                    out->faults << QStringLiteral("%1 %2 (%3) printed \"%4\" and holds %5")
+                                       .arg(QString::fromLatin1(d.layout), it.key(), columns.front(), text(l, row))
+                                       .arg(held.toDouble(), 0, 'g', 17);
+            }
+    }
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         const WorksheetLineDecl& total = *it.value();
         if (twice.contains(it.key()) || total.hidden) continue;
-        const auto terms = sumOf(QString::fromUtf8(total.caption));
-        if (!terms) continue;
+        const QString caption = QString::fromUtf8(total.caption);
+        const auto formula = formulaOf(caption);
+        if (!formula) continue;
         bool known = true;
-        for (const auto& [sign, label] : *terms) known = known && lines.contains(label) && !twice.contains(label);
+        // A formula naming its own line is no formula of it.
+        for (const auto& [sign, label] : formula->terms)
+            known = known && label != it.key() && lines.contains(label) && !twice.contains(label);
         if (!known) continue;
         const int rows = int(texts.value(valueControl(total).toUpper()).size());
         for (int row = 0; row < rows; ++row) {
-            double sum = 0, slack = 0, v = 0, s = 0;
-            bool all = printed(total, row, &v, &slack);
+            double v = 0;
+            bool all = printed(total, row, &v);
+            std::vector<double> values;
             QStringList shown;
-            for (const auto& [sign, label] : *terms) {
-                double t = 0, ts = 0;
-                if (!printed(*lines.value(label), row, &t, &ts)) {
+            for (const auto& [sign, label] : formula->terms) {
+                double t = 0;
+                if (!all || !printed(*lines.value(label), row, &t)) {
                     all = false;
                     break;
                 }
-                sum += sign * t;
-                s += ts;
-                shown << QStringLiteral("%1 %2 %3").arg(sign > 0 ? "+" : "-", label,
-                                                        texts.value(valueControl(*lines.value(label)).toUpper()).at(row));
+                values.push_back(sign * t);
+                shown << QStringLiteral("%1 %2 %3").arg(sign > 0 ? "+" : "-", label, text(*lines.value(label), row));
             }
             if (!all) continue;
-            ++out->totals;
-            if (std::fabs(v - sum) > slack + s + 1e-9)
+            ++out->formulas;
+            double expected = 0, slack = 1e-6;
+            bool holds = true;
+            switch (formula->op) {
+            case Op::Sum:
+                for (double t : values) expected += t;
+                if (roundedCaption(caption)) slack = halfUnit(text(total, row)) + 1e-9;
+                holds = std::fabs(v - expected) <= slack;
+                break;
+            case Op::Product:
+                ++out->products;
+                expected = 1;
+                for (double t : values) expected *= t;
+                slack = halfUnit(text(total, row)) + 1e-9 * std::max(1.0, std::fabs(expected));
+                // A factor printed with as many decimals as a worksheet shows
+                // may hold more: its last half unit times the other factors.
+                for (size_t i = 0; i < values.size(); ++i) {
+                    const QString factor = text(*lines.value(formula->terms[i].second), row);
+                    if (halfUnit(factor) > 0.5 * std::pow(10.0, -vb::kWorksheetDecimals)) continue;
+                    double others = 1;
+                    for (size_t j = 0; j < values.size(); ++j)
+                        if (j != i) others *= std::fabs(values[j]);
+                    slack += halfUnit(factor) * others;
+                }
+                holds = std::fabs(v - expected) <= slack;
+                break;
+            case Op::Greatest:
+            case Op::Least:
+                ++out->choices;
+                if (roundedCaption(caption)) slack = halfUnit(text(total, row)) + 1e-9;
+                expected = formula->op == Op::Greatest ? *std::max_element(values.begin(), values.end())
+                                                       : *std::min_element(values.begin(), values.end());
+                holds = std::fabs(v - expected) <= slack;
+                break;
+            case Op::OneOf:
+                ++out->choices;
+                if (roundedCaption(caption)) slack = halfUnit(text(total, row)) + 1e-9;
+                holds = std::any_of(values.begin(), values.end(), [&](double t) { return std::fabs(v - t) <= slack; });
+                break;
+            }
+            if (!holds)
                 out->faults << QStringLiteral("%1 %2 printed \"%3\" over %4")
-                                   .arg(QString::fromLatin1(d.layout), it.key(),
-                                        texts.value(valueControl(total).toUpper()).at(row), shown.join(' '));
+                                   .arg(QString::fromLatin1(d.layout), it.key(), text(total, row), shown.join(' '));
         }
     }
 }
@@ -185,8 +312,9 @@ protected:
         setRevReportOutput([this](FormReport& rpt, bool) {
             rpt.layout().renderToPdf(dir.file(QStringLiteral("worksheet.pdf")));
             last = &rpt.layout();
+            drawn[rpt.Name] = rpt.layout().lastRender();
             const WorksheetLayoutDecl* d = revreport::worksheetLayout(rpt.Name.toLatin1().constData());
-            if (d) checkTotals(*d, rpt.layout(), &checked);
+            if (d) checkFormulas(*d, rpt.layout(), &checked);
             printedLayouts.insert(rpt.Name);
         });
     }
@@ -230,6 +358,12 @@ protected:
         // The county office's attendance and revenue limit forms.
         numbers("AttCoe", {}, false);
         numbers("CountyRevenueLimitFormO", {}, false);
+        numbers("Preload", {}, false);
+        // The salaries of the PERS worksheet, at the demo's PERS rates.
+        for (const char* c : {"TotalSalariesEmployeesPERS", "PositionsSupportedFederalFund", "PositionsSupportedFund",
+                              "TotalSalariesSchoolSafetyPersonnel", "PositionsSupportedFederalFund1"})
+            db().execute(QStringLiteral("UPDATE DistrictLimitK12 SET %1 = ? * (1 + rowid % 3)").arg(QLatin1String(c)),
+                         {Variant(cents(rng) / 100.0 * 100)});
         std::uniform_int_distribution<int> rate(200, 700);
         db().execute("UPDATE Param SET SuppInsFactor5 = ?, HRiskAcaPerHrFT = ? WHERE FISCAL_YEAR = ?",
                      {Variant(rate(rng) / 100.0), Variant(rate(rng) / 100.0), Variant(kYear)});
@@ -308,7 +442,22 @@ protected:
         }
     }
 
+    // The printed value of a line by its label, read off the page: the value
+    // printed level with the label (the first such line of the printout).
+    QString printedLine(const QString& layout, const QString& label) const {
+        const std::vector<report::DrawnText>& texts = drawn.value(layout);
+        for (const report::DrawnText& l : texts) {
+            if (l.text != label || !l.control.startsWith(QLatin1String("lblLine"))) continue;
+            for (const report::DrawnText& v : texts)
+                if (v.page == l.page && v.control.startsWith(QLatin1String("txt")) && v.rect.left() > l.rect.right() &&
+                    std::fabs(v.rect.top() - l.rect.top()) < 1)
+                    return v.text;
+        }
+        return QStringLiteral("<no line %1>").arg(label);
+    }
+
     TempDir dir;
+    QHash<QString, std::vector<report::DrawnText>> drawn;   // the last print of each layout
     Checked checked;
     QSet<QString> printedLayouts;
     const report::Report* last = nullptr;
@@ -316,19 +465,38 @@ protected:
 
 }  // namespace
 
-TEST(WorksheetTotalsFormula, CaptionsNameTheirSums) {
+TEST(WorksheetTotalsFormula, CaptionsNameTheirFormulas) {
     using Terms = std::vector<std::pair<int, QString>>;
-    EXPECT_EQ(sumOf("Total (A-3 + A-5 + A-14)"), Terms({{1, "A-3"}, {1, "A-5"}, {1, "A-14"}}));
-    EXPECT_EQ(sumOf("Total for BTS#2 (Line B-6 plus B-8)"), Terms({{1, "B-6"}, {1, "B-8"}}));
-    EXPECT_EQ(sumOf("Total Exclusions (Sum of Lines A-2, A-3 and A-4)"), Terms({{1, "A-2"}, {1, "A-3"}, {1, "A-4"}}));
-    EXPECT_EQ(sumOf("Regular ADA (Includes ADA) (A-20 + A-21 + A -24)"),
-              Terms({{1, "A-20"}, {1, "A-21"}, {1, "A-24"}}));
-    EXPECT_EQ(sumOf("State Aid Portion (A-20 - A-21 + A-22)"), Terms({{1, "A-20"}, {-1, "A-21"}, {1, "A-22"}}));
-    EXPECT_EQ(sumOf("Total (A-22 + A-23 + A-25 + B-13 (To In-Leiu Tax)"),
-              Terms({{1, "A-22"}, {1, "A-23"}, {1, "A-25"}, {1, "B-13"}}));
-    EXPECT_EQ(sumOf("Revenues Sum (A-1 - A-3)"), Terms({{1, "A-1"}, {1, "A-2"}, {1, "A-3"}}));
-    EXPECT_EQ(sumOf("Funding (Line A-3 times A-4) (Rounded to Whole Number)"), std::nullopt);
-    EXPECT_EQ(sumOf("Waiver (A-16 - A-22 for P1 and P2)"), std::nullopt);
+    const auto sum = [](Terms t) { return Formula{Op::Sum, std::move(t)}; };
+    const struct {
+        const char* caption;
+        std::optional<Formula> formula;
+    } cases[] = {
+        {"Total (A-3 + A-5 + A-14)", sum({{1, "A-3"}, {1, "A-5"}, {1, "A-14"}})},
+        {"Total for BTS#2 (Line B-6 plus B-8)", sum({{1, "B-6"}, {1, "B-8"}})},
+        {"Total Exclusions (Sum of Lines A-2, A-3 and A-4)", sum({{1, "A-2"}, {1, "A-3"}, {1, "A-4"}})},
+        {"Regular ADA (Includes ADA) (A-20 + A-21 + A -24)", sum({{1, "A-20"}, {1, "A-21"}, {1, "A-24"}})},
+        {"State Aid Portion (A-20 - A-21 + A-22)", sum({{1, "A-20"}, {-1, "A-21"}, {1, "A-22"}})},
+        {"Total (A-22 + A-23 + A-25 + B-13 (To In-Leiu Tax)", sum({{1, "A-22"}, {1, "A-23"}, {1, "A-25"}, {1, "B-13"}})},
+        {"Revenues Sum (A-1 - A-3)", sum({{1, "A-1"}, {1, "A-2"}, {1, "A-3"}})},
+        {"Total (A-22 + A-25 + B-11) (Rounded to Whole Number)", sum({{1, "A-22"}, {1, "A-25"}, {1, "B-11"}})},
+        {"Funding (Line A-3 times A-4) (Rounded to Whole Number)", Formula{Op::Product, {{1, "A-3"}, {1, "A-4"}}}},
+        {"Hours (Line A-1 times A-3 times A-4)", Formula{Op::Product, {{1, "A-1"}, {1, "A-3"}, {1, "A-4"}}}},
+        {"Direct Service Revenue Limit (A-3 * A-4)", Formula{Op::Product, {{1, "A-3"}, {1, "A-4"}}}},
+        {"Total Funding (max(A-11, A-16, A-17, A-18))",
+         Formula{Op::Greatest, {{1, "A-11"}, {1, "A-16"}, {1, "A-17"}, {1, "A-18"}}}},
+        {"Total Additional Funding (min(D-2, D-12))", Formula{Op::Least, {{1, "D-2"}, {1, "D-12"}}}},
+        {"ADA per [E.C. 42338.5] (Greater of A-7 or A-19)", Formula{Op::Greatest, {{1, "A-7"}, {1, "A-19"}}}},
+        {"Total Funding (Line A-11 or A-14 or A-15 or A-18) (Rounded to Whole Number)",
+         Formula{Op::OneOf, {{1, "A-11"}, {1, "A-14"}, {1, "A-15"}, {1, "A-18"}}}},
+        {"Waiver (A-16 - A-22 for P1 and P2)", std::nullopt},
+        {"If Line A-9 is greater than A-14, multiply (A-9 times A-10)", std::nullopt},
+        {"Total funding if A-8 is greater than A-13 (A-8 * A-9)", std::nullopt},
+        {"Fundable Hours (A-1 * A-3 * A-4) (Rounded to Whole Number, at least 1,500)", std::nullopt},
+        {"Incentive Funding per ADA (B-3 * max(B-1, B-2))", std::nullopt},
+        {"Mixed (A-1 * A-2 + A-3)", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formulaOf(QString::fromUtf8(c.caption)), c.formula) << c.caption;
 }
 
 TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDatabases) {
@@ -341,7 +509,10 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
         printAll();
     }
     EXPECT_TRUE(checked.faults.isEmpty()) << checked.faults.join('\n').toStdString();
-    EXPECT_GT(checked.totals, 100);
+    EXPECT_GT(checked.formulas, 100);
+    EXPECT_GT(checked.products, 40);
+    EXPECT_GT(checked.choices, 10);
+    EXPECT_GT(checked.heldLines, 400);
     // Among them the pupil promotion, beginning teacher salary, revenue limit
     // ADA, adult education and community day school worksheets, and the county
     // office's special classes, community day school and beginning teacher
@@ -351,4 +522,49 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
                                "rptCtySpClass", "rptCtyCDS", "rptCtyBTS", "rptDistRevLt", "rptRevCalc",
                                "rptRevLtAdj", "rptOneTime", "rptBAidGAdj"})
         EXPECT_TRUE(printedLayouts.contains(layout)) << layout;
+}
+
+// On the demo county: the intensive reading printout prints each line the
+// column the worksheet computes for it (A-16 to A-18 the three small
+// district amounts, A-19 the program total), and the district revenue limit's
+// state aid is the revenue limit with its adjustments less the local revenue.
+TEST_F(WorksheetTotalsTest, TheDemoIntensiveReadingLinesAndStateAidPrintTheirFigures) {
+    runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
+    computeRevenueLimits();
+    const WorksheetLayoutDecl* reading = revreport::worksheetLayout("rptSuppIns2");
+    ASSERT_NE(reading, nullptr);
+    bool someFunding = false;
+    for (int district : kDistricts) {
+        SCOPED_TRACE(district);
+        mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", district, "District", 0,
+                        QString::fromLatin1(reading->program), "Title", "SuppIns", false, "FY 2002-03");
+        db::Recordset row;
+        row.open("SELECT * FROM SuppIns WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?", gAdoUtil().Conn(),
+                 {Variant(kYear), Variant(kPeriod), Variant(district)});
+        ASSERT_FALSE(row.EOF());
+        for (const auto& [label, column] : {std::pair{"A-11", "TotCoreFundC"}, std::pair{"A-16", "TotCoreFundAdjC1"},
+                                            std::pair{"A-17", "TotCoreFundAdjC2"}, std::pair{"A-18", "TotCoreFundAdjC3"},
+                                            std::pair{"A-19", "TotCoreFundAdjC"}}) {
+            const double stored = row.value(QLatin1String(column)).toDouble();
+            double shown = -1;
+            EXPECT_TRUE(vb::shownNumber(printedLine("rptSuppIns2", label), &shown)) << label;
+            EXPECT_EQ(shown, stored) << label << " " << column;
+        }
+        someFunding = someFunding || row.value("TotCoreFundAdjC").toDouble() > 0;
+
+        db::Recordset limit;
+        limit.open("SELECT * FROM DistRevLt WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?", gAdoUtil().Conn(),
+                   {Variant(kYear), Variant(kPeriod), Variant(district)});
+        ASSERT_FALSE(limit.EOF());
+        const auto v = [&](const char* c) { return limit.value(QLatin1String(c)).isNull() ? 0.0 : limit.value(QLatin1String(c)).toDouble(); };
+        const double adjusted = v("RevLt") + v("UnEmpRev") + v("NSCHSRev") + v("LongDayYrPen") + v("ExcROCPRes") +
+                                v("PERSAdj") + v("PERSSchlSaf") + v("TotCtyTrans");
+        EXPECT_NEAR(v("TotRevLt"), adjusted, 0.005);
+        EXPECT_NEAR(v("StPortRevLt"), adjusted - v("LocRev") + v("TotChartBGFund"), 0.005);
+        // The revenue limit is millions, the local revenue less: the state
+        // aid stands well above the basic aid floor.
+        EXPECT_GT(v("RevLt"), 1e6);
+        EXPECT_GT(v("TotStateAid"), 100000.0);
+    }
+    EXPECT_TRUE(someFunding);
 }

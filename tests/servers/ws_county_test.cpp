@@ -185,8 +185,8 @@ TEST_F(CtyCdsTest, RevenueLimitFundRoundsHalfToEvenAndEmptyHoursCountZero) {
     EXPECT_NEAR(number("TotCommDaySchlAddln"), -168.6, 1e-9);
 }
 
-// The printed totals add their printed lines: B-2 is B-1 less A-5 with the
-// waiver's cents, and D-10 the all other pupils' 5th and 6th hour ADA of D-8
+// The printed totals add their printed lines: B-2 is B-1 less A-5 rounded to
+// a whole number (a half to even), and D-10 the all other pupils' 5th and 6th hour ADA of D-8
 // and D-9 (not the form's ROC/P and correctional facility ADA).
 TEST_F(CtyCdsTest, TheWaiverAndAllOtherTotalsAddTheirLines) {
     insert("AttCoe", {{"MandatoryExpelledPupilsElementary", Variant(10.0)},
@@ -198,7 +198,7 @@ TEST_F(CtyCdsTest, TheWaiverAndAllOtherTotalsAddTheirLines) {
     ASSERT_TRUE(calculate("CtyCds")) << server.LastFailure().toStdString();
     EXPECT_DOUBLE_EQ(number("TotCDSRevLtFund"), 10.0);
     EXPECT_DOUBLE_EQ(number("AppWai"), 100.75);
-    EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), 90.75);
+    EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), 91.0);
     EXPECT_DOUBLE_EQ(number("AllADA5thHr"), 1.75);
     EXPECT_DOUBLE_EQ(number("AllADA6thHr"), 0.25);
     EXPECT_DOUBLE_EQ(number("TotAllOtADA"), 2.0);
@@ -241,6 +241,38 @@ TEST_F(CtyCdsTest, DistrictTotalsAreSummedAndAnUncomputedOneFailsByName) {
             EXPECT_DOUBLE_EQ(number("TotElemHighUnif"), c.sum);
             EXPECT_NEAR(number("CtyADAFundCap"), c.sum - 80.8, 1e-9);
         }
+        TearDown();
+    }
+}
+
+// Open districts of the county without a row of the period: up to three are
+// named; of more, the failure says how many and names the first three (the
+// batch's log lists each one).
+TEST_F(CtyCdsTest, DistrictsWithoutRowsAreNamedUpToThreeAndCountedBeyond) {
+    const struct {
+        int districts;
+        const char* failure;
+    } cases[] = {
+        {1, "The district community day school worksheet (CdsSd) has not been computed for Lea 01 (99001), P-1."},
+        {3, "The district community day school worksheet (CdsSd) has not been computed for Lea 01 (99001), Lea 02 "
+            "(99002), Lea 03 (99003), P-1."},
+        {5, "The district community day school worksheet (CdsSd) has not been computed for 5 districts: Lea 01 "
+            "(99001), Lea 02 (99002), Lea 03 (99003) and 2 more, P-1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.districts);
+        SetUp();
+        insert("AttCoe", {});
+        conn.execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID BETWEEN 99001 AND 99099");
+        for (int d = 1; d <= c.districts; ++d)
+            conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                         "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE) VALUES (?, ?, ?, 0, ?, 3, 'OPEN')",
+                         {Variant(kYear), Variant(kCounty), Variant(99000 + d),
+                          Variant(QStringLiteral("Lea %1").arg(d, 2, 10, QLatin1Char('0')))});
+        worksheet("CtyCds");
+        EXPECT_FALSE(calculate("CtyCds"));
+        EXPECT_EQ(server.LastFailure(), QLatin1String(c.failure));
+        conn.execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID BETWEEN 99001 AND 99099");
         TearDown();
     }
 }
@@ -498,7 +530,7 @@ TEST_F(CtySpClassTest, CountySectionsByCountyCode) {
     }
 }
 
-TEST_F(CtySpClassTest, TheJuvenileCourtLineRoundsAHalfUpwardAndTheTotalKeepsItsCents) {
+TEST_F(CtySpClassTest, TheJuvenileCourtLineAndTheSectionsTotalRoundAHalfUpward) {
     // Only the juvenile court line and, later, the high school opportunity line count.
     county(99);
     conn.execute("UPDATE Param SET COLA = 1, FundRateHigh = 0.5");
@@ -509,7 +541,7 @@ TEST_F(CtySpClassTest, TheJuvenileCourtLineRoundsAHalfUpwardAndTheTotalKeepsItsC
     conn.execute("UPDATE CountyRevenueLimitFormO SET NumberOfElementaryClass = 0");
     struct Case {
         double juvenileRate, juvResult;
-    } cases[] = {{2.5, 3}, {2.4999995, 3}, {2.4999, 2}, {3.5, 4}};
+    } cases[] = {{2.5, 3}, {2.4999995, 3}, {2.494, 2}, {3.5, 4}};   // the rate per ADA in cents
     for (const Case& c : cases) {
         conn.execute("UPDATE Preload SET JuvPYBaseRevLtADA = ?", {Variant(c.juvenileRate)});
         ASSERT_TRUE(calculate("CtySpClass"));
@@ -517,13 +549,13 @@ TEST_F(CtySpClassTest, TheJuvenileCourtLineRoundsAHalfUpwardAndTheTotalKeepsItsC
         EXPECT_DOUBLE_EQ(number("Result3"), 0.0);   // no community school ADA
         EXPECT_DOUBLE_EQ(number("TotPrevSect"), c.juvResult) << c.juvenileRate;
     }
-    // 1000 + 0.5 of opportunity funding: B-12 adds the lines with their
-    // cents, as they print.
+    // 1000 + 0.5 of opportunity funding: B-12 is rounded to a whole number, a
+    // half upwards.
     conn.execute("UPDATE Preload SET JuvPYBaseRevLtADA = 1000");
     conn.execute("UPDATE AttCoe SET OpportunitySchoolsHigh = 1");
     ASSERT_TRUE(calculate("CtySpClass"));
     EXPECT_DOUBLE_EQ(number("OppSchlFund"), 0.5);
-    EXPECT_DOUBLE_EQ(number("TotPrevSect"), 1000.5);
+    EXPECT_DOUBLE_EQ(number("TotPrevSect"), 1001.0);
 }
 
 TEST_F(CtySpClassTest, WithoutFormRowsTheirLinesAreZeroAndWithoutPreloadItFails) {

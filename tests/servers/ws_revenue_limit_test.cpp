@@ -19,6 +19,7 @@ QString shown(const Variant& v) { return v.isNull() ? QStringLiteral("Null") : Q
 
 class RevenueLimitWorksheetTest : public WorksheetCalcTest {
 protected:
+    static constexpr double kTotalRevenueLimit = 401120;
     std::vector<const char*> cleared() const override {
         return {"Param",     "Preload",  "DistrictLimitK12", "BrlSdRlada", "DistMeals",  "PersSfty",
                 "FundsTr",   "DistBTS",  "OneTime",          "BAidGAdj",   "RevLtAdj",   "DistLoRev",
@@ -33,8 +34,8 @@ protected:
     }
 
     // Every source of the district revenue limit worksheet, each with one
-    // figure; TotRevLt comes out as 1000, StPortRevLt as 1000 less the local
-    // revenue plus the charter block grant funding.
+    // figure; TotRevLt comes out as kTotalRevenueLimit, StPortRevLt as that
+    // less the local revenue plus the charter block grant funding.
     void districtSources(const Variant& localRevenue, const Variant& guarantee) {
         param({{"BasicAidFactor", Variant(120.0)}, {"TotStAidPortrevLt", Variant(0.5)}});
         insert("BrlSdRlada", {{"RegChartADA", Variant(100.0)}});
@@ -48,7 +49,7 @@ protected:
                                     {"RevenueLimitAdjustmentpursuantExcessRocp", Variant(0.0)}});
         insert("RevLtAdj", {{"Total", Variant(40.0)}});
         insert("DistLoRev", {{"TotLocRev", localRevenue}});
-        // TotRevLt: 0 + 1200 + 0 - 100 + 0 - 20 - 5 - 75 = 1000.
+        // TotRevLt: the revenue limit 400,120 + 1200 + 0 - 100 + 0 - 20 - 5 - 75.
         insert("RevCalc", {{"TotBaseRevLt", Variant(4000.0)}, {"TotClassSizeAdj", Variant(0.0)},
                            {"TotUnEmpRev", Variant(1200.0)}});
     }
@@ -72,12 +73,13 @@ TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitGathersItsSources) {
     // A-9 is the adjustment worksheet's total.
     EXPECT_DOUBLE_EQ(number("RevLtAdj"), 40.0);
     EXPECT_DOUBLE_EQ(number("RevLt"), 400000.0 + 50 + 30 + 40 + 0);
-    EXPECT_DOUBLE_EQ(number("TotRevLt"), 1000.0);
+    // A-20 is the revenue limit A-12 with its adjustments.
+    EXPECT_DOUBLE_EQ(number("TotRevLt"), 400120.0 + 1200 + 0 - 100 + 0 - 20 - 5 - 75);
     // A-23 as its caption says: A-20 - A-21 + A-22.
-    EXPECT_DOUBLE_EQ(number("StPortRevLt"), 1000.0 - 400.0 + 2400.0);
-    EXPECT_DOUBLE_EQ(number("StAidRevLtBfAdj"), 3000.0);
-    EXPECT_DOUBLE_EQ(number("TotStAidPortrevLt"), 3007.0);
-    EXPECT_DOUBLE_EQ(number("TotStateAid"), 3018.0);
+    EXPECT_DOUBLE_EQ(number("StPortRevLt"), kTotalRevenueLimit - 400.0 + 2400.0);
+    EXPECT_DOUBLE_EQ(number("StAidRevLtBfAdj"), kTotalRevenueLimit + 2000.0);
+    EXPECT_DOUBLE_EQ(number("TotStAidPortrevLt"), kTotalRevenueLimit + 2007.0);
+    EXPECT_DOUBLE_EQ(number("TotStateAid"), kTotalRevenueLimit + 2018.0);
     EXPECT_DOUBLE_EQ(number("StAidBfAdjFactor"), 0.5);
 }
 
@@ -148,7 +150,7 @@ TEST_F(RevenueLimitWorksheetTest, TheDistrictRevenueLimitAndTheFundsTransferTake
 
 TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitBasicAidFloor) {
     struct Case {
-        Variant port;        // StPortRevLt (1000 less the local revenue)
+        Variant port;        // StPortRevLt (kTotalRevenueLimit less the local revenue)
         Variant guarantee;   // BasicAidGuarant
         double floor;
     };
@@ -159,7 +161,7 @@ TEST_F(RevenueLimitWorksheetTest, DistrictRevenueLimitBasicAidFloor) {
     for (const Case& c : cases) {
         SCOPED_TRACE((shown(c.port) + " / " + shown(c.guarantee)).toStdString());
         clearTables();
-        districtSources(Variant(1000 - c.port.toDouble()), c.guarantee);
+        districtSources(Variant(kTotalRevenueLimit - c.port.toDouble()), c.guarantee);
         worksheet("DistRevLt");
         rows->setValue("TotChartBGFund", Variant(0.0));
         ASSERT_TRUE(calculate("DistRevLt"));
@@ -466,16 +468,18 @@ TEST_F(CountyRevenueLimitWorksheetTest, LinesFromTheCountyOfficesOwnRowsAndInput
     EXPECT_DOUBLE_EQ(number("DistSerrevLt"), 1020.0);
     EXPECT_DOUBLE_EQ(number("OtMultresult"), 51.0 * 4);
     EXPECT_DOUBLE_EQ(number("MinAmtEst"), 84.0);                 // A-10 x the row's A-11
-    EXPECT_DOUBLE_EQ(number("TotSpSchlClass"), 107.0);
+    // A-1 takes each section once: B-12, B-16 and C-8.
+    EXPECT_DOUBLE_EQ(number("TotSpSchlClass"), 1.0 + 1 + 100);
     EXPECT_DOUBLE_EQ(number("TransEdCalssRevLt"), 100.0);
     EXPECT_DOUBLE_EQ(number("AdjrevLt"), 1020.0 + 204 + 40);
     EXPECT_DOUBLE_EQ(number("TotRevLt"), 1264.0 + 500 - 30);
     EXPECT_DOUBLE_EQ(number("TotSourrev"), 134000.0);
     EXPECT_DOUBLE_EQ(number("AppPgmAid"), 15.0);
     EXPECT_DOUBLE_EQ(number("StateWideBaserevLt"), 10000.0);
-    // D-1 .. D-13: 0 + 0 + 5 + 15 + 0 + 20 + 50 + 60 + 2 + 10000 + 0 + 100 + 30
-    EXPECT_DOUBLE_EQ(number("TotOtheCtyInc"), 10282.0);
-    EXPECT_DOUBLE_EQ(number("GrandTotal"), 1734.0 - 134000 + 10282);
+    // The money of D-1 .. D-13, without the clock hours D-3 (5) and the ADA D-9 (2):
+    // 0 + 0 + 15 + 0 + 20 + 50 + 60 + 10000 + 0 + 100 + 30
+    EXPECT_DOUBLE_EQ(number("TotOtheCtyInc"), 10275.0);
+    EXPECT_DOUBLE_EQ(number("GrandTotal"), 1734.0 - 134000 + 10275);
 }
 
 // are boxes of the row: typed empty, each counts 0 in its
