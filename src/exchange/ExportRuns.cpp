@@ -123,7 +123,7 @@ std::vector<Entry> parse(const QByteArray& text, QStringList* said) {
     return entries;
 }
 
-void write(const QDir& exportFolder, const std::vector<Entry>& entries) {
+void save(const QDir& exportFolder, const std::vector<Entry>& entries) {
     const QString path = runsPath(exportFolder);
     const RunsFile now = inspect(exportFolder);
     if (!now.refusal().isEmpty()) throw files::FileWriteError(path, 0, now.refusal());
@@ -205,7 +205,7 @@ bool isCopyName(const QString& name) {
 void add(const QDir& exportFolder, const Entry& entry) {
     std::vector<Entry> entries = read(exportFolder);
     entries.push_back(entry);
-    write(exportFolder, entries);
+    save(exportFolder, entries);
 }
 
 void remove(const QDir& exportFolder, const Entry& entry) noexcept {
@@ -213,7 +213,7 @@ void remove(const QDir& exportFolder, const Entry& entry) noexcept {
         std::vector<Entry> entries = read(exportFolder);
         const auto was = entries.size();
         std::erase(entries, entry);
-        if (entries.size() != was) write(exportFolder, entries);
+        if (entries.size() != was) save(exportFolder, entries);
     } catch (...) {
     }
 }
@@ -231,7 +231,7 @@ QStringList removePlainCopies(const QDir& exportFolder, QStringList* said) {
                !QFileInfo(exportFolder.filePath(e.name)).isSymLink();
     });
     try {
-        if (entries.size() != was) write(exportFolder, entries);
+        if (entries.size() != was) save(exportFolder, entries);
     } catch (const std::exception&) {
         // The lines stay; the next start finds what they name gone.
     }
@@ -292,7 +292,7 @@ ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Conne
         return true;
     });
     try {
-        if (entries.size() != was) runs::write(folder, entries);
+        if (entries.size() != was) runs::save(folder, entries);
     } catch (const std::exception&) {
         // The lines stay; the next start finds what they name done.
     }

@@ -10,15 +10,12 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace pd::sys {
 
@@ -84,26 +81,24 @@ struct FileStamp {
 
 // The system's error of a write of so many bytes into a new file of folder
 // (0 when it is taken): why a write the settings library made, which says
-// only that it failed or came out short, did not fit.
+// only that it failed or came out short, did not fit. Nothing is kept.
 int roomError(const QString& folder, qint64 bytes) {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("pd-room-XXXXXX")));
-    if (!probe.open()) return errno;
-    const QByteArray block(4096, '\0');
-    for (qint64 left = bytes; left > 0;) {
-        const ssize_t n = ::write(probe.handle(), block.constData(), static_cast<size_t>(std::min<qint64>(left, block.size())));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : ENOSPC;
-        left -= n;
+    try {
+        files::CheckedFile probe(QDir(folder).filePath(QStringLiteral("room")));
+        probe.write(QByteArray(static_cast<qsizetype>(bytes), '\0'));
+        return 0;   // the probe is abandoned, never put in place
+    } catch (const files::FileWriteError& e) {
+        return e.systemError();
     }
-    return 0;
 }
 
 // Writes bytes to a private file (not the store).
 void writePrivate(const QString& store, const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
-        failWrite(store, errno, QStringLiteral("its new content could not be made"));
+    try {
+        files::writeFile(path, bytes, {.access = files::WriteOptions::Access::OwnerOnly});
+    } catch (const files::FileWriteError& e) {
+        failWrite(store, e.systemError(), QStringLiteral("its new content could not be made"));
+    }
 }
 
 // Every key and value the settings library holds.
