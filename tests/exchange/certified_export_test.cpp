@@ -980,6 +980,27 @@ TEST_F(CertifiedExportTest, TheRunsFileIsNeverALinkNorAnotherUsersFile) {
     }
 }
 
+// In a program folder two users share, each keeps a runs file of their own:
+// the other user's, left by a run that was killed, neither stops an export
+// nor is read, written or removed.
+TEST_F(CertifiedExportTest, AnotherUsersRunsFileStopsNothing) {
+    const QDir exportFolder(exportDir());
+    ASSERT_TRUE(exportFolder.mkpath("."));
+    const QString theirs = exportFolder.filePath(".certified-exports-65534");
+    ASSERT_NE(theirs, exportFolder.filePath(exchange::runs::fileName())) << "the tests run as root";
+    const QByteArray theirLines = "copy\t.export-0123456789abcdef\n";
+    writeText(theirs, theirLines);
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0600), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    EXPECT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+    const ExportLeftovers next = finishInterruptedExports(root.path(), working);
+    EXPECT_TRUE(interruptedExportsText(next).isEmpty()) << interruptedExportsText(next).toStdString();
+    EXPECT_EQ(readText(theirs), theirLines);
+    EXPECT_EQ(QFileInfo(theirs).ownerId(), 65534u);
+}
+
 // Only names of the forms the program gives what it makes are acted on: a
 // runs file of this user's naming the user's folders has them kept and said;
 // this user's own leftovers of those forms go whether it names them or not,
