@@ -36,19 +36,18 @@ bool isMarker(const QString& name) {
     return name.startsWith(kOwnBegin) || name.startsWith(kOwnEnd) || name.startsWith(kSync);
 }
 
-// SQLite's own files: its journals and their kin by name, its temporaries by
-// their name, a database by its first bytes (read from the file as it is
-// named now, else through the descriptor held since it was made, for a
-// database removed at once).
-bool isSqliteFile(const QString& path, const QString& name, int held) {
-    if (name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal")) ||
-        name.endsWith(QLatin1String("-shm")) || name.startsWith(QLatin1String("etilqs_")))
-        return true;
-    static const QByteArray header("SQLite format 3", 16);
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) return f.read(16) == header;
-    char first[16] = {};
-    return held >= 0 && ::pread(held, first, sizeof first, 0) == 16 && QByteArray(first, 16) == header;
+// SQLite's companion files (its journals, WAL and shared memory) and its
+// temporaries, by name.
+bool isSqliteCompanion(const QString& name) {
+    return name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal")) ||
+           name.endsWith(QLatin1String("-shm")) || name.startsWith(QLatin1String("etilqs_"));
+}
+
+bool regularFile(const QString& path, off_t* size = nullptr) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (size) *size = st.st_size;
+    return true;
 }
 
 }  // namespace
@@ -59,50 +58,73 @@ struct WriteWatch::State {
     QString markerFolder;
     std::mutex m;
     std::condition_variable seen;
-    std::map<int, QString> folders;   // watch descriptor -> folder
-    std::map<QString, int> held;      // a file made under a name of its own -> a descriptor read from
-    std::map<uint32_t, bool> movedFrom;   // a rename's cookie -> whether it took a checked temporary
-    std::map<QString, bool> arrived;  // a file renamed from a checked temporary, not yet closed
-    std::map<uint32_t, int> movingHeld;   // a rename's cookie -> the descriptor held of the file renamed
-    QStringList others;               // what other programs write
-    std::set<QString> databases;      // files whose journal, WAL or shared memory SQLite made
-    QStringList plain;
+    std::map<int, QString> folders;     // watch descriptor -> folder
+    std::map<uint32_t, bool> movedFrom; // a rename's cookie -> whether it took a checked temporary
+    std::set<uint32_t> movedWritten;    // the cookies of renames that took a file written by another road
+    std::map<uint32_t, QStringList> movedFolders;   // a folder's rename's cookie -> its written files, below it
+    std::map<QString, bool> arrived;    // a file renamed from a checked temporary, not yet closed
+    std::set<QString> written;          // files written by another road than the checked writer, as named now
+    QStringList others;                 // what other programs write
+    std::set<QString> databases;        // files whose journal, WAL or shared memory SQLite made
     int ownDepth = 0;
     long long synced = 0;
     long long nextMark = 0;
     bool overflow = false;
     std::thread reader;
 
-    void add(const QString& folder) {
+    // Watches a folder and every folder under it. The files of a folder new
+    // to the watch (made or moved in while it ran) were written before the
+    // watch could see them: each counts as written.
+    void add(const QString& folder, bool fresh) {
         const int wd = ::inotify_add_watch(fd, QFile::encodeName(folder).constData(),
-                                           IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
+                                           IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                               IN_MOVED_TO | IN_ONLYDIR);
         if (wd < 0) return;
         {
             std::lock_guard lock(m);
             folders[wd] = folder;
         }
-        // What was made before the watch took hold.
         QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks);
         while (it.hasNext()) {
             const QString sub = it.next();
             if (it.fileInfo().isDir()) {
-                if (!isMarker(it.fileName())) add(sub);
+                if (!isMarker(it.fileName())) add(sub, fresh);
             } else {
                 made(sub, it.fileName());
+                if (fresh) wrote(sub, it.fileName());
             }
         }
     }
 
-    // A file made: SQLite's companions name its database; a file under a name
-    // of its own is held open for reading, so that its first bytes can be read
-    // even once it is gone.
+    // A file made: SQLite's companions name its database.
     void made(const QString& path, const QString& name) {
+        Q_UNUSED(name);
+        std::lock_guard lock(m);
         for (const char* companion : {"-journal", "-wal", "-shm"})
             if (path.endsWith(QLatin1String(companion)))
                 databases.insert(path.left(path.size() - qsizetype(qstrlen(companion))));
-        if (files::isCheckedTemporaryName(name) || held.count(path)) return;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0) held[path] = fd;
+    }
+
+    bool fromOtherProgram(const QString& path) {
+        std::lock_guard lock(m);
+        if (ownDepth > 0) return true;   // the test's own
+        for (const QString& other : others)
+            if (path == other || path.startsWith(other + QLatin1Char('/'))) return true;
+        return false;
+    }
+
+    // Bytes went into a file by another road than the checked writer's (its
+    // temporaries are its own; what it put in place is closed once more).
+    void wrote(const QString& path, const QString& name) {
+        if (files::isCheckedTemporaryName(name) || isSqliteCompanion(name) || fromOtherProgram(path)) return;
+        std::lock_guard lock(m);
+        written.insert(path);
+    }
+
+    // Whether path was written; it is no longer (it is gone or renamed).
+    bool forget(const QString& path) {
+        std::lock_guard lock(m);
+        return written.erase(path) > 0;
     }
 
     void handle(const inotify_event& e) {
@@ -131,69 +153,86 @@ struct WriteWatch::State {
                 std::lock_guard lock(m);
                 synced = name.mid(kSync.size()).toLongLong();
                 seen.notify_all();
-            } else if (e.mask & (IN_CREATE | IN_MOVED_TO)) {
-                add(path);
+            } else if (e.mask & IN_MOVED_FROM) {
+                // Its written files are named anew where it arrives.
+                const QString under = path + QLatin1Char('/');
+                QStringList below;
+                std::lock_guard lock(m);
+                for (auto it = written.begin(); it != written.end();) {
+                    if (!it->startsWith(under)) {
+                        ++it;
+                        continue;
+                    }
+                    below << it->mid(under.size());
+                    it = written.erase(it);
+                }
+                movedFolders[e.cookie] = below;
+            } else if (e.mask & IN_MOVED_TO) {
+                const auto within = movedFolders.find(e.cookie);
+                add(path, within == movedFolders.end());
+                if (within != movedFolders.end()) {
+                    std::lock_guard lock(m);
+                    for (const QString& below : within->second) written.insert(path + QLatin1Char('/') + below);
+                    movedFolders.erase(within);
+                }
+            } else if (e.mask & IN_CREATE) {
+                add(path, true);
             }
             return;
         }
         if (e.mask & IN_CREATE) {
             made(path, name);
+            // A file that has its content as it appears was linked in whole
+            // (a file made unnamed and linked, a second name of a file).
+            off_t size = 0;
+            if (regularFile(path, &size) && size > 0) wrote(path, name);
             return;
         }
         if (e.mask & IN_DELETE) {
-            if (const auto at = held.find(path); at != held.end()) {
-                ::close(at->second);
-                held.erase(at);
-            }
+            forget(path);
             arrived.erase(path);
             return;
         }
         if (e.mask & IN_MOVED_FROM) {
             movedFrom[e.cookie] = files::isCheckedTemporaryName(name);
-            if (const auto at = held.find(path); at != held.end()) {
-                movingHeld[e.cookie] = at->second;
-                held.erase(at);
-            }
+            if (forget(path)) movedWritten.insert(e.cookie);
             arrived.erase(path);
             return;
         }
         if (e.mask & IN_MOVED_TO) {
-            if (const auto at = held.find(path); at != held.end()) {   // a file replaced
-                ::close(at->second);
-                held.erase(at);
-            }
-            if (const auto at = movingHeld.find(e.cookie); at != movingHeld.end()) {
-                held[path] = at->second;
-                movingHeld.erase(at);
-            }
             const auto from = movedFrom.find(e.cookie);
-            if (from != movedFrom.end() && from->second) arrived[path] = true;
+            const bool checked = from != movedFrom.end() && from->second;
+            if (checked) arrived[path] = true;
             else arrived.erase(path);
+            // A file written by another road keeps that under its new name; a
+            // file moved in from outside the watched folders was written there.
+            if (movedWritten.erase(e.cookie) > 0 || from == movedFrom.end()) wrote(path, name);
             if (from != movedFrom.end()) movedFrom.erase(from);
             return;
         }
-        if (!(e.mask & IN_CLOSE_WRITE)) return;
-        {
-            std::lock_guard lock(m);
-            if (ownDepth > 0) return;
-            for (const QString& other : others)
-                if (path == other || path.startsWith(other + QLatin1Char('/'))) return;
+        if (e.mask & IN_MODIFY) {
+            wrote(path, name);
+            return;
         }
+        if (!(e.mask & IN_CLOSE_WRITE)) return;
         // The checked writer lets go of its temporary once it is in place.
         if (const auto at = arrived.find(path); at != arrived.end()) {
             arrived.erase(at);
             return;
         }
-        const auto h = held.find(path);
-        // A file written and removed before the watch could look at it (a
-        // private copy of the database the export makes and drops) is none
-        // that a torn write could leave behind.
-        if (h == held.end() && !QFileInfo::exists(path)) return;
-        if (files::isCheckedTemporaryName(name) || databases.count(path) ||
-            isSqliteFile(path, name, h == held.end() ? -1 : h->second))
-            return;
-        std::lock_guard lock(m);
-        if (!plain.contains(path)) plain << path;
+        wrote(path, name);
+    }
+
+    // The files written by another road that are still there: a file written
+    // and removed (a private copy the program makes and drops) is none that a
+    // torn write could leave behind; a database SQLite keeps is its own.
+    // Called with m held.
+    QStringList plainWrites() {
+        QStringList out;
+        for (const QString& path : written)
+            if (regularFile(path) && !databases.count(path)) out << path;
+        written.clear();
+        return out;
     }
 
     void run() {
@@ -229,8 +268,6 @@ WriteWatch::~WriteWatch() {
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(m_state->stop, &one, sizeof one);
     m_state->reader.join();
-    for (const auto& [path, fd] : m_state->held) ::close(fd);
-    for (const auto& [cookie, fd] : m_state->movingHeld) ::close(fd);
     ::close(m_state->fd);
     ::close(m_state->stop);
 }
@@ -238,7 +275,7 @@ WriteWatch::~WriteWatch() {
 void WriteWatch::watch(const QString& folder) {
     const QString path = QDir(folder).absolutePath();
     if (m_state->markerFolder.isEmpty()) m_state->markerFolder = path;
-    m_state->add(path);
+    m_state->add(path, false);
 }
 
 void WriteWatch::mark(const char* what) {
@@ -260,9 +297,8 @@ void WriteWatch::mark(const char* what) {
 QStringList WriteWatch::takePlainWrites() {
     mark("sync");
     std::lock_guard lock(m_state->m);
-    QStringList out = m_state->plain;
+    QStringList out = m_state->plainWrites();
     if (m_state->overflow) out << QStringLiteral("(events were lost: the watch's queue overflowed)");
-    m_state->plain.clear();
     m_state->overflow = false;
     return out;
 }

@@ -1,10 +1,16 @@
 #pragma once
 // Finds the files written by another road than the checked writer from what
 // happens on the disk: folders are watched (inotify, with every folder made
-// under them), and every file closed after writing under a name that is not
-// a checked writer's temporary is a plain write. A checked write closes its
-// temporary and renames it into place; SQLite's own files (a database, its
-// journal, WAL and shared-memory files and its temporaries) are its own.
+// or moved in under them), and a file is written by another road when bytes
+// go into it, or it is cut or closed after writing, under a name that is not
+// a checked writer's temporary; when it is renamed (a temporary put in place
+// at once, a file moved in from outside) its new name is; when it appears
+// whole (a file made unnamed and linked in) or lies in a folder new to the
+// watch, it is. A checked write fills its temporary and renames it into
+// place. What is still there when the writes are taken counts: a file
+// written and removed meanwhile is left out, and so are a database SQLite
+// keeps (one whose journal, WAL or shared memory it made), those files and
+// its temporaries. A copy of a database by another road is a plain write.
 //
 // What a test writes itself (a fixture's files) is set apart with OwnWrites.
 

@@ -22,8 +22,8 @@
 // in the export folder in a runs file there before it makes it; a run that is
 // killed leaves at most its plain copy and a sealed file under its temporary
 // name, and the next start finishes the export the working database records,
-// removes the rest that the runs file names, and says which
-// (finishInterruptedExports).
+// removes the rest of the run's own forms, and says which
+// (finishInterruptedExports, ExportRuns.h).
 //
 // The run shows nothing: the caller shows the result's log or message. Where
 // recording the export meets a busy or a full working database, it asks the
@@ -101,23 +101,5 @@ bool pairApplies(const CertifiedExportRequest& request, const ExportProgram& pro
 
 // Runs the export on the open shared connection to the working database.
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working);
-
-// What earlier runs left in programFolder/Export when they were killed, as
-// the runs file there names it (nothing else in the folder is touched): a
-// run whose export the working database records is finished, its sealed file
-// renamed into place (placed, finished); a run it does not record is left
-// undone, its sealed file removed (undone); the folders of the plain copies
-// are removed. Names are file names without folder.
-struct ExportLeftovers {
-    QStringList placed;     // sealed files given their names
-    QStringList removed;    // sealed files and plain copies' folders removed
-    QStringList finished;   // exports (file names) that are complete now
-    QStringList undone;     // exports (file names) that were not finished
-};
-ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Connection& working);
-
-// What the start says of them: a line for each export finished or left
-// undone ("" when there is none).
-QString interruptedExportsText(const ExportLeftovers& leftovers);
 
 }  // namespace pd::exchange

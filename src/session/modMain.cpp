@@ -4,6 +4,7 @@
 #include "edit_check/clsECheck.h"
 #include "edit_check/clsCustCalc.h"
 #include "exchange/CertifiedExport.h"
+#include "exchange/ExportRuns.h"
 #include "exchange/CertifiedImport.h"
 #include "foundation/AppInstance.h"
 #include "foundation/ErrHandler.h"

@@ -1,6 +1,7 @@
 #include "exchange_fixture.h"
 
 #include "exchange/CertifiedExport.h"
+#include "exchange/ExportRuns.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "foundation/DatabaseBusy.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
@@ -801,7 +803,7 @@ TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNe
     // The user's own files, of the forms the export's own files take.
     ASSERT_TRUE(exportFolder.mkpath(".export-mine"));
     const QStringList mine = {".export-mine/notes.txt", ".sealing-20021216151722-" + name + ".mine",
-                              ".sealing-20021216151721-V2_05_2002_1_99_99201_Dec_16_2002_15_17_21", ".certified-exports.bak"};
+                              ".sealing-20021216151721-V2_05_2002_1_99_99201_Dec_16_2002_15_17_22", ".certified-exports.bak"};
     for (const QString& own : mine) {
         QFile f(exportFolder.filePath(own));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -811,11 +813,14 @@ TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNe
         const char* what;
         ExportPoint at;
         bool finished;
+        bool runsFileLost = false;   // the runs file is gone before the start
     } cases[] = {
         {"killed before the copy", ExportPoint::BeforeCopy, false},
         {"killed after the seal", ExportPoint::Sealed, false},
         {"killed after the record", ExportPoint::Recorded, true},
         {"killed after the rename", ExportPoint::Named, true},
+        {"killed after the seal, the runs file lost", ExportPoint::Sealed, false, true},
+        {"killed after the record, the runs file lost", ExportPoint::Recorded, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -839,6 +844,7 @@ TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNe
         int exited = -1;
         ASSERT_EQ(::waitpid(child, &exited, 0), child);
         ASSERT_TRUE(WIFEXITED(exited) && WEXITSTATUS(exited) == 0) << "the export did not reach the point";
+        if (c.runsFileLost) ASSERT_TRUE(QFile::remove(exportFolder.filePath(exchange::runs::fileName())));
 
         const ExportLeftovers next = finishInterruptedExports(root.path(), working);
         const long recorded = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",
@@ -901,6 +907,159 @@ TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNe
     left.removeOne(".export-mine");
     for (const QString& own : mine) left.removeOne(own);
     EXPECT_EQ(left, QStringList{name});
+}
+
+static void writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(text);
+}
+
+static QByteArray readText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The runs file is the program's own: a link, a folder, a file others may
+// write or another user's in its place is neither followed, nor read, nor
+// written; an export then fails saying what stands there and what to do, and
+// the start leaves it and says so. What it points at stays as it was.
+TEST_F(CertifiedExportTest, TheRunsFileIsNeverALinkNorAnotherUsersFile) {
+    const QDir exportFolder(exportDir());
+    ASSERT_TRUE(exportFolder.mkpath("."));
+    const QString runsPath = exportFolder.filePath(exchange::runs::fileName());
+    const QString outside = root.file("notes.txt");   // a file of the user's outside the program folder
+    const QByteArray outsideText = "copy\tarchive\n";
+    ASSERT_TRUE(exportFolder.mkpath("archive"));
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        const char* said;
+    } cases[] = {
+        {"a link", [&] { ASSERT_TRUE(QFile::link(outside, runsPath)); }, "it is a symbolic link"},
+        {"a folder", [&] { ASSERT_TRUE(exportFolder.mkpath(exchange::runs::fileName())); }, "it is not a plain file"},
+        {"a file others may write",
+         [&] {
+             writeText(runsPath, outsideText);
+             ASSERT_EQ(::chmod(QFile::encodeName(runsPath).constData(), 0666), 0);
+         },
+         "other users may write it"},
+        {"another user's file",
+         [&] {
+             writeText(runsPath, outsideText);
+             ASSERT_EQ(::chmod(QFile::encodeName(runsPath).constData(), 0600), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(runsPath).constData(), 65534, 65534), 0) << "the tests run as root";
+         },
+         "it belongs to the user "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(outside, outsideText);
+        ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
+        c.plant();
+        status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_TRUE(r.message.contains(exchange::runs::fileName() + " could not be written: " + c.said))
+            << r.message.toStdString();
+        EXPECT_EQ(readText(outside), outsideText);
+        EXPECT_EQ(QFileInfo(outside).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                  QFile::ReadGroup | QFile::ReadOther);
+
+        const ExportLeftovers next = finishInterruptedExports(root.path(), working);
+        ASSERT_EQ(next.said.size(), 1);
+        EXPECT_TRUE(next.said[0].startsWith("Export/" + exchange::runs::fileName() + " was left as it is: " + c.said))
+            << next.said[0].toStdString();
+        EXPECT_TRUE(interruptedExportsText(next).contains(c.said));
+        EXPECT_TRUE(QFileInfo(exportFolder.filePath("archive")).isDir());
+        EXPECT_TRUE(QFileInfo(runsPath).exists() || QFileInfo(runsPath).isSymLink());
+        if (QFileInfo(runsPath).isDir() && !QFileInfo(runsPath).isSymLink())
+            QDir(runsPath).removeRecursively();
+        else
+            QFile::remove(runsPath);
+    }
+}
+
+// In a program folder two users share, each keeps a runs file of their own:
+// the other user's, left by a run that was killed, neither stops an export
+// nor is read, written or removed.
+TEST_F(CertifiedExportTest, AnotherUsersRunsFileStopsNothing) {
+    const QDir exportFolder(exportDir());
+    ASSERT_TRUE(exportFolder.mkpath("."));
+    const QString theirs = exportFolder.filePath(".certified-exports-65534");
+    ASSERT_NE(theirs, exportFolder.filePath(exchange::runs::fileName())) << "the tests run as root";
+    const QByteArray theirLines = "copy\t.export-0123456789abcdef\n";
+    writeText(theirs, theirLines);
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0600), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    EXPECT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+    const ExportLeftovers next = finishInterruptedExports(root.path(), working);
+    EXPECT_TRUE(interruptedExportsText(next).isEmpty()) << interruptedExportsText(next).toStdString();
+    EXPECT_EQ(readText(theirs), theirLines);
+    EXPECT_EQ(QFileInfo(theirs).ownerId(), 65534u);
+}
+
+// Only names of the forms the program gives what it makes are acted on: a
+// runs file of this user's naming the user's folders has them kept and said;
+// this user's own leftovers of those forms go whether it names them or not,
+// and what is not this user's, or is a link, stays.
+TEST_F(CertifiedExportTest, OnlyTheProgramsOwnFormsOfNamesAreActedOn) {
+    const QDir exportFolder(exportDir());
+    for (const char* folder : {"archive", "my archive", ".export-mine", ".export-0123456789abcdef",
+                               ".export-00000000000000ff", ".export-0123456789ABCDEF"})
+        ASSERT_TRUE(exportFolder.mkpath(folder));
+    writeText(exportFolder.filePath("archive/keep.txt"), "the user's");
+    // Another user's folder of the copy's form, and a link of that form to a
+    // folder of the user's.
+    ASSERT_EQ(::chown(QFile::encodeName(exportFolder.filePath(".export-00000000000000ff")).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(exportFolder.filePath("archive"), exportFolder.filePath(".export-fedcba9876543210")));
+    const QString runsPath = exportFolder.filePath(exchange::runs::fileName());
+    writeText(runsPath, "copy\tarchive\ncopy\tmy archive\ncopy\t.export-mine\nexport\t../archive\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(runsPath).constData(), 0600), 0);
+
+    const ExportLeftovers next = finishInterruptedExports(root.path(), working);
+    EXPECT_EQ(next.removed, QStringList{".export-0123456789abcdef"});
+    QStringList left = exportFolderEntries();
+    left.sort();
+    QStringList kept = {".export-00000000000000ff", ".export-0123456789ABCDEF", ".export-fedcba9876543210",
+                        ".export-mine", exchange::runs::fileName(), "archive", "my archive"};
+    kept.sort();
+    EXPECT_EQ(left, kept);
+    EXPECT_TRUE(QFileInfo::exists(exportFolder.filePath("archive/keep.txt")));
+    const QString text = interruptedExportsText(next);
+    for (const char* name : {"\"archive\"", "\"my archive\"", "\".export-mine\"", "\"../archive\""})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(name) + ", which is not a name the program gives what it makes"))
+            << name << "\n" << text.toStdString();
+}
+
+// Every name the export gives its file, for every logon group and in a
+// corrections period, is of the form the start looks for, and only those.
+TEST(ExportRuns, TheSealingNamesFormIsTheExportsOwn) {
+    CertifiedExportRequest r;
+    r.exportTime = QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22));
+    r.logon = {99, 99201, 1234567};
+    r.session.ReportYear = 2002;
+    r.session.ReportPeriod = 1;
+    for (const int group : {1, 2, 3, 4, 5}) {
+        for (const bool corrections : {false, true}) {
+            r.session.LogonUserGroup = group;
+            const QString name = exportFileName(r, corrections);
+            QDateTime when;
+            QString named;
+            EXPECT_TRUE(exchange::runs::isSealingName(exchange::runs::sealingName(r.exportTime, name), &when, &named))
+                << name.toStdString();
+            EXPECT_EQ(when, r.exportTime);
+            EXPECT_EQ(named, name);
+        }
+    }
+    const QString name = exportFileName(r, false);
+    for (const QString& other : {exchange::runs::sealingName(r.exportTime.addSecs(1), name),
+                                 exchange::runs::sealingName(r.exportTime, name) + ".mine",
+                                 exchange::runs::sealingName(r.exportTime, "../" + name), QString(".sealing-")})
+        EXPECT_FALSE(exchange::runs::isSealingName(other)) << other.toStdString();
+    EXPECT_TRUE(exchange::runs::isCopyName(exchange::runs::newCopyName()));
 }
 
 // The program's clock gives the whole second, whenever in it it is read.

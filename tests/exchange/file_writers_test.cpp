@@ -297,7 +297,8 @@ TEST(FileWriters, NoSourceWritesAFileByAnotherRoad) {
         {"src/platform/report/CheckedPdf.cpp", "a Qt file opened for writing", "the PDF is made in memory"},
         {"src/platform/report/CheckedPdf.h", "a PDF document written", "the PDF is made in memory, then committed"},
         {"src/platform/system/Settings.cpp", "the settings library's store",
-         "only the store's file name and the installation file are read through it"},
+         "the library reads the store and makes each change in a private copy; the checked writer writes the store"},
+        {"src/platform/system/Settings.cpp", "a lock file", "the settings library's lock between processes holds no data"},
         {"src/session/modMain.cpp", "a printer writing a file",
          "the printer setup's choice; the report layer writes that file through the checked writer"},
         {"src/platform/system/SingleInstance.cpp", "a lock file", "the running program's lock holds no data"},
@@ -310,8 +311,6 @@ TEST(FileWriters, NoSourceWritesAFileByAnotherRoad) {
             if (file == QLatin1String(a.file) && road == QLatin1String(a.road)) return true;
         return false;
     };
-    // The settings module reads its store through the library and never writes it so.
-    const QRegularExpression settingsWrite(QStringLiteral(R"(\b(setValue|sync|remove)\s*\()"));
     QStringList found;
     QDirIterator it(test::sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -329,9 +328,6 @@ TEST(FileWriters, NoSourceWritesAFileByAnotherRoad) {
             QStringList roadsUsed;
             for (const auto& [road, re] : patterns)
                 if (re.match(text).hasMatch() && !isAllowed(file, road)) roadsUsed << road;
-            if (file == QLatin1String("src/platform/system/Settings.cpp") && text.contains(QStringLiteral("QSettings")) &&
-                settingsWrite.match(text).hasMatch())
-                roadsUsed << QStringLiteral("the settings library's store written");
             if (!roadsUsed.isEmpty())
                 found << QStringLiteral("%1:%2 (%3): %4").arg(file).arg(lineNo).arg(roadsUsed.join(QStringLiteral(", ")), text.trimmed());
         }

@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 #include "TestSupport.h"
 
+#include "exchange/ExportRuns.h"
 #include "foundation/ErrHandler.h"
 #include "platform/db/Connection.h"
 #include "platform/files/CheckedFile.h"
@@ -217,38 +218,46 @@ TEST_F(StartupTest, StartUpFinishesOrClearsWhatAKilledExportLeft) {
                   "SCHOOL_ID, CERTIFIED_DATE) VALUES ('ATT_SD', 2002, 1, 99, 99201, 0, '2002-12-16 15:17:22')");
     }
     const QDir exportFolder(dir.file("Export"));
-    // As killed runs leave them, and named in the runs file: one killed after
-    // its record, one before it, a plain copy; and the user's own files of the
-    // same forms, which no run names.
+    // As killed runs leave them: one killed after its record, one before it,
+    // a plain copy; the user's own files of like names; a runs file cut by
+    // the kill and naming a user's folder.
     for (const char* name : {".sealing-20021216151722-V2_05_2002_1_99_99201_Dec_16_2002_15_17_22",   // recorded
                              ".sealing-20021216151800-V2_05_2002_1_99_99201_Dec_16_2002_15_18_00",   // not recorded
-                             ".export-k1LLed/copy.db", ".export-mine/notes.txt",
-                             ".sealing-20021216151900-V2_05_2002_1_99_99201_Dec_16_2002_15_19_00"}) {
+                             ".export-00000000deadbeef/copy.db", ".export-mine/notes.txt", "my archive/notes.txt",
+                             ".sealing-20021216151900-V2_05_2002_1_99_99201_Dec_16_2002_15_19_00.mine"}) {
         exportFolder.mkpath(QFileInfo(exportFolder.filePath(name)).path());
         QFile f(exportFolder.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("content");
     }
     {
-        QFile runs(exportFolder.filePath(".certified-exports"));
+        QFile runs(exportFolder.filePath(exchange::runs::fileName()));
         ASSERT_TRUE(runs.open(QIODevice::WriteOnly));
-        runs.write("export\t.sealing-20021216151722-V2_05_2002_1_99_99201_Dec_16_2002_15_17_22\n"
-                   "export\t.sealing-20021216151800-V2_05_2002_1_99_99201_Dec_16_2002_15_18_00\n"
-                   "copy\t.export-k1LLed\n");
+        runs.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        runs.write("copy\tmy archive\n"
+                   "export\t.sealing-20021216151722-V2_05_2002_1_99_99201_Dec_16_2002_15_17_22\n"
+                   "export\t.sealing-20021216151800-V2_05_2002_1_9");
     }
 
     EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonUnavailable);
-    EXPECT_EQ(exportFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{".export-mine", ".sealing-20021216151900-V2_05_2002_1_99_99201_Dec_16_2002_15_19_00",
-                           "V2_05_2002_1_99_99201_Dec_16_2002_15_17_22"}));
+    QStringList left = exportFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".export-mine", ".sealing-20021216151900-V2_05_2002_1_99_99201_Dec_16_2002_15_19_00.mine",
+                                 "V2_05_2002_1_99_99201_Dec_16_2002_15_17_22", "my archive"}));
     EXPECT_TRUE(QFileInfo::exists(exportFolder.filePath(".export-mine/notes.txt")));
-    // The start says which export it finished and which it left undone.
+    EXPECT_TRUE(QFileInfo::exists(exportFolder.filePath("my archive/notes.txt")));
+    // The start says which export it finished and which it left undone, by
+    // their whole names, and what it left.
     ASSERT_FALSE(ui::MsgBoxScript::shown().empty());
     EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
               "The certified export V2_05_2002_1_99_99201_Dec_16_2002_15_17_22, interrupted after it was recorded, was "
               "finished: the file is in the Export folder.\r\n"
               "The certified export V2_05_2002_1_99_99201_Dec_16_2002_15_18_00, interrupted before it was recorded, was "
-              "not finished: nothing was exported. Export again.");
+              "not finished: nothing was exported. Export again.\r\n"
+              "Export/" + exchange::runs::fileName() + " names \"my archive\", which is not a name the program gives "
+              "what it makes; it was left as it is.\r\n"
+              "Export/" + exchange::runs::fileName() + " names \".sealing-20021216151800-V2_05_2002_1_9\", which is "
+              "not a name the program gives what it makes; it was left as it is.");
 }
 
 // A write killed before it ended leaves its temporary file beside its target;

@@ -19,10 +19,11 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// The target of a symbolic link is written, not the link replaced.
-QString resolved(const QString& path) {
+// The target of a symbolic link is written, not the link replaced (unless
+// links are refused, where the path is the target).
+QString resolved(const QString& path, WriteOptions::Links links) {
     const QFileInfo info(path);
-    if (info.isSymLink()) {
+    if (info.isSymLink() && links == WriteOptions::Links::Followed) {
         const QString target = info.canonicalFilePath();
         if (!target.isEmpty()) return target;
     }
@@ -152,9 +153,15 @@ bool isDiskFull(const std::exception& e) {
     return write && write->diskFull();
 }
 
-CheckedFile::CheckedFile(const QString& path, WriteOptions options) : m_path(resolved(path)), m_options(options) {
+CheckedFile::CheckedFile(const QString& path, WriteOptions options)
+    : m_path(resolved(path, options.links)), m_options(options) {
     struct stat existing {};
-    const bool exists = ::stat(native(m_path).constData(), &existing) == 0;
+    const bool linksRefused = options.links == WriteOptions::Links::Refused;
+    const bool exists = (linksRefused ? ::lstat(native(m_path).constData(), &existing)
+                                      : ::stat(native(m_path).constData(), &existing)) == 0;
+    if (exists && S_ISLNK(existing.st_mode))
+        fail(ELOOP, QStringLiteral("a symbolic link stands in its place, and the program writes its own files only "
+                                   "as plain files; remove the link"));
     if (exists && !S_ISREG(existing.st_mode)) fail(0, QStringLiteral("it is not a file"));
     if (exists && options.existing == WriteOptions::Existing::Keep) fail(EEXIST);
     // A file the user may not write, or one marked read-only (no write

@@ -24,8 +24,13 @@ struct WriteOptions {
         Replace,   // an existing file is replaced in one step
         Keep,      // an existing file is kept and the write fails (systemError() EEXIST)
     };
+    enum class Links {
+        Followed,   // a symbolic link's target is written (a file the user names)
+        Refused,    // a link or anything but a plain file in the target's place is refused (the program's own files)
+    };
     Access access = Access::Kept;
     Existing existing = Existing::Replace;
+    Links links = Links::Followed;
 };
 
 class FileWriteError : public std::runtime_error {

@@ -410,7 +410,7 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     m_session->length = length;
     m_session->sent = 0;
     m_session->readFailed = false;
-    const QString part = partName(destination);
+    const QString part = partName();
     int code = CURLE_OK;
     const bool ok = perform(urlFor(m_directory + part), {.upload = true}, &code);
     Session& s = *m_session;
@@ -462,8 +462,8 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     return true;
 }
 
-QString clsFTP::partName(const QString& destination) {
-    return destination + QLatin1Char('.') +
+QString clsFTP::partName() {
+    return QStringLiteral(".pdup-") +
            QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')) +
            QStringLiteral(".part");
 }

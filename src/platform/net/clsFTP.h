@@ -86,11 +86,13 @@ public:
 
     struct Session;   // the transfer library's handle and what it reported
 
-    // The name a file is sent under until the whole of it has arrived: its
-    // name, a random 64-bit token (in hex) and ".part", a new one for each
-    // upload, so that no other upload holds it and no file already there
-    // (a "<name>.part" of its own included) is written over or removed.
-    static QString partName(const QString& destination);
+    // The name a file is sent under until the whole of it has arrived:
+    // ".pdup-", a random 64-bit token (in hex) and ".part", a new one for
+    // each upload, so that no other upload holds it and no file already
+    // there is written over or removed. Its length (27 characters) does not
+    // depend on the file's name, so a server takes it wherever it takes the
+    // name.
+    static QString partName();
 
 private:
     // One request: the URL's directory is changed to, the file is uploaded

@@ -679,43 +679,10 @@ std::unique_ptr<CheckedPdf> pdfFor(QPrinter& printer) {
                                                  printer.pageLayout(), printer.pdfVersion()});
 }
 
-// The open print run: how deep the runs nest, and the painter and document of
-// the run's PDF file once its first report has begun it.
-struct RunState {
-    int depth = 0;
-    QPrinter* printer = nullptr;
-    std::unique_ptr<CheckedPdf> pdf;
-    std::unique_ptr<QPainter> painter;
-
-    // Finishes the run's file and writes it. With ask, a file that cannot be
-    // written is said (ui::askRetryWrite) and written again on Retry; the
-    // failure that was cancelled is returned. Without ask it is raised
-    // (files::FileWriteError).
-    std::optional<files::FileWriteError> end(bool ask) {
-        std::unique_ptr<QPainter> p = std::move(painter);
-        std::unique_ptr<CheckedPdf> file = std::move(pdf);
-        printer = nullptr;
-        if (!p || !p->isActive()) return std::nullopt;
-        const bool ended = p->end();
-        if (!file) return std::nullopt;
-        for (;;) {
-            try {
-                file->commit(ended);
-                return std::nullopt;
-            } catch (const files::FileWriteError& e) {
-                if (!ask) throw;
-                if (!ended || !ui::askRetryWrite(e)) {
-                    if (!ended) ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly);
-                    return e;
-                }
-            }
-        }
-    }
-};
-
-RunState& runState() {
-    static RunState state;
-    return state;
+// The innermost print run that is open; null outside every run.
+PrintCommandRun*& innermostRun() {
+    static PrintCommandRun* run = nullptr;
+    return run;
 }
 
 std::function<void(Report&, QPagedPaintDevice&)>& renderObserver() {
@@ -729,20 +696,79 @@ void setRenderObserver(std::function<void(Report&, QPagedPaintDevice&)> observer
     renderObserver() = std::move(observer);
 }
 
-PrintCommandRun::PrintCommandRun() { ++runState().depth; }
+// A run's PDF file: the printer and file it stands for, the document made in
+// memory and the painter on it, which stays open from the run's first report
+// on that printer to the run's end.
+struct PrintCommandRun::Files {
+    struct File {
+        const QPrinter* printer;
+        QString path;
+        std::unique_ptr<CheckedPdf> pdf;
+        std::unique_ptr<QPainter> painter;
+    };
+    std::vector<File> files;
+
+    File& fileFor(const QPrinter& printer) {
+        for (File& f : files)
+            if (f.printer == &printer && f.path == printer.outputFileName()) return f;
+        files.push_back({&printer, printer.outputFileName(), nullptr, nullptr});
+        return files.back();
+    }
+
+    // Finishes each file and writes it. A file that cannot be written is said
+    // (ui::askRetryWrite) and written again on Retry; the failures that were
+    // cancelled are returned.
+    std::vector<files::FileWriteError> end() {
+        std::vector<files::FileWriteError> failures;
+        for (File& f : files) {
+            std::unique_ptr<QPainter> p = std::move(f.painter);
+            std::unique_ptr<CheckedPdf> pdf = std::move(f.pdf);
+            if (!p || !p->isActive() || !pdf) continue;
+            const bool ended = p->end();
+            for (;;) {
+                try {
+                    pdf->commit(ended);
+                    break;
+                } catch (const files::FileWriteError& e) {
+                    if (ended && ui::askRetryWrite(e)) continue;
+                    if (!ended) ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly);
+                    failures.push_back(e);
+                    break;
+                }
+            }
+        }
+        files.clear();
+        return failures;
+    }
+};
+
+PrintCommandRun::PrintCommandRun() : m_outer(innermostRun()) {
+    if (!m_outer) m_files = std::make_unique<Files>();
+    innermostRun() = this;
+}
 
 PrintCommandRun::~PrintCommandRun() { end(); }
+
+PrintCommandRun::Files* PrintCommandRun::openFiles() {
+    PrintCommandRun* run = innermostRun();
+    while (run && run->m_outer) run = run->m_outer;
+    return run ? run->m_files.get() : nullptr;
+}
 
 QString PrintCommandRun::end(const QString& log) {
     if (m_ended) return log;
     m_ended = true;
-    RunState& run = runState();
-    if (--run.depth != 0) return log;
-    const std::optional<files::FileWriteError> failure = run.end(true);
-    if (!failure || log.isEmpty()) return log;
+    if (innermostRun() == this) innermostRun() = m_outer;
+    if (!m_files) return log;
+    const std::vector<files::FileWriteError> failures = m_files->end();
+    m_files.reset();
+    if (failures.empty() || log.isEmpty()) return log;
     const QString crlf = QStringLiteral("\r\n");
-    return log + (log.endsWith(crlf) ? QString() : crlf) + QStringLiteral("The PDF file was not written: ") +
-           failure->message() + QStringLiteral(" The printouts above are not in it; the earlier file is kept.");
+    QString out = log;
+    for (const files::FileWriteError& failure : failures)
+        out += (out.endsWith(crlf) ? QString() : crlf) + QStringLiteral("The PDF file was not written: ") +
+               failure.message() + QStringLiteral(" The printouts above are not in it; the earlier file is kept.");
+    return out;
 }
 
 int Report::render(QPagedPaintDevice& device, bool joinRun) {
@@ -751,11 +777,10 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
     // pages after those of the run's earlier reports. The page margins and the
     // orientation set now apply from its first page on.
     auto* printer = dynamic_cast<QPrinter*>(&device);
-    RunState& run = runState();
     const bool toFile = printer && writesPdfFile(*printer);
-    const bool inRun = joinRun && run.depth > 0 && toFile;
-    if (inRun && run.printer != printer) run.end(false);
-    const bool continuing = inRun && run.painter && run.painter->isActive();
+    PrintCommandRun::Files* runFiles = joinRun && toFile ? PrintCommandRun::openFiles() : nullptr;
+    PrintCommandRun::Files::File* runFile = runFiles ? &runFiles->fileFor(*printer) : nullptr;
+    const bool continuing = runFile && runFile->painter && runFile->painter->isActive();
 
     device.setPageMargins(margins, QPageLayout::Point);
     const double k = device.logicalDpiY() / 72.0;
@@ -770,9 +795,9 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
     std::unique_ptr<CheckedPdf> ownPdf;
     QPagedPaintDevice* target = &device;
     if (toFile) {
-        if (!inRun) ownPdf = pdfFor(*printer);
-        else if (!continuing) run.pdf = pdfFor(*printer);
-        CheckedPdf& pdf = ownPdf ? *ownPdf : *run.pdf;
+        if (!runFile) ownPdf = pdfFor(*printer);
+        else if (!continuing) runFile->pdf = pdfFor(*printer);
+        CheckedPdf& pdf = ownPdf ? *ownPdf : *runFile->pdf;
         if (continuing) pdf.device().setPageLayout(printer->pageLayout());
         target = &pdf.device();
     }
@@ -781,16 +806,15 @@ int Report::render(QPagedPaintDevice& device, bool joinRun) {
     QPainter* active = &own;
     if (continuing) {
         if (!target->newPage()) return 0;
-        active = run.painter.get();
-    } else if (inRun) {
-        run.painter = std::make_unique<QPainter>();
-        if (!run.painter->begin(target)) {
-            run.painter.reset();
-            run.pdf.reset();
+        active = runFile->painter.get();
+    } else if (runFile) {
+        runFile->painter = std::make_unique<QPainter>();
+        if (!runFile->painter->begin(target)) {
+            runFile->painter.reset();
+            runFile->pdf.reset();
             return 0;
         }
-        run.printer = printer;
-        active = run.painter.get();
+        active = runFile->painter.get();
     } else if (!own.begin(target)) {
         return 0;
     }

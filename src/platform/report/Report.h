@@ -266,10 +266,11 @@ void setPrinterInstalledOverride(int installed);
 bool printsToPdfFile(const QPrinter& printer);
 
 // One print command's run. While a run is open, every report rendered on a
-// printer that writes a PDF file goes into that one file, after the pages of
-// the reports rendered before it: the first report of the run begins the file
-// anew, and the file is written, whole, when the run ends. Runs nest; the
-// outermost one ends the file. A file that cannot be written is said then
+// printer that writes a PDF file goes into that printer's one file, after the
+// pages of the reports rendered before it: the first report of the run on
+// that printer begins the file anew, and the file is written, whole, when the
+// run ends. Runs nest; the outermost one owns the files and ends them. A file
+// that cannot be written is said then, in the run that made it
 // (ui::askRetryWrite: the checked writer's message, naming the file): Retry
 // writes the run's document again, Cancel keeps the earlier file. Outside a
 // run each report writes the file on its own.
@@ -280,12 +281,23 @@ public:
     PrintCommandRun(const PrintCommandRun&) = delete;
     PrintCommandRun& operator=(const PrintCommandRun&) = delete;
 
-    // Ends the run now (a nested run leaves its file to the outermost) and
-    // returns the run's log: as given, or, when the run's PDF file was not
-    // written, with a last line that says so. An empty log stays empty.
+    // Ends the run now (a nested run leaves its files to the outermost) and
+    // returns the run's log: as given, or, when a PDF file of the run was not
+    // written, with a last line for each that says so. An empty log stays
+    // empty.
     QString end(const QString& log = QString());
 
+    // The PDF documents of the outermost run's reports, one for each printer
+    // and file (the report layer paints on them).
+    struct Files;
+
 private:
+    friend class Report;
+    // The files of the open runs' outermost one; null outside a run.
+    static Files* openFiles();
+
+    PrintCommandRun* m_outer = nullptr;   // the run this one is nested in
+    std::unique_ptr<Files> m_files;       // the outermost run's files
     bool m_ended = false;
 };
 

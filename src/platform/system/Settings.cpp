@@ -7,10 +7,15 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QLockFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace pd::sys {
 
@@ -40,251 +45,123 @@ QString userStoreFile() {
 
 QString currentStoreFile() { return iniPathRef().isEmpty() ? userStoreFile() : iniPathRef(); }
 
-// ---- The INI text -------------------------------------------------------------
-//
-// The store's file is the settings library's INI format, read and written
-// here so that each change is written through the checked writer. A change
-// edits the one line of its key in the [Setting] section; every other line of
-// the file stays as it was.
+QString keyInGroup(const QString& key) { return kGroup + QLatin1Char('/') + key; }
 
-QByteArray escapedKey(const QString& key) {
-    QByteArray out;
-    for (const QChar qc : key) {
-        const char16_t ch = qc.unicode();
-        if (ch == u'/') {
-            out += '\\';
-        } else if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') ||
-                   ch == u'_' || ch == u'-' || ch == u'.') {
-            out += static_cast<char>(ch);
-        } else if (ch <= 0xFF) {
-            out += '%' + QByteArray::number(ch, 16).toUpper().rightJustified(2, '0');
-        } else {
-            out += "%U" + QByteArray::number(ch, 16).toUpper().rightJustified(4, '0');
-        }
-    }
-    return out;
+// The value the store's file holds, as the settings library reads it.
+std::optional<QString> storedValue(const QString& file, const QString& key) {
+    const QSettings store(file, QSettings::IniFormat);
+    const QVariant v = store.value(keyInGroup(key));
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
 }
 
-QString unescapedKey(const QByteArray& raw) {
-    QString out;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        const bool wide = c == '%' && i + 5 < raw.size() && raw[i + 1] == 'U';
-        bool ok = false;
-        if (c == '\\') {
-            out += QLatin1Char('/');
-        } else if (const uint code = raw.mid(i + 2, 4).toUInt(&ok, 16); wide && ok) {
-            out += QChar(static_cast<char16_t>(code));
-            i += 5;
-        } else if (const uint byte = raw.mid(i + 1, 2).toUInt(&ok, 16); c == '%' && i + 2 < raw.size() && ok) {
-            out += QChar(static_cast<char16_t>(byte));
-            i += 2;
-        } else {
-            out += QString::fromUtf8(raw.mid(i, 1));
-        }
-    }
-    return out;
+QByteArray fileBytes(const QString& path, bool* read = nullptr) {
+    QFile f(path);
+    const bool opened = f.open(QIODevice::ReadOnly);
+    if (read) *read = opened || !f.exists();
+    return opened ? f.readAll() : QByteArray();
 }
 
-QByteArray escapedValue(const QString& value) {
-    const QString text = value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value;
-    QByteArray out;
-    bool quotes = false;
-    bool escapeNextIfHex = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar qc = text[i];
-        const char16_t ch = qc.unicode();
-        if (ch == u';' || ch == u',' || ch == u'=') quotes = true;
-        const bool hex = (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f') || (ch >= u'A' && ch <= u'F');
-        if (escapeNextIfHex && hex) {
-            out += "\\x" + QByteArray::number(ch, 16);
-            continue;
-        }
-        escapeNextIfHex = false;
-        switch (ch) {
-        case u'\0': out += "\\0"; escapeNextIfHex = true; break;
-        case u'\a': out += "\\a"; break;
-        case u'\b': out += "\\b"; break;
-        case u'\f': out += "\\f"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\t': out += "\\t"; break;
-        case u'\v': out += "\\v"; break;
-        case u'"':
-        case u'\\':
-            out += '\\';
-            out += static_cast<char>(ch);
-            break;
-        default:
-            if (ch <= 0x1F) {
-                out += "\\x" + QByteArray::number(ch, 16);
-                escapeNextIfHex = true;
-            } else if (qc.isHighSurrogate() && i + 1 < text.size()) {
-                out += text.mid(i++, 2).toUtf8();
-            } else {
-                out += QString(qc).toUtf8();
-            }
-        }
-    }
-    if (quotes || out.startsWith(' ') || out.endsWith(' ')) out = '"' + out + '"';
-    return out;
-}
-
-// The value of one line, as the settings library reads it: quoted parts,
-// backslash escapes, a list where commas stand outside quotes (read as no
-// text), "@@" for a leading "@" and "@Invalid()" for no value.
-std::optional<QString> unescapedValue(const QByteArray& raw) {
-    QStringList parts;
-    QByteArray part;
-    bool quoted = false;
-    bool anyQuote = false;
-    const QByteArray text = raw.trimmed();
-    auto hexDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            quoted = !quoted;
-            anyQuote = true;
-        } else if (c == ',' && !quoted) {
-            parts << QString::fromUtf8(anyQuote ? part : part.trimmed());
-            part.clear();
-            anyQuote = false;
-            while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
-        } else if (c == '\\' && i + 1 < text.size()) {
-            const char e = text[++i];
-            switch (e) {
-            case 'a': part += '\a'; break;
-            case 'b': part += '\b'; break;
-            case 'f': part += '\f'; break;
-            case 'n': part += '\n'; break;
-            case 'r': part += '\r'; break;
-            case 't': part += '\t'; break;
-            case 'v': part += '\v'; break;
-            case 'x': {
-                qsizetype j = i + 1;
-                while (j < text.size() && hexDigit(text[j])) ++j;
-                part += QString(QChar(static_cast<char16_t>(text.mid(i + 1, j - i - 1).toUInt(nullptr, 16)))).toUtf8();
-                i = j - 1;
-                break;
-            }
-            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
-                qsizetype j = i;
-                while (j < text.size() && j < i + 3 && text[j] >= '0' && text[j] <= '7') ++j;
-                part += QString(QChar(static_cast<char16_t>(text.mid(i, j - i).toUInt(nullptr, 8)))).toUtf8();
-                i = j - 1;
-                break;
-            }
-            default: part += e;
-            }
-        } else {
-            part += c;
-        }
-    }
-    parts << QString::fromUtf8(part);
-    if (parts.size() > 1) return QString();
-    QString value = parts.front();
-    if (value == QLatin1String("@Invalid()")) return std::nullopt;
-    if (value.startsWith(QLatin1String("@@"))) value.remove(0, 1);
-    return value;
-}
-
-// The file's lines, and where the [Setting] section's lines and keys are.
-struct StoreText {
-    QList<QByteArray> lines;
-    qsizetype sectionStart = -1;   // the line of the section's header; -1: none
-    qsizetype sectionEnd = -1;     // the line after the section's last line
-
-    static StoreText read(const QString& file) {
-        StoreText t;
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            QByteArray all = f.readAll();
-            if (all.startsWith("\xEF\xBB\xBF")) all.remove(0, 3);
-            all.replace("\r\n", "\n");
-            t.lines = all.split('\n');
-            if (!t.lines.isEmpty() && t.lines.back().isEmpty()) t.lines.removeLast();
-        }
-        for (qsizetype i = 0; i < t.lines.size(); ++i) {
-            const QByteArray line = t.lines[i].trimmed();
-            if (!line.startsWith('[')) continue;
-            if (t.sectionStart >= 0 && t.sectionEnd < 0) t.sectionEnd = i;
-            const qsizetype close = line.indexOf(']');
-            if (t.sectionStart < 0 && close > 0 && unescapedKey(line.mid(1, close - 1)) == kGroup) t.sectionStart = i;
-        }
-        if (t.sectionStart >= 0 && t.sectionEnd < 0) t.sectionEnd = t.lines.size();
-        return t;
-    }
-
-    // The key of a line of the section; empty for a blank or comment line.
-    static QString keyOf(const QByteArray& line, QByteArray* rawValue = nullptr) {
-        const QByteArray l = line.trimmed();
-        if (l.isEmpty() || l.startsWith(';') || l.startsWith('#')) return QString();
-        const qsizetype eq = l.indexOf('=');
-        if (eq <= 0) return QString();
-        if (rawValue) *rawValue = l.mid(eq + 1);
-        return unescapedKey(l.left(eq).trimmed());
-    }
-
-    // The last line of the section holding key; -1 when none does.
-    qsizetype lineOf(const QString& key) const {
-        qsizetype found = -1;
-        for (qsizetype i = sectionStart + 1; sectionStart >= 0 && i < sectionEnd; ++i)
-            if (keyOf(lines[i]) == key) found = i;
-        return found;
-    }
-
-    std::optional<QString> value(const QString& key) const {
-        const qsizetype i = lineOf(key);
-        if (i < 0) return std::nullopt;
-        QByteArray raw;
-        keyOf(lines[i], &raw);
-        return unescapedValue(raw);
-    }
-
-    void set(const QString& key, const QString& value) {
-        const QByteArray line = escapedKey(key) + '=' + escapedValue(value);
-        const qsizetype at = lineOf(key);
-        if (at >= 0) {
-            lines[at] = line;
-            removeKey(key, at);
-            return;
-        }
-        if (sectionStart < 0) {
-            if (!lines.isEmpty() && !lines.back().trimmed().isEmpty()) lines << QByteArray();
-            lines << '[' + escapedKey(kGroup) + ']';
-            sectionStart = lines.size() - 1;
-            sectionEnd = lines.size();
-        }
-        // After the section's last key, before the blank lines that close it.
-        qsizetype insertAt = sectionEnd;
-        while (insertAt > sectionStart + 1 && lines[insertAt - 1].trimmed().isEmpty()) --insertAt;
-        lines.insert(insertAt, line);
-        ++sectionEnd;
-    }
-
-    // Removes every line of key in the section but the one at kept.
-    void removeKey(const QString& key, qsizetype kept = -1) {
-        for (qsizetype i = sectionEnd - 1; sectionStart >= 0 && i > sectionStart; --i) {
-            if (i == kept || keyOf(lines[i]) != key) continue;
-            lines.removeAt(i);
-            --sectionEnd;
-            if (kept > i) --kept;
-        }
-    }
-
-    QByteArray bytes() const {
-        QByteArray out;
-        for (const QByteArray& l : lines) out += l + '\n';
-        return out;
+// A file's size and time of change to the millisecond, as the settings
+// library compares them.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modified = 0;
+    static FileStamp of(const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() ? FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()} : FileStamp{};
     }
 };
 
-// Writes the store's new text through the checked writer: whole, or not at all
-// (FileWriteError, the file as it was).
-void writeStore(const QString& file, const StoreText& text) {
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder)) throw files::FileWriteError(file, ENOENT, QStringLiteral("its folder could not be made"));
-    files::writeFile(file, text.bytes());
+// A failed write of the store's new content: the system's reason when the
+// failing call left one, else what failed.
+[[noreturn]] void failWrite(const QString& file, int error, const QString& what) {
+    throw files::FileWriteError(file, error, error == 0 ? what : QString());
+}
+
+// The system's error of a write of so many bytes into a new file of folder
+// (0 when it is taken): why a write the settings library made, which says
+// only that it failed or came out short, did not fit. Nothing is kept.
+int roomError(const QString& folder, qint64 bytes) {
+    try {
+        files::CheckedFile probe(QDir(folder).filePath(QStringLiteral("room")));
+        probe.write(QByteArray(static_cast<qsizetype>(bytes), '\0'));
+        return 0;   // the probe is abandoned, never put in place
+    } catch (const files::FileWriteError& e) {
+        return e.systemError();
+    }
+}
+
+// Writes bytes to a private file (not the store).
+void writePrivate(const QString& store, const QString& path, const QByteArray& bytes) {
+    try {
+        files::writeFile(path, bytes, {.access = files::WriteOptions::Access::OwnerOnly});
+    } catch (const files::FileWriteError& e) {
+        failWrite(store, e.systemError(), QStringLiteral("its new content could not be made"));
+    }
+}
+
+// Every key and value the settings library holds.
+QMap<QString, QVariant> allValues(const QSettings& s) {
+    QMap<QString, QVariant> values;
+    for (const QString& key : s.allKeys()) values.insert(key, s.value(key));
+    return values;
+}
+
+// One change of the store, between processes as the settings library makes
+// it: under the library's lock file beside the store, the library rewrites the
+// store's content with the change; here it does so in a private copy, which
+// is read back and checked and then put in place of the store by the checked
+// writer (whole, or not at all: FileWriteError).
+void writeChange(const QString& file, const std::function<void(QSettings&)>& change,
+                 const std::function<bool(const QSettings&)>& holdsChange) {
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw files::FileWriteError(file, ENOENT, QStringLiteral("its folder could not be made"));
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.lock())
+        failWrite(file, roomError(info.absolutePath(), 256), QStringLiteral("its lock file could not be made"));
+
+    bool readable = false;
+    const QByteArray before = fileBytes(file, &readable);
+    if (!readable) throw files::FileWriteError(file, EACCES, QStringLiteral("it could not be read"));
+    const FileStamp stampBefore = FileStamp::of(file);
+
+    const QTemporaryDir work(QDir::temp().filePath(QStringLiteral("pd-settings-XXXXXX")));
+    if (!work.isValid()) failWrite(file, errno, QStringLiteral("no room for its new content could be made"));
+    const QString copy = work.filePath(QStringLiteral("store.ini"));
+    writePrivate(file, copy, before);
+    QSettings edited(copy, QSettings::IniFormat);
+    change(edited);
+    errno = 0;
+    edited.sync();
+    // The library says only that its write failed (and a store it found odd,
+    // a FormatError, it writes all the same, as here); the system's error of
+    // the call that failed is the last one it met.
+    if (edited.status() == QSettings::AccessError)
+        failWrite(file, errno, QStringLiteral("its new content could not be made"));
+    const QByteArray after = fileBytes(copy);
+    // The new content as the library reads it back, from a file it has not
+    // read before, is what it holds with the change; only then does it
+    // replace the store. (The library takes a write cut short by a full disk
+    // for a whole one.)
+    const QString check = work.filePath(QStringLiteral("check.ini"));
+    writePrivate(file, check, after);
+    const QSettings readBack(check, QSettings::IniFormat);
+    if (readBack.status() == QSettings::AccessError || allValues(readBack) != allValues(edited) || !holdsChange(readBack))
+        failWrite(file, roomError(work.path(), after.size() + 1),
+                  QStringLiteral("its new content did not read back as written"));
+    files::writeFile(file, after);
+
+    // The library takes a file whose size and time of change (to the
+    // millisecond) are those it read as unchanged; a rewrite within the same
+    // millisecond is given a later time so that the next read sees it.
+    const FileStamp stampAfter = FileStamp::of(file);
+    if (stampAfter.size == stampBefore.size && stampAfter.modified == stampBefore.modified) {
+        const qint64 ms = stampBefore.modified + 1;
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0);
+    }
 }
 
 }  // namespace
@@ -296,25 +173,25 @@ QString Settings::storePath() {
 
 QString Settings::get(const QString& key, const QString& defaultValue) {
     QMutexLocker lock(&storeMutex());
-    return StoreText::read(currentStoreFile()).value(key).value_or(defaultValue);
+    return storedValue(currentStoreFile(), key).value_or(defaultValue);
 }
 
 void Settings::set(const QString& key, const QString& value) {
     QMutexLocker lock(&storeMutex());
     const QString file = currentStoreFile();
-    StoreText text = StoreText::read(file);
-    if (text.value(key) == value) return;   // unchanged: nothing is written
-    text.set(key, value);
-    writeStore(file, text);
+    if (storedValue(file, key) == value) return;   // unchanged: nothing is written
+    writeChange(
+        file, [&](QSettings& s) { s.setValue(keyInGroup(key), value); },
+        [&](const QSettings& s) { return s.value(keyInGroup(key)).toString() == value && s.contains(keyInGroup(key)); });
 }
 
 void Settings::remove(const QString& key) {
     QMutexLocker lock(&storeMutex());
     const QString file = currentStoreFile();
-    StoreText text = StoreText::read(file);
-    if (text.lineOf(key) < 0) return;
-    text.removeKey(key);
-    writeStore(file, text);
+    if (!storedValue(file, key)) return;
+    writeChange(
+        file, [&](QSettings& s) { s.remove(keyInGroup(key)); },
+        [&](const QSettings& s) { return !s.contains(keyInGroup(key)); });
 }
 
 QString Settings::storeFile() {
@@ -325,7 +202,7 @@ QString Settings::storeFile() {
 QString Settings::installationValue(const QString& programFolder, const QString& key) {
     const QString file = QDir(programFolder).filePath(QStringLiteral("Data/Installation.ini"));
     if (!QFileInfo::exists(file)) return QString();
-    return QSettings(file, QSettings::IniFormat).value(kGroup + QLatin1Char('/') + key).toString();
+    return QSettings(file, QSettings::IniFormat).value(keyInGroup(key)).toString();
 }
 
 void Settings::setStorePath(const QString& iniPath) {

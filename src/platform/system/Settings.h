@@ -3,8 +3,10 @@
 // "Setting", in the settings library's INI file (the platform's per-user file,
 // so that existing stores keep working). Tests point it at a private folder
 // with setStorePath. Every read and write of a settings file goes through
-// here; the store's file is read at each get and written by the checked
-// writer at each change, every other line of it kept as it was.
+// here. The settings library reads the store at each get and makes each
+// change, under its own lock file between processes, so the file stays in
+// its format; the changed content is read back and checked before the
+// checked writer puts it in place of the store.
 
 #include <QString>
 #include <QVariant>

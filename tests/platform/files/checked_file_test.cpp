@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -311,23 +312,14 @@ TEST(CheckedFile, AWriteProtectedFileIsRefused) {
     }
 }
 
-// A file the user may write in a folder the user may not add to: the write
-// needs a new file beside it, and the message says that the folder refuses
-// new files. Run by a user without the administrator's rights (a child that
-// gives them up when the tests run as the administrator).
-TEST(CheckedFile, AFolderThatRefusesNewFilesIsNamedInTheMessage) {
-    test::TempDir dir;
-    const QString folder = dir.file("locked");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString target = folder + "/status.txt";
-    put(target, "earlier");
-    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+// What a write of target says when made by a user without the
+// administrator's rights (a child that gives them up when the tests run as
+// the administrator): "written", or the failure's message.
+static QString writtenAsAnotherUser(const QString& target) {
     int out[2];
-    ASSERT_EQ(::pipe(out), 0);
+    if (::pipe(out) != 0) return "no pipe";
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return "no child";
     if (child == 0) {
         ::close(out[0]);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
@@ -346,11 +338,88 @@ TEST(CheckedFile, AFolderThatRefusesNewFilesIsNamedInTheMessage) {
     for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
     ::close(out[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child could not give up its rights";
+    return QString::fromUtf8(said);
+}
+
+// A file the user may write in a folder the user may not add to: the write
+// needs a new file beside it, and the message says that the folder refuses
+// new files.
+TEST(CheckedFile, AFolderThatRefusesNewFilesIsNamedInTheMessage) {
+    test::TempDir dir;
+    const QString folder = dir.file("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + "/status.txt";
+    put(target, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString message = writtenAsAnotherUser(target);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not give up its rights";
-    const QString message = QString::fromUtf8(said);
     EXPECT_TRUE(message.startsWith("status.txt could not be written: its folder " + folder + " refuses new files"))
         << message.toStdString();
     EXPECT_EQ(bytesOf(target), "earlier");
+}
+
+// Another user's file that this user may only read, in a folder this user
+// may add to (and so rename over): refused as an open for writing refuses
+// it, though the folder would let the write replace it.
+TEST(CheckedFile, AnotherUsersFileIsRefusedInAFolderThisUserMayWrite) {
+    test::TempDir dir;
+    const QString folder = dir.file("shared");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + "/status.txt";
+    put(target, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString message = writtenAsAnotherUser(target);
+    EXPECT_TRUE(message.startsWith("status.txt could not be written: it is write protected")) << message.toStdString();
+    EXPECT_EQ(bytesOf(target), "earlier");
+    EXPECT_EQ(modeOf(target), 0644u);
+    EXPECT_EQ(entries(folder), QStringList{"status.txt"});
+}
+
+// The program's own files are written only as plain files: a link in the
+// place of one is refused and left, and what it points at stays as it was;
+// a folder or a pipe there is refused as well.
+TEST(CheckedFile, WhereLinksAreRefusedNothingIsWrittenThroughOne) {
+    test::TempDir dir;
+    const QString outside = dir.file("user's notes.txt");
+    put(outside, "the user's");
+    const QString target = dir.file(".runs");
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        int error;
+    } cases[] = {
+        {"a link to a file", [&] { ASSERT_TRUE(QFile::link(outside, target)); }, ELOOP},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(dir.file("missing"), target)); }, ELOOP},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(target)); }, 0},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        int error = -1;
+        try {
+            files::writeFile(target, "run lines", {.access = WriteOptions::Access::OwnerOnly,
+                                                   .links = WriteOptions::Links::Refused});
+        } catch (const FileWriteError& e) {
+            error = e.systemError();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(bytesOf(outside), "the user's");
+        EXPECT_EQ(modeOf(outside) & 077, 044u);
+        EXPECT_FALSE(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+        EXPECT_EQ(entries(dir.path()).size(), 2) << entries(dir.path()).join(", ").toStdString();
+        if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
+            QDir(target).removeRecursively();
+        else
+            QFile::remove(target);
+    }
+    // A plain file in its place is written.
+    files::writeFile(target, "run lines", {.links = WriteOptions::Links::Refused});
+    EXPECT_EQ(bytesOf(target), "run lines");
 }

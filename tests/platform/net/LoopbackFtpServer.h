@@ -29,14 +29,16 @@ public:
     // With room >= 0, the server's disk takes that many bytes of an upload and
     // refuses the rest as a full disk does. With keep >= 0, it stores only
     // that many bytes of an upload and confirms the transfer all the same.
+    // With noSize, it refuses SIZE as a server without it does.
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, int cutAfter = 0,
-                      const QString& tlsCert = QString(), int room = -1, int keep = -1) {
+                      const QString& tlsCert = QString(), int room = -1, int keep = -1, bool noSize = false) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
         QStringList args{script, "--root", root, "--user", user, "--password-hex", hex(password)};
         if (cutAfter > 0) args << "--cut-after" << QString::number(cutAfter);
         if (!tlsCert.isEmpty()) args << "--tls-cert" << tlsCert;
         if (room >= 0) args << "--room" << QString::number(room);
         if (keep >= 0) args << "--keep" << QString::number(keep);
+        if (noSize) args << "--no-size";
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(python(), args);
         if (!m_process.waitForStarted(10000)) return;

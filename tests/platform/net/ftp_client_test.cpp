@@ -71,16 +71,19 @@ TEST_F(FtpClientTest, UploadsWholeFilesUnderTheirOwnNameWithBlockProgress) {
     ASSERT_GT(server.port(), 0) << server.log().toStdString();
 
     struct Case {
-        const char* name;
+        QString name;
         qint64 size;
         QStringList transfer;   // the progress texts after "Current Directory"
     } cases[] = {
         {"V2_05_999", 999, {"Transfer Complete: 999 Bytes Total"}},
         {"V2_05_2000", 2000, {"Bytes Transferred: 1000", "Bytes Transferred: 2000", "Transfer Complete: 2000 Bytes Total"}},
         {"V2_05_2500", 2500, {"Bytes Transferred: 1000", "Bytes Transferred: 2000", "Transfer Complete: 2500 Bytes Total"}},
+        // Names as long as the server takes: the upload's temporary fits too.
+        {"V2_05_" + QString(234 - 6, QLatin1Char('l')), 999, {"Transfer Complete: 999 Bytes Total"}},
+        {"V2_05_" + QString(255 - 6, QLatin1Char('m')), 999, {"Transfer Complete: 999 Bytes Total"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.toStdString());
         m_status.clear();
         const QString local = makeLocal(c.name, c.size);
         clsFTP ftp;
@@ -90,7 +93,7 @@ TEST_F(FtpClientTest, UploadsWholeFilesUnderTheirOwnNameWithBlockProgress) {
         QString destination;
         ASSERT_TRUE(ftp.SendFile(local, destination)) << ftp.LastError().toStdString();
         ftp.Disconnect();
-        EXPECT_EQ(destination, QString::fromLatin1(c.name));
+        EXPECT_EQ(destination, c.name);
         QStringList expected{"Connected to 127.0.0.1", "Current Directory: /TRUV/Attendance/2002"};
         expected << c.transfer;
         EXPECT_EQ(m_status, expected);
@@ -101,7 +104,28 @@ TEST_F(FtpClientTest, UploadsWholeFilesUnderTheirOwnNameWithBlockProgress) {
     }
     // Each file arrived under its own name alone: no part is left.
     EXPECT_EQ(QDir(serverRoot() + "/TRUV/Attendance/2002").entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{"V2_05_2000", "V2_05_2500", "V2_05_999"}));
+              (QStringList{"V2_05_2000", "V2_05_2500", "V2_05_999", cases[3].name, cases[4].name}));
+}
+
+// A server that does not say how many bytes it stored (it refuses SIZE) has
+// not shown that it kept the file whole: the upload is refused, the file never
+// takes its name and its temporary goes.
+TEST_F(FtpClientTest, AnUploadToAServerThatDoesNotAnswerSizeIsRefused) {
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, QString(), -1, -1, true);
+    ASSERT_GT(server.port(), 0) << server.log().toStdString();
+    const QString local = makeLocal("V2_05_2002_1_99_99201", 2500);
+    clsFTP ftp;
+    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+    QString destination;
+    EXPECT_FALSE(ftp.SendFile(local, destination));
+    ftp.Disconnect();
+    EXPECT_TRUE(ftp.LastError().startsWith("V2_05_2002_1_99_99201 was sent, but the server did not say how many bytes "
+                                           "it stored."))
+        << ftp.LastError().toStdString();
+    const QStringList commands = server.commands();
+    EXPECT_TRUE(commands.contains("SIZE")) << commands.join(' ').toStdString();
+    EXPECT_FALSE(commands.contains("RNFR")) << commands.join(' ').toStdString();
+    EXPECT_TRUE(QDir(serverRoot() + "/TRUV/Attendance/2002").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(FtpClientTest, RefusedLoginIsReportedWithoutThePassword) {

@@ -8,7 +8,8 @@ data connection of an upload once N bytes have arrived and answers 426, as a
 broken line would. With --room N the server's disk takes N bytes of an
 upload and then refuses the rest as a full disk does (the part written stays
 behind). With --keep N the server stores only the first N bytes of an upload,
-drops the rest unsaid and confirms the transfer (226). With --tls-cert FILE it makes a certificate authority, whose
+drops the rest unsaid and confirms the transfer (226). With --no-size it
+answers SIZE as a server that does not know the command (502). With --tls-cert FILE it makes a certificate authority, whose
 certificate it writes to FILE for the client to trust, and a certificate for
 127.0.0.1 signed by it (kept in FILE.server), and offers explicit TLS (AUTH
 TLS), which it then requires on the control and the data connections. Every command received is
@@ -135,6 +136,7 @@ def main():
     ap.add_argument("--room", type=int, default=-1)
     ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
+    ap.add_argument("--no-size", action="store_true")
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -166,6 +168,9 @@ def main():
         def pre_process_command(self, line, cmd, arg):
             sys.stderr.write("CMD %s\n" % cmd)
             sys.stderr.flush()
+            if cmd == "SIZE" and args.no_size:
+                self.respond("502 Command not implemented.")
+                return
             return super().pre_process_command(line, cmd, arg)
 
     if args.tls_cert:

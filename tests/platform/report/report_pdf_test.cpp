@@ -183,6 +183,50 @@ TEST_F(ReportPdf, APrintRunWritesEveryJobIntoTheOneFileInOrder) {
     EXPECT_TRUE(test::pdfText(path).contains("Alone two"));
 }
 
+// A run whose reports go to two printers' PDF files writes each file at the
+// run's end; the file that cannot be written is said there, in its own run,
+// and neither fails the other printer's report nor waits for a later run.
+TEST_F(ReportPdf, EachPrintersFileIsWrittenAndSaidInItsOwnRun) {
+    PD_REQUIRE_PDFTOTEXT();
+    QPrinter other(QPrinter::HighResolution);
+    other.setOutputFormat(QPrinter::PdfFormat);
+    other.setOutputFileName(dir.file("other.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("missing/run.pdf"));   // a folder that is not there
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Cancel);
+    QString log;
+    {
+        report::PrintCommandRun run;
+        EXPECT_EQ(job("District one")->render(printer), 1);
+        int pages = -1;
+        EXPECT_NO_THROW(pages = job("District two")->render(other));
+        EXPECT_EQ(pages, 1);
+        EXPECT_NO_THROW(pages = job("District three")->render(printer));
+        EXPECT_EQ(pages, 1);
+        EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << "said before the run ended";
+        log = run.end("Printed three.\r\n");
+    }
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_TRUE(ui::MsgBoxScript::shown().front().text.startsWith("run.pdf could not be written: "))
+        << ui::MsgBoxScript::shown().front().text.toStdString();
+    EXPECT_TRUE(log.startsWith("Printed three.\r\nThe PDF file was not written: run.pdf could not be written: "))
+        << log.toStdString();
+    EXPECT_TRUE(test::pdfText(dir.file("other.pdf")).contains("District two"));
+    EXPECT_FALSE(test::pdfText(dir.file("other.pdf")).contains("District one"));
+
+    // The next run starts clean: nothing of the failed file is said again.
+    ui::MsgBoxScript::clear();
+    {
+        report::PrintCommandRun run;
+        printer.setOutputFileName(dir.file("run.pdf"));
+        EXPECT_EQ(job("Next run")->render(printer), 1);
+        EXPECT_EQ(run.end("Printed one.\r\n"), "Printed one.\r\n");
+    }
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+    EXPECT_TRUE(test::pdfText(dir.file("run.pdf")).contains("Next run"));
+}
+
 // A preview shown while a print run is open (a print command that previews its
 // report) draws its page as it does outside a run, and its Print writes the
 // page into the run's file.
@@ -242,6 +286,15 @@ TEST_F(ReportPdf, APdfFileWithoutRoomIsSaidAndKeepsTheEarlierFile) {
          [&](const QString& path) {
              printer.setOutputFileName(path);
              auto preview = rpt.createPreview(printer);
+             actionOf(*preview, "Print")->trigger();
+         }},
+        {"the preview's Print to a PDF file, the preview on screen",
+         [&](const QString& path) {
+             printer.setOutputFileName(path);
+             auto preview = rpt.createPreview(printer);
+             preview->show();
+             QApplication::processEvents();
+             ASSERT_TRUE(preview->findChild<QPrintPreviewWidget*>()->isVisible());
              actionOf(*preview, "Print")->trigger();
          }},
         {"the preview's Print inside a print run",

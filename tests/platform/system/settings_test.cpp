@@ -13,6 +13,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using pd::sys::Settings;
 
@@ -171,3 +173,113 @@ TEST_F(SettingsTest, TheStoreKeepsTheIniFormatOfTheSettingsLibrary) {
     EXPECT_EQ(Settings::get("Kept", "not in the group"), "not in the group");
 }
 
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}  // namespace
+
+// Stores as users and earlier versions leave them, read and changed here and
+// by the settings library: every value reads the same, and a change leaves
+// the same file.
+TEST_F(SettingsTest, StoresReadAndChangeAsTheSettingsLibraryDoes) {
+    const struct {
+        const char* what;
+        QByteArray text;
+    } stores[] = {
+        {"hand-edited, with comments",
+         "; the county's settings\n[Setting]\nFTPServer=ftp.county.example ; the county server\n"
+         "  FTPPort = 21\t; the port\nFTPDirectory=\"/in;box\" ; quoted\n"},
+        {"a value continued on the next line",
+         "[Setting]\nBasePath=/opt/first \\\n   second\nPeriod=1\n"},
+        {"the section twice, a key in both",
+         "[Setting]\nFTPServer=first\nPeriod=1\n[Other]\nKept=x\n[Setting]\nFTPServer=second\nFTPPort=2121\n"},
+        {"CRLF with a byte order mark",
+         "\xEF\xBB\xBF[Setting]\r\nFTPServer=ftp.county.example\r\nPeriod=2\r\n\r\n[Other]\r\nKept=y\r\n"},
+        {"every kind of value",
+         "[General]\nTop=1\n[Setting]\nNul=@String(a\\0b)\nBytes=@ByteArray(raw\\xff)\nSize=@Variant(\\0\\0\\0\\x15\\0\\0\\0\\x2\\0\\0\\0\\x3)\n"
+         "List=a, b, c\nNone=@Invalid()\nAt=@@home\nQuoted=\" spaced \"\nEscapes=tab\\there\\nnext\\x41\\101\n"
+         "Sub\\Key=slashed\n%U00FCber=wide key\nEmpty=\nFTPServer=plain\n"},
+    };
+    const QStringList changed = {"FTPServer", "Period", "NewOne"};
+    int n = 0;
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.what);
+        // Files of their own: the library keeps what it read of a file.
+        const QString ours = m_dir.file(QString("ours%1.ini").arg(n));
+        const QString library = m_dir.file(QString("library%1.ini").arg(n++));
+        Settings::setStorePath(ours);
+        putBytes(ours, store.text);
+        putBytes(library, store.text);
+        QSettings lib(library, QSettings::IniFormat);
+        // Every value of the group reads as the library reads it.
+        lib.beginGroup("Setting");
+        const QStringList keys = lib.allKeys();
+        ASSERT_FALSE(keys.isEmpty());
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            EXPECT_EQ(Settings::get(key, "missing"), lib.value(key).isValid() ? lib.value(key).toString() : "missing");
+        }
+        lib.endGroup();
+        // A value changed, one added and one taken out leave the file the
+        // library leaves.
+        for (const QString& key : changed) {
+            SCOPED_TRACE(key.toStdString());
+            Settings::set(key, "changed " + key);
+            lib.setValue("Setting/" + key, "changed " + key);
+            lib.sync();
+            EXPECT_EQ(QString::fromUtf8(bytesOf(ours)), QString::fromUtf8(bytesOf(library)));
+        }
+        Settings::remove("Period");
+        lib.remove("Setting/Period");
+        lib.sync();
+        EXPECT_EQ(QString::fromUtf8(bytesOf(ours)), QString::fromUtf8(bytesOf(library)));
+        EXPECT_EQ(Settings::get("Period", "gone"), "gone");
+        EXPECT_EQ(Settings::get("NewOne"), "changed NewOne");
+    }
+}
+
+// Two programs changing one store at once lose no change of the other: each
+// change is made under the settings library's lock between processes.
+TEST_F(SettingsTest, TwoProcessesWritingOneStoreLoseNothing) {
+    constexpr int kEach = 150;
+    pid_t children[2] = {};
+    for (int p = 0; p < 2; ++p) {
+        children[p] = ::fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            int failed = 0;
+            for (int i = 0; i < kEach; ++i) {
+                try {
+                    Settings::set(QString("P%1_%2").arg(p).arg(i), QString("value %1 of %2").arg(i).arg(p));
+                } catch (...) {
+                    ++failed;
+                }
+            }
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    QSettings lib(m_ini, QSettings::IniFormat);
+    int missing = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kEach; ++i)
+            if (lib.value(QString("Setting/P%1_%2").arg(p).arg(i)).toString() != QString("value %1 of %2").arg(i).arg(p))
+                ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"store.ini"});
+}

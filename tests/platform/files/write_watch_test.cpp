@@ -1,0 +1,145 @@
+// The watch that finds files written by another road than the checked writer
+// is itself a check: one writer of every road it must see is planted here,
+// each on its own, and so is each road it must leave alone.
+#include "WriteWatch.h"
+
+#include "TestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/files/CheckedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pd;
+
+namespace {
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A database SQLite makes (an empty file it then fills) or writes.
+void makeDatabase(const QString& path) {
+    if (!QFile::exists(path)) put(path, QByteArray());
+    db::Connection c;
+    c.open(test::connectionStringFor(path));
+    c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS t (x)"));
+    c.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    c.close();
+}
+
+}  // namespace
+
+TEST(WriteWatch, SeesEveryRoadAWriterCanTakeAndOnlyThose) {
+    test::TempDir outside;   // not watched
+    test::TempDir dir;
+    const auto at = [&](const char* name) { return dir.file(QString::fromLatin1(name)); };
+    // What stands before the watch begins: a file to cut, a database to copy.
+    put(at("cut.txt"), "0123456789");
+    makeDatabase(at("OVMLEA.db"));
+    put(at("in place.db"), "an earlier file");
+    test::WriteWatch watch({dir.path()});
+
+    const struct {
+        const char* road;
+        std::function<void()> write;
+        QStringList seen;   // the files the watch must name (relative to dir)
+    } roads[] = {
+        {"a plain write", [&] { put(at("plain.txt"), "plain"); }, {"plain.txt"}},
+        {"the settings library's atomic save (QSaveFile)",
+         [&] {
+             QSaveFile f(at("saved.ini"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("[Setting]\nA=1\n");
+             ASSERT_TRUE(f.commit());
+         },
+         {"saved.ini"}},
+        {"a file made unnamed and linked in (O_TMPFILE, linkat)",
+         [&] {
+             const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+             ASSERT_GE(fd, 0) << std::strerror(errno);
+             ASSERT_EQ(::write(fd, "unnamed", 7), 7);
+             const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+             ASSERT_EQ(::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, QFile::encodeName(at("linked.txt")).constData(),
+                                AT_SYMLINK_FOLLOW),
+                       0)
+                 << std::strerror(errno);
+             ::close(fd);
+         },
+         {"linked.txt"}},
+        {"a temporary renamed at once",
+         [&] {
+             put(at("renamed.txt.tmp"), "renamed");
+             ASSERT_EQ(std::rename(QFile::encodeName(at("renamed.txt.tmp")).constData(),
+                                   QFile::encodeName(at("renamed.txt")).constData()),
+                       0);
+         },
+         {"renamed.txt"}},
+        {"a file moved in from outside",
+         [&] {
+             put(outside.file("moved.txt"), "moved");
+             ASSERT_EQ(std::rename(QFile::encodeName(outside.file("moved.txt")).constData(),
+                                   QFile::encodeName(at("moved.txt")).constData()),
+                       0);
+         },
+         {"moved.txt"}},
+        {"a write in a folder made during the watch",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(at("new/deeper")));
+             put(at("new/deeper/inside.txt"), "inside");
+         },
+         {"new/deeper/inside.txt"}},
+        {"a file cut in place (truncate)",
+         [&] { ASSERT_EQ(::truncate(QFile::encodeName(at("cut.txt")).constData(), 3), 0); },
+         {"cut.txt"}},
+        {"a plain copy of a database", [&] { ASSERT_TRUE(QFile::copy(at("OVMLEA.db"), at("copy.db"))); }, {"copy.db"}},
+        {"a database's bytes written over a file in place",
+         [&] {
+             QFile from(at("OVMLEA.db"));
+             ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+             put(at("in place.db"), from.readAll());
+         },
+         {"in place.db"}},
+        // What the watch leaves alone.
+        {"the checked writer", [&] { files::writeFile(at("checked.txt"), "checked"); }, {}},
+        {"the checked writer in a folder made during the watch",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(at("made")));
+             files::writeFile(at("made/checked.txt"), "checked");
+         },
+         {}},
+        {"SQLite writing its database", [&] { makeDatabase(at("OVMLEA.db")); }, {}},
+        {"SQLite making a new database", [&] { makeDatabase(at("new.db")); }, {}},
+        {"a private file written and removed",
+         [&] {
+             put(at("private.txt"), "private");
+             ASSERT_TRUE(QFile::remove(at("private.txt")));
+         },
+         {}},
+        {"the test's own files",
+         [&] {
+             const test::OwnWrites own;
+             put(at("fixture.txt"), "fixture");
+         },
+         {}},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        r.write();
+        QStringList expected;
+        for (const QString& name : r.seen) expected << dir.file(name);
+        EXPECT_EQ(watch.takePlainWrites(), expected);
+    }
+}
