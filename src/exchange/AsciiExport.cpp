@@ -1,5 +1,6 @@
 #include "exchange/AsciiExport.h"
 
+#include "exchange/AsciiFormRules.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/AsciiLine.h"
 #include "exchange/ImportedValues.h"
@@ -24,8 +25,6 @@ namespace pd::exchange {
 
 namespace {
 
-const QSet<QString> kSelpaWideMain{"INFANTFUNDING", "SENPSLCI", "SECOSTPOOL"};
-const QSet<QString> kSelpaWideChild{"SENPSLCI", "SECOSTPOOL", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"};
 const QSet<QString> kDistrictWideNoCase{"GATE", "SPEDTAXALLOC", "SELPAADAALLOC", "ROCPSCHOOL", "DISTSCHLLIMITK12"};
 const QSet<QString> kDistrictWideExact{"BRL_SD_CSP_NEW", "GATE_ALL", "BRL_SD_NSCHS_ADA", "BRL_SD_NSHS_ADA",
                                        "BRL_SD_NSES_ADA"};
@@ -236,7 +235,7 @@ QStringList asciiHeaderItems(db::Connection& conn, const QString& table, std::in
 AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection& conn) {
     AsciiExportResult result;
     const QString table = r.program.formName;
-    const bool selpaWide = kSelpaWideMain.contains(table.toUpper());
+    const bool selpaWide = asciiimport::asciiRulesOf(table).selpaWide;
     try {
         Writer w(r, conn);
         const Section main = w.fetch(table, true);

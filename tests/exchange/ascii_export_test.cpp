@@ -287,6 +287,28 @@ TEST_F(AsciiExportTest, ADirectoryNameIsCheckedAsTheFileWritesIt) {
     EXPECT_FALSE(f.readAll().contains("ROCPDISTRICT,2002"));
 }
 
+// Each LEA is checked on its own rows: a district refused in the middle of
+// its class size rows (after its grades were counted) leaves nothing to the
+// district after it, whichever comes first.
+TEST_F(AsciiExportTest, EachLeaIsCheckedOnItsOwnRows) {
+    // 99202 sends a grade S row alone, too long a class size; 99203's six rows pass.
+    working.execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, "
+                    "FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) "
+                    "VALUES (2002, 2, 99, 99202, 9900014, 'S', 0, 123, 0, 0)");
+    const std::string refused = "\tLEA: 99202 -- Export Failed: the row with GRADE = S, FULL_PERIOD = 0, "
+                                "AVG_CLASS_ENROLL_SIZE = 123, FRACTION_IN_SESSION = 0: AVG_CLASS_ENROLL_SIZE is too long.\r\n";
+    const std::string passed = "\tLEA: 99203 -- Number of Records Exported = 6\r\n";
+    for (const bool refusedFirst : {true, false}) {
+        SCOPED_TRACE(refusedFirst);
+        AsciiExportRequest req = request(refusedFirst ? LeaList{lea("99202"), lea("99203")} : LeaList{lea("99203"), lea("99202")});
+        req.program = {"Class Size Penalty", "24", "BRL_SD_CSP_NEW", "No", "3"};
+        req.reportPeriod = 2;
+        const AsciiExportResult r = writeAsciiFormFile(req, working);
+        ASSERT_TRUE(r.completed) << r.message.toStdString();
+        EXPECT_EQ(r.logLines.toStdString(), refusedFirst ? refused + passed : passed + refused);
+    }
+}
+
 TEST_F(AsciiExportTest, ADistrictWideProgramWritesTheDistrictsRowsOnceWhenASchoolOfItIsChosenToo) {
     // The district and its charter school 9900013.
     working.execute("DELETE FROM Gate");
