@@ -2,6 +2,7 @@
 
 #include "platform/runtime/VbError.h"
 
+#include "platform/runtime/AnsiText.h"
 #include "platform/runtime/Variant.h"
 
 #include <QBuffer>
@@ -25,23 +26,7 @@ QString fromSingleByteText(const QByteArray& bytes) {
     return text;
 }
 
-QByteArray toSingleByteText(const QString& text, QString* unmapped) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        // A character outside the basic plane is two code units and one character.
-        const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const std::uint8_t code = units == 1 ? vb::ansiCode(c) : std::uint8_t('?');
-        if (code == '?' && c != QLatin1Char('?')) {
-            const QStringView one = QStringView(text).mid(i, units);
-            if (unmapped && !unmapped->contains(one)) *unmapped += one.toString();
-        }
-        out += static_cast<char>(code);
-        i += units - 1;
-    }
-    return out;
-}
+QByteArray toSingleByteText(const QString& text, QString* unmapped) { return vb::ansiText(text, unmapped); }
 
 namespace {
 
