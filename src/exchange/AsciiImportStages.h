@@ -103,8 +103,8 @@ private:
     std::array<Lookup*, 16> recentLookups{};
     Lookup& madeLookup(const QString& table, const QString& where, const QString& flag, const QString& among);
 
-    // The directory look-ups repeat over the rows of a file: each answer is
-    // kept for the pass (the directories do not change during it), by the
+    // The directory look-ups repeat over the rows of a file and over the
+    // LEAs of an export: each answer is kept while the look-ups live, by the
     // look-up's number and its values, each with its type.
     KeyBytesMap answers;
     std::string key;  // the key of the look-up being made (its room kept)
