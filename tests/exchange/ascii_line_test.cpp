@@ -20,8 +20,9 @@ TEST(AsciiLine, SingleByteTextLosesOnlyTheCharactersTheCodePageLacks) {
         {QStringLiteral("\u2603\u20AC\u201Cq\u201D \u2603 \u0160\u0178"), "?\x80\x93q\x94 ? \x8A\x9F", QStringLiteral("\u2603")},
         // A character outside the basic plane is one "?", named whole.
         {QStringLiteral("\U0001F600\u00E9?"), "?\xE9?", QStringLiteral("\U0001F600")},
-        // Code points the page leaves undefined, and a C1 control.
-        {QString(QChar(0x81)) + QChar(0x80) + QChar(0xFF), "??\xFF", QString(QChar(0x81)) + QChar(0x80)},
+        // A code the page leaves undefined reads and writes as its control
+        // character; the control character of a code the page defines is lost.
+        {QString(QChar(0x81)) + QChar(0x80) + QChar(0xFF), "\x81?\xFF", QString(QChar(0x80))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -35,10 +36,7 @@ TEST(AsciiLine, SingleByteTextLosesOnlyTheCharactersTheCodePageLacks) {
     const QString read = fromSingleByteText(all);
     ASSERT_EQ(read.size(), 256);
     for (int i = 0; i < 256; ++i) {
-        const QByteArray again = toSingleByteText(read.mid(i, 1));
-        // The five bytes the page leaves undefined have no character to go back to.
-        if (QByteArray("\x81\x8D\x8F\x90\x9D").contains(static_cast<char>(i))) EXPECT_EQ(again, "?") << i;
-        else EXPECT_EQ(again, all.mid(i, 1)) << i;
+        EXPECT_EQ(toSingleByteText(read.mid(i, 1)), all.mid(i, 1)) << i;
     }
 }
 

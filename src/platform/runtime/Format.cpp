@@ -500,7 +500,11 @@ QByteArray ansiText(const QString& text, QString* unmapped)
         const QChar c = text.at(i);
         // A character outside the basic plane is two code units and one character.
         const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const std::uint8_t code = units == 1 ? ansiCode(c) : std::uint8_t('?');
+        std::uint8_t code = units == 1 ? ansiCode(c) : std::uint8_t('?');
+        // The five codes the page leaves undefined are read as the control
+        // characters of their numbers (fromAnsiCode) and written back so.
+        if (code == '?' && c.unicode() >= 0x80 && c.unicode() <= 0x9F && fromAnsiCode(static_cast<std::uint8_t>(c.unicode())) == c)
+            code = static_cast<std::uint8_t>(c.unicode());
         if (code == '?' && c != QLatin1Char('?') && unmapped) {
             const QStringView one = QStringView(text).mid(i, units);
             if (!unmapped->contains(one)) *unmapped += one.toString();
