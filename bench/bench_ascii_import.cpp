@@ -14,6 +14,7 @@
 //   what two builds wrote).
 
 #include "BenchCommon.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/SqlRows.h"
 #include "foundation/clsGlobalParam.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
     // the LEAs the rows name in the directory.
     const QString table = narrow ? QStringLiteral("BRL_SD_NSES_ADA") : QStringLiteral("ATT_SD");
     const QStringList columns = clsTableCols::columnsOn(conn, table);
+    // The bench links no form window: the rows are stored as the file gives them.
+    registerSaveCalculation(table, SaveCalculation::None);
     const QString file = root.filePath(QStringLiteral("Import/") + (narrow ? QStringLiteral("schools.txt") : QStringLiteral("attendance.txt")));
     QDir(root.path()).mkpath(QStringLiteral("Import"));
     int rows = 0;

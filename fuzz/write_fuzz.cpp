@@ -11,6 +11,7 @@
 // Run with --make-seeds=DIR to write a few valid starting inputs.
 
 #include "WorkingCopy.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/ReferenceUpdate.h"
 #include "foundation/ErrHandler.h"
@@ -100,6 +101,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     gParam().BasePath = fuzz::folder()->path();
     createGlobalAdoUtil();
     gAdoUtil().OpenConnOrThrow();
+    // No form window is linked: every form stores its rows as the file gives them.
+    db::Recordset forms;
+    forms.open(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS"), gAdoUtil().Conn());
+    for (; !forms.EOF(); forms.moveNext()) registerSaveCalculation(vb::strOrEmpty(forms.field(0).value()), SaveCalculation::None);
     // A failure the import reports in the Exception box is no crash: its
     // default answer (Abort) ends this input instead of the run.
     setAbortHandler([] { throw ProgramAborted{}; });

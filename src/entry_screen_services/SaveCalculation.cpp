@@ -36,6 +36,8 @@ void registerSaveCalculation(const QString& table, SaveCalculation how) {
     saveCalculations().insert(table.toUpper(), [how] { return how; });
 }
 
+void unregisterSaveCalculation(const QString& table) { saveCalculations().remove(table.toUpper()); }
+
 bool calculateOnServer(const QString& table, db::Recordset& rows) {
     const auto& calculate = formWindowServices().calculate;
     return calculate && calculate(table, rows);

@@ -30,6 +30,8 @@ SaveCalculation saveCalculationOf(const FormWindowDecl& decl);
 void registerSaveCalculation(const QString& table, std::function<FormWindowDecl()> declaration);
 void registerSaveCalculation(const QString& table, SaveCalculation how);
 std::optional<SaveCalculation> saveCalculationOf(const QString& table);
+// Forgets a form's registration (a test that runs a form the program does not know).
+void unregisterSaveCalculation(const QString& table);
 
 // The calculation server's work on a form's rows, the call a Save makes:
 // fills their computed columns; false when it did not run (the user was told

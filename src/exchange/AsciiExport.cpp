@@ -1,5 +1,6 @@
 #include "exchange/AsciiExport.h"
 
+#include "exchange/AsciiFormRules.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/AsciiLine.h"
 #include "exchange/ImportedValues.h"
@@ -24,8 +25,6 @@ namespace pd::exchange {
 
 namespace {
 
-const QSet<QString> kSelpaWideMain{"INFANTFUNDING", "SENPSLCI", "SECOSTPOOL"};
-const QSet<QString> kSelpaWideChild{"SENPSLCI", "SECOSTPOOL", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"};
 const QSet<QString> kDistrictWideNoCase{"GATE", "SPEDTAXALLOC", "SELPAADAALLOC", "ROCPSCHOOL", "DISTSCHLLIMITK12"};
 const QSet<QString> kDistrictWideExact{"BRL_SD_CSP_NEW", "GATE_ALL", "BRL_SD_NSCHS_ADA", "BRL_SD_NSHS_ADA",
                                        "BRL_SD_NSES_ADA"};
@@ -65,6 +64,32 @@ QString refusedLeaLine(const ExportLea& lea, const QString& why) {
     QString text = lea.districtId;
     if (lea.school() != 0) text += QStringLiteral("-") + lea.schoolId;
     return QStringLiteral("\tLEA: ") + text + QStringLiteral(" -- Export Failed: ") + why + kCrLf;
+}
+
+// Characters as the log names them: each followed by its code point, as
+// "(U+2603)"; a character outside the basic plane by its one code point.
+QString unmappedCharacters(const QString& chars) {
+    QStringList named;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const char32_t code = chars.at(i).isHighSurrogate() && i + 1 < chars.size()
+                                  ? QChar::surrogateToUcs4(chars.at(i), chars.at(i + 1))
+                                  : chars.at(i).unicode();
+        const int units = code > 0xFFFF ? 2 : 1;
+        named << chars.mid(i, units) + QStringLiteral(" (U+") +
+                     QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                     QLatin1Char(')');
+        i += units - 1;
+    }
+    return named.join(QStringLiteral(", "));
+}
+
+// A value as the import reads it back from the file: a text as its single
+// bytes (what the code page lacks added to lost).
+Variant asWritten(const Variant& v, QString* lost) {
+    if (v.isNull() || !v.isString()) return v;
+    const QString& text = v.rawString();
+    const QString back = fromSingleByteText(toSingleByteText(text, lost));
+    return back == text ? v : Variant(back);
 }
 
 class Writer {
@@ -112,29 +137,41 @@ public:
             rs.open(sql, conn, p);
             QStringList lines;
             QString refused;
+            // The rows are checked as the file holds them: a text as its
+            // single bytes read back.
+            std::vector<std::vector<Variant>> held;
+            QString lost;   // the characters of the rows' texts the file cannot hold
+            std::vector<Variant>* cells = nullptr;
             // A value is held to the box of its row.
-            const RowValues row = [&rs](const QString& column) { return rs.hasField(column) ? rs.value(column) : Variant::null(); };
-            std::vector<std::vector<Variant>> held;   // the rows, for the import's checks
+            const RowValues row = [&rs, &cells](const QString& column) {
+                const int i = rs.fieldIndex(column);
+                return i < 0 ? Variant::null() : (*cells)[static_cast<std::size_t>(i)];
+            };
             for (; !rs.EOF(); rs.moveNext()) {
                 QStringList texts;
+                cells = &held.emplace_back();
+                for (int i = 0; i < rs.fieldCount(); ++i) {
+                    const Variant v = rs.field(i).value();
+                    texts << asciiValueText(v, r.delimiter);
+                    cells->push_back(asWritten(v, &lost));
+                }
                 for (int i = 0; i < rs.fieldCount(); ++i) {
                     const db::FieldInfo field = rs.fieldInfo(i);
-                    const Variant v = rs.field(i).value();
                     if (refused.isEmpty() && field.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0)
-                        if (const QString why = values.fault(field, v, row); !why.isEmpty())
+                        if (const QString why = values.fault(field, (*cells)[static_cast<std::size_t>(i)], row); !why.isEmpty())
                             refused = why + QLatin1Char(' ') +
                                       refusalAdvice(values.typedInBox(field.name, row),
                                                     formstatus::checkStepOf(r.program.formName));
-                    texts << asciiValueText(v, r.delimiter);
                 }
                 lines << table + QLatin1Char(',') + texts.join(r.delimiter);
-                std::vector<Variant>& cells = held.emplace_back();
-                for (int i = 0; i < rs.fieldCount(); ++i) cells.push_back(rs.field(i).value());
             }
             if (refused.isEmpty()) {
                 std::vector<db::FieldInfo> fields;
                 for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
                 refused = checks.fault(static_cast<std::int32_t>(lea.county()), fields, std::move(held));
+                if (!refused.isEmpty() && !lost.isEmpty())
+                    refused += QStringLiteral(" The file cannot hold ") + unmappedCharacters(lost) +
+                               QStringLiteral(" of the rows' text; each is written \"?\".");
             }
             s.rows.push_back(std::move(lines));
             s.refused.push_back(refused);
@@ -198,7 +235,7 @@ QStringList asciiHeaderItems(db::Connection& conn, const QString& table, std::in
 AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection& conn) {
     AsciiExportResult result;
     const QString table = r.program.formName;
-    const bool selpaWide = kSelpaWideMain.contains(table.toUpper());
+    const bool selpaWide = asciiimport::asciiRulesOf(table).selpaWide;
     try {
         Writer w(r, conn);
         const Section main = w.fetch(table, true);
@@ -267,21 +304,9 @@ QString asciiExportLog(const AsciiExportResult& result, const QString& displayNa
                   QStringLiteral("  ") + clockText + kCrLf + kCrLf;
     if (result.recordsExported) log += QStringLiteral("ASCII Data FileName: ") + fileName + kCrLf + kCrLf;
     log += QStringLiteral("Export Group: ") + displayName + kCrLf + result.logLines + kCrLf + kCrLf;
-    if (!result.unmapped.isEmpty()) {
-        QStringList named;
-        for (qsizetype i = 0; i < result.unmapped.size(); ++i) {
-            const char32_t code = result.unmapped.at(i).isHighSurrogate() && i + 1 < result.unmapped.size()
-                                      ? QChar::surrogateToUcs4(result.unmapped.at(i), result.unmapped.at(i + 1))
-                                      : result.unmapped.at(i).unicode();
-            const int units = code > 0xFFFF ? 2 : 1;
-            named << result.unmapped.mid(i, units) + QStringLiteral(" (U+") +
-                         QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
-                         QLatin1Char(')');
-            i += units - 1;
-        }
-        log += QStringLiteral("Characters the file cannot hold, written as \"?\": ") + named.join(QStringLiteral(", ")) + kCrLf +
-               kCrLf;
-    }
+    if (!result.unmapped.isEmpty())
+        log += QStringLiteral("Characters the file cannot hold, written as \"?\": ") + unmappedCharacters(result.unmapped) +
+               kCrLf + kCrLf;
     log += QStringLiteral("Export Operation Completed.");
     if (!result.recordsExported) log += QStringLiteral(" Nothing was exported.");
     if (result.recordsExported) log += kCrLf + kCrLf + kCrLf + result.logNote;

@@ -151,9 +151,7 @@ QStringList keysIn(const clsMyCollection& pkeys, const QStringList& order) {
 }
 
 // The tables whose rows keep the record key the file gives them.
-bool keepsFileRecordKey(const QString& table) {
-    return inExact(table.toUpper(), {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE", "SCICS"});
-}
+bool keepsFileRecordKey(const QString& table) { return asciiRulesOf(table).keepsFileRecordKey; }
 
 void appendKeyValue(std::string& key, const Variant& v, bool foldCase) {
     const auto appendNumber = [&](std::uint64_t n) {
@@ -293,14 +291,16 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
             if (!reader.error().isEmpty()) refuse(reader.error());
         };
         const QString t = reader.section().name;
-        if (inAnyCase(t, {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER", "ROCPSCHOOLADA", "ATTCSBGCOEADA"}))
+        const AsciiRules is = asciiRulesOf(t);
+        if (is.partOfForm)
             refuse(QStringLiteral("Line 1: ") + t + QStringLiteral(" is a part of a form, not a form of its own."));
         const QString table = tableNamed(conn, t);
         const int columns = table.isEmpty() ? 0 : static_cast<int>(clsTableCols::columnsOn(conn, table).size());
         if (table.isEmpty() || !isProgramIdentifier(table) || columns <= 0)
             refuse(QStringLiteral("Line 1: the table ") + t + QStringLiteral(" is not a table of the working database."));
 
-        AsciiStageRunner check(conn, scope);
+        AsciiLookups look(conn, scope);
+        AsciiStageRunner check(look);
         check.setFileKeys(reader.section().items);
         // Reads the current section's rows a block at a time; each block is
         // converted to the table's types and handed to checkBlock.
@@ -347,7 +347,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         result.main.rows = readSection(
             t, table, columns, keepsFileRecordKey(table), keysIn(cols.getPKeys(table), kRecordKeyOrder),
             [&](const FormFileLine& row) {
-                if (sameAnyCase(t, "SPEDTAXALLOC") && scope.logonUserGroup == 7)
+                if (is.notForCountyAuditor && scope.logonUserGroup == 7)
                     refuse(lineText(row.lineNo) + QStringLiteral("a County Auditor does not import this form."));
             },
             [&](const AsciiTable& rows) { check.block(t, rows); });

@@ -1,6 +1,7 @@
 #pragma once
 // The rule stages of the ASCII import's check, and the one runner that runs
-// them over a block of a section's rows:
+// them over a block of a section's rows (each table's rules declared in
+// AsciiFormRules.h):
 //   - the value stage (AsciiValueStage.cpp): the directory look-ups of a
 //     row's county, district, school and district of residence;
 //   - the width stage (AsciiWidthStage.cpp): each number against its box,
@@ -10,11 +11,14 @@
 //     in its SELPA's county, the nonpublic school of the directory, ...),
 //     and the checks of a group form's further sections.
 // The stages share the directory look-ups (AsciiLookups), whose answers are
-// kept for the pass. The ASCII import runs the stages over the blocks it
-// reads; the ASCII export runs the same stages over an LEA's stored rows.
+// kept while they live, and what the pass remembers from row to row
+// (AsciiPass), which a runner holds for its one pass. The ASCII import runs
+// one pass over the blocks it reads; the ASCII export one over each LEA's
+// stored rows.
 //
 // Internal to the ASCII import's and export's units.
 
+#include "exchange/AsciiFormRules.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/AsciiImportRows.h"
 #include "exchange/ImportedValues.h"
@@ -32,8 +36,9 @@
 
 namespace pd::exchange::asciiimport {
 
-// The directory look-ups of a check, whose answers are kept for the pass,
-// and how a refusal names its row.
+// The directory look-ups of a check, whose answers are kept while they live
+// (the directories do not change during an import or an export), and how a
+// refusal names its row.
 class AsciiLookups {
 public:
     AsciiLookups(db::Connection& c, const AsciiImportScope& s) : conn(c), scope(s) {}
@@ -69,6 +74,9 @@ public:
     const QStringList* rowNames = nullptr;
     QString lead(int lineNo) const;
 
+    // The values of the look-up being made (its room kept).
+    db::Params lookupValues;
+
     void require(bool ok, int lineNo, const QString& what) {
         if (!ok) refuse(lead(lineNo) + what);
     }
@@ -95,8 +103,8 @@ private:
     std::array<Lookup*, 16> recentLookups{};
     Lookup& madeLookup(const QString& table, const QString& where, const QString& flag, const QString& among);
 
-    // The directory look-ups repeat over the rows of a file: each answer is
-    // kept for the pass (the directories do not change during it), by the
+    // The directory look-ups repeat over the rows of a file and over the
+    // LEAs of an export: each answer is kept while the look-ups live, by the
     // look-up's number and its values, each with its type.
     KeyBytesMap answers;
     std::string key;  // the key of the look-up being made (its room kept)
@@ -106,12 +114,27 @@ private:
     KeyBytesMap amongValues;  // each set's values
 };
 
-// What a stage reads through the shared look-ups, by the names its rules use.
+// What a pass remembers from row to row: a pass is one file's first section
+// at the import, one LEA's stored rows at the export, and starts with none
+// of it.
+struct AsciiPass {
+    // The ids the value look-ups remember for the rows after (each 0 at
+    // first): the district, the county and the district of residence.
+    std::int32_t district = 0, resCounty = 0, resDistrict = 0;
+    // Rows of each district of the class size penalty form: of grade S, of
+    // another grade; and the line of the first of them.
+    std::map<std::int64_t, std::pair<long, long>> grades;
+    int firstGradeLine = 0;
+};
+
+// What a stage reads: the shared look-ups and the pass, by the names its
+// rules use. A stage keeps nothing of its own.
 class AsciiStage {
 protected:
-    explicit AsciiStage(AsciiLookups& l) : look(l), conn(l.conn), scope(l.scope) {}
+    AsciiStage(AsciiLookups& l, AsciiPass& p) : look(l), pass(p), conn(l.conn), scope(l.scope) {}
 
     AsciiLookups& look;
+    AsciiPass& pass;
     db::Connection& conn;
     const AsciiImportScope& scope;
 
@@ -136,36 +159,22 @@ protected:
 // residence (file name t as the file gives it).
 class AsciiValueStage : AsciiStage {
 public:
-    explicit AsciiValueStage(AsciiLookups& l) : AsciiStage(l) {}
+    AsciiValueStage(AsciiLookups& l, AsciiPass& p) : AsciiStage(l, p) {}
     // Every looked-up value of a block's rows.
     void block(const QString& t, const AsciiTable& rows);
-    // Whether valueLookups looks at a column's values.
-    static bool looksUp(const QString& column);
-    // The look-ups of one stored value (file name t as the file gives it).
-    void valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo);
 
 private:
-    std::int32_t rememberedDistrict = 0, rememberedResCounty = 0, rememberedResDistrict = 0;
-    // What valueLookups asks of the table (file name t as the file gives
-    // it), worked out once per table.
-    struct TableRules {
-        bool namesLogonLeas = false;  // the rows name the logon county's LEAs
-        bool supp = false, basicAid = false, gate = false, districtsOwnForm = false, remembersDistrict = false;
-        bool schoolOfDistrict = false, smallSchool = false, smallSchoolExceptions = false, selpa = false;
-        bool resAnyCase = false, resNamesAnyCase = false, resExact = false;
-    };
-    QString rulesTable;
-    bool rulesMade = false;
-    TableRules rules;
-    const TableRules& rulesOf(const QString& t);
-    db::Params lookupValues;  // the values of the look-up being made
+    // Whether valueLookups looks at a column's values.
+    static bool looksUp(const QString& column);
+    // The look-ups of one stored value.
+    void valueLookups(const QString& t, const AsciiRules& is, const QString& column, const Variant& value, int lineNo);
 };
 
 // Each number of a row against its box, and the form rules of a row's
 // columns; the class size penalty form's grades over the whole section.
 class AsciiWidthStage : AsciiStage {
 public:
-    explicit AsciiWidthStage(AsciiLookups& l) : AsciiStage(l) {}
+    AsciiWidthStage(AsciiLookups& l, AsciiPass& p) : AsciiStage(l, p) {}
     void widthRules(const QString& t, const AsciiTable& rows);
     // After the last row of the first section.
     void finishWidthRules(const QString& t);
@@ -173,19 +182,13 @@ public:
 private:
     static bool greater(const Variant& v, double than) { return !v.isNull() && v.toDouble() > than; }
     void cspValues(const AsciiTable& rows);
-    // Rows of each district of the class size penalty form: of grade S, of another grade.
-    std::map<std::int64_t, std::pair<long, long>> grades;
-    int firstGradeLine = 0;
 };
 
 // A row's year, period and county, the rules of a form's rows past their
 // values, and the checks of a group form's further sections.
 class AsciiRowStage : AsciiStage {
 public:
-    explicit AsciiRowStage(AsciiLookups& l) : AsciiStage(l) {}
-    // Whether rowLookups holds the table's rows to rules of their own, past
-    // their fiscal year, period and county.
-    static bool hasRowRules(const QString& t);
+    AsciiRowStage(AsciiLookups& l, AsciiPass& p) : AsciiStage(l, p) {}
     void rowLookups(const QString& t, const AsciiTable& rows);
     // The checks of a further section of a group form.
     void furtherChecks(const QString& name, const AsciiTable& rows);
@@ -196,20 +199,17 @@ private:
     void selpaLookup(const AsciiTable& t, std::size_t r);
     void directory(const char* table, const char* codeCol, const char* nameCol, const Variant& code, const Variant& name,
                    int lineNo);
-    // The tables whose rows rowLookups holds to the date rule for DATER, and
-    // for DATERAPPROVED.
-    static bool datedRows(const QString& t) { return inAnyCase(t, {"ATT_CS_BG_U", "ATT_CS_RL", "ATTCSBGCOE"}); }
-    static bool approvedRows(const QString& t) { return sameAnyCase(t, "BRL_SD_NSCHS"); }
 };
 
-// Runs every stage of the import's check over a block of a section's rows,
-// with one set of look-ups for the pass.
+// Runs every stage of the import's check over the blocks of one pass's
+// rows, with the look-ups given (which may serve many passes).
 class AsciiStageRunner {
 public:
-    AsciiStageRunner(db::Connection& conn, const AsciiImportScope& scope)
-        : m_look(conn, scope), m_values(m_look), m_widths(m_look), m_rows(m_look) {}
+    explicit AsciiStageRunner(AsciiLookups& look)
+        : m_look(look), m_values(look, m_pass), m_widths(look, m_pass), m_rows(look, m_pass) {}
+    AsciiStageRunner(const AsciiStageRunner&) = delete;
+    AsciiStageRunner& operator=(const AsciiStageRunner&) = delete;
 
-    AsciiLookups& lookups() { return m_look; }
     // The keys of the columns as the header of the section being read names them.
     void setFileKeys(const QStringList& keys) { m_look.fileKeys = keys; }
     // The rows of the form's own section (file name t as the file gives it).
@@ -220,7 +220,8 @@ public:
     void further(const QString& name, const AsciiTable& rows);
 
 private:
-    AsciiLookups m_look;
+    AsciiLookups& m_look;
+    AsciiPass m_pass;
     AsciiValueStage m_values;
     AsciiWidthStage m_widths;
     AsciiRowStage m_rows;

@@ -396,6 +396,13 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         if (form.EOF()) throw VbError(3021, QStringLiteral("The form ") + table + QStringLiteral(" is not in the form catalog."));
         const int formNo = form.field(0).value().toLong();
         const QString display = vb::strOrEmpty(form.field(1).value());
+        // The rows are stored as the form's window stores them, or not at all.
+        const std::optional<SaveCalculation> calculation = saveCalculationOf(table);
+        if (!calculation)
+            throw VbError(err::InvalidProcedureCall,
+                          QStringLiteral("The calculation the Save of ") + display + QStringLiteral(" (") + table +
+                              QStringLiteral(") runs is not known to the program, so its rows cannot be stored as its "
+                                             "window stores them."));
         const clsTableCols cols;
         const QStringList keys = keysIn(cols.getPKeys(table), kRecordKeyOrder);
         if (keys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + table + QStringLiteral(" has no key columns."));
@@ -454,7 +461,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
         std::string leaKey;
         long long done = 0;
-        TableWriter mainWriter(conn, table, keys, wide, {saveCalculationOf(table).value_or(SaveCalculation::None), formNo});
+        TableWriter mainWriter(conn, table, keys, wide, {*calculation, formNo});
         const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
         eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
             const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),

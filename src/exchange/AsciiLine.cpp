@@ -2,11 +2,12 @@
 
 #include "platform/runtime/VbError.h"
 
+#include "platform/runtime/AnsiText.h"
+#include "platform/runtime/Variant.h"
+
 #include <QBuffer>
-#include <QStringDecoder>
 
 #include <array>
-#include <QStringEncoder>
 
 namespace pd::exchange {
 
@@ -19,44 +20,13 @@ constexpr int kLastPosition = 32766;  // the last 1-based position a 16-bit sear
 }  // namespace
 
 QString fromSingleByteText(const QByteArray& bytes) {
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid()) return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char b : bytes) *out++ = vb::fromAnsiCode(static_cast<std::uint8_t>(b));
+    return text;
 }
 
-QByteArray toSingleByteText(const QString& text, QString* unmapped) {
-    QByteArray out;
-    out.reserve(text.size());
-    QStringEncoder encoder("windows-1252");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() < 0x80) {
-            out += static_cast<char>(c.unicode());
-            continue;
-        }
-        // A character outside the basic plane is two code units and one character.
-        const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const QStringView one = QStringView(text).mid(i, units);
-        i += units - 1;
-        QByteArray coded;
-        if (encoder.isValid()) {
-            coded = encoder.encode(one);
-            if (encoder.hasError()) {
-                coded.clear();
-                encoder.resetState();
-            }
-        } else if (c.unicode() <= 0xFF) {
-            coded = QByteArray(1, static_cast<char>(c.unicode()));
-        }
-        if (coded.size() != 1 || coded == "?" || coded == "\x1a") {
-            out += '?';
-            if (unmapped && !unmapped->contains(one)) *unmapped += one.toString();
-        } else {
-            out += coded;
-        }
-    }
-    return out;
-}
+QByteArray toSingleByteText(const QString& text, QString* unmapped) { return vb::ansiText(text, unmapped); }
 
 namespace {
 
@@ -109,10 +79,7 @@ namespace {
 const QChar* singleByteTable() {
     static const std::array<QChar, 256> table = [] {
         std::array<QChar, 256> t{};
-        QByteArray all(256, '\0');
-        for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
-        const QString text = fromSingleByteText(all);
-        for (int i = 0; i < 256; ++i) t[i] = text.size() == 256 ? text.at(i) : QChar(static_cast<ushort>(i));
+        for (int i = 0; i < 256; ++i) t[i] = vb::fromAnsiCode(static_cast<std::uint8_t>(i));
         return t;
     }();
     return table.data();

@@ -9,8 +9,8 @@
 // bytes are single-byte text in the Windows-1252 code page, as the export
 // writes them.
 //
-// Everything here is pure: Qt Core only, no database, no window, so the
-// fuzz target links it alone.
+// Everything here is pure: Qt Core and the runtime's code page only, no
+// database, no window, so the fuzz target links it alone.
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -27,9 +27,9 @@ class QIODevice;
 namespace pd::exchange {
 
 // Single-byte text in the Windows-1252 code page (the euro sign, typographic
-// quotes and dashes included). Encoding writes "?" for a character the code
-// page does not have and, when unmapped is given, adds each such character
-// to it once.
+// quotes and dashes included), as the runtime maps it. Encoding writes "?"
+// for each character the code page does not have, and only for it; when
+// unmapped is given, adds each such character to it once.
 QString fromSingleByteText(const QByteArray& bytes);
 QByteArray toSingleByteText(const QString& text, QString* unmapped = nullptr);
 

@@ -37,11 +37,6 @@ void AsciiRowStage::directory(const char* table, const char* codeCol, const char
 }
 
 
-bool AsciiRowStage::hasRowRules(const QString& t) {
-    return datedRows(t) || approvedRows(t) ||
-           inAnyCase(t, {"SECOSTPOOL", "SENPSLCI", "INFANTFUNDING", "ROCPDISTRICT", "SELPAADAALLOC", "SPEDTAXALLOC"});
-}
-
 void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
     // The columns and the rules of the table, found once for the block.
     const int periodAt = rows.index(QStringLiteral("PERIOD_ID")), yearAt = rows.index(QStringLiteral("FISCAL_YEAR")),
@@ -50,10 +45,11 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
     const auto cell = [&](std::size_t r, int at) -> const Variant& {
         return at < 0 ? none : rows.rows[r][static_cast<std::size_t>(at)];
     };
-    const bool ofLogonCounty = !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING"});
-    const bool dated = datedRows(t);
-    const bool approved = approvedRows(t);
-    const bool rowRules = hasRowRules(t);
+    const AsciiRules is = asciiRulesOf(t);
+    const bool ofLogonCounty = !is.selpaWide;
+    const bool dated = is.datedRows;
+    const bool approved = is.approvedRows;
+    const bool rowRules = dated || approved || is.rowLookups != RowLookups::None;
     for (std::size_t r = 0; r < rows.rows.size(); ++r) {
         const int ln = rows.lineNos[r];
         const Variant& period = cell(r, periodAt);
@@ -67,14 +63,14 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
         if (!rowRules) continue;
         if (dated) dateRule(rows, r, "DATER");
         else if (approved) dateRule(rows, r, "DATERAPPROVED");
-        else if (sameAnyCase(t, "SECOSTPOOL")) {
+        else if (is.rowLookups == RowLookups::CostPool) {
             dateRule(rows, r, "StudentBirthDate");
             dateRule(rows, r, "StudentPlacementDate");
             selpaLookup(rows, r);
             directory("OVMNPS", "NPSCODE", "NPSNAME", rows.value(r, "LICENSENUMBER"), rows.value(r, "NAME"), ln);
             const Variant added = rows.value(r, "USERADDED");
             require(!added.isNull() && added.toLong() == 0, ln, QStringLiteral("the school was added by a user."));
-        } else if (sameAnyCase(t, "SENPSLCI")) {
+        } else if (is.rowLookups == RowLookups::NonpublicPlaces) {
             selpaLookup(rows, r);
             const Variant type = rows.value(r, "NPSNPATYPEID");
             if (!type.isNull() && type.toLong() == 0)
@@ -83,12 +79,12 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
                 directory("OVMNPA", "NPACODE", "NPANAME", rows.value(r, "CODE"), rows.value(r, "NAME"), ln);
                 directory("OVMLCI", "LCILICENSENUMBER", "LCINAME", rows.value(r, "LCILicenseNumber"), rows.value(r, "LCIName"), ln);
             }
-        } else if (sameAnyCase(t, "INFANTFUNDING")) {
+        } else if (is.rowLookups == RowLookups::InfantProgram) {
             require(found(conn, QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN' "
                                                "AND COUNTY_ID = ? AND LEA_TYPE = 5 AND INFANTPROGRAM = -1"),
                           {rows.value(r, "SCHOOL_DISTRICT_ID"), rows.value(r, "SCHOOL_ID"), year(), rows.value(r, "COUNTY_ID")}),
                     ln, QStringLiteral("the LEA is not an open SELPA of the infant program."));
-        } else if (sameAnyCase(t, "ROCPDISTRICT")) {
+        } else if (is.rowLookups == RowLookups::RocpMembers) {
             require(found(conn, QStringLiteral("LEA_TYPE = 6 AND SCHOOL_DISTRICT_NAME = ? AND SCHOOL_DISTRICT_ID = ? AND "
                                                "FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'"),
                           {trimmedText(rows.value(r, "ROPNAME")), rows.value(r, "ROP"), year()}),
@@ -97,7 +93,7 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
                                                "FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'"),
                           {trimmedText(rows.value(r, "ROPDISTNAME")), rows.value(r, "ROP_DISTRICT"), rows.value(r, "ROP"), year()}),
                     ln, QStringLiteral("the member district is not open in the ROC/P."));
-        } else if (inAnyCase(t, {"SELPAADAALLOC", "SPEDTAXALLOC"})) {
+        } else if (is.rowLookups == RowLookups::ResidenceSelpa) {
             require(found(conn, QStringLiteral("LEA_TYPE = 5 AND SCHOOL_DISTRICT_NAME = ? AND COUNTY_ID = ? AND SCHOOL_ID = ? AND "
                                                "SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'"),
                           {trimmedText(rows.value(r, "RESSCHOOLDISTNAME")), rows.value(r, "COUNTY_ID"), rows.value(r, "SCHOOL_ID"),
@@ -109,8 +105,9 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
 
 // The checks of a further section of a group form.
 void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
-    const bool allocation = sameAnyCase(name, "InfantFundingAllocation");
-    const bool transfer = sameAnyCase(name, "InfantFundingTransfer");
+    const AsciiRules is = asciiRulesOf(name);
+    const bool allocation = is.further == FurtherRows::Allocation;
+    const bool transfer = is.further == FurtherRows::Transfer;
     const QString open = QStringLiteral(" AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'");
     const FormValueRules values = valueRules(name, rows);
     for (std::size_t r = 0; r < rows.rows.size(); ++r) {
@@ -118,7 +115,7 @@ void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
         const Variant p = rows.value(r, "PERIOD_ID"), y = rows.value(r, "FISCAL_YEAR"), c = rows.value(r, "COUNTY_ID");
         require(!p.isNull() && !y.isNull() && p.toLong() == scope.reportPeriod && y.toLong() == scope.reportYear, ln,
                 QStringLiteral("the row is not of the fiscal year and period of the logon."));
-        if (!allocation && !transfer)
+        if (!is.selpaWide)
             require(!c.isNull() && c.toLong() == scope.countyId, ln, QStringLiteral("the row is not of the logon county."));
         if (transfer) {
             const Variant type = rows.value(r, "TrType");
@@ -139,7 +136,7 @@ void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
         require(found(conn, QStringLiteral("COUNTY_ID = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ?") + open,
                       {c, rows.value(r, "SCHOOL_ID"), rows.value(r, "SCHOOL_DISTRICT_ID"), year()}),
                 ln, QStringLiteral("the row's LEA is not open."));
-        if (sameAnyCase(name, "AttCsBgCoeAda") || sameAnyCase(name, "AeCoe"))
+        if (is.further == FurtherRows::OfResidence)
             require(found(conn, QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") + open,
                           {rows.value(r, "RES_COUNTY_ID"), rows.value(r, "RES_SCHOOL_DISTRICT_ID"), year()}),
                     ln, QStringLiteral("the district of residence is not open."));

@@ -144,10 +144,12 @@ namespace pd::exchange {
 
 using namespace asciiimport;
 
+// The look-ups serve every LEA's pass; each LEA's rows are a pass of their own.
 struct AsciiImportChecks::Held {
-    explicit Held(db::Connection& c) : runner(c, scope) {}
+    explicit Held(db::Connection& c) : look(c, scope) {}
     AsciiImportScope scope;
-    AsciiStageRunner runner;
+    AsciiLookups look;
+    QStringList fileKeys;
 };
 
 AsciiImportChecks::AsciiImportChecks(db::Connection& conn, const QString& table, bool form, std::int32_t reportYear,
@@ -163,7 +165,7 @@ AsciiImportChecks::AsciiImportChecks(db::Connection& conn, const QString& table,
 
 AsciiImportChecks::~AsciiImportChecks() = default;
 
-void AsciiImportChecks::setFileKeys(const QStringList& items) { m_held->runner.setFileKeys(items); }
+void AsciiImportChecks::setFileKeys(const QStringList& items) { m_held->fileKeys = items; }
 
 QString AsciiImportChecks::fault(std::int32_t countyId, const std::vector<db::FieldInfo>& fields,
                                  std::vector<std::vector<Variant>> rows) {
@@ -180,7 +182,7 @@ QString AsciiImportChecks::fault(std::int32_t countyId, const std::vector<db::Fi
         names << (named.isEmpty() ? QString() : QStringLiteral("the row with ") + named.join(QStringLiteral(", ")));
     }
     m_held->scope.countyId = countyId;
-    AsciiLookups& look = m_held->runner.lookups();
+    AsciiLookups& look = m_held->look;
     // The names live only for this call.
     struct Named {
         AsciiLookups& look;
@@ -188,11 +190,13 @@ QString AsciiImportChecks::fault(std::int32_t countyId, const std::vector<db::Fi
     } named{look};
     look.rowNames = &names;
     try {
+        AsciiStageRunner runner(look);
+        runner.setFileKeys(m_held->fileKeys);
         if (m_form) {
-            m_held->runner.block(m_table, t);
-            m_held->runner.finish(m_table);
+            runner.block(m_table, t);
+            runner.finish(m_table);
         } else {
-            m_held->runner.further(m_table, t);
+            runner.further(m_table, t);
         }
     } catch (const Refusal& refused) {
         return refused.reason;

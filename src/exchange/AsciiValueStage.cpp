@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 // The value stage of the ASCII import's check: the directory look-ups of a
 // row's county, district, school and district of residence.
 
@@ -25,6 +27,7 @@ std::int32_t asNumber(const Variant& v, int lineNo, const QString& column, const
 }  // namespace
 
 void AsciiValueStage::block(const QString& t, const AsciiTable& rows) {
+    const AsciiRules is = asciiRulesOf(t);
     std::vector<std::size_t> looked;
     for (std::size_t i = 0; i < rows.fields.size(); ++i)
         if (rows.fields[i].name != kCertKey && looksUp(rows.fields[i].name)) looked.push_back(i);
@@ -32,42 +35,9 @@ void AsciiValueStage::block(const QString& t, const AsciiTable& rows) {
         for (const std::size_t i : looked) {
             const Variant& v = rows.rows[r][i];
             if (v.isNull()) continue;
-            valueLookups(t, rows.fields[i].name, v, rows.lineNos[r]);
+            valueLookups(t, is, rows.fields[i].name, v, rows.lineNos[r]);
         }
 }
-
-const AsciiValueStage::TableRules& AsciiValueStage::rulesOf(const QString& t) {
-    if (rulesMade && t == rulesTable) return rules;
-    rulesMade = true;
-    rulesTable = t;
-    TableRules& r = rules;
-    r.namesLogonLeas =
-        !inAnyCase(t, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING", "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
-    r.supp = same(t, "ATT_SD_SUPP");
-    r.basicAid = same(t, "ATT_SD_BS");
-    r.gate = sameAnyCase(t, "GATE");
-    // A district that fills its charter school's forms still sends its
-    // own: the district's entry screens of the form catalog, and the
-    // charter's basic aid form it fills.
-    r.districtsOwnForm = inExact(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL",
-                                     "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"}) ||
-                         !vb::strOrEmpty(conn.scalar(QStringLiteral("SELECT 1 FROM QTV_TRUV_FORMS WHERE FORM_NAME = ? "
-                                                                    "AND SCHD = 'Y' LIMIT 1"),
-                                                     {Variant(t)}))
-                              .isEmpty();
-    r.remembersDistrict = inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA",
-                                      "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"}) ||
-                          inAnyCase(t, {"SCICS", "ATTCSBGCOE"});
-    r.schoolOfDistrict = inExact(t, {"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS"}) || inAnyCase(t, {"SCICS", "ATTCSBGCOE"});
-    r.smallSchool = inExact(t, {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "SELPAADAALLOC", "SPEDTAXALLOC"});
-    r.smallSchoolExceptions = inExact(t, {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA"});
-    r.selpa = inExact(t, {"SELPAADAALLOC", "SPEDTAXALLOC"});
-    r.resAnyCase = inAnyCase(t, {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
-    r.resNamesAnyCase = inAnyCase(t, {"AECOE", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"});
-    r.resExact = inExact(t, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"});
-    return r;
-}
-
 
 bool AsciiValueStage::looksUp(const QString& column) {
     static const QSet<QString> looked{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "RES_COUNTY_ID", "RES_COUNTY_NAME",
@@ -80,13 +50,12 @@ bool AsciiValueStage::looksUp(const QString& column) {
 // The look-ups of one stored value (file name t as the file gives it).
 // Their conditions are made once; each look-up's values are gathered in
 // the room of the last one's.
-void AsciiValueStage::valueLookups(const QString& t, const QString& column, const Variant& value, int lineNo) {
-    if (!looksUp(column)) return;
+void AsciiValueStage::valueLookups(const QString& t, const AsciiRules& is, const QString& column, const Variant& value,
+                                   int lineNo) {
     const QString& col = column;
-    const TableRules& is = rulesOf(t);
-    const bool v1Tables = is.namesLogonLeas;
+    const bool v1Tables = !is.selpaWide;
     static const QString open = QStringLiteral(" AND STAT_TYPE = 'OPEN'");
-    db::Params& p = lookupValues;
+    db::Params& p = look.lookupValues;
     if (col == QLatin1String("COUNTY_ID") && v1Tables) {
         static const QString countyOffice = QStringLiteral("LEA_TYPE = 2 AND COUNTY_ID = ? AND FISCAL_YEAR = ?") + open;
         p.assign({county(), year()});
@@ -106,7 +75,7 @@ void AsciiValueStage::valueLookups(const QString& t, const QString& column, cons
                    QStringLiteral(" is not an open LEA of the logon county for this form.");
         };
         bool fillsCharterForms;
-        if (is.supp) {
+        if (is.suppDistricts) {
             require(found(conn, supp, p), lineNo, notOpen);
             fillsCharterForms = found(conn, fillsCharter, p);
         } else {
@@ -114,29 +83,34 @@ void AsciiValueStage::valueLookups(const QString& t, const QString& column, cons
             require(lea >= 0, lineNo, notOpen);
             fillsCharterForms = lea > 0;
         }
+        // A district that fills its charter school's forms still sends its
+        // own: the district's entry screens of the form catalog, and the
+        // charter's basic aid form it fills.
+        static const QString districtForm = QStringLiteral("FORM_NAME = ? AND SCHD = 'Y'");
+        static const QString catalog = QStringLiteral("QTV_TRUV_FORMS");
         if (fillsCharterForms)
-            require(is.districtsOwnForm, lineNo,
+            require(is.districtsOwnForm || found(conn, districtForm, {Variant(t)}, catalog), lineNo,
                     QStringLiteral("the district fills its charter school's forms; this form is not one of its own."));
-        if (is.basicAid) require(found(conn, basicAid, p), lineNo, notOpen);
+        if (is.basicAidDistricts) require(found(conn, basicAid, p), lineNo, notOpen);
         if (is.remembersDistrict) {
             require(found(conn, base, p), lineNo, notOpen);
-            rememberedDistrict = d;
+            pass.district = d;
         }
-        if (is.gate) rememberedDistrict = d;
+        if (is.gateDistrict) pass.district = d;
     }
     if (col == QLatin1String("SCHOOL_ID")) {
         const std::int32_t s = asNumber(value, lineNo, col, look);
         const auto notOpen = [s] {
             return QStringLiteral("the school ") + QString::number(s) + QStringLiteral(" is not open in the logon county.");
         };
-        const std::int32_t district = scope.logonUserGroup == 3 ? scope.districtId : rememberedDistrict;
+        const std::int32_t district = scope.logonUserGroup == 3 ? scope.districtId : pass.district;
         static const QString schoolId = QStringLiteral("SCHOOL_ID");
         if (is.schoolOfDistrict) {
             static const QString school = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
             p.assign({Variant(district), year(), county()});
             require(foundAmong(school, p, schoolId, s), lineNo, notOpen);
         }
-        if (is.gate && s != 0) {
+        if (is.gateDistrict && s != 0) {
             static const QString charterSchool = QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND "
                                                                 "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?") + open;
             p.assign({year(), county(), Variant(district), Variant(s)});
@@ -145,7 +119,7 @@ void AsciiValueStage::valueLookups(const QString& t, const QString& column, cons
                        QStringLiteral(" is not an open charter school of the district.");
             });
         }
-        if (is.smallSchool) {
+        if (is.smallSchools) {
             // "+LEA_TYPE": the district's LEAs are read by the directory's
             // key, not through the index of the county's LEAs of a kind.
             static const auto kindOf = [](const char* kind) {
@@ -156,45 +130,42 @@ void AsciiValueStage::valueLookups(const QString& t, const QString& column, cons
             static const QString selpa = kindOf("+LEA_TYPE = 5");
             static const QString school = kindOf("+LEA_TYPE = 4 AND CHARTER_ID = 'N'");
             const QString& where = is.smallSchoolExceptions                     ? exceptionSchool
-                                   : scope.logonUserGroup != 3 && is.selpa ? selpa
+                                   : scope.logonUserGroup != 3 && is.selpaAllocation ? selpa
                                                                            : school;
-            p.assign({year(), county(), Variant(rememberedDistrict)});
+            p.assign({year(), county(), Variant(pass.district)});
             require(foundAmong(where, p, schoolId, s), lineNo, notOpen);
         }
     }
     // The columns of the county and district of residence.
     if (!col.startsWith(QLatin1String("RES"), Qt::CaseInsensitive)) return;
-    const bool resAnyCase = is.resAnyCase;
-    const bool resNamesAnyCase = is.resNamesAnyCase;
-    const bool resExact = is.resExact;
     static const QString suppListed = QStringLiteral(" AND EXCEPTION_ATT_SUPP_LIST = -1");
-    const QString suppList = is.supp ? suppListed : QString();
-    if (col == QLatin1String("RES_COUNTY_ID") && (resAnyCase || resExact)) {
+    const QString suppList = is.suppDistricts ? suppListed : QString();
+    if (col == QLatin1String("RES_COUNTY_ID") && is.residenceIds) {
         const std::int32_t rc = asNumber(value, lineNo, col, look);
         require(found(conn, QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ?") + open + suppList, {year(), Variant(rc)}),
                 lineNo, QStringLiteral("the county of residence ") + QString::number(rc) + QStringLiteral(" has no open LEA."));
-        rememberedResCounty = rc;
+        pass.resCounty = rc;
     }
-    if ((col == QLatin1String("RES_COUNTY_NAME") || sameAnyCase(col, "RESCOUNTYNAME")) && (resNamesAnyCase || resExact)) {
+    if ((col == QLatin1String("RES_COUNTY_NAME") || sameAnyCase(col, "RESCOUNTYNAME")) && is.residenceNames) {
         require(found(conn, QStringLiteral("SCHOOL_ID = 0 AND FISCAL_YEAR = ? AND COUNTY_ID = ? AND COUNTY_NAME = ?") + open + suppList,
-                      {year(), Variant(rememberedResCounty), Variant(vb::str(value))}),
+                      {year(), Variant(pass.resCounty), Variant(vb::str(value))}),
                 lineNo, QStringLiteral("the county of residence is not named \"") + vb::str(value) + QStringLiteral("\"."));
     }
-    if (col == QLatin1String("RES_SCHOOL_DISTRICT_ID") && (resAnyCase || resExact || is.selpa)) {
+    if (col == QLatin1String("RES_SCHOOL_DISTRICT_ID") && (is.residenceIds || is.selpaAllocation)) {
         const std::int32_t rd = asNumber(value, lineNo, col, look);
         bool ok;
-        if (is.selpa)
+        if (is.selpaAllocation)
             ok = found(conn, QStringLiteral("FISCAL_YEAR = ? AND COUNTY_ID = ? AND LEA_TYPE = 5 AND SCHOOL_DISTRICT_ID = ?") + open,
                        {year(), county(), Variant(rd)});
         else
             ok = found(conn, QStringLiteral("SCHOOL_ID = 0 AND COUNTY_ID = ? AND FISCAL_YEAR = ? AND SCHOOL_DISTRICT_ID = ?") + open + suppList,
-                       {Variant(rememberedResCounty), year(), Variant(rd)});
+                       {Variant(pass.resCounty), year(), Variant(rd)});
         require(ok, lineNo, QStringLiteral("the district of residence ") + QString::number(rd) + QStringLiteral(" is not open."));
-        rememberedResDistrict = rd;
+        pass.resDistrict = rd;
     }
-    if ((col == QLatin1String("RES_SCHOOL_DISTRICT_NAME") || sameAnyCase(col, "RESSCHOOLDISTNAME")) && (resNamesAnyCase || resExact)) {
+    if ((col == QLatin1String("RES_SCHOOL_DISTRICT_NAME") || sameAnyCase(col, "RESSCHOOLDISTNAME")) && is.residenceNames) {
         require(found(conn, QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 AND FISCAL_YEAR = ? AND SCHOOL_DISTRICT_NAME = ?") + open + suppList,
-                      {Variant(rememberedResDistrict), year(), Variant(vb::str(value))}),
+                      {Variant(pass.resDistrict), year(), Variant(vb::str(value))}),
                 lineNo, QStringLiteral("the district of residence is not named \"") + vb::str(value) + QStringLiteral("\"."));
     }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/db/Connection.h"
 
-#include <utility>
 
 // The width stage of the ASCII import's check: each number of a row against
 // its box, and the form rules of a row's columns.
@@ -10,8 +9,9 @@
 namespace pd::exchange::asciiimport {
 
 void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
+    const AsciiRules is = asciiRulesOf(t);
     const std::size_t n = rows.rows.size();
-    if (same(t, "BRL_SD_CSP_NEW")) {
+    if (is.classSize) {
         for (std::size_t r = 0; r < n; ++r) {
             const QString g = vb::strOrEmpty(rows.value(r, "GRADE"));
             const Variant full = rows.value(r, "FULL_PERIOD");
@@ -20,15 +20,13 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
             require(inExact(g, {"K", "O", "F", "S"}), rows.lineNos[r], QStringLiteral("GRADE is none of K, O, F and S."));
             require(!full.isNull() && (full.toDouble() == 0 || full.toDouble() == 1), rows.lineNos[r],
                     QStringLiteral("FULL_PERIOD is neither 0 nor 1."));
-            auto& c = grades[rows.value(r, "SCHOOL_DISTRICT_ID").isNull() ? 0 : rows.value(r, "SCHOOL_DISTRICT_ID").toDouble()];
+            auto& c = pass.grades[rows.value(r, "SCHOOL_DISTRICT_ID").isNull() ? 0 : rows.value(r, "SCHOOL_DISTRICT_ID").toDouble()];
             (g == QLatin1String("S") ? c.first : c.second)++;
-            if (firstGradeLine == 0) firstGradeLine = rows.lineNos[r];
+            if (pass.firstGradeLine == 0) pass.firstGradeLine = rows.lineNos[r];
         }
     }
-    const bool general = !inExact(t, {"GATE_ALL", "SE_SDCOE_ROCPH", "BRL_SD_CSP_NEW"}) &&
-                         !inAnyCase(t, {"BASICAID", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO", "SENPSLCI", "SECOSTPOOL",
-                                        "INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"});
-    const bool special = same(t, "SE_SDCOE_ROCPH") || inAnyCase(t, {"BASICAID", "GATE_ALL", "DISTRICTLIMITK12", "COUNTYREVENUELIMITFORMO"});
+    const bool general = !is.ownWidthRules;
+    const bool special = is.noEmptyNumber;
     const FormValueRules values = valueRules(t, rows);
     // The number columns the rules read (CERT_KEY is the import's own).
     std::vector<std::size_t> numberColumns;
@@ -38,7 +36,7 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
         const int ln = rows.lineNos[r];
         // A value is held to the box of its row.
         const RowValues row = [&rows, r](const QString& column) { return rows.value(r, column); };
-        if (general && sameAnyCase(t, "TAX")) {
+        if (general && is.taxType) {
             const Variant type = rows.value(r, "TAXTYPE");
             const QString rd = vb::strOrEmpty(rows.value(r, "RES_SCHOOL_DISTRICT_ID")).left(2);
             if (!type.isNull()) {
@@ -49,14 +47,14 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
                         QStringLiteral("TAXTYPE 0 names a district of residence not beginning with 10."));
             }
         }
-        if (general && sameAnyCase(t, "ATT_CS_BG_U")) {
+        if (general && is.typeAndForm) {
             const Variant type = rows.value(r, "TYPE"), form = rows.value(r, "FORM_NO");
             require(!type.isNull() && (type.toDouble() == 1 || type.toDouble() == 2 || type.toDouble() == 11), ln,
                     QStringLiteral("TYPE is none of 1, 2 and 11."));
             require(!form.isNull() && (form.toDouble() == 43 || form.toDouble() == 45), ln,
                     QStringLiteral("FORM_NO is neither 43 nor 45."));
         }
-        const bool gateSchoolRow = sameAnyCase(t, "GATE_ALL") && greater(rows.value(r, "SCHOOL_ID"), 0);
+        const bool gateSchoolRow = is.gateSchoolRows && greater(rows.value(r, "SCHOOL_ID"), 0);
         if (gateSchoolRow)
             for (const char* c : {"NO_PUPILS_ONE_SEMESTER", "NO_PUPILS_TWO_SEMESTER", "TOT"})
                 require(!greater(rows.value(r, QString::fromLatin1(c)), 0), ln,
@@ -67,7 +65,7 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
             // The tables of their own width rules take no empty number.
             if (!general && special && !gateSchoolRow && isNumericType(f.type) && v.isNull())
                 refuse(lead(ln) + QStringLiteral("the number ") + f.name + QStringLiteral(" is empty."));
-            if (!general && same(t, "SE_SDCOE_ROCPH") && isNumericType(f.type) && f.name == QLatin1String("EXP_TOT") &&
+            if (!general && is.annualTotal && isNumericType(f.type) && f.name == QLatin1String("EXP_TOT") &&
                 values.isEntry(f.name)) {
                 const Variant p = rows.value(r, "PERIOD_ID");
                 require(!p.isNull() && p.toLong() == 3, ln, QStringLiteral("EXP_TOT is given outside the Annual period."));
@@ -76,21 +74,18 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
             if (!fault.isEmpty()) refuse(lead(ln) + fault);
         }
     }
-    if (same(t, "BRL_SD_CSP_NEW")) cspValues(rows);
+    if (is.classSize) cspValues(rows);
 }
 
 // After the last row of the first section.
 void AsciiWidthStage::finishWidthRules(const QString& t) {
-    if (!same(t, "BRL_SD_CSP_NEW")) return;
-    // The counts go with this section (the export asks again for each LEA).
-    const auto counted = std::exchange(grades, {});
-    const int firstLine = std::exchange(firstGradeLine, 0);
-    for (const auto& [district, c] : counted)
+    if (!asciiRulesOf(t).classSize) return;
+    for (const auto& [district, c] : pass.grades)
         if (c.first > 0 && c.second == 0)
             require(found(conn, QStringLiteral("LEA_TYPE = 3 AND SMALL_DISTRICT = -1 AND SCHOOL_DISTRICT_ID = ? AND "
                                                "FISCAL_YEAR = ? AND COUNTY_ID = ? AND STAT_TYPE = 'OPEN'"),
                           {Variant(static_cast<double>(district)), year(), county()}),
-                    firstLine, QStringLiteral("only an open small district may send rows of grade S alone."));
+                    pass.firstGradeLine, QStringLiteral("only an open small district may send rows of grade S alone."));
 }
 
 void AsciiWidthStage::cspValues(const AsciiTable& rows) {

@@ -3,6 +3,7 @@
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/files/CheckedFile.h"
+#include "platform/runtime/AnsiText.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QFileDialog>
@@ -14,7 +15,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -58,16 +58,8 @@ frmStatus::FileChoice showSaveDialog(QWidget* parent) {
     return choice;
 }
 
-// The text in the single-byte code page of the system (Windows-1252 where the
-// conversion is available, else Latin-1); characters outside it become "?".
-QByteArray singleByte(const QString& text) {
-    QStringEncoder cp1252("windows-1252");
-    if (cp1252.isValid()) {
-        QByteArray out = cp1252.encode(text);
-        if (!cp1252.hasError()) return out;
-    }
-    return text.toLatin1();
-}
+// The text in the Windows-1252 code page; only the characters outside it become "?".
+QByteArray singleByte(const QString& text) { return vb::ansiText(text); }
 
 // Sends the text to the program's current printer as plain lines, one page
 // after another, and ends the document so that it prints at once.

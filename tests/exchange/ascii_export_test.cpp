@@ -237,7 +237,8 @@ TEST_F(AsciiExportTest, AWriteProtectedFileIsRefusedAndALongNameIsWritten) {
 }
 
 TEST_F(AsciiExportTest, TextIsWrittenAndReadInTheWindowsCodePageAndWhatItLacksIsLogged) {
-    const QString note = QStringLiteral("5 \u20AC \u201Cquoted\u201D \u2013 caf\u00E9 \u2603");
+    // A character the page lacks, before and after those it has.
+    const QString note = QStringLiteral("\u2603 5 \u20AC \u201Cquoted\u201D \u2013 caf\u00E9 \u2603");
     working.execute("INSERT INTO TESTFORM (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, NOTE) "
                     "VALUES (2002, 1, 99, 99201, 0, ?)",
                     {Variant(note)});
@@ -246,7 +247,7 @@ TEST_F(AsciiExportTest, TextIsWrittenAndReadInTheWindowsCodePageAndWhatItLacksIs
     QFile f(root.file("Export/Test Form.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.contains("5 \x80 \x93quoted\x94 \x96 caf\xE9 ?,")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(",? 5 \x80 \x93quoted\x94 \x96 caf\xE9 ?,")) << bytes.toStdString();
 
     // The import's reader gives the text back; only the snowman is lost, and the log names it.
     const FormFileLayout layout = readFormFileLayout(bytes);
@@ -256,6 +257,56 @@ TEST_F(AsciiExportTest, TextIsWrittenAndReadInTheWindowsCodePageAndWhatItLacksIs
     EXPECT_EQ(r.unmapped, QString(QChar(0x2603)));
     const QString log = asciiExportLog(r, "Test Form", "f", QDateTime(QDate(2002, 12, 16), QTime(9, 0)), "09:00:01");
     EXPECT_TRUE(log.contains(QStringLiteral("written as \"?\": \u2603 (U+2603)"))) << log.toStdString();
+}
+
+// The directory names a row carries are checked as the file writes them: a
+// name with a letter the page holds goes out, one with a letter it lacks
+// would name no ROC/P at the other installation and is refused here.
+TEST_F(AsciiExportTest, ADirectoryNameIsCheckedAsTheFileWritesIt) {
+    AsciiExportRequest req = request({lea("10991", "0000000", "2")});
+    req.program = {"County, Joint Powers and School District ROC/P", "94", "ROCPDISTRICT", "No", "2"};
+    const struct {
+        QString name;
+        const char* logLine;
+    } cases[] = {
+        {QStringLiteral("Tri-Valley Ma\u00F1ana ROP"), "\tLEA: 10991 -- Number of Records Exported = 1\r\n"},
+        {QStringLiteral("Tri-Valley \u0141\u00F3d\u017A ROP"),
+         "\tLEA: 10991 -- Export Failed: the row with ROP = 99601, ROP_DISTRICT = 99202: the ROC/P is not open under "
+         "that name. The file cannot hold \u0141 (U+0141), \u017A (U+017A) of the rows' text; each is written \"?\".\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        working.execute("UPDATE OVM_LEAS SET SCHOOL_DISTRICT_NAME = ? WHERE SCHOOL_DISTRICT_ID = 99601", {Variant(c.name)});
+        working.execute("UPDATE ROCPDISTRICT SET ROPNAME = ?", {Variant(c.name)});
+        const AsciiExportResult r = writeAsciiFormFile(req, working);
+        ASSERT_TRUE(r.completed) << r.message.toStdString();
+        EXPECT_EQ(r.logLines.toStdString(), std::string(c.logLine));
+    }
+    QFile f(req.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("ROCPDISTRICT,2002"));
+}
+
+// Each LEA is checked on its own rows: a district refused in the middle of
+// its class size rows (after its grades were counted) leaves nothing to the
+// district after it, whichever comes first.
+TEST_F(AsciiExportTest, EachLeaIsCheckedOnItsOwnRows) {
+    // 99202 sends a grade S row alone, too long a class size; 99203's six rows pass.
+    working.execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, "
+                    "FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) "
+                    "VALUES (2002, 2, 99, 99202, 9900014, 'S', 0, 123, 0, 0)");
+    const std::string refused = "\tLEA: 99202 -- Export Failed: the row with GRADE = S, FULL_PERIOD = 0, "
+                                "AVG_CLASS_ENROLL_SIZE = 123, FRACTION_IN_SESSION = 0: AVG_CLASS_ENROLL_SIZE is too long.\r\n";
+    const std::string passed = "\tLEA: 99203 -- Number of Records Exported = 6\r\n";
+    for (const bool refusedFirst : {true, false}) {
+        SCOPED_TRACE(refusedFirst);
+        AsciiExportRequest req = request(refusedFirst ? LeaList{lea("99202"), lea("99203")} : LeaList{lea("99203"), lea("99202")});
+        req.program = {"Class Size Penalty", "24", "BRL_SD_CSP_NEW", "No", "3"};
+        req.reportPeriod = 2;
+        const AsciiExportResult r = writeAsciiFormFile(req, working);
+        ASSERT_TRUE(r.completed) << r.message.toStdString();
+        EXPECT_EQ(r.logLines.toStdString(), refusedFirst ? refused + passed : passed + refused);
+    }
 }
 
 TEST_F(AsciiExportTest, ADistrictWideProgramWritesTheDistrictsRowsOnceWhenASchoolOfItIsChosenToo) {

@@ -4,6 +4,7 @@
 // write ASCII form files and read the stored rows back.
 
 #include "TestSupport.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "exchange/AsciiImport.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -19,6 +20,17 @@
 
 namespace pd::test {
 
+// The exchange's tests link no form window: a form none of them registers
+// stores its rows as the file gives them (the forms' own calculations are
+// held by the program's tests).
+inline void storeFormsAsGiven(db::Connection& conn) {
+    db::Recordset forms;
+    forms.open(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS"), conn);
+    for (; !forms.EOF(); forms.moveNext())
+        if (const QString form = vb::strOrEmpty(forms.field(0).value()); !saveCalculationOf(form))
+            registerSaveCalculation(form, SaveCalculation::None);
+}
+
 class AsciiSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,6 +42,7 @@ protected:
         gParam().ReportYear = 2002;
         gParam().ReportPeriod = 1;
         scope = {99, 99101, 2, 2002, 1};
+        storeFormsAsGiven(conn());
         MessageBoxScript::clear();
         ui::FileDialogScript::clear();
     }

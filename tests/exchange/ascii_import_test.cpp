@@ -109,6 +109,28 @@ TEST_F(AsciiImport, ImportedDistrictsLoseTheCheckResultsOfTheirOtherForms) {
     }
 }
 
+// A form whose Save calculation the program does not know is not stored
+// as a file that computes nothing: the import names the form and writes
+// nothing.
+TEST_F(AsciiImport, AFormWhoseSaveCalculationIsNotKnownIsRefusedByName) {
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+    const QString statusRows = QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND PERIOD_ID = 1");
+    const Variant statusBefore = conn().scalar(statusRows);
+    unregisterSaveCalculation(QStringLiteral("ATT_SD"));
+    struct Again {
+        ~Again() { registerSaveCalculation(QStringLiteral("ATT_SD"), SaveCalculation::None); }
+    } again;
+    const exchange::AsciiCheckResult checked = checkAsciiFormFile(conn(), file, scope);
+    ASSERT_TRUE(checked.accepted) << checked.reason.toStdString();
+    const exchange::AsciiSaveResult r = saveAsciiFormFile(conn(), checked, scope, {});
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("School District Attendance (ATT_SD)"))) << r.message.toStdString();
+    EXPECT_EQ(r.copied, 0);
+    EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
+    EXPECT_EQ(conn().scalar(statusRows).toLong(), statusBefore.toLong());
+}
+
 TEST_F(AsciiImport, AFileWrittenByTheExportImportsBack) {
     ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);  // the rows get their record keys
     const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID"));

@@ -7,6 +7,39 @@
 namespace pd::exchange {
 namespace {
 
+// Only the characters Windows-1252 lacks become "?", each named once, and
+// every other character keeps its byte wherever it stands in the text.
+TEST(AsciiLine, SingleByteTextLosesOnlyTheCharactersTheCodePageLacks) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+        QString unmapped;
+    } cases[] = {
+        {QStringLiteral("\u0141 then \u00F3 \u00E9 \u00F1"), "? then \xF3 \xE9 \xF1", QStringLiteral("\u0141")},
+        {QStringLiteral("caf\u00E9, Zo\u00EB \u20A4"), "caf\xE9, Zo\xEB ?", QStringLiteral("\u20A4")},
+        {QStringLiteral("\u2603\u20AC\u201Cq\u201D \u2603 \u0160\u0178"), "?\x80\x93q\x94 ? \x8A\x9F", QStringLiteral("\u2603")},
+        // A character outside the basic plane is one "?", named whole.
+        {QStringLiteral("\U0001F600\u00E9?"), "?\xE9?", QStringLiteral("\U0001F600")},
+        // A code the page leaves undefined reads and writes as its control
+        // character; the control character of a code the page defines is lost.
+        {QString(QChar(0x81)) + QChar(0x80) + QChar(0xFF), "\x81?\xFF", QString(QChar(0x80))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString unmapped;
+        EXPECT_EQ(toSingleByteText(c.text, &unmapped), c.bytes);
+        EXPECT_EQ(unmapped, c.unmapped);
+    }
+    // Every byte reads back as the character it was written for.
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+    const QString read = fromSingleByteText(all);
+    ASSERT_EQ(read.size(), 256);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(toSingleByteText(read.mid(i, 1)), all.mid(i, 1)) << i;
+    }
+}
+
 TEST(AsciiLine, CountAndValuesOfPlainLines) {
     const struct {
         QString line;

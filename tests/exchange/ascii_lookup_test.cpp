@@ -45,6 +45,34 @@ TEST_F(AsciiLookups, LeasByForm) {
     EXPECT_TRUE(accepted("TAXMISC", "99201", "0", {{"PERIOD_ID", "1"}}));
 }
 
+// A rule names its tables by their exact spelling or in any letter case:
+// a file that spells its table otherwise is held to the rules of any case
+// alone.
+TEST_F(AsciiLookups, ATableSpelledInOtherLettersKeepsOnlyTheRulesOfAnyCase) {
+    const struct {
+        const char* table;
+        const char* district;
+        const char* school;
+        std::map<QString, QString> more;
+        bool accepted;
+    } cases[] = {
+        // The supplemental district mark, and the small school's exception mark, hold the exact spelling only.
+        {"ATT_SD_SUPP", "99203", "0", {}, false},
+        {"att_sd_supp", "99203", "0", {}, true},
+        {"BRL_SD_NSES_ADA", "99203", "9900017", {}, false},
+        {"brl_sd_nses_ada", "99203", "9900017", {}, true},
+        // A GATE school a charter school of the district, the tax type: in any case.
+        {"gate", "99201", "9900013", {}, true},
+        {"gate", "99201", "9900012", {}, false},
+        {"tax", "99201", "0", {{"TaxType", "1"}, {"RES_COUNTY_ID", "99"}, {"RES_SCHOOL_DISTRICT_ID", "99202"}}, true},
+        {"tax", "99201", "0", {{"TaxType", "2"}, {"RES_COUNTY_ID", "99"}, {"RES_SCHOOL_DISTRICT_ID", "99202"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(accepted(c.table, c.district, c.school, c.more), c.accepted);
+    }
+}
+
 // The necessary small schools forms: open schools of the row's district that
 // are not charter schools and carry the district's exception mark, found
 // however many schools of a district a file names.

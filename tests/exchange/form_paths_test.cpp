@@ -4,6 +4,7 @@
 // list of forms with dependents, over the demo rows. A form added to the list
 // is walked by every path; a path added to the program joins the table.
 #include "TestSupport.h"
+#include "ascii_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormChange.h"
@@ -86,6 +87,7 @@ protected:
         gParam().LogonUserGroup = 2;
         gParam().CountyID = 99;
         gParam().DistrictID = 99101;
+        test::storeFormsAsGiven(gAdoUtil().Conn());
     }
     void TearDown() override {
         ui::MsgBoxScript::clear();

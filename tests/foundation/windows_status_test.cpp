@@ -126,6 +126,8 @@ TEST_F(StatusWindow, SaveWritesTheTextAndOneLineBreakUnderTheExactName) {
         {"Line 1\r\nLine 2", "Line 1\r\nLine 2\r\n", "log.txt"},
         {"", "\r\n", "empty.txt"},
         {"caf\u00e9", QByteArray("caf\xe9\r\n"), "noextension"},
+        // Only what Windows-1252 lacks becomes "?", the euro sign and the quotes around it kept.
+        {"\u2603 5 \u201c\u20ac\u201d caf\u00e9", QByteArray("? 5 \x93\x80\x94 caf\xe9\r\n"), "mixed.txt"},
     };
     for (const Case& c : cases) {
         frmStatus w;

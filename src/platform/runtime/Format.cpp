@@ -2,6 +2,7 @@
 // display (HeldDisplay.cpp) shows numbers through the number masks made here.
 
 #include "platform/runtime/Variant.h"
+#include "platform/runtime/AnsiText.h"
 #include "platform/runtime/VariantDetail.h"
 
 #include <QStringList>
@@ -489,6 +490,29 @@ QChar fromAnsiCode(std::uint8_t b)
 {
     if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0) return QChar(kCp1252High[b - 0x80]);
     return QChar(static_cast<ushort>(b));
+}
+
+QByteArray ansiText(const QString& text, QString* unmapped)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A character outside the basic plane is two code units and one character.
+        const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        std::uint8_t code = units == 1 ? ansiCode(c) : std::uint8_t('?');
+        // The five codes the page leaves undefined are read as the control
+        // characters of their numbers (fromAnsiCode) and written back so.
+        if (code == '?' && c.unicode() >= 0x80 && c.unicode() <= 0x9F && fromAnsiCode(static_cast<std::uint8_t>(c.unicode())) == c)
+            code = static_cast<std::uint8_t>(c.unicode());
+        if (code == '?' && c != QLatin1Char('?') && unmapped) {
+            const QStringView one = QStringView(text).mid(i, units);
+            if (!unmapped->contains(one)) *unmapped += one.toString();
+        }
+        out += static_cast<char>(code);
+        i += units - 1;
+    }
+    return out;
 }
 
 }  // namespace pd::vb
