@@ -436,6 +436,7 @@ private:
         std::map<std::pair<std::int64_t, std::int64_t>, QString> byDistrict;
     };
     std::map<QString, FormFaults> formFaults;   // by upper-case form table
+    std::unique_ptr<rules::FormRows> pairRows;   // counts the walk's pairs' rows in the copy
     // Why the import would refuse the pair's rows ("" when it takes them).
     QString refusedValue(const ExportProgram& program, std::int64_t county, std::int64_t district, std::int64_t school);
 
@@ -528,11 +529,11 @@ CertifiedExportResult Export::run() {
             countWrittenRows();
         });
         step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
-        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] {
-            pruneNotesAndContacts();
-            pruneOutsideFileScope();
-        });
+        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
         step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
+        // The file carries what the import's rule of its scope takes, the
+        // contact row just written among it.
+        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneOutsideFileScope(); });
         step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
         step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
@@ -775,6 +776,20 @@ void Export::walk() {
 QString Export::refusedValue(const ExportProgram& program, std::int64_t county, std::int64_t district,
                              std::int64_t school) {
     const QString form = program.formName.trimmed();
+    // Child rows go in with their form's row: without one, the import stores none of them.
+    if (const QStringList children = rules::childTables(form); !children.isEmpty()) {
+        if (!pairRows) pairRows = std::make_unique<rules::FormRows>(copy);
+        const rules::Lea lea{county, district, school};
+        if (pairRows->ofPair(form, Variant(year()), Variant(period()), lea, false) == 0) {
+            // The first child table that holds rows of the LEA names them.
+            for (const QString& child : children) {
+                if (pairRows->ofTable(form, child, Variant(year()), Variant(period()), lea) == 0) continue;
+                return QStringLiteral("the ") + childRowsCaptionOf(child) +
+                       QStringLiteral(" rows stand without a row of the form itself, and no import stores them. ") +
+                       refusalAdvice(false, formstatus::checkStepOf(form));
+            }
+        }
+    }
     auto known = formFaults.find(form.toUpper());
     if (known == formFaults.end()) {
         FormFaults faults;
@@ -1051,12 +1066,22 @@ void Export::pruneProgramRows() {
 
 void Export::countWrittenRows() {
     rules::FormRows formRows(copy);
-    // From the last line to the first, so that each place is still where it was.
-    for (auto e = exported.rbegin(); e != exported.rend(); ++e) {
-        const long rows = formRows.ofPair(e->form, Variant(year()), Variant(period()), {e->county, e->district, e->school}, true);
-        body.insert(e->countAt, QString::number(rows));
-        progress();
+    // The log is written again once, each count in its place (the walk left
+    // the places in the order of the lines).
+    QString counted;
+    counted.reserve(body.size() + static_cast<qsizetype>(exported.size()) * 8);
+    qsizetype from = 0;
+    std::size_t done = 0;
+    for (const Exported& e : exported) {
+        const long rows = formRows.ofPair(e.form, Variant(year()), Variant(period()), {e.county, e.district, e.school}, true);
+        counted += QStringView(body).mid(from, e.countAt - from);
+        counted += QString::number(rows);
+        from = e.countAt;
+        if (++done % kPairsPerProgress == 0) progress();
     }
+    counted += QStringView(body).mid(from);
+    body = std::move(counted);
+    progress();
 }
 
 void Export::rekeyCharterBasicAid() {
@@ -1140,6 +1165,9 @@ void Export::pruneOutsideFileScope() {
         for (const db::Params& row : outside) drop.run(row);
         progress();
     }
+    // The directory served the file's scope and the contact's names; the
+    // file does not carry it.
+    copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
     t.commit();
 }
 
@@ -1150,12 +1178,7 @@ db::Params Export::ownInfoParams() const {
 
 void Export::writeContactRow() {
     db::Transaction t(copy);
-    // The directory served the file's scope and the contact's names; the
-    // file does not carry it.
-    const auto done = [&] {
-        copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
-        t.commit();
-    };
+    const auto done = [&] { t.commit(); };
     if (group() == 7 || group() == 0) return done();
     const Variant c(r.logon.countyId), d(r.logon.districtId), y(year()), p(period());
     const Variant s(group() == 4 ? r.logon.schoolId : 0);

@@ -94,19 +94,22 @@ FormRows::Counter& FormRows::counter(const QString& group, const QString& table)
 }
 
 long FormRows::ofPair(const QString& group, const Variant& year, const Variant& period, const Lea& lea, bool children) {
+    long rows = ofTable(group, group, year, period, lea);
+    if (children)
+        for (const QString& table : childTables(group)) rows += ofTable(group, table, year, period, lea);
+    return rows;
+}
+
+long FormRows::ofTable(const QString& group, const QString& table, const Variant& year, const Variant& period,
+                       const Lea& lea) {
     const auto& [c, d, s] = lea;
-    QStringList tables{group};
-    if (children) tables << childTables(group);
-    long rows = 0;
-    for (const QString& table : tables) {
-        Counter& counted = counter(group, table);
-        if (!counted.count) continue;
-        db::Params params{Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)), year, period};
-        if (!counted.byDistrict) params.emplace_back(static_cast<std::int64_t>(s));
-        db::Statement& st = counted.count->start(params);
-        if (st.next()) rows += static_cast<long>(st.int64At(0));
-        st.finish();
-    }
+    Counter& counted = counter(group, table);
+    if (!counted.count) return 0;
+    db::Params params{Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)), year, period};
+    if (!counted.byDistrict) params.emplace_back(static_cast<std::int64_t>(s));
+    db::Statement& st = counted.count->start(params);
+    const long rows = st.next() ? static_cast<long>(st.int64At(0)) : 0;
+    st.finish();
     return rows;
 }
 
@@ -150,6 +153,19 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
         eachIdRow(directory, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, 0 FROM main.OVM_LEAS WHERE "
                                           "COUNTY_ID = ? AND SCHOOL_ID = ?"),
                   {Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(s))}, take);
+    // The certifier: the LEA whose contact row names the contact the listed
+    // pairs carry, of their year and period (an office may certify forms of
+    // LEAs outside its county, or a file may list only pairs whose rows an
+    // earlier export left out).
+    if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO")) && hasTable(file, QStringLiteral("ImportContactInfo")))
+        eachIdRow(file,
+                  QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ImportContactInfo "
+                                 "WHERE typeof(CONTACT) = 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, "
+                                 "PERIOD_ID) IN (SELECT DISTINCT CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO)"),
+                  {}, [&](const IdRow& id) {
+                      if (id[0] && id[1] && id[2]) scope->insert({*id[0], *id[1], *id[2]});
+                      return true;
+                  });
     return scope;
 }
 
