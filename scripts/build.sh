@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (program folder: build/bin).
-#   scripts/build.sh           the normal build
-#   scripts/build.sh --asan    the same sources under AddressSanitizer and
-#                              UndefinedBehaviorSanitizer, into build-asan/
+# Configures and builds into build/ (program folder: build/bin).
+#   scripts/build.sh            everything: the program, its tests, benches and
+#                               fuzz targets
+#   scripts/build.sh --program  the program and what it loads at run time (the
+#                               two server libraries and the program folder with
+#                               its working database and help), nothing else
+#   scripts/build.sh --asan     everything under AddressSanitizer and
+#                               UndefinedBehaviorSanitizer, into build-asan/
 # PD_BUILD_JOBS sets how many compilations run at once (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +17,13 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 dir=build
 extra=()
-if [ "${1:-}" = "--asan" ]; then
-  dir=build-asan
-  extra=(-DPD_SANITIZE=ON)
-fi
+targets=()
+for arg in "$@"; do
+  case "$arg" in
+    --asan) dir=build-asan; extra=(-DPD_SANITIZE=ON) ;;
+    --program) targets=(--target PellucineDesk) ;;
+    *) echo "scripts/build.sh: unknown option \"$arg\" (--program, --asan)" >&2; exit 2 ;;
+  esac
+done
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
-cmake --build "$dir" --parallel "$jobs"
+cmake --build "$dir" --parallel "$jobs" "${targets[@]}"

@@ -17,7 +17,7 @@ if [ "${1:-}" = "--display" ]; then
   esac
 fi
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh --program
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   if [ -n "$display" ]; then
     exec xvfb-run -n "$display" -f "$PWD/build/xvfb.auth" -s "-screen 0 1280x1024x24" build/bin/PellucineDesk
