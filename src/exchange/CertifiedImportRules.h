@@ -105,9 +105,19 @@ public:
     // The rows of one of them: the form's table (table is group) or a child table.
     long ofTable(const QString& group, const QString& table, const Variant& year, const Variant& period, const Lea& lea);
 
+    // ofPair of every LEA at once, one pass over each table: of(lea) gives
+    // what ofPair gives (an LEA with no rows, 0).
+    struct EveryLea {
+        std::map<Lea, long> bySchool;
+        std::map<std::pair<qint64, qint64>, long> byDistrict;
+        long of(const Lea& lea) const;
+    };
+    EveryLea ofEveryLea(const QString& group, const Variant& year, const Variant& period, bool children);
+
 private:
     struct Counter {
         std::unique_ptr<db::Statement> count;   // none where the connection has no such table
+        QString stored;                         // the table as the connection names it
         bool byDistrict = false;
     };
     Counter& counter(const QString& group, const QString& table);
