@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
+#include <utility>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -488,10 +489,11 @@ TEST_F(CertifiedExportTest, AChildRowTheImportWouldRefuseKeepsItsFormOut) {
 // naming the child rows as their window does, and counts nothing.
 TEST_F(CertifiedExportTest, ChildRowsWithoutTheirFormsRowKeepTheFormOutByName) {
     int run = 0;
+    QString lastForm;
     for (const ChildCase& c : kChildCases) {
         SCOPED_TRACE(c.child);
         // One case of each form: its first child table names the rows.
-        if (&c != kChildCases && c.program.formNo == (&c - 1)->program.formNo) continue;
+        if (std::exchange(lastForm, c.program.formNo) == c.program.formNo) continue;
         const int school = QString::fromLatin1(c.school).toInt();
         const QString lea = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND "
                                            "FISCAL_YEAR = 2002 AND PERIOD_ID = %3")
