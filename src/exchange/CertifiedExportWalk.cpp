@@ -41,17 +41,18 @@ struct PairKeyHash {
 void Export::walk() {
     QString currentGroup = r.programs.front().displayName;
     body = QStringLiteral("Export Group: ") + currentGroup + kCrLf;
-    // The status rows of the LEAs' districts for the year and period, read one
-    // district at a time (rowid, NUM_RECORD, PY_FORMS_CORRECTED, the form's
-    // check state as every reader of a status reads it, its error count), by
-    // form and LEA. A form or school id stored as anything but a whole number
-    // matches no pair.
-    const QString statusSql = QStringLiteral("SELECT rowid, NUM_RECORD, PY_FORMS_CORRECTED, ") +
-                              formstatus::checkStateSql() +
-                              QStringLiteral(", CASE WHEN NUM_ERROR = 0 THEN 0 ELSE 1 END, "
-                                             "FORM_NO, SCHOOL_ID FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND "
-                                             "PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                                             "AND typeof(FORM_NO) = 'integer' AND typeof(SCHOOL_ID) = 'integer'");
+    // The status rows of the LEAs' districts for the year and period, read in
+    // one statement over the districts (rowid, NUM_RECORD, PY_FORMS_CORRECTED,
+    // the form's check state as every reader of a status reads it, its error
+    // count), by form and LEA. A form or school id stored as anything but a
+    // whole number matches no pair.
+    const QString statusSql = QStringLiteral("SELECT s.rowid, s.NUM_RECORD, s.PY_FORMS_CORRECTED, ") +
+                              formstatus::checkStateSql(QStringLiteral("s.")) +
+                              QStringLiteral(", CASE WHEN s.NUM_ERROR = 0 THEN 0 ELSE 1 END, s.FORM_NO, s.SCHOOL_ID, "
+                                             "w.c, w.d FROM temp.walk_districts w CROSS JOIN LEA_FORMS_STATUS s ON "
+                                             "s.COUNTY_ID = w.c AND s.SCHOOL_DISTRICT_ID = w.d WHERE s.FISCAL_YEAR = ? "
+                                             "AND s.PERIOD_ID = ? AND typeof(s.FORM_NO) = 'integer' AND "
+                                             "typeof(s.SCHOOL_ID) = 'integer'");
     // The LEAs' ids, what the applicability test reads of them and the start
     // of their log lines, read once for every program.
     struct Lea {
@@ -68,24 +69,28 @@ void Export::walk() {
     std::unordered_map<PairKey, StatusRow, PairKeyHash> statusRows;
     statusRows.reserve(r.leas.size() * r.programs.size());
     {
-        db::Statement statusQuery(copy, statusSql);
         std::unordered_set<PairKey, PairKeyHash> districts;   // county and district of a key
-        for (const Lea& lea : leas) {
-            if (!districts.insert({0, lea.county, lea.district, 0}).second) continue;
+        std::vector<db::Params> ids;
+        for (const Lea& lea : leas)
+            if (districts.insert({0, lea.county, lea.district, 0}).second)
+                ids.push_back({Variant(lea.county), Variant(lea.district)});
+        copy.execute(QStringLiteral("CREATE TEMP TABLE walk_districts (c INTEGER, d INTEGER)"));
+        fillTable(copy, QStringLiteral("temp.walk_districts"), 2, ids);
+        {
+            db::Statement statusQuery(copy, statusSql);
             statusQuery.start();
             statusQuery.bindInt64(1, year());
             statusQuery.bindInt64(2, period());
-            statusQuery.bindInt64(3, lea.county);
-            statusQuery.bindInt64(4, lea.district);
             while (statusQuery.next()) {
                 const bool noCorrection =
                     statusQuery.storedAs(2) != db::StoredAs::Null && statusQuery.textAt(2) == QByteArrayView("No");
-                statusRows.emplace(PairKey{statusQuery.int64At(5), lea.county, lea.district, statusQuery.int64At(6)},
-                                   StatusRow{statusQuery.int64At(0), statusQuery.raw(1), noCorrection,
-                                             formstatus::checkStateOf(Variant(statusQuery.int64At(3))),
-                                             statusQuery.int64At(4)});
+                statusRows.emplace(
+                    PairKey{statusQuery.int64At(5), statusQuery.int64At(7), statusQuery.int64At(8), statusQuery.int64At(6)},
+                    StatusRow{statusQuery.int64At(0), statusQuery.raw(1), noCorrection,
+                              formstatus::checkStateOf(Variant(statusQuery.int64At(3))), statusQuery.int64At(4)});
             }
         }
+        copy.execute(QStringLiteral("DROP TABLE temp.walk_districts"));
     }
     db::Statement removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
     std::size_t walked = 0;
