@@ -214,20 +214,30 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
 }
 
 void applyImportedForms(db::Connection& conn, const ImportedForms& import) {
-    std::set<formstatus::FormKey> imported;
+    ImportedForms::Stored stored;
     const bool outermost = !conn.inTransaction();
     {
         const formchange::UnderWay underWay;
         db::Transaction t(conn);
-        if (import.write) imported = import.write(conn);
+        if (import.write) stored = import.write(conn);
         // The checks of the forms that read the imported ones are withdrawn,
-        // as a save of them in their windows withdraws them.
-        for (const formstatus::FormKey& key : imported)
-            formstatus::clearDependentChecks(conn, key, {.keepChecked = &imported});
+        // as a save of them in their windows withdraws them: a form that came
+        // whole leaves the status of a dependent the file brought beside it; a
+        // form checked again here withdraws the check of every dependent the
+        // file brought checked. (The status rows the import wrote as to be
+        // checked again keep the counts it gave them.)
+        std::set<formstatus::FormKey> all = stored.asExported;
+        all.insert(stored.checkedAgain.begin(), stored.checkedAgain.end());
+        for (const formstatus::FormKey& key : stored.asExported)
+            formstatus::clearDependentChecks(conn, key, {.keepChecked = &all});
+        for (const formstatus::FormKey& key : stored.checkedAgain)
+            formstatus::clearDependentChecks(conn, key, {.keepChecked = &stored.checkedAgain});
         t.commit();
     }
-    if (outermost)
-        for (const formstatus::FormKey& key : imported) formchange::rowsChanged(key, nullptr);
+    if (outermost) {
+        for (const formstatus::FormKey& key : stored.asExported) formchange::rowsChanged(key, nullptr);
+        for (const formstatus::FormKey& key : stored.checkedAgain) formchange::rowsChanged(key, nullptr);
+    }
 }
 
 namespace formchange {
@@ -292,12 +302,22 @@ void stampExport(db::Connection& conn, const QString& pairs, std::int32_t year, 
     for (const QString& part : pairs.split(QLatin1Char('.'))) requireProgramIdentifier(part, QStringLiteral("table"));
     const UnderWay underWay;
     db::Transaction t(conn);
-    conn.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE rowid IN (SELECT s.rowid FROM ") +
-                     pairs +
-                     QStringLiteral(" x CROSS JOIN LEA_FORMS_STATUS s ON s.FORM_NO = x.FORM_NO AND "
-                                    "s.FISCAL_YEAR = ? AND s.PERIOD_ID = ? AND s.COUNTY_ID = x.COUNTY_ID AND "
-                                    "s.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = x.SCHOOL_ID)"),
-                 {when, Variant(year), Variant(period)});
+    // Each pair's status row by its key: the form and LEA from the pair, the
+    // year and period bound.
+    const auto keyOfPair = [](const QString& param) {
+        if (param == QLatin1String(":form")) return QStringLiteral("x.FORM_NO");
+        if (param == QLatin1String(":county")) return QStringLiteral("x.COUNTY_ID");
+        if (param == QLatin1String(":district")) return QStringLiteral("x.SCHOOL_DISTRICT_ID");
+        if (param == QLatin1String(":school")) return QStringLiteral("x.SCHOOL_ID");
+        return QString();
+    };
+    const QString sql = QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = :when WHERE rowid IN (SELECT "
+                                       "s.rowid FROM ") +
+                        pairs + QStringLiteral(" x CROSS JOIN LEA_FORMS_STATUS s ON ") +
+                        formstatus::statusKeyTerms(QStringLiteral("s."), keyOfPair) + QLatin1Char(')');
+    conn.execute(sql, conn.byName(sql, {{QStringLiteral(":when"), when},
+                                        {QStringLiteral(":year"), Variant(year)},
+                                        {QStringLiteral(":period"), Variant(period)}}));
     t.commit();
 }
 

@@ -124,12 +124,21 @@ void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx, const Q
 
 // A certified import: the file's rows and status rows, stored as the file
 // holds them, then the checks of the forms that read them withdrawn, but
-// those of the forms the file brought itself (a dependent imported checked
-// beside the form it reads keeps that check). One transaction (nested in the
-// caller's); raises on failure with nothing stored.
+// those of the forms the file brought itself where what they read arrived
+// whole (a dependent imported checked beside the form it reads keeps that
+// check, unless that form is checked again here: it then reads rows no
+// check saw). One transaction (nested in the caller's); raises on failure
+// with nothing stored.
 struct ImportedForms {
+    // The status rows a path stored: those with the check the file brought,
+    // and those to be checked again here (rows of the form's LEA stay beside
+    // the file's).
+    struct Stored {
+        std::set<formstatus::FormKey> asExported;
+        std::set<formstatus::FormKey> checkedAgain;
+    };
     // The path's statements; gives the status rows it stored.
-    std::function<std::set<formstatus::FormKey>(db::Connection&)> write;
+    std::function<Stored(db::Connection&)> write;
 };
 void applyImportedForms(db::Connection& conn, const ImportedForms& import);
 

@@ -34,12 +34,9 @@ FormWindowHooks& formWindowHooks() {
 bool LoadFormStatus(clsGlobalParam& ctx) {
     return guarded(kMain, QStringLiteral("OnFormOpen"), [&] {
         db::Recordset rs;
-        rs.open(QStringLiteral(
-                    "SELECT * FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
-                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ?"),
-                gAdoUtil().Conn(),
-                {Variant(ctx.ReportYear), Variant(ctx.ReportPeriod), Variant(ctx.CountyID),
-                 Variant(ctx.DistrictID), Variant(ctx.SchoolId), Variant(ctx.FormNo)});
+        static const QString kSql = QStringLiteral("SELECT * FROM LEA_FORMS_STATUS") + formstatus::statusKeyWhere();
+        db::Connection& conn = gAdoUtil().Conn();
+        rs.open(kSql, conn, conn.byName(kSql, formstatus::statusKeyParams(ctx)));
         if (rs.recordCount() > 0) {
             rs.moveFirst();
             ctx.NumRecord = countOrZero(rs.value(QStringLiteral("NUM_RECORD")));

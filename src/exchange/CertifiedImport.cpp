@@ -80,6 +80,15 @@ MergeResult Merge::run() {
             }
         }
         log += QStringLiteral("Import Group: ") + display + kCrLf;
+        // A pair the file lists without any of its rows (an earlier export
+        // left them out) is not imported; the rest of the file is.
+        for (const ImportedRow& lea : m_withoutRows) {
+            const auto s = idOf(lea.s);
+            log += QStringLiteral("\tLEA: ") + vb::strOrEmpty(lea.d) +
+                   (s && *s == 0 ? QString() : QStringLiteral("-") + vb::strOrEmpty(lea.s)) +
+                   QStringLiteral(" -- Not Imported: the file holds none of its rows.") + kCrLf;
+        }
+        m_withoutRows.clear();
         if (m_copied == 0 && m_overwritten == 0) log += QStringLiteral("\tProgram Skipped.") + kCrLf;
         log += QStringLiteral("\tNumber of Records Copied = %1").arg(m_copied) + kCrLf;
         log += QStringLiteral("\tNumber of Records Overwritten = %1").arg(m_overwritten) + kCrLf + kCrLf;
@@ -104,7 +113,10 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     db::Params params;
     const RowsOf kind = groupRows(table, lea, &params);
     db::Statement& source = readRows(table, kind, params);
-    if (!source.next()) return;
+    if (!source.next()) {
+        m_withoutRows.push_back(lea);
+        return;
+    }
 
     // The rows written for the LEA are counted as the group's log counts them.
     const int writtenBefore = m_copied + m_overwritten;
@@ -119,10 +131,10 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     if (m_answer != 6 && m_answer != 1) return;
     copyChildren(table, lastLea);
     const long written = m_copied + m_overwritten - writtenBefore;
-    writeStatus(table, lea, checksAgain(written, [&] {
-                    return heldRows(table, kind, params, lastLea);
-                }));
+    const bool again = checksAgain(written, [&] { return heldRows(table, kind, params, lastLea); });
+    writeStatus(table, lea, again);
     m_imported.push_back(lea);
+    m_imported.back().checkedAgain = again;
 }
 
 }  // namespace merge

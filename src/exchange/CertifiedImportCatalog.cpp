@@ -84,7 +84,8 @@ FormRows::Counter& FormRows::counter(const QString& group, const QString& table)
     Counter made;
     made.byDistrict = key == group.toUpper() ? isDistrictWideForm(group) || key == QLatin1String("GATE")
                                              : !childKeyedBySchool(table);
-    if (const QString stored = tableNamed(m_conn, table); !stored.isEmpty())
+    made.stored = tableNamed(m_conn, table);
+    if (const QString& stored = made.stored; !stored.isEmpty())
         made.count = std::make_unique<db::Statement>(
             m_conn, QStringLiteral("SELECT count(*) FROM ") + db::detail::quoteIdent(stored) +
                         QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
@@ -94,19 +95,57 @@ FormRows::Counter& FormRows::counter(const QString& group, const QString& table)
 }
 
 long FormRows::ofPair(const QString& group, const Variant& year, const Variant& period, const Lea& lea, bool children) {
-    const auto& [c, d, s] = lea;
+    long rows = ofTable(group, group, year, period, lea);
+    if (children)
+        for (const QString& table : childTables(group)) rows += ofTable(group, table, year, period, lea);
+    return rows;
+}
+
+FormRows::EveryLea FormRows::ofEveryLea(const QString& group, const Variant& year, const Variant& period,
+                                        bool children) {
+    EveryLea every;
     QStringList tables{group};
     if (children) tables << childTables(group);
-    long rows = 0;
     for (const QString& table : tables) {
-        Counter& counted = counter(group, table);
+        const Counter& counted = counter(group, table);
         if (!counted.count) continue;
-        db::Params params{Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)), year, period};
-        if (!counted.byDistrict) params.emplace_back(static_cast<std::int64_t>(s));
-        db::Statement& st = counted.count->start(params);
-        if (st.next()) rows += static_cast<long>(st.int64At(0));
-        st.finish();
+        const QString lea = counted.byDistrict ? QStringLiteral("COUNTY_ID, SCHOOL_DISTRICT_ID")
+                                               : QStringLiteral("COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID");
+        eachIdRow(m_conn,
+                  QStringLiteral("SELECT count(*), ") + lea + QStringLiteral(" FROM ") +
+                      db::detail::quoteIdent(counted.stored) +
+                      QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? GROUP BY ") + lea,
+                  {year, period}, [&](const IdRow& id) {
+                      // A row whose ids are no whole numbers is no LEA's.
+                      if (!id[1] || !id[2] || (!counted.byDistrict && !id[3])) return true;
+                      if (counted.byDistrict)
+                          every.byDistrict[{*id[1], *id[2]}] += static_cast<long>(*id[0]);
+                      else
+                          every.bySchool[{*id[1], *id[2], *id[3]}] += static_cast<long>(*id[0]);
+                      return true;
+                  });
     }
+    return every;
+}
+
+long FormRows::EveryLea::of(const Lea& lea) const {
+    const auto& [c, d, s] = lea;
+    long rows = 0;
+    if (const auto f = bySchool.find(lea); f != bySchool.end()) rows += f->second;
+    if (const auto f = byDistrict.find({c, d}); f != byDistrict.end()) rows += f->second;
+    return rows;
+}
+
+long FormRows::ofTable(const QString& group, const QString& table, const Variant& year, const Variant& period,
+                       const Lea& lea) {
+    const auto& [c, d, s] = lea;
+    Counter& counted = counter(group, table);
+    if (!counted.count) return 0;
+    db::Params params{Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)), year, period};
+    if (!counted.byDistrict) params.emplace_back(static_cast<std::int64_t>(s));
+    db::Statement& st = counted.count->start(params);
+    const long rows = st.next() ? static_cast<long>(st.int64At(0)) : 0;
+    st.finish();
     return rows;
 }
 
@@ -116,7 +155,10 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
     if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
         // Each listed pair with its ids as whole numbers (a pair listed with
         // a group and ids that are none is no pair the merge takes).
+        // Each group's rows are counted for every LEA at once, for each year
+        // and period its pairs name.
         FormRows formRows(file);
+        std::map<std::tuple<QString, QString, QString>, FormRows::EveryLea> counted;
         db::Statement listed(file, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                                                   "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"));
         while (listed.next()) {
@@ -125,8 +167,14 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
             if (!group.isString() || group.rawString().trimmed().isEmpty() || !c || !d || !s) continue;
             const Lea lea{*c, *d, *s};
             if (scope->count(lea)) continue;
-            if (formRows.ofPair(group.rawString(), listed.value(1), listed.value(2), lea, false) > 0)
-                scope->insert(lea);
+            const Variant year = listed.value(1), period = listed.value(2);
+            // Values that read alike select the same rows.
+            const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
+                                                            vb::strOrEmpty(period)};
+            auto rows = counted.find(key);
+            if (rows == counted.end())
+                rows = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
+            if (rows->second.of(lea) > 0) scope->insert(lea);
         }
     }
     std::set<qint64> counties;
@@ -150,6 +198,19 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
         eachIdRow(directory, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, 0 FROM main.OVM_LEAS WHERE "
                                           "COUNTY_ID = ? AND SCHOOL_ID = ?"),
                   {Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(s))}, take);
+    // The certifier: the LEA whose contact row names the contact the listed
+    // pairs carry, of their year and period (an office may certify forms of
+    // LEAs outside its county, or a file may list only pairs whose rows an
+    // earlier export left out).
+    if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO")) && hasTable(file, QStringLiteral("ImportContactInfo")))
+        eachIdRow(file,
+                  QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ImportContactInfo "
+                                 "WHERE typeof(CONTACT) = 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, "
+                                 "PERIOD_ID) IN (SELECT DISTINCT CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO)"),
+                  {}, [&](const IdRow& id) {
+                      if (id[0] && id[1] && id[2]) scope->insert({*id[0], *id[1], *id[2]});
+                      return true;
+                  });
     return scope;
 }
 

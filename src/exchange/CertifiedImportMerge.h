@@ -4,6 +4,7 @@
 // into the working database, CertifiedImportStatus.cpp writes the group's
 // status row, note and the check dates that depend on it.
 
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
@@ -36,6 +37,7 @@ using rules::idOf;
 struct ImportedRow {
     QString group;
     Variant c, d, s, y, p;
+    bool checkedAgain = false;   // once merged: its status row is to be checked again here
 };
 
 // A column of the statement's current row as a row set reads it, for writing
@@ -115,9 +117,10 @@ public:
 
     MergeResult run();
 
-    // The status rows the merge stored, by their keys: the one change of a
-    // form's rows withdraws the checks of the forms that read them, but theirs.
-    std::set<formstatus::FormKey> importedKeys();
+    // The status rows the merge stored, by their keys, and which of them are
+    // to be checked again: the one change of a form's rows withdraws the
+    // checks of the forms that read them, but theirs where they came whole.
+    ImportedForms::Stored importedKeys();
 
 private:
     // The kind of WHERE clause, and its parameters, that select an LEA's rows
@@ -239,6 +242,7 @@ private:
     QStringList m_rowByRow;   // why groups went row by row (MergeResult::rowByRow)
     std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
     std::vector<ImportedRow> m_imported;
+    std::vector<ImportedRow> m_withoutRows;   // the group's listed pairs the file holds no rows of
     std::set<rules::Lea> m_fileScope;   // the LEAs whose answers and contacts the file may bring
     std::map<QString, QStringList> m_keys;
     std::map<QString, TableCopy> m_copies;

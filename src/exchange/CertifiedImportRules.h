@@ -102,10 +102,22 @@ class FormRows {
 public:
     explicit FormRows(db::Connection& conn) : m_conn(conn) {}
     long ofPair(const QString& group, const Variant& year, const Variant& period, const Lea& lea, bool children);
+    // The rows of one of them: the form's table (table is group) or a child table.
+    long ofTable(const QString& group, const QString& table, const Variant& year, const Variant& period, const Lea& lea);
+
+    // ofPair of every LEA at once, one pass over each table: of(lea) gives
+    // what ofPair gives (an LEA with no rows, 0).
+    struct EveryLea {
+        std::map<Lea, long> bySchool;
+        std::map<std::pair<qint64, qint64>, long> byDistrict;
+        long of(const Lea& lea) const;
+    };
+    EveryLea ofEveryLea(const QString& group, const Variant& year, const Variant& period, bool children);
 
 private:
     struct Counter {
         std::unique_ptr<db::Statement> count;   // none where the connection has no such table
+        QString stored;                         // the table as the connection names it
         bool byDistrict = false;
     };
     Counter& counter(const QString& group, const QString& table);
@@ -121,8 +133,10 @@ private:
 // holds rows of the LEA; a status row alone declares no LEA) and those that
 // certify their forms: each such LEA's district, the county offices and
 // SELPAs of their counties (as directory's OVM_LEAS holds them), and the
-// district of each such school. Nothing when an id of the file's status rows
-// is not a whole number.
+// district of each such school; and the certifier, the LEA whose contact row
+// (ImportContactInfo) names the certifier the listed pairs name (their
+// CONTACT, of their year and period). Nothing when an id of the file's status
+// rows is not a whole number.
 std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory);
 // The tables whose rows the file's scope bounds.
 const QStringList& scopedNoteTables();

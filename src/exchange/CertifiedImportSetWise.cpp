@@ -109,10 +109,14 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     if (!keyed)
         exported = std::make_unique<db::Statement>(m_file, kExportedCertificate);
     std::vector<std::size_t> merged;
+    std::vector<bool> againAt;   // of each merged LEA: to be checked again
     std::vector<db::Params> stamps;
     for (std::size_t at = 0; at < leas.size(); ++at) {
         const Lea& lea = counts[at];
-        if (lea.written == 0) continue;   // no rows in the file: not merged
+        if (lea.written == 0) {   // no rows in the file: not merged
+            m_withoutRows.push_back(leas[at]);
+            continue;
+        }
         const ImportedRow& row = leas[at];
         m_overwritten += static_cast<int>(lea.written - lea.added);
         m_copied += static_cast<int>(lea.added);
@@ -135,6 +139,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         stamps.push_back({Variant(static_cast<std::int32_t>(at)), row.c, row.d, row.s, Variant(keyAndCount.first),
                           Variant(static_cast<std::int32_t>(keyAndCount.second)), Variant(checkAgain ? 1 : 0)});
         merged.push_back(at);
+        againAt.push_back(checkAgain);
     }
     if (merged.empty()) return true;
 
@@ -179,9 +184,10 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         throw VbError(3021, QStringLiteral("The file has no status row of %1.").arg(table));
 
     m_setWiseLeas += static_cast<int>(merged.size());
-    for (std::size_t at : merged) {
-        writeNote(table, leas[at]);
-        m_imported.push_back(leas[at]);
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        writeNote(table, leas[merged[i]]);
+        m_imported.push_back(leas[merged[i]]);
+        m_imported.back().checkedAgain = againAt[i];
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
+#include <utility>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -428,27 +429,31 @@ TEST_F(CertifiedExportTest, APairWhoseRowsTheImportWouldRefuseStaysOutAndTheLogN
     EXPECT_EQ(importedTableFault(file, working, QStringLiteral("ATT_SD")), QString());
 }
 
+// Of each form kept in more than one table, an LEA with rows of a child
+// table: the program, period, LEA, child table and one of its columns.
+const struct ChildCase {
+    ExportProgram program;
+    int period;
+    const char* district;
+    const char* school;
+    const char* type;
+    const char* child;
+    const char* column;
+} kChildCases[] = {
+    {{"County Office Attendance", "26", "ATTCOE", "No", "2"}, 1, "10991", "0000000", "2", "AeCoe", "ADA"},
+    {{"County Charter Block Grant", "49", "ATTCSBGCOE", "No", "4"}, 2, "10991", "9900022", "4", "AttCsBgCoeAda",
+     "KindergartenElementary"},
+    {{"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301", "0000000", "5", "InfantFundingAllocation",
+     "P1AllocSDC1Se"},
+    {{"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301", "0000000", "5", "InfantFundingTransfer",
+     "TrSDC1"},
+};
+
 // The rows of a form's child tables are held to their boxes as its own rows
 // are: one child row of each form kept in more than one table, with a value
 // its box refuses, keeps the form out of the file, and the log names the row.
 TEST_F(CertifiedExportTest, AChildRowTheImportWouldRefuseKeepsItsFormOut) {
-    const struct {
-        ExportProgram program;
-        int period;
-        const char* district;
-        const char* school;
-        const char* type;
-        const char* child;
-        const char* column;
-    } cases[] = {
-        {{"County Office Attendance", "26", "ATTCOE", "No", "2"}, 1, "10991", "0000000", "2", "AeCoe", "ADA"},
-        {{"County Charter Block Grant", "49", "ATTCSBGCOE", "No", "4"}, 2, "10991", "9900022", "4", "AttCsBgCoeAda",
-         "KindergartenElementary"},
-        {{"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301", "0000000", "5", "InfantFundingAllocation",
-         "P1AllocSDC1Se"},
-        {{"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301", "0000000", "5", "InfantFundingTransfer",
-         "TrSDC1"},
-    };
+    const auto& cases = kChildCases;
     int run = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.child);
@@ -478,6 +483,37 @@ TEST_F(CertifiedExportTest, AChildRowTheImportWouldRefuseKeepsItsFormOut) {
                     res.log.contains(QStringLiteral("the value \"1.555\" of line Z-1 has more than 2 digits after its "
                                                     "decimal point")))
             << res.log.toStdString();
+    }
+}
+
+// A form's child rows without the form's own row (deleted, the children
+// kept): the import would store none of them, so the export refuses the pair,
+// naming the child rows as their window does, and counts nothing.
+TEST_F(CertifiedExportTest, ChildRowsWithoutTheirFormsRowKeepTheFormOutByName) {
+    int run = 0;
+    QString lastForm;
+    for (const ChildCase& c : kChildCases) {
+        SCOPED_TRACE(c.child);
+        // One case of each form: its first child table names the rows.
+        if (std::exchange(lastForm, c.program.formNo) == c.program.formNo) continue;
+        const int school = QString::fromLatin1(c.school).toInt();
+        const QString lea = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND "
+                                           "FISCAL_YEAR = 2002 AND PERIOD_ID = %3")
+                                .arg(QString::fromLatin1(c.district)).arg(school).arg(c.period);
+        passingStatus(c.program.formNo.toInt(), QString::fromLatin1(c.district).toInt(), school, c.period, 3);
+        const QString child = QString::fromLatin1(c.child);
+        ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ") + child + lea), 1);
+        working.execute(QStringLiteral("DELETE FROM ") + c.program.formName + lea);
+        auto r = countyOfficeRequest(
+            c.period, this->lea(QString::fromLatin1(c.district), QString::fromLatin1(c.school), QString::fromLatin1(c.type)),
+            c.program);
+        r.exportTime = QDateTime(QDate(2003, 3, 12), QTime(9, 0, ++run));
+        const CertifiedExportResult res = runCertifiedExport(r, working);
+        EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
+        EXPECT_TRUE(res.log.contains(QStringLiteral("-- Export Failed: the ") + childRowsCaptionOf(child.toUpper()) +
+                                     QStringLiteral(" rows stand without a row of the form itself")))
+            << res.log.toStdString();
+        EXPECT_FALSE(res.log.contains(QStringLiteral("Number of Records Exported"))) << res.log.toStdString();
     }
 }
 

@@ -147,6 +147,24 @@ protected:
         return copies;
     }
 
+    // The accepted made file merged into two copies of the working database,
+    // row by row and set-wise; check reads each copy after its merge.
+    void mergeEachWay(const std::function<void(db::Connection&, const MergeResult&, bool setWise)>& check) {
+        SeenValues seen;
+        QString reason;
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();
+        std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
+        for (int way = 0; way < 2; ++way) {
+            SCOPED_TRACE(way == 0 ? "row by row" : "set-wise");
+            const MergeResult m = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
+                                                     QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+                                                     [](const QString&, const QString&) { return 6; },
+                                                     way == 0 ? nullptr : &seen);
+            ASSERT_TRUE(m.ok) << m.error.toStdString();
+            check(*copies[way], m, way == 1);
+        }
+    }
+
     test::TempDir office;
     db::Connection target;
     CertifiedSource source;
@@ -357,6 +375,85 @@ TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOt
     }
 }
 
+// A county office certifies the forms of a SELPA of another county that it
+// administers (98301 of county 98, its AU county 99): the file carries the
+// office's own answers and contact, and another installation of the county
+// takes all of it.
+TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersRoundTrips) {
+    for (db::Connection* c : {&working, &target})
+        c->execute("UPDATE OVM_LEAS SET AU_COUNTY = 99 WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301");
+    working.executeScript(
+        "UPDATE SeNpsLci SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301 WHERE SCHOOL_DISTRICT_ID = 99301 AND "
+        "FISCAL_YEAR = 2002 AND PERIOD_ID = 1;"
+        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+        "CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
+        "PY_FORMS_CORRECTED) VALUES (101, 98, 98301, 0, 2002, 1, 6699, 3, 0, 0, '2002-12-02 10:00:00', "
+        "'2002-12-02 09:00:00', 'No');"
+        "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
+        "VALUES (99, 10991, 0, 2002, 1, 1, 'The office certifies the Lakeside SELPA.');");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 98301"), 3);
+    ExportLea selpa = lea("98301", "0000000", "5");
+    selpa.countyId = "98";
+    selpa.selpaRegion = "9801";
+    selpa.selpaLocation = "99";
+    auto r = countyOfficeRequest(1, selpa, {"NPS/LCI", "101", "SENPSLCI", "No", "5"});
+    r.session.Username = QStringLiteral("Marla Quenby");
+    r.exportTime = QDateTime(QDate(2002, 12, 17), QTime(8, 0, 0));
+    const CertifiedExportResult exported = runCertifiedExport(r, working);
+    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
+    EXPECT_TRUE(exported.log.contains("LEA: 98301-9801\t-- Number of Records Exported = 3")) << exported.log.toStdString();
+    sealed = exported.filePath;
+
+    QString reason;
+    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    source.close();
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301").toLong(), 3);
+    EXPECT_EQ(dump(target, "SELECT Qn1, Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 10991"),
+              QStringList{"1|The office certifies the Lakeside SELPA."});
+    EXPECT_EQ(dump(target, "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, CONTACT FROM ImportContactInfo WHERE FISCAL_YEAR = 2002 "
+                           "AND PERIOD_ID = 1"),
+              QStringList{"99|10991|Marla Quenby"});
+}
+
+// A district's file of form 93 alone as an earlier export wrote it: the pair
+// listed with its status row, its rows (of the district's schools) left out.
+// The pair is not imported, by name; the district's answers and contact are.
+TEST_F(CertifiedImportTest, APairListedWithoutItsRowsIsNotImportedByNameAndTheRestOfTheFileIs) {
+    working.executeScript(
+        "DELETE FROM DistSchlLimitK12;"
+        "INSERT INTO DistSchlLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, TYPE, CERT_KEY) "
+        "VALUES (2002, 1, 99, 99203, 9900011, 1, 31);"
+        "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
+        "VALUES (99, 99203, 0, 2002, 1, 1, 'Willowbend answers');");
+    passingStatus(93, 99203, 0, 1);
+    auto r = districtRequest();
+    r.logon = {99, 99203, 0};
+    r.session.DistrictID = 99203;
+    r.leas = {lea("99203")};
+    r.programs = {{"Small School District Revenue Limit K-12", "93", "DISTSCHLLIMITK12", "No", "3"}};
+    r.exportTime = QDateTime(QDate(2002, 12, 18), QTime(8, 0, 0));
+    const CertifiedExportResult exported = runCertifiedExport(r, working);
+    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.log.toStdString();
+    sealed = exported.filePath;
+    tamper("DELETE FROM DistSchlLimitK12");
+    const QString before = dump(target, "SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 93 ORDER BY 1, 2, 3, 4, 5, 6").join('\n');
+
+    QString reason;
+    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    source.close();
+    EXPECT_TRUE(m.log.contains("\tLEA: 99203 -- Not Imported: the file holds none of its rows.")) << m.log.toStdString();
+    EXPECT_EQ(dump(target, "SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 93 ORDER BY 1, 2, 3, 4, 5, 6").join('\n'), before);
+    EXPECT_EQ(dump(target, "SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99203"),
+              QStringList{"Willowbend answers"});
+    EXPECT_EQ(dump(target, "SELECT CONTACT FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 99203 AND FISCAL_YEAR = 2002 "
+                           "AND PERIOD_ID = 1"),
+              QStringList{"Ines O'Brathwick"});
+}
+
 TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
     // The importing side already holds the LEA's rows.
     target.execute("DELETE FROM ATT_SD");
@@ -492,6 +589,47 @@ const char* const kCheckedAgain = "3|-|2002-12-20 09:30:05 -- Export Failed: not
 
 }  // namespace
 
+// The revenue limit of necessary small schools (93) reads the small
+// elementary schools form (111). Imported checked beside it, it keeps its
+// check where 111 came whole; where the county holds a school of its own of
+// that district's 111, 111 is checked again here, and so is 93, whose check
+// saw none of that school. Row by row and set-wise alike.
+TEST_F(CertifiedImportTest, ADependentImportedCheckedLosesItsCheckWhereTheFormItReadsIsCheckedAgainHere) {
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "BRL_SD_NSES_ADA", "DistSchlLimitK12"},
+                 "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99304), "
+                 "  g(name, form) AS (VALUES ('BRL_SD_NSES_ADA', 111), ('DISTSCHLLIMITK12', 93)) "
+                 "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                 "  SCHOOL_ID) SELECT name, 2002, 1, 99, d, 0 FROM n, g;"
+                 "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                 "  CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE, "
+                 "  LAST_MODIFIED_DATE) SELECT CASE FORM_GROUP_NAME WHEN 'DISTSCHLLIMITK12' THEN 93 ELSE 111 END, 99, "
+                 "  SCHOOL_DISTRICT_ID, 0, 2002, 1, 77 + rowid, 1, 0, 0, 'No', '2002-12-02 08:00:00', "
+                 "  '2002-12-01 07:00:00' FROM EXPORT_FILE_INFO;"
+                 "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99304) "
+                 "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                 "  FundingModel, CERT_KEY) SELECT 2002, 1, 99, d, 1, 1, d * 10 FROM n;"
+                 "WITH RECURSIVE n(d) AS (SELECT 99301 UNION ALL SELECT d + 1 FROM n WHERE d < 99304) "
+                 "INSERT INTO DistSchlLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, TYPE, "
+                 "  CERT_KEY) SELECT 2002, 1, 99, d, 1, 1, d * 10 + 1 FROM n;");
+    // A second school of 99302's and of 99304's small elementary schools.
+    target.executeScript("DELETE FROM BRL_SD_NSES_ADA; DELETE FROM DistSchlLimitK12;"
+                         "INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                         "FundingModel, CERT_KEY) VALUES (2002, 1, 99, 99302, 2, 1, 5), (2002, 1, 99, 99304, 2, 1, 6);");
+    mergeEachWay([](db::Connection& merged, const MergeResult& m, bool setWise) {
+        if (setWise) EXPECT_GT(m.setWiseLeas, 0);
+        else EXPECT_EQ(m.setWiseLeas, 0);
+        const char* const checkedAgain = "-|-|2002-12-20 09:30:05 -- Export Failed: not checked; run Check/Save.";
+        const char* const withdrawn = "-|-|2002-12-01 07:00:00 -- Export Failed: not checked; run Check/Save.";
+        for (const int d : {99301, 99302, 99303, 99304}) {
+            SCOPED_TRACE(d);
+            const bool held = d == 99302 || d == 99304;
+            EXPECT_EQ(statusAndExport(merged, 111, d, "BRL_SD_NSES_ADA").toStdString(), held ? checkedAgain : kKeptCheck);
+            EXPECT_EQ(statusAndExport(merged, 93, d, "DISTSCHLLIMITK12").toStdString(), held ? withdrawn : kKeptCheck);
+        }
+    });
+}
+
+
 // Forms whose rows held here can stay beside the file's (the basic aid
 // choice and the supplemental attendance, by residence district, and the
 // small-school form, by school), imported with the district attendance the
@@ -568,26 +706,16 @@ TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBe
     target.executeScript(held);
     openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "ATT_SD_SUPP", "BRL_SD_NSES_ADA"},
                  made);
-    SeenValues seen;
-    QString reason;
-    ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();
-    std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
-    for (int way = 0; way < 2; ++way) {
-        SCOPED_TRACE(way == 0 ? "row by row" : "set-wise");
-        const MergeResult m = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
-                                                 QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
-                                                 [](const QString&, const QString&) { return 6; },
-                                                 way == 0 ? nullptr : &seen);
-        ASSERT_TRUE(m.ok) << m.error.toStdString();
-        EXPECT_EQ(m.setWiseLeas, way == 0 ? 0 : 4 * 4);
+    mergeEachWay([&cases](db::Connection& merged, const MergeResult& m, bool setWise) {
+        EXPECT_EQ(m.setWiseLeas, setWise ? 4 * 4 : 0);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
-            EXPECT_EQ(statusAndExport(*copies[way], 22, c.district, "ATT_SD_BS"), QString::fromLatin1(c.after));
-            EXPECT_EQ(statusAndExport(*copies[way], 25, c.district, "ATT_SD_SUPP"), QString::fromLatin1(c.after));
-            EXPECT_EQ(statusAndExport(*copies[way], 111, c.district, "BRL_SD_NSES_ADA"), QString::fromLatin1(c.after));
-            EXPECT_EQ(statusAndExport(*copies[way], 21, c.district, "ATT_SD"), QString::fromLatin1(kKeptCheck));
+            EXPECT_EQ(statusAndExport(merged, 22, c.district, "ATT_SD_BS"), QString::fromLatin1(c.after));
+            EXPECT_EQ(statusAndExport(merged, 25, c.district, "ATT_SD_SUPP"), QString::fromLatin1(c.after));
+            EXPECT_EQ(statusAndExport(merged, 111, c.district, "BRL_SD_NSES_ADA"), QString::fromLatin1(c.after));
+            EXPECT_EQ(statusAndExport(merged, 21, c.district, "ATT_SD"), QString::fromLatin1(kKeptCheck));
         }
-    }
+    });
 }
 
 // The county office's own attendance (a form kept in two tables, merged row

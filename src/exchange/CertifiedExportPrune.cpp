@@ -1,0 +1,366 @@
+// The pruning of the certified export's copy: the tables, status rows,
+// program rows, notes and contacts the file does not carry, the charter
+// schools' basic aid re-keyed, and the contact row of the logon's LEA.
+
+#include "exchange/CertifiedExportRun.h"
+
+namespace pd::exchange::certexport {
+
+namespace {
+
+// Tables the file always keeps (upper case).
+const QSet<QString> kKeepTables{"TRUV_FORM_NOTES", "OVM_LEAS", "QTV_TRUV_FORMS", "IMPORTCONTACTINFO",
+                                "TRUVLEANOTES", "EXPORT_FILE_INFO", "LEA_FORMS_STATUS"};
+// Child tables kept with their form's table.
+const std::map<QString, QString> kChildOf{{"INFANTFUNDINGALLOCATION", "INFANTFUNDING"},
+                                          {"INFANTFUNDINGTRANSFER", "INFANTFUNDING"},
+                                          {"ATTCSBGCOEADA", "ATTCSBGCOE"},
+                                          {"AECOE", "ATTCOE"}};
+// Companion tables pruned with their form's rows, in order.
+const std::map<QString, QStringList> kCompanions{{"ATTCOE", {"AECOE"}},
+                                                 {"ATTCSBGCOE", {"ATTCSBGCOEADA"}},
+                                                 {"INFANTFUNDING", {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"}}};
+// Auxiliary tables that never travel.
+const QStringList kAuxiliary{"Program", "Program1", "OVM_BACKUP", "cboRocp", "cboDistrictLst", "cboCharterList",
+                             "ovm",     "ovm1",     "ATT_CS_BG_EHS_SUMMARY", "ATT_CS_BG_U_SUMMARY",
+                             "ATT_CS_RL_SUMMARY"};
+
+std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
+    std::vector<QString> names;
+    for (const auto& row : queryRows(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE "
+                                                       "'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                                     {Variant(type)})
+                               .rows)
+        names.push_back(row[0].toString());
+    return names;
+}
+
+}  // namespace
+
+void Export::pruneTables() {
+    // Each id once, in the order the walk first met it.
+    std::vector<std::int64_t> forms, counties, districts, schools;
+    {
+        QSet<std::int64_t> seenForms, seenCounties, seenDistricts, seenSchools;
+        const auto once = [](QSet<std::int64_t>& seen, std::vector<std::int64_t>& ids, std::int64_t id) {
+            if (!seen.contains(id)) seen.insert(id), ids.push_back(id);
+        };
+        for (const Exported& e : exported) {
+            once(seenForms, forms, e.formNo);
+            once(seenCounties, counties, e.county);
+            once(seenDistricts, districts, e.district);
+            once(seenSchools, schools, e.school);
+        }
+    }
+    db::Params params;
+    const SqlResult names = queryRows(
+        copy, QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NO IN ") + placeholders(forms, params),
+        params);
+    if (names.empty()) throw std::runtime_error("the form catalog holds none of the exported forms");
+    QSet<QString> formNames;
+    for (const auto& row : names.rows) formNames.insert(row[0].toString().trimmed().toUpper());
+
+    db::Transaction t(copy);
+    for (const QString& view : tablesOf(copy, QStringLiteral("view")))
+        copy.execute(QStringLiteral("DROP VIEW ") + db::detail::quoteIdent(view));
+    for (const QString& table : tablesOf(copy, QStringLiteral("table"))) {
+        const QString upper = table.toUpper();
+        if (kKeepTables.contains(upper) || formNames.contains(upper)) continue;
+        const auto child = kChildOf.find(upper);
+        if (child != kChildOf.end() && formNames.contains(child->second)) continue;
+        copy.execute(QStringLiteral("DROP TABLE ") + db::detail::quoteIdent(table));
+        progress();
+    }
+    t.commit();
+
+    // Status rows: the rules of the logon group, with the logon's own ids.
+    const auto del = [&](const QString& where, const db::Params& p) {
+        copy.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE ") + where, p);
+        progress();
+    };
+    const QString kOtherForms = QStringLiteral(" AND FORM_NO NOT IN (100, 101, 102)");
+    const auto scope = [&](db::Params& p) {
+        QString w = QStringLiteral("FORM_NO NOT IN ") + placeholders(forms, p);
+        w += QStringLiteral(" OR FISCAL_YEAR <> ? OR PERIOD_ID <> ? OR COUNTY_ID NOT IN ");
+        p.emplace_back(year());
+        p.emplace_back(period());
+        return w + placeholders(counties, p);
+    };
+    const auto s1 = [&] { del(QStringLiteral("COUNTY_ID <> ?") + kOtherForms, {Variant(r.logon.countyId)}); };
+    const auto s2 = [&] {
+        db::Params p;
+        const QString w = scope(p);
+        del(w, p);
+    };
+    const auto s3 = [&] {
+        del(QStringLiteral("NUM_RECORD IS NULL"), {});
+        for (const auto& row : otherCharters.rows)
+            del(QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"), {row[0], row[1]});
+    };
+    const auto s4 = [&] {
+        db::Params p;
+        const QString w = QStringLiteral("SCHOOL_DISTRICT_ID NOT IN ") + placeholders(districts, p);
+        del(w, p);
+    };
+    const auto s5 = [&] {
+        db::Params p;
+        const QString w = QStringLiteral("SCHOOL_ID NOT IN ") + placeholders(schools, p);
+        del(w, p);
+    };
+    const auto s6 = [&] { del(QStringLiteral("SCHOOL_DISTRICT_ID <> ?") + kOtherForms, {Variant(r.logon.districtId)}); };
+    const auto s7 = [&] {
+        del(QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID <> ?"),
+            {Variant(r.logon.districtId), Variant(r.logon.schoolId)});
+    };
+    const auto s8 = [&] {
+        db::Params p;
+        QString w = scope(p) + QStringLiteral(" OR SCHOOL_DISTRICT_ID <> ? OR SCHOOL_ID <> ?");
+        p.emplace_back(r.logon.districtId);
+        p.emplace_back(r.logon.schoolId);
+        del(w, p);
+    };
+    db::Transaction ts(copy);
+    switch (group()) {
+    case 2:
+    case 7:
+        s1(), s2(), s3();
+        if (r.bSelected) s4(), s5();
+        break;
+    case 3:
+        s2();
+        if (r.session.bSelpaAu) s6();
+        s4();
+        if (r.bSelected) s5();
+        break;
+    case 5:
+        s2(), s4(), s7();
+        break;
+    case 4:
+        s8();
+        break;
+    default:
+        break;
+    }
+    ts.commit();
+}
+
+db::Params Export::certifierContact() const {
+    const QString email = r.session.UserEMail.trimmed().isEmpty() ? QString() : r.session.UserEMail;
+    return {Variant(r.session.Username), Variant(phoneDisplay(r.session.UserPhone)),
+            Variant(faxDisplay(r.session.UserFax)), Variant(email)};
+}
+
+void Export::pruneProgramRows() {
+    // The export file information rows, by form group: each group's table keeps
+    // the rows of its LEAs for their year and period.
+    const std::set<QString>& groups = fileInfoGroups;
+    db::Transaction t(copy);
+    // The columns take the form tables' numeric affinity: an index on columns
+    // of another affinity cannot serve the comparisons below, and every row
+    // of a form table would then scan the whole list.
+    copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR NUMERIC, PERIOD_ID NUMERIC, COUNTY_ID NUMERIC, "
+                                "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
+    copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID, FISCAL_YEAR, "
+                                "PERIOD_ID)"));
+    // The copy's export file information holds just these rows until the
+    // re-keying below.
+    Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                       "SCHOOL_DISTRICT_ID, CASE WHEN ?1 THEN SCHOOL_ID END FROM EXPORT_FILE_INFO "
+                                       "WHERE FORM_GROUP_NAME = ?2 AND FORM_GROUP_NAME = ?2 COLLATE BINARY"));
+    for (const QString& name : groups) {
+        requireProgramIdentifier(name, QStringLiteral("form table"));
+        const QString upper = name.toUpper();
+        // A district-wide form keeps the rows of every school of the district.
+        const bool schoolPart = !rules::isDistrictWideForm(name);
+        copy.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
+        keep.run({Variant(schoolPart ? 1 : 0), Variant(name)});
+        const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {
+            if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
+            const QString t = db::detail::quoteIdent(table);
+            copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(
+                             " WHERE NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") + t +
+                             QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
+                             QStringLiteral(".PERIOD_ID AND k.COUNTY_ID = ") + t +
+                             QStringLiteral(".COUNTY_ID AND k.SCHOOL_DISTRICT_ID = ") + t +
+                             QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") + t +
+                             QStringLiteral(".SCHOOL_ID))") + extraKeep,
+                         extra);
+            progress();
+        };
+        if (upper == QStringLiteral("GATE") && group() == 2 && (!r.bSelected || r.session.UserGroup == 2)) {
+            // A county office exporting all its LEAs, or its own programs, also
+            // keeps the county's school-level rows of the year and period.
+            pruneTable(name,
+                       QStringLiteral(" AND NOT (FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0)"),
+                       {Variant(year()), Variant(period()), Variant(r.session.CountyID)});
+        } else {
+            pruneTable(name, QString(), {});
+        }
+        if (const auto c = kCompanions.find(upper); c != kCompanions.end())
+            for (const QString& companion : c->second) pruneTable(companion, QString(), {});
+    }
+    copy.execute(QStringLiteral("DROP TABLE temp.keep_rows"));
+    for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
+    t.commit();
+}
+
+void Export::countWrittenRows() {
+    // Each form's rows counted for every LEA in one pass over its tables.
+    rules::FormRows formRows(copy);
+    std::map<QString, rules::FormRows::EveryLea> byForm;   // by upper-case form table
+    for (const Exported& e : exported)
+        if (const QString key = e.form.toUpper(); !byForm.count(key))
+            byForm.emplace(key, formRows.ofEveryLea(e.form, Variant(year()), Variant(period()), true));
+    // The log is written again once, each count in its place (the walk left
+    // the places in the order of the lines).
+    QString counted;
+    counted.reserve(body.size() + static_cast<qsizetype>(exported.size()) * 8);
+    qsizetype from = 0;
+    std::size_t done = 0;
+    for (const Exported& e : exported) {
+        const long rows = byForm.at(e.form.toUpper()).of({e.county, e.district, e.school});
+        counted += QStringView(body).mid(from, e.countAt - from);
+        counted += QString::number(rows);
+        from = e.countAt;
+        if (++done % kPairsPerProgress == 0) progress();
+    }
+    counted += QStringView(body).mid(from);
+    body = std::move(counted);
+    progress();
+}
+
+void Export::rekeyCharterBasicAid() {
+    // The charter schools and the county office's district, as read before
+    // the record was begun.
+    if (group() != 3 || r.session.bSelpaAu || charters.empty() || countyOffice.empty()) return;
+    const Variant officeDistrict = countyOffice.rows.front()[0];
+    db::Transaction t(copy);
+    for (const auto& charter : charters.rows) {
+        const db::Params where{Variant(r.logon.countyId), Variant(r.logon.districtId), charter[0]};
+        const int moved = copy.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? "
+                                                      "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = 50"),
+                                       {officeDistrict, where[0], where[1], where[2]});
+        if (moved < 1) continue;
+        if (hasTable(copy, QStringLiteral("CS_BA")))
+            copy.execute(QStringLiteral("UPDATE CS_BA SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? AND "
+                                        "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
+                         {officeDistrict, where[0], where[1], where[2]});
+        copy.execute(QStringLiteral("UPDATE EXPORT_FILE_INFO SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? AND "
+                                    "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_GROUP_NAME = 'CS_BA'"),
+                     {officeDistrict, where[0], where[1], where[2]});
+        progress();
+    }
+    t.commit();
+}
+
+void Export::pruneNotesAndContacts() {
+    const Variant c(r.logon.countyId), d(r.logon.districtId), s(r.logon.schoolId), y(year()), p(period());
+    db::Transaction t(copy);
+    for (const QString& table : {QStringLiteral("TruvLeaNotes"), QStringLiteral("ImportContactInfo")}) {
+        if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
+        const QString del = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE NOT (");
+        const QString yp = QStringLiteral(" AND FISCAL_YEAR = ? AND PERIOD_ID = ?)");
+        switch (group()) {
+        case 2:
+            copy.execute(del + QStringLiteral("COUNTY_ID = ?") + yp, {c, y, p});
+            break;
+        case 3:
+        case 5:   // a SELPA keeps its own district's rows, as a district does
+            copy.execute(del + QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") + yp, {c, d, y, p});
+            break;
+        case 4:
+            copy.execute(del + QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?") + yp,
+                         {c, d, s, y, p});
+            break;
+        case 7:
+            if (table == QStringLiteral("ImportContactInfo"))
+                copy.execute(QStringLiteral("DELETE FROM ImportContactInfo"));
+            else
+                copy.execute(del + QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") + yp, {c, d, y, p});
+            break;
+        default:
+            break;
+        }
+        progress();
+    }
+    t.commit();
+}
+
+void Export::pruneOutsideFileScope() {
+    // The notes, answers and contacts the file carries are those of its scope,
+    // by the rule the import bounds it with: of the year and period, of an LEA
+    // whose forms the file holds or of one that certifies them (the logon's
+    // own LEA among them).
+    const auto scope = rules::fileScopeLeas(copy, copy);
+    if (!scope) throw std::runtime_error("an LEA id of the file's status rows is not a whole number");
+    db::Transaction t(copy);
+    for (const QString& table : rules::scopedNoteTables()) {
+        if (!hasTable(copy, table)) continue;
+        const QString q = db::detail::quoteIdent(table);
+        std::vector<db::Params> outside;
+        rules::eachIdRow(copy,
+                         QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, rowid, "
+                                        "(FISCAL_YEAR = ? AND PERIOD_ID = ?) IS 1 FROM ") + q,
+                         {Variant(year()), Variant(period())}, [&](const rules::IdRow& id) {
+                             if (id[4] != 1 || !rules::withinFileScope(id, *scope))
+                                 outside.push_back({Variant(static_cast<std::int64_t>(*id[3]))});
+                             return true;
+                         });
+        Prepared drop(copy, QStringLiteral("DELETE FROM ") + q + QStringLiteral(" WHERE rowid = ?"));
+        for (const db::Params& row : outside) drop.run(row);
+        progress();
+    }
+    // The directory served the file's scope and the contact's names; the
+    // file does not carry it.
+    copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
+    t.commit();
+}
+
+db::Params Export::ownInfoParams() const {
+    return {Variant(r.session.Username), Variant(r.logon.countyId), Variant(r.logon.districtId),
+            Variant(group() == 4 ? r.logon.schoolId : 0)};
+}
+
+void Export::writeContactRow() {
+    db::Transaction t(copy);
+    const auto done = [&] { t.commit(); };
+    if (group() == 7 || group() == 0) return done();
+    const Variant c(r.logon.countyId), d(r.logon.districtId), y(year()), p(period());
+    const Variant s(group() == 4 ? r.logon.schoolId : 0);
+    // The user's own export file information row for the logon's LEA, latest
+    // certification first: this export's rows, else the working database's
+    // (read before the record was begun); where neither has one (an office
+    // that certifies only other LEAs' forms), the certifier's contact of this
+    // export with the LEA's names from the directory.
+    SqlResult info = queryRows(copy, kOwnInfoSql, ownInfoParams());
+    if (info.empty()) info = ownInfo;
+    if (info.empty()) {
+        db::Params contact{c, d, s, y, storedTime};
+        for (const Variant& v : certifierContact()) contact.push_back(v);
+        info = queryRows(copy, QStringLiteral(
+                             "SELECT ifnull((SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS l WHERE l.COUNTY_ID = ?1 AND "
+                             "l.SCHOOL_DISTRICT_ID = ?2 AND l.SCHOOL_ID = ?3 ORDER BY l.FISCAL_YEAR = ?4 DESC, "
+                             "l.FISCAL_YEAR DESC LIMIT 1), ''), ifnull((SELECT SCHOOL_NAME FROM OVM_LEAS l WHERE "
+                             "l.COUNTY_ID = ?1 AND l.SCHOOL_DISTRICT_ID = ?2 AND l.SCHOOL_ID = ?3 ORDER BY "
+                             "l.FISCAL_YEAR = ?4 DESC, l.FISCAL_YEAR DESC LIMIT 1), ''), ?5, ?6, ?7, ?8, ?9"),
+                         contact);
+    }
+
+    const db::Params key{c, d, s, p, y};
+    const QString where = QStringLiteral(
+        " WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = ? AND FISCAL_YEAR = ?");
+    if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ImportContactInfo") + where, key).toLong() == 0)
+        copy.execute(QStringLiteral("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                                    "PERIOD_ID) VALUES (?,?,?,?,?)"),
+                     {c, d, s, y, p});
+    if (!info.empty()) {
+        db::Params values = info.rows.front();
+        values.insert(values.end(), key.begin(), key.end());
+        copy.execute(QStringLiteral("UPDATE ImportContactInfo SET SCHOOL_DISTRICT_NAME = ?, SCHOOL_NAME = ?, "
+                                    "CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, EMAIL = ?") + where,
+                     values);
+    }
+    done();
+}
+
+}  // namespace pd::exchange::certexport

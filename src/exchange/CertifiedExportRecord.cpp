@@ -1,0 +1,372 @@
+// The record of the certified export: the export file information rows, the
+// sealing of the copy, and the export recorded in the working database in
+// one transaction once the file is sealed.
+
+#include "exchange/CertifiedExportRun.h"
+
+namespace pd::exchange::certexport {
+
+namespace {
+
+// The key of a row of EXPORT_FILE_INFO the export writes, its first six
+// columns: form group, year, period, county, district, school.
+using FileInfoRow = std::vector<Variant>;
+
+// The export file information rows of the working database's record are kept
+// apart, as written, in a database file of their own beside the copy: the
+// working connection attaches it under this name and takes them from its
+// table in set statements.
+const QString kRecordSchema = QStringLiteral("export_record");
+const QString kRecordTable = QStringLiteral("export_record.file_info");
+
+// The export file information rows the working database keeps, each in place
+// of the rows of its form group and LEA: of rows of the same form group (its
+// name compared as the column compares it, ASCII letters in any case) and
+// LEA, the last. A row with a key value of Null replaces nothing and is kept.
+// Answers for each row whether it is kept.
+std::vector<bool> lastOfEachKey(const std::vector<FileInfoRow>& rows) {
+    QHash<QString, std::int64_t> groupOf;     // a name as written -> its group
+    QHash<QString, std::int64_t> groupOfKey;  // a name with ASCII letters in upper case -> its group
+    std::set<std::array<std::int64_t, 6>> seen;
+    std::set<QStringList> seenOther;          // keys holding other than whole numbers
+    std::vector<bool> keep(rows.size(), true);
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const FileInfoRow& row = rows[i];
+        if (std::any_of(row.begin(), row.begin() + 6, [](const Variant& v) { return v.isNull(); })) continue;
+        const QString name = row[0].toString();
+        auto group = groupOf.constFind(name);
+        if (group == groupOf.cend()) {
+            QString upper = name;
+            for (QChar& ch : upper)
+                if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ch = QChar(ch.unicode() - 'a' + 'A');
+            auto id = groupOfKey.constFind(upper);
+            if (id == groupOfKey.cend()) id = groupOfKey.insert(upper, groupOfKey.size());
+            group = groupOf.insert(name, *id);
+        }
+        if (std::all_of(row.begin() + 1, row.begin() + 6, [](const Variant& v) { return v.type() == VarType::Long; })) {
+            keep[i] = seen.insert({*group, row[1].toLong(), row[2].toLong(), row[3].toLong(), row[4].toLong(),
+                                   row[5].toLong()})
+                          .second;
+        } else {
+            QStringList key{QString::number(*group)};
+            for (int c = 1; c <= 5; ++c) key << row[c].toString();
+            keep[i] = seenOther.insert(key).second;
+        }
+    }
+    return keep;
+}
+
+// A database file attached to a connection for the object's lifetime.
+class Attached {
+public:
+    Attached(db::Connection& c, const QString& path, const QString& schema) : c(c), schema(schema) {
+        c.execute(QStringLiteral("ATTACH ? AS ") + schema, {Variant(path)});
+    }
+    ~Attached() {
+        try {
+            c.execute(QStringLiteral("DETACH ") + schema);
+        } catch (...) {
+            // The file stays attached until the connection closes; it is read only.
+        }
+    }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    db::Connection& c;
+    const QString schema;
+};
+
+// Sets a connection's page cache for the object's lifetime.
+class CacheSize {
+public:
+    CacheSize(db::Connection& c, int kib) : c(c), before(c.scalar(QStringLiteral("PRAGMA cache_size")).toLong()) {
+        c.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+    }
+    ~CacheSize() {
+        try {
+            c.execute(QStringLiteral("PRAGMA cache_size = %1").arg(before));
+        } catch (...) {
+            // The cache keeps the larger size; nothing else changes.
+        }
+    }
+    CacheSize(const CacheSize&) = delete;
+    CacheSize& operator=(const CacheSize&) = delete;
+
+private:
+    db::Connection& c;
+    const std::int32_t before;
+};
+
+}  // namespace
+
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void Export::writeFileInformation() {
+    // One row for each status row left, in the order of the status rows.
+    const QString rowsSql = QStringLiteral(
+        " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+        "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
+        "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
+        "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
+        "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
+        "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID");
+    db::Params rowsParams{storedTime};
+    for (const Variant& v : certifierContact()) rowsParams.push_back(v);
+    recordPath = tempDir->filePath(QStringLiteral("record.db"));
+    createPrivateFile(recordPath);
+    {
+        // The rows of the working database's record first, into a file of
+        // their own the record's preparation takes them from once it is
+        // detached here: a table of the export file information's column
+        // affinities, whose values are stored as that table stores them.
+        const Attached record(copy, recordPath, kRecordSchema);
+        copy.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
+        copy.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
+        db::Transaction t(copy);
+        copy.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
+                     QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
+        copy.execute(QStringLiteral("INSERT INTO ") + kRecordTable + rowsSql, rowsParams);
+        // Each status row gives one row at most (a form and an LEA each have
+        // one catalog row), and its key is the status row's with the form's
+        // name for its number: where names are texts and ids whole numbers,
+        // no two rows have the same key unless two forms of the catalog have
+        // the same name, and the rows are kept as they are. Else of rows of
+        // the same key the record keeps the last.
+        const bool distinctKeys =
+            copy.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + kRecordTable + QStringLiteral(
+                            " WHERE typeof(FORM_GROUP_NAME) <> 'text' OR typeof(FISCAL_YEAR) <> 'integer' OR "
+                            "typeof(PERIOD_ID) <> 'integer' OR typeof(COUNTY_ID) <> 'integer' OR "
+                            "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer') "
+                            "AND NOT EXISTS (SELECT 1 FROM QTV_TRUV_FORMS GROUP BY FORM_NAME COLLATE NOCASE "
+                            "HAVING count(*) > 1)"))
+                .toLong() != 0;
+        fileInfoGroups.clear();
+        for (const auto& row :
+             queryRows(copy, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM ") + kRecordTable).rows)
+            fileInfoGroups.insert(row[0].toString());
+        if (!distinctKeys) {
+            const SqlResult keyed = queryRows(
+                copy, QStringLiteral("SELECT rowid, FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                     "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + kRecordTable + QStringLiteral(" ORDER BY rowid"));
+            std::vector<FileInfoRow> rows;
+            rows.reserve(keyed.rows.size());
+            for (const auto& row : keyed.rows) rows.emplace_back(row.begin() + 1, row.end());
+            const std::vector<bool> keep = lastOfEachKey(rows);
+            Prepared drop(copy, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
+            for (std::size_t i = 0; i < keep.size(); ++i)
+                if (!keep[i]) drop.run({keyed.rows[i][0]});
+        }
+        t.commit();
+    }
+    fileInformationWritten();
+    // The file carries every row, written by the same statement again over
+    // the same rows.
+    db::Transaction t(copy);
+    copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
+    copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + rowsSql, rowsParams);
+    copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
+    t.commit();
+    progress();
+}
+
+void Export::startSealing() {
+    // The pruned copy is written compacted into a second plain file beside it
+    // (no page of a removed row goes with it), and that file is sealed on a
+    // thread of its own while the working database's record is prepared.
+    const QString compactPath = tempDir->filePath(QStringLiteral("compact.db"));
+    createPrivateFile(compactPath);
+    copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compactPath)});
+    copy.close();
+    progress();
+    passed(ExportPoint::Compacted);
+    sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(runs::sealingName(r.exportTime, result.fileName));
+    sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, exportPath = result.filePath,
+                                              key = std::move(sealingKey)]() mutable {
+        try {
+            db::sealed::sealFile(compactPath, sealingPath, key.get());
+        } catch (const db::sealed::SealError& e) {
+            // The message names the export file, not the name it has while
+            // it is sealed.
+            const QString said = QFileInfo(sealingPath).fileName() + QStringLiteral(" could not be written: ");
+            if (e.kind() != db::sealed::SealError::Kind::Io || !e.message().startsWith(said)) throw;
+            throw db::sealed::SealError(
+                files::FileWriteError(exportPath, e.diskFull() ? ENOSPC : 0, e.message().mid(said.size())));
+        }
+    });
+}
+
+void Export::finishSealing() {
+    if (sealing.valid()) sealing.get();
+}
+
+void Export::abandonSealing() {
+    try {
+        finishSealing();
+    } catch (...) {
+        // The export has already failed; the sealed file is removed either way.
+    }
+}
+
+void Export::placeSealedFile() {
+    if (!renameOver(sealingPath, result.filePath)) throw std::runtime_error(std::strerror(errno));
+}
+
+bool Export::mayRetryRecord(const std::exception& e) const {
+    return r.retryRecord && (db::isDatabaseBusy(e) || db::isDatabaseFull(e));
+}
+
+void Export::recordInWorkingDatabase() {
+    for (;;) {
+        try {
+            commitToWorkingDatabase();
+            return;
+        } catch (const VbError& e) {
+            // The record is one transaction: a busy or full database left
+            // nothing of it, and the sealed file waits for the next try.
+            if (!mayRetryRecord(e)) throw;
+            if (!r.retryRecord(e))
+                throw StepFailure(QStringLiteral("Recording the export in the working database"), e.description(), true);
+        }
+    }
+}
+
+struct Export::PendingRecord {
+    // The record's pages stay in memory until the commit: with the usual
+    // cache they would be spilled to the journal midway and read again.
+    explicit PendingRecord(db::Connection& working, const QString& recordPath)
+        : roomy(working, kRecordCacheKiB), record(working, recordPath, kRecordSchema), t(working) {}
+    const CacheSize roomy;
+    const Attached record;   // attached outside the transaction, detached after it ends
+    db::Transaction t;
+};
+
+Export::Export(const CertifiedExportRequest& r, db::Connection& working) : r(r), working(working) {}
+Export::~Export() = default;
+
+void Export::readWorkingRows() {
+    step(QStringLiteral("Removing the tables the file does not carry"), [&] {
+        if (group() != 2 && group() != 7) return;
+        otherCharters = queryRows(
+            working,
+            QStringLiteral("SELECT DISTINCT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                           "SCHOOL_DISTRICT_ID <> ? AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1"),
+            {Variant(r.logon.countyId), Variant(r.logon.districtId)});
+    });
+    step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] {
+        if (group() != 3 || r.session.bSelpaAu) return;
+        charters = queryRows(working,
+                             QStringLiteral("SELECT DISTINCT SCHOOL_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                                            "SCHOOL_DISTRICT_ID = ? AND LEA_TYPE = 4 AND CS_BA_CHARTER_FILL_BY_DIST = -1 "
+                                            "ORDER BY SCHOOL_ID"),
+                             {Variant(r.logon.countyId), Variant(r.logon.districtId)});
+        if (charters.empty()) return;
+        countyOffice = queryRows(working,
+                                 QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                                                "LEA_TYPE = 2 ORDER BY FISCAL_YEAR DESC LIMIT 1"),
+                                 {Variant(r.logon.countyId)});
+    });
+    step(QStringLiteral("Writing the contact row"), [&] {
+        if (group() == 7 || group() == 0) return;
+        ownInfo = queryRows(working, kOwnInfoSql, ownInfoParams());
+    });
+}
+
+void Export::startRecord() {
+    step(QStringLiteral("Recording the export in the working database"), [&] {
+        // The preparation waits for the export file information rows.
+        preparing = std::async(std::launch::async, [this] { prepareRecord(); });
+    });
+}
+
+void Export::fileInformationWritten() {
+    if (fileInfoSettled) return;
+    fileInfoSettled = true;
+    fileInfoWritten.set_value();
+}
+
+void Export::abandonRecord() {
+    if (!fileInfoSettled) {
+        fileInfoSettled = true;
+        fileInfoWritten.set_exception(std::make_exception_ptr(std::runtime_error("the export was given up")));
+    }
+    finishPreparing();
+    pending.reset();
+}
+
+void Export::finishPreparing() {
+    try {
+        if (preparing.valid()) preparing.get();
+    } catch (...) {
+        // The preparation rolled its part back; the failure that ends the export is told.
+    }
+}
+
+void Export::progress() {
+    // The working connection is not to be used while the record is prepared:
+    // nothing that progress lets run may reach it.
+    if (!preparing.valid()) reportProgress();
+}
+
+void Export::prepareRecord() {
+    // The export file information rows are written meanwhile.
+    fileInfoReady.get();
+    try {
+        pending = std::make_unique<PendingRecord>(working, recordPath);
+        // The pairs to stamp go to a table of the connection's own temporary
+        // schema, many rows to a statement; the export file information rows
+        // are in the attached file. The working database takes each kind in
+        // one statement. The stamps' table has no column types: its values
+        // are compared as the working database's columns take them.
+        working.execute(QStringLiteral("CREATE TEMP TABLE export_stamps (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"));
+        std::vector<db::Params> stamps;
+        stamps.reserve(exported.size());
+        for (const Exported& e : exported)
+            stamps.push_back({Variant(e.formNo), Variant(e.county), Variant(e.district), Variant(e.school)});
+        fillTable(working, QStringLiteral("temp.export_stamps"), 4, stamps);
+        formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
+        // Each row replaces the working database's rows of its form group and LEA.
+        working.execute(QStringLiteral(
+            "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT e.rowid FROM export_record.file_info x CROSS JOIN "
+            "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
+            "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
+            "AND e.SCHOOL_ID = x.SCHOOL_ID)"));
+        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM export_record.file_info ORDER BY rowid"));
+        working.execute(QStringLiteral("DROP TABLE temp.export_stamps"));
+    } catch (...) {
+        pending.reset();   // nothing of the record is kept
+        throw;
+    }
+}
+
+void Export::commitToWorkingDatabase() {
+    try {
+        // The first try was prepared while the file was finished; a try again
+        // prepares the record here.
+        if (preparing.valid())
+            preparing.get();
+        else
+            prepareRecord();
+        // The working database records only a file that is sealed in full.
+        step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
+        passed(ExportPoint::Sealed);
+        progress();
+        pending->t.commit();
+        recorded = true;
+        pending.reset();
+        passed(ExportPoint::Recorded);
+    } catch (const std::exception& e) {
+        pending.reset();
+        // The file must not stand for an export the working database does not
+        // record; one whose record is tried again waits.
+        if (!mayRetryRecord(e)) {
+            abandonSealing();
+            QFile::remove(sealingPath);
+        }
+        throw;
+    }
+}
+
+}  // namespace pd::exchange::certexport

@@ -1,0 +1,270 @@
+#pragma once
+// The certified export's run (CertifiedExport.h), shared by the files of its
+// steps: CertifiedExport.cpp begins and ends the run and makes the copy;
+// CertifiedExportWalk.cpp checks each program and LEA pair and builds the
+// log; CertifiedExportPrune.cpp cuts the copy to what the file carries and
+// writes its contact row; CertifiedExportRecord.cpp writes the export file
+// information, seals the copy and records the export in the working
+// database. The runs file and what a killed run left are ExportRuns.cpp's.
+
+#include "exchange/CertifiedExport.h"
+
+#include "entry_screen_services/FormChange.h"
+#include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormValueRules.h"
+#include "exchange/CertifiedImportRules.h"
+#include "exchange/ExportRuns.h"
+#include "exchange/SqlRows.h"
+#include "foundation/Globals.h"
+#include "foundation/WaitMessage.h"
+#include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Storage.h"
+#include "platform/files/CheckedFile.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QRandomGenerator>
+
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <stdexcept>
+
+namespace pd::exchange::certexport {
+
+using Outcome = CertifiedExportResult::Outcome;
+
+inline const QString kTab = QStringLiteral("\t");
+inline const QString kNothingExported = QStringLiteral("Export Operation Completed. Nothing was exported.");
+
+// A failed step: what was being done, and why it failed; givenUp when the
+// user chose not to try again.
+struct StepFailure : std::runtime_error {
+    StepFailure(const QString& step, const QString& why, bool givenUp = false, const QString& toDo = QString())
+        : std::runtime_error(why.toStdString()), step(step), why(why), givenUp(givenUp), toDo(toDo) {}
+    QString step;
+    QString why;   // the technical reason, without the statement
+    bool givenUp;
+    QString toDo;  // what the user can do about it (whatToDoAfter)
+};
+
+// Runs fn; any failure becomes a StepFailure naming the step.
+template <typename Fn>
+auto step(const QString& name, Fn&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const StepFailure&) {
+        throw;
+    } catch (const db::sealed::SealError& e) {
+        throw StepFailure(name, e.message(), false, whatToDoAfter(e, QStringLiteral("export again")));
+    } catch (const std::exception& e) {
+        throw StepFailure(name, db::databaseReason(e), false, whatToDoAfter(e, QStringLiteral("export again")));
+    }
+}
+
+// Renames from over to, replacing a file of that name in one step.
+bool renameOver(const QString& from, const QString& to);
+
+// ---- What the steps share -------------------------------------------------
+
+// What the applicability test of a (program, LEA) pair reads of each, made
+// once for a program or an LEA that is tested many times.
+struct PairFacts {
+    struct Program {
+        explicit Program(const ExportProgram& program)
+            : type(program.programType.trimmed()), p(type.toLongLong()), n(program.formNo.toLongLong()),
+              selpa(program.programType.toLongLong() == 5) {}
+        QString type;   // the LEA type the program belongs to, trimmed
+        std::int64_t p;
+        std::int64_t n;
+        bool selpa;     // a SELPA program, as the log names its LEAs
+    };
+    struct Lea {
+        explicit Lea(const ExportLea& lea)
+            : lea(&lea), type(lea.leaType.trimmed()), county(lea.county()), district(lea.district()) {}
+        const ExportLea* lea;
+        QString type;
+        std::int64_t county;
+        std::int64_t district;
+    };
+    static bool applies(const CertifiedExportRequest& r, const Program& program, const Lea& lea) {
+        const std::int64_t p = program.p;
+        const std::int64_t n = program.n;
+        if (lea.type != program.type) {
+            const bool selpa = p == 5 && lea.lea->selpaRegion.size() == 4 &&
+                               lea.lea->selpaLocation == QString::number(r.logon.countyId);
+            const bool otherLocation = r.session.bDifferentSelpaLocation != 0 && r.bSelected;
+            const bool coeDistrictForm = p == 3 && lea.type == QStringLiteral("2") &&
+                                         (n == 27 || n == 28 || n == 95 || n == 212);
+            if (!selpa && !otherLocation && !coeDistrictForm) return false;
+        }
+        if ((p == 2 || p == 3 || p == 4) && lea.county != r.logon.countyId) return false;
+        if (r.session.LogonUserGroup == 3 && (p == 3 || p == 4) && lea.district != r.logon.districtId) return false;
+        return true;
+    }
+};
+
+// The walk reports its progress once for this many pairs.
+constexpr std::size_t kPairsPerProgress = 64;
+
+// One exported (program, LEA) pair, as the walk leaves it.
+struct Exported {
+    std::int64_t formNo;
+    std::int64_t county;
+    std::int64_t district;
+    std::int64_t school;
+    QString form;              // the form's table
+    qsizetype countAt = -1;    // where its log line takes the count of the rows written
+};
+
+// Creates an empty file only this user may read or write; the database written
+// into it keeps those permissions.
+void createPrivateFile(const QString& path);
+
+// The page cache of the copy, and of the working database while the export is
+// recorded, in KiB: enough to hold every page an export of a large county
+// changes.
+constexpr int kRecordCacheKiB = 65536;
+
+// The user's own export file information row for the logon's LEA, latest
+// certification first.
+inline const QString kOwnInfoSql = QStringLiteral(
+    "SELECT SCHOOL_DISTRICT_NAME, SCHOOL_NAME, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL FROM EXPORT_FILE_INFO "
+    "WHERE CONTACT = ? COLLATE BINARY AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
+    "ORDER BY CERTIFIED_DATE DESC, rowid DESC LIMIT 1");
+
+// The folder of a run's plain copy, removed with all it holds when the run
+// ends.
+struct PlainCopyFolder {
+    explicit PlainCopyFolder(QString path) : path(std::move(path)) {}
+    ~PlainCopyFolder() { QDir(path).removeRecursively(); }
+    PlainCopyFolder(const PlainCopyFolder&) = delete;
+    PlainCopyFolder& operator=(const PlainCopyFolder&) = delete;
+    QString filePath(const QString& name) const { return path + QLatin1Char('/') + name; }
+    QString path;
+};
+
+class Export {
+public:
+    // Made and ended where the record's pending transaction is known
+    // (CertifiedExportRecord.cpp).
+    Export(const CertifiedExportRequest& r, db::Connection& working);
+    ~Export();
+    Export(const Export&) = delete;
+    Export& operator=(const Export&) = delete;
+    CertifiedExportResult run();
+
+private:
+    const CertifiedExportRequest& r;
+    db::Connection& working;
+    CertifiedExportResult result;
+    std::unique_ptr<PlainCopyFolder> tempDir;
+    QString copyPath;
+    QString recordPath;     // the export file information rows the working database takes
+    QString sealingPath;    // the sealed file until the working database records it
+    bool recorded = false;  // the working database records the export
+    QString runName;        // the run's line in the runs file (its sealing name), once written
+    bool runKept = false;   // the line stays for the next start: the recorded file waits for its name
+    QString copyName;       // the plain copy's folder, while the runs file names it
+    std::future<db::sealed::SealingKey> sealingKey;   // derived while the copy is made
+    std::future<void> sealing;   // the sealing of the compacted copy, while it runs
+    db::Connection copy;
+    QString body;   // the log's group headers and pair lines
+    std::vector<Exported> exported;
+    std::set<QString> fileInfoGroups;   // the form groups of the export file information rows
+    // What the steps after the record's preparation read of the working
+    // database, read before it begins: the charter schools the basic aid
+    // rows are re-keyed for and the county office's district, and the
+    // user's own export file information row.
+    SqlResult otherCharters;   // charter schools of other districts whose status rows leave
+    SqlResult charters;
+    SqlResult countyOffice;
+    SqlResult ownInfo;
+    // The record in the working database, prepared on a thread of its own
+    // while the file is finished (the working connection is used by nothing
+    // else meanwhile) and committed once the file is sealed.
+    struct PendingRecord;
+    std::unique_ptr<PendingRecord> pending;
+    std::future<void> preparing;
+    // Kept once the export file information rows are written; broken when
+    // the export is given up first.
+    std::promise<void> fileInfoWritten;
+    std::shared_future<void> fileInfoReady = fileInfoWritten.get_future().share();
+    bool fileInfoSettled = false;
+
+    // The export time as the databases store it, converted once for every row.
+    const Variant storedTime = db::detail::storageForm(Variant(r.exportTime));
+
+    std::int32_t year() const { return r.session.ReportYear; }
+    std::int32_t period() const { return r.session.ReportPeriod; }
+    std::int32_t group() const { return r.session.LogonUserGroup; }
+
+    // What the import's own value check refuses of an exported form's rows:
+    // the first refusal of each LEA's rows (of a district-wide form or child
+    // table, of each district's), read once for a form.
+    struct FormFaults {
+        std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, QString> bySchool;
+        std::map<std::pair<std::int64_t, std::int64_t>, QString> byDistrict;
+    };
+    std::map<QString, FormFaults> formFaults;   // by upper-case form table
+    std::unique_ptr<rules::FormRows> pairRows;   // counts the walk's pairs' rows in the copy
+    // Why the import would refuse the pair's rows ("" when it takes them).
+    QString refusedValue(const ExportProgram& program, std::int64_t county, std::int64_t district, std::int64_t school);
+
+    void makeCopy();
+    void walk();
+    void pruneTables();
+    void pruneStatusRows(const std::vector<std::int64_t>& forms);
+    void writeFileInformation();
+    void pruneProgramRows();
+    // The rows the file holds of each exported pair, counted into its log line.
+    void countWrittenRows();
+    void rekeyCharterBasicAid();
+    void pruneNotesAndContacts();
+    void pruneOutsideFileScope();
+    void writeContactRow();
+    db::Params ownInfoParams() const;
+    // The certifier's contact as this export writes it: CONTACT, PHONE, FAX
+    // and EMAIL.
+    db::Params certifierContact() const;
+    void readWorkingRows();
+    void startRecord();
+    void prepareRecord();
+    void finishPreparing();
+    void fileInformationWritten();
+    void abandonRecord();
+    void progress();
+    void startSealing();
+    void finishSealing();
+    void abandonSealing();
+    bool mayRetryRecord(const std::exception& e) const;
+    void recordInWorkingDatabase();
+    void commitToWorkingDatabase();
+    void placeSealedFile();
+    void cleanUp();
+    void endRun();
+    void passed(ExportPoint point) const {
+        if (r.passed) r.passed(point);
+    }
+    QDir exportFolder() const { return QDir(QDir(r.programFolder).filePath(QStringLiteral("Export"))); }
+    QString headerLines() const;
+};
+
+}  // namespace pd::exchange::certexport
