@@ -520,7 +520,8 @@ QString RevenueLimitBatch::CostPoolClaims() {
                             static_cast<std::int32_t>(claims.value(QStringLiteral("SCHOOL_ID")).toLong())});
     }
     claims.cancelBatch();
-    // Every LEA's change, or none: under a savepoint of the run's transaction.
+    // Every LEA's change or none: under a savepoint of the run's transaction,
+    // or in a transaction of the step's own.
     std::optional<db::Savepoint> part;
     std::optional<db::Transaction> own;
     if (m_conn.inTransaction()) part.emplace(m_conn);
