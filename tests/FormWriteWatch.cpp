@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "entry_screen_services/FormChange.h"
+#include "entry_screen_services/FormStatus.h"
 #include "exchange/CertifiedImportRules.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -19,6 +20,7 @@ namespace pd::test {
 namespace {
 
 thread_local int tFixture = 0;
+thread_local int tProgram = 0;
 
 struct Seen {
     std::mutex lock;
@@ -67,21 +69,36 @@ Writer writerOf() {
     return w;
 }
 
-QSet<QString> readFormTables() {
-    QSet<QString> tables{QStringLiteral("LEA_FORMS_STATUS")};
+// The forms' tables of the catalog the program ships (the working database
+// as the build makes it, its data scripts run), each with its child tables,
+// and apart from them those the catalog declares to keep no status row.
+struct FormTables {
+    QSet<QString> watched{QStringLiteral("LEA_FORMS_STATUS")};
+    QSet<QString> withoutStatusRow;
+};
+
+FormTables readFormTables() {
+    FormTables tables;
     TempDir dir;
     const QString path = dir.file(QStringLiteral("catalog.db"));
-    buildWorkingDb(path, false);
+    buildWorkingDb(path);
     db::Connection conn;
     conn.openFile(path);
-    db::Statement st(conn, QStringLiteral("SELECT DISTINCT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NAME IS NOT NULL"));
+    db::Statement st(conn, QStringLiteral("SELECT DISTINCT FORM_NAME, ") + formstatus::keepsNoStatusRowSql() +
+                               QStringLiteral(" FROM QTV_TRUV_FORMS WHERE FORM_NAME IS NOT NULL"));
     while (st.next()) {
         const QString table = QString::fromUtf8(st.textAt(0)).trimmed().toUpper();
         if (table.isEmpty()) continue;
-        tables.insert(table);
-        for (const QString& child : exchange::rules::childTables(table)) tables.insert(child.toUpper());
+        QSet<QString>& into = st.int64At(1) != 0 ? tables.withoutStatusRow : tables.watched;
+        into.insert(table);
+        for (const QString& child : exchange::rules::childTables(table)) into.insert(child.toUpper());
     }
     conn.close();
+    return tables;
+}
+
+const FormTables& formTables() {
+    static const FormTables tables = readFormTables();
     return tables;
 }
 
@@ -90,7 +107,11 @@ public:
     void SetUp() override {
         (void)watchedFormTables();
         db::Connection::setWriteObserver([](const QString& file, const QString&, const QString& table) {
-            if (tFixture > 0 || formchange::changeUnderWay()) return;
+            if (tFixture > 0) return;
+            // Inside a change the path's own statements write the form's
+            // rows; the status row is the service's alone.
+            const formchange::WriteLeave leave = formchange::writeLeave();
+            if (leave == formchange::WriteLeave::FormAndStatusRows) return;
             // The working database (an export's or import's file is not).
             const QString name = QFileInfo(file).fileName();
             if (name.compare(QLatin1String("OVMLEA.db"), Qt::CaseInsensitive) != 0 &&
@@ -98,12 +119,13 @@ public:
                 return;
             const QString t = table.toUpper();
             if (!watchedFormTables().contains(t)) return;
+            if (leave == formchange::WriteLeave::FormRows && t != QLatin1String("LEA_FORMS_STATUS")) return;
             Seen& s = seen();
             std::lock_guard<std::mutex> g(s.lock);
             for (const QString& known : s.stray)
                 if (known.startsWith(t + QLatin1Char(' '))) return;
             const Writer w = writerOf();
-            if (w.fixture) return;   // the test's own set-up
+            if (w.fixture && tProgram == 0) return;   // the test's own set-up
             s.stray << t + QStringLiteral(" (") + w.names + QLatin1Char(')');
         });
     }
@@ -145,10 +167,12 @@ bool installFormWriteWatch() {
 FixtureWrites::FixtureWrites() { ++tFixture; }
 FixtureWrites::~FixtureWrites() { --tFixture; }
 
-const QSet<QString>& watchedFormTables() {
-    static const QSet<QString> tables = readFormTables();
-    return tables;
-}
+ProgramWrites::ProgramWrites() { ++tProgram; }
+ProgramWrites::~ProgramWrites() { --tProgram; }
+
+const QSet<QString>& watchedFormTables() { return formTables().watched; }
+
+const QSet<QString>& formTablesWithoutStatusRow() { return formTables().withoutStatusRow; }
 
 QStringList takeStrayFormWrites() {
     Seen& s = seen();

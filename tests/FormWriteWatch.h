@@ -3,8 +3,11 @@
 // form's table (or child table) or of LEA_FORMS_STATUS in a working database
 // (Data/OVMLEA.db, or its reconciliation copy) that the program writes outside the one change of a form's rows
 // (applyFormChange and its kin) is a fault, named with the test that wrote it.
-// The forms' tables are read from the catalog of a freshly built working
-// database, so a form added to the catalog is watched without a word here.
+// Inside a change the path's own statements may write the form's rows, and
+// only the service itself the status rows. The forms' tables are read from
+// the catalog of a working database built as the program's is, so a form
+// added to the catalog is watched without a word here; the forms the catalog
+// declares to keep no status row (formstatus::keepsNoStatusRowSql) are not.
 
 #include <QSet>
 #include <QString>
@@ -29,9 +32,21 @@ public:
     FixtureWrites& operator=(const FixtureWrites&) = delete;
 };
 
+// The watch's own test: a write made while one of these lives on the thread
+// is the program's, though the test program's code makes it.
+class ProgramWrites {
+public:
+    ProgramWrites();
+    ~ProgramWrites();
+    ProgramWrites(const ProgramWrites&) = delete;
+    ProgramWrites& operator=(const ProgramWrites&) = delete;
+};
+
 // The tables the watch counts: LEA_FORMS_STATUS and every form's tables, in
-// upper case.
+// upper case, but those of the forms that keep no status row.
 const QSet<QString>& watchedFormTables();
+// The tables of the forms that keep no status row, in upper case.
+const QSet<QString>& formTablesWithoutStatusRow();
 
 // The stray writes seen since the last call ("TABLE" once each), cleared.
 QStringList takeStrayFormWrites();

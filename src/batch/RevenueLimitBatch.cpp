@@ -514,32 +514,34 @@ QString RevenueLimitBatch::CostPoolClaims() {
         if (value.isNull() || value.isEmpty())
             return QStringLiteral("Cost pool: %1 claim(s) left unchanged. ").arg(count) +
                    srv::missingParameterText(QLatin1String(column), Variant(m_ctx.reportYear));
-    std::vector<Variant> keysBefore;
-    keysBefore.reserve(static_cast<std::size_t>(count));
-    for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) {
-        keysBefore.push_back(claims.value(QStringLiteral("CERT_KEY")));
-        fillCostPoolWorksheet(claims, small, other);
-    }
-    std::optional<db::Savepoint> part;
-    if (m_conn.inTransaction()) part.emplace(m_conn);
-    SetCertKeysInRs(QStringLiteral("SeCostPool"), claims, false);
-    // The LEAs whose claims changed: a claim's key follows its values.
+    // The LEAs whose claims change: a claim's key follows its values. The
+    // claims are filled and keyed here only to find them; each LEA's are
+    // written inside the change of its form.
     std::set<std::pair<std::int32_t, std::int32_t>> changed;
-    std::size_t at = 0;
-    for (claims.moveFirst(); !claims.EOF(); claims.moveNext(), ++at) {
-        const Variant& before = keysBefore[at];
+    for (claims.moveFirst(); !claims.EOF(); claims.moveNext()) {
+        const Variant before = claims.value(QStringLiteral("CERT_KEY"));
+        fillCostPoolWorksheet(claims, small, other);
+        SetCertKeysInRs(QStringLiteral("SeCostPool"), claims, true);
         const Variant after = claims.value(QStringLiteral("CERT_KEY"));
         if (before.isNull() || before.isEmpty() || before.toLong() != after.toLong())
             changed.insert({static_cast<std::int32_t>(claims.value(QStringLiteral("SCHOOL_DISTRICT_ID")).toLong()),
                             static_cast<std::int32_t>(claims.value(QStringLiteral("SCHOOL_ID")).toLong())});
     }
-    claims.updateBatch(&m_conn);
-    for (const auto& [district, school] : changed) recordChangedCostPoolForm(district, school);
+    claims.cancelBatch();
+    // Every LEA's change or none: under a savepoint of the run's transaction,
+    // or in a transaction of the step's own.
+    std::optional<db::Savepoint> part;
+    std::optional<db::Transaction> own;
+    if (m_conn.inTransaction()) part.emplace(m_conn);
+    else own.emplace(m_conn);
+    for (const auto& [district, school] : changed) storeCostPoolClaims(district, school, small, other);
     if (part) part->release();
+    if (own) own->commit();
     return QStringLiteral("Cost pool: threshold set on %1 claim(s).").arg(count);
 }
 
-void RevenueLimitBatch::recordChangedCostPoolForm(std::int32_t districtId, std::int32_t schoolId) {
+void RevenueLimitBatch::storeCostPoolClaims(std::int32_t districtId, std::int32_t schoolId, const Variant& smallSelpa,
+                                            const Variant& otherSelpas) {
     const QString table = QStringLiteral("SeCostPool");
     clsGlobalParam ctx;
     ctx.FormNo = m_conn.scalar(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE UPPER(FORM_NAME) = ?"),
@@ -551,8 +553,23 @@ void RevenueLimitBatch::recordChangedCostPoolForm(std::int32_t districtId, std::
     ctx.SchoolId = schoolId;
     ctx.ReportYear = m_ctx.reportYear;
     ctx.ReportPeriod = m_ctx.reportPeriod;
-    // The certificate and count of the LEA's claims as stored.
-    recordChangeWithoutCheck(m_conn, ctx, table);
+    FormChange change;
+    change.table = table;
+    change.writeRows = [&](db::Connection& conn) {
+        db::Recordset rows;
+        rows.open(QStringLiteral("SELECT * FROM SeCostPool WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                                 "SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                  conn,
+                  {Variant(ctx.CountyID), Variant(districtId), Variant(schoolId), Variant(ctx.ReportYear),
+                   Variant(ctx.ReportPeriod)});
+        for (rows.moveFirst(); !rows.EOF(); rows.moveNext()) fillCostPoolWorksheet(rows, smallSelpa, otherSelpas);
+        SetCertKeysInRs(table, rows, false);
+        rows.updateBatch(&conn);
+        return true;
+    };
+    // Recorded as a save without a check: the certificate and count of the
+    // LEA's claims as stored.
+    applyFormChange(m_conn, ctx, change);
 }
 
 long RevenueLimitBatch::DeleteWorksheets(bool districtType) {

@@ -178,11 +178,13 @@ private:
         if (processEvents) processEvents();
     }
     std::unique_ptr<db::Recordset> worksheetRows(const QString& table, std::int32_t districtId);
-    // The status row of the LEA's cost pool form after the run changed its
-    // claims: their group key and count, the time, the counts of the last
-    // check kept (so the form is to be checked again), and the checks of
-    // the forms that read it withdrawn.
-    void recordChangedCostPoolForm(std::int32_t districtId, std::int32_t schoolId);
+    // The LEA's cost pool claims filled with the thresholds and stored in one
+    // change of its form, recorded as a save without a check records it: the
+    // claims' group key and count and the time in the status row, the counts
+    // of the last check kept (so the form is to be checked again), and the
+    // checks of the forms that read it withdrawn.
+    void storeCostPoolClaims(std::int32_t districtId, std::int32_t schoolId, const Variant& smallSelpa,
+                             const Variant& otherSelpas);
     // The run's open transaction: begun before the first save, committed by
     // commitStored (which answers the log line of a failed commit, else "");
     // the last commit of a run also flushes the run's commits to the disk.

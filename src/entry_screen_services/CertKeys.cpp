@@ -1,5 +1,6 @@
 #include "entry_screen_services/CertKeys.h"
 
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -294,8 +295,17 @@ bool genRecCertKey(clsGlobalParam& ctx, db::Recordset& rs, const QString& table)
         certkey::setKeys(name, rs, false);
         db::Connection* conn = rs.activeConnection();
         if (!conn) conn = &gAdoUtil().Conn();
+        // The keys are written in a change of the context's form that keeps
+        // the rows' values: its status row takes the new certificate.
+        FormChange change;
+        change.table = name;
+        change.recorded = FormChange::Recorded::Rekeyed;
+        change.writeRows = [&rs](db::Connection& on) {
+            rs.updateBatch(&on);
+            return true;
+        };
         try {
-            rs.updateBatch(conn);
+            applyFormChange(*conn, ctx, change);
         } catch (...) {
             rs.cancelBatch();
             throw;

@@ -96,17 +96,31 @@ void rowsChanged(const formstatus::FormKey& key, const void* origin) {
 }
 
 namespace {
-thread_local int tChanges = 0;
-// The service's writes under way, for changeUnderWay.
-struct UnderWay {
-    UnderWay() { ++tChanges; }
-    ~UnderWay() { --tChanges; }
-    UnderWay(const UnderWay&) = delete;
-    UnderWay& operator=(const UnderWay&) = delete;
+thread_local WriteLeave tLeave = WriteLeave::None;
+// What the calling thread may write while one lives (writeLeave); the leave
+// before it returns at its end, so that a change nested in a path's
+// statements gives the path's leave back.
+class Leave {
+public:
+    explicit Leave(WriteLeave leave) : m_before(tLeave) { tLeave = leave; }
+    ~Leave() { tLeave = m_before; }
+    Leave(const Leave&) = delete;
+    Leave& operator=(const Leave&) = delete;
+
+private:
+    WriteLeave m_before;
+};
+// The service's own statements under way.
+struct UnderWay : Leave {
+    UnderWay() : Leave(WriteLeave::FormAndStatusRows) {}
+};
+// A path's statements or callback inside a change.
+struct PathsOwn : Leave {
+    PathsOwn() : Leave(WriteLeave::FormRows) {}
 };
 }  // namespace
 
-bool changeUnderWay() { return tChanges > 0; }
+WriteLeave writeLeave() { return tLeave; }
 
 }  // namespace formchange
 
@@ -122,7 +136,10 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
             // An abandoned change undoes its own statements and no more: a
             // transaction of the caller's goes on.
             db::Savepoint own(conn);
-            abandoned = !c.writeRows(conn);
+            {
+                const formchange::PathsOwn paths;
+                abandoned = !c.writeRows(conn);
+            }
             if (!abandoned) own.release();
         }
         if (abandoned) {
@@ -144,7 +161,12 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
             } else if (c.check) {
                 clsGlobalParam probe = after;
                 probe.EditCheckDate = DateValue();
-                if (c.check(conn, probe) && probe.EditCheckDate.serial != 0.0) {
+                bool ran = false;
+                {
+                    const formchange::PathsOwn paths;
+                    ran = c.check(conn, probe);
+                }
+                if (ran && probe.EditCheckDate.serial != 0.0) {
                     result.checked = true;
                     after.NumError = probe.NumError;
                     after.NumWarning = probe.NumWarning;
@@ -173,7 +195,10 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
             after.NumRecord = countOf(count);
             if (!c.certificate) after.CertKey = count > 0 ? certkey::groupKey(rows, order) : 0;
         }
-        if (c.certificate) after.CertKey = c.certificate(conn, after);
+        if (c.certificate) {
+            const formchange::PathsOwn paths;
+            after.CertKey = c.certificate(conn, after);
+        }
 
         // The status row; it withdraws the checks of the forms that read this one.
         const formstatus::DependentClearing clearing{.keepChecked = c.keepChecked};
@@ -211,6 +236,28 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
     // Windows are told once what they read is committed.
     if (outermost) formchange::rowsChanged(formstatus::keyOf(ctx), c.origin);
     return result;
+}
+
+void applyFormChanges(db::Connection& conn, const std::function<std::vector<LeaChange>(db::Connection&)>& writeRows) {
+    const bool outermost = !conn.inTransaction();
+    std::vector<LeaChange> changes;
+    {
+        const formchange::UnderWay underWay;
+        db::Transaction t(conn);
+        {
+            const formchange::PathsOwn paths;
+            changes = writeRows(conn);
+        }
+        for (LeaChange& c : changes) {
+            if (c.change.writeRows)
+                throw VbError(err::InvalidProcedureCall,
+                              QStringLiteral("A change of many LEAs' rows writes them before the LEAs' changes."));
+            applyFormChange(conn, c.ctx, c.change);
+        }
+        t.commit();
+    }
+    if (outermost)
+        for (const LeaChange& c : changes) formchange::rowsChanged(formstatus::keyOf(c.ctx), c.change.origin);
 }
 
 void applyImportedForms(db::Connection& conn, const ImportedForms& import) {
@@ -322,13 +369,5 @@ void stampExport(db::Connection& conn, const QString& pairs, std::int32_t year, 
 }
 
 }  // namespace formchange
-
-void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx, const QString& table,
-                              std::function<std::int32_t(db::Connection&, clsGlobalParam&)> certificate) {
-    FormChange change;
-    change.table = table;
-    change.certificate = std::move(certificate);
-    applyFormChange(conn, ctx, change);
-}
 
 }  // namespace pd

@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace pd {
 
@@ -117,10 +118,17 @@ struct FormChangeResult {
 // with the database and ctx as they were.
 FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, const FormChange& change);
 
-// A change of a form's rows that a path made by its own statements (the
-// county batch, the funding model list) and no check saw.
-void recordChangeWithoutCheck(db::Connection& conn, clsGlobalParam& ctx, const QString& table,
-                              std::function<std::int32_t(db::Connection&, clsGlobalParam&)> certificate = {});
+// A path that writes the rows of many LEAs' forms by one pass of its own
+// statements (the ASCII import: a file's rows in the file's order): the
+// path's statements (they may write the forms' rows, never a status row),
+// then the change of each LEA they give (its context and how it is
+// recorded, with no writeRows of its own), all in one transaction (nested
+// in the caller's); raises on failure with nothing stored.
+struct LeaChange {
+    clsGlobalParam ctx;
+    FormChange change;
+};
+void applyFormChanges(db::Connection& conn, const std::function<std::vector<LeaChange>(db::Connection&)>& writeRows);
 
 // A certified import: the file's rows and status rows, stored as the file
 // holds them, then the checks of the forms that read them withdrawn, but
@@ -194,9 +202,14 @@ private:
 // Tells the open windows of key, but origin, to read their rows again.
 void rowsChanged(const formstatus::FormKey& key, const void* origin);
 
-// Whether a change of a form's rows by this service is under way on the
-// calling thread (what a watch of the program's writes asks).
-bool changeUnderWay();
+// What the service lets the calling thread write at this moment (what a watch
+// of the program's writes asks): nothing of a form outside a change; a form's
+// rows while the path's own statements and callbacks of a change run
+// (writeRows, check, certificate); a form's rows and status rows while the
+// service's own statements run, and while a certified import stores the
+// file's rows and status rows as the file holds them.
+enum class WriteLeave { None, FormRows, FormAndStatusRows };
+WriteLeave writeLeave();
 
 }  // namespace formchange
 

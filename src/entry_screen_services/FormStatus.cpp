@@ -548,6 +548,12 @@ std::int32_t getFormDetails(const QString& name) {
 }
 
 namespace formstatus {
+QString keepsNoStatusRowSql(const QString& prefix) {
+    return QStringLiteral("NOT ('Y' IN (IFNULL(%1COE, ''), IFNULL(%1SCHD, ''), IFNULL(%1CHARTER, ''), "
+                          "IFNULL(%1SELPA, '')))")
+        .arg(prefix);
+}
+
 DateValue nowToTheSecond() {
     QDateTime t = vb::now().dateTime();
     t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));

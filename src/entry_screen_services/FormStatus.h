@@ -115,6 +115,17 @@ CheckStep checkStepOf(const QString& table);
 // checked, its error count): empty when it passes.
 QString exportRefusal(CheckState state, long errors, CheckStep step);
 
+// ---- The forms that keep no status row ----------------------------------------
+
+// The SQL condition (over QTV_TRUV_FORMS's columns, each after prefix, e.g.
+// "f.") of the catalog's forms that keep no status row: the batches' computed
+// worksheets, the AB 602 worksheet and the NPS/LCI estimate tables. The
+// catalog marks each as an entry screen for no kind of LEA (no 'Y' in COE,
+// SCHD, CHARTER or SELPA; a worksheet carries 'S' there). Their rows are
+// written by the batches and the estimate run, with no certificate and no
+// check on record; every other form's rows change through applyFormChange.
+QString keepsNoStatusRowSql(const QString& prefix = QString());
+
 // ---- The statements ------------------------------------------------------------
 
 // The statements themselves, on a given connection, raising on failure; for

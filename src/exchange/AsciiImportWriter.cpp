@@ -455,132 +455,138 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 }
             }
         } pageCache(conn);
-        db::Transaction trans(conn);
-        int standing = 0;
-        std::vector<Lea> written;
-        KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
-        std::string leaKey;
-        long long done = 0;
-        TableWriter mainWriter(conn, table, keys, wide, {*calculation, formNo});
-        const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
-        eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
-            const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
-                                      main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
-                                      main.index(QStringLiteral("SCHOOL_ID"))};
-            for (std::size_t r = 0; r < main.rows.size(); ++r) {
-                const bool there = mainWriter.exists(main, r);
-                bool write;
-                if (there) {
-                    if (standing != 1 && standing != 2) {
-                        standing = ask ? ask(display + QStringLiteral(": the record of ") + mainWriter.shown(main, r) +
-                                                 QStringLiteral(" already exists. Do you want to Overwrite?"),
-                                             QStringLiteral("Importing ASCII File - ") + display)
-                                       : 7;
+        // The file's rows of every LEA in one pass, then each LEA's change.
+        applyFormChanges(conn, [&](db::Connection&) {
+            std::vector<LeaChange> changes;
+            int standing = 0;
+            std::vector<Lea> written;
+            KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
+            std::string leaKey;
+            long long done = 0;
+            TableWriter mainWriter(conn, table, keys, wide, {*calculation, formNo});
+            const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
+            eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
+                const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
+                                          main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
+                                          main.index(QStringLiteral("SCHOOL_ID"))};
+                for (std::size_t r = 0; r < main.rows.size(); ++r) {
+                    const bool there = mainWriter.exists(main, r);
+                    bool write;
+                    if (there) {
+                        if (standing != 1 && standing != 2) {
+                            standing = ask ? ask(display + QStringLiteral(": the record of ") + mainWriter.shown(main, r) +
+                                                     QStringLiteral(" already exists. Do you want to Overwrite?"),
+                                                 QStringLiteral("Importing ASCII File - ") + display)
+                                           : 7;
+                        }
+                        write = standing == 6 || standing == 1;
+                        (write ? overwritten : skipped)++;
+                    } else {
+                        write = standing != 2;
+                        (write ? copied : skipped)++;
                     }
-                    write = standing == 6 || standing == 1;
-                    (write ? overwritten : skipped)++;
-                } else {
-                    write = standing != 2;
-                    (write ? copied : skipped)++;
-                }
-                if (write) {
-                    mainWriter.write(main, r, there, lines[r]);
-                    const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
-                    Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
-                    if (l.school.isNull()) l.school = Variant(0);
-                    leaKey.clear();
-                    for (const Variant* v : {&l.year, &l.period, &l.county, &l.district})
-                        appendKeyValue(leaKey, v->isNull() ? Variant(QString()) : *v, false);
-                    if (schoolInLea) appendKeyValue(leaKey, l.school, false);
-                    if (writtenKeys.tryEmplace(QByteArrayView(leaKey.data(), static_cast<qsizetype>(leaKey.size())), 0).second)
-                        written.push_back(l);
-                }
-                if (progress && (++done % 256 == 0 || done == total)) progress(done, total);
-            }
-        });
-
-        const bool nothingWritten = copied == 0 && overwritten == 0;
-        const QStringList expected = asciiGroupSections(table);
-        std::size_t nextFurther = 0;
-        while (nextFurther < checked.further.size() && reader.nextSection()) {
-            const AsciiSection& further = checked.further[nextFurther];
-            if (reader.section().name.compare(further.table, Qt::CaseInsensitive) != 0) continue;
-            ++nextFurther;
-            if (nothingWritten) {
-                skipped += further.rows;
-                continue;
-            }
-            const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
-            if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
-            TableWriter writer(conn, further.table, fkeys, false);
-            eachBlock(further.table, false, [&](const AsciiTable& rows, std::span<const FormFileLine> lines) {
-                for (std::size_t r = 0; r < rows.rows.size(); ++r) {
-                    // Each row is found and replaced by its own key.
-                    const bool stored = writer.exists(rows, r);
-                    (stored ? overwritten : copied)++;
-                    writer.write(rows, r, stored, lines[r]);
+                    if (write) {
+                        mainWriter.write(main, r, there, lines[r]);
+                        const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
+                        Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
+                        if (l.school.isNull()) l.school = Variant(0);
+                        leaKey.clear();
+                        for (const Variant* v : {&l.year, &l.period, &l.county, &l.district})
+                            appendKeyValue(leaKey, v->isNull() ? Variant(QString()) : *v, false);
+                        if (schoolInLea) appendKeyValue(leaKey, l.school, false);
+                        if (writtenKeys.tryEmplace(QByteArrayView(leaKey.data(), static_cast<qsizetype>(leaKey.size())), 0).second)
+                            written.push_back(l);
+                    }
+                    if (progress && (++done % 256 == 0 || done == total)) progress(done, total);
                 }
             });
-        }
-        if (!reader.error().isEmpty()) throw VbError(75, reader.error());
-        if (nextFurther < checked.further.size() || reader.finish() != checked.digest)
-            throw VbError(75, QStringLiteral("The file changed after it was checked."));
 
-        // The status row of every LEA written: its rows' key and count, or for
-        // a group form the key and count over all its tables.
-        const QStringList group = asciiGroupSections(table);
-        clsGlobalParam sortCtx;
-        const QDateTime now = QDateTime::currentDateTime();
-        // The sort orders of the keys and the group's tables, the same for every LEA.
-        // Only the columns a group key reads are read.
-        const QString mainSort = GetSortOrder(sortCtx, table.toUpper());
-        const bool mainWithSchool = kSchoolInLeaClause.count(formNo) > 0;
-        const QString mainQuery = leaRowsQuery(table, groupKeyColumns(mainSort), mainWithSchool);
-        struct GroupTable {
-            QString sort, query;
-        };
-        std::vector<GroupTable> groupTables;
-        for (const QString& g : group) {
-            const QString gt = tableNamed(conn, g);
-            const QString sort = GetSortOrder(sortCtx, g.toUpper());
-            if (!gt.isEmpty()) groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formNo != 26)});
-        }
-        for (const Lea& lea : written) {
-            auto rs = leaRows(conn, mainQuery, lea, mainWithSchool);
-            std::int32_t key = leaGroupKey(*rs, mainSort);
-            long count = rs->recordCount();
-            if (!group.isEmpty()) {
-                QString keyText = key != 0 ? QString::number(key) : QString();
-                for (const GroupTable& g : groupTables) {
-                    auto grs = leaRows(conn, g.query, lea, formNo != 26);
-                    if (grs->recordCount() == 0) continue;
-                    const std::int32_t gk = leaGroupKey(*grs, g.sort);
-                    count += grs->recordCount();
-                    if (gk != 0) keyText += QString::number(gk);
+            const bool nothingWritten = copied == 0 && overwritten == 0;
+            const QStringList expected = asciiGroupSections(table);
+            std::size_t nextFurther = 0;
+            while (nextFurther < checked.further.size() && reader.nextSection()) {
+                const AsciiSection& further = checked.further[nextFurther];
+                if (reader.section().name.compare(further.table, Qt::CaseInsensitive) != 0) continue;
+                ++nextFurther;
+                if (nothingWritten) {
+                    skipped += further.rows;
+                    continue;
                 }
-                key = certkey::crc(keyText);
+                const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
+                if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
+                TableWriter writer(conn, further.table, fkeys, false);
+                eachBlock(further.table, false, [&](const AsciiTable& rows, std::span<const FormFileLine> lines) {
+                    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+                        // Each row is found and replaced by its own key.
+                        const bool stored = writer.exists(rows, r);
+                        (stored ? overwritten : copied)++;
+                        writer.write(rows, r, stored, lines[r]);
+                    }
+                });
             }
-            clsGlobalParam ctx;
-            ctx.FormNo = formNo;
-            ctx.CountyID = lea.county.toLong();
-            ctx.DistrictID = lea.district.toLong();
-            ctx.SchoolId = kSchoolStatusRows.count(formNo) ? lea.school.toLong() : 0;
-            ctx.ReportPeriod = lea.period.toLong();
-            ctx.ReportYear = lea.year.toLong();
-            ctx.CertKey = key;
-            ctx.NumRecord = saturate(count);
-            ctx.NumError = 0;
-            ctx.NumWarning = 0;
-            ctx.EditCheckDate = DateValue{};
-            ctx.LastModifiedDate = DateValue::fromDateTime(now);
-            // The status row, through the change service; it withdraws the checks of the forms that read this one.
-            FormChange change;
-            change.table = table;
-            change.recorded = FormChange::Recorded::CheckWithdrawn;
-            change.certificate = [&ctx](db::Connection&, clsGlobalParam& c) { c.NumRecord = ctx.NumRecord; return ctx.CertKey; };
-            applyFormChange(conn, ctx, change);
-        }
-        trans.commit();
+            if (!reader.error().isEmpty()) throw VbError(75, reader.error());
+            if (nextFurther < checked.further.size() || reader.finish() != checked.digest)
+                throw VbError(75, QStringLiteral("The file changed after it was checked."));
+
+            // The status row of every LEA written: its rows' key and count, or for
+            // a group form the key and count over all its tables.
+            const QStringList group = asciiGroupSections(table);
+            clsGlobalParam sortCtx;
+            const QDateTime now = QDateTime::currentDateTime();
+            // The sort orders of the keys and the group's tables, the same for every LEA.
+            // Only the columns a group key reads are read.
+            const QString mainSort = GetSortOrder(sortCtx, table.toUpper());
+            const bool mainWithSchool = kSchoolInLeaClause.count(formNo) > 0;
+            const QString mainQuery = leaRowsQuery(table, groupKeyColumns(mainSort), mainWithSchool);
+            struct GroupTable {
+                QString sort, query;
+            };
+            std::vector<GroupTable> groupTables;
+            for (const QString& g : group) {
+                const QString gt = tableNamed(conn, g);
+                const QString sort = GetSortOrder(sortCtx, g.toUpper());
+                if (!gt.isEmpty()) groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formNo != 26)});
+            }
+            for (const Lea& lea : written) {
+                auto rs = leaRows(conn, mainQuery, lea, mainWithSchool);
+                std::int32_t key = leaGroupKey(*rs, mainSort);
+                long count = rs->recordCount();
+                if (!group.isEmpty()) {
+                    QString keyText = key != 0 ? QString::number(key) : QString();
+                    for (const GroupTable& g : groupTables) {
+                        auto grs = leaRows(conn, g.query, lea, formNo != 26);
+                        if (grs->recordCount() == 0) continue;
+                        const std::int32_t gk = leaGroupKey(*grs, g.sort);
+                        count += grs->recordCount();
+                        if (gk != 0) keyText += QString::number(gk);
+                    }
+                    key = certkey::crc(keyText);
+                }
+                clsGlobalParam ctx;
+                ctx.FormNo = formNo;
+                ctx.CountyID = lea.county.toLong();
+                ctx.DistrictID = lea.district.toLong();
+                ctx.SchoolId = kSchoolStatusRows.count(formNo) ? lea.school.toLong() : 0;
+                ctx.ReportPeriod = lea.period.toLong();
+                ctx.ReportYear = lea.year.toLong();
+                ctx.CertKey = key;
+                ctx.NumRecord = saturate(count);
+                ctx.NumError = 0;
+                ctx.NumWarning = 0;
+                ctx.EditCheckDate = DateValue{};
+                ctx.LastModifiedDate = DateValue::fromDateTime(now);
+                // The status row, through the change service; it withdraws the checks of the forms that read this one.
+                FormChange change;
+                change.table = table;
+                change.recorded = FormChange::Recorded::CheckWithdrawn;
+                change.certificate = [count = ctx.NumRecord, key = ctx.CertKey](db::Connection&, clsGlobalParam& c) {
+                    c.NumRecord = count;
+                    return key;
+                };
+                changes.push_back({ctx, std::move(change)});
+            }
+            return changes;
+        });
         result.saved = true;
         result.skipped = skipped;
         result.copied = copied;

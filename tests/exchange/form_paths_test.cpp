@@ -1,8 +1,10 @@
 // Every path that writes a form's rows withdraws the checks of the forms that
-// read it: one table walks every path (a window's Save and Delete, a period
-// copy, the certified import and the ASCII import) for every form of the
-// list of forms with dependents, over the demo rows. A form added to the list
-// is walked by every path; a path added to the program joins the table.
+// read it, and of no other: one table walks every path (a window's Save and
+// Delete, a period copy, the certified import, the ASCII import and the change
+// service) for every change of the statement below of which form reads which,
+// in which periods and for which LEAs, over the demo rows. The statement is
+// written from what the forms' checks and calculations read, apart from the
+// program's own list; a path added to the program joins the table.
 #include "TestSupport.h"
 #include "ascii_fixture.h"
 
@@ -25,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -35,11 +39,68 @@ using namespace pd;
 namespace {
 
 using formstatus::CheckState;
-using formstatus::DependentRule;
 using formstatus::FormKey;
 
 constexpr int kYear = 2002;
-constexpr int kChangedPeriod = 2;   // every rule reads a change in P-2 (the copy comes from P-1)
+
+// Which form's check reads which form's rows: a change of `form` in period
+// `changedIn` withdraws the check of `reader` in each period of `readIn`, of
+// every school of the changed LEA's district (wholeDistrict) or of the
+// changed LEA alone.
+struct Reach {
+    std::int32_t form;
+    std::int32_t changedIn;
+    std::int32_t reader;
+    std::vector<std::int32_t> readIn;
+    bool wholeDistrict;
+};
+constexpr bool kDistrict = true, kLea = false;
+const Reach kReach[] = {
+    // The small-school forms and the ROC/P small high schools check against
+    // the district's attendance; the ROC/P small high schools and the SELPA
+    // ADA allocation against the county office's attendance, the allocation
+    // also against the county community school and special education ADA.
+    {21, 2, 110, {2}, kDistrict},
+    {21, 2, 111, {2}, kDistrict},
+    {21, 2, 112, {2}, kDistrict},
+    {21, 2, 95, {2}, kDistrict},
+    {26, 2, 95, {2}, kDistrict},
+    {26, 2, 88, {2}, kDistrict},
+    {46, 2, 88, {2}, kDistrict},
+    // The revenue limit of the necessary small schools counts the schools of
+    // the three small-school forms.
+    {110, 2, 93, {2}, kDistrict},
+    {111, 2, 93, {2}, kDistrict},
+    {112, 2, 93, {2}, kDistrict},
+    // The special education tax allocation reads the county's property tax.
+    {29, 2, 89, {2}, kDistrict},
+    // The charter school basic aid form reads the unified block grant
+    // attendance of its own school, in the same period.
+    {45, 1, 50, {1}, kLea},
+    {45, 2, 50, {2}, kLea},
+    // The Annual charter forms read their P-2 form; a P-1 change reads into
+    // nothing.
+    {41, 1, 41, {}, kLea},
+    {41, 2, 41, {3}, kLea},
+    {43, 1, 43, {}, kLea},
+    {43, 2, 43, {3}, kLea},
+    {45, 1, 45, {}, kLea},
+    {45, 2, 45, {3}, kLea},
+    {49, 1, 49, {}, kLea},
+    {49, 2, 49, {3}, kLea},
+    // Infant funding carries its figures into every later period.
+    {102, 1, 102, {2, 3}, kLea},
+    {102, 2, 102, {3}, kLea},
+};
+
+// The changes the statement names: each form and period once.
+std::vector<std::pair<std::int32_t, std::int32_t>> changesOfTheStatement() {
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    for (const Reach& r : kReach)
+        if (std::find(out.begin(), out.end(), std::pair{r.form, r.changedIn}) == out.end())
+            out.push_back({r.form, r.changedIn});
+    return out;
+}
 
 db::Connection& conn() { return gAdoUtil().Conn(); }
 
@@ -202,7 +263,7 @@ public:
         plan.leaColumns = {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "FISCAL_YEAR"};
         plan.leaValues = {Variant(changed.county), Variant(changed.district), Variant(changed.year)};
         plan.pickColumns = {"SCHOOL_ID"};
-        plan.fromPeriod = changed.period - 1;
+        plan.fromPeriod = changed.period == 1 ? 2 : changed.period - 1;
         plan.toPeriod = changed.period;
         clsGlobalParam ctx = gParam();
         useLea(changed);
@@ -310,24 +371,29 @@ protected:
     test::TempDir dir;
 };
 
-// The dependent status rows a rule withdraws after a change of `changed`:
-// in each period the rule reads into, the same LEA's and (for a rule over
-// the whole district) another school's of the district.
-std::vector<FormKey> dependentKeys(const DependentRule& rule, const FormKey& changed) {
-    std::vector<std::int32_t> periods;
-    switch (rule.periods) {
-    case formstatus::DependentPeriods::Same: periods = {changed.period}; break;
-    case formstatus::DependentPeriods::Later: periods = {3}; break;
-    case formstatus::DependentPeriods::AnnualAfterP2: periods = {3}; break;
-    }
-    std::vector<FormKey> out;
-    for (std::int32_t form : rule.dependents)
-        for (std::int32_t period : periods) {
-            out.push_back({form, changed.county, changed.district, changed.school, changed.year, period});
-            if (rule.leas == formstatus::DependentLeas::WholeDistrict)
-                out.push_back({form, changed.county, changed.district, changed.school + 7, changed.year, period});
+// The status rows the statement says a change of `changed` withdraws, and
+// those it leaves checked: every reader's in every period of the changed
+// LEA, of another school of its district and of another district.
+void expectedReach(const FormKey& changed, std::vector<FormKey>& withdrawn, std::vector<FormKey>& kept) {
+    std::set<std::int32_t> readers;
+    for (const Reach& r : kReach) readers.insert(r.reader);
+    const auto isWithdrawn = [&](const FormKey& k) {
+        for (const Reach& r : kReach) {
+            if (r.form != changed.form || r.changedIn != changed.period || r.reader != k.form) continue;
+            if (std::find(r.readIn.begin(), r.readIn.end(), k.period) == r.readIn.end()) continue;
+            if (k.district == changed.district && (r.wholeDistrict || k.school == changed.school)) return true;
         }
-    return out;
+        return false;
+    };
+    for (std::int32_t form : readers)
+        for (std::int32_t period = 1; period <= 3; ++period)
+            for (const auto& [district, school] : {std::pair{changed.district, changed.school},
+                                                   std::pair{changed.district, changed.school + 7},
+                                                   std::pair{changed.district + 1, changed.school}}) {
+                const FormKey k{form, changed.county, district, school, changed.year, period};
+                if (k == changed) continue;   // the changed form's own status row
+                (isWithdrawn(k) ? withdrawn : kept).push_back(k);
+            }
 }
 
 }  // namespace
@@ -347,57 +413,40 @@ const struct {
     {"ChangeServiceChecked", &FormPathsTest::changeRecordedAsChecked},
 };
 
-// "Form21To110And111And112And95_WindowSave": the rule's form, its dependents
-// and the path.
+// "Form21InP2_WindowSave": the changed form, its period and the path.
 std::string caseName(const ::testing::TestParamInfo<FormPathsTest::ParamType>& info) {
-    const DependentRule& rule = formstatus::dependentRules().at(std::get<0>(info.param));
-    std::string name = "Form" + std::to_string(rule.form) + "To";
-    for (std::size_t i = 0; i < rule.dependents.size(); ++i)
-        name += (i ? "And" : "") + std::to_string(rule.dependents[i]);
-    switch (rule.periods) {
-    case formstatus::DependentPeriods::Same: break;
-    case formstatus::DependentPeriods::Later: name += "Later"; break;
-    case formstatus::DependentPeriods::AnnualAfterP2: name += "Annual"; break;
-    }
-    return name + "_" + kPaths[std::get<1>(info.param)].name;
+    const auto [form, period] = changesOfTheStatement().at(std::get<0>(info.param));
+    return "Form" + std::to_string(form) + "InP" + std::to_string(period) + "_" + kPaths[std::get<1>(info.param)].name;
 }
 
-TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatReadIt) {
-    const DependentRule& rule = formstatus::dependentRules().at(std::get<0>(GetParam()));
+TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatReadItAndNoOther) {
+    const auto [form, period] = changesOfTheStatement().at(std::get<0>(GetParam()));
     const auto& path = kPaths[std::get<1>(GetParam())];
-    const QString table = tableOf(rule.form);
-    ASSERT_FALSE(table.isEmpty()) << "form " << rule.form << " is in the catalogue";
+    const QString table = tableOf(form);
+    ASSERT_FALSE(table.isEmpty()) << "form " << form << " is in the catalogue";
     const Lea lea = leaWithRows(table);
     ASSERT_NE(lea.district, 0) << "the demo holds rows of " << table.toStdString();
-    const FormKey changed{rule.form, lea.county, lea.district, lea.school, kYear, kChangedPeriod};
-    const std::vector<FormKey> dependents = dependentKeys(rule, changed);
-    // Another district's dependent row stays checked, and so does another
-    // school's of the district where the rule reads the changed LEA's own
-    // rows only.
-    std::vector<FormKey> kept{{rule.dependents.front(), lea.county, lea.district + 1, lea.school, kYear,
-                               dependents.front().period}};
-    if (rule.leas == formstatus::DependentLeas::SameLea)
-        for (const FormKey& k : dependents) kept.push_back({k.form, k.county, k.district, k.school + 7, k.year, k.period});
-    for (const FormKey& k : dependents) checkedStatus(k);
+    const FormKey changed{form, lea.county, lea.district, lea.school, kYear, period};
+    std::vector<FormKey> withdrawn, kept;
+    expectedReach(changed, withdrawn, kept);
+    for (const FormKey& k : withdrawn) checkedStatus(k);
     for (const FormKey& k : kept) checkedStatus(k);
-    for (const FormKey& k : dependents) ASSERT_EQ(stateOf(k), CheckState::Checked);
+    for (const FormKey& k : withdrawn) ASSERT_EQ(stateOf(k), CheckState::Checked);
 
     ui::MsgBoxScript::clear();
     ASSERT_TRUE((this->*path.run)(changed, table)) << "the path wrote nothing";
-    for (const FormKey& k : dependents) {
-        if (k.form == changed.form && k.period == changed.period && k.school == changed.school) continue;
+    for (const FormKey& k : withdrawn)
         EXPECT_EQ(stateOf(k), CheckState::NeverChecked)
             << "form " << k.form << " of school " << k.school << " in period " << k.period;
-    }
     for (const FormKey& k : kept)
         EXPECT_EQ(stateOf(k), CheckState::Checked)
             << "form " << k.form << " of district " << k.district << ", school " << k.school << " in period "
             << k.period << " reads nothing of the change";
 }
 
-// Every rule of the list the code keeps, by every path.
+// Every change of the statement, by every path.
 INSTANTIATE_TEST_SUITE_P(EveryRule, FormPathsTest,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, formstatus::dependentRules().size()),
+                         ::testing::Combine(::testing::Range<std::size_t>(0, changesOfTheStatement().size()),
                                             ::testing::Range<std::size_t>(0, std::size(kPaths))),
                          caseName);
 

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <set>
+#include <string>
 #include <sqlite3.h>
 
 namespace pd::db {
@@ -23,13 +24,38 @@ Watch& watch() {
     return *w;
 }
 
+// The table (or view) a DROP being prepared on this thread names: SQLite asks
+// for its DROP and then for a DELETE of the same name, which is the drop's
+// and not a DELETE statement's.
+thread_local std::string tDropping;
+
+bool isDrop(int action) {
+    return action == SQLITE_DROP_TABLE || action == SQLITE_DROP_TEMP_TABLE || action == SQLITE_DROP_VIEW ||
+           action == SQLITE_DROP_TEMP_VIEW;
+}
+
 // Every column a statement reads comes here as it is prepared; nothing is
-// refused.
+// refused. Under a write observer a DELETE statement is told to go row by
+// row: SQLite empties a table by a DELETE without WHERE at once (its truncate
+// optimisation) without calling the update hook, and answering SQLITE_IGNORE
+// for the delete is how that is turned off for the statement. The deletes a
+// DROP asks for (of sqlite_master, and of the dropped table or view itself)
+// are let be: SQLITE_IGNORE there would skip the DROP.
 int authorize(void*, int action, const char* table, const char*, const char*, const char*) {
-    if (action != SQLITE_READ || !table) return SQLITE_OK;
+    const std::string dropping = std::move(tDropping);
+    tDropping.clear();
+    if (!table) return SQLITE_OK;
+    if (isDrop(action)) {
+        tDropping = table;
+        return SQLITE_OK;
+    }
     Watch& w = watch();
     std::lock_guard<std::mutex> one(w.calls);
-    if (w.observer) w.observer(QString::fromUtf8(table));
+    if (action == SQLITE_DELETE) {
+        const bool ofTheDrop = sqlite3_strnicmp(table, "sqlite_", 7) == 0 || sqlite3_stricmp(table, dropping.c_str()) == 0;
+        return w.writes && !ofTheDrop ? SQLITE_IGNORE : SQLITE_OK;
+    }
+    if (action == SQLITE_READ && w.observer) w.observer(QString::fromUtf8(table));
     return SQLITE_OK;
 }
 
@@ -43,14 +69,12 @@ void written(void* handle, int, const char* database, const char* table, sqlite3
              QString::fromUtf8(table ? table : ""));
 }
 
-void apply(Connection& conn, bool on) {
+// The hooks of a connection for the observers the watch holds: the
+// authorizer serves both (the reads, and the writes' row by row deletes).
+void apply(Connection& conn, bool reads, bool writes) {
     if (!conn.handle()) return;
-    sqlite3_set_authorizer(conn.handle(), on ? &authorize : nullptr, nullptr);
-}
-
-void applyWrites(Connection& conn, bool on) {
-    if (!conn.handle()) return;
-    sqlite3_update_hook(conn.handle(), on ? &written : nullptr, on ? conn.handle() : nullptr);
+    sqlite3_set_authorizer(conn.handle(), reads || writes ? &authorize : nullptr, nullptr);
+    sqlite3_update_hook(conn.handle(), writes ? &written : nullptr, writes ? conn.handle() : nullptr);
 }
 
 }  // namespace
@@ -62,8 +86,7 @@ void watchReads(Connection& conn) {
     std::lock_guard<std::mutex> g(w.lock);
     w.open.insert(&conn);
     std::lock_guard<std::mutex> one(w.calls);
-    if (w.observer) apply(conn, true);
-    if (w.writes) applyWrites(conn, true);
+    if (w.observer || w.writes) apply(conn, static_cast<bool>(w.observer), static_cast<bool>(w.writes));
 }
 
 void unwatchReads(Connection& conn) {
@@ -75,28 +98,27 @@ void unwatchReads(Connection& conn) {
 }  // namespace detail
 
 namespace {
-// Puts an observer in its place of the watch and turns its hook on or off on
-// every open connection.
+// Puts an observer in its place of the watch and sets the hooks of every open
+// connection to what the watch now holds.
 template <class Observer>
-void setObserver(Observer Watch::*slot, Observer observer, void (*hook)(Connection&, bool)) {
+void setObserver(Observer Watch::*slot, Observer observer) {
     Watch& w = watch();
     std::lock_guard<std::mutex> g(w.lock);
-    bool on = false;
+    bool reads = false, writes = false;
     {
         std::lock_guard<std::mutex> one(w.calls);
         w.*slot = std::move(observer);
-        on = static_cast<bool>(w.*slot);
+        reads = static_cast<bool>(w.observer);
+        writes = static_cast<bool>(w.writes);
     }
-    for (Connection* c : w.open) hook(*c, on);
+    for (Connection* c : w.open) apply(*c, reads, writes);
 }
 }  // namespace
 
 // Setting the authorizer expires the connection's prepared statements: a kept
 // one is prepared, and seen, again at its next use.
-void Connection::setReadObserver(ReadObserver observer) { setObserver(&Watch::observer, std::move(observer), &apply); }
+void Connection::setReadObserver(ReadObserver observer) { setObserver(&Watch::observer, std::move(observer)); }
 
-void Connection::setWriteObserver(WriteObserver observer) {
-    setObserver(&Watch::writes, std::move(observer), &applyWrites);
-}
+void Connection::setWriteObserver(WriteObserver observer) { setObserver(&Watch::writes, std::move(observer)); }
 
 }  // namespace pd::db

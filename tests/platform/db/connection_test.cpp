@@ -488,3 +488,36 @@ TEST(DbConnection, AWriteObserverHearsEveryRowWrittenWithItsFileAndDatabase) {
                                   "/temp/scratch",                                  // a temporary table has no file
                                   name + "/main/log", name + "/main/log"}));
 }
+
+// A DELETE without WHERE empties a table at once unless told otherwise; under
+// a write observer (beside a read observer) every row it deletes is heard, on
+// the main database, an attached one and a temporary table. The schema's own
+// deletes (every kind of DROP) still do their work.
+TEST(DbConnection, AWriteObserverHearsEveryRowOfADeleteWithoutWhereAndTheDropsStillDrop) {
+    DbFile f, other;
+    Connection a;
+    a.open(f.cs());
+    a.executeScript("CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (1), (2), (3);"
+                    "CREATE TEMP TABLE scratch (z INTEGER); INSERT INTO scratch VALUES (1), (2);");
+    a.execute("ATTACH DATABASE ? AS other", {Variant(other.path)});
+    a.executeScript("CREATE TABLE other.o (y INTEGER); INSERT INTO other.o VALUES (1), (2);");
+    QStringList heard;
+    Connection::setReadObserver([](const QString&) {});
+    Connection::setWriteObserver([&](const QString&, const QString& database, const QString& table) {
+        heard << database + "." + table;
+    });
+    EXPECT_EQ(a.execute("DELETE FROM t"), 3);
+    a.execute("DELETE FROM other.o");
+    a.execute("DELETE FROM scratch");
+    EXPECT_EQ(heard, (QStringList{"main.t", "main.t", "main.t", "other.o", "other.o", "temp.scratch", "temp.scratch"}));
+    EXPECT_EQ(a.scalar("SELECT COUNT(*) FROM t").toLong(), 0);
+
+    heard.clear();
+    a.executeScript("CREATE TABLE d (x INTEGER); CREATE INDEX d_x ON d (x); CREATE VIEW dv AS SELECT x FROM d;"
+                    "CREATE TRIGGER d_t AFTER INSERT ON d BEGIN SELECT 1; END;");
+    a.executeScript("DROP TRIGGER d_t; DROP VIEW dv; DROP INDEX d_x; DROP TABLE d; DROP TABLE other.o;");
+    EXPECT_EQ(a.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('d', 'd_x', 'dv', 'd_t')").toLong(), 0);
+    EXPECT_EQ(a.scalar("SELECT COUNT(*) FROM other.sqlite_master").toLong(), 0);
+    Connection::setWriteObserver({});
+    Connection::setReadObserver({});
+}
