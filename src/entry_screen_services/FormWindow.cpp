@@ -19,6 +19,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumericBox.h"
 
 #include <QAction>
 #include <QHash>
@@ -57,19 +58,6 @@ std::int16_t rowCount(const db::Recordset& rs) {
 using Busy = ui::InputBlock;
 
 const QString kNotSaved = QStringLiteral("The data has not been saved.");
-
-// The refusals of the boxes whose texts do not read, in one message: each
-// box's line, then once that nothing was saved.
-QString oneRefusal(const QStringList& refusals) {
-    if (refusals.size() == 1) return refusals.front();
-    static const QString kNothing = QStringLiteral(" Nothing was saved.");
-    QStringList lines;
-    for (QString r : refusals) {
-        if (r.endsWith(kNothing)) r.chop(kNothing.size());
-        lines << r;
-    }
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + kNothing.trimmed();
-}
 
 }  // namespace
 
@@ -362,7 +350,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
                 }
             }
         if (firstBox) {
-            ui::msgBox(oneRefusal(refusals), ui::mb::Exclamation | ui::mb::OKOnly);
+            ui::msgBox(ui::NumericBox::refusalOfAll(refusals), ui::mb::Exclamation | ui::mb::OKOnly);
             showPage(firstPage);
             firstBox->setFocus();
             return false;
