@@ -175,6 +175,7 @@ void frmBRL_SD_CSP_NEW::noticeNoRows() {
 
 void frmBRL_SD_CSP_NEW::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    standForOwnHelp(*this);
     if (!m_noticeOnShow) return;
     m_noticeOnShow = false;
     // Over the window, once it is up (not over the main window it opens from).
