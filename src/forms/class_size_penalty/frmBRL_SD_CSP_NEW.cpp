@@ -720,8 +720,14 @@ void frmBRL_SD_CSP_NEW::cmdFIND_Click() {
 
 bool frmBRL_SD_CSP_NEW::storedRowsChecked() {
     bool checked = false;
-    guarded(kModule, QStringLiteral("storedRowsChecked"),
-            [&] { checked = formstatus::passedCheck(gAdoUtil().Conn(), formstatus::keyOf(GParam)); });
+    guarded(kModule, QStringLiteral("storedRowsChecked"), [&] {
+        db::Params params;
+        const QString rows = formRowsWhere(GParam, params);
+        checked = formstatus::passedCheck(gAdoUtil().Conn(), formstatus::keyOf(GParam)) &&
+                  gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM BRL_SD_CSP_NEW WHERE ") + rows +
+                                               QStringLiteral(" AND CERT_KEY IS NULL"),
+                                           params).toLong() == 0;
+    });
     return checked;
 }
 

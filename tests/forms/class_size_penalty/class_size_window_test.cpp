@@ -307,6 +307,14 @@ TEST_F(ClassSizeWindowTest, ASaveOfUnchangedRowsRecordsTheCheckTheStoredRowsLack
     EXPECT_TRUE(w.bK3SaveOK);
     EXPECT_EQ(vb::strOrEmpty(status("LAST_EDIT_CHECK_DATE")), checkedAt);
 
+    // A row without its record key under a recorded check: the Save keys it.
+    conn().execute("UPDATE BRL_SD_CSP_NEW SET CERT_KEY = NULL WHERE SCHOOL_DISTRICT_ID = 99203 AND "
+                   "AVG_CLASS_ENROLL_SIZE = 24");
+    ASSERT_EQ(exportFault(), "the row has no record key (CERT_KEY is empty). Save the form again.");
+    w.cmdSave_Click();
+    EXPECT_EQ(count("CERT_KEY IS NULL"), 0);
+    EXPECT_EQ(exportFault(), "");
+
     // After a Delete the form reads as changed since its check: a Save of the
     // rows shown records it again.
     ui::MsgBoxScript::push(ui::Answer::Yes);
