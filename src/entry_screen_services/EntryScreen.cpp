@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/PageCopy.h"
 #include "foundation/ErrHandler.h"
+#include "foundation/HelpAccess.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -107,6 +108,7 @@ void EntryScreen::pageEndReached(EntryPage* /*page*/) { ctlTabCombo1->NextContro
 
 void EntryScreen::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    standForOwnHelp(*this);
     layoutPages();
 }
 

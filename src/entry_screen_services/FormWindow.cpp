@@ -6,6 +6,7 @@
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/KeyClauses.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "entry_screen_services/SplitAndUpdateTable.h"
 #include "entry_screen_services/frmFormNote.h"
 #include "foundation/ErrHandler.h"
@@ -19,6 +20,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumericBox.h"
 
 #include <QAction>
 #include <QHash>
@@ -58,25 +60,7 @@ using Busy = ui::InputBlock;
 
 const QString kNotSaved = QStringLiteral("The data has not been saved.");
 
-// The refusals of the boxes whose texts do not read, in one message: each
-// box's line, then once that nothing was saved.
-QString oneRefusal(const QStringList& refusals) {
-    if (refusals.size() == 1) return refusals.front();
-    static const QString kNothing = QStringLiteral(" Nothing was saved.");
-    QStringList lines;
-    for (QString r : refusals) {
-        if (r.endsWith(kNothing)) r.chop(kNothing.size());
-        lines << r;
-    }
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + kNothing.trimmed();
-}
-
 }  // namespace
-
-FormWindowServices& formWindowServices() {
-    static FormWindowServices services;
-    return services;
-}
 
 // ---- The window -------------------------------------------------------------
 
@@ -345,204 +329,239 @@ bool FormWindow::CheckSave(const QString& procedure) {
 
 bool FormWindow::checkSaveGreyed() const { return !m_decl.validated && m_checkedAtSave; }
 
+// One Save or Check/Save: what it was asked, and what its latest try of the
+// transaction found (a Retry of the Exception box tries again from the start).
+struct FormWindow::SaveRun {
+    SaveKind kind = SaveKind::Save;
+    QString procedure;
+    clsGlobalParam before;   // the context as the save found it
+    long shownAt = 0;        // the row shown, to show again when nothing was stored
+    SaveCalculation calculation = SaveCalculation::None;
+
+    bool stored = false;
+    bool calculationFailed = false;
+    // The set was written inside a transaction that may have rolled back.
+    bool rowsWritten = false;
+    // The check's findings, shown once the check's rows and status are stored.
+    std::function<void()> checkResult;
+    // Why no check was recorded, said once the rows are stored; valueRefused:
+    // it names a value of the rows that its column does not take.
+    QString checkRefused;
+    bool valueRefused = false;
+    QList<QPair<QString, Variant>> savedKeys;   // the saved row's keys, to find it again
+};
+
 bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
-    // A box whose text does not read as the number it takes is refused by its
-    // line, every such box in one message, and nothing is stored; the texts
-    // stay in their boxes to be put right.
-    if (!m_rowChange) {
-        QStringList refusals;
-        int firstPage = -1;
-        ui::NumericBox* firstBox = nullptr;
-        for (int i = 0; i < pages().size(); ++i)
-            for (const EntryPage::UnreadBox& unread : pages().at(i)->unreadBoxes()) {
-                refusals << unread.message;
-                if (!firstBox) {
-                    firstBox = unread.box;
-                    firstPage = i;
-                }
-            }
-        if (firstBox) {
-            ui::msgBox(oneRefusal(refusals), ui::mb::Exclamation | ui::mb::OKOnly);
-            showPage(firstPage);
-            firstBox->setFocus();
-            return false;
-        }
-    }
+    if (!m_rowChange && refuseUnreadBoxes()) return false;
     bool allowed = false;
     guarded(m_decl.moduleName, procedure, [&] { allowed = saveAllowed(kind == SaveKind::CheckSave); });
     if (!allowed) return false;
     Busy busy(this);
-    QString checkRefused;
-    bool valueRefused = false;   // checkRefused names a value of the rows that its column does not take
-    const clsGlobalParam before = GParam;
-    const bool several = m_decl.severalRows;
-    const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
-    bool stored = false;
-    bool calculationFailed = false;
-    std::function<void()> checkResult;   // shown once the check's rows and status are stored
-    bool rowsWritten = false;   // the set was written inside a transaction that may have rolled back
-    QList<QPair<QString, Variant>> savedKeys;   // the saved row's keys, to find it again
-    const bool ran = guarded(m_decl.moduleName, procedure, [&] {
-        GParam = before;
-        stored = false;
-        calculationFailed = false;
-        checkResult = nullptr;
-        checkRefused.clear();
-        valueRefused = false;
-        savedKeys.clear();
-        if (rowsWritten) {
-            readRows(procedure);
-            rowsWritten = false;
-        }
-        if (!m_rs || !m_rs->isOpen())
-            throw VbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    SaveRun run;
+    run.kind = kind;
+    run.procedure = procedure;
+    run.before = GParam;
+    run.shownAt = hasRow() ? m_rs->absolutePosition() : 0;
+    run.calculation = saveCalculationOf(m_decl);
+    const bool ran = guarded(m_decl.moduleName, procedure, [&] { tryToStore(run); });
+    if (!ran || !run.stored) return nothingStored(run);
+    showSavedRows(run);
+    return tellSaved(run);
+}
 
-        // The pages into the row (a new row gets its keys from the context).
-        if (several ? m_bNewRecord : !hasRow()) {
-            m_rs->addNew();
-            setNewRowKeys(*m_rs);
-            if (hasKinds()) m_rs->setValue(m_decl.kindColumn, Variant(m_kind));
-        } else if (!hasRow()) {
-            throw VbError(err::NoCurrentRecord, QStringLiteral("There is no record to save."));
-        }
-        if (m_rowChange) {
-            m_rowChange(*m_rs);
-        } else {
-            if (!writePages(*m_rs)) return;   // a box failed and was reported: nothing is stored
-            writeRowExtras(*m_rs);
-        }
-        if (m_rs->editMode() != db::EditMode::None) m_rs->update();
-
-        // The record keys, in memory. With several rows the calculation may
-        // have changed every row: every row is keyed.
-        const auto keyRows = [&] {
-            if (several) {
-                const long at = m_rs->absolutePosition();
-                certkey::setKeys(m_decl.table, *m_rs, false);
-                m_rs->setAbsolutePosition(at);
-                for (const QString& c :
-                     sortColumns(GetSortOrder(GParam, m_decl.table)).split(u',', Qt::SkipEmptyParts))
-                    savedKeys.append({c.trimmed(), m_rs->value(c.trimmed())});
-                if (hasKinds()) savedKeys.append({m_decl.kindColumn, m_rs->value(m_decl.kindColumn)});
-            } else {
-                certkey::setKeys(m_decl.table, *m_rs, true);
+bool FormWindow::refuseUnreadBoxes() {
+    // A box whose text does not read as the number it takes is refused by its
+    // line, every such box in one message, and nothing is stored; the texts
+    // stay in their boxes to be put right.
+    QStringList refusals;
+    int firstPage = -1;
+    ui::NumericBox* firstBox = nullptr;
+    for (int i = 0; i < pages().size(); ++i)
+        for (const EntryPage::UnreadBox& unread : pages().at(i)->unreadBoxes()) {
+            refusals << unread.message;
+            if (!firstBox) {
+                firstBox = unread.box;
+                firstPage = i;
             }
-        };
-        const SaveCalculation calculation = saveCalculationOf(m_decl);
-        if (calculation == SaveCalculation::Server && !calculateOnServer(m_decl.table, *m_rs)) {
-            calculationFailed = true;
-            return;
         }
-        if (calculation != SaveCalculation::Engine) keyRows();
-
-        FormChange change = formChange();
-        change.step = kind == SaveKind::CheckSave ? formstatus::CheckStep::CheckSave : formstatus::CheckStep::Save;
-        // A form is recorded as checked only while every stored value of its
-        // rows is one its column takes (the change's rule).
-        const bool checks =
-            kind == SaveKind::CheckSave ? m_decl.tableDriven || m_decl.validated : m_checkedAtSave;
-        change.recorded = checks ? FormChange::Recorded::Checked : FormChange::Recorded::Unchecked;
-        if (kind == SaveKind::CheckSave)
-            change.check = [&](db::Connection& conn, clsGlobalParam& probe) {
-                checkRefused = checkRefusal(conn);
-                // The table-driven engine checks once the rows are committed.
-                if (!checkRefused.isEmpty() || m_decl.tableDriven || !m_decl.validated ||
-                    !formWindowServices().validate)
-                    return false;
-                // Its findings go into the error log on this transaction.
-                checkResult = formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
-                return true;
-            };
-        change.writeRows = [&](db::Connection& conn) {
-            rowsWritten = true;
-            // The table-driven engine reads the cells it computes from the
-            // stored row: the row is written first.
-            if (calculation == SaveCalculation::Engine) {
-                m_rs->updateBatch(&conn);
-                const auto& calculate = formWindowServices().engineCalculate;
-                if (!calculate || !calculate(GParam, *m_rs)) {
-                    calculationFailed = true;
-                    return false;
-                }
-                if (m_rs->editMode() != db::EditMode::None) m_rs->update();
-                keyRows();
-            }
-            saveStatements(conn);
-            try {
-                if (m_decl.wholeRowWrite && !several) SplitAndUpdateTable(conn, m_decl.table, *m_rs, GParam);
-                else m_rs->updateBatch(&conn);
-            } catch (const VbError& e) {
-                throw VbError(e.number(), QStringLiteral("The form's data could not be written: ") + e.description());
-            }
-            return true;
-        };
-        const FormChangeResult result = applyFormChange(gAdoUtil().Conn(), GParam, change);
-        if (!result.stored) return;
-        if (!result.valueRefusal.isEmpty()) {
-            checkRefused = result.valueRefusal;
-            valueRefused = true;
-        }
-        rowsWritten = false;
-        // The set mirrors the stored row again.
-        if (m_decl.wholeRowWrite && !several) readRows(procedure);
-        stored = true;
-    });
-
-    if (!ran || !stored) {
-        // Nothing was stored: the row set mirrors the database again, the
-        // pages keep what was typed, and the window stays changed.
-        GParam = before;
-        if (rowsWritten) readRows(procedure);   // the rolled-back write left the set as written
-        else revertRows();
-        if (several && shownAt > 0 && m_rs && m_rs->recordCount() >= shownAt) m_rs->setAbsolutePosition(shownAt);
-        if (calculationFailed)
-            ui::msgBox(kNotSaved + QStringLiteral(" The form's totals could not be calculated."),
-                       ui::mb::Exclamation | ui::mb::OKOnly);
-        else
-            ui::msgBox(kNotSaved, ui::mb::Exclamation | ui::mb::OKOnly);
-        setDataChanged(true);
-        if (several) pageChanged();
-        return false;
-    }
-    if (several) {
-        // The rows again in their order, on the row just saved.
-        m_bNewRecord = false;
-        readRows(procedure);
-        if (m_rs && m_rs->recordCount() > 0) {
-            for (m_rs->moveFirst(); !m_rs->EOF(); m_rs->moveNext()) {
-                bool same = true;
-                for (const auto& k : savedKeys)
-                    if (vb::compare(m_rs->value(k.first), k.second) != vb::CmpResult::Equal) same = false;
-                if (same) break;
-            }
-            if (m_rs->EOF()) m_rs->moveFirst();
-        }
-        showCurrentRow();
-    } else if (!m_rowChange) {
-        fillFromRows(FillReason::Save);   // the computed values show
-    }
-    if (checkResult) checkResult();
-    if (!checkRefused.isEmpty()) {
-        ui::msgBox(checkRefused, (valueRefused ? ui::mb::Exclamation : ui::mb::Information) | ui::mb::OKOnly);
-        return true;
-    }
-    if (kind == SaveKind::CheckSave && m_decl.tableDriven) return engineCheck(procedure);
+    if (!firstBox) return false;
+    ui::msgBox(ui::NumericBox::refusalOfAll(refusals), ui::mb::Exclamation | ui::mb::OKOnly);
+    showPage(firstPage);
+    firstBox->setFocus();
     return true;
 }
 
-RowKeyWords FormWindow::kindWords(const FormWindowDecl& decl) {
-    if (decl.kindColumn.isEmpty()) return {};
-    QString caption = decl.kindCaption;
-    if (caption.startsWith(QLatin1String("Select "))) caption = caption.mid(7);
-    return [column = decl.kindColumn, caption, kinds = decl.kinds](db::Connection&, const QString& named,
-                                                                   const Variant& value,
-                                                                   const RowValues&) -> std::optional<QString> {
-        if (named.compare(column, Qt::CaseInsensitive) != 0) return std::nullopt;
-        for (const FormWindowDecl::RowKind& k : kinds)
-            if (!value.isNull() && !value.isEmpty() && value.toLong() == k.value)
-                return (caption.isEmpty() ? QString() : caption + QLatin1Char(' ')) + k.text;
-        return std::nullopt;
-    };
+void FormWindow::tryToStore(SaveRun& run) {
+    startTry(run);
+    if (!putEntriesIntoRow()) return;   // a box failed and was reported: nothing is stored
+    if (run.calculation == SaveCalculation::Server && !calculateOnServer(m_decl.table, *m_rs)) {
+        run.calculationFailed = true;
+        return;
+    }
+    // The engine computes from the stored row: its rows are keyed once it has.
+    if (run.calculation != SaveCalculation::Engine) keyRows(run);
+    const FormChangeResult result = applyFormChange(gAdoUtil().Conn(), GParam, saveChange(run));
+    if (!result.stored) return;
+    if (!result.valueRefusal.isEmpty()) {
+        run.checkRefused = result.valueRefusal;
+        run.valueRefused = true;
+    }
+    run.rowsWritten = false;
+    // The set mirrors the stored row again.
+    if (m_decl.wholeRowWrite && !m_decl.severalRows) readRows(run.procedure);
+    run.stored = true;
+}
+
+void FormWindow::startTry(SaveRun& run) {
+    GParam = run.before;
+    run.stored = false;
+    run.calculationFailed = false;
+    run.checkResult = nullptr;
+    run.checkRefused.clear();
+    run.valueRefused = false;
+    run.savedKeys.clear();
+    if (run.rowsWritten) {
+        readRows(run.procedure);
+        run.rowsWritten = false;
+    }
+    if (!m_rs || !m_rs->isOpen())
+        throw VbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+bool FormWindow::putEntriesIntoRow() {
+    // A new row gets its keys from the context.
+    if (m_decl.severalRows ? m_bNewRecord : !hasRow()) {
+        m_rs->addNew();
+        setNewRowKeys(*m_rs);
+        if (hasKinds()) m_rs->setValue(m_decl.kindColumn, Variant(m_kind));
+    } else if (!hasRow()) {
+        throw VbError(err::NoCurrentRecord, QStringLiteral("There is no record to save."));
+    }
+    if (m_rowChange) {
+        m_rowChange(*m_rs);
+    } else {
+        if (!writePages(*m_rs)) return false;
+        writeRowExtras(*m_rs);
+    }
+    if (m_rs->editMode() != db::EditMode::None) m_rs->update();
+    return true;
+}
+
+void FormWindow::keyRows(SaveRun& run) {
+    // The record keys, in memory. With several rows the calculation may have
+    // changed every row: every row is keyed, and the saved row's sort keys
+    // are kept to find it again.
+    if (!m_decl.severalRows) {
+        certkey::setKeys(m_decl.table, *m_rs, true);
+        return;
+    }
+    const long at = m_rs->absolutePosition();
+    certkey::setKeys(m_decl.table, *m_rs, false);
+    m_rs->setAbsolutePosition(at);
+    for (const QString& c : sortColumns(GetSortOrder(GParam, m_decl.table)).split(u',', Qt::SkipEmptyParts))
+        run.savedKeys.append({c.trimmed(), m_rs->value(c.trimmed())});
+    if (hasKinds()) run.savedKeys.append({m_decl.kindColumn, m_rs->value(m_decl.kindColumn)});
+}
+
+bool FormWindow::recordsCheck(SaveKind kind) const {
+    // A form is recorded as checked only while every stored value of its
+    // rows is one its column takes (the change's rule).
+    return kind == SaveKind::CheckSave ? m_decl.tableDriven || m_decl.validated : m_checkedAtSave;
+}
+
+FormChange FormWindow::saveChange(SaveRun& run) {
+    FormChange change = formChange();
+    change.step = run.kind == SaveKind::CheckSave ? formstatus::CheckStep::CheckSave : formstatus::CheckStep::Save;
+    change.recorded = recordsCheck(run.kind) ? FormChange::Recorded::Checked : FormChange::Recorded::Unchecked;
+    if (run.kind == SaveKind::CheckSave)
+        change.check = [this, &run](db::Connection& conn, clsGlobalParam& probe) { return checkInSave(run, conn, probe); };
+    change.writeRows = [this, &run](db::Connection& conn) { return writeInSave(run, conn); };
+    return change;
+}
+
+bool FormWindow::checkInSave(SaveRun& run, db::Connection& conn, clsGlobalParam& probe) {
+    run.checkRefused = checkRefusal(conn);
+    // The table-driven engine checks once the rows are committed.
+    if (!run.checkRefused.isEmpty() || m_decl.tableDriven || !m_decl.validated || !formWindowServices().validate)
+        return false;
+    // Its findings go into the error log on this transaction.
+    run.checkResult = formWindowServices().validate(m_decl.table, *m_rs, probe, validationParams());
+    return true;
+}
+
+bool FormWindow::writeInSave(SaveRun& run, db::Connection& conn) {
+    run.rowsWritten = true;
+    if (run.calculation == SaveCalculation::Engine && !computeWithEngine(run, conn)) return false;
+    saveStatements(conn);
+    try {
+        if (m_decl.wholeRowWrite && !m_decl.severalRows) SplitAndUpdateTable(conn, m_decl.table, *m_rs, GParam);
+        else m_rs->updateBatch(&conn);
+    } catch (const VbError& e) {
+        throw VbError(e.number(), QStringLiteral("The form's data could not be written: ") + e.description());
+    }
+    return true;
+}
+
+bool FormWindow::computeWithEngine(SaveRun& run, db::Connection& conn) {
+    // The table-driven engine reads the cells it computes from the stored
+    // row: the row is written first.
+    m_rs->updateBatch(&conn);
+    const auto& calculate = formWindowServices().engineCalculate;
+    if (!calculate || !calculate(GParam, *m_rs)) {
+        run.calculationFailed = true;
+        return false;
+    }
+    if (m_rs->editMode() != db::EditMode::None) m_rs->update();
+    keyRows(run);
+    return true;
+}
+
+bool FormWindow::nothingStored(const SaveRun& run) {
+    // The row set mirrors the database again, the pages keep what was typed,
+    // and the window stays changed.
+    GParam = run.before;
+    if (run.rowsWritten) readRows(run.procedure);   // the rolled-back write left the set as written
+    else revertRows();
+    if (m_decl.severalRows && run.shownAt > 0 && m_rs && m_rs->recordCount() >= run.shownAt)
+        m_rs->setAbsolutePosition(run.shownAt);
+    if (run.calculationFailed)
+        ui::msgBox(kNotSaved + QStringLiteral(" The form's totals could not be calculated."),
+                   ui::mb::Exclamation | ui::mb::OKOnly);
+    else
+        ui::msgBox(kNotSaved, ui::mb::Exclamation | ui::mb::OKOnly);
+    setDataChanged(true);
+    if (m_decl.severalRows) pageChanged();
+    return false;
+}
+
+void FormWindow::showSavedRows(const SaveRun& run) {
+    if (!m_decl.severalRows) {
+        if (!m_rowChange) fillFromRows(FillReason::Save);   // the computed values show
+        return;
+    }
+    // The rows again in their order, on the row just saved.
+    m_bNewRecord = false;
+    readRows(run.procedure);
+    if (m_rs && m_rs->recordCount() > 0) {
+        for (m_rs->moveFirst(); !m_rs->EOF(); m_rs->moveNext()) {
+            bool same = true;
+            for (const auto& k : run.savedKeys)
+                if (vb::compare(m_rs->value(k.first), k.second) != vb::CmpResult::Equal) same = false;
+            if (same) break;
+        }
+        if (m_rs->EOF()) m_rs->moveFirst();
+    }
+    showCurrentRow();
+}
+
+bool FormWindow::tellSaved(const SaveRun& run) {
+    if (run.checkResult) run.checkResult();
+    if (!run.checkRefused.isEmpty()) {
+        ui::msgBox(run.checkRefused, (run.valueRefused ? ui::mb::Exclamation : ui::mb::Information) | ui::mb::OKOnly);
+        return true;
+    }
+    if (run.kind == SaveKind::CheckSave && m_decl.tableDriven) return engineCheck(run.procedure);
+    return true;
 }
 
 FormChange FormWindow::formChange() {
@@ -552,7 +571,7 @@ FormChange FormWindow::formChange() {
     change.rowsWhere = keyWhere(change.rowsParams);
     if (!m_decl.childTable.isEmpty()) change.childTables = QStringList{m_decl.childTable} + m_decl.moreChildTables;
     change.rowsOfAnotherForm = m_decl.partOfAnotherForm;
-    change.rowWords = kindWords(m_decl);
+    change.rowWords = formKindWords(m_decl);
     change.certificate = [this](db::Connection& conn, clsGlobalParam& ctx) { return storedCertificate(conn, ctx); };
     return change;
 }

@@ -37,7 +37,7 @@
 #include "entry_screen_services/EntryScreen.h"
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
-#include "entry_screen_services/SaveCalculation.h"
+#include "entry_screen_services/FormWindowDecl.h"
 #include "platform/db/Recordset.h"
 #include "printing/FormReport.h"
 #include "printing/PrintDriver.h"
@@ -65,107 +65,6 @@ namespace pd {
 class clsGlobalParam;
 
 // The printed form (FormReport) and its printing live in the printing engine.
-
-// ---- What the layers above provide ---------------------------------------
-
-struct FormWindowServices {
-    // Fills the computed columns of the rows; false when the calculation did
-    // not run (the server client has told the user why).
-    std::function<bool(const QString& table, db::Recordset& rows)> calculate;
-    // Checks the rows, logs the findings and counts them into the context
-    // (NumError, NumWarning, EditCheckDate, LastModifiedDate). A check that
-    // did not run leaves the context's EditCheckDate alone. params: the
-    // window's named values for the rules (null: none). Shows nothing: it
-    // returns what to show (the "passed" box or the findings), which the
-    // window shows once the rows and the status row are stored.
-    std::function<std::function<void()>(const QString& table, db::Recordset& rows, clsGlobalParam& ctx,
-                                        const srv::ParamCollection* params)>
-        validate;
-    // The printer setup dialog of the program.
-    std::function<void()> printerSetup;
-    // Takes down a wait message the main window may still show.
-    std::function<void()> closeWaitMessage;
-
-    // The table-driven engine, for the forms that neither server covers
-    // (FormWindowDecl::tableDriven). Both run on the shared connection inside
-    // or after the save's transaction, so they read the rows as just written.
-    // engineCalculate: sets the current row's calculated cells from the cell
-    // map's formulas of ctx.formname, in LINE_ORDER; false when a formula
-    // gave no value (the engine has reported why).
-    std::function<bool(const clsGlobalParam& ctx, db::Recordset& rows)> engineCalculate;
-    // engineCheck: checks the stored rows of the window's form for ctx's
-    // keys, logs the findings, and leaves the error and warning counts in
-    // ctx; false when the check did not run. What there is to show goes into
-    // resultToShow, which the window shows once the counts are stored.
-    std::function<bool(clsGlobalParam& ctx, const QString& windowName, std::function<void()>& resultToShow)>
-        engineCheck;
-};
-
-FormWindowServices& formWindowServices();
-
-// ---- The window -------------------------------------------------------------
-
-struct FormWindowDecl {
-    QString table;        // the form table, e.g. "ATT_SD"
-    QString moduleName;   // source of the window's error reports, e.g. "frmATT_SD"
-    QSize sizePx{740, 520};
-    // Help context ids by tab, in tab order (help file 1).
-    std::vector<std::int32_t> helpTopics;
-    bool calculated = true;   // the calculation server fills computed columns
-    bool validated = true;    // Check/Save runs the validation server
-    // The table-driven engine computes the form's calculated cells and checks
-    // it (no server): Save writes the row, computes the cells from the stored
-    // values, keys the row and writes it again, with the status row, in one
-    // transaction; Check/Save then checks the stored rows and records the
-    // counts and the check date in a second one. calculated and validated
-    // are not looked at.
-    bool tableDriven = false;
-    // Several rows per LEA, year and period, with the navigator and Add New.
-    bool severalRows = false;
-    // Several rows: the navigator, Add New and Delete stay usable while the
-    // shown row has unsaved changes; a move or Add New first asks whether to
-    // save them, as closing does. Unset: they are disabled until the changes
-    // are saved or cancelled.
-    bool movesWhileChanged = false;
-    // The order the rows are read, moved through and printed in: columns of
-    // the table, separated by ","; empty: the table's key order.
-    QString rowOrder;
-    // A table whose rows belong to the form's row under the same five keys
-    // (county, district, year, period, school). When the LEA has such rows,
-    // Delete asks childDeleteQuestion instead of the usual question and
-    // removes them with the form's row in the one transaction. Empty: none.
-    QString childTable;
-    QString childDeleteQuestion;
-    // Further tables of child rows, counted and deleted with childTable's.
-    QStringList moreChildTables;
-    // The certificate number of the form and its record count (set into
-    // ctx.NumRecord), computed over the window's rows after the keys were set;
-    // it raises on failure. Unset: the group key of the form's own rows.
-    std::function<std::int32_t(clsGlobalParam& ctx, db::Recordset& rows)> certKey;
-    // The rows are part of another form whose status row this window writes
-    // (the context's form number): deleting the last of them recomputes that
-    // status instead of emptying it.
-    bool partOfAnotherForm = false;
-    // A form of one wide row: Save writes the row whole through
-    // SplitAndUpdateTable (every column, in one statement of the save's
-    // transaction) and reads it back once stored. Forms of one row only.
-    bool wholeRowWrite = false;
-    // Several rows of several kinds, one kind shown at a time (schools by
-    // school type): a drop-down above the tabs chooses the kind, and no row is
-    // read until one is chosen. The rows read, moved through, added and
-    // deleted are those of the chosen kind (kindColumn holds its value); the
-    // certificate number and record count cover the rows of every kind, in
-    // the table's key order and then by kindColumn. Empty: no chooser.
-    struct RowKind {
-        QString text;
-        std::int16_t value = 0;
-    };
-    QString kindColumn;
-    QString kindCaption;     // the label left of the drop-down
-    QString kindComboName;   // the drop-down's object name
-    std::vector<RowKind> kinds;
-};
-
 
 class FormWindow : public EntryScreen {
     Q_OBJECT
@@ -332,19 +231,45 @@ protected:
 
 private:
     enum class SaveKind { Save, CheckSave };
+    struct SaveRun;
+    // Save and Check/Save, one step each: the boxes that do not read are
+    // refused; the form's own checks; then, in one transaction that a Retry
+    // runs again from the start, the entries into the row, the calculation,
+    // the keys and the change; then either the row set put back as stored or
+    // the saved rows shown, and what there is to say.
     bool saveForm(SaveKind kind, const QString& procedure);
+    // Whether a box's text does not read: every such box named in one
+    // message, the focus in the first.
+    bool refuseUnreadBoxes();
+    void tryToStore(SaveRun& run);
+    // The context as the save found it, the findings of an earlier try gone,
+    // and the set read again where that try wrote it.
+    void startTry(SaveRun& run);
+    // The pages (or storeRowChange's change) into the current row, a new row
+    // made first; false when a box failed (and was reported).
+    bool putEntriesIntoRow();
+    void keyRows(SaveRun& run);
+    // Whether the save records a check of the form.
+    bool recordsCheck(SaveKind kind) const;
+    FormChange saveChange(SaveRun& run);
+    // Inside the change's transaction: the check of Check/Save (false when
+    // none ran), and the write of the rows.
+    bool checkInSave(SaveRun& run, db::Connection& conn, clsGlobalParam& probe);
+    bool writeInSave(SaveRun& run, db::Connection& conn);
+    // The table-driven engine's cells from the row written first, then its keys.
+    bool computeWithEngine(SaveRun& run, db::Connection& conn);
+    // After a save that stored nothing: says so; false.
+    bool nothingStored(const SaveRun& run);
+    void showSavedRows(const SaveRun& run);
+    // The check's findings or why none was recorded, then a table-driven
+    // Check/Save's check; true when everything was stored.
+    bool tellSaved(const SaveRun& run);
     // After a table-driven Check/Save stored the row: the engine's check of
     // the stored rows and its counts and date into the status row.
     bool engineCheck(const QString& procedure);
     // The change of the window's rows, as the change service takes it: the
     // table, the rows' WHERE part, the child tables, the certificate.
     FormChange formChange();
-public:
-    // How a window of the declaration names a row: a row of a kind by the
-    // kind the chooser shows for it ("TAX Type District"); nothing for a
-    // declaration without kinds.
-    static RowKeyWords kindWords(const FormWindowDecl& decl);
-private:
     // The certificate number and record count (into ctx) of the stored rows
     // of every kind.
     std::int32_t storedCertificate(db::Connection& conn, clsGlobalParam& ctx);

@@ -1,7 +1,7 @@
 #include "entry_screen_services/SaveCalculation.h"
 
 #include "entry_screen_services/FormValueRules.h"
-#include "entry_screen_services/FormWindow.h"
+#include "entry_screen_services/FormWindowDecl.h"
 
 #include <QHash>
 
@@ -26,7 +26,7 @@ SaveCalculation saveCalculationOf(const FormWindowDecl& decl) {
 
 void registerSaveCalculation(const QString& table, std::function<FormWindowDecl()> declaration) {
     // The window's words for its rows come from the same declaration.
-    registerRowWords(table, [declaration] { return FormWindow::kindWords(declaration()); });
+    registerRowWords(table, [declaration] { return formKindWords(declaration()); });
     saveCalculations().insert(table.toUpper(), [declaration = std::move(declaration)] {
         return saveCalculationOf(declaration());
     });

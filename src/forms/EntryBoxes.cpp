@@ -185,9 +185,10 @@ const Boxes& boxes() {
 }  // namespace
 
 std::optional<EntryBox> formEntryBox(const QString& table, const QString& column) {
-    // The class size penalty's other columns (its keys) take no minus sign either.
+    // The class size penalty's other columns (its keys) take no minus sign
+    // either, and are typed in no box.
     if (table.compare(QLatin1String("BRL_SD_CSP_NEW"), Qt::CaseInsensitive) == 0)
-        return classSizeEntryBox(column).value_or(EntryBox{.takesMinusSign = false});
+        return classSizeEntryBox(column).value_or(EntryBox{.takesMinusSign = false, .typed = false});
     if (table.compare(kAb602, Qt::CaseInsensitive) == 0) return EntryBox{.takesMinusSign = true};
     const auto form = boxes().constFind(table.toUpper());
     if (form == boxes().constEnd()) return std::nullopt;

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace pd {
 
@@ -59,37 +61,7 @@ QString childIgnoringCase(const QString& folder, const QString& name) {
     return dir.filePath(name);
 }
 
-void attachToModalWindow(HelpWindow* w);
-
-// A window manager that raises a modal window lifts its owner with it, and
-// may leave the owner's other transients (the help) below: each time one of
-// the program's windows becomes active, a help window that belongs to a
-// modal window comes to the front again.
-// A modal window opened over the one the help belongs to (a dialog over the
-// form) takes the help over, so that it stays in front of both.
-void keepOwnedHelpInFront(QWindow* focus) {
-    if (!focus) return;
-    for (const QPointer<HelpWindow>& w : std::as_const(helpWindows())) {
-        if (!w || !w->isVisible() || w->windowHandle() == focus) continue;
-        if (!w->windowHandle() || !w->windowHandle()->transientParent()) continue;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != w && modal->window()->windowHandle() != w->windowHandle()->transientParent()) {
-            // Shown again without taking the keyboard from the new window.
-            const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
-            w->setAttribute(Qt::WA_ShowWithoutActivating, true);
-            attachToModalWindow(w);
-            w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-        }
-        w->raise();
-    }
-}
-
 HelpWindow* helpWindow(const QString& name) {
-    static const bool watching = [] {
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, keepOwnedHelpInFront);
-        return true;
-    }();
-    (void)watching;
     QPointer<HelpWindow>& w = helpWindows()[name];
     if (!w) {
         w = new HelpWindow(name);
@@ -99,11 +71,13 @@ HelpWindow* helpWindow(const QString& name) {
 }
 
 // A help window opened while a modal window is up (an entry form) belongs to
-// that modal window as its transient: the window system keeps it in front of
-// the modal window, and the modal window does not block its clicks, scrolling
-// or closing. The X11 platform writes a window's owner (WM_TRANSIENT_FOR) only
-// for windows of a dialog's type, so the help takes that type while it has an
-// owner. With no modal window it is a window of its own beside the program.
+// that modal window as its transient: the window manager keeps it in front of
+// the modal window and under any dialog or message box opened over that
+// window (their own transients, modal ones), and the modal window does not
+// block its clicks, scrolling or closing. The X11 platform writes a window's
+// owner (WM_TRANSIENT_FOR) only for windows of a dialog's type, so the help
+// takes that type while it has an owner. With no modal window it is a window
+// of its own beside the program.
 void attachToModalWindow(HelpWindow* w) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == w) return;
@@ -129,8 +103,8 @@ void attachToModalWindow(HelpWindow* w) {
         w->setGeometry(place);
         w->show();
     }
-    // When the owner closes (a dialog over the form), the help goes back to
-    // the modal window under it before the window manager raises that one.
+    // When the owner closes (a window over the form), the help goes back to
+    // the modal window under it, or stands on its own.
     if (modal) {
         struct OnHide : QObject {
             QPointer<HelpWindow> help;
@@ -143,7 +117,6 @@ void attachToModalWindow(HelpWindow* w) {
                         h->setAttribute(Qt::WA_ShowWithoutActivating, true);
                         attachToModalWindow(h);
                         h->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-                        h->raise();
                     });
                     deleteLater();
                 }
@@ -203,7 +176,23 @@ bool laidOutForEntries(const QWidget* w) {
     return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
 }
 
+// Whether a widget is a caption of the window's lines or one of its page
+// tabs: a label that shows a text, a tab strip.
+bool captionOrTabs(const QWidget* w) {
+    if (qobject_cast<const QTabBar*>(w)) return true;
+    const auto* l = qobject_cast<const QLabel*>(w);
+    return l && !l->text().trimmed().isEmpty();
+}
+
 }  // namespace
+
+QRect helpEntryFace(const QWidget& asker) {
+    QRect all = helpEntryBoxes(asker);
+    for (const QWidget* w : asker.findChildren<QWidget*>())
+        if (w->isVisible() && w->window() == &asker && captionOrTabs(w))
+            all |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return all;
+}
 
 QRect helpEntryBoxes(const QWidget& asker) {
     QRect all;
@@ -220,33 +209,32 @@ QRect helpEntryBoxes(const QWidget& asker) {
     return all;
 }
 
+void standForOwnHelp(QWidget& window) {
+    window.winId();
+    if (QWindow* handle = window.windowHandle()) handle->setTransientParent(nullptr);
+}
+
 QMargins helpFrameMargins(const QWidget& help, const QWidget& asker) {
     const auto margins = [](const QWidget& w) {
         const QRect f = w.frameGeometry(), g = w.geometry();
         return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
     };
-    // A window the window system has not shown yet has no frame to measure:
-    // it will get the one the asking window has.
-    if (help.isVisible()) return margins(help);
+    // A window the window system has not framed yet (not shown, or shown
+    // again a moment ago under a new owner) has no frame to measure: it will
+    // get the one the asking window has.
+    if (help.isVisible() && help.frameGeometry() != help.geometry()) return margins(help);
     return asker.isVisible() ? margins(asker) : QMargins();
 }
 
-QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
+namespace {
+
+// Over the asking window beside the area (its boxes, or its boxes with their
+// captions and tabs), narrowed to the room there while it stays readable; or
+// below or above the area. Nothing where the area leaves no such room.
+std::optional<QRect> placeBesideArea(const QRect& avail, const HelpAsker& shape, const QRect& boxes, QSize size,
+                                     int underMenu) {
     const QRect& asker = shape.frame;
-    const QRect& boxes = shape.boxes;
     const int buttonsTop = shape.buttonsTop;
-    size = size.boundedTo(avail.size());
-    const int top = std::clamp(asker.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
-    // Beside the whole asking window, to its right, else to its left.
-    if (avail.right() - asker.right() >= size.width()) return QRect(QPoint(asker.right() + 1, top), size);
-    if (asker.left() - avail.left() >= size.width()) return QRect(QPoint(asker.left() - size.width(), top), size);
-    // Over the window, the help starts a few pixels below its title bar and
-    // menu bar (the window manager may frame the help a pixel higher than the
-    // frame it was placed by).
-    const int underMenu = std::clamp(std::max(top, shape.menuBottom + 5), avail.top(),
-                                     std::max(avail.top(), avail.bottom() + 1 - kHelpMinimumHeight));
-    // Beside its boxes, over the rest of the window, narrowed to the room
-    // there while it stays readable.
     if (boxes.isValid()) {
         // A few pixels clear of the boxes: the window manager may frame the
         // help a pixel wider than the frame it was placed by.
@@ -272,6 +260,39 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
             return QRect(QPoint(x, y), QSize(size.width(), height));
         }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
+    const QRect& asker = shape.frame;
+    const int buttonsTop = shape.buttonsTop;
+    size = size.boundedTo(avail.size());
+    const int top = std::clamp(asker.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
+    // Beside the whole asking window, to its right, else to its left.
+    const int rightOfWindow = avail.right() - asker.right();
+    const int leftOfWindow = asker.left() - avail.left();
+    if (rightOfWindow >= size.width()) return QRect(QPoint(asker.right() + 1, top), size);
+    if (leftOfWindow >= size.width()) return QRect(QPoint(asker.left() - size.width(), top), size);
+    // Beside it still, narrowed to the room on the wider side while it stays
+    // readable: it covers nothing of the window.
+    if (std::max(rightOfWindow, leftOfWindow) >= kHelpMinimumWidth) {
+        const int width = std::max(rightOfWindow, leftOfWindow);
+        const int x = rightOfWindow >= leftOfWindow ? asker.right() + 1 : asker.left() - width;
+        return QRect(QPoint(x, top), QSize(width, size.height()));
+    }
+    // Over the window, the help starts a few pixels below its title bar and
+    // menu bar (the window manager may frame the help a pixel higher than the
+    // frame it was placed by).
+    const int underMenu = std::clamp(std::max(top, shape.menuBottom + 5), avail.top(),
+                                     std::max(avail.top(), avail.bottom() + 1 - kHelpMinimumHeight));
+    // Clear of its boxes with their captions and tabs where the screen has
+    // room for that, else clear of its boxes.
+    if (shape.face.isValid() && shape.face != shape.boxes)
+        if (const std::optional<QRect> p = placeBesideArea(avail, shape, shape.face | shape.boxes, size, underMenu))
+            return *p;
+    if (const std::optional<QRect> p = placeBesideArea(avail, shape, shape.boxes, size, underMenu)) return *p;
     // No room anywhere: at the screen's edge on the side with more room,
     // under the window's menu bar, ending above its buttons.
     const int rightRoom = avail.right() - asker.right();
@@ -286,6 +307,7 @@ QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size)
     HelpAsker shape;
     shape.frame = asker.frameGeometry();
     shape.boxes = helpEntryBoxes(asker);
+    shape.face = helpEntryFace(asker);
     shape.buttonsTop = buttonsTop(asker);
     shape.menuBottom = menuBottom(asker);
     return helpFramePlace(avail, shape, size);
@@ -306,10 +328,9 @@ namespace {
 
 void bringForward(HelpWindow* w) {
     attachToModalWindow(w);
-    // A window opened now goes beside the one that asked; one already up
-    // stays where the user left it.
-    if (!w->isVisible())
-        if (QWidget* asker = askingWindow(w)) placeHelpBeside(*w, *asker);
+    // Placed for the window that asked, each time it asks (a help left up by
+    // a window that has closed is not left over the next one's boxes).
+    if (QWidget* asker = askingWindow(w)) placeHelpBeside(*w, *asker);
     w->show();
     w->raise();
     if (!ui::MsgBoxScript::headless()) w->activateWindow();

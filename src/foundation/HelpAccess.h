@@ -37,12 +37,13 @@ void ShowHelpSecondary(int helpFileNumber, std::int32_t topic);
 // was found.
 bool WinHelp(const QString& path, int command, std::int32_t data, const QString& keyword = QString());
 // Moves and sizes a help window, frame included, beside the window that
-// asked, on its screen: to its right or left when there is room; else beside
-// the boxes the asking window lays out (narrowed to the room there, at least
-// kHelpMinimumWidth wide), or below or above them (at least kHelpMinimumHeight
-// high); else at the screen's edge on the side with more room, ending above
-// the asking window's lowest buttons. Over the asking window it never covers
-// its title bar or menu bar.
+// asked, on its screen: to its right or left when there is room, narrowed to
+// the room there (at least kHelpMinimumWidth wide); else beside the boxes the
+// asking window lays out with their captions and its page tabs, else beside
+// its boxes alone (narrowed to the room there), or below or above them (at
+// least kHelpMinimumHeight high); else at the screen's edge on the side with
+// more room, ending above the asking window's lowest buttons. Over the asking
+// window it never covers its title bar or menu bar.
 void placeHelpBeside(QWidget& help, const QWidget& asker);
 // Where placeHelpBeside puts a help window's frame of that size beside the
 // asking window on a screen whose free area is avail.
@@ -52,10 +53,12 @@ QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size)
 // and option buttons that take the focus, enabled or not (a form with no rows
 // shows them greyed); a read-only box (a record bar's "1 of 3") is none.
 QRect helpEntryBoxes(const QWidget& asker);
+// Those boxes with the captions of its lines and the tabs of its pages.
+QRect helpEntryFace(const QWidget& asker);
 constexpr int kHelpMinimumWidth = 320;
 constexpr int kHelpMinimumHeight = 200;
 // The frame the window system puts around the help window: its own once it is
-// shown, else that of the asking window.
+// framed, else that of the asking window.
 QMargins helpFrameMargins(const QWidget& help, const QWidget& asker);
 // The asking window as help placement sees it, in screen coordinates.
 struct HelpAsker {
@@ -63,11 +66,21 @@ struct HelpAsker {
     QRect boxes;          // the boxes it lays out for entries (may be empty)
     int buttonsTop = 0;   // the top of its lowest buttons
     int menuBottom = 0;   // the bottom of its title bar and menu bar
+    QRect face;           // its boxes with their captions and its tabs (empty: its boxes)
 };
 // Where the help window's frame goes: avail the screen's free area, size the
 // help window's size with its frame. Placed over the asking window beside its
 // boxes, it leaves the window's title bar and menu bar in view.
 QRect helpFramePlace(const QRect& avail, const HelpAsker& asker, QSize size);
+
+// A window that shows its help beside it (an entry form, modal over the main
+// window) stands as a transient of the program's window group instead of the
+// window under it: a window manager that raises a modal window by raising
+// its owner would otherwise drop that window's own transients, its help, under
+// it; so the window manager keeps the window over the main window, its help in
+// front of it, and any dialog or message box over it in front of the help.
+// Called as the window is shown (its showEvent), before it is mapped.
+void standForOwnHelp(QWidget& window);
 
 // One help window per window name ("" is the main help window).
 class HelpWindow : public QWidget {

@@ -5,6 +5,7 @@
 #include "batch/frmBatch.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/FormValueRules.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
 #include "exchange/frmQuestions.h"

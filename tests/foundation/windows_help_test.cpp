@@ -179,6 +179,90 @@ TEST_F(Help, HelpOpenedFromAModalWindowTakesInputAndStandsInFrontOfIt) {
     }
 }
 
+// The help belongs to the window that asked for it, and to no window opened
+// over that one: a window over the main window that shows its help stands for
+// it (no owner of its own, so that the window manager keeps its help in front
+// of it); a dialog opened over it leaves the help with it, to stand over the
+// help; a window nested in it takes the help when it asks, and gives it back
+// when it closes; once the last closes the help is a window of its own.
+TEST_F(Help, TheHelpBelongsToTheWindowThatAskedAndToNoDialogOverIt) {
+    QWidget mainWindow;
+    mainWindow.show();
+    QDialog form(&mainWindow);
+    form.setWindowModality(Qt::ApplicationModal);
+    form.winId();
+    ASSERT_EQ(form.windowHandle()->transientParent(), mainWindow.windowHandle());
+    standForOwnHelp(form);
+    form.show();
+    EXPECT_EQ(form.windowHandle()->transientParent(), nullptr);
+
+    ShowHelpSecondary(1, 191);
+    HelpWindow* help = findHelpWindow("Second");
+    ASSERT_NE(help, nullptr);
+    const auto owner = [&] { return help->windowHandle() ? help->windowHandle()->transientParent() : nullptr; };
+    EXPECT_EQ(owner(), form.windowHandle());
+
+    // A dialog over the form, and the focus moving to it and back.
+    QDialog dialog(&form);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    EXPECT_EQ(owner(), form.windowHandle()) << "a dialog over the form took the help";
+    dialog.hide();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    EXPECT_EQ(owner(), form.windowHandle());
+
+    // A window nested in the form asks for its own topic.
+    QDialog nested(&form);
+    nested.setWindowModality(Qt::ApplicationModal);
+    standForOwnHelp(nested);
+    nested.show();
+    QApplication::setActiveWindow(&nested);
+    ShowHelpSecondary(1, 190);
+    EXPECT_EQ(owner(), nested.windowHandle());
+    EXPECT_EQ(help->currentPage(), helpFile("topic-190.html"));
+    nested.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(owner(), form.windowHandle()) << "the help did not go back to the form";
+    form.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(owner(), nullptr);
+    EXPECT_TRUE(help->isVisible());
+}
+
+// A help left up when the window that asked closes is placed afresh for the
+// next window that asks, beside that one.
+TEST_F(Help, AHelpLeftUpIsPlacedForTheNextWindowThatAsks) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect avail = screen->availableGeometry();
+    const QSize size(avail.width() / 4, avail.height() / 2);
+    QDialog first;
+    first.setGeometry(QRect(avail.topLeft() + QPoint(0, 40), size));
+    first.setModal(true);
+    first.show();
+    QApplication::processEvents();
+    ShowHelpSecondary(1, 191);
+    HelpWindow* help = findHelpWindow("Second");
+    ASSERT_NE(help, nullptr);
+    EXPECT_GE(help->frameGeometry().left(), first.frameGeometry().right());
+    first.hide();
+    QApplication::processEvents();
+    ASSERT_TRUE(help->isVisible());
+
+    // The next window stands where the help was left.
+    QDialog next;
+    next.setGeometry(QRect(help->geometry().topLeft(), size));
+    next.setModal(true);
+    next.show();
+    QApplication::processEvents();
+    ShowHelpSecondary(1, 190);
+    EXPECT_FALSE(help->frameGeometry().intersects(next.frameGeometry()))
+        << "the help stayed where it was left, over the next window";
+}
+
 // Every help topic the program's windows call has its page, and a page of its
 // own: the topic numbers of the form declarations (helpTopics = {...}, a
 // declaration helper's last argument) and of direct calls by number, and the
@@ -321,7 +405,8 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
     const struct {
         const char* name;
         QRect asker, boxes;
-        const char* where;   // "right", "left", "below", "above" (of the boxes), "edge"
+        const char* where;   // "beside" (the window), "right", "left", "below", "above" (of the boxes), "edge"
+        QRect face = QRect();   // the boxes with their captions and tabs (none: the boxes)
     } cases[] = {
         {"room right of the window", QRect(0, 0, 480, 500), QRect(10, 40, 400, 400), "right"},
         {"room right of the boxes", QRect(0, 0, 1000, 700), QRect(10, 60, 600, 500), "right"},
@@ -332,16 +417,31 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
         {"no boxes, the window filling the screen", QRect(0, 0, 1024, 738), QRect(), "edge"},
         {"no boxes, a window too wide for room beside it", QRect(142, 100, 700, 500), QRect(), "edge"},
         {"boxes low in a high window", QRect(0, 0, 1024, 738), QRect(10, 300, 1000, 400), "above"},
+        {"room right of the window, narrower than the help", QRect(0, 0, 628, 700), QRect(10, 60, 600, 500), "beside"},
+        {"room left of the window, narrower than the help", QRect(400, 0, 624, 500), QRect(410, 60, 500, 400), "beside"},
+        {"room right of the boxes and their captions, more left of the boxes", QRect(0, 0, 1000, 700),
+         QRect(450, 60, 250, 500), "right", QRect(10, 30, 690, 530)},
+        {"room only beside the boxes, not their captions", QRect(0, 0, 1000, 700), QRect(10, 60, 600, 500), "right",
+         QRect(10, 60, 990, 500)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int buttonsTop = c.asker.bottom() - 30;
         const int menuBottom = c.asker.top() + 50;
-        const QRect p = helpFramePlace(avail, {c.asker, c.boxes, buttonsTop, menuBottom}, help);
+        const QRect p = helpFramePlace(avail, {c.asker, c.boxes, buttonsTop, menuBottom, c.face}, help);
         EXPECT_TRUE(avail.contains(p));
         EXPECT_GE(p.width(), std::min(help.width(), kHelpMinimumWidth));
         if (p.intersects(c.asker)) { EXPECT_GT(p.top(), menuBottom) << "over the window's title bar or menu"; }
         const std::string where = c.where;
+        if (where == "beside") {
+            EXPECT_FALSE(p.intersects(c.asker)) << "over the window";
+            continue;
+        }
+        // Clear of the captions and tabs wherever the screen has room for that.
+        const QRect face = c.face.isValid() ? c.face | c.boxes : c.boxes;
+        if (std::max(avail.right() - face.right(), face.left() - avail.left()) >= kHelpMinimumWidth + 4) {
+            EXPECT_FALSE(p.intersects(face)) << "over the captions or tabs";
+        }
         if (where == "edge") {
             EXPECT_LT(p.bottom(), buttonsTop);
             continue;

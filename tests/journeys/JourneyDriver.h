@@ -288,6 +288,10 @@ public:
     // The most message boxes up at one time (a box opened over another makes
     // two).
     int mostAtOnce() const { return m_mostAtOnce; }
+    // While set, a box that could be answered waits until ready says it may
+    // be (what the journey reads while the box is up holds), or until its
+    // deadline; unset, every box is answered as soon as it can be.
+    void holdEachBoxUntil(std::function<bool(QMessageBox&)> ready) { m_ready = std::move(ready); }
 
     // Why a box cannot be answered yet (empty when it can): the window it
     // opens over is its parent's, else the main window.
@@ -327,6 +331,9 @@ private:
             }
             const int turns = ++m_turns[box];
             const QString why = whyNot(*box);
+            // A box the journey holds is answered at its deadline all the
+            // same; the journey says what it did not find.
+            const bool held = why.isEmpty() && m_ready && !m_ready(*box);
             if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE") && (turns == 1 || turns == kTurns - 1)) {
                 QWindow* fw = QGuiApplication::focusWindow();
                 QWidget* mw = QApplication::activeModalWidget();
@@ -334,7 +341,7 @@ private:
                       qPrintable(why), fw ? qPrintable(fw->title()) : "-", mw ? mw->metaObject()->className() : "-",
                       mw ? qPrintable(mw->windowTitle()) : "", static_cast<void*>(box->windowHandle()));
             }
-            if (!why.isEmpty() && (turns < kTurns || m_up[box].elapsed() < kDeadlineMs)) continue;
+            if ((!why.isEmpty() || held) && (turns < kTurns || m_up[box].elapsed() < kDeadlineMs)) continue;
             if (!why.isEmpty())
                 ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": \""
                               << box->text().toStdString() << "\" " << why.toStdString() << " after " << turns
@@ -365,6 +372,7 @@ private:
     }
 
     QTimer m_timer;
+    std::function<bool(QMessageBox&)> m_ready;
     QSet<QMessageBox*> m_done;
     QHash<QMessageBox*, int> m_turns;
     QHash<QMessageBox*, QElapsedTimer> m_up;   // since the box came up

@@ -19,12 +19,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -65,25 +71,31 @@ int stackPlace(const std::vector<WId>& ids, const QWidget* w) {
     return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
 }
 
-// Whether the help window stands above every one of the windows, in the
-// window manager's order.
-QString helpBelow(const QWidget* help, const std::vector<const QWidget*>& windows) {
+// Where the help window stands in the window manager's order: the reason it
+// is not above each window of below and under each window of above (a dialog
+// or message box over the form); empty when it is.
+QString stackFault(const QWidget* help, const std::vector<const QWidget*>& below,
+                   const std::vector<const QWidget*>& above = {}) {
     const std::vector<WId> ids = stacking();
     const int h = stackPlace(ids, help);
     if (h < 0) return QStringLiteral("the help window is not among the managed windows");
-    for (const QWidget* w : windows) {
+    for (const QWidget* w : below)
+        if (stackPlace(ids, w) > h) return QStringLiteral("the help window is under \"%1\"").arg(w->windowTitle());
+    for (const QWidget* w : above) {
         const int place = stackPlace(ids, w);
-        if (place > h) return QStringLiteral("the help window is under \"%1\"").arg(w->windowTitle());
+        if (place >= 0 && place < h)
+            return QStringLiteral("the help window is over \"%1\"").arg(w->windowTitle());
     }
     return QString();
 }
 
-// Waits until the help window stands above the windows (the window manager
+// Waits until the help window stands where it belongs (the window manager
 // restacks after a click); the reason when it still does not.
-QString helpStaysInFront(const QWidget* help, const std::vector<const QWidget*>& windows) {
+QString helpStandsBetween(const QWidget* help, const std::vector<const QWidget*>& below,
+                          const std::vector<const QWidget*>& above = {}) {
     QString why;
     waitFor([&] {
-        why = helpBelow(help, windows);
+        why = stackFault(help, below, above);
         return why.isEmpty();
     }, 8000);
     return why;
@@ -143,6 +155,14 @@ bool inForm(ProgramRun& run, const QString& list, const char* period, const QStr
     return shown;
 }
 
+// The form opened from the first LEA list that lists it in the period, the
+// steps played on its window; false when no list does.
+bool inFirstListing(ProgramRun& run, const char* period, const QString& form, const std::function<void(QWidget&)>& steps) {
+    for (const QString& list : leaLists(run.main()))
+        if (inForm(run, list, period, form, steps)) return true;
+    return false;
+}
+
 // F1 in a form: the help window shown, framed by the window manager.
 HelpWindow* pressF1(QWidget& form) {
     QWidget* focus = form.focusWidget() ? form.focusWidget() : &form;
@@ -158,6 +178,15 @@ HelpWindow* pressF1(QWidget& form) {
 }
 
 QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The first box of the form a click can reach beside the help.
+QWidget* firstBoxBeside(QWidget& form, const QWidget* help) {
+    for (QWidget* w : form.findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && w->window() == &form && qobject_cast<ui::NumericBox*>(w) &&
+            !static_cast<ui::NumericBox*>(w)->isReadOnly() && !help->frameGeometry().contains(globalRect(w).center()))
+            return w;
+    return nullptr;
+}
 
 // A person's click into the form while the help has the keyboard: the window
 // manager activates and raises the form (asked as a click asks it), and the
@@ -175,13 +204,26 @@ bool clickIntoForm(QWidget& form, QWidget* help) {
         active = waitFor([&] { return QApplication::activeWindow() == &form; }, 2000);
     }
     if (!active) return false;
-    for (QWidget* w : form.findChildren<QWidget*>())
-        if (w->isVisible() && w->isEnabled() && w->window() == &form && qobject_cast<ui::NumericBox*>(w) &&
-            !static_cast<ui::NumericBox*>(w)->isReadOnly() && !help->frameGeometry().contains(globalRect(w).center())) {
-            QTest::mouseClick(w, Qt::LeftButton);
-            return true;
-        }
-    return false;
+    QWidget* box = firstBoxBeside(form, help);
+    if (box) QTest::mouseClick(box, Qt::LeftButton);
+    return box != nullptr;
+}
+
+// A person's click into the form that is already active: the window manager
+// activates and raises it again (asked as a click asks it), and the widget
+// takes the click at the point (its middle by default).
+void clickActiveForm(QWidget& form, QWidget* widget, QPoint at = QPoint()) {
+    form.activateWindow();
+    waitFor([&] { return QApplication::activeWindow() == &form; }, 2000);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+    QApplication::processEvents();
+}
+
+// The tab strip of the form's pages (null without one).
+QTabBar* pageTabs(QWidget& form) {
+    for (QTabBar* b : form.findChildren<QTabBar*>())
+        if (b->isVisible() && b->window() == &form && b->count() > 1) return b;
+    return nullptr;
 }
 
 // Everything of the form a person must see beside its help: its boxes,
@@ -189,12 +231,16 @@ bool clickIntoForm(QWidget& form, QWidget* help) {
 // of its title bar and menu bar.
 struct FormFace {
     std::vector<QRect> boxes;
+    std::vector<QRect> captionsAndTabs;   // the captions of its lines, its page tabs
     QRect titleAndMenu;
 };
 FormFace faceOf(QWidget& form) {
     FormFace f;
     for (QWidget* w : form.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->window() != &form || w->focusPolicy() == Qt::NoFocus) continue;
+        if (!w->isVisible() || w->window() != &form) continue;
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (qobject_cast<QTabBar*>(w) || (label && !label->text().trimmed().isEmpty())) f.captionsAndTabs.push_back(globalRect(w));
+        if (w->focusPolicy() == Qt::NoFocus) continue;
         const bool box = (qobject_cast<ui::NumericBox*>(w) && !static_cast<ui::NumericBox*>(w)->isReadOnly()) ||
                          qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QComboBox*>(w);
         if (box) f.boxes.push_back(globalRect(w));
@@ -207,6 +253,56 @@ FormFace faceOf(QWidget& form) {
     return f;
 }
 
+QString rectText(const QRect& r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// Whether the screen has room for the help beside, below or above the area
+// of the form (a few pixels more than the least the help takes, so that a
+// place at the edge of the rule is not judged).
+bool roomAround(const QRect& avail, const QRect& area, const QRect& titleAndMenu) {
+    constexpr int slack = 8;
+    return std::max(avail.right() - area.right(), area.left() - avail.left()) >= kHelpMinimumWidth + slack ||
+           std::max(avail.bottom() - area.bottom(), area.top() - titleAndMenu.bottom()) >= kHelpMinimumHeight + slack;
+}
+
+// What of the form the help covers where it stands: its title bar or menu;
+// where the screen has room around them, its boxes; where it has room around
+// its boxes with their captions and tabs, those too.
+QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where) {
+    const QRect avail = form.screen()->availableGeometry();
+    const FormFace face = faceOf(form);
+    QRect boxes, all;
+    for (const QRect& b : face.boxes) boxes |= b;
+    all = boxes;
+    for (const QRect& c : face.captionsAndTabs) all |= c;
+    QStringList found;
+    const QRect helpFrame = help->frameGeometry();
+    if (helpFrame.intersects(face.titleAndMenu))
+        found << where + QStringLiteral("the help %1 covers the form's title bar or menu %2")
+                             .arg(rectText(helpFrame), rectText(face.titleAndMenu));
+    const auto count = [&](const std::vector<QRect>& rects) {
+        return std::count_if(rects.begin(), rects.end(), [&](const QRect& r) { return helpFrame.intersects(r); });
+    };
+    if (boxes.isValid() && roomAround(avail, boxes, face.titleAndMenu) && count(face.boxes) > 0)
+        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 boxes %4")
+                             .arg(rectText(helpFrame)).arg(count(face.boxes)).arg(face.boxes.size()).arg(rectText(boxes));
+    if (all.isValid() && roomAround(avail, all, face.titleAndMenu) && count(face.captionsAndTabs) > 0)
+        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 captions and tabs %4")
+                             .arg(rectText(helpFrame)).arg(count(face.captionsAndTabs)).arg(face.captionsAndTabs.size())
+                             .arg(rectText(all));
+    return found;
+}
+
+// What the help covers once it has come to rest (a busy window manager may
+// still be placing it).
+QStringList helpCoversAtRest(QWidget& form, const QWidget* help, const QString& where) {
+    QStringList found;
+    waitFor([&] {
+        found = helpCovers(form, help, where);
+        return found.isEmpty();
+    }, 5000);
+    return found;
+}
+
 // ---- Run on the desktop (started by the test below) --------------------------
 
 // The county office logged on to a fresh program folder, its message boxes
@@ -216,6 +312,10 @@ protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
         layOutProgram(dir.path());
+        // The program's help pages, so that a page shows which window asked.
+        const QDir pages(test::sourceDir() + QStringLiteral("/help"));
+        for (const QString& f : pages.entryList(QDir::Files))
+            QFile::copy(pages.filePath(f), dir.file(QStringLiteral("Help/") + f));
         program = std::make_unique<ProgramRun>(dir.path(), ProgramRun::Boxes::OnScreen);
         ASSERT_TRUE(program->logOn(kCountyOffice));
     }
@@ -226,44 +326,19 @@ protected:
     std::unique_ptr<ProgramRun> program;
 };
 
-// Miscellaneous Funds of the county office in P-2 (rows): F1 opens the help
-// beside the boxes in front of the form; a click into A-1, Add New's dialog
-// and its Cancel leave it in front of the form and the main window.
-TEST_F(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServes) {
-    ProgramRun& run = *program;
-    const QWidget* mainWindow = &run.main();
-    QStringList problems;
-    bool opened = false;
-    for (const QString& list : leaLists(run.main())) {
-        if (opened) break;
-        opened = inForm(run, list, "mnuPeriod_P2", QStringLiteral("TAXMISC"), [&](QWidget& x) {
-        auto& form = static_cast<FormWindow&>(x);
-        HelpWindow* help = pressF1(form);
-        if (!help) {
-            problems << QStringLiteral("F1 showed no help");
-            return;
-        }
-        QString why = helpStaysInFront(help, {&form, mainWindow});
-        if (!why.isEmpty()) problems << QStringLiteral("after F1: ") + why;
-        // A window manager that passes over the activation leaves the stacking
-        // as it was: what is read below is the same either way.
-        clickIntoForm(form, help);
-        why = helpStaysInFront(help, {&form, mainWindow});
-        if (!why.isEmpty()) problems << QStringLiteral("after a click into the form's first box: ") + why;
-
-        // Add New's dialog over the form, then its Cancel.
-        // The window player answers from its own turn, which is this one: a
-        // timer of its own answers the dialog from the dialog's loop.
-        bool dialogSeen = false;
-        QTimer answer;
-        answer.setInterval(20);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
+// Answers the modal dialog the journey opens over the form from the dialog's
+// own loop (the window player answers from its own turn, which is the
+// caller's): reads the stacking while it is up, then presses its Cancel.
+class DialogOverForm {
+public:
+    DialogOverForm(ProgramRun& run, QWidget& form, std::function<void(QDialog&)> whileUp) : m_run(run) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &form, whileUp] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!d || d == &form || qobject_cast<QMessageBox*>(d) || !d->isVisible()) return;
-            answer.stop();
-            dialogSeen = true;
-            const QString w = helpStaysInFront(help, {&form, mainWindow});
-            if (!w.isEmpty()) problems << QStringLiteral("with Add New's dialog up: ") + w;
+            m_timer.stop();
+            seen = true;
+            whileUp(*d);
             for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
                 if (b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel")) {
                     b->click();
@@ -271,25 +346,194 @@ TEST_F(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServes) {
                 }
             d->reject();
         });
-        answer.start();
+        m_timer.start();
         // Expected by the player (which would refuse it), answered by the timer.
-        run.player.expect(QStringLiteral("Add New's dialog"),
-                          [&](QWidget* x) { return x != &form && qobject_cast<QDialog*>(x) && !qobject_cast<QMessageBox*>(x); },
+        run.player.expect(QStringLiteral("the dialog over the form"),
+                          [&form](QWidget* x) { return x != &form && qobject_cast<QDialog*>(x) && !qobject_cast<QMessageBox*>(x); },
                           [](QWidget&) {}, false);
-        form.cmdAddNew->click();
-        waitFor([&] { return dialogSeen && QApplication::activeModalWidget() == &form; }, 10000);
-        answer.stop();
-        run.player.clear();
-        if (!dialogSeen) problems << QStringLiteral("Add New showed no dialog");
-        if (dialogSeen) {
-            clickIntoForm(form, help);
-            why = helpStaysInFront(help, {&form, mainWindow});
-            if (!why.isEmpty()) problems << QStringLiteral("after Add New's Cancel and a click into the form: ") + why;
+    }
+    ~DialogOverForm() {
+        m_timer.stop();
+        m_run.player.clear();
+    }
+    bool seen = false;
+
+private:
+    ProgramRun& m_run;
+    QTimer m_timer;
+};
+
+// Miscellaneous Funds of the county office in P-2 (rows): F1 opens the help
+// in front of the form and the main window; it stays there through clicks
+// into the form, the form already active or not; under Add New's dialog and
+// under a message box over the form, and in front of the form again once each
+// has closed. School District Attendance: through clicks on its page tabs.
+TEST_F(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServesAndUnderWhatOpensOverIt) {
+    ProgramRun& run = *program;
+    const QWidget* mainWindow = &run.main();
+    QStringList problems;
+    const bool opened = inFirstListing(run, "mnuPeriod_P2", QStringLiteral("TAXMISC"), [&](QWidget& x) {
+        auto& form = static_cast<FormWindow&>(x);
+        HelpWindow* help = pressF1(form);
+        if (!help) {
+            problems << QStringLiteral("F1 showed no help");
+            return;
         }
+        const auto inFront = [&](const QString& when) {
+            if (const QString why = helpStandsBetween(help, {&form, mainWindow}); !why.isEmpty())
+                problems << when + QStringLiteral(": ") + why;
+        };
+        inFront(QStringLiteral("after F1"));
+        // A window manager that passes over the activation leaves the stacking
+        // as it was: what is read below is the same either way.
+        for (int i = 1; i <= 3; ++i) {
+            clickIntoForm(form, help);
+            inFront(QStringLiteral("after click %1 into the form from the help").arg(i));
+        }
+        QWidget* box = firstBoxBeside(form, help);
+        if (!box) problems << QStringLiteral("no box of the form beside the help");
+        for (int i = 1; box && i <= 3; ++i) {
+            clickActiveForm(form, box);
+            inFront(QStringLiteral("after click %1 into the active form").arg(i));
+        }
+        // Add New's dialog over the form, then its Cancel.
+        {
+            DialogOverForm dialog(run, form, [&](QDialog& d) {
+                if (const QString why = helpStandsBetween(help, {&form, mainWindow}, {&d}); !why.isEmpty())
+                    problems << QStringLiteral("with Add New's dialog up: ") + why;
+            });
+            form.cmdAddNew->click();
+            waitFor([&] { return dialog.seen && QApplication::activeModalWidget() == &form; }, 10000);
+            if (!dialog.seen) problems << QStringLiteral("Add New showed no dialog");
+        }
+        inFront(QStringLiteral("after Add New's Cancel"));
+        clickIntoForm(form, help);
+        inFront(QStringLiteral("after Add New's Cancel and a click into the form"));
+
+        // A message box over the form: the Save's refusal of a box that does
+        // not read.
+        box = firstBoxBeside(form, help);
+        bool boxSeen = false;
+        QString boxFault = QStringLiteral("no message box came up");
+        run.boxes()->holdEachBoxUntil([&](QMessageBox& m) {
+            boxSeen = true;
+            boxFault = stackFault(help, {&form, mainWindow}, {&m});
+            return boxFault.isEmpty();
+        });
+        if (box) {
+            box->setFocus();
+            static_cast<ui::NumericBox*>(box)->selectAll();
+            QTest::keyClicks(box, QStringLiteral("1,2"));
+            form.cmdRecalculate->click();
+            waitFor([&] { return boxSeen && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 20000);
+        }
+        run.boxes()->holdEachBoxUntil({});
+        if (!boxFault.isEmpty()) problems << QStringLiteral("with the Save's message box up: ") + boxFault;
+        inFront(QStringLiteral("after the message box"));
+        if (form.cmdCancel->isEnabled()) form.cmdCancel->click();
         help->close();
         });
-    }
     ASSERT_TRUE(opened) << "the county office's forms grid does not list Miscellaneous Funds in P-2";
+
+    // School District Attendance, four page tabs: clicks on each, twice round.
+    const bool tabsOpened = inFirstListing(run, "mnuPeriod_P2", QStringLiteral("ATT_SD"), [&](QWidget& form) {
+            HelpWindow* help = pressF1(form);
+            QTabBar* tabs = pageTabs(form);
+            if (!help || !tabs) {
+                problems << QStringLiteral("School District Attendance: no help or no page tabs");
+                return;
+            }
+            for (int round = 0; round < 2; ++round)
+                for (int t = 0; t < tabs->count(); ++t) {
+                    clickActiveForm(form, tabs, tabs->tabRect(t).center());
+                    if (const QString why = helpStandsBetween(help, {&form, mainWindow}); !why.isEmpty())
+                        problems << QStringLiteral("after a click on the tab \"%1\": ").arg(tabs->tabText(t)) + why;
+                }
+            help->close();
+        });
+    EXPECT_TRUE(tabsOpened) << "the county office's forms grid does not list School District Attendance in P-2";
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+}
+
+// County Office Attendance of the county office in P-1 and its Adult
+// Education COE window over it: F1 in the nested window shows that window's
+// page, in front of it, the form and the main window, clear of its boxes; a
+// click into either leaves the order; once the nested window closes the help
+// is in front of the form again.
+TEST_F(DesktopJourney, DISABLED_TheHelpOfANestedWindowIsItsOwnAndInFrontOfIt) {
+    ProgramRun& run = *program;
+    const QWidget* mainWindow = &run.main();
+    QStringList problems;
+    const bool opened = inFirstListing(run, "mnuPeriod_P1", QStringLiteral("ATTCOE"), [&](QWidget& x) {
+        auto& form = static_cast<FormWindow&>(x);
+        HelpWindow* help = pressF1(form);
+        if (!help) {
+            problems << QStringLiteral("F1 showed no help");
+            return;
+        }
+        const QString formPage = help->currentPage();
+        auto* adultEd = form.findChild<QPushButton*>(QStringLiteral("cmdAdultEd"));
+        if (!adultEd) {
+            problems << QStringLiteral("the form has no Adult Ed. Allocation button");
+            return;
+        }
+        bool nestedSeen = false;
+        QTimer inNested;
+        inNested.setInterval(20);
+        QObject::connect(&inNested, &QTimer::timeout, [&] {
+            auto* nested = qobject_cast<FormWindow*>(QApplication::activeModalWidget());
+            if (!nested || nested == &form || !nested->isVisible()) return;
+            inNested.stop();
+            nestedSeen = true;
+            waitFor([&] { return nested->frameGeometry() != nested->geometry(); }, 5000);
+            nested->activateWindow();
+            waitFor([&] { return QApplication::activeWindow() == nested; }, 5000);
+            HelpWindow* own = pressF1(*nested);
+            if (!own) {
+                problems << QStringLiteral("F1 in the nested window showed no help");
+            } else {
+                waitFor([&] { return own->currentPage() != formPage; }, 5000);
+                if (QFileInfo(own->currentPage()).fileName() != QLatin1String("topic-157.html"))
+                    problems << QStringLiteral("F1 in the nested window shows ") + own->currentPage();
+                const auto inFront = [&](const QString& when) {
+                    if (const QString why = helpStandsBetween(own, {nested, &form, mainWindow}); !why.isEmpty())
+                        problems << when + QStringLiteral(": ") + why;
+                };
+                inFront(QStringLiteral("after F1 in the nested window"));
+                problems << helpCoversAtRest(*nested, own, QStringLiteral("the nested window: "));
+                for (int i = 1; i <= 2; ++i) {
+                    clickIntoForm(*nested, own);
+                    inFront(QStringLiteral("after click %1 into the nested window from the help").arg(i));
+                }
+                if (QWidget* box = firstBoxBeside(*nested, own))
+                    for (int i = 1; i <= 2; ++i) {
+                        clickActiveForm(*nested, box);
+                        inFront(QStringLiteral("after click %1 into the active nested window").arg(i));
+                    }
+            }
+            run.player.clear();
+            if (!useItem(*nested, "mnuFile_Close")) nested->close();
+        });
+        inNested.start();
+        run.player.expect(QStringLiteral("the nested window"),
+                          [&form](QWidget* w) { return w != &form && qobject_cast<FormWindow*>(w); }, [](QWidget&) {},
+                          false);
+        adultEd->click();
+        waitFor([&] { return nestedSeen && QApplication::activeModalWidget() == &form; }, 20000);
+        inNested.stop();
+        run.player.clear();
+        if (!nestedSeen) {
+            problems << QStringLiteral("Adult Ed. Allocation opened no window");
+            return;
+        }
+        if (const QString why = helpStandsBetween(help, {&form, mainWindow}); !why.isEmpty())
+            problems << QStringLiteral("after the nested window closed: ") + why;
+        clickIntoForm(form, help);
+        if (const QString why = helpStandsBetween(help, {&form, mainWindow}); !why.isEmpty())
+            problems << QStringLiteral("after the nested window closed and a click into the form: ") + why;
+        help->close();
+        });
+    ASSERT_TRUE(opened) << "the county office's forms grid does not list County Office Attendance in P-1";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
 }
 
@@ -320,40 +564,8 @@ TEST_F(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView)
                     problems << where + QStringLiteral("F1 showed no help");
                     return;
                 }
-                const QRect avail = form.screen()->availableGeometry();
-                const FormFace face = faceOf(form);
-                const auto text = [](const QRect& r) {
-                    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-                };
-                QRect all;
-                for (const QRect& b : face.boxes) all |= b;
-                const bool room = std::max(avail.right() - all.right(), all.left() - avail.left()) >= kHelpMinimumWidth ||
-                                  std::max(avail.bottom() - all.bottom(), all.top() - face.titleAndMenu.bottom()) >=
-                                      kHelpMinimumHeight;
-                // What the help covers where it stands now.
-                const auto covers = [&]() {
-                    QStringList found;
-                    const QRect helpFrame = help->frameGeometry();
-                    if (helpFrame.intersects(face.titleAndMenu))
-                        found << where + QStringLiteral("the help %1 covers the form's title bar or menu %2")
-                                             .arg(text(helpFrame), text(face.titleAndMenu));
-                    int covered = 0;
-                    for (const QRect& b : face.boxes)
-                        if (helpFrame.intersects(b)) ++covered;
-                    if (all.isValid() && room && covered > 0)
-                        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 boxes %4")
-                                             .arg(text(helpFrame)).arg(covered).arg(face.boxes.size()).arg(text(all));
-                    return found;
-                };
-                // A busy window manager may still be placing the help: its place
-                // is the one it comes to rest in.
-                QStringList found;
-                waitFor([&] {
-                    found = covers();
-                    return found.isEmpty();
-                }, 5000);
-                problems << found;
-                help->close();
+                problems << helpCoversAtRest(form, help, where);
+                // Left up as the form closes: the next form's F1 places it afresh.
             }, &notClosed);
         }
         }
@@ -361,6 +573,7 @@ TEST_F(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView)
     // A window whose closing asks more than this walk answers is closed by
     // force; what matters here is where the help went while it was up.
     if (!notClosed.isEmpty()) std::cout << "closed by force: " << notClosed.join(", ").toStdString() << "\n";
+    if (HelpWindow* help = findHelpWindow(QStringLiteral("Second"))) help->close();
     if (qEnvironmentVariableIsEmpty("PD_DESKTOP_FORMS")) { EXPECT_GT(visited, 10) << "the walk opened too few forms"; }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
 }
@@ -378,12 +591,13 @@ public:
             p->waitForFinished(2000);
         }
     }
-    // Starts both; the reason when it could not.
-    QString start() {
+    // Starts both, the screen of the size ("1024x768"); the reason when it
+    // could not.
+    QString start(const QString& screen) {
         // Xvfb writes the number of the display it took once it listens.
         m_x.setProgram(QStringLiteral("/bin/sh"));
         m_x.setArguments({QStringLiteral("-c"),
-                          QStringLiteral("exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null")});
+                          QStringLiteral("exec Xvfb -displayfd 1 -screen 0 %1x24 -nolisten tcp 2>/dev/null").arg(screen)});
         m_x.start();
         QDeadlineTimer deadline(20000);
         while (!m_x.canReadLine() && !deadline.hasExpired() && m_x.state() != QProcess::NotRunning) m_x.waitForReadyRead(500);
@@ -417,23 +631,19 @@ private:
     QString m_display;
 };
 
-TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndBesideEveryForm) {
-    QStringList missing;
-    for (const char* tool : {"Xvfb", "openbox", "xprop"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
-    if (!missing.isEmpty()) {
-        const std::string why = "the desktop journeys need " + missing.join(", ").toStdString();
-        if (qEnvironmentVariableIsSet("CI")) FAIL() << why;
-        GTEST_SKIP() << why;
-    }
+// The desktop journeys run again on the desktop, the screen of the size; only
+// those of the filter, over the forms named (all when none is).
+void runOnADesktop(const QString& screen, const QString& filter, const QString& forms, int tests) {
+    SCOPED_TRACE(screen.toStdString());
     Desktop desktop;
-    const QString problem = desktop.start();
+    const QString problem = desktop.start(screen);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), desktop.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!forms.isEmpty()) env.insert(QStringLiteral("PD_DESKTOP_FORMS"), forms);
     // The journeys below keep their files outside this program's watched
     // folder: they run under a watch of their own.
     if (const QString unwatched = qEnvironmentVariable("PD_UNWATCHED_TMPDIR"); !unwatched.isEmpty())
@@ -443,14 +653,31 @@ TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndBesideEveryForm) {
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DesktopJourney.DISABLED_*")});
+              {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filter});
     ASSERT_TRUE(run.waitForStarted(10000));
-    const bool ended = run.waitForFinished(600000);
+    const bool ended = run.waitForFinished(900000);
     const QString out = QString::fromLocal8Bit(run.readAll());
     ASSERT_TRUE(ended) << "the desktop journeys did not end:\n" << out.toStdString();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << out.toStdString();
     EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 2 tests"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] %1 test").arg(tests))) << out.toStdString();
+}
+
+// Every desktop journey at 1024x768; at 1280x1024, where the screen has room
+// beside School District Attendance and Property Taxes, the walk over those.
+TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndBesideEveryForm) {
+    QStringList missing;
+    for (const char* tool : {"Xvfb", "openbox", "xprop"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
+    if (!missing.isEmpty()) {
+        const std::string why = "the desktop journeys need " + missing.join(", ").toStdString();
+        if (qEnvironmentVariableIsSet("CI")) FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopJourney.DISABLED_*"),
+                  qEnvironmentVariable("PD_DESKTOP_FORMS"), 3);
+    runOnADesktop(QStringLiteral("1280x1024"), QStringLiteral("DesktopJourney.DISABLED_HelpLeaves*"),
+                  QStringLiteral("ATT_SD,TAXMISC,TAX"), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "edit_check/ServerClient.h"
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormWindow.h"
+#include "entry_screen_services/SaveCalculation.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/RegisterFormWindows.h"
 

@@ -4,6 +4,7 @@
 
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormOpenClose.h"
+#include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/frmFormNote.h"
@@ -59,17 +60,22 @@ ui::NumericBox* numberBox(const ClassSizeBox& box) {
     return b;
 }
 
-// Refuses the first of the boxes whose text does not read as the number it
-// takes, by its line; true when every box reads.
+// Refuses every box whose text does not read as the number it takes, by its
+// line, in one message, and puts the focus in the first; true when every box
+// reads.
 bool boxesRead(std::initializer_list<std::pair<const char*, ui::NumericBox*>> boxes) {
+    QStringList refusals;
+    ui::NumericBox* first = nullptr;
     for (const auto& [line, box] : boxes) {
         const QString refusal = box->refusal(QString::fromLatin1(line));
         if (refusal.isEmpty()) continue;
-        ui::msgBox(refusal, ui::mb::Exclamation | ui::mb::OKOnly);
-        box->setFocus();
-        return false;
+        refusals << refusal;
+        if (!first) first = box;
     }
-    return true;
+    if (!first) return true;
+    ui::msgBox(ui::NumericBox::refusalOfAll(refusals), ui::mb::Exclamation | ui::mb::OKOnly);
+    first->setFocus();
+    return false;
 }
 
 struct EntryLine {
@@ -169,6 +175,7 @@ void frmBRL_SD_CSP_NEW::noticeNoRows() {
 
 void frmBRL_SD_CSP_NEW::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    standForOwnHelp(*this);
     if (!m_noticeOnShow) return;
     m_noticeOnShow = false;
     // Over the window, once it is up (not over the main window it opens from).
@@ -711,6 +718,19 @@ void frmBRL_SD_CSP_NEW::cmdFIND_Click() {
 
 // ---- Writing ------------------------------------------------------------------------
 
+bool frmBRL_SD_CSP_NEW::storedRowsChecked() {
+    bool checked = false;
+    guarded(kModule, QStringLiteral("storedRowsChecked"), [&] {
+        db::Params params;
+        const QString rows = formRowsWhere(GParam, params);
+        checked = formstatus::passedCheck(gAdoUtil().Conn(), formstatus::keyOf(GParam)) &&
+                  gAdoUtil().Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM BRL_SD_CSP_NEW WHERE ") + rows +
+                                               QStringLiteral(" AND CERT_KEY IS NULL"),
+                                           params).toLong() == 0;
+    });
+    return checked;
+}
+
 bool frmBRL_SD_CSP_NEW::writeWithBookkeeping(const QString& procedure,
                                              const std::function<void(db::Connection&)>& change, bool checkedNow) {
     QString notChecked;   // why the form is stored but not recorded as checked
@@ -803,15 +823,19 @@ void frmBRL_SD_CSP_NEW::cmdSave_Click() {
                      : QStringLiteral("Record already exists. Cannot update"));
         return;
     }
-    if (hasCurrent && size == oldSize && fraction == oldFraction && classes == oldClasses) {
-        // The entries are the stored ones: nothing to write.
+    if (hasCurrent && size == oldSize && fraction == oldFraction && classes == oldClasses && storedRowsChecked()) {
+        // The entries are the stored ones, checked as they stand: nothing to write.
         LoadGradeRecords(false, position);
         afterK3Edit(true);
         bK3SaveOK = true;
         return;
     }
     const bool added = bAddNew;
+    const bool unchanged = hasCurrent && size == oldSize && fraction == oldFraction && classes == oldClasses;
+    // Unchanged rows that no check recorded (an import left them so, or a
+    // Delete since) are recorded as checked with nothing written.
     const bool stored = writeWithBookkeeping(QStringLiteral("cmdSave_Click"), [&](db::Connection& conn) {
+        if (unchanged) return;
         if (added) {
             db::Params v = key;
             v.insert(v.end(), {Variant(size), Variant(classes), Variant(fraction)});

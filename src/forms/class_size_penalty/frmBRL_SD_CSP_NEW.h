@@ -156,6 +156,9 @@ private:
     // One transaction: the change, then every row's key and the status row.
     bool writeWithBookkeeping(const QString& procedure, const std::function<void(db::Connection&)>& change,
                               bool checkedNow);
+    // Whether the status row records a passed check of the stored rows, each
+    // of them with its record key.
+    bool storedRowsChecked();
     bool AskSaveK3OnClose();
     QString gradeCode() const;
     int fullPeriod() const;

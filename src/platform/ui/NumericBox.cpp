@@ -19,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace pd::ui {
 
@@ -63,7 +64,26 @@ QString NumericBox::takes(const NumberRule& rule) {
 
 QString NumericBox::refusal(const QString& name) const {
     if (m_unread.isEmpty()) return QString();
-    return QStringLiteral("%1: \"%2\" is not a number. %3 Nothing was saved.").arg(name, m_unread.trimmed(), takes());
+    const QString typed = m_unread.trimmed();
+    // A number with a fraction in a box of whole numbers is a number still.
+    NumberRule withFraction = m_rule;
+    withFraction.decimals = std::numeric_limits<int>::max();
+    double ignored = 0.0;
+    const bool fractionOnly = m_rule.decimals == 0 && reads(typed, withFraction, &ignored);
+    const QString why = fractionOnly ? QStringLiteral("is not a whole number; the box takes whole numbers only.")
+                                     : QStringLiteral("is not a number.");
+    return QStringLiteral("%1: \"%2\" %3 %4 Nothing was saved.").arg(name, typed, why, takes());
+}
+
+QString NumericBox::refusalOfAll(const QStringList& refusals) {
+    if (refusals.size() <= 1) return refusals.isEmpty() ? QString() : refusals.front();
+    static const QString kNothing = QStringLiteral(" Nothing was saved.");
+    QStringList lines;
+    for (QString r : refusals) {
+        if (r.endsWith(kNothing)) r.chop(kNothing.size());
+        lines << r;
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + kNothing.trimmed();
 }
 
 NumericBox::NumericBox(QWidget* parent) : NumericBox(QString::fromLatin1(kDefaultFormat), parent) {}

@@ -27,6 +27,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -83,8 +84,12 @@ public:
     QString unreadText() const { return m_unread; }
     // The message that refuses the unread text, for the box of the given name
     // ("A-2 COLA: "1,02" is not a number. The box takes ... Nothing was
-    // saved."); empty when the box reads.
+    // saved."; a fraction in a box of whole numbers "is not a whole number");
+    // empty when the box reads.
     QString refusal(const QString& name) const;
+    // The refusals of several boxes as one message: one line each, and
+    // "Nothing was saved." once at its end.
+    static QString refusalOfAll(const QStringList& refusals);
 
     // The text shown while the box has no focus, and while it has; both show
     // the decimals the value holds, up to shownDecimals(), rounded alike (the

@@ -8,6 +8,9 @@
 #include "class_size_fixture.h"
 
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormValueRules.h"
+#include "exchange/ImportedValues.h"
+#include "forms/EntryBoxes.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -127,7 +130,7 @@ TEST_F(ClassSizeWindowTest, ClassRowsAreStoredWithTheirKeysAndStatus) {
     // Typed texts the boxes cannot read exactly stay in them and are refused by line.
     QApplication::setActiveWindow(&w);
     for (const auto& [typed, message] :
-         {std::pair{"12.5", "A-1 Average Class Enrollment Size: \"12.5\" is not a number. The box takes a number of up "
+         {std::pair{"12.5", "A-1 Average Class Enrollment Size: \"12.5\" is not a whole number; the box takes whole numbers only. The box takes a number of up "
                             "to 2 digits with no decimals, with no minus sign. Nothing was saved."},
           {"125", "A-1 Average Class Enrollment Size: \"125\" is not a number. The box takes a number of up to 2 "
                   "digits with no decimals, with no minus sign. Nothing was saved."}}) {
@@ -212,6 +215,117 @@ TEST_F(ClassSizeWindowTest, ADeleteRecordsNoCheck) {
     EXPECT_EQ(status("NUM_RECORD").toLong(), before);
     EXPECT_EQ(status("NUM_ERROR").toLong(), 0);
     EXPECT_FALSE(status("LAST_EDIT_CHECK_DATE").isNull());
+}
+
+// Every box whose text does not read is named in the one message of a Save,
+// on either tab, and the focus goes to the first; a fraction in a box of
+// whole numbers is named as such. Nothing is stored.
+TEST_F(ClassSizeWindowTest, ASaveNamesEveryBoxThatDoesNotReadInOneMessage) {
+    frmBRL_SD_CSP_NEW& w = open();
+    choose(w, 0, 0);
+    QApplication::setActiveWindow(&w);
+    const auto typeInto = [](ui::NumericBox* box, const char* text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    };
+    w.cmdAddNew_Click();
+    typeInto(w.txtAVG_CLASS_ENROLL_SIZE, "1,2");
+    typeInto(w.txt_NO_CLASSES_SIZE, "1.5");
+    ui::MsgBoxScript::clear();
+    w.cmdSave_Click();
+    EXPECT_EQ(test::shownBoxTexts(),
+              QStringList{"A-1 Average Class Enrollment Size: \"1,2\" is not a number. The box takes a number of up to "
+                          "2 digits with no decimals, with no minus sign.\r\n"
+                          "A-2 Number of Classes of this Size: \"1.5\" is not a whole number; the box takes whole "
+                          "numbers only. The box takes a number of up to 4 digits with no decimals, with no minus "
+                          "sign.\r\nNothing was saved."});
+    EXPECT_FALSE(w.bK3SaveOK);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtAVG_CLASS_ENROLL_SIZE);
+    w.cmdCancel_Click();
+
+    w.SSTabGrade->setCurrentIndex(1);
+    typeInto(w.txt_NO_PUPILS_ENROLL, "30.5");
+    typeInto(w.txt_NO_FULLTIME_TEACHERS, "1.25");
+    ui::MsgBoxScript::clear();
+    w.cmdSave2_Click();
+    EXPECT_EQ(test::shownBoxTexts(),
+              QStringList{"B-1 Total number of pupils enrolled: \"30.5\" is not a whole number; the box takes whole "
+                          "numbers only. The box takes a number of up to 7 digits with no decimals, with no minus "
+                          "sign.\r\n"
+                          "B-2 Total number of full-time equivalent classroom teachers: \"1.25\" is not a number. The "
+                          "box takes a number of up to 7 digits before the decimal point and 1 after it, with no minus "
+                          "sign.\r\nNothing was saved."});
+    EXPECT_TRUE(w.bGrade48SaveRefused);
+    EXPECT_EQ(QApplication::focusWidget(), w.txt_NO_PUPILS_ENROLL);
+    EXPECT_EQ(count("1 = 1"), 0);
+}
+
+// What the export advises for rows no check recorded works in the window: a
+// Save of the shown rows, unchanged, records the check (after rows stored
+// without one, as an import stores them, and after a Delete), and keys a row
+// stored without its record key; with the check on record it writes nothing.
+TEST_F(ClassSizeWindowTest, ASaveOfUnchangedRowsRecordsTheCheckTheStoredRowsLack) {
+    addRows({{"K", 0, 20, 3, 1}, {"K", 0, 24, 2, 1}, {"K", 0, 26, 1, 1}});
+    // The program's own boxes, as the main window registers them.
+    setEntryBoxSource(&formEntryBox);
+    struct Reset {
+        ~Reset() { setEntryBoxSource({}); }
+    } reset;
+    const auto exportFault = [&] {
+        QString said;
+        const QString unread = exchange::eachImportedRowFault(conn(), conn(), "BRL_SD_CSP_NEW", {.windowWords = true},
+                                                    [&](const exchange::RefusedRow& row) {
+                                                        said = row.why + QLatin1Char(' ') +
+                                                               refusalAdvice(row.inBox, formstatus::checkStepOf("BRL_SD_CSP_NEW"));
+                                                        return false;
+                                                    });
+        EXPECT_TRUE(unread.isEmpty()) << unread.toStdString();
+        return said;
+    };
+    // Rows as an import leaves them: no check on record, no record keys.
+    EXPECT_EQ(exportFault(), "the row has no record key (CERT_KEY is empty). Save the form again.");
+    EXPECT_FALSE(formstatus::passedCheck(conn(), formstatus::keyOf(gParam())));
+
+    frmBRL_SD_CSP_NEW& w = open();
+    choose(w, 0, 0);
+    ui::MsgBoxScript::clear();
+    w.cmdSave_Click();
+    EXPECT_TRUE(w.bK3SaveOK);
+    EXPECT_EQ(test::shownBoxTexts(), QStringList{});
+    EXPECT_TRUE(formstatus::passedCheck(conn(), formstatus::keyOf(gParam())));
+    EXPECT_EQ(count("CERT_KEY IS NULL"), 0);
+    EXPECT_EQ(exportFault(), "");
+    EXPECT_EQ(count("AVG_CLASS_ENROLL_SIZE IN (20, 24, 26)"), 3);
+
+    // Checked as they stand: the Save writes nothing, not even the status row.
+    conn().execute("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = '2001-01-01 00:00:00', LAST_MODIFIED_DATE = "
+                   "'2001-01-01 00:00:00' WHERE FORM_NO = 24 AND SCHOOL_DISTRICT_ID = 99203 AND PERIOD_ID = 2");
+    const QString checkedAt = vb::strOrEmpty(status("LAST_EDIT_CHECK_DATE"));
+    ASSERT_TRUE(formstatus::passedCheck(conn(), formstatus::keyOf(gParam())));
+    w.cmdSave_Click();
+    EXPECT_TRUE(w.bK3SaveOK);
+    EXPECT_EQ(vb::strOrEmpty(status("LAST_EDIT_CHECK_DATE")), checkedAt);
+
+    // A row without its record key under a recorded check: the Save keys it.
+    conn().execute("UPDATE BRL_SD_CSP_NEW SET CERT_KEY = NULL WHERE SCHOOL_DISTRICT_ID = 99203 AND "
+                   "AVG_CLASS_ENROLL_SIZE = 24");
+    ASSERT_EQ(exportFault(), "the row has no record key (CERT_KEY is empty). Save the form again.");
+    w.cmdSave_Click();
+    EXPECT_EQ(count("CERT_KEY IS NULL"), 0);
+    EXPECT_EQ(exportFault(), "");
+
+    // After a Delete the form reads as changed since its check: a Save of the
+    // rows shown records it again.
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    w.cmdDelete_Click();
+    ASSERT_EQ(count("GRADE = 'K'"), 2);
+    EXPECT_FALSE(formstatus::passedCheck(conn(), formstatus::keyOf(gParam())));
+    ui::MsgBoxScript::clear();
+    w.cmdSave_Click();
+    EXPECT_TRUE(w.bK3SaveOK);
+    EXPECT_TRUE(formstatus::passedCheck(conn(), formstatus::keyOf(gParam())));
+    EXPECT_EQ(status("NUM_RECORD").toLong(), 2);
 }
 
 // Only a key that changes a box's text is an edit: moving through the boxes

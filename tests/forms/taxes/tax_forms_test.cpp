@@ -265,9 +265,11 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
     // box cannot read exactly, stay in the box and the save names the line;
     // nothing is stored.
     ui::NumericBox* unsecured = box("Unsecured");
-    const QString takes = " is not a number. The box takes a number of up to 10 digits with no decimals, a negative "
+    const QString takes = " The box takes a number of up to 10 digits with no decimals, a negative "
                           "one with a minus sign or in parentheses. Nothing was saved.";
-    for (const char* typed : {"12,612,800.5", "41000.75", "41,00075"}) {
+    const QString whole = " is not a whole number; the box takes whole numbers only.";
+    for (const auto& [typed, why] : {std::pair{"12,612,800.5", whole}, {"41000.75", whole},
+                                     {"41,00075", QStringLiteral(" is not a number.")}}) {
         SCOPED_TRACE(typed);
         unsecured->setFocus();
         unsecured->selectAll();
@@ -275,7 +277,7 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
         ui::MsgBoxScript::clear();
         EXPECT_FALSE(w.Save());
         EXPECT_EQ(test::shownBoxTexts(),
-                  QStringList{QStringLiteral("A-2 Unsecured: \"%1\"").arg(QString::fromLatin1(typed)) + takes});
+                  QStringList{QStringLiteral("A-2 Unsecured: \"%1\"").arg(QString::fromLatin1(typed)) + why + takes});
         EXPECT_EQ(unsecured->text(), QString::fromLatin1(typed));
         EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM Tax WHERE PERIOD_ID = 1 AND TaxType = 1").toLong(), 0);
     }
