@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormTables.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "exchange/CertifiedImportRules.h"
 #include "exchange/SqlRows.h"
@@ -342,15 +343,6 @@ const QString kOwnInfoSql = QStringLiteral(
 // Tables the file always keeps (upper case).
 const QSet<QString> kKeepTables{"TRUV_FORM_NOTES", "OVM_LEAS", "QTV_TRUV_FORMS", "IMPORTCONTACTINFO",
                                 "TRUVLEANOTES", "EXPORT_FILE_INFO", "LEA_FORMS_STATUS"};
-// Child tables kept with their form's table.
-const std::map<QString, QString> kChildOf{{"INFANTFUNDINGALLOCATION", "INFANTFUNDING"},
-                                          {"INFANTFUNDINGTRANSFER", "INFANTFUNDING"},
-                                          {"ATTCSBGCOEADA", "ATTCSBGCOE"},
-                                          {"AECOE", "ATTCOE"}};
-// Companion tables pruned with their form's rows, in order.
-const std::map<QString, QStringList> kCompanions{{"ATTCOE", {"AECOE"}},
-                                                 {"ATTCSBGCOE", {"ATTCSBGCOEADA"}},
-                                                 {"INFANTFUNDING", {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"}}};
 // Auxiliary tables that never travel.
 const QStringList kAuxiliary{"Program", "Program1", "OVM_BACKUP", "cboRocp", "cboDistrictLst", "cboCharterList",
                              "ovm",     "ovm1",     "ATT_CS_BG_EHS_SUMMARY", "ATT_CS_BG_U_SUMMARY",
@@ -783,7 +775,7 @@ QString Export::refusedValue(const ExportProgram& program, std::int64_t county, 
         for (const QString& table : tables) {
             const QString stored = tableNamed(copy, table);
             if (stored.isEmpty()) continue;
-            const bool byDistrict = table == form ? rules::isDistrictWideForm(form) : !rules::childKeyedBySchool(table);
+            const bool byDistrict = table == form ? formtables::rowsSpanSchools(form) : !rules::childKeyedBySchool(table);
             // A row is named by the keys that tell it from the LEA's other rows.
             const QStringList keys = rowKeyBeyondLea(copy, stored);
             const QString unread = eachImportedRowFault(
@@ -843,8 +835,9 @@ void Export::pruneTables() {
     for (const QString& table : tablesOf(copy, QStringLiteral("table"))) {
         const QString upper = table.toUpper();
         if (kKeepTables.contains(upper) || formNames.contains(upper)) continue;
-        const auto child = kChildOf.find(upper);
-        if (child != kChildOf.end() && formNames.contains(child->second)) continue;
+        // A child table is kept with its form's table.
+        if (const QString form = formtables::formOfChild(table); !form.isEmpty() && formNames.contains(form.toUpper()))
+            continue;
         copy.execute(QStringLiteral("DROP TABLE ") + db::detail::quoteIdent(table));
         progress();
     }
@@ -1041,8 +1034,8 @@ void Export::pruneProgramRows() {
         } else {
             pruneTable(name, QString(), {});
         }
-        if (const auto c = kCompanions.find(upper); c != kCompanions.end())
-            for (const QString& companion : c->second) pruneTable(companion, QString(), {});
+        // Its child tables are pruned with the form's rows.
+        for (const QString& child : formtables::childTables(name)) pruneTable(child, QString(), {});
     }
     copy.execute(QStringLiteral("DROP TABLE temp.keep_rows"));
     for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
