@@ -8,6 +8,7 @@
 // value, the yardstick measured in the same run, the yardstick's value, the
 // ratio of the two, the goal and whether the goal was met.
 
+#include "entry_screen_services/FormValueRules.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -73,6 +75,26 @@ inline bool limitRow(const char* figure, double value, const char* unit, const c
                 unit, met ? "met" : "NOT met");
     std::fflush(stdout);
     return met;
+}
+
+
+// A value of a form's column that its entry box takes, varying with n: one of
+// the box's answers, a whole number where the box or the column takes no
+// decimals, else a number with one decimal; within the box's digits.
+inline Variant boxValue(const QString& table, const QString& column, int n, bool wholeColumn) {
+    const std::optional<EntryBox> box = entryBoxOf(table, column);
+    if (box && !box->answers.isEmpty()) {
+        const QString answer = box->answers.at(n % box->answers.size());
+        bool number = false;
+        const double value = answer.toDouble(&number);
+        return number ? Variant(value) : Variant(answer);
+    }
+    int limit = 99;
+    // A box that differs by row may take a single digit on some rows.
+    if (box && ((box->maxDigits && *box->maxDigits < 2) || box->inRow)) limit = 9;
+    const int whole = n % limit + 1;
+    if (wholeColumn || (box && box->maxDecimals && *box->maxDecimals == 0)) return Variant(whole);
+    return Variant(whole + 0.5);
 }
 
 }  // namespace pd::bench

@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
                 else if (c == QLatin1String("SCHOOL_ID")) line += narrow ? QByteArray::number(schoolOf(rows)) : "0";
                 else if (c == QLatin1String("CERT_KEY")) continue;
                 else if (c == QLatin1String("FundingModel")) line += QByteArray::number(rows % 2);
-                else line += QByteArray::number(rows % 997) + ".25";
+                else line += bench::boxValue(table, c, rows, false).toString().toLatin1();
             }
             out.write(line + "\r\n");
         }

@@ -85,6 +85,8 @@ ProgramList fillCounty(db::Connection& c, int districts) {
                 else if (n == "COUNTY_ID" || n == "RES_COUNTY_ID") p.emplace_back(kCounty);
                 else if (n == "SCHOOL_DISTRICT_ID" || n == "RES_SCHOOL_DISTRICT_ID") p.emplace_back(kCounty * 1000 + d);
                 else if (n == "SCHOOL_ID") p.emplace_back(0);
+                else if (const auto box = entryBoxOf(table, col[0].toString()); box && !box->answers.isEmpty())
+                    p.emplace_back(bench::boxValue(table, col[0].toString(), d, false));
                 else if (type.startsWith("TEXT") || type.startsWith("MEMO") || type.startsWith("LONGTEXT")) {
                     // Within the column's width, as the import checks.
                     const int open = type.indexOf('('), width = open < 0 ? 0 : type.mid(open + 1).chopped(1).toInt();
@@ -93,8 +95,8 @@ ProgramList fillCounty(db::Connection& c, int districts) {
                 }
                 else if (type.startsWith("DATE")) p.emplace_back(QDateTime(QDate(2002, 12, 1), QTime(9, 0)));
                 // A whole number within the range of the smallest whole-number type.
-                else if (isWholeNumberColumn(db::columnTypeFromDecl(col[1].toString()).adoType)) p.emplace_back(d % 100 + 1);
-                else p.emplace_back(d * 1.25);
+                else p.emplace_back(bench::boxValue(table, col[0].toString(), d,
+                                                    isWholeNumberColumn(db::columnTypeFromDecl(col[1].toString()).adoType)));
             }
             c.execute(insert, p);
         }
@@ -290,7 +292,9 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
         t = Clock::now();
         const CertifiedExportResult res = runCertifiedExport(r, working);
         best.exported = bestOf(best.exported, secondsSince(t));
-        if (res.outcome != CertifiedExportResult::Outcome::Exported)
+        if (std::getenv("PD_BENCH_SHOW_LOG")) std::fprintf(stderr, "%s\n", qPrintable(res.log));
+        // Every pair of the county goes out: a refused pair is no figure of the export.
+        if (res.outcome != CertifiedExportResult::Outcome::Exported || res.log.contains(QLatin1String("Export Failed")))
             throw std::runtime_error("certified export: " + (res.message + res.log.left(400)).toStdString());
         if (run == 0) std::printf("certified file %.1f MiB, %d pairs\n", QFileInfo(res.filePath).size() / 1048576.0,
                                   res.exportedPairs);

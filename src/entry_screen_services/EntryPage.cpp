@@ -1,6 +1,7 @@
 #include "entry_screen_services/EntryPage.h"
 
 #include "entry_screen_services/AddRecordGlobals.h"
+#include "entry_screen_services/BoxAnswers.h"
 #include "entry_screen_services/PageCopy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
@@ -110,10 +111,13 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
     QWidget* w = nullptr;
     if (d.tag == QLatin1String("chk")) {
         w = new QCheckBox(parent);
+        bindAnswers(w, d.column);
+        if (declaredAnswers(d).size() > 2) showsThirdState(w);
     } else if (d.tag == QLatin1String("cbo")) {
         auto* c = new QComboBox(parent);
         c->addItems(d.items);
         c->setCurrentIndex(-1);
+        bindAnswers(c, d.column);
         w = c;
     } else if (d.tag == QLatin1String("Z")) {
         if (d.column.toUpper().contains(QLatin1String("DATE")))

@@ -1,5 +1,6 @@
 #include "entry_screen_services/FormValueRules.h"
 
+#include "entry_screen_services/FormTables.h"
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Storage.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace pd {
 
@@ -29,6 +31,10 @@ QMutex& sourceLock() {
 EntryBoxSource& source() {
     static EntryBoxSource s;
     return s;
+}
+std::vector<EntryBoxSource>& registeredSources() {
+    static std::vector<EntryBoxSource> sources;
+    return sources;
 }
 // Counts the sources set, so that an answer kept from one is not taken for another's.
 std::atomic<unsigned> sourceGeneration{0};
@@ -177,10 +183,18 @@ void setEntryBoxSource(EntryBoxSource s) {
     ++sourceGeneration;
 }
 
+void registerEntryBoxes(EntryBoxSource s) {
+    QMutexLocker lock(&sourceLock());
+    registeredSources().push_back(std::move(s));
+    ++sourceGeneration;
+}
+
 std::optional<EntryBox> entryBoxOf(const QString& table, const QString& column) {
     QMutexLocker lock(&sourceLock());
-    if (!source()) return std::nullopt;
-    return source()(table, column);
+    if (source()) return source()(table, column);
+    for (const EntryBoxSource& registered : registeredSources())
+        if (std::optional<EntryBox> box = registered(table, column)) return box;
+    return std::nullopt;
 }
 
 bool entryTakesMinusSign(const QString& table, const QString& column) {
@@ -380,6 +394,8 @@ QString refusalAdvice(bool inBox, formstatus::CheckStep step) {
 
 QStringList rowKeyBeyondLea(db::Connection& working, const QString& table) {
     QStringList keys;
+    // The rows of such a form are told apart by their school first.
+    if (formtables::rowsSpanSchools(table)) keys << QStringLiteral("SCHOOL_ID");
     for (const QString& k : db::Catalog(&working).rowKey(table))
         if (!QStringList{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"}.contains(
                 k, Qt::CaseInsensitive))
@@ -423,6 +439,18 @@ QString rowInWindowWords(db::Connection& working, const QStringList& keys, const
         const Variant v = row(k);
         if (k.compare(QLatin1String("RES_COUNTY_ID"), Qt::CaseInsensitive) == 0 && isKey("RES_SCHOOL_DISTRICT_ID"))
             continue;
+        if (k.compare(QLatin1String("SCHOOL_ID"), Qt::CaseInsensitive) == 0) {
+            // A school's row by the school's name; the LEA's own (school 0) needs no words.
+            if (!v.isNull() && !v.isEmpty() && v.toDouble() == 0) continue;
+            const Variant name = working.scalar(
+                QStringLiteral("SELECT SCHOOL_NAME FROM OVM_LEAS WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                               "SCHOOL_ID = ? AND FISCAL_YEAR = ?"),
+                {row(QStringLiteral("COUNTY_ID")), row(QStringLiteral("SCHOOL_DISTRICT_ID")), v, row(QStringLiteral("FISCAL_YEAR"))});
+            if (!name.isNull() && !name.isEmpty() && !vb::strOrEmpty(name).trimmed().isEmpty()) {
+                named << vb::strOrEmpty(name).trimmed();
+                continue;
+            }
+        }
         if (k.compare(QLatin1String("RES_SCHOOL_DISTRICT_ID"), Qt::CaseInsensitive) == 0) {
             const Variant name = working.scalar(
                 QStringLiteral("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = ? AND "

@@ -72,10 +72,12 @@ bool hasMoreDecimalsThan(const Variant& number, int n);
 // the point (none: the box sets no limit of its own), whether it takes a
 // minus sign, whether the user types in it (false: it only shows what the
 // program computes), and the digits it takes after the point (none: no limit
-// of its own). The forms' page declarations know the boxes; the
-// program hands them over at start-up. With no source set (or a source that
-// does not know the box) the box sets no limit and takes a minus sign, so
-// that nothing a form accepts is refused.
+// of its own). The library that declares boxes registers them as it loads
+// (registerEntryBoxes: the forms' pages, the certification questions), so
+// that every caller of the imports, the exports and the checks holds a value
+// to its box without a registration of its own. Where no source knows the box
+// it sets no limit and takes a minus sign, so that nothing a form accepts is
+// refused.
 //
 // A box is written with designated initializers, naming what it sets, so
 // that an opt-out shows where the box is made:
@@ -114,6 +116,11 @@ struct EntryBox {
     QStringList answers = {};
 };
 using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
+// Adds the boxes of a library's tables; a box is asked of the sources in the
+// order they were registered, the first that knows it answering.
+void registerEntryBoxes(EntryBoxSource source);
+// Sets a source that answers in place of the registered ones (a test's
+// boxes); an empty one gives the registered ones back.
 void setEntryBoxSource(EntryBoxSource source);
 std::optional<EntryBox> entryBoxOf(const QString& table, const QString& column);
 bool entryTakesMinusSign(const QString& table, const QString& column);
@@ -210,7 +217,8 @@ QString refusalAdvice(bool inBox, formstatus::CheckStep step = formstatus::Check
 
 // The keys that tell a row of a form's table from the LEA's other rows of it:
 // the table's key without the county, district, school, fiscal year and
-// period (none for a form of one row per LEA).
+// period (none for a form of one row per LEA); the school first for a form
+// whose rows span the schools of a district (formtables::rowsSpanSchools).
 QStringList rowKeyBeyondLea(db::Connection& working, const QString& table);
 
 // The first value of a form's rows that its column does not take.
@@ -239,9 +247,10 @@ RowKeyWords rowWordsOf(const QString& table);
 void registerChildRowsCaption(const QString& table, const QString& caption);
 QString childRowsCaptionOf(const QString& table);
 // A row named as the window shows it by the keys that tell it from the LEA's
-// other rows: its district of residence by name, a key by words, else by its
-// column and value ("row of the district of residence Maple Run Elementary
-// School District, TaxType = 1"); empty where it has no such keys.
+// other rows: its school by name (the LEA's own, school 0, by nothing), its
+// district of residence by name, a key by words, else by its column and value
+// ("row of the district of residence Maple Run Elementary School District,
+// TaxType = 1"); empty where it has no such keys.
 QString rowInWindowWords(db::Connection& working, const QStringList& keys, const RowValues& row,
                          const RowKeyWords& words = {});
 // Reads rows from its first row to its last (its current row is kept) and

@@ -1,9 +1,11 @@
 #include "entry_screen_services/FormWindow.h"
 
+#include "entry_screen_services/BoxAnswers.h"
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormOpenClose.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormTables.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "entry_screen_services/SaveCalculation.h"
@@ -252,11 +254,12 @@ void FormWindow::revertRows() {
 }
 
 long FormWindow::childRowCount() {
-    if (m_decl.childTable.isEmpty()) return 0;
+    const QStringList children = formtables::childTables(m_decl.table);
+    if (children.isEmpty()) return 0;
     long n = -1;
     guarded(m_decl.moduleName, QStringLiteral("cmdDelete_Click"), [&] {
         n = 0;
-        for (const QString& table : QStringList{m_decl.childTable} + m_decl.moreChildTables) {
+        for (const QString& table : children) {
             requirePlainTableName(table);
             db::Params params;
             const QString where = keyWhere(params);
@@ -569,7 +572,7 @@ FormChange FormWindow::formChange() {
     change.table = m_decl.table;
     change.origin = this;
     change.rowsWhere = keyWhere(change.rowsParams);
-    if (!m_decl.childTable.isEmpty()) change.childTables = QStringList{m_decl.childTable} + m_decl.moreChildTables;
+    change.childTables = formtables::childTables(m_decl.table);
     change.rowsOfAnotherForm = m_decl.partOfAnotherForm;
     change.rowWords = formKindWords(m_decl);
     change.certificate = [this](db::Connection& conn, clsGlobalParam& ctx) { return storedCertificate(conn, ctx); };
@@ -1052,6 +1055,7 @@ void FormWindow::buildKindChooser() {
     cboKind = new QComboBox(this);
     cboKind->setObjectName(m_decl.kindComboName.isEmpty() ? QStringLiteral("cboKind") : m_decl.kindComboName);
     for (const FormWindowDecl::RowKind& k : m_decl.kinds) cboKind->addItem(k.text, QVariant(int(k.value)));
+    bindAnswers(cboKind, m_decl.kindColumn);
     cboKind->setCurrentIndex(-1);   // no kind at load
     cboKind->setMinimumWidth(153);  // 2295 twips
     row->addStretch(1);

@@ -86,14 +86,10 @@ struct FormWindowDecl {
     // The order the rows are read, moved through and printed in: columns of
     // the table, separated by ","; empty: the table's key order.
     QString rowOrder;
-    // A table whose rows belong to the form's row under the same five keys
-    // (county, district, year, period, school). When the LEA has such rows,
+    // When the LEA has rows of the form's child tables (formtables::childTables),
     // Delete asks childDeleteQuestion instead of the usual question and
-    // removes them with the form's row in the one transaction. Empty: none.
-    QString childTable;
+    // removes them with the form's row in the one transaction.
     QString childDeleteQuestion;
-    // Further tables of child rows, counted and deleted with childTable's.
-    QStringList moreChildTables;
     // The certificate number of the form and its record count (set into
     // ctx.NumRecord), computed over the window's rows after the keys were set;
     // it raises on failure. Unset: the group key of the form's own rows.

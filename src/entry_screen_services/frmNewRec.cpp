@@ -237,16 +237,13 @@ void frmNewRec::Form_Load() {
             if (g.DistrictType == QLatin1String("UNIFIED")) {
                 Option2->setChecked(true);
                 Option1->setEnabled(false);
-                Combo1->addItems({QStringLiteral("Elementary and High School - NPS/LCI ADA - Resident"),
-                                  QStringLiteral("Elementary and High School - NPS/LCI ADA - Non Resident"),
-                                  QStringLiteral("Supplemental Instructional Hours and Days of Operation")});
             } else if (g.DistrictType == QLatin1String("ELEMENTARY") ||
                        g.DistrictType == QLatin1String("HIGH")) {
                 Option1->setChecked(true);
                 Option2->setEnabled(false);
-                Combo1->addItems({QStringLiteral("Elementary and High School - NPS/LCI ADA"),
-                                  QStringLiteral("Supplemental Instructional Hours and Days of Operation")});
             }
+            addChoices(Combo1, charterRecordTypes(g.DistrictType));
+            bindAnswers(Combo1, QStringLiteral("TYPE"));
             Combo1->setCurrentIndex(-1);
             first->setEnabled(false);
             first->setRowSource(getRS_Counties(), QStringLiteral("COUNTY"), QStringLiteral("COUNTY_ID"));
@@ -572,20 +569,21 @@ void frmNewRec::handBack(std::int32_t F) {
     }
 }
 
+std::vector<BoxChoice> frmNewRec::charterRecordTypes(const QString& districtType) {
+    const QString hours = QStringLiteral("Supplemental Instructional Hours and Days of Operation");
+    if (districtType == QLatin1String("UNIFIED"))
+        return {{QStringLiteral("Elementary and High School - NPS/LCI ADA - Resident"), QStringLiteral("1")},
+                {QStringLiteral("Elementary and High School - NPS/LCI ADA - Non Resident"), QStringLiteral("11")},
+                {hours, QStringLiteral("2")}};
+    if (districtType == QLatin1String("ELEMENTARY") || districtType == QLatin1String("HIGH"))
+        return {{QStringLiteral("Elementary and High School - NPS/LCI ADA"), QStringLiteral("1")}, {hours, QStringLiteral("2")}};
+    return {};
+}
+
 void frmNewRec::cmdAddNew_Click() {
     guarded(kModule, QStringLiteral("cmdAddNew_Click"), [&] {
         const std::int32_t F = gParam().FormNo;
-        if (F == 45) {
-            const QString t = Combo1->currentText();
-            m_chosenRecType = 0;
-            if (t == QLatin1String("Elementary and High School - NPS/LCI ADA - Resident") ||
-                t == QLatin1String("Elementary and High School - NPS/LCI ADA"))
-                m_chosenRecType = 1;
-            else if (t == QLatin1String("Elementary and High School - NPS/LCI ADA - Non Resident"))
-                m_chosenRecType = 11;
-            else if (t == QLatin1String("Supplemental Instructional Hours and Days of Operation"))
-                m_chosenRecType = 2;
-        }
+        if (F == 45) m_chosenRecType = static_cast<std::int16_t>(Combo1->currentData().toInt());
         if (!checkChoice(F)) return;
         bool failed = false;
         const bool exists = recordExists(F, &failed);

@@ -10,6 +10,7 @@
 // context; GParam (the caller's own context copy) supplies the LEA keys of the
 // existence test.
 
+#include "entry_screen_services/BoxAnswers.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/Recordset.h"
 
@@ -18,6 +19,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -63,6 +65,12 @@ public:
     // Builds the controls and runs the loading step for the global session
     // context's form number.
     explicit frmNewRec(QWidget* parent = nullptr);
+
+    // The record types (column TYPE) the dialog offers for a new row of the
+    // charter block grant (form 45) of a district of the type: a unified
+    // district's resident (1) and non-resident (11) ADA rows, an elementary
+    // or high school district's ADA row (1), and the hours and days row (2).
+    static std::vector<BoxChoice> charterRecordTypes(const QString& districtType);
 
     // The caller's context copy; read, never changed.
     clsGlobalParam GParam;

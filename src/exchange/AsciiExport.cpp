@@ -1,6 +1,7 @@
 #include "exchange/AsciiExport.h"
 
 #include "exchange/AsciiFormRules.h"
+#include "entry_screen_services/FormTables.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/AsciiLine.h"
 #include "exchange/ImportedValues.h"
@@ -25,20 +26,10 @@ namespace pd::exchange {
 
 namespace {
 
-const QSet<QString> kDistrictWideNoCase{"GATE", "SPEDTAXALLOC", "SELPAADAALLOC", "ROCPSCHOOL", "DISTSCHLLIMITK12"};
-const QSet<QString> kDistrictWideExact{"BRL_SD_CSP_NEW", "GATE_ALL", "BRL_SD_NSCHS_ADA", "BRL_SD_NSHS_ADA",
-                                       "BRL_SD_NSES_ADA"};
-const std::map<QString, QStringList> kChildren{{"ATTCSBGCOE", {"AttCsBgCoeAda"}},
-                                               {"INFANTFUNDING", {"InfantFundingAllocation", "InfantFundingTransfer"}},
-                                               {"ATTCOE", {"AeCoe"}}};
 const QSet<QString> kKeyNames{"TYPE",      "FORM_NO",   "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID", "COUNTY_ID",
                               "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"};
 const QSet<QString> kKeyNamesUpper{"SELPALOCATION", "CODE", "LCILICENSENUMBER", "NPSNPATYPEID", "LICENSENUMBER",
                                    "ROP", "ROP_DISTRICT"};
-
-bool districtWide(const QString& table) {
-    return kDistrictWideNoCase.contains(table.toUpper()) || kDistrictWideExact.contains(table);
-}
 
 QString leaLine(const ExportLea& lea, bool selpaWide, long count) {
     QString text = lea.districtId;
@@ -111,13 +102,16 @@ public:
         // The file carries only rows the import takes, named as the file names their columns.
         FormValueRules values(conn, table);
         values.setFileKeys(columns, items);
-        const bool allSchools = main && districtWide(table);
+        const bool allSchools = main && formtables::rowsSpanSchools(table);
         const QString sql = QStringLiteral("SELECT ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
                             db::detail::quoteIdent(table) +
                             QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND "
                                            "PERIOD_ID = ?") +
                             (allSchools ? QStringLiteral(" ORDER BY SCHOOL_ID, rowid")
                                         : QStringLiteral(" AND SCHOOL_ID = ? ORDER BY rowid"));
+        // A refused value's row is named as its window names it.
+        const QStringList rowKeys = rowKeyBeyondLea(conn, table);
+        const RowKeyWords rowWords = rowWordsOf(r.program.formName);
         // The rows are held to every check of the import as well.
         AsciiImportChecks checks(conn, table, main, r.reportYear, r.reportPeriod);
         checks.setFileKeys(items);
@@ -158,10 +152,16 @@ public:
                 for (int i = 0; i < rs.fieldCount(); ++i) {
                     const db::FieldInfo field = rs.fieldInfo(i);
                     if (refused.isEmpty() && field.name.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) != 0)
-                        if (const QString why = values.fault(field, (*cells)[static_cast<std::size_t>(i)], row); !why.isEmpty())
-                            refused = why + QLatin1Char(' ') +
-                                      refusalAdvice(values.typedInBox(field.name, row),
-                                                    formstatus::checkStepOf(r.program.formName));
+                        if (const QString why = values.fault(field, (*cells)[static_cast<std::size_t>(i)], row);
+                            !why.isEmpty()) {
+                            const bool inBox = values.typedInBox(field.name, row);
+                            refused = refusedValueWords({.table = table,
+                                                         .row = rowInWindowWords(conn, rowKeys, row, rowWords),
+                                                         .why = why,
+                                                         .inBox = inBox},
+                                                        r.program.formName) +
+                                      QLatin1Char(' ') + refusalAdvice(inBox, formstatus::checkStepOf(r.program.formName));
+                        }
                 }
                 lines << table + QLatin1Char(',') + texts.join(r.delimiter);
             }
@@ -240,10 +240,9 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
         Writer w(r, conn);
         const Section main = w.fetch(table, true);
         std::vector<Section> children;
-        if (const auto c = kChildren.find(table.toUpper()); c != kChildren.end())
-            for (const QString& child : c->second)
-                if (QStringList cols; !asciiHeaderItems(conn, child, r.program.formNo.toLongLong(), &cols).isEmpty())
-                    children.push_back(w.fetch(child, false));
+        for (const QString& child : formtables::childTables(table))
+            if (QStringList cols; !asciiHeaderItems(conn, child, r.program.formNo.toLongLong(), &cols).isEmpty())
+                children.push_back(w.fetch(child, false));
 
         QByteArray text;
         auto line = [&](const QString& l) { text += toSingleByteText(l, &result.unmapped) + "\r\n"; };

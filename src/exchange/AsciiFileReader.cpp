@@ -1,4 +1,5 @@
 #include "exchange/AsciiImport.h"
+#include "entry_screen_services/FormTables.h"
 
 #include "exchange/AsciiImportRows.h"
 #include "exchange/AsciiImportStages.h"
@@ -355,7 +356,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         if (reader.section().endedByEnd) ++lines;
 
         // A form of one table: what follows its "End" line is not read.
-        const QStringList expected = asciiGroupSections(t);
+        const QStringList expected = formtables::childTables(t);
         int next = 0;
         while (!expected.isEmpty() && reader.nextSection()) {
             const FormFileSection& sec = reader.section();
@@ -421,15 +422,6 @@ int AsciiTable::index(const QString& column) const {
 Variant AsciiTable::value(std::size_t row, const QString& column) const {
     const int i = index(column);
     return i < 0 ? Variant::null() : rows[row][static_cast<std::size_t>(i)];
-}
-
-QStringList asciiGroupSections(const QString& mainTable) {
-    const QString t = mainTable.toUpper();
-    if (t == QLatin1String("INFANTFUNDING"))
-        return {QStringLiteral("InfantFundingAllocation"), QStringLiteral("InfantFundingTransfer")};
-    if (t == QLatin1String("ATTCSBGCOE")) return {QStringLiteral("AttCsBgCoeAda")};
-    if (t == QLatin1String("ATTCOE")) return {QStringLiteral("AeCoe")};
-    return {};
 }
 
 AsciiCheckResult checkAsciiFormFile(db::Connection& conn, const QString& path, const AsciiImportScope& scope,

@@ -46,9 +46,6 @@ struct AsciiTable {
     Variant value(std::size_t row, const QString& column) const;  // Null when absent
 };
 
-// The further tables of the three group forms, in file order.
-QStringList asciiGroupSections(const QString& mainTable);
-
 // A section of the file that passed: its table as the database names it and
 // its number of rows.
 struct AsciiSection {

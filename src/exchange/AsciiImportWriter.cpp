@@ -1,6 +1,7 @@
 #include "exchange/AsciiImport.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormTables.h"
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/SaveCalculation.h"
@@ -502,7 +503,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             });
 
             const bool nothingWritten = copied == 0 && overwritten == 0;
-            const QStringList expected = asciiGroupSections(table);
+            const QStringList expected = formtables::childTables(table);
             std::size_t nextFurther = 0;
             while (nextFurther < checked.further.size() && reader.nextSection()) {
                 const AsciiSection& further = checked.further[nextFurther];
@@ -530,7 +531,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
 
             // The status row of every LEA written: its rows' key and count, or for
             // a group form the key and count over all its tables.
-            const QStringList group = asciiGroupSections(table);
+            const QStringList group = formtables::childTables(table);
             clsGlobalParam sortCtx;
             const QDateTime now = QDateTime::currentDateTime();
             // The sort orders of the keys and the group's tables, the same for every LEA.

@@ -118,9 +118,12 @@ void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
         if (!is.selpaWide)
             require(!c.isNull() && c.toLong() == scope.countyId, ln, QStringLiteral("the row is not of the logon county."));
         if (transfer) {
-            const Variant type = rows.value(r, "TrType");
-            require(type.isNull() || type.toLong() == 1 || type.toLong() == 2, ln,
-                    QStringLiteral("the transfer type TrType is neither 1 nor 2."));
+            // The transfer's direction is one its window offers, before its SELPAs are looked up.
+            if (const int type = rows.index(QStringLiteral("TrType")); type >= 0)
+                if (const QString fault = values.fault(rows.fields[static_cast<std::size_t>(type)],
+                                                       rows.rows[r][static_cast<std::size_t>(type)]);
+                    !fault.isEmpty())
+                    refuse(lead(ln) + fault);
             require(found(conn, QStringLiteral("LEA_TYPE = 5 AND SCHOOL_DISTRICT_NAME = ? AND SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ?") + open,
                           {trimmedText(rows.value(r, "SELPAAUNAME")), rows.value(r, "SelpaAuSchoolId"), rows.value(r, "SelpaAU"), year()}),
                     ln, QStringLiteral("the SELPA administrative unit is not open under that name."));
@@ -142,7 +145,7 @@ void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
                     ln, QStringLiteral("the district of residence is not open."));
         for (std::size_t i = 0; i < rows.fields.size(); ++i) {
             const db::FieldInfo& f = rows.fields[i];
-            if (f.name == kCertKey || !isNumberColumn(f.type)) continue;
+            if (f.name == kCertKey || !(isNumberColumn(f.type) || values.hasChoices(f.name))) continue;
             const QString fault = values.fault(f, rows.rows[r][i]);
             if (!fault.isEmpty()) refuse(lead(ln) + fault);
         }

@@ -15,11 +15,8 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
         for (std::size_t r = 0; r < n; ++r) {
             const QString g = vb::strOrEmpty(rows.value(r, "GRADE"));
             const Variant full = rows.value(r, "FULL_PERIOD");
-            // K kindergarten and O grades 1-3 (the grades K-3 rows), F the
-            // grades 4-8 row, S an excluded small school.
-            require(inExact(g, {"K", "O", "F", "S"}), rows.lineNos[r], QStringLiteral("GRADE is none of K, O, F and S."));
-            require(!full.isNull() && (full.toDouble() == 0 || full.toDouble() == 1), rows.lineNos[r],
-                    QStringLiteral("FULL_PERIOD is neither 0 nor 1."));
+            // The grade and the period are held to their choices with the row's other values.
+            require(!full.isNull(), rows.lineNos[r], QStringLiteral("FULL_PERIOD is empty."));
             auto& c = pass.grades[rows.value(r, "SCHOOL_DISTRICT_ID").isNull() ? 0 : rows.value(r, "SCHOOL_DISTRICT_ID").toDouble()];
             (g == QLatin1String("S") ? c.first : c.second)++;
             if (pass.firstGradeLine == 0) pass.firstGradeLine = rows.lineNos[r];
@@ -28,10 +25,12 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
     const bool general = !is.ownWidthRules;
     const bool special = is.noEmptyNumber;
     const FormValueRules values = valueRules(t, rows);
-    // The number columns the rules read (CERT_KEY is the import's own).
+    // The number columns the rules read and the columns of a box of answers
+    // (CERT_KEY is the import's own).
     std::vector<std::size_t> numberColumns;
     for (std::size_t i = 0; i < rows.fields.size(); ++i)
-        if (rows.fields[i].name != kCertKey && isNumberColumn(rows.fields[i].type)) numberColumns.push_back(i);
+        if (rows.fields[i].name != kCertKey && (isNumberColumn(rows.fields[i].type) || values.hasChoices(rows.fields[i].name)))
+            numberColumns.push_back(i);
     for (std::size_t r = 0; r < n; ++r) {
         const int ln = rows.lineNos[r];
         // A value is held to the box of its row.
@@ -40,7 +39,6 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
             const Variant type = rows.value(r, "TAXTYPE");
             const QString rd = vb::strOrEmpty(rows.value(r, "RES_SCHOOL_DISTRICT_ID")).left(2);
             if (!type.isNull()) {
-                require(type.toDouble() == 0 || type.toDouble() == 1, ln, QStringLiteral("TAXTYPE is neither 0 nor 1."));
                 require(!(type.toDouble() == 1 && rd == QLatin1String("10")), ln,
                         QStringLiteral("TAXTYPE 1 names a district of residence beginning with 10."));
                 require(!(type.toDouble() == 0 && rd != QLatin1String("10")), ln,
@@ -49,8 +47,7 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
         }
         if (general && is.typeAndForm) {
             const Variant type = rows.value(r, "TYPE"), form = rows.value(r, "FORM_NO");
-            require(!type.isNull() && (type.toDouble() == 1 || type.toDouble() == 2 || type.toDouble() == 11), ln,
-                    QStringLiteral("TYPE is none of 1, 2 and 11."));
+            require(!type.isNull(), ln, QStringLiteral("TYPE is empty."));
             require(!form.isNull() && (form.toDouble() == 43 || form.toDouble() == 45), ln,
                     QStringLiteral("FORM_NO is neither 43 nor 45."));
         }

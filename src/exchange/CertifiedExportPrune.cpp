@@ -11,15 +11,6 @@ namespace {
 // Tables the file always keeps (upper case).
 const QSet<QString> kKeepTables{"TRUV_FORM_NOTES", "OVM_LEAS", "QTV_TRUV_FORMS", "IMPORTCONTACTINFO",
                                 "TRUVLEANOTES", "EXPORT_FILE_INFO", "LEA_FORMS_STATUS"};
-// Child tables kept with their form's table.
-const std::map<QString, QString> kChildOf{{"INFANTFUNDINGALLOCATION", "INFANTFUNDING"},
-                                          {"INFANTFUNDINGTRANSFER", "INFANTFUNDING"},
-                                          {"ATTCSBGCOEADA", "ATTCSBGCOE"},
-                                          {"AECOE", "ATTCOE"}};
-// Companion tables pruned with their form's rows, in order.
-const std::map<QString, QStringList> kCompanions{{"ATTCOE", {"AECOE"}},
-                                                 {"ATTCSBGCOE", {"ATTCSBGCOEADA"}},
-                                                 {"INFANTFUNDING", {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"}}};
 // Auxiliary tables that never travel.
 const QStringList kAuxiliary{"Program", "Program1", "OVM_BACKUP", "cboRocp", "cboDistrictLst", "cboCharterList",
                              "ovm",     "ovm1",     "ATT_CS_BG_EHS_SUMMARY", "ATT_CS_BG_U_SUMMARY",
@@ -66,8 +57,9 @@ void Export::pruneTables() {
     for (const QString& table : tablesOf(copy, QStringLiteral("table"))) {
         const QString upper = table.toUpper();
         if (kKeepTables.contains(upper) || formNames.contains(upper)) continue;
-        const auto child = kChildOf.find(upper);
-        if (child != kChildOf.end() && formNames.contains(child->second)) continue;
+        // A child table is kept with its form's table.
+        if (const QString form = formtables::formOfChild(table); !form.isEmpty() && formNames.contains(form.toUpper()))
+            continue;
         copy.execute(QStringLiteral("DROP TABLE ") + db::detail::quoteIdent(table));
         progress();
     }
@@ -196,8 +188,8 @@ void Export::pruneProgramRows() {
         } else {
             pruneTable(name, QString(), {});
         }
-        if (const auto c = kCompanions.find(upper); c != kCompanions.end())
-            for (const QString& companion : c->second) pruneTable(companion, QString(), {});
+        // Its child tables are pruned with the form's rows.
+        for (const QString& child : formtables::childTables(name)) pruneTable(child, QString(), {});
     }
     copy.execute(QStringLiteral("DROP TABLE temp.keep_rows"));
     for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));

@@ -11,6 +11,7 @@
 
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormTables.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "exchange/CertifiedImportRules.h"
 #include "exchange/ExportRuns.h"

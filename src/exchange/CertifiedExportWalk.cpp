@@ -191,7 +191,7 @@ QString Export::refusedValue(const ExportProgram& program, std::int64_t county, 
         for (const QString& table : tables) {
             const QString stored = tableNamed(copy, table);
             if (stored.isEmpty()) continue;
-            const bool byDistrict = table == form ? rules::isDistrictWideForm(form) : !rules::childKeyedBySchool(table);
+            const bool byDistrict = table == form ? formtables::rowsSpanSchools(form) : !rules::childKeyedBySchool(table);
             // A row is named by the keys that tell it from the LEA's other rows.
             const QStringList keys = rowKeyBeyondLea(copy, stored);
             const QString unread = eachImportedRowFault(

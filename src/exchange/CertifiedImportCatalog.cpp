@@ -3,6 +3,7 @@
 // the working database have, and the LEAs the file declares.
 
 #include "exchange/CertifiedImportRules.h"
+#include "entry_screen_services/FormTables.h"
 #include "exchange/SqlRows.h"
 
 #include "platform/db/Statement.h"
@@ -12,16 +13,6 @@ namespace pd::exchange {
 
 namespace rules {
 
-namespace {
-// The forms whose status row is the district's while their rows name its
-// schools: the export keeps, and the import takes, every school's rows of
-// the district.
-const QStringList kDistrictWide = {QStringLiteral("BRL_SD_CSP_NEW"), QStringLiteral("BRL_SD_NSCHS_ADA"),
-                                   QStringLiteral("BRL_SD_NSES_ADA"), QStringLiteral("BRL_SD_NSHS_ADA"),
-                                   QStringLiteral("DISTSCHLLIMITK12"), QStringLiteral("GATE_ALL"),
-                                   QStringLiteral("ROCPSCHOOL"),     QStringLiteral("SELPAADAALLOC"),
-                                   QStringLiteral("SPEDTAXALLOC")};
-}  // namespace
 
 bool eachIdRow(db::Connection& conn, const QString& sql, const db::Params& params,
                const std::function<bool(const IdRow&)>& take) {
@@ -43,18 +34,15 @@ bool anyRow(db::Connection& conn, const QString& sql, const db::Params& params) 
     return st.next();
 }
 
-bool isDistrictWideForm(const QString& group) { return kDistrictWide.contains(group.toUpper()); }
+bool isDistrictWideForm(const QString& group) { return formtables::isDistrictWideForm(group); }
 
 QStringList childTables(const QString& group) {
-    const QString g = group.toUpper();
-    if (g == QLatin1String("INFANTFUNDING"))
-        return {QStringLiteral("INFANTFUNDINGALLOCATION"), QStringLiteral("INFANTFUNDINGTRANSFER")};
-    if (g == QLatin1String("ATTCSBGCOE")) return {QStringLiteral("ATTCSBGCOEADA")};
-    if (g == QLatin1String("ATTCOE")) return {QStringLiteral("AECOE")};
-    return {};
+    QStringList tables;
+    for (const QString& t : formtables::childTables(group)) tables << t.toUpper();
+    return tables;
 }
 
-bool childKeyedBySchool(const QString& childTable) { return childTable.toUpper() != QLatin1String("AECOE"); }
+bool childKeyedBySchool(const QString& childTable) { return formtables::childKeyedBySchool(childTable); }
 
 QString groupTable(db::Connection& working, const QString& group) {
     if (group.trimmed().isEmpty()) return QString();
@@ -82,8 +70,7 @@ FormRows::Counter& FormRows::counter(const QString& group, const QString& table)
     auto it = m_counters.find(key);
     if (it != m_counters.end()) return it->second;
     Counter made;
-    made.byDistrict = key == group.toUpper() ? isDistrictWideForm(group) || key == QLatin1String("GATE")
-                                             : !childKeyedBySchool(table);
+    made.byDistrict = key == group.toUpper() ? formtables::rowsSpanSchools(group) : !childKeyedBySchool(table);
     made.stored = tableNamed(m_conn, table);
     if (const QString& stored = made.stored; !stored.isEmpty())
         made.count = std::make_unique<db::Statement>(

@@ -3,6 +3,7 @@
 
 #include "exchange/CertifiedImport.h"
 #include "exchange/CertifiedImportRules.h"
+#include "entry_screen_services/FormTables.h"
 #include "exchange/ImportedValues.h"
 
 #include "platform/db/Recordset.h"
@@ -248,8 +249,7 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
         for (const QString& t : forms) {
             if (!lookups.workingHas(t)) continue;
             if (!lookups.fileHas(t) || !sameColumns(file, working, t)) return false;
-            const bool wholeDistrict = t == table ? (isDistrictWideForm(t) || t == QLatin1String("GATE"))
-                                                  : !childKeyedBySchool(t);
+            const bool wholeDistrict = t == table ? formtables::rowsSpanSchools(t) : !childKeyedBySchool(t);
             if (!rowsPass(file, t, scope, declared, wholeDistrict ? LeaRule::WholeDistrict : LeaRule::Exact))
                 return false;
         }

@@ -17,10 +17,16 @@
 
 namespace pd::exchange {
 
+const std::vector<BoxChoice>& questionAnswers() {
+    static const std::vector<BoxChoice> answers{{QStringLiteral("Yes"), QStringLiteral("1")},
+                                                {QStringLiteral("No"), QStringLiteral("0")}};
+    return answers;
+}
+
 std::optional<EntryBox> questionAnswerBox(const QString& column) {
     for (int n = 1; n <= 4; ++n)
         if (column.compare(QStringLiteral("Qn%1").arg(n), Qt::CaseInsensitive) == 0)
-            return EntryBox{.takesMinusSign = false, .answers = {QStringLiteral("0"), QStringLiteral("1")}};
+            return EntryBox{.takesMinusSign = false, .answers = choiceValues(questionAnswers())};
     return std::nullopt;
 }
 
@@ -60,10 +66,13 @@ frmQuestions::frmQuestions(db::Connection& conn, QWidget* parent) : QDialog(pare
         // not by the frame's heading that the four share.
         pair->setAccessibleName(QStringLiteral("Answer to ") + question);
         auto* pairLayout = new QHBoxLayout(pair);
-        optYes[n] = new QRadioButton(QStringLiteral("Yes"), pair);
+        const QString column = QStringLiteral("Qn%1").arg(n + 1);
+        optYes[n] = new QRadioButton(questionAnswers()[0].text, pair);
         optYes[n]->setObjectName(QStringLiteral("optYes%1").arg(n + 1));
-        optNo[n] = new QRadioButton(QStringLiteral("No"), pair);
+        bindAnswers(optYes[n], column, questionAnswers()[0].value);
+        optNo[n] = new QRadioButton(questionAnswers()[1].text, pair);
         optNo[n]->setObjectName(QStringLiteral("optNo%1").arg(n + 1));
+        bindAnswers(optNo[n], column, questionAnswers()[1].value);
         pairLayout->addWidget(optYes[n]);
         pairLayout->addWidget(optNo[n]);
         row->addWidget(pair);
@@ -184,7 +193,8 @@ void frmQuestions::cmdOK_Click() {
             m_notes->moveFirst();
         }
         for (int n = 0; n < 4; ++n) {
-            m_notes->setValue(QStringLiteral("Qn%1").arg(n + 1), Variant(optYes[n]->isChecked() ? 1 : 0));
+            m_notes->setValue(QStringLiteral("Qn%1").arg(n + 1),
+                              Variant((optYes[n]->isChecked() ? questionAnswers()[0] : questionAnswers()[1]).value.toInt()));
             m_notes->setValue(QStringLiteral("Qn%1Comments").arg(n + 1), Variant(txtComments[n]->toPlainText()));
         }
         m_notes->update();

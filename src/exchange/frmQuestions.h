@@ -4,6 +4,7 @@
 // shows the certification statement and stores the answers of the LEA, year
 // and period in TruvLeaNotes in one transaction; Cancel abandons the export.
 
+#include "entry_screen_services/BoxAnswers.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "platform/db/Recordset.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -24,9 +26,11 @@ class Connection;
 
 namespace pd::exchange {
 
-// The answers as the window stores them in TruvLeaNotes: each question's
-// option pair gives No (0) or Yes (1) to Qn1 to Qn4; nothing for another
-// column (a comment takes any text).
+// Each question's option pair as the window stores it in Qn1 to Qn4: Yes (1)
+// or No (0).
+const std::vector<BoxChoice>& questionAnswers();
+// The answers as the window stores them in TruvLeaNotes: a question's
+// options'; nothing for another column (a comment takes any text).
 std::optional<EntryBox> questionAnswerBox(const QString& column);
 
 class frmQuestions : public QDialog {

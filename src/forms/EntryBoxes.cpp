@@ -1,5 +1,7 @@
 #include "forms/EntryBoxes.h"
 
+#include "entry_screen_services/BoxAnswers.h"
+#include "entry_screen_services/frmNewRec.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/charter_basic_aid/CharterBasicAid.h"
 #include "forms/charter_block_grant/BgUPages.h"
@@ -7,6 +9,7 @@
 #include "forms/charter_block_grant_eh/ctlATT_CS_BG_EHS_1.h"
 #include "forms/charter_block_grant_eh/ctlATT_CS_BG_EHS_2.h"
 #include "forms/charter_block_grant_eh/ctlAttCsBgEhs4.h"
+#include "forms/charter_common/CharterQuestions.h"
 #include "forms/charter_common/DaysOfOperation.h"
 #include "forms/charter_common/DaysOfOperationPage.h"
 #include "forms/charter_common/NpsLciPage.h"
@@ -73,10 +76,11 @@ EntryPageDecl daysOfOperation() {
         if (!stored.boxes.empty()) page.lines.push_back(stored);
     }
     EntryLineDecl answers;
-    answers.boxes.emplace_back(QStringLiteral("CHECKSBEAppWa"));
-    // Whether the school ceased operation: No (0) or Yes (1).
+    // The calendar's waiver check box.
+    answers.boxes.emplace_back(QStringLiteral("CHECKSBEAppWa"), QStringLiteral("chk"));
+    // Whether the school ceased operation, as the question's options store it.
     EntryBoxDecl ceased(QStringLiteral("OptionDay"));
-    ceased.answers = {QStringLiteral("0"), QStringLiteral("1")};
+    ceased.answers = choiceValues(CharterQuestions::ceasedAnswers());
     answers.boxes.push_back(ceased);
     page.lines.push_back(answers);
     return page;
@@ -133,6 +137,32 @@ std::vector<std::pair<QString, Pages>> formPages() {
     return forms;
 }
 
+// The columns a window's own choice sets rather than a box of its pages: the
+// kind chooser above the tabs (FormWindowDecl::kinds), the transfer type
+// choice of the infant funding window, the record type the charter block
+// grant's new-row dialog offers. Each answers as the widget built from it.
+struct Chooser {
+    QString table;
+    QString column;
+    QStringList answers;
+};
+std::vector<Chooser> choosers() {
+    std::vector<Chooser> out;
+    for (const FormWindowDecl& d : {frmTax::formDeclaration(), frmSeNpsLci::declaration(), frmDistSchlLimitK12::declaration()}) {
+        QStringList kinds;
+        for (const FormWindowDecl::RowKind& k : d.kinds) kinds << QString::number(k.value);
+        out.push_back({d.table, d.kindColumn, kinds});
+    }
+    out.push_back({QStringLiteral("InfantFundingTransfer"), QStringLiteral("TrType"),
+                   choiceValues(ctlInfantFunding_3::transferTypes())});
+    QStringList types;
+    for (const char* district : {"UNIFIED", "ELEMENTARY", "HIGH"})
+        for (const QString& type : choiceValues(frmNewRec::charterRecordTypes(QString::fromLatin1(district))))
+            if (!types.contains(type)) types << type;
+    out.push_back({QStringLiteral("ATT_CS_BG_U"), QStringLiteral("TYPE"), types});
+    return out;
+}
+
 // The AB 602 worksheet builds its boxes itself rather than from page
 // declarations, with no digits of their own; each takes a minus sign (a
 // negative shows in parentheses).
@@ -162,7 +192,7 @@ const Boxes& boxes() {
                                              .typed = typedIn(box),
                                              .maxDecimals = box.decimalsTaken(),
                                              .money = line.unit == QLatin1String("$"),
-                                             .answers = box.answers};
+                                             .answers = declaredAnswers(box)};
                         if (known != columns.constEnd()) {
                             b.maxDigits = std::max(*known->maxDigits, box.maxDigits);
                             b.maxDecimals = std::max(*known->maxDecimals, *b.maxDecimals);
@@ -176,6 +206,11 @@ const Boxes& boxes() {
                         b.line = known != columns.constEnd() && !known->line.isEmpty() ? known->line : line.lineNo;
                         columns.insert(column, b);
                     }
+        }
+        for (const Chooser& c : choosers()) {
+            EntryBox& b = out[c.table.toUpper()][c.column.toUpper()];
+            b.takesMinusSign = false;
+            b.answers = c.answers;
         }
         return out;
     }();

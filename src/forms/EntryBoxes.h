@@ -7,7 +7,10 @@
 // calculation computes). Every form window's pages are known here, the tables
 // of its child rows included; the class size penalty window declares its own
 // boxes (ClassSizeBoxes.h), and the AB 602 worksheet, which builds its boxes
-// itself, gives one answer for all of them and no digits of its own.
+// itself, gives one answer for all of them and no digits of its own. A box's
+// answers are those of the widget built from the same declaration: a page's
+// check box or list (declaredAnswers), a window's kind chooser, the infant
+// funding window's transfer type, the new-row dialog's record types.
 
 #include "entry_screen_services/FormValueRules.h"
 

@@ -8,7 +8,6 @@
 #include "entry_screen_services/SaveCalculation.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
-#include "exchange/frmQuestions.h"
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
@@ -37,7 +36,6 @@
 #include "forms/rocp_handicapped/RocpHandicapped.h"
 #include "forms/district_county_revenue_limit/frmDistrictRevenueLimitK12.h"
 #include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
-#include "forms/EntryBoxes.h"
 #include "forms/charter_small_school_basic_aid_revenue_limit/RevenueLimitForms.h"
 #include "forms/small_schools/PrintChoiceDialogs.h"
 #include "forms/small_schools/SmallSchoolForms.h"
@@ -138,14 +136,6 @@ void registerFormWindows() {
     };
     printServices().correctionPeriod = correctionPeriod;
     printServices().blockGrantChoice = [](bool showClose) { askBlockGrantPrintChoice(showClose); };
-    // The imports, the exports and Check/Save hold a typed-in value to its
-    // form's box: its digits, its decimals, whether it takes a minus sign and
-    // the answers it gives; the certification answers to the questions'.
-    setEntryBoxSource([](const QString& table, const QString& column) {
-        if (table.compare(QLatin1String("TruvLeaNotes"), Qt::CaseInsensitive) == 0)
-            return exchange::questionAnswerBox(column);
-        return formEntryBox(table, column);
-    });
 
     // The forms whose windows are declared by the form they show.
     for (const ResidenceAttendanceForm* form : {&basicAidChoiceForm(), &supplementalForm()})

@@ -295,7 +295,7 @@ TEST_F(AsciiExportTest, EachLeaIsCheckedOnItsOwnRows) {
     working.execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, "
                     "FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, FRACTION_IN_SESSION) "
                     "VALUES (2002, 2, 99, 99202, 9900014, 'S', 0, 123, 0, 0)");
-    const std::string refused = "\tLEA: 99202 -- Export Failed: the row with GRADE = S, FULL_PERIOD = 0, "
+    const std::string refused = "\tLEA: 99202 -- Export Failed: the row with SCHOOL_ID = 9900014, GRADE = S, FULL_PERIOD = 0, "
                                 "AVG_CLASS_ENROLL_SIZE = 123, FRACTION_IN_SESSION = 0: AVG_CLASS_ENROLL_SIZE is too long.\r\n";
     const std::string passed = "\tLEA: 99203 -- Number of Records Exported = 6\r\n";
     for (const bool refusedFirst : {true, false}) {

@@ -2,6 +2,7 @@
 // of every LEA in the file, further rows replaced by their own keys, and a
 // transfer row of an unknown type refusing the whole file.
 #include "ascii_fixture.h"
+#include "forms/EntryBoxes.h"
 #include "exchange/ImportedValues.h"
 
 #include "entry_screen_services/CertKeys.h"
@@ -93,9 +94,9 @@ TEST_F(AsciiGroupImport, BadFurtherSectionsRefuseTheWholeFile) {
     struct Reset {
         ~Reset() { setEntryBoxSource({}); }
     } reset;
-    setEntryBoxSource([](const QString& table, const QString&) -> std::optional<EntryBox> {
+    setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<EntryBox> {
         if (table.compare(QLatin1String("AttCsBgCoeAda"), Qt::CaseInsensitive) == 0) return EntryBox{.maxDigits = 7, .takesMinusSign = false};
-        return std::nullopt;
+        return formEntryBox(table, column);
     });
     const QStringList before = rowsOf(QStringLiteral("SELECT * FROM AttCsBgCoe"));
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // keys; malformed files are refused whole and change nothing; the overwrite
 // question and its standing answers; the status rows it writes.
 #include "ascii_fixture.h"
+#include "exchange_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
 #include "exchange/AsciiExport.h"
@@ -233,6 +234,8 @@ TEST_F(AsciiImport, AnOverwriteReplacesTheWholeRecordAndRecomputesItsKey) {
 // However a file spells a number, the record key stored with the row is the
 // one the program works out over the stored row.
 TEST_F(AsciiImport, RecordKeysHoldForEverySpellingOfANumber) {
+    // Negative numbers too: the spellings, not the box, are under test.
+    const test::ScopedEntryBoxes none(test::noEntryBoxes);
     const QString where = kAttSdWhere + QStringLiteral("AND SCHOOL_DISTRICT_ID = 99201");
     const QByteArray stored = fileOf(QStringLiteral("ATT_SD"), where);
     for (const char* value : {"12.5", "12.50", "007", "-0", "0", "-0.5", ".5", "5.", " 12.5 ", "+12", "0.0001234",

@@ -14,6 +14,10 @@
 
 namespace pd::test {
 
+// No box of any form: every value its column's type holds passes, for a test
+// of what the imports do besides holding values to the forms' boxes.
+inline std::optional<EntryBox> noEntryBoxes(const QString&, const QString&) { return std::nullopt; }
+
 // The imports' entry boxes as a test declares them, for the object's lifetime.
 struct ScopedEntryBoxes {
     explicit ScopedEntryBoxes(EntryBoxSource boxes) { setEntryBoxSource(std::move(boxes)); }

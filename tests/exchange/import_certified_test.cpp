@@ -7,7 +7,6 @@
 #include "exchange/CertifiedImport.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
-#include "exchange/frmQuestions.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SealedFile.h"
 
@@ -1038,6 +1037,8 @@ TEST_F(CertifiedImportTest, RecordKeysThatNoSaveComputesRefuseTheFile) {
 }
 
 TEST_F(CertifiedImportTest, FormsKeyedByAUniqueIndexRoundTripWithTheirKeysAndStatus) {
+    // The keys are under test, not the values the forms' boxes take.
+    const test::ScopedEntryBoxes none(test::noEntryBoxes);
     // Tables with no primary key: a row is told apart by the unique index,
     // which holds TaxType and TYPE besides the common keys.
     const struct {
@@ -1242,11 +1243,8 @@ TEST_F(CertifiedImportTest, AnOpenedFileLeavesNothingOnDiskAndEarlierLeftoversGo
 // have stored them, not only the form rows: a refusal names the table, the
 // row by its key, the column and the value, and nothing is written.
 TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCouldStoreRefuseTheFile) {
-    // The certification answers are those the questions window gives.
-    const test::ScopedEntryBoxes boxes([](const QString& table, const QString& column) -> std::optional<EntryBox> {
-        if (table.compare(QLatin1String("TruvLeaNotes"), Qt::CaseInsensitive) != 0) return std::nullopt;
-        return exchange::questionAnswerBox(column);
-    });
+    // The certification answers are those the questions window gives, known
+    // to the import library itself: no window is registered here.
     const QString original = sealed;
     const QString before = targetState();
     const QString answers =
@@ -1260,7 +1258,7 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
     } cases[] = {
         {"UPDATE TruvLeaNotes SET Qn1 = 'abc'", answers + R"(the value "abc" does not fit the column Qn1.)"},
         {"UPDATE TruvLeaNotes SET Qn1 = 1e308", answers + R"(the value "1E+308" does not fit the column Qn1.)"},
-        {"UPDATE TruvLeaNotes SET Qn1 = -7", answers + R"(the value "-7" of Qn1 is none of the answers its window gives (0, 1).)"},
+        {"UPDATE TruvLeaNotes SET Qn1 = -7", answers + R"(the value "-7" of Qn1 is none of the answers its window gives (1, 0).)"},
         {"UPDATE TruvLeaNotes SET Qn2 = 0.5", answers + R"(the value "0.5" of Qn2 is not a whole number; its box takes whole numbers only.)"},
         {"UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday'",
          status + R"(the value "yesterday" does not fit the column LAST_EDIT_CHECK_DATE.)"},
@@ -1487,6 +1485,8 @@ QStringList cellsOf(db::Connection& c, const QString& table) {
 }  // namespace
 
 TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
+    // The two merges over any stored value, not only those the forms' boxes take.
+    const test::ScopedEntryBoxes none(test::noEntryBoxes);
     // Forty districts of a made county file: attendance rows (one a district,
     // some districts listed without rows, notes on some), basic aid choice
     // rows (two a district, the edit-check type that checks again where the

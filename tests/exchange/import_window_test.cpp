@@ -143,6 +143,8 @@ TEST_F(ImportWindowTest, ABusyDatabaseAsksToTryAgain) {
 // A file refused for a value of its rows: the message names the row and the
 // value after the import criteria, and nothing is written.
 TEST_F(ImportWindowTest, AFileRefusedForAValueNamesTheValue) {
+    // A value wider than its column's type holds, whatever the form's box.
+    const test::ScopedEntryBoxes none(test::noEntryBoxes);
     const QString plain = office.file("tamper.db");
     ASSERT_NO_THROW(db::sealed::unsealFile(sealed, plain, "test password"));
     {

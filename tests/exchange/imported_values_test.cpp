@@ -1,6 +1,7 @@
 // The value check both imports share: how a number may be written, its plain
 // decimal text, and the widths of the forms' boxes and of the column types.
 #include "ascii_fixture.h"
+#include "exchange_fixture.h"
 
 #include "exchange/ImportedValues.h"
 #include "platform/db/TypeMap.h"
@@ -86,12 +87,13 @@ TEST_F(ImportedValueWidths, ATypedInColumnTakesItsBoxsDigitsAndAnyOtherItsTypes)
         EXPECT_EQ(rules.widthLimit(field).value_or(0), c.most);
     }
     // Without the forms' boxes every number may take its type's digits.
-    setEntryBoxSource({});
+    setEntryBoxSource([](const QString&, const QString&) { return std::optional<EntryBox>(); });
     const FormValueRules rules(conn(), QStringLiteral("ATT_SD"));
     EXPECT_EQ(rules.widthLimit({QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double}), std::optional<int>(15));
 }
 
 TEST_F(ImportedValueWidths, WithoutTheFormsBoxesEveryBoxTakesAMinusSign) {
+    const test::ScopedEntryBoxes none([](const QString&, const QString&) { return std::optional<EntryBox>(); });
     const FormValueRules attSd(conn(), QStringLiteral("ATT_SD"));
     EXPECT_TRUE(attSd.fault({QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double}, Variant(-5000.0)).isEmpty());
 }

@@ -5,6 +5,7 @@
 // penalty form's values are held to the box of their grade.
 #include "exchange/ascii_fixture.h"
 
+#include "entry_screen_services/FormTables.h"
 #include "exchange/AsciiExport.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
@@ -173,7 +174,7 @@ TEST_F(AsciiRoundTrip, EveryFormsFileOfTheDemoImportsAgainWithTheSameRows) {
             savedAsItsWindowWould(table, period);
             const QString file = exportOf(formNo, table, forms.field(2).value().toString(), period);
             QStringList tables{table};
-            for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(fresh, g);
+            for (const QString& g : formtables::childTables(table)) tables << tableNamed(fresh, g);
             importsAgain(fresh, file, tables, period);
         }
     }
@@ -214,7 +215,7 @@ TEST_F(AsciiRoundTrip, ARowStoredInAnyPeriodTheGridOffersTravelsAndImportsAgain)
         const QString table = tableNamed(conn(), forms.field(1).value().toString());
         if (table.isEmpty()) continue;
         QStringList tables{table};
-        for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(conn(), g);
+        for (const QString& g : formtables::childTables(table)) tables << tableNamed(conn(), g);
         std::vector<int> offered;
         for (const QString& name : forms.field(3).value().toString().split(QLatin1Char(',')))
             if (const auto it = periodOf.find(name.trimmed()); it != periodOf.end()) offered.push_back(it->second);
@@ -305,7 +306,7 @@ TEST_F(AsciiRoundTrip, RowsTheDemoDoesNotHoldTravelAndImportAgain) {
         ASSERT_TRUE(written.completed) << written.message.toStdString();
         EXPECT_TRUE(written.logLines.contains(QStringLiteral("-- Number of Records Exported = "))) << written.logLines.toStdString();
         QStringList tables{table};
-        for (const QString& g : exchange::asciiGroupSections(table)) tables << tableNamed(fresh, g);
+        for (const QString& g : formtables::childTables(table)) tables << tableNamed(fresh, g);
         importsAgain(fresh, r.path, tables, c.period,
                      QStringLiteral(" AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2").arg(c.district).arg(c.school));
     }
@@ -352,7 +353,10 @@ TEST_F(AsciiRoundTrip, AValueAFurtherTablesBoxDoesNotTakeKeepsItsLeaOutOfTheFile
         r.reportPeriod = c.period;
         const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
         ASSERT_TRUE(written.completed) << written.message.toStdString();
-        EXPECT_TRUE(written.logLines.contains(QStringLiteral("-- Export Failed: the value \"1.555\" of line ")) &&
+        // The row named as the window names it, then the value.
+        EXPECT_TRUE(written.logLines.contains(QStringLiteral("-- Export Failed: ")) &&
+                    written.logLines.contains(QStringLiteral(" row of ")) &&
+                    written.logLines.contains(QStringLiteral(": the value \"1.555\" of line ")) &&
                     written.logLines.contains(QStringLiteral("Type a value its box takes")))
             << written.logLines.toStdString();
         EXPECT_FALSE(written.recordsExported);

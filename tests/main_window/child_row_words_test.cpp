@@ -6,6 +6,7 @@
 #include "export_line.h"
 
 #include "entry_screen_services/FormValueRules.h"
+#include "exchange/AsciiExport.h"
 #include "main_window/RegisterFormWindows.h"
 #include "platform/db/Recordset.h"
 
@@ -81,6 +82,42 @@ TEST_F(ChildRowWordsTest, AnInfantFundingTransferValueIsNamedByItsTabSelpaDistri
                                                                             << named.toStdString();
     for (const char* column : {"SelpaAU", "SelpaDist", "TrType", "InfantFundingTransfer"})
         EXPECT_FALSE(line.contains(QLatin1String(column))) << line.toStdString();
+}
+
+// A GATE form keeps the office's own row (school 0) and a row for each
+// participating charter school: a refused value is named by the school whose
+// row holds it, on the window's Save and in both exports.
+TEST_F(ChildRowWordsTest, AGateValueIsNamedByTheSchoolOfItsRowInBothExports) {
+    logOnAs(2, 99, 10991, 0);   // the county office
+    const QString named = refusedStoredValue(
+        QStringLiteral("Gate"), QStringLiteral("GateParticipation = 7"),
+        QStringLiteral(" FROM Gate WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 9900022 AND "
+                       "FISCAL_YEAR = 2002 AND PERIOD_ID = 1"),
+        QStringLiteral("GATE"));
+    EXPECT_TRUE(named.startsWith(QStringLiteral("row of Riverbend Court Charter: the value \"7\" of line A-1 is none of the "
+                                                "answers its window gives (0, 1, 2).")))
+        << named.toStdString();
+    const exchange::ExportProgram gate{QStringLiteral("Gifted and Talented Education"), QStringLiteral("27"),
+                                       QStringLiteral("GATE"), QStringLiteral("No"), QStringLiteral("2")};
+    const QString line = certifiedExportLine(dir.path(), "10991", "2", gate, "coe@demo.example");
+    EXPECT_TRUE(line.contains(QStringLiteral("-- Export Failed: ") + named)) << line.toStdString();
+
+    exchange::AsciiExportRequest ascii;
+    ascii.program = gate;
+    exchange::ExportLea office;
+    office.districtId = QStringLiteral("10991");
+    office.schoolId = QStringLiteral("0000000");
+    office.countyId = QStringLiteral("99");
+    office.corrected = QStringLiteral("No");
+    office.leaType = QStringLiteral("2");
+    ascii.leas = {office};
+    ascii.reportYear = 2002;
+    ascii.reportPeriod = 1;
+    ascii.path = dir.file("Export/gate.txt");
+    const exchange::AsciiExportResult sent = exchange::writeAsciiFormFile(ascii, gAdoUtil().Conn());
+    ASSERT_TRUE(sent.completed) << sent.message.toStdString();
+    EXPECT_TRUE(sent.logLines.contains(QStringLiteral("-- Export Failed: row of Riverbend Court Charter: the value \"7\" of line A-1")))
+        << sent.logLines.toStdString();
 }
 
 }  // namespace

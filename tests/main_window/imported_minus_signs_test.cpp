@@ -318,7 +318,10 @@ TEST_F(ClassSizeValuePaths, EveryPathHoldsAValueToTheBoxOfItsRowsGradeAndNamesIt
             const exchange::AsciiExportResult r = asciiExport(root.file("Export/csp_again.txt"));
             ASSERT_TRUE(r.completed) << r.message.toStdString();
             if (c.line)
-                EXPECT_TRUE(r.logLines.contains(QLatin1String("-- Export Failed: ") + refusal(true))) << r.logLines.toStdString();
+                // The row named as the window names it, then the value.
+                EXPECT_TRUE(r.logLines.contains(QLatin1String("-- Export Failed: row of ")) &&
+                            r.logLines.contains(QLatin1String(": ") + refusal(true)))
+                    << r.logLines.toStdString();
             else
                 EXPECT_FALSE(r.logLines.contains(QLatin1String("Export Failed"))) << r.logLines.toStdString();
         }
@@ -371,7 +374,8 @@ TEST_F(ClassSizeValuePaths, EveryPathHoldsAValueToTheBoxOfItsRowsGradeAndNamesIt
 
 // A check box, option list or grade choice gives only its answers (GATE's
 // participation 0, 1 or 2, a charter school's ceased-operation answer 0 or
-// 1, the class size grades K, O, F and S): a value none of them is refused
+// 1, the class size grades K, O, F and S, a list's items, a kind chooser's
+// kinds, the new-row dialog's record types): a value none of them is refused
 // on every road, each over a demo row with that value. The imports are handed
 // the files of an installation whose boxes knew no answers.
 class AnswerValuePaths : public ClassSizeValuePaths {};
@@ -393,10 +397,21 @@ TEST_F(AnswerValuePaths, AValueNoneOfItsBoxsAnswersIsRefusedOnEveryPath) {
         {"GATE participation", {"Gifted and Talented Education", "27", "GATE", "No", "2"}, 1, "10991", "0000000", "2",
          "GateParticipation", "1", "7", "line A-1 (GateParticipation)", "0, 1, 2"},
         {"a charter school's ceased-operation answer", {"Charter Attendance", "41", "ATT_CS_RL", "No", "4"}, 2, "99203",
-         "9900015", "4", "OptionDay", "0", "9999", "OptionDay", "0, 1"},
+         "9900015", "4", "OptionDay", "0", "9999", "OptionDay", "1, 0"},
         {"a block grant charter's ceased-operation answer", {"Charter Block Grant", "45", "ATT_CS_BG_U", "No", "4"}, 2,
-         "99201", "9900013", "4", "OptionDay", "0", "9", "OptionDay", "0, 1"},
+         "99201", "9900013", "4", "OptionDay", "0", "9", "OptionDay", "1, 0"},
         {"a class size grade", classSize(), 2, "99203", "0000000", "3", "GRADE", "K", "Z", "GRADE", "K, O, F, S"},
+        {"a class size period", classSize(), 2, "99203", "0000000", "3", "FULL_PERIOD", "0", "7", "FULL_PERIOD", "0, 1"},
+        {"a charter school's calendar waiver", {"Charter Attendance", "41", "ATT_CS_RL", "No", "4"}, 2, "99203",
+         "9900015", "4", "CHECKSBEAppWa", "0", "7", "CHECKSBEAppWa", "0, 1"},
+        {"a block grant charter's calendar waiver", {"Charter Block Grant", "45", "ATT_CS_BG_U", "No", "4"}, 2,
+         "99201", "9900013", "4", "CHECKSBEAppWa", "0", "7", "CHECKSBEAppWa", "0, 1"},
+        {"a block grant charter's record type", {"Charter Block Grant", "45", "ATT_CS_BG_U", "No", "4"}, 2, "99203",
+         "9900011", "4", "TYPE", "11", "5", "TYPE", "1, 11, 2"},
+        {"a property tax row's kind", {"Property Taxes", "29", "TAX", "No", "2"}, 2, "10991", "0000000", "2", "TaxType",
+         "0", "5", "TaxType", "0, 1"},
+        {"the infant funding payment recipient", {"Infant Funding", "102", "INFANTFUNDING", "No", "5"}, 2, "99301",
+         "0000000", "5", "InPmtType", "SelpaAU", "Bogus", "line A-8 (InPmtType)", "SelpaAU, Districts"},
     };
     int run = 0;
     for (const auto& c : cases) {
@@ -406,7 +421,9 @@ TEST_F(AnswerValuePaths, AValueNoneOfItsBoxsAnswersIsRefusedOnEveryPath) {
         const QString lea = QStringLiteral(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND "
                                            "FISCAL_YEAR = 2002 AND PERIOD_ID = %3")
                                 .arg(QString::fromLatin1(c.district)).arg(school).arg(c.period);
-        const bool text = QByteArray(c.was) == "K";
+        bool number = false;
+        QString::fromLatin1(c.was).toDouble(&number);
+        const bool text = !number;
         const auto quoted = [&](const char* v) { return text ? QStringLiteral("'%1'").arg(v) : QString::fromLatin1(v); };
         const QString pick = lea + QStringLiteral(" AND ") + c.column + QStringLiteral(" = ");
         ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ") + table + pick + quoted(c.was)), 1);
@@ -458,11 +475,11 @@ TEST_F(AnswerValuePaths, AValueNoneOfItsBoxsAnswersIsRefusedOnEveryPath) {
         }
 
         // The files of an installation whose boxes know no answers.
-        setEntryBoxSource({});
+        setEntryBoxSource([](const QString&, const QString&) { return std::optional<EntryBox>(); });
         r.exportTime = QDateTime(QDate(2003, 3, 11), QTime(9, 0, ++run));
         const exchange::CertifiedExportResult sent = exchange::runCertifiedExport(r, working);
         const exchange::AsciiExportResult sentAscii = exchange::writeAsciiFormFile(ascii, working);
-        registerFormWindows();
+        setEntryBoxSource({});
         ASSERT_EQ(sent.outcome, exchange::CertifiedExportResult::Outcome::Exported) << sent.log.toStdString();
         ASSERT_TRUE(sentAscii.completed) << sentAscii.message.toStdString();
         {

@@ -6,9 +6,9 @@
 // listed there.
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
+#include "window_openings.h"
 
 #include "entry_screen_services/FormWindow.h"
-#include "forms/charter_block_grant_eh/frmATT_CS_BG_EHS.h"
 #include "foundation/HelpAccess.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -36,14 +36,6 @@ using namespace pd::test;
 
 namespace {
 
-// The window of a form that is built but that the main window does not open yet.
-class Unlisted : public EntryWindow {
-public:
-    void showModal() override { m_window.showModal(); }
-private:
-    frmATT_CS_BG_EHS m_window;
-};
-
 class WindowHelpTopics : public StartupTest {
 protected:
     void SetUp() override {
@@ -53,42 +45,16 @@ protected:
         for (const QString& f : source.entryList(QDir::Files))
             QFile::copy(source.filePath(f), dir.file("Help/" + f));
         registerFormWindows();
-        registerEntryScreen("ATT_CS_BG_EHS", [] { return std::make_unique<Unlisted>(); });
+        unlisted = std::make_unique<UnlistedWindowRegistration>();
     }
     void TearDown() override {
-        unregisterEntryScreen("ATT_CS_BG_EHS");
+        unlisted.reset();
         for (const char* name : {"", "Second"}) delete findHelpWindow(name);
         StartupTest::TearDown();
     }
 
-    // The session of a logon of the group on the LEA, the form chosen.
-    void chooseForm(const QString& form, int group, int district, int school, int period) {
-        clsGlobalParam& p = gParam();
-        p.UserGroup = p.LogonUserGroup = group;
-        p.ReportYear = 2002;
-        p.ReportPeriod = period;
-        p.PeriodText = period == 1 ? "P-1" : "P-2";
-        p.CountyID = 99;
-        p.DistrictID = district;
-        p.SchoolId = school;
-        p.CountyName = "Demo County";
-        p.formname = form;
-        const Variant no = gAdoUtil().Conn().scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {form});
-        p.FormNo = no.isNull() ? 0 : no.toInt();
-        const auto name = [&](const char* column) {
-            return gAdoUtil()
-                .Conn()
-                .scalar(QStringLiteral("SELECT %1 FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND "
-                                       "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?")
-                            .arg(column),
-                        {district, school})
-                .toString();
-        };
-        p.DistrictName = name("SCHOOL_DISTRICT_NAME");
-        p.SchoolName = school ? name("SCHOOL_NAME") : QString();
-    }
-
     TempDir dir;
+    std::unique_ptr<UnlistedWindowRegistration> unlisted;
 };
 
 // The title of the page the secondary help window shows ("" when none shows).
@@ -100,47 +66,14 @@ QString shownHelpTitle(QString* page) {
 }
 
 TEST_F(WindowHelpTopics, EachPageOfEveryWindowCallsItsOwnTopic) {
-    // The LEA and logon group each kind of form opens for; the forms whose
-    // topics differ by logon group open for both groups.
-    // (a form kept per district of residence at the district whose demo rows
-    // hold two, in P-1: an empty one keeps its pages closed.)
-    struct Opening {
-        int group, district, school, period = 2;
-    };
-    const Opening district{3, 99203, 0}, county{2, 10991, 0}, charter{4, 99203, 9900011},
-        elementaryCharter{4, 99201, 9900013}, countyCharter{4, 10991, 9900022}, selpa{5, 99301, 0},
-        residence{3, 99202, 0, 1};
-    const QSet<QString> byGroup = {"GATE", "HIGHRISKYOUTH", "ROCPSCHOOL"};
-    std::vector<std::pair<QString, Opening>> openings;
-    for (const EntryScreenDispatch& e : entryScreenDispatchTable()) {
-        if (!isEntryScreenRegistered(e.formName)) continue;
-        Opening o = e.test == EntryTest::Charter ? charter : e.test == EntryTest::District ? district : county;
-        if (e.formName == "ATTCSBGCOE" || e.formName == "ATTCOECHCCSE" || e.formName == "SCICS") o = countyCharter;
-        if (e.formName == "INFANTFUNDING" || e.formName == "SECOSTPOOL" || e.formName == "SENPSLCI") o = selpa;
-        if (e.formName == "ATT_SD_BS" || e.formName == "ATT_SD_SUPP") o = residence;
-        openings.push_back({e.formName, o});
-        if (byGroup.contains(e.formName)) openings.push_back({e.formName, o.group == 2 ? district : county});
-    }
-    openings.push_back({"ATT_CS_BG_EHS", elementaryCharter});
+    const std::vector<std::pair<QString, WindowOpening>> openings = everyWindowOpening();
 
     int pagesChecked = 0;
     for (const auto& [form, o] : openings) {
         SCOPED_TRACE((form + QString(" for group %1").arg(o.group)).toStdString());
-        chooseForm(form, o.group, o.district, o.school, o.period);
-        ui::MsgBoxScript::clear();
-        std::unique_ptr<EntryWindow> entry = createEntryScreen(form);
-        ASSERT_NE(entry, nullptr);
-        entry->showModal();   // shown; offscreen it does not block
-        // The entry window: the dialog up with the entry screens' Help menu.
-        QDialog* w = nullptr;
+        std::unique_ptr<EntryWindow> entry;
         QAction* helpItem = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(t); d && d->isVisible())
-                for (QAction* a : d->findChildren<QAction*>())
-                    if (a->objectName() == "mnuHelp_Help") {
-                        w = d;
-                        helpItem = a;
-                    }
+        QDialog* w = openEntryWindow(form, o, entry, &helpItem);
         if (!w) {
             ADD_FAILURE() << "the window did not open; boxes: " << shownBoxTexts().join(" | ").toStdString();
             continue;

@@ -71,10 +71,13 @@ CharterQuestions::CharterQuestions(EntryPage* page, int firstYearRow, int option
         lblCease = new QLabel(QStringLiteral("Did the charter school cease operation during the current fiscal year?"),
                               Frame1);
         lblCease->setObjectName(QStringLiteral("lblFieldsH2"));
-        OpDayYes = new OptionButton(QStringLiteral("Yes"), Frame1);
+        const std::vector<BoxChoice> answers = ceasedAnswers();
+        OpDayYes = new OptionButton(answers[0].text, Frame1);
         OpDayYes->setObjectName(QStringLiteral("OpDayYes"));
-        OpDayNo = new OptionButton(QStringLiteral("No"), Frame1);
+        bindAnswers(OpDayYes, QStringLiteral("OptionDay"), answers[0].value);
+        OpDayNo = new OptionButton(answers[1].text, Frame1);
         OpDayNo->setObjectName(QStringLiteral("OpDayNo"));
+        bindAnswers(OpDayNo, QStringLiteral("OptionDay"), answers[1].value);
         row->addWidget(lblCease);
         row->addStretch(1);
         row->addWidget(OpDayYes);
@@ -159,6 +162,10 @@ bool CharterQuestions::OptionYes() const { return Opt1->isChecked(); }
 void CharterQuestions::setOptionYes(bool on) { setOption(Opt1, on); }
 bool CharterQuestions::OptionNo() const { return Opt2->isChecked(); }
 void CharterQuestions::setOptionNo(bool on) { setOption(Opt2, on); }
+std::vector<BoxChoice> CharterQuestions::ceasedAnswers() {
+    return {{QStringLiteral("Yes"), QStringLiteral("1")}, {QStringLiteral("No"), QStringLiteral("0")}};
+}
+
 bool CharterQuestions::OptionDayYes() const { return OpDayYes && OpDayYes->isChecked(); }
 void CharterQuestions::setOptionDayYes(bool on) {
     if (OpDayYes) setOption(OpDayYes, on);

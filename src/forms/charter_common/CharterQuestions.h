@@ -17,12 +17,14 @@
 // No answer has a column of its own: the window derives the first-year answer
 // from Dater and stores the ceased-operation answer as OptionDay.
 
+#include "entry_screen_services/BoxAnswers.h"
 #include "entry_screen_services/EntryPage.h"
 #include "forms/charter_common/OptionButton.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -42,6 +44,10 @@ public:
     // options in the cell (row, column) of the page's grid. The page's box
     // txtDater must exist.
     CharterQuestions(EntryPage* page, int firstYearRow, int optionsColumn, bool ceaseQuestion = true);
+
+    // The ceased-operation question's options and the values OptionDay holds
+    // for them: Yes (1) and No (0).
+    static std::vector<BoxChoice> ceasedAnswers();
 
     // The report period of the window that shows the page. When set, "Yes"
     // chosen in P-1 (period 1) disables the date box and empties it, as "No"

@@ -1,9 +1,11 @@
 #include "forms/charter_common/DaysOfOperation.h"
 
+#include "entry_screen_services/BoxAnswers.h"
 #include "forms/charter_common/CharterGlobals.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 
 namespace pd {
 
@@ -163,7 +165,14 @@ void CharterDaysController::storeIntoRow(db::Recordset& row) {
     const QString letter = trackLetter(m_page->SelectedTrack());
     if (!letter.isEmpty())
         for (const QString& f : DaysOfOperationPage::trackFields()) row.setValue(letter + f, Variant(m_page->value(f)));
-    row.setValue(QStringLiteral("CHECKSBEAppWa"), Variant(std::int16_t(m_page->SBEAppWa() == 1 ? 1 : 0)));
+    // A stored value that is none of the box's answers stays as stored while
+    // the box shows what it showed: the save's check refuses it by name.
+    const Variant waiver = row.value(QStringLiteral("CHECKSBEAppWa"));
+    const double stored = numberOf(row, QStringLiteral("CHECKSBEAppWa"));
+    const bool answer = waiver.isNull() || waiver.isEmpty() ||
+                        widgetAnswers(m_page->CHECKSBEAppWa).contains(QString::number(stored));
+    if (answer || m_page->SBEAppWa() != (stored > 0 ? 1 : 0))
+        row.setValue(QStringLiteral("CHECKSBEAppWa"), Variant(std::int16_t(m_page->SBEAppWa() == 1 ? 1 : 0)));
     if (m_page->MultiTrack() || !m_page->SelectedTrack().isEmpty())
         for (const QString& c : tracks)
             if (row.value(c).isNull() || row.value(c).isEmpty()) row.setValue(c, Variant(std::int16_t(0)));

@@ -1,5 +1,6 @@
 #include "forms/charter_common/DaysOfOperationPage.h"
 
+#include "entry_screen_services/BoxAnswers.h"
 #include "forms/charter_common/CharterGlobals.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
@@ -131,6 +132,7 @@ DaysOfOperationPage::DaysOfOperationPage(const QString& name, const QString& mod
     CHECKSBEAppWa = new QCheckBox;
     CHECKSBEAppWa->setObjectName(QStringLiteral("CHECKSBEAppWa"));
     CHECKSBEAppWa->setProperty("Tag", QStringLiteral("AM"));
+    bindAnswers(CHECKSBEAppWa, QStringLiteral("CHECKSBEAppWa"));
     cboTrack = new QComboBox;
     cboTrack->setObjectName(QStringLiteral("cboTrack"));
     cboTrack->setProperty("Tag", QStringLiteral("AM"));

@@ -50,14 +50,34 @@ std::optional<EntryBox> classSizeEntryBox(const QString& column, const QString& 
     return EntryBox{.takesMinusSign = false, .typed = false};
 }
 
+const std::vector<BoxChoice>& classSizeGradeChoices() {
+    static const std::vector<BoxChoice> choices{{QStringLiteral("Kindergarten"), QStringLiteral("K")},
+                                                {QStringLiteral("Grades 1-3"), QStringLiteral("O")}};
+    return choices;
+}
+
+const std::vector<BoxChoice>& classSizeGradeTabs() {
+    static const std::vector<BoxChoice> tabs{{QStringLiteral("Grades 4-8"), QStringLiteral("F")},
+                                             {QStringLiteral("Small Schools"), QStringLiteral("S")}};
+    return tabs;
+}
+
+const std::vector<BoxChoice>& classSizeFullPeriods() {
+    static const std::vector<BoxChoice> choices{{QStringLiteral("Full Second Period"), QStringLiteral("0")},
+                                                {QStringLiteral("Less than Full Second Period"), QStringLiteral("1")}};
+    return choices;
+}
+
 const QStringList& classSizeGrades() {
-    static const QStringList grades{QStringLiteral("K"), QStringLiteral("O"), QStringLiteral("F"), QStringLiteral("S")};
+    static const QStringList grades = choiceValues(classSizeGradeChoices()) + choiceValues(classSizeGradeTabs());
     return grades;
 }
 
 std::optional<EntryBox> classSizeEntryBox(const QString& column) {
     if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0)
         return EntryBox{.takesMinusSign = false, .answers = classSizeGrades()};
+    if (column.compare(QLatin1String("FULL_PERIOD"), Qt::CaseInsensitive) == 0)
+        return EntryBox{.takesMinusSign = false, .answers = choiceValues(classSizeFullPeriods())};
     std::optional<EntryBox> widest;
     for (const std::span<const ClassSizeBox> tab : {classSizeK3Boxes(), classSize48Boxes()})
         for (const ClassSizeBox& b : tab) {
@@ -80,16 +100,17 @@ RowKeyWords classSizeRowWords() {
     return [](db::Connection&, const QString& column, const Variant& value,
               const RowValues& row) -> std::optional<QString> {
         const QString v = vb::strOrEmpty(value).trimmed();
-        if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0) {
-            if (v == QLatin1String("K")) return QStringLiteral("Kindergarten");
-            if (v == QLatin1String("O")) return QStringLiteral("Grades 1-3");
-            if (v == QLatin1String("F")) return QStringLiteral("Grades 4-8");
-            if (v == QLatin1String("S")) return QStringLiteral("Small Schools");
+        const auto textOf = [&v](const std::vector<BoxChoice>& choices) -> std::optional<QString> {
+            for (const BoxChoice& c : choices)
+                if (c.value == v) return c.text;
             return std::nullopt;
+        };
+        if (column.compare(QLatin1String("GRADE"), Qt::CaseInsensitive) == 0) {
+            if (const std::optional<QString> text = textOf(classSizeGradeChoices())) return text;
+            return textOf(classSizeGradeTabs());
         }
         if (column.compare(QLatin1String("FULL_PERIOD"), Qt::CaseInsensitive) == 0)
-            return v == QLatin1String("1") ? QStringLiteral("Less than Full Second Period")
-                                           : QStringLiteral("Full Second Period");
+            return textOf(classSizeFullPeriods()).value_or(classSizeFullPeriods().front().text);
         // A value the row's tab shows in a box, by the box's caption.
         const QString grade = row ? vb::strOrEmpty(row(QStringLiteral("GRADE"))).trimmed() : QString();
         const std::span<const ClassSizeBox> tab = grade.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0

@@ -7,8 +7,10 @@
 // pupils enrolled and FRACTION_IN_SESSION the full-time teachers. No box
 // takes a minus sign.
 
+#include "entry_screen_services/BoxAnswers.h"
 #include "entry_screen_services/FormValueRules.h"
 
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -40,9 +42,16 @@ std::span<const ClassSizeBox> classSize48Boxes();
 // form has not, or a column no box stores.
 std::optional<EntryBox> classSizeEntryBox(const QString& column, const QString& grade);
 
+// The grade choice of the grades K-3 tab: "K" kindergarten, "O" grades 1-3.
+const std::vector<BoxChoice>& classSizeGradeChoices();
+// The tabs whose rows are kept under one grade: "F" the grades 4-8 row, "S"
+// an excluded small school's row.
+const std::vector<BoxChoice>& classSizeGradeTabs();
+// The period choice of the grades K-3 tab (FULL_PERIOD): 0 the full second
+// period, 1 less than the full second period.
+const std::vector<BoxChoice>& classSizeFullPeriods();
 // The grades a row of the form is kept under (GRADE), as the window writes
-// them: "K" kindergarten and "O" grades 1-3 (the grade choice of the grades
-// K-3 tab), "F" the grades 4-8 row, "S" an excluded small school's row.
+// them: the grade choice's and the tabs'.
 const QStringList& classSizeGrades();
 
 // The box of a column as a check without its row sees it (GRADE's answers

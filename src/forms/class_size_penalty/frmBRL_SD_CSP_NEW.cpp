@@ -41,10 +41,10 @@ namespace {
 const QString kModule = QStringLiteral("frmBRL_SD_CSP_NEW");
 const QString kTable = QStringLiteral("BRL_SD_CSP_NEW");
 const QString kK3 = QStringLiteral("Grades K-3");
-const QString k48 = QStringLiteral("Grades 4-8");
-const QString kSmall = QStringLiteral("Small Schools");
-const QString kFull = QStringLiteral("Full Second Period");
-const QString kLess = QStringLiteral("Less than Full Second Period");
+const QString k48 = classSizeGradeTabs()[0].text;
+const QString kSmall = classSizeGradeTabs()[1].text;
+const QString kFull = classSizeFullPeriods()[0].text;
+const QString kLess = classSizeFullPeriods()[1].text;
 const QString kClickAddNew = QStringLiteral("Click Add New to add a new record");
 
 void info(const QString& text) { ui::msgBox(text, ui::mb::Information | ui::mb::OKOnly); }
@@ -136,6 +136,9 @@ frmBRL_SD_CSP_NEW::frmBRL_SD_CSP_NEW(QWidget* parent) : QDialog(parent) {
     SSTabGrade->addTab(k3, kK3);
     SSTabGrade->addTab(f48, k48);
     SSTabGrade->addTab(small, kSmall);
+    // The rows of these tabs are kept under their grade.
+    bindAnswers(f48, QStringLiteral("GRADE"), classSizeGradeTabs()[0].value);
+    bindAnswers(small, QStringLiteral("GRADE"), classSizeGradeTabs()[1].value);
     buildK3(k3);
     build48(f48);
     buildSmallSchools(small);
@@ -222,13 +225,15 @@ void frmBRL_SD_CSP_NEW::buildK3(QWidget* tab) {
     grid->addWidget(new QLabel(QStringLiteral("Select Kindergarten or Grades 1-3")), 0, 0);
     cboGrade = new QComboBox;
     cboGrade->setObjectName(QStringLiteral("cboGrade"));
-    cboGrade->addItems({QStringLiteral("Kindergarten"), QStringLiteral("Grades 1-3")});
+    addChoices(cboGrade, classSizeGradeChoices());
+    bindAnswers(cboGrade, QStringLiteral("GRADE"));
     cboGrade->setCurrentIndex(-1);
     grid->addWidget(cboGrade, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Select Full Second or Less than Full Second Period")), 1, 0);
     cboFullPeriod = new QComboBox;
     cboFullPeriod->setObjectName(QStringLiteral("cboFullPeriod"));
-    cboFullPeriod->addItems({kFull, kLess});
+    addChoices(cboFullPeriod, classSizeFullPeriods());
+    bindAnswers(cboFullPeriod, QStringLiteral("FULL_PERIOD"));
     cboFullPeriod->setCurrentIndex(-1);
     grid->addWidget(cboFullPeriod, 1, 1, 1, 2);
     const std::span<const ClassSizeBox> boxes = classSizeK3Boxes();
@@ -472,10 +477,12 @@ void frmBRL_SD_CSP_NEW::cboFullPeriod_Click() {
 // ---- Rows ------------------------------------------------------------------------------
 
 QString frmBRL_SD_CSP_NEW::gradeCode() const {
-    return cboGrade->currentText() == QLatin1String("Kindergarten") ? QStringLiteral("K") : QStringLiteral("O");
+    // The grade chosen; grades 1-3 while none is.
+    const QString chosen = cboGrade->currentData().toString();
+    return chosen.isEmpty() ? classSizeGradeChoices()[1].value : chosen;
 }
 
-int frmBRL_SD_CSP_NEW::fullPeriod() const { return cboFullPeriod->currentText() == kLess ? 1 : 0; }
+int frmBRL_SD_CSP_NEW::fullPeriod() const { return cboFullPeriod->currentData().toString() == classSizeFullPeriods()[1].value ? 1 : 0; }
 
 void frmBRL_SD_CSP_NEW::LoadGradeRecords(bool moveLast, long position) {
     const bool k3 = currentTab() == kK3;

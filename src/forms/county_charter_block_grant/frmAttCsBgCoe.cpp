@@ -23,7 +23,6 @@ FormWindowDecl frmAttCsBgCoe::declaration() {
     d.sizePx = QSize(740, 520);
     d.helpTopics = {39, 41, 36};
     d.wholeRowWrite = true;
-    d.childTable = QStringLiteral("AttCsBgCoeAda");
     d.childDeleteQuestion = QStringLiteral("This will delete the ADA allocation.\nDo you really want to delete?");
     d.certKey = [](clsGlobalParam& ctx, db::Recordset& rows) {
         return certkey::twoTableGroupKey(ctx, rows, true, QStringLiteral("AttCsBgCoe"),

@@ -20,7 +20,6 @@ FormWindowDecl frmAttCoe::declaration() {
     d.helpTopics = {64, 65, 78};
     d.calculated = false;
     d.validated = true;
-    d.childTable = QStringLiteral("AeCoe");
     d.childDeleteQuestion =
         QStringLiteral("This will delete the Adult Education ADA allocation.\nDo you really want to delete?");
     d.certKey = [](clsGlobalParam& ctx, db::Recordset& rows) {

@@ -101,6 +101,12 @@ EntryPageDecl ctlInfantFunding_1::declaration() {
     return d;
 }
 
+const std::vector<BoxChoice>& ctlInfantFunding_3::transferTypes() {
+    static const std::vector<BoxChoice> types{{QStringLiteral("In"), QStringLiteral("1")},
+                                              {QStringLiteral("Out"), QStringLiteral("2")}};
+    return types;
+}
+
 ctlInfantFunding_1::ctlInfantFunding_1(QWidget* parent) : EntryPage(declaration(), parent) {
     setObjectName(QStringLiteral("ctlInfantFunding_11"));
     // The window keeps the page's designed state.

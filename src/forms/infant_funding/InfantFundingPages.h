@@ -10,6 +10,7 @@
 // column name. The AU and district headers look their names up in the LEA
 // directory of the window's fiscal year (the districts: also its county).
 
+#include "entry_screen_services/BoxAnswers.h"
 #include "entry_screen_services/EntryPage.h"
 
 class QLabel;
@@ -74,6 +75,9 @@ class ctlInfantFunding_3 : public InfantHeaderPage {
 public:
     explicit ctlInfantFunding_3(QWidget* parent = nullptr);
     static EntryPageDecl declaration();
+    // The directions a transfer row is kept under (TrType), as the window's
+    // transfer type choice offers them: In (1), Out (2).
+    static const std::vector<BoxChoice>& transferTypes();
     QLabel* lblAU = nullptr;
     QLabel* lblAUID = nullptr;
     QLabel* lblAUName = nullptr;

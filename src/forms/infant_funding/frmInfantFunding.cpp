@@ -128,8 +128,6 @@ FormWindowDecl frmInfantFunding::declaration() {
     d.sizePx = QSize(980, 540);
     d.helpTopics = {1021, 1022, 1023, 1024};
     d.tableDriven = true;
-    d.childTable = QStringLiteral("InfantFundingAllocation");
-    d.moreChildTables = {QStringLiteral("InfantFundingTransfer")};
     d.childDeleteQuestion =
         QStringLiteral("This will delete all other infant funding data, if available.\r\nDo you really want to delete?");
     d.certKey = [](clsGlobalParam& ctx, db::Recordset& rows) { return getInfantFundingGroupCertKey(ctx, rows); };
@@ -212,7 +210,8 @@ frmInfantFunding::frmInfantFunding(QWidget* parent)
     auto* frame = new QHBoxLayout(FrameTransfer);
     cboTranType = new QComboBox(FrameTransfer);
     cboTranType->setObjectName(QStringLiteral("cboTranType"));
-    cboTranType->addItems({QStringLiteral("In"), QStringLiteral("Out")});
+    addChoices(cboTranType, ctlInfantFunding_3::transferTypes());
+    bindAnswers(cboTranType, QStringLiteral("TrType"));
     cboTranType->setCurrentIndex(-1);
     frame->addWidget(cboTranType);
     frame->addStretch(1);

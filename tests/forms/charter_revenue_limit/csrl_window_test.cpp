@@ -485,3 +485,25 @@ TEST_F(CsRlWindowTest, AChosenAnswerIsAnEditThatCancelTakesBack) {
         EXPECT_DOUBLE_EQ(stored("NumberOfSchDayST", 2).toDouble(), 180) << c.name;
     }
 }
+
+// A stored value that is none of the waiver check box's answers shows as the
+// box can show it, but the window's next Save keeps it as stored, not turned
+// into an answer the user never chose, and Check/Save refuses it by name.
+TEST_F(CsRlWindowTest, AStoredWaiverNoneOfTheCheckBoxsAnswersIsRefusedByNameNotRewritten) {
+    // A multi-track calendar, whose waiver the page shows.
+    conn().execute("UPDATE ATT_CS_RL SET CHECKSBEAppWa = 7, ANumberOfSchDayMT = 180 WHERE SCHOOL_ID = ? AND PERIOD_ID = 2",
+                   {Variant(kSchool)});
+    frmATT_CS_RL& w = open();
+    type("ELEM_REGSCHL_KINDER", "42.5");
+    ui::MsgBoxScript::clear();
+    ASSERT_TRUE(w.Save()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(stored("CHECKSBEAppWa", 2).toLong(), 7);
+    // Check/Save names it and records no check.
+    ui::MsgBoxScript::clear();
+    w.CheckSave();
+    EXPECT_EQ(stored("CHECKSBEAppWa", 2).toLong(), 7);
+    EXPECT_TRUE(boxTexts().join('\n').contains(
+        "the value \"7\" of CHECKSBEAppWa is none of the answers its window gives (0, 1)."))
+        << boxTexts().join('\n').toStdString();
+    EXPECT_NE(status(2).section('|', 3, 3), "checked") << status(2).toStdString();
+}

@@ -4,6 +4,7 @@
 // attendance form, the finding over 350, print and delete), the attendance
 // prerequisite by user group, the ROC/P district form (checked at save, one
 // page per row), the type look-up and the pages' tag-word SetLEAType.
+#include "entry_screen_services/FormValueRules.h"
 #include "forms/rocp/program_forms_fixture.h"
 
 #include "forms/rocp/RocpPages.h"
@@ -181,6 +182,12 @@ TEST_F(RocpWindowsTest, AttendancePrerequisiteByUserGroup) {
 }
 
 TEST_F(RocpWindowsTest, DistrictFormIsCheckedAtSaveAndPrintsAPagePerRow) {
+    // A negative allocation, as the printout shows it in parentheses: no box
+    // holds the program's own write of it to a sign.
+    setEntryBoxSource([](const QString&, const QString&) { return std::optional<EntryBox>(); });
+    struct Reset {
+        ~Reset() { setEntryBoxSource({}); }
+    } reset;
     lea(10991, 2, 94, "ROCPDISTRICT", "County, Joint Powers and School District ROC/P",
         "Demo County Office of Education");
     frmRocpDistrict w;

@@ -1,0 +1,32 @@
+#pragma once
+// Which tables a form keeps its rows in, and which forms' rows span the
+// schools of their district: declared once here, read by every path that
+// walks a form's rows (a window's Save and Delete, Check/Save, both exports,
+// both imports).
+
+#include <QString>
+#include <QStringList>
+
+namespace pd::formtables {
+
+// The tables of rows that belong to a form's rows, besides the form's own
+// table, as the schema names them and in the order they are written and
+// merged; none for a form kept in one table. Letter case of form ignored.
+QStringList childTables(const QString& form);
+// The form whose child table this is (as the schema names it); "" for a
+// table that is no form's child. Letter case ignored.
+QString formOfChild(const QString& table);
+// Whether a child table's rows belong to the main row's school (false: to the
+// whole district, as the adult education rows of the county office).
+bool childKeyedBySchool(const QString& childTable);
+
+// The forms whose status row is the district's while their rows name its
+// schools: every school's rows of the district travel, and are counted, with
+// the district's form.
+bool isDistrictWideForm(const QString& form);
+// The forms whose rows of one district and period name more than one school:
+// the district-wide forms and GATE (the office's own row, school 0, and a row
+// for each participating charter school), whose status row is the LEA's own.
+bool rowsSpanSchools(const QString& form);
+
+}  // namespace pd::formtables
