@@ -5,8 +5,9 @@
 // (clicks and keys posted to the widgets, menu items triggered), and writes
 // "READY <state>" to its standard output once it is there. In a long
 // operation it writes "BUSY" each time the operation lets events run, and
-// "BOX <text>" for every message box that shows: the test sees that the
-// operation went on after its signal and that nothing asked.
+// "BOX <text>" for every message box that shows, "LOGON" when the logon
+// window shows: the test sees that the operation went on after its signal,
+// that nothing asked and what opened.
 
 #include "entry_screen_services/EntryScreen.h"
 #include "exchange/frmQuestions.h"
@@ -92,6 +93,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmLogon")) say(QStringLiteral("LOGON"));
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmStatus"))
             if (auto* text = o->findChild<QTextEdit*>()) say(QStringLiteral("STATUS ") + text->toPlainText().simplified());
         if (e->type() == QEvent::Show)
@@ -244,6 +246,7 @@ private:
             for (QLineEdit* box : entry->findChildren<QLineEdit*>()) {
                 if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
                 box->setFocus();
+                box->selectAll();   // typed over
                 QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
                 QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
                 m_phase = 11;

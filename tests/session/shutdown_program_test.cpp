@@ -268,6 +268,7 @@ TEST_F(ShutdownProgramTest, EndsAtTheStartUpBoxWithoutTheLogon) {
     const Ending r = runTo(QStringLiteral("startup-box"));
     expectCleanEnd(r);
     EXPECT_TRUE(r.before.join('\n').contains(QLatin1String("UP The certified export"))) << r.all().toStdString();
+    EXPECT_FALSE(r.after.contains(QStringLiteral("LOGON"))) << "the logon window opened after the signal";
 }
 
 // The long operations: the signal comes while the operation runs; it runs on
