@@ -190,6 +190,9 @@ private:
                 pressLater(w.cmdSelection(2));   // every LEA
                 pressLater(w.cmdSelection(1));   // no form ...
                 m_phase = 30;
+            } else if (m_state == QLatin1String("certified-import")) {
+                triggerLater(w.menuItem(QStringLiteral("mnuNew_ImportCertified")));
+                m_phase = 50;
             } else if (m_state == QLatin1String("certified-export")) {
                 triggerLater(w.menuItem(QStringLiteral("mnu_ALL_Export")));
                 m_phase = 40;
@@ -203,6 +206,14 @@ private:
             auto* import = shown(QStringLiteral("frmImportAscii"));
             if (!import || QApplication::activeModalWidget() != import) return;
             pressLater(import->findChild<QPushButton*>(QStringLiteral("cmdAction")));
+            m_phase = kStarted;
+            return;
+        }
+        if (m_phase == 50) {
+            auto* import = shown(QStringLiteral("frmImport"));
+            if (!import || QApplication::activeModalWidget() != import) return;
+            ui::FileDialogScript::push(m_file);
+            pressLater(import->findChild<QPushButton*>(QStringLiteral("cmdfile")));
             m_phase = kStarted;
             return;
         }

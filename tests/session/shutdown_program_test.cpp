@@ -275,6 +275,7 @@ TEST_F(ShutdownProgramTest, EndsAtTheStartUpBoxWithoutTheLogon) {
 // to its end, its rows all committed, and then the program ends.
 TEST_F(ShutdownProgramTest, AnOperationUnderWayFinishesBeforeTheProgramEnds) {
     const int districts = 6000;
+    QString sealed;   // the certified export's file
     {
         SCOPED_TRACE("ASCII import");
         const QString file = root + QStringLiteral("/Import/attendance.txt");
@@ -319,6 +320,21 @@ TEST_F(ShutdownProgramTest, AnOperationUnderWayFinishesBeforeTheProgramEnds) {
         EXPECT_TRUE(files.filter(QRegularExpression(QStringLiteral("^\\.(sealing|export)-"))).isEmpty())
             << files.join(' ').toStdString();
         EXPECT_GT(aloneDatabase()->scalar(QStringLiteral("SELECT COUNT(*) FROM EXPORT_FILE_INFO")).toLong(), 0);
+        sealed = QDir(root + QStringLiteral("/Export")).filePath(files.filter(QRegularExpression(QStringLiteral("^V"))).value(0));
+    }
+    {
+        SCOPED_TRACE("certified import");
+        const Ending r = runTo(QStringLiteral("certified-import"), SIGHUP, sealed);
+        ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
+        EXPECT_GT(r.after.count(QStringLiteral("BUSY")), 0) << "the import had ended before the signal:\n" << r.all().toStdString();
+        // The import ran to its end (a form it skips is skipped whole).
+        EXPECT_TRUE(r.after.join('\n').contains(QLatin1String("Import Operation Completed."))) << r.all().toStdString();
+        const long imported = aloneDatabase()
+                                  ->scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID > ? "
+                                                          "AND LAST_IMPORT_DATE IS NOT NULL"),
+                                           {Variant(kFirstDistrict)})
+                                  .toLong();
+        EXPECT_TRUE(imported == 0 || imported == districts) << imported << " of " << districts << " districts imported";
     }
 }
 
