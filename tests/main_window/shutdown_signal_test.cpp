@@ -9,8 +9,12 @@
 #include "session/modMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <csignal>
@@ -168,4 +172,26 @@ TEST_F(ShutdownSignalTest, BoxesTakeTheAnswerThatStartsNothingFurther) {
     ui::MsgBoxScript::setOnScreen(false);
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
     EXPECT_EQ(ui::MsgBoxScript::shown().front().answer, ui::Answer::No);
+}
+
+// Events run in the middle of work only through doEvents, which is what lets
+// a shutdown see the work under way: no other source file runs them itself.
+TEST(ShutdownSignalSources, EveryPlaceThatRunsEventsInItsWorkGoesThroughDoEvents) {
+    static const QRegularExpression call(QStringLiteral("(::|->)\\s*processEvents\\s*\\("));
+    QStringList found;
+    QDirIterator it(test::sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int read = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String("/src/foundation/Utilities.cpp"))) continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++read;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (call.match(lines[i]).hasMatch()) found << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
+    }
+    EXPECT_GT(read, 100) << "the sources were not found";
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
