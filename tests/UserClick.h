@@ -18,6 +18,17 @@
 
 namespace pd::test {
 
+// Queues the press and the release of a left click at pos, as the window
+// system does; the event loop delivers them.
+inline void postClick(QWidget* target, const QPoint& pos) {
+    const QPointF local(pos);
+    const QPointF global(target->mapToGlobal(pos));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
 inline void userClick(QWidget* target, const QPoint& pos) {
     struct ReleaseSeen : QObject {
         bool seen = false;
@@ -28,12 +39,7 @@ inline void userClick(QWidget* target, const QPoint& pos) {
     } release;
     target->installEventFilter(&release);
     QPointer<QWidget> guard(target);
-    const QPointF local(pos);
-    const QPointF global(target->mapToGlobal(pos));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
+    postClick(target, pos);
     QElapsedTimer t;
     t.start();
     while (guard && !release.seen && t.elapsed() < 20000) QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "edit_check/ServerClient.h"
 #include "edit_check/clsECheck.h"
 #include "foundation/DatabaseBusy.h"
+#include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
@@ -250,12 +251,12 @@ void frmBatch::cmdStart_Click() {
     run.setCellEvaluator(cellForDistrict);
     run.setLocalRevenueBoxes(boxes);
     run.onProgress = [this](const batch::BatchProgress& p) { showProgress(p); };
-    run.processEvents = [] { QCoreApplication::processEvents(); };
+    run.processEvents = [] { doEvents(); };
     run.abortRequested = [this] { return m_abortRequested; };
 
     m_running = true;
     cmdAbort->setEnabled(true);
-    QCoreApplication::processEvents();
+    doEvents();
     // Another program holding the database: try the run again, or give it up
     // as if aborted (what was stored before stays).
     auto outcome = batch::RevenueLimitBatch::Outcome::Aborted;

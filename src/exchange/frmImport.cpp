@@ -90,17 +90,17 @@ void frmImport::cmdfile_Click() {
     const QString chosen = ui::getOpenFileName(QStringLiteral("Import Data File"), QStringLiteral("V* (V*)"),
                                                gParam().BasePath + QStringLiteral("/Import"), this);
     if (chosen.isEmpty()) {
-        QApplication::processEvents();
+        doEvents();
         ScreenMouseEnabled(true);
         return;
     }
     txtFileName->setText(chosen);
     if (!QFileInfo(chosen).isFile()) {
         info(QStringLiteral("Import file is not available"));
-        QApplication::processEvents();
+        doEvents();
         return;
     }
-    QApplication::processEvents();
+    doEvents();
     guarded(kSource, QStringLiteral("cmdfile_Click"), [&] { importFile(chosen); });
     ScreenMouseEnabled(true);
 }

@@ -75,7 +75,7 @@ void frmImportAscii::showProgress(long long done, long long total) {
         prgImport->setMaximum(0);  // busy: the length of the file is not known in lines
         ShowWaitMsg(QStringLiteral("Please wait... ") + QLocale::c().toString(done) + QStringLiteral(" lines checked"));
     }
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    doEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frmImportAscii::cmdAction_Click() {

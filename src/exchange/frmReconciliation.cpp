@@ -51,7 +51,7 @@ QString reconciliationChoiceRefusal(const QString& path) {
 
 QString makeReconciledFilePermanent(const QString& chosen, const ReconciliationFiles& files) {
     gAdoUtil().CloseConn();
-    QApplication::processEvents();
+    doEvents();
     QString message;
     // A copy that another process's lock stopped says so; any other failure
     // says what failed and why. Either way the file copied over is as it was.
@@ -67,7 +67,7 @@ QString makeReconciledFilePermanent(const QString& chosen, const ReconciliationF
                           QDir::toNativeSeparators(files.working) +
                               QStringLiteral(" is currently open and locked by another process. Please log out now!"));
     } else {
-        QApplication::processEvents();
+        doEvents();
         const FileCopyResult swap = replaceFileWithCopy(chosen, files.working);
         if (!swap.ok())
             message = failure(swap, chosen, files.working,

@@ -288,7 +288,7 @@ void frmTransfer::ExportFile(const QString& path) {
 
 void frmTransfer::objFTP_Status(const QString& text) {
     showStatus(text);
-    QApplication::processEvents();
+    doEvents();
 }
 
 void frmTransfer::putValuesInBoxes() {

@@ -59,7 +59,6 @@ void moveFocusLikeTab() {
     (w->*step)(true);
 }
 
-
 }  // namespace
 
 void DisableControl(QWidget* control) {
@@ -82,6 +81,21 @@ void MySendKey(int keyAscii) {
 void MySendKeyForm() {
     guarded(kSource, QStringLiteral("MySendKeyForm"), [] { moveFocusLikeTab(); });
 }
+
+namespace {
+int gDoEventsDepth = 0;
+}  // namespace
+
+void doEvents(QEventLoop::ProcessEventsFlags flags) {
+    if (!QCoreApplication::instance()) return;
+    struct Depth {
+        Depth() { ++gDoEventsDepth; }
+        ~Depth() { --gDoEventsDepth; }
+    } depth;
+    QCoreApplication::processEvents(flags);
+}
+
+int doEventsDepth() { return gDoEventsDepth; }
 
 void Time_Process() {
     // The pause once waited for the database engine's lazy writes. An SQLite

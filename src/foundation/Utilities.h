@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Variant.h"
 
+#include <QEventLoop>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -33,6 +34,17 @@ void MySendKeyForm();
 // durable when it returns, so there is nothing to wait for. It runs no window
 // event, so no input can run in the middle of the caller's work.
 void Time_Process();
+
+// Runs the window events that wait (a repaint, a progress text, a press of
+// a Cancel button) from inside work under way. Every place that lets events
+// run in the middle of its work does it through here, never by calling
+// QCoreApplication::processEvents itself: while events run from here the work
+// counts as under way, and a shutdown that arrives meanwhile waits for the
+// work's end instead of closing the windows and the connection it uses.
+void doEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+// How many doEvents calls are running (0: none; work is not letting events
+// run).
+int doEventsDepth();
 
 // true: default mouse pointer; false: hourglass, application-wide.
 void ScreenMouseEnabled(bool enabled);

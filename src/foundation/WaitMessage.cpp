@@ -1,5 +1,6 @@
 #include "foundation/WaitMessage.h"
 
+#include "foundation/Utilities.h"
 #include "foundation/frmWait.h"
 #include "platform/ui/MsgBox.h"
 
@@ -33,7 +34,7 @@ void ShowWaitMsg(const QString& text) {
             w->show();
             w->raise();
             ui::setHourglass(true);
-            QCoreApplication::processEvents();
+            doEvents();
         } else {
             if (QPointer<frmWait>& w = waitWindowSlot()) {
                 w->lblMsg->clear();
@@ -54,7 +55,7 @@ void reportProgress(const QString& text) {
             return;
         }
         if (QPointer<frmWait>& w = waitWindowSlot(); w && !text.isEmpty()) w->lblMsg->setText(text);
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        doEvents();
     } catch (...) {
         // Progress never interrupts the work it reports on.
     }

@@ -1,6 +1,7 @@
 #include "foundation/ctlAdoNav.h"
 
 #include "foundation/ErrHandler.h"
+#include "foundation/Utilities.h"
 #include "platform/db/TypeMap.h"
 #include "platform/ui/MsgBox.h"
 
@@ -276,8 +277,8 @@ void ctlAdoNav::cmdAddNew_Click() {
         cmdUpdate->setEnabled(true);
         cmdCancel->setEnabled(true);
     });
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    doEvents();
+    doEvents();
     quietly([&] {
         const long n = rowCount();
         cmdAddNew->setEnabled(n == 0 || (n > 0 && !m_dirty));

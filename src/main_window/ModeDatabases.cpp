@@ -18,10 +18,6 @@ namespace {
 const QString kForecastingTitle = QStringLiteral("Forecasting");
 const QString kCrLf = QStringLiteral("\r\n");
 
-void doEvents() {
-    QCoreApplication::processEvents();
-}
-
 }  // namespace
 
 QString forecastYearText(int year) {

@@ -152,11 +152,6 @@ const std::vector<MenuItem>& menuTree() {
     return tree;
 }
 
-// Lets pending window events run.
-void doEvents() {
-    QCoreApplication::processEvents();
-}
-
 QPointer<frmMain>& mainWindowSlot() {
     static QPointer<frmMain> w;
     return w;

@@ -31,8 +31,6 @@ namespace {
 
 const QString kModule = QStringLiteral("frmMain");
 
-void doEvents() { QCoreApplication::processEvents(); }
-
 bool isBlank(const Variant& v) { return v.isNull() || v.isEmpty(); }
 
 QString textOf(const Variant& v) { return isBlank(v) ? QString() : vb::strOrEmpty(v); }

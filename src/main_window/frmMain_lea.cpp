@@ -4,10 +4,12 @@
 
 #include "main_window/frmMain.h"
 
+#include "foundation/Utilities.h"
 #include "edit_check/clsECheck.h"
 #include "entry_screen_services/FormStatus.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/Utilities.h"
 #include "foundation/clsDataAccess.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/RecordsetModel.h"
@@ -31,10 +33,6 @@ namespace {
 const QString kSource = QStringLiteral("frmMain");
 const QString kBoxTitle = QStringLiteral("Pellucine - Velmora");
 const QString kPleaseWait = QStringLiteral("Please wait...");
-
-void doEvents() {
-    QCoreApplication::processEvents();
-}
 
 // The text of a value, "" for Null or Empty.
 QString textOf(const Variant& v) {

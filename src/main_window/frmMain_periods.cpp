@@ -42,10 +42,6 @@ QString forecastItemName(int year) {
     return QStringLiteral("mnuFY") + QString::number(year);
 }
 
-void doEvents() {
-    QCoreApplication::processEvents();
-}
-
 bool defaultComponentCheck(std::int32_t year, std::int32_t period) {
     // The start-up check covers every period of the year.
     (void)period;

@@ -26,8 +26,6 @@ std::function<void(FormReport&)>& previewHook() {
     return hook;
 }
 
-void letEventsRun() { QCoreApplication::processEvents(); }
-
 void waitMessage(const QString& text) {
     if (printServices().waitMessage) printServices().waitMessage(text);
 }
@@ -110,7 +108,7 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
             return PrintOutcome::Failed;
         }
         const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-        letEventsRun();
+        doEvents();
         SetPrinterOrientation(&printer, wide ? 2 : 1);
         layout.orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
         try {
@@ -170,7 +168,7 @@ PrintOutcome run(Job& job) {
         ScreenMouseEnabled(true);
         BlockGrantPrintChoice = 999;
         if (printServices().blockGrantChoice) printServices().blockGrantChoice(BlockGrantPrintFromWindow);
-        for (int i = 0; i < 3; ++i) letEventsRun();
+        for (int i = 0; i < 3; ++i) doEvents();
         ScreenMouseEnabled(BlockGrantPrintFromWindow);
         if (BlockGrantPrintChoice == 999) return PrintOutcome::NoChoice;
     }

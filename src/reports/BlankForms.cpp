@@ -2,6 +2,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/Utilities.h"
 #include "foundation/WaitMessage.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MsgBox.h"
@@ -293,7 +294,7 @@ bool BlankRun::printForm(const BlankLea& lea, const BlankForm& form) {
     } else {
         writeHeadingA(*rpt, form, *rows, h);
         footer();
-        if (m_rc.session.UserGroup == 4) yieldEvents();
+        if (m_rc.session.UserGroup == 4) doEvents();
         writeHeadingB(*rpt, *rows, h);
         rpt->bind(*rows);
         const QString upper = name.toUpper();
@@ -308,7 +309,7 @@ bool BlankRun::printForm(const BlankLea& lea, const BlankForm& form) {
     rows->moveFirst();
     printing::printReport(*rpt);
     m_printed << rpt->Name;
-    yieldEvents();
+    doEvents();
     return true;
 }
 

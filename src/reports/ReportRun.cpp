@@ -1,5 +1,6 @@
 #include "reports/ReportRun.h"
 
+#include "foundation/Utilities.h"
 #include "platform/runtime/VbError.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
@@ -28,7 +29,5 @@ bool printerReady() {
     ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
     return false;
 }
-
-void yieldEvents() { QCoreApplication::processEvents(); }
 
 }  // namespace pd::reports

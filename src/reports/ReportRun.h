@@ -34,7 +34,4 @@ QString titleLine(const ReportContext& rc);
 // otherwise shows the printer-problem message and answers false.
 bool printerReady();
 
-// Pending window events run (the original yields while a print spools).
-void yieldEvents();
-
 }  // namespace pd::reports

@@ -1,6 +1,7 @@
 #include "reports/StatusReports.h"
 
 #include "foundation/Globals.h"
+#include "foundation/Utilities.h"
 #include "foundation/WaitMessage.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
@@ -353,7 +354,7 @@ CertExceptionOutcome runCertExceptionReport(const ReportContext& rc, db::Connect
     std::unique_ptr<FormReport> rpt = GetReport(QStringLiteral("TruvLeaNotes"));
     if (!rpt) {
         ShowWaitMsg(QString());
-        yieldEvents();
+        doEvents();
         ui::msgBox(QStringLiteral("Not yet implemented"), ui::mb::Information | ui::mb::OKOnly);
         return CertExceptionOutcome::NoLayout;
     }
@@ -368,7 +369,7 @@ CertExceptionOutcome runCertExceptionReport(const ReportContext& rc, db::Connect
     rows.open(q.sql, conn, q.params);
     if (rows.EOF()) {
         ShowWaitMsg(QString());
-        yieldEvents();
+        doEvents();
         ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
         return CertExceptionOutcome::NoRecords;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/Utilities.h"
 #include "foundation/WaitMessage.h"
 #include "platform/db/Recordset.h"
 #include "printing/PrintState.h"
@@ -844,7 +845,7 @@ void SummaryRun::printProgram(const SummaryProgram& p) {
             ++printedHere;
             ++m_printed;
             m_names << layoutName;
-            yieldEvents();
+            doEvents();
         }
     });
     if (!ok) {

@@ -72,10 +72,6 @@ const QString kLeaDetail = QStringLiteral("LEA DETAIL NPS/LCI ESTIMATE REPORT");
 
 void say(const QString& text) { ui::msgBox(text, ui::mb::Information | ui::mb::OKOnly); }
 
-void letEventsRun() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
 }  // namespace
 
 frmRevReport::frmRevReport(QWidget* parent) : QDialog(parent) {
@@ -412,7 +408,7 @@ void frmRevReport::runPrint() {
         log += QStringLiteral("\r\n") + prog.name + QStringLiteral("\r\n");
         const QString upper = prog.name.toUpper();
         for (const Lea* lea : leas) {
-            letEventsRun();
+            doEvents();
             lblStatus1->setText(QStringLiteral("Printing [") + prog.name + QStringLiteral("]"));
             QString status;
             if (upper == kSelpaTotal && lea->districtId != p.DistrictID) {
@@ -425,7 +421,7 @@ void frmRevReport::runPrint() {
                                          lea->name, ownSchool ? lea->schoolId : p.SchoolId, prog.name, prog.title,
                                          prog.key, bPreview, p.FiscalYearText);
             }
-            letEventsRun();
+            doEvents();
             log += QStringLiteral("\tLEA - ") + QString::number(lea->districtId) + QStringLiteral("\t\t") + status +
                    QStringLiteral("\r\n");
         }

@@ -32,10 +32,6 @@ RevReportOutput& output() {
     return o;
 }
 
-void letEventsRun() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
 // The worksheet keys whose rows are one per district, without a school.
 bool districtOnlyKey(const QString& upper) {
     static const QStringList keys = {"BLKFUND",   "CATBLKFUND", "WSCSBGCOE", "WSCSBG",
@@ -294,11 +290,11 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
         }
 
         // 21-23. Portrait; preview or print.
-        letEventsRun();
+        doEvents();
         rpt->layout().orientation = QPageLayout::Portrait;
         sendToOutput(*rpt, preview);
         if (preview) gRevReportShown = true;
-        else letEventsRun();
+        else doEvents();
         return QStringLiteral("Report Printed");
     }, QString());
 }

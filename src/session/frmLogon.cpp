@@ -3,6 +3,7 @@
 #include "foundation/AppInstance.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
+#include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/frmMain.h"
@@ -216,7 +217,7 @@ void frmLogon::Form_Load() {
         if (p.ReconciliationMode != 0 || p.ForecastingMode != 0) {
             Label7->setText(kProgramText + QStringLiteral(" - ") + ModeTitle);
             dcmUser->setCurrentIndex(-1);
-            QCoreApplication::processEvents();
+            doEvents();
         } else {
             ModeTitle.clear();
         }
@@ -348,16 +349,16 @@ void frmLogon::cmdExit_Click() {
             const Qt::WindowType type = w->windowType();
             if (type != Qt::Window && type != Qt::Dialog) continue;
             w->close();
-            QCoreApplication::processEvents();
+            doEvents();
         }
         if (self) self->close();
-        QCoreApplication::processEvents();
+        doEvents();
     });
 
     // 2. The shared connection.
     guarded(kSource, proc, [] {
         if (hasGlobalAdoUtil()) gAdoUtil().CloseConn();
-        QCoreApplication::processEvents();
+        doEvents();
     });
 
     // 3. The program ends.

@@ -681,7 +681,7 @@ void frmNewUser::Form_Unload() {
             ShowLogonWindow(false);
         } else {
             if (hasMainWindow()) mainWindow().setEnabled(true);
-            QCoreApplication::processEvents();
+            doEvents();
         }
     });
 }

@@ -21,6 +21,7 @@
 #include "platform/system/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "session/LogonHooks.h"
+#include "session/ShutdownSignals.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -239,6 +240,19 @@ bool CheckPeriodServerComponents(std::int32_t year, std::int32_t period) {
     return false;
 }
 
+namespace {
+
+// A shutdown during start-up ends it as the logon window's Exit does: the
+// shared connection closed, its log folded into the database file.
+StartOutcome endStartUpForShutdown() {
+    guarded(kSource, QStringLiteral("Main"), [] {
+        if (hasGlobalAdoUtil()) gAdoUtil().CloseConn();
+    });
+    return StartOutcome::ShutDown;
+}
+
+}  // namespace
+
 StartOutcome Main() {
     return Main(QCoreApplication::applicationDirPath(), true);
 }
@@ -251,12 +265,16 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     SetUpRun(programFolder);
     if (!OpenSharedConnection()) return StartOutcome::DatabaseUnopenable;
     ClearExchangeLeftovers(programFolder);
+    // A shutdown at the start-up box (or before) ends the start-up: no logon
+    // window opens for nobody.
+    if (shutdownRequested()) return endStartUpForShutdown();
     RemoveAbandonedWrites(programFolder);
     report::setProgramPrinterProvider([] { return &ProgramPrinter(); });
     createEngineObjects();
     if (!CheckServerComponents(hasGlobalParam() ? gParam().ReportYear : 2002))
         return StartOutcome::ComponentCheckFailed;
     frmMain::setPeriodComponentCheck(&CheckPeriodServerComponents);
+    if (shutdownRequested()) return endStartUpForShutdown();
     if (!ShowLogonWindow(true)) return StartOutcome::LogonUnavailable;
     return StartOutcome::LogonShown;
 }

@@ -22,6 +22,7 @@ enum class StartOutcome {
     ComponentCheckFailed,   // a server component is missing for a period
     LogonUnavailable,       // no logon window could be made
     LogonShown,             // the logon window was shown and has closed
+    ShutDown,               // a shutdown signal came before the logon window
 };
 
 // The program's entry routine. The program folder is the executable's folder.

@@ -10,6 +10,7 @@
 // run starts them) as its only tests.
 
 #include "JourneyDriver.h"
+#include "XvfbDisplay.h"
 
 #include "foundation/HelpAccess.h"
 #include "platform/ui/NumericBox.h"
@@ -584,26 +585,17 @@ TEST_F(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView)
 class Desktop {
 public:
     ~Desktop() {
-        for (QProcess* p : {&m_wm, &m_x}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(5000)) p->kill();
-            p->waitForFinished(2000);
-        }
+        if (m_wm.state() == QProcess::NotRunning) return;
+        m_wm.terminate();
+        if (!m_wm.waitForFinished(5000)) m_wm.kill();
+        m_wm.waitForFinished(2000);
     }
     // Starts both, the screen of the size ("1024x768"); the reason when it
     // could not.
     QString start(const QString& screen) {
-        // Xvfb writes the number of the display it took once it listens.
-        m_x.setProgram(QStringLiteral("/bin/sh"));
-        m_x.setArguments({QStringLiteral("-c"),
-                          QStringLiteral("exec Xvfb -displayfd 1 -screen 0 %1x24 -nolisten tcp 2>/dev/null").arg(screen)});
-        m_x.start();
+        if (const QString why = m_x.start(screen + QStringLiteral("x24")); !why.isEmpty()) return why;
+        m_display = m_x.name();
         QDeadlineTimer deadline(20000);
-        while (!m_x.canReadLine() && !deadline.hasExpired() && m_x.state() != QProcess::NotRunning) m_x.waitForReadyRead(500);
-        const QString number = QString::fromLatin1(m_x.readLine()).trimmed();
-        if (number.isEmpty()) return QStringLiteral("Xvfb did not start");
-        m_display = QLatin1Char(':') + number;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.remove(QStringLiteral("XAUTHORITY"));
@@ -627,7 +619,9 @@ public:
     QString display() const { return m_display; }
 
 private:
-    QProcess m_x, m_wm;
+    // The window manager goes first, the display after it.
+    test::XvfbDisplay m_x;
+    QProcess m_wm;
     QString m_display;
 };
 

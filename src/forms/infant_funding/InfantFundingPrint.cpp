@@ -107,8 +107,6 @@ QString lesser(const QString& allocated, const QString& operated) {
     return QStringLiteral("(CASE WHEN %1 < %2 THEN %1 ELSE %2 END)").arg(allocated, operated);
 }
 
-void letEventsRun() { QCoreApplication::processEvents(); }
-
 void setCaption(FormReport& rpt, const char* section, const char* control, const QString& caption) {
     setReportCaption(rpt, QString::fromLatin1(section), QString::fromLatin1(control), caption);
 }
@@ -141,7 +139,7 @@ void entitlementFooter(FormReport& rpt, const InfantFundingArgs& a, const Infant
         for (report::Control& c : s->controls)
             if (c.name.left(5).toUpper() == QLatin1String("EXTRA")) {
                 c.visible = false;
-                letEventsRun();
+                doEvents();
             }
         if (auto* layout = dynamic_cast<rptInfantFundingAllocation*>(&rpt)) layout->placeTotalUnderLists(lists.lines);
     }
@@ -169,7 +167,7 @@ bool rowsToPrint(const Printout& p, const InfantFundingArgs& a, db::Recordset& r
         PrintLogText += QStringLiteral("\t - No Records to Print");
     } else {
         ShowWaitMsg(QString());
-        letEventsRun();
+        doEvents();
         ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
     }
     return false;
@@ -186,7 +184,7 @@ bool justificationToPrint(const InfantFundingArgs& a, db::Recordset& rows) {
         PrintLogText += QStringLiteral("\t - No Records to Print") + kCrLf;
     } else {
         ShowWaitMsg(QString());
-        letEventsRun();
+        doEvents();
         ui::msgBox(QStringLiteral("No records to print"), ui::mb::Information | ui::mb::OKOnly);
     }
     return false;
@@ -259,7 +257,7 @@ void output(const Printout& p, const InfantFundingArgs& a, FormReport& rpt, long
     }
     Time_Process();
     printing::printReport(rpt);
-    for (int i = 0; i < 3; ++i) letEventsRun();
+    for (int i = 0; i < 3; ++i) doEvents();
     PrintLogText += QLatin1String(p.countTab) + QStringLiteral(" - Number of Record(s) Printed = ") +
                     QString::number(count) + QLatin1String(p.countEnd);
 }

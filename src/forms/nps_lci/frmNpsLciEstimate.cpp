@@ -82,7 +82,7 @@ void frmNpsLciEstimate::cmdStart_Click() {
                                          lblBatchName->setText(QStringLiteral("Calculating [NPS/LCI Estimate]"));
                                          lblPercent->setText(QString::number(p.percent) + QLatin1Char('%'));
                                          setBar(p.barTwips);
-                                         QApplication::processEvents();
+                                         doEvents();
                                      });
     });
     setEnabled(true);

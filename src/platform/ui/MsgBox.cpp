@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace pd::ui {
@@ -26,6 +27,7 @@ struct ScriptState {
     std::function<void(const ShownBox&)> whenShown;
     bool headless = false;
     bool onScreen = false;
+    bool unattended = false;
 };
 
 ScriptState& state() {
@@ -157,12 +159,56 @@ QMessageBox* createMessageBox(const QString& text, int style, const QString& tit
     return box;
 }
 
+void setUnattended(bool on) {
+    QMutexLocker lock(&state().mutex);
+    state().unattended = on;
+}
+
+bool unattended() {
+    QMutexLocker lock(&state().mutex);
+    return state().unattended;
+}
+
+namespace {
+
+// Of a box's buttons, the one that starts nothing further.
+Answer unattendedOf(const std::vector<Answer>& buttons) {
+    for (Answer a : {Answer::No, Answer::Cancel, Answer::Ignore})
+        if (std::find(buttons.begin(), buttons.end(), a) != buttons.end()) return a;
+    return buttons.front();
+}
+
+}  // namespace
+
+Answer unattendedAnswer(int style) { return unattendedOf(buttonsOf(style)); }
+
+bool answerUnattended(QWidget* w) {
+    auto* box = dynamic_cast<ClassicMessageBox*>(w);
+    if (!box) return false;
+    std::vector<Answer> buttons;
+    for (QAbstractButton* b : box->buttons()) {
+        Answer a;
+        if (answerOf(box->standardButton(b), &a)) buttons.push_back(a);
+    }
+    if (buttons.empty()) return false;
+    QAbstractButton* button = buttonFor(*box, unattendedOf(buttons));
+    if (!button) return false;
+    button->click();
+    return true;
+}
+
 Answer msgBox(const QString& text, int style, const QString& title) {
     ShownBox box;
     box.text = text;
     box.title = title.isEmpty() ? programTitle() : title;
     box.style = style;
     box.overEnabledWindow = opensOverEnabledWindow();
+
+    if (unattended()) {
+        box.answer = unattendedAnswer(style);
+        MsgBoxScript::record(box);
+        return box.answer;
+    }
 
     const bool onScreen = MsgBoxScript::onScreen() && onGuiThread();
     Answer scripted;

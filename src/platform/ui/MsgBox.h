@@ -68,6 +68,16 @@ bool askRetryWrite(const files::FileWriteError& e);
 // The program title used as the caption of message boxes.
 QString programTitle();
 
+// Nobody is there to answer (the program ends on a shutdown): from now on
+// every box answers at once, without showing, with the answer that starts
+// nothing further (No, else Cancel, else Ignore, else OK), and is recorded.
+void setUnattended(bool on);
+bool unattended();
+Answer unattendedAnswer(int style);
+// Presses the unattended answer of a box made by createMessageBox that is up;
+// false when the widget is no such box.
+bool answerUnattended(QWidget* box);
+
 // Builds the dialog msgBox shows for a style (icon, buttons, default button,
 // topmost for SystemModal, modal); the caller owns it. Escape and the close
 // button answer only a box with a Cancel button or a lone OK button.
