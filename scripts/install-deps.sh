@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3
       libsodium-dev libcurl4-openssl-dev zlib1g-dev libgtest-dev googletest
-      python3-pyftpdlib python3-openssl python3-cryptography xvfb xauth openbox x11-utils fonts-dejavu-core poppler-utils
+      python3-pyftpdlib python3-openssl python3-cryptography xvfb xauth openbox x11-utils libxcb-xtest0-dev fonts-dejavu-core poppler-utils
       clang libclang-rt-14-dev cups printer-driver-cups-pdf ccache ninja-build)
 missing=()
 for p in "${pkgs[@]}"; do

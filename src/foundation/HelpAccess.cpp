@@ -6,6 +6,7 @@
 #include "platform/ui/NumericBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QAbstractSpinBox>
@@ -32,8 +33,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace pd {
 
@@ -70,65 +74,158 @@ HelpWindow* helpWindow(const QString& name) {
     return w.data();
 }
 
+// Marks a window that stands as a transient of the program's window group
+// (an entry form, a window opened over it).
+constexpr char kStandsForOwnHelp[] = "pdStandsForOwnHelp";
+
+bool standsForOwnHelp(const QWidget* w) { return w && w->property(kStandsForOwnHelp).toBool(); }
+
+// The window the help stands over on the desktop while the modal window is
+// up: the nearest window under it, itself included, that stands for its own
+// help (a dialog or message box over a form leaves the help with the form,
+// in front of it and under the dialog); else the modal window itself.
+QWidget* deskOwner(QWidget* modal) {
+    for (QWidget* w = modal; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (standsForOwnHelp(w)) return w;
+    return modal;
+}
+
+// The help takes its clicks, scrolling and keys while a modal window is up
+// when that window counts as its owner for the program's modality; the
+// window manager reads the owner only as the help is mapped, and that one
+// stays the window the help stands over. So the help counts as the active
+// modal window's own (a dialog over the form blocks the form and the main
+// window, not the help), while on the desktop it stays with the form under
+// that dialog.
+void lendToActiveModal(HelpWindow* w) {
+    QWindow* handle = w->windowHandle();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!handle || !w->owner || !modal || modal == w) return;
+    QWindow* active = modal->window()->windowHandle();
+    // A message box the help itself owns stays its own.
+    if (!active || active == handle->transientParent() || handle->isAncestorOf(active, QWindow::IncludeTransients))
+        return;
+    handle->setTransientParent(active);
+}
+
 // A help window opened while a modal window is up (an entry form) belongs to
-// that modal window as its transient: the window manager keeps it in front of
-// the modal window and under any dialog or message box opened over that
-// window (their own transients, modal ones), and the modal window does not
-// block its clicks, scrolling or closing. The X11 platform writes a window's
-// owner (WM_TRANSIENT_FOR) only for windows of a dialog's type, so the help
-// takes that type while it has an owner. With no modal window it is a window
-// of its own beside the program.
+// that window as its transient: the window manager keeps it in front of the
+// window and under any dialog or message box opened over it (their own
+// transients, modal ones), and the modal window does not block its clicks,
+// scrolling or closing. The X11 platform writes a window's owner
+// (WM_TRANSIENT_FOR) only for windows of a dialog's type, so the help takes
+// that type while it has an owner. With no modal window it is a window of its
+// own beside the program.
 void attachToModalWindow(HelpWindow* w) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == w) return;
     w->winId();   // the window handle exists from here on
     QWindow* handle = w->windowHandle();
     if (!handle) return;
-    QWindow* owner = modal ? modal->window()->windowHandle() : nullptr;
+    QWidget* ownerWindow = modal ? deskOwner(modal->window()) : nullptr;
+    QWindow* owner = ownerWindow ? ownerWindow->windowHandle() : nullptr;
     const Qt::WindowType type = owner ? Qt::Dialog : Qt::Window;
-    if (handle->transientParent() == owner && w->windowType() == type) return;
-    const bool shown = w->isVisible();
-    const QRect place = w->geometry();
-    // The window system reads the owner and the type when the window is mapped.
-    if (shown) w->hide();
-    if (w->windowType() != type) {
-        w->setWindowFlags(type | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint);
-        w->winId();
-        handle = w->windowHandle();
-        if (!handle) return;
-    }
-    handle->setTransientParent(owner);
-    if (shown) {
-        w->setGeometry(place);
-        w->show();
-    }
-    // When the owner closes (a window over the form), the help goes back to
-    // the modal window under it, or stands on its own.
-    if (modal) {
-        struct OnHide : QObject {
-            QPointer<HelpWindow> help;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Hide && help && help->isVisible()) {
-                    QPointer<HelpWindow> h = help;
-                    QTimer::singleShot(0, h, [h] {
-                        if (!h || !h->isVisible()) return;
-                        const bool quiet = h->testAttribute(Qt::WA_ShowWithoutActivating);
-                        h->setAttribute(Qt::WA_ShowWithoutActivating, true);
-                        attachToModalWindow(h);
-                        h->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-                    });
-                    deleteLater();
+    if (w->owner != ownerWindow || w->windowType() != type) {
+        const bool shown = w->isVisible();
+        const QRect place = w->geometry();
+        // The window system reads the owner and the type when the window is mapped.
+        if (shown) w->hide();
+        if (w->windowType() != type) {
+            w->setWindowFlags(type | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                              Qt::WindowCloseButtonHint);
+            w->winId();
+            handle = w->windowHandle();
+            if (!handle) return;
+        }
+        handle->setTransientParent(owner);
+        w->owner = ownerWindow;
+        if (shown) {
+            w->setGeometry(place);
+            w->show();
+        }
+        // When the owner closes (a window over the form), the help goes back
+        // to the modal window under it, or stands on its own.
+        if (ownerWindow) {
+            struct OnHide : QObject {
+                QPointer<HelpWindow> help;
+                bool eventFilter(QObject*, QEvent* e) override {
+                    if (e->type() == QEvent::Hide && help && help->isVisible()) {
+                        QPointer<HelpWindow> h = help;
+                        QTimer::singleShot(0, h, [h] {
+                            if (!h || !h->isVisible()) return;
+                            const bool quiet = h->testAttribute(Qt::WA_ShowWithoutActivating);
+                            h->setAttribute(Qt::WA_ShowWithoutActivating, true);
+                            attachToModalWindow(h);
+                            h->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+                        });
+                        deleteLater();
+                    }
+                    return false;
                 }
-                return false;
-            }
-        };
-        auto* filter = new OnHide;
-        filter->setParent(modal->window());
-        filter->help = w;
-        modal->window()->installEventFilter(filter);
+            };
+            auto* filter = new OnHide;
+            filter->setParent(ownerWindow);
+            filter->help = w;
+            ownerWindow->installEventFilter(filter);
+        }
     }
+    if (w->isVisible()) lendToActiveModal(w);
 }
+
+// The windows up that stand for their own help, bottom first (the form, then
+// a window opened over it).
+std::vector<QWidget*> standingWindows() {
+    std::vector<std::pair<int, QWidget*>> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !standsForOwnHelp(w)) continue;
+        int depth = 0;
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++depth;
+        found.emplace_back(depth, w);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QWidget*> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+// A window that stands for its own help has no owner the window manager
+// knows, so it is not carried along when the window manager raises a window
+// under it (a click on the main window, or on a form under a window opened
+// over it): each is raised again from the bottom up, each with its help and
+// its dialogs in front of it. A click on the help raises it over a dialog
+// over the form: raising the form puts the dialog in front again. The help
+// counts as the active modal window's own again (the form's, once a dialog
+// over it has closed).
+void restackStandingWindows() {
+    for (QWidget* w : standingWindows()) w->raise();
+    for (const QPointer<HelpWindow>& h : helpWindows())
+        if (h && h->isVisible()) lendToActiveModal(h);
+}
+
+// Restacks once the events of the moment have run, once however many ask.
+void scheduleRestack() {
+    static bool pending = false;
+    if (pending || !qApp) return;
+    pending = true;
+    QTimer::singleShot(0, qApp, [] {
+        pending = false;
+        restackStandingWindows();
+    });
+}
+
+// The window manager's focus change at a click: on a window the modal window
+// blocks it gives that window the focus for a moment, at the window system's
+// level only (the platform hands it on to the modal window at once, and no
+// focus change reaches the program). Every focus that comes in restacks.
+class FocusInWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_FOCUS_IN) scheduleRestack();
+        return false;
+    }
+};
 
 // The window that asked for help: the modal window up (an entry form), else
 // the active window.
@@ -212,6 +309,15 @@ QRect helpEntryBoxes(const QWidget& asker) {
 void standForOwnHelp(QWidget& window) {
     window.winId();
     if (QWindow* handle = window.windowHandle()) handle->setTransientParent(nullptr);
+    window.setProperty(kStandsForOwnHelp, true);
+    // The restacking follows every change of the active window, the program's
+    // own and, on X11, the window manager's.
+    static bool watching = false;
+    if (!watching && qApp) {
+        watching = true;
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { scheduleRestack(); });
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) qApp->installNativeEventFilter(new FocusInWatch);
+    }
 }
 
 QMargins helpFrameMargins(const QWidget& help, const QWidget& asker) {
@@ -408,6 +514,12 @@ void HelpWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool HelpWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowBlocked) lendToActiveModal(this);
+    return handled;
 }
 
 QString HelpWindow::currentPage() const {

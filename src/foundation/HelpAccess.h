@@ -6,6 +6,7 @@
 // which stay open beside the program.
 
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -77,9 +78,12 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& asker, QSize size);
 // window) stands as a transient of the program's window group instead of the
 // window under it: a window manager that raises a modal window by raising
 // its owner would otherwise drop that window's own transients, its help, under
-// it; so the window manager keeps the window over the main window, its help in
-// front of it, and any dialog or message box over it in front of the help.
-// Called as the window is shown (its showEvent), before it is mapped.
+// it; so the window manager keeps its help in front of it, and any dialog or
+// message box over it in front of the help. As the window manager does not
+// carry such a window along when it raises the main window (or a form under a
+// window nested in it), the program raises them again, bottom first, at each
+// change of the active window: the order stays main window, form(s), help,
+// dialog. Called as the window is shown (its showEvent), before it is mapped.
 void standForOwnHelp(QWidget& window);
 
 // One help window per window name ("" is the main help window).
@@ -93,9 +97,15 @@ public:
     void showPage(const QString& file);
     void showProblem(const QString& text, const QString& contentsFile = QString());
     QString currentPage() const;      // absolute path of the page shown, or ""
+    // The window it stands over on the desktop (mapped as its transient), or
+    // null when it stands on its own.
+    QPointer<QWidget> owner;
 protected:
     // Escape closes the help window, as it closes a dialog.
     void keyPressEvent(QKeyEvent* event) override;
+    // A modal window that comes up over the one it stands over does not
+    // block it.
+    bool event(QEvent* event) override;
 private:
     QString m_name;
     bool m_hasPage = false;

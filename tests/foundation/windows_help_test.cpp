@@ -183,8 +183,10 @@ TEST_F(Help, HelpOpenedFromAModalWindowTakesInputAndStandsInFrontOfIt) {
 // over that one: a window over the main window that shows its help stands for
 // it (no owner of its own, so that the window manager keeps its help in front
 // of it); a dialog opened over it leaves the help with it, to stand over the
-// help; a window nested in it takes the help when it asks, and gives it back
-// when it closes; once the last closes the help is a window of its own.
+// help, and does not block the help (the help counts as the dialog's own for
+// the modality, shown or closed, and gone); a window nested in it takes the
+// help when it asks, and gives it back when it closes; once the last closes
+// the help is a window of its own.
 TEST_F(Help, TheHelpBelongsToTheWindowThatAskedAndToNoDialogOverIt) {
     QWidget mainWindow;
     mainWindow.show();
@@ -199,20 +201,44 @@ TEST_F(Help, TheHelpBelongsToTheWindowThatAskedAndToNoDialogOverIt) {
     ShowHelpSecondary(1, 191);
     HelpWindow* help = findHelpWindow("Second");
     ASSERT_NE(help, nullptr);
-    const auto owner = [&] { return help->windowHandle() ? help->windowHandle()->transientParent() : nullptr; };
-    EXPECT_EQ(owner(), form.windowHandle());
+    // The window it stands over on the desktop, and the one it counts as the
+    // own of for the modality.
+    const auto owner = [&] { return help->owner.data(); };
+    const auto countsAs = [&] { return help->windowHandle() ? help->windowHandle()->transientParent() : nullptr; };
+    EXPECT_EQ(owner(), &form);
+    EXPECT_EQ(countsAs(), form.windowHandle());
+    BlockWatch watch;
+    help->installEventFilter(&watch);
 
-    // A dialog over the form, and the focus moving to it and back.
+    // A dialog over the form, and the focus moving to it and back; then one
+    // that goes while it is up.
     QDialog dialog(&form);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QApplication::processEvents();
-    EXPECT_EQ(owner(), form.windowHandle()) << "a dialog over the form took the help";
+    EXPECT_EQ(owner(), &form) << "a dialog over the form took the help";
+    EXPECT_FALSE(watch.blocked) << "the dialog over the form blocks the help";
+    EXPECT_EQ(countsAs(), dialog.windowHandle());
     dialog.hide();
     QApplication::setActiveWindow(&form);
     QApplication::processEvents();
-    EXPECT_EQ(owner(), form.windowHandle());
+    EXPECT_EQ(owner(), &form);
+    EXPECT_EQ(countsAs(), form.windowHandle());
+    EXPECT_FALSE(watch.blocked);
+    {
+        QDialog gone(&form);
+        gone.setWindowModality(Qt::ApplicationModal);
+        gone.show();
+        QApplication::setActiveWindow(&gone);
+        QApplication::processEvents();
+        EXPECT_FALSE(watch.blocked) << "the dialog over the form blocks the help";
+    }
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    EXPECT_EQ(countsAs(), form.windowHandle()) << "the help stayed with a dialog that is gone";
+    EXPECT_FALSE(watch.blocked) << "the form blocks its help once the dialog over it is gone";
+    help->removeEventFilter(&watch);
 
     // A window nested in the form asks for its own topic.
     QDialog nested(&form);
@@ -221,14 +247,15 @@ TEST_F(Help, TheHelpBelongsToTheWindowThatAskedAndToNoDialogOverIt) {
     nested.show();
     QApplication::setActiveWindow(&nested);
     ShowHelpSecondary(1, 190);
-    EXPECT_EQ(owner(), nested.windowHandle());
+    EXPECT_EQ(owner(), &nested);
     EXPECT_EQ(help->currentPage(), helpFile("topic-190.html"));
     nested.hide();
     QApplication::processEvents();
-    EXPECT_EQ(owner(), form.windowHandle()) << "the help did not go back to the form";
+    EXPECT_EQ(owner(), &form) << "the help did not go back to the form";
     form.hide();
     QApplication::processEvents();
     EXPECT_EQ(owner(), nullptr);
+    EXPECT_EQ(countsAs(), nullptr);
     EXPECT_TRUE(help->isVisible());
 }
 

@@ -33,11 +33,23 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
+#include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 using namespace pd;
 using namespace pd::journey;
@@ -100,6 +112,166 @@ QString helpStandsBetween(const QWidget* help, const std::vector<const QWidget*>
         return why.isEmpty();
     }, 8000);
     return why;
+}
+
+// A person's click at the point of the screen, made with the X server's own
+// pointer: the window manager sees it as it sees a click of the mouse (and
+// raises the window it lands on as its bindings say).
+void clickOnScreen(QPoint at) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(at.x()),
+                        static_cast<int16_t>(at.y()), 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_flush(c);
+}
+
+// The frames of the program's windows that stand over the window.
+std::vector<QRect> framesOver(const QWidget& w) {
+    const std::vector<WId> ids = stacking();
+    std::vector<QRect> frames;
+    for (const QWidget* t : QApplication::topLevelWidgets())
+        if (t != &w && t->isVisible() && t->isWindow() && stackPlace(ids, t) > stackPlace(ids, &w))
+            frames.push_back(t->frameGeometry());
+    return frames;
+}
+
+bool coveredBy(const std::vector<QRect>& frames, QPoint p) {
+    return std::any_of(frames.begin(), frames.end(), [&](const QRect& r) { return r.contains(p); });
+}
+
+// A point of the window that no window over it covers: in its face (its
+// middle first), else on its title bar away from the buttons at either end;
+// none when every such point is covered.
+std::optional<QPoint> uncoveredPoint(const QWidget& w) {
+    const std::vector<QRect> others = framesOver(w);
+    const auto free = [&](QPoint p) { return !coveredBy(others, p); };
+    const QRect face = w.geometry();
+    if (free(face.center())) return face.center();
+    for (int y = face.top() + 8; y < face.bottom(); y += 12)
+        for (int x = face.left() + 8; x < face.right(); x += 12)
+            if (free(QPoint(x, y))) return QPoint(x, y);
+    const QRect frame = w.frameGeometry();
+    const int titleMiddle = (frame.top() + face.top()) / 2;
+    for (int x = frame.left() + frame.width() / 4; x < frame.right() - frame.width() / 4; x += 12)
+        if (free(QPoint(x, titleMiddle))) return QPoint(x, titleMiddle);
+    return std::nullopt;
+}
+
+// Waits until the window manager has handled everything asked of it up to
+// now (a click made a moment ago included): it answers a request for a new
+// window's frame extents in turn, after all that came before it.
+bool windowManagerCaughtUp() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    };
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS"), extents = atom("_NET_FRAME_EXTENTS");
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = probe;
+    ask.type = request;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+    const bool answered = waitFor([&] {
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        const bool set = r && r->value_len == 4;
+        free(r);
+        return set;
+    }, 5000);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return answered;
+}
+
+// The program's windows as the window manager stacks them, bottom first, by
+// title.
+QString stackText() {
+    QStringList titles;
+    for (const WId id : stacking())
+        for (const QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->internalWinId() == id) titles << QLatin1Char('"') + t->windowTitle() + QLatin1Char('"');
+    return titles.join(QStringLiteral(", "));
+}
+
+// Whether the windows stand in the order given, bottom first; the reason
+// when they do not.
+QString orderFault(const std::vector<const QWidget*>& bottomFirst) {
+    const std::vector<WId> ids = stacking();
+    for (std::size_t i = 1; i < bottomFirst.size(); ++i) {
+        const int under = stackPlace(ids, bottomFirst[i - 1]), over = stackPlace(ids, bottomFirst[i]);
+        if (under < 0 || over < 0 || over < under)
+            return QStringLiteral("\"%1\" is not over \"%2\" (bottom first: %3)")
+                .arg(bottomFirst[i]->windowTitle(), bottomFirst[i - 1]->windowTitle(), stackText());
+    }
+    return QString();
+}
+
+// Once the window manager and then the program have answered a click made a
+// moment ago (the program answers a change of the active window): the reason
+// the windows do not stand in the order given, bottom first; empty when they do.
+QString orderOnceAnswered(const std::vector<const QWidget*>& bottomFirst) {
+    if (!windowManagerCaughtUp()) return QStringLiteral("the window manager did not answer");
+    QApplication::processEvents();
+    windowManagerCaughtUp();
+    QString why;
+    waitFor([&] {
+        why = orderFault(bottomFirst);
+        return why.isEmpty();
+    }, 3000);
+    return why;
+}
+
+// A person's click on the window at a point no other window covers, once
+// the window manager has acted on it: the order the windows then stand in,
+// bottom first, or the reason when it is not that.
+QString clickOnWindowLeaves(const QWidget& w, const std::vector<const QWidget*>& bottomFirst) {
+    const std::optional<QPoint> at = uncoveredPoint(w);
+    if (!at) return QStringLiteral("no point of \"%1\" is in view").arg(w.windowTitle());
+    clickOnScreen(*at);
+    return orderOnceAnswered(bottomFirst);
+}
+
+// A person's click on the first link of the help's page that no window
+// covers: the help shows the page it links to, and the windows stand in the
+// order given, bottom first. The reason when not.
+QString helpLinkTakesAClick(HelpWindow& help, const std::vector<const QWidget*>& bottomFirst) {
+    QTextBrowser* b = help.browser;
+    const QString before = help.currentPage();
+    const std::vector<QRect> over = framesOver(help);
+    std::optional<QPoint> at;
+    for (QTextBlock block = b->document()->begin(); block.isValid() && !at; block = block.next())
+        for (auto it = block.begin(); !it.atEnd() && !at; ++it) {
+            if (!it.fragment().charFormat().isAnchor()) continue;
+            QTextCursor c(b->document());
+            c.setPosition(it.fragment().position() + 1);
+            const QRect r = b->cursorRect(c);
+            const QPoint p = b->viewport()->mapToGlobal(r.center());
+            if (b->viewport()->rect().contains(r.center()) && !coveredBy(over, p)) at = p;
+        }
+    if (!at) return QStringLiteral("no link of the help's page %1 is in view").arg(before);
+    clickOnScreen(*at);
+    windowManagerCaughtUp();
+    if (!waitFor([&] { return help.currentPage() != before; }, 3000))
+        return QStringLiteral("a click on a link of the help left it on %1").arg(before);
+    const QString why = orderOnceAnswered(bottomFirst);
+    return why.isEmpty() ? QString() : QStringLiteral("after a click on the help's link: ") + why;
 }
 
 // The desktop journeys see the program's message boxes and modal windows as
@@ -391,6 +563,11 @@ TEST_F(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServesAndUnderWhatOpe
             clickIntoForm(form, help);
             inFront(QStringLiteral("after click %1 into the form from the help").arg(i));
         }
+        // Clicks on the main window, which the form blocks: the form and its
+        // help stay over it.
+        for (int i = 1; i <= 2; ++i)
+            if (const QString why = clickOnWindowLeaves(*mainWindow, {mainWindow, &form, help}); !why.isEmpty())
+                problems << QStringLiteral("after click %1 on the main window: ").arg(i) + why;
         QWidget* box = firstBoxBeside(form, help);
         if (!box) problems << QStringLiteral("no box of the form beside the help");
         for (int i = 1; box && i <= 3; ++i) {
@@ -402,6 +579,15 @@ TEST_F(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServesAndUnderWhatOpe
             DialogOverForm dialog(run, form, [&](QDialog& d) {
                 if (const QString why = helpStandsBetween(help, {&form, mainWindow}, {&d}); !why.isEmpty())
                     problems << QStringLiteral("with Add New's dialog up: ") + why;
+                // The help takes a click on a link of its page while the
+                // dialog is up, and the dialog stays in front of it.
+                if (const QString why = helpLinkTakesAClick(*help, {mainWindow, &form, help, &d}); !why.isEmpty())
+                    problems << QStringLiteral("with Add New's dialog up: ") + why;
+                // A click on each window under the dialog leaves it in front.
+                for (const QWidget* under : {mainWindow, static_cast<const QWidget*>(&form), static_cast<const QWidget*>(help)})
+                    if (const QString why = clickOnWindowLeaves(*under, {mainWindow, &form, help, &d}); !why.isEmpty())
+                        problems << QStringLiteral("with Add New's dialog up, after a click on \"%1\": ")
+                                            .arg(under->windowTitle()) + why;
             });
             form.cmdAddNew->click();
             waitFor([&] { return dialog.seen && QApplication::activeModalWidget() == &form; }, 10000);
@@ -419,6 +605,8 @@ TEST_F(DesktopJourney, DISABLED_HelpStaysInFrontOfTheFormItServesAndUnderWhatOpe
         run.boxes()->holdEachBoxUntil([&](QMessageBox& m) {
             boxSeen = true;
             boxFault = stackFault(help, {&form, mainWindow}, {&m});
+            // The help takes a click on its link under the message box.
+            if (boxFault.isEmpty()) boxFault = helpLinkTakesAClick(*help, {mainWindow, &form, help, &m});
             return boxFault.isEmpty();
         });
         if (box) {
@@ -511,6 +699,13 @@ TEST_F(DesktopJourney, DISABLED_TheHelpOfANestedWindowIsItsOwnAndInFrontOfIt) {
                         clickActiveForm(*nested, box);
                         inFront(QStringLiteral("after click %1 into the active nested window").arg(i));
                     }
+                // Clicks on the windows under it, which it blocks: the main
+                // window and the form stay under the nested window and its help.
+                for (int i = 1; i <= 2; ++i)
+                    for (const QWidget* under : {mainWindow, static_cast<const QWidget*>(&form)})
+                        if (const QString why = clickOnWindowLeaves(*under, {mainWindow, &form, nested, own}); !why.isEmpty())
+                            problems << QStringLiteral("after click %1 on \"%2\" with the nested window up: ")
+                                                .arg(i).arg(under->windowTitle()) + why;
             }
             run.player.clear();
             if (!useItem(*nested, "mnuFile_Close")) nested->close();
