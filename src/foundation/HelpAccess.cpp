@@ -217,8 +217,9 @@ void scheduleRestack() {
 // blocks it gives that window the focus for a moment, at the window system's
 // level only (the platform hands it on to the modal window at once, and no
 // focus change reaches the program). Every focus that comes in restacks.
-class FocusInWatch : public QAbstractNativeEventFilter {
+class FocusInWatch : public QObject, public QAbstractNativeEventFilter {
 public:
+    using QObject::QObject;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t") return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
@@ -312,11 +313,11 @@ void standForOwnHelp(QWidget& window) {
     window.setProperty(kStandsForOwnHelp, true);
     // The restacking follows every change of the active window, the program's
     // own and, on X11, the window manager's.
-    static bool watching = false;
-    if (!watching && qApp) {
-        watching = true;
+    static QPointer<QCoreApplication> watching;
+    if (qApp && watching != qApp) {
+        watching = qApp;
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { scheduleRestack(); });
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) qApp->installNativeEventFilter(new FocusInWatch);
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) qApp->installNativeEventFilter(new FocusInWatch(qApp));
     }
 }
 
