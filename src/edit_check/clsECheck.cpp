@@ -60,7 +60,6 @@ clsECheck::clsECheck(std::shared_ptr<const EngineSnapshot> snapshot) {
     });
     m_snapshot = std::move(snapshot);
     Init();
-    PreloadMetadataAndRules();
 }
 
 clsECheck::~clsECheck() {
@@ -72,6 +71,7 @@ void clsECheck::Init() {
 }
 
 void clsECheck::PreloadMetadataAndRules() {
+    m_metadataRead = true;
     guarded(kSource, QStringLiteral("PreloadMetadataAndRules"), [&] {
         if (!m_snapshot) m_snapshot = EngineSnapshot::shared();
         m_rsTableInfo = m_snapshot->cloneTableInfo();
@@ -87,7 +87,7 @@ std::unique_ptr<db::Recordset> clsECheck::getCTFormulas(const clsGlobalParam& co
     std::unique_ptr<db::Recordset> rs;
     guarded(kSource, QStringLiteral("getCTFormulas"), [&] {
         requireProgramIdentifier(context.formname, QStringLiteral("form table"));
-        rs = m_snapshot->cloneTableInfo();
+        rs = metadata().cloneTableInfo();
         rs->setFilter(QStringLiteral("TABLE_NAME = '") + context.formname +
                       QStringLiteral("' and CT_Fields <> ''"));
         rs->setSort(QStringLiteral("LINE_ORDER ASC"));
@@ -101,7 +101,7 @@ std::unique_ptr<db::Recordset> clsECheck::getErrorCheckRules(const QString& tabl
     guarded(kSource, QStringLiteral("getErrorCheckRules"), [&] {
         requireProgramIdentifier(table, QStringLiteral("table"));
         requireProgramIdentifier(field, QStringLiteral("field"));
-        rs = m_snapshot->cloneErrorCheck();
+        rs = metadata().cloneErrorCheck();
         rs->setFilter(QStringLiteral("Table_Name='") + table + QStringLiteral("' and Field_Name='") +
                       field + QStringLiteral("'"));
         rs->setSort(QStringLiteral("Check_Order"));

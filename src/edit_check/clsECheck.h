@@ -134,7 +134,12 @@ public:
 
     // Uses the given utility object (start-up gives the shared one).
     void setAdoUtil(clsMyAdoUtils& util) { AdoUtil = &util; }
-    const std::shared_ptr<const EngineSnapshot>& snapshot() const { return m_snapshot; }
+    // The metadata is read at the engine's first use of it, not when the
+    // engine is made (start-up makes the session's engines before the logon).
+    const std::shared_ptr<const EngineSnapshot>& snapshot() const {
+        readMetadata();
+        return m_snapshot;
+    }
 
     // ---- entry points ---------------------------------------------------------
     bool Preloading() const { return true; }
@@ -257,11 +262,21 @@ private:
     Variant callCustom(const QString& formula);
     void findCell(const QString& reference, QString& table, QString& field);
 
+    // Reads the metadata once, on the first call (PreloadMetadataAndRules).
+    void readMetadata() const {
+        if (!m_metadataRead) const_cast<clsECheck*>(this)->PreloadMetadataAndRules();
+    }
+    const EngineSnapshot& metadata() const {
+        readMetadata();
+        return *m_snapshot;
+    }
+
     std::shared_ptr<const EngineSnapshot> m_snapshot;
     std::unique_ptr<clsMyAdoUtils> m_ownAdoUtil;
     std::unique_ptr<clsEval> m_eval;
     std::unique_ptr<db::Recordset> m_rsTableInfo;    // clones of the shared rows
     std::unique_ptr<db::Recordset> m_rsErrorCheck;
+    bool m_metadataRead = false;
     std::unique_ptr<db::Recordset> m_checkedRows;    // rows read by the check loop
     QString m_formName;
 
@@ -278,8 +293,14 @@ private:
 
 public:
     // The row sets of the loaded metadata (clones of the shared snapshot).
-    db::Recordset& rsTableInfo() { return *m_rsTableInfo; }
-    db::Recordset& rsErrorCheck() { return *m_rsErrorCheck; }
+    db::Recordset& rsTableInfo() {
+        readMetadata();
+        return *m_rsTableInfo;
+    }
+    db::Recordset& rsErrorCheck() {
+        readMetadata();
+        return *m_rsErrorCheck;
+    }
 };
 
 // The engines of a session. Start-up makes two on the shared utility object and

@@ -50,7 +50,7 @@ void clsECheck::findCell(const QString& reference, QString& table, QString& fiel
     if (parts.size() < 3 || !parseNumber(parts[0], &page) || !parseNumber(parts[1], &line))
         throw VbError(err::TypeMismatch,
                       QStringLiteral("The cell reference is not form:line:column: ") + reference);
-    const CellInfo* cell = m_snapshot->findCell(page, line, parts[2].left(1));
+    const CellInfo* cell = metadata().findCell(page, line, parts[2].left(1));
     if (!cell) {
         table = QStringLiteral("X");
         field = QStringLiteral("X");
@@ -213,7 +213,7 @@ Variant clsECheck::getData(const QString& table, const QString& field, const Var
 
 QString clsECheck::getCaption(const QString& table, const QString& field) {
     return guardedValue<QString>(kSource, QStringLiteral("getCaption"), [&]() -> QString {
-        const CellInfo* cell = m_snapshot->findField(table, field);
+        const CellInfo* cell = metadata().findField(table, field);
         if (!cell) return QString();
         return vb::strOrEmpty(Nz(cell->caption, Variant(QStringLiteral(" "))));
     }, QString());

@@ -135,7 +135,7 @@ bool clsECheck::errorCheckTable(const QString& table) {
         return false;
     }
 
-    const std::vector<const CellInfo*> fields = m_snapshot->fieldsOf(table);
+    const std::vector<const CellInfo*> fields = metadata().fieldsOf(table);
 
     for (ecCurrRS->moveFirst(); !ecCurrRS->EOF(); ecCurrRS->moveNext()) {
         const bool rowOk = guarded(kSource, QStringLiteral("errorCheckTable"), [&] {
@@ -182,7 +182,7 @@ bool clsECheck::errorCheckTable(const QString& table) {
 // ---- field loop -------------------------------------------------------------------
 
 void clsECheck::errorCheckTableField(const QString& table, const QString& field) {
-    for (const RuleRow* rule : m_snapshot->rulesOf(table, field)) {
+    for (const RuleRow* rule : metadata().rulesOf(table, field)) {
         if (vb::strOrEmpty(rule->errorCheck).trimmed().isEmpty()) {
             m_errMsg.clear();
             m_errType.clear();

@@ -174,8 +174,10 @@ TEST_F(EngineTest, SnapshotIsLoadedOnceForAllEngines) {
     const int before = EngineSnapshot::loadCount();
     clsECheck first;
     clsECheck second;
-    EXPECT_EQ(EngineSnapshot::loadCount(), before + 1);
+    // A new engine reads nothing until it is used (start-up makes two).
+    EXPECT_EQ(EngineSnapshot::loadCount(), before);
     EXPECT_EQ(first.snapshot().get(), second.snapshot().get());
+    EXPECT_EQ(EngineSnapshot::loadCount(), before + 1);
     // An engine made later (as a custom function makes one) shares it too,
     // even after the tables changed in the database.
     rule("HighRiskYouth", "AMT", 1, "Required");

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 using namespace pd;
@@ -143,7 +144,10 @@ protected:
 
     // Starts the program at the state, sends the signal once the driver says
     // it is there, and waits for the end.
-    Ending runTo(const QString& state, int signal = SIGTERM, const QString& file = QString()) {
+    // atState, when given, sees the running program (its process id) once
+    // the state is reached, before the signal.
+    Ending runTo(const QString& state, int signal = SIGTERM, const QString& file = QString(),
+                 const std::function<void(qint64)>& atState = {}) {
         Ending r;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -180,6 +184,7 @@ protected:
                 if (line.startsWith(QLatin1String("BOX ")) && state != QLatin1String("question")) readyBy.setRemainingTime(0);
             }
         }
+        if (r.ready && atState) atState(p.processId());
         if (r.ready) ::kill(static_cast<pid_t>(p.processId()), signal);
         r.ended = p.waitForFinished(r.ready ? 60000 : 1000);
         if (!r.ended) {
@@ -249,6 +254,30 @@ TEST_F(ShutdownProgramTest, EndsAtOnceFromEveryWaitingStateAndSavesNoTyping) {
         // The value typed into the form is not saved; nothing else changed.
         EXPECT_EQ(rowsOf(*aloneDatabase(), QStringLiteral("ATT_SD")), attendance);
     }
+}
+
+// The files the running program has mapped (its libraries), by name.
+QStringList mappedFiles(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return {};
+    QStringList out;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0) continue;
+        const QString name = QFileInfo(QString::fromLocal8Bit(line.mid(slash))).fileName();
+        if (!out.contains(name)) out << name;
+    }
+    return out;
+}
+
+// The logon window waits for nobody's upload: the transfer library (and the
+// thirty libraries it brings) is loaded by the first upload, not at start.
+TEST_F(ShutdownProgramTest, TheLogonWindowShowsWithoutTheTransferLibrary) {
+    QStringList mapped;
+    const Ending r = runTo(QStringLiteral("logon"), SIGTERM, QString(), [&](qint64 pid) { mapped = mappedFiles(pid); });
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
+    ASSERT_TRUE(mapped.contains(QStringLiteral("libpd_session.so"))) << mapped.join(' ').toStdString();
+    EXPECT_TRUE(mapped.filter(QRegularExpression(QStringLiteral("^libcurl"))).isEmpty()) << mapped.join(' ').toStdString();
 }
 
 // At the start-up box naming an interrupted export, the signal ends the

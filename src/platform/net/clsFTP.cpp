@@ -1,12 +1,13 @@
 #include "platform/net/clsFTP.h"
+#include "platform/net/TransferLibrary.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QRandomGenerator>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 
-#include <curl/curl.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <mutex>
+#include <type_traits>
 
 namespace pd::net {
 
@@ -46,13 +47,61 @@ char* wipingStrdup(const char* text) {
     return copy;
 }
 
-void initialiseLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init_mem(CURL_GLOBAL_DEFAULT, wipingMalloc, wipingFree, wipingRealloc, wipingStrdup,
-                             wipingCalloc);
-    });
+}  // namespace
+
+TransferLibrary loadTransferLibrary(const QString& name, int majorVersion) {
+    TransferLibrary api;
+    QLibrary library(name, majorVersion);
+    if (!library.load()) {
+        api.failure = library.errorString();
+        return api;
+    }
+    // The library stays loaded for the rest of the run (QLibrary lets go of
+    // its handle without unloading it).
+    bool complete = true;
+    const auto take = [&](auto& entry, const char* symbol) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(library.resolve(symbol));
+        if (!entry) {
+            if (complete) api.failure = QStringLiteral("%1 has no %2").arg(library.fileName(), QLatin1String(symbol));
+            complete = false;
+        }
+    };
+    take(api.global_init_mem, "curl_global_init_mem");
+    take(api.easy_init, "curl_easy_init");
+    take(api.easy_setopt, "curl_easy_setopt");
+    take(api.easy_perform, "curl_easy_perform");
+    take(api.easy_getinfo, "curl_easy_getinfo");
+    take(api.easy_strerror, "curl_easy_strerror");
+    take(api.easy_cleanup, "curl_easy_cleanup");
+    take(api.slist_append, "curl_slist_append");
+    take(api.slist_free_all, "curl_slist_free_all");
+    if (complete) return api;
+    TransferLibrary none;
+    none.failure = api.failure;
+    return none;
 }
+
+namespace {
+
+// The transfer library of the run: loaded, and started with the wiping
+// allocators, when the first client is made; the same for every client after.
+const TransferLibrary& transferLibrary() {
+    static const TransferLibrary api = [] {
+        TransferLibrary loaded = loadTransferLibrary(QStringLiteral("curl"), 4);
+        if (!loaded.usable()) return loaded;
+        const CURLcode rc = loaded.global_init_mem(CURL_GLOBAL_DEFAULT, wipingMalloc, wipingFree, wipingRealloc,
+                                                   wipingStrdup, wipingCalloc);
+        if (rc != CURLE_OK) {
+            TransferLibrary failed;
+            failed.failure = QString::fromUtf8(loaded.easy_strerror(rc));
+            return failed;
+        }
+        return loaded;
+    }();
+    return api;
+}
+
+const TransferLibrary& curl() { return transferLibrary(); }
 
 // A byte copy of a secret, wiped when it goes.
 struct WipedBytes {
@@ -85,7 +134,7 @@ struct clsFTP::Session {
     const clsFTP* owner = nullptr;
 
     ~Session() {
-        if (handle) curl_easy_cleanup(handle);
+        if (handle) curl().easy_cleanup(handle);
     }
 };
 
@@ -172,7 +221,7 @@ int onCloseSocket(void* user, curl_socket_t socket) {
 
 }  // namespace
 
-clsFTP::clsFTP() { initialiseLibrary(); }
+clsFTP::clsFTP() { transferLibrary(); }
 
 clsFTP::~clsFTP() {
     Disconnect();
@@ -234,8 +283,12 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
         return false;
     }
     if (!m_session) {
+        if (!curl().usable()) {
+            fail(CURLE_FAILED_INIT, QStringLiteral("The transfer library (libcurl) could not be loaded: ") + curl().failure);
+            return false;
+        }
         m_session = std::make_unique<Session>();
-        m_session->handle = curl_easy_init();
+        m_session->handle = curl().easy_init();
         if (!m_session->handle) {
             m_session.reset();
             fail(CURLE_FAILED_INIT, QStringLiteral("The transfer library did not start."));
@@ -253,36 +306,36 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     const QByteArray user = Username.toUtf8();
     const WipedBytes pass(Password);
     const QByteArray caFile = QFile::encodeName(CaFile);
-    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, pass.bytes.constData());
-    if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, s.errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl().easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+    curl().easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    curl().easy_setopt(h, CURLOPT_PASSWORD, pass.bytes.constData());
+    if (!caFile.isEmpty()) curl().easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    curl().easy_setopt(h, CURLOPT_ERRORBUFFER, s.errorBuffer);
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     // TLS or nothing, unless the user allowed this connection to go on plain.
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(m_plainAllowed ? CURLUSESSL_NONE : CURLUSESSL_ALL));
-    curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    curl().easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(m_plainAllowed ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+    curl().easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     // A plain data connection is made in active mode, the server connecting
     // back. An encrypted one is made in passive mode: on a connection the
     // server makes, the transfer library would send the data without TLS.
-    curl_easy_setopt(h, CURLOPT_FTPPORT, m_plainAllowed ? "-" : nullptr);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeout);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeout);
-    curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, kResponseTimeout * 1000L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallTimeout);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &s);
-    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
-    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &s);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
+    curl().easy_setopt(h, CURLOPT_FTPPORT, m_plainAllowed ? "-" : nullptr);
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeout);
+    curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeout);
+    curl().easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, kResponseTimeout * 1000L);
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallTimeout);
+    curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl().easy_setopt(h, CURLOPT_DEBUGDATA, &s);
+    curl().easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
+    curl().easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &s);
+    curl().easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
+    curl().easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
     if (upload) {
-        curl_easy_setopt(h, CURLOPT_READFUNCTION, onRead);
-        curl_easy_setopt(h, CURLOPT_READDATA, &s);
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(s.length));
+        curl().easy_setopt(h, CURLOPT_READFUNCTION, onRead);
+        curl().easy_setopt(h, CURLOPT_READDATA, &s);
+        curl().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(s.length));
     }
 
     // Commands sent once the transfer succeeded (after the directory change
@@ -290,29 +343,29 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     struct Commands {
         curl_slist* list = nullptr;
         explicit Commands(const QStringList& commands) {
-            for (const QString& c : commands) list = curl_slist_append(list, c.toUtf8().constData());
+            for (const QString& c : commands) list = curl().slist_append(list, c.toUtf8().constData());
         }
-        ~Commands() { curl_slist_free_all(list); }
+        ~Commands() { curl().slist_free_all(list); }
     };
     const Commands after(request.after);
-    curl_easy_setopt(h, CURLOPT_POSTQUOTE, after.list);
+    curl().easy_setopt(h, CURLOPT_POSTQUOTE, after.list);
 
-    const CURLcode rc = curl_easy_perform(h);
-    curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
+    const CURLcode rc = curl().easy_perform(h);
+    curl().easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     // The option strings are copied by the library; the password is not kept
     // in the handle longer than the call needs it.
-    curl_easy_setopt(h, CURLOPT_PASSWORD, "");
+    curl().easy_setopt(h, CURLOPT_PASSWORD, "");
     m_security = s.tlsAccepted ? QStringLiteral("FTPS") : QStringLiteral("FTP");
     if (code) *code = rc;
     // The control connection (the only one a request without a transfer
     // uses), to be read for a reply left unread should the library close it
     // on a failure.
     curl_socket_t control = CURL_SOCKET_BAD;
-    if (rc == CURLE_OK && !upload && curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &control) == CURLE_OK)
+    if (rc == CURLE_OK && !upload && curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &control) == CURLE_OK)
         s.controlSocket = control;
     if (rc != CURLE_OK) {
         QString detail = QString::fromUtf8(s.errorBuffer).trimmed();
-        if (detail.isEmpty()) detail = QString::fromUtf8(curl_easy_strerror(rc));
+        if (detail.isEmpty()) detail = QString::fromUtf8(curl().easy_strerror(rc));
         fail(rc, detail);
         // What the refusal means and what to do, above the technical text.
         if (rc == CURLE_PEER_FAILED_VERIFICATION)
@@ -430,13 +483,13 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
             return false;
         }
         return uploadFailed(QStringLiteral("was not sent whole: ") +
-                                      QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code))) +
+                                      QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code))) +
                                       QLatin1Char('.'));
     }
     curl_off_t uploaded = 0;
     long reply = 0;
-    curl_easy_getinfo(s.handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-    curl_easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &reply);
+    curl().easy_getinfo(s.handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl().easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &reply);
     if (s.sent != length || uploaded != length)
         return uploadFailed(
             QStringLiteral("was not sent whole: only %1 of %2 bytes were sent.").arg(qint64(uploaded)).arg(length));
@@ -448,7 +501,7 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     if (!perform(urlFor(m_directory + part), Request{}, &code))
         return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
     curl_off_t stored = -1;
-    curl_easy_getinfo(s.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored);
+    curl().easy_getinfo(s.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored);
     if (stored < 0)
         return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
     if (stored != length)

@@ -1,4 +1,5 @@
 #include "platform/net/clsFTP.h"
+#include "platform/net/TransferLibrary.h"
 
 #include "TestSupport.h"
 #include "platform/net/LoopbackFtpServer.h"
@@ -492,4 +493,27 @@ TEST_F(FtpClientTest, NoByteCopyOfThePasswordOutlivesTheClient) {
     for (qsizetype i = 0; i < length; ++i) needle[i] = static_cast<char>(password.at(i).unicode());
     EXPECT_EQ(copiesInMemory(needle, static_cast<std::size_t>(length)), 0);
     std::memset(needle, 0, sizeof needle);
+}
+
+// The transfer library is found by its name and major version; one that is
+// not there gives its reason and no function, and a client on it fails its
+// connection with that reason rather than crashing.
+TEST(FtpTransferLibrary, LoadsEveryFunctionOrNoneWithTheReason) {
+    const pd::net::TransferLibrary curl = pd::net::loadTransferLibrary(QStringLiteral("curl"), 4);
+    ASSERT_TRUE(curl.usable()) << curl.failure.toStdString();
+    EXPECT_TRUE(curl.easy_init && curl.easy_setopt && curl.easy_perform && curl.easy_getinfo && curl.easy_strerror &&
+                curl.easy_cleanup && curl.slist_append && curl.slist_free_all && curl.global_init_mem);
+
+    const pd::net::TransferLibrary missing = pd::net::loadTransferLibrary(QStringLiteral("pd-no-such-transfer-library"), 4);
+    EXPECT_FALSE(missing.usable());
+    EXPECT_TRUE(missing.failure.contains(QLatin1String("pd-no-such-transfer-library"))) << missing.failure.toStdString();
+    EXPECT_EQ(missing.easy_init, nullptr);
+    EXPECT_EQ(missing.easy_setopt, nullptr);
+
+    // A library of that name without the functions (the C library) is no
+    // transfer library either.
+    const pd::net::TransferLibrary wrong = pd::net::loadTransferLibrary(QStringLiteral("c"), 6);
+    EXPECT_FALSE(wrong.usable());
+    EXPECT_TRUE(wrong.failure.contains(QLatin1String("curl_"))) << wrong.failure.toStdString();
+    EXPECT_EQ(wrong.easy_init, nullptr);
 }
