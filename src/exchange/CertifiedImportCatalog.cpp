@@ -105,10 +105,13 @@ FormRows::EveryLea FormRows::ofEveryLea(const QString& group, const Variant& yea
                   {year, period}, [&](const IdRow& id) {
                       // A row whose ids are no whole numbers is no LEA's.
                       if (!id[1] || !id[2] || (!counted.byDistrict && !id[3])) return true;
+                      // The groups come as a rule in the order of the maps' keys.
                       if (counted.byDistrict)
-                          every.byDistrict[{*id[1], *id[2]}] += static_cast<long>(*id[0]);
+                          every.byDistrict.emplace_hint(every.byDistrict.end(), std::pair{*id[1], *id[2]}, 0)->second +=
+                              static_cast<long>(*id[0]);
                       else
-                          every.bySchool[{*id[1], *id[2], *id[3]}] += static_cast<long>(*id[0]);
+                          every.bySchool.emplace_hint(every.bySchool.end(), Lea{*id[1], *id[2], *id[3]}, 0)->second +=
+                              static_cast<long>(*id[0]);
                       return true;
                   });
     }
