@@ -156,6 +156,8 @@ bool hasMoreDecimalsThan(const Variant& number, int n) {
     if (!number.isNumeric() || number.type() == VarType::Boolean) return false;
     const double d = number.rawNumber();
     if (!std::isfinite(d)) return false;
+    // A whole number has no decimals, however it is written.
+    if (n >= 0 && d == std::trunc(d)) return false;
     // The shortest text that reads back as the same number.
     char buffer[64];
     const auto written = number.type() == VarType::Single

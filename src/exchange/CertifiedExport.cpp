@@ -148,11 +148,15 @@ void Export::makeCopy() {
         return db::sealed::SealingKey(password, limits);
     });
     // The working database's pages as they stand, copied one for one; the
-    // copy is compacted when it is sealed.
+    // copy is compacted when it is sealed. The copy is scratch: it keeps no
+    // journal and is never synced, from the copying of its pages on (the
+    // journal mode is set again once the pages, whose first names the working
+    // database's mode, are in).
     copy.openFile(copyPath);
-    copy.copyPagesFrom(working);
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    copy.copyPagesFrom(working);
+    copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
     progress();
 }

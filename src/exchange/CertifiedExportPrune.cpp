@@ -209,8 +209,15 @@ void Export::countWrittenRows() {
     counted.reserve(body.size() + static_cast<qsizetype>(exported.size()) * 8);
     qsizetype from = 0;
     std::size_t done = 0;
+    // The pairs of a form follow one another.
+    const QString* countedForm = nullptr;
+    const rules::FormRows::EveryLea* counts = nullptr;
     for (const Exported& e : exported) {
-        const long rows = byForm.at(e.form.toUpper()).of({e.county, e.district, e.school});
+        if (!countedForm || *countedForm != e.form) {
+            countedForm = &e.form;
+            counts = &byForm.at(e.form.toUpper());
+        }
+        const long rows = counts->of({e.county, e.district, e.school});
         counted += QStringView(body).mid(from, e.countAt - from);
         counted += QString::number(rows);
         from = e.countAt;

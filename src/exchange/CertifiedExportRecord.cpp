@@ -115,20 +115,28 @@ void Export::writeFileInformation() {
         "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID");
     db::Params rowsParams{storedTime};
     for (const Variant& v : certifierContact()) rowsParams.push_back(v);
+    {
+        // The file's rows, written once: the working database's record takes
+        // the same rows from them.
+        db::Transaction t(copy);
+        copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
+        copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + rowsSql, rowsParams);
+        t.commit();
+    }
     recordPath = tempDir->filePath(QStringLiteral("record.db"));
     createPrivateFile(recordPath);
     {
-        // The rows of the working database's record first, into a file of
-        // their own the record's preparation takes them from once it is
-        // detached here: a table of the export file information's column
-        // affinities, whose values are stored as that table stores them.
+        // The rows of the working database's record, into a file of their own
+        // the record's preparation takes them from once it is detached here: a
+        // table of the export file information's column affinities, whose
+        // values are stored as that table stores them, in the order the rows
+        // were written.
         const Attached record(copy, recordPath, kRecordSchema);
         copy.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
         copy.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
         db::Transaction t(copy);
         copy.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
-                     QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
-        copy.execute(QStringLiteral("INSERT INTO ") + kRecordTable + rowsSql, rowsParams);
+                     QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid"));
         // Each status row gives one row at most (a form and an LEA each have
         // one catalog row), and its key is the status row's with the form's
         // name for its number: where names are texts and ids whole numbers,
@@ -162,13 +170,7 @@ void Export::writeFileInformation() {
         t.commit();
     }
     fileInformationWritten();
-    // The file carries every row, written by the same statement again over
-    // the same rows.
-    db::Transaction t(copy);
-    copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-    copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + rowsSql, rowsParams);
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
-    t.commit();
     progress();
 }
 

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -219,15 +221,48 @@ private:
 
     // What the import's own value check refuses of an exported form's rows:
     // the first refusal of each LEA's rows (of a district-wide form or child
-    // table, of each district's), read once for a form.
+    // table, of each district's), read once for a form when a pair first
+    // asks.
     struct FormFaults {
         std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, QString> bySchool;
         std::map<std::pair<std::int64_t, std::int64_t>, QString> byDistrict;
     };
-    std::map<QString, FormFaults> formFaults;   // by upper-case form table
+    // The rows of a form's table and child tables the value check refuses,
+    // as a checker read them on a connection of its own: each row's values
+    // by upper-case column, why the check refuses it and whether in a box.
+    struct RefusedCopy {
+        QHash<QString, Variant> values;
+        QString why;
+        bool inBox = false;
+    };
+    struct TableRead {
+        QString stored;   // the table as the copy names it
+        bool byDistrict = false;
+        QStringList keys;   // the keys that tell a row from the LEA's other rows
+        std::vector<RefusedCopy> rows;
+    };
+    struct FormRead {
+        std::vector<TableRead> tables;
+        QString unread;   // why a table could not be read ("" when each was)
+    };
+    // An exported form as its pairs' checks read it: its table (trimmed), its
+    // child tables (upper case), its rows as a checker reads them and, once
+    // a pair asks, its faults.
+    struct FormCheck {
+        explicit FormCheck(const QString& form) : form(form), children(rules::childTables(form)) {}
+        QString form;
+        QStringList children;
+        std::promise<FormRead> reading;
+        std::future<FormRead> read = reading.get_future();
+        std::optional<FormFaults> faults;
+    };
+    std::map<QString, FormCheck> formChecks;   // by upper-case form table
     std::unique_ptr<rules::FormRows> pairRows;   // counts the walk's pairs' rows in the copy
+    // The rows a form's value check refuses, read on a connection of its own
+    // to the copy (for a checker thread).
+    FormRead readFormValues(const QString& form, const QStringList& children) const;
     // Why the import would refuse the pair's rows ("" when it takes them).
-    QString refusedValue(const ExportProgram& program, std::int64_t county, std::int64_t district, std::int64_t school);
+    QString refusedValue(FormCheck& check, std::int64_t county, std::int64_t district, std::int64_t school);
 
     void makeCopy();
     void walk();

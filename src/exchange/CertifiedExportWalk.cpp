@@ -36,7 +36,72 @@ struct PairKeyHash {
     }
 };
 
+// The checkers of the exported forms' values: threads that read the forms in
+// the walk's order, each form on a connection of its own to the copy, while
+// the walk reads the status rows and its pairs. The walk writes nothing to
+// the copy's file while they read (its changes stay in its page cache until
+// its commit), and ends them before it commits.
+class Checkers {
+public:
+    using Read = std::function<void(std::size_t)>;
+    Checkers(std::size_t count, Read read) : count(count), read(std::move(read)) {
+        const std::size_t threads = std::min<std::size_t>(count, kCheckerThreads);
+        for (std::size_t i = 0; i < threads; ++i)
+            workers.push_back(std::async(std::launch::async, [this] {
+                for (std::size_t at = next++; at < this->count && !stopped; at = next++) this->read(at);
+            }));
+    }
+    ~Checkers() { finish(); }
+    Checkers(const Checkers&) = delete;
+    Checkers& operator=(const Checkers&) = delete;
+    // Lets each checker end the form it reads, and waits for them.
+    void finish() {
+        stopped = true;
+        for (std::future<void>& w : workers)
+            if (w.valid()) w.wait();
+        workers.clear();
+    }
+
+private:
+    static constexpr std::size_t kCheckerThreads = 4;
+    const std::size_t count;
+    const Read read;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    std::vector<std::future<void>> workers;
+};
+
 }  // namespace
+
+Export::FormRead Export::readFormValues(const QString& form, const QStringList& children) const {
+    db::Connection c;
+    c.openFile(copyPath);
+    FormRead read;
+    QStringList tables{form};
+    tables << children;
+    for (const QString& table : tables) {
+        const QString stored = tableNamed(c, table);
+        if (stored.isEmpty()) continue;
+        TableRead& t = read.tables.emplace_back();
+        t.stored = stored;
+        t.byDistrict = table == form ? formtables::rowsSpanSchools(form) : !rules::childKeyedBySchool(table);
+        t.keys = rowKeyBeyondLea(c, stored);
+        QStringList columns;
+        for (const auto& row : queryRows(c, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {Variant(stored)}).rows)
+            columns << row[0].toString();
+        read.unread = eachImportedRowFault(
+            c, c, stored, {.yearAndPeriod = std::pair{year(), period()}, .windowWords = true},
+            [&](const RefusedRow& row) {
+                RefusedCopy& copied = t.rows.emplace_back();
+                for (const QString& column : columns) copied.values.insert(column.toUpper(), row.value(column));
+                copied.why = row.why;
+                copied.inBox = row.inBox;
+                return true;
+            });
+        if (!read.unread.isEmpty()) break;
+    }
+    return read;
+}
 
 void Export::walk() {
     QString currentGroup = r.programs.front().displayName;
@@ -65,9 +130,34 @@ void Export::walk() {
     for (const ExportLea& lea : r.leas)
         leas.push_back({lea.county(), lea.district(), lea.school(), PairFacts::Lea(lea),
                         kTab + kTab + QStringLiteral("LEA: ") + lea.districtId});
+    // Each program's form, its values read by the checkers in the walk's order.
+    std::vector<FormCheck*> toRead;
+    for (const ExportProgram& p : r.programs) {
+        const QString formTable = p.formName.trimmed();
+        const auto [check, made] = formChecks.try_emplace(formTable.toUpper(), formTable);
+        if (made) toRead.push_back(&check->second);
+    }
+    Checkers checkers(toRead.size(), [&](std::size_t at) {
+        FormCheck& check = *toRead[at];
+        try {
+            check.reading.set_value(readFormValues(check.form, check.children));
+        } catch (...) {
+            check.reading.set_exception(std::current_exception());
+        }
+    });
+    // Each status row in the slot of its form and LEA: a program's form and an
+    // LEA each have their slot, found once, and a pair's status row is read
+    // by the two. A status row of a form or LEA no pair names has no slot.
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> leaSlots;   // county, district and school of a key
+    std::vector<std::size_t> leaSlotOf;   // by LEA
+    leaSlotOf.reserve(leas.size());
+    for (const Lea& lea : leas)
+        leaSlotOf.push_back(leaSlots.emplace(PairKey{0, lea.county, lea.district, lea.school}, leaSlots.size()).first->second);
+    std::map<std::int64_t, std::size_t> formSlots;
+    for (const ExportProgram& p : r.programs) formSlots.emplace(p.formNo.toLongLong(), formSlots.size());
+    std::vector<std::optional<StatusRow>> statusRows(formSlots.size() * leaSlots.size());
+    const auto slotOf = [&](std::size_t form, std::size_t lea) { return form * leaSlots.size() + lea; };
     db::Transaction t(copy);
-    std::unordered_map<PairKey, StatusRow, PairKeyHash> statusRows;
-    statusRows.reserve(r.leas.size() * r.programs.size());
     {
         std::unordered_set<PairKey, PairKeyHash> districts;   // county and district of a key
         std::vector<db::Params> ids;
@@ -82,12 +172,17 @@ void Export::walk() {
             statusQuery.bindInt64(1, year());
             statusQuery.bindInt64(2, period());
             while (statusQuery.next()) {
+                const auto form = formSlots.find(statusQuery.int64At(5));
+                if (form == formSlots.end()) continue;
+                const auto lea =
+                    leaSlots.find({0, statusQuery.int64At(7), statusQuery.int64At(8), statusQuery.int64At(6)});
+                if (lea == leaSlots.end()) continue;
+                std::optional<StatusRow>& slot = statusRows[slotOf(form->second, lea->second)];
+                if (slot) continue;
                 const bool noCorrection =
                     statusQuery.storedAs(2) != db::StoredAs::Null && statusQuery.textAt(2) == QByteArrayView("No");
-                statusRows.emplace(
-                    PairKey{statusQuery.int64At(5), statusQuery.int64At(7), statusQuery.int64At(8), statusQuery.int64At(6)},
-                    StatusRow{statusQuery.int64At(0), statusQuery.raw(1), noCorrection,
-                              formstatus::checkStateOf(Variant(statusQuery.int64At(3))), statusQuery.int64At(4)});
+                slot = StatusRow{statusQuery.int64At(0), statusQuery.raw(1), noCorrection,
+                                 formstatus::checkStateOf(Variant(statusQuery.int64At(3))), statusQuery.int64At(4)};
             }
         }
         copy.execute(QStringLiteral("DROP TABLE temp.walk_districts"));
@@ -98,19 +193,22 @@ void Export::walk() {
         if (p.displayName != currentGroup)
             body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
         const std::int64_t formNo = p.formNo.toLongLong();
+        const std::size_t formSlot = formSlots.at(formNo);
+        const QString formTable = p.formName.trimmed();
+        FormCheck& check = formChecks.at(formTable.toUpper());
         const PairFacts::Program program(p);
         const formstatus::CheckStep step = formstatus::checkStepOf(p.formName);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
             const ExportLea& lea = r.leas[i];
             const Lea& ids = leas[i];
             if (!PairFacts::applies(r, program, ids.facts)) continue;
-            const auto status = statusRows.find({formNo, ids.county, ids.district, ids.school});
+            std::optional<StatusRow>& status = statusRows[slotOf(formSlot, leaSlotOf[i])];
             QString message;
             bool remove = false;
-            if (status == statusRows.end()) {
+            if (!status) {
                 message = QStringLiteral("-- No Records to Export.");
             } else {
-                const StatusRow& row = status->second;
+                const StatusRow& row = *status;
                 // What the form's status says, in the words of the step its
                 // window offers; empty when it passes.
                 const QString refusal = row.numRecord.isNull()
@@ -122,11 +220,11 @@ void Export::walk() {
                     remove = true;
                 } else if (passes) {
                     // The file carries only rows the import takes.
-                    const QString refused = refusedValue(p, ids.county, ids.district, ids.school);
+                    const QString refused = refusedValue(check, ids.county, ids.district, ids.school);
                     if (refused.isEmpty()) {
                         // The count is the file's, once its rows are pruned (countWrittenRows).
                         message = QStringLiteral("-- Number of Records Exported = ");
-                        exported.push_back({formNo, ids.county, ids.district, ids.school, p.formName.trimmed()});
+                        exported.push_back({formNo, ids.county, ids.district, ids.school, formTable});
                     } else {
                         message = QStringLiteral("-- Export Failed: ") + refused;
                         remove = true;
@@ -136,7 +234,7 @@ void Export::walk() {
                     // type a value its box takes.
                     const QString refused = row.state == formstatus::CheckState::NoRecords
                                                 ? QString()
-                                                : refusedValue(p, ids.county, ids.district, ids.school);
+                                                : refusedValue(check, ids.county, ids.district, ids.school);
                     message = refused.isEmpty() ? refusal : QStringLiteral("-- Export Failed: ") + refused;
                     remove = true;
                 }
@@ -144,7 +242,7 @@ void Export::walk() {
                     removeStatus.start();
                     removeStatus.bindInt64(1, row.rowid);
                     removeStatus.run();
-                    statusRows.erase(status);
+                    status.reset();
                 }
             }
             body += ids.line;
@@ -162,15 +260,15 @@ void Export::walk() {
         }
         currentGroup = p.displayName;
     }
+    checkers.finish();
     t.commit();
     progress();
 }
 
-QString Export::refusedValue(const ExportProgram& program, std::int64_t county, std::int64_t district,
-                             std::int64_t school) {
-    const QString form = program.formName.trimmed();
+QString Export::refusedValue(FormCheck& check, std::int64_t county, std::int64_t district, std::int64_t school) {
+    const QString& form = check.form;
     // Child rows go in with their form's row: without one, the import stores none of them.
-    if (const QStringList children = rules::childTables(form); !children.isEmpty()) {
+    if (const QStringList& children = check.children; !children.isEmpty()) {
         if (!pairRows) pairRows = std::make_unique<rules::FormRows>(copy);
         const rules::Lea lea{county, district, school};
         if (pairRows->ofPair(form, Variant(year()), Variant(period()), lea, false) == 0) {
@@ -183,40 +281,33 @@ QString Export::refusedValue(const ExportProgram& program, std::int64_t county, 
             }
         }
     }
-    auto known = formFaults.find(form.toUpper());
-    if (known == formFaults.end()) {
+    if (!check.faults) {
+        // What the checker read, the rows named as their window shows them.
+        const FormRead read = check.read.get();
         FormFaults faults;
-        QStringList tables{form};
-        tables << rules::childTables(form);
-        for (const QString& table : tables) {
-            const QString stored = tableNamed(copy, table);
-            if (stored.isEmpty()) continue;
-            const bool byDistrict = table == form ? formtables::rowsSpanSchools(form) : !rules::childKeyedBySchool(table);
-            // A row is named by the keys that tell it from the LEA's other rows.
-            const QStringList keys = rowKeyBeyondLea(copy, stored);
-            const QString unread = eachImportedRowFault(
-                copy, copy, stored, {.yearAndPeriod = std::pair{year(), period()}, .windowWords = true},
-                [&](const RefusedRow& row) {
-                    const auto c = rules::idOf(row.value(QStringLiteral("COUNTY_ID")));
-                    const auto d = rules::idOf(row.value(QStringLiteral("SCHOOL_DISTRICT_ID")));
-                    const auto s = rules::idOf(row.value(QStringLiteral("SCHOOL_ID")));
-                    if (!c || !d) return true;
-                    // The row as its window shows it.
-                    const QString named = rowInWindowWords(working, keys, row.value, rowWordsOf(form));
-                    const QString why =
-                        refusedValueWords({.table = stored, .row = named, .why = row.why, .inBox = row.inBox}, form) +
-                        QLatin1Char(' ') + refusalAdvice(row.inBox, formstatus::checkStepOf(form));
-                    if (byDistrict)
-                        faults.byDistrict.emplace(std::pair{*c, *d}, why);
-                    else if (s)
-                        faults.bySchool.emplace(std::tuple{*c, *d, *s}, why);
-                    return true;
-                });
-            if (!unread.isEmpty()) throw std::runtime_error(unread.toStdString());
+        for (const TableRead& table : read.tables) {
+            for (const RefusedCopy& row : table.rows) {
+                const RowValues value = [&row](const QString& name) {
+                    return row.values.value(name.toUpper(), Variant::null());
+                };
+                const auto c = rules::idOf(value(QStringLiteral("COUNTY_ID")));
+                const auto d = rules::idOf(value(QStringLiteral("SCHOOL_DISTRICT_ID")));
+                const auto s = rules::idOf(value(QStringLiteral("SCHOOL_ID")));
+                if (!c || !d) continue;
+                const QString named = rowInWindowWords(working, table.keys, value, rowWordsOf(form));
+                const QString why =
+                    refusedValueWords({.table = table.stored, .row = named, .why = row.why, .inBox = row.inBox}, form) +
+                    QLatin1Char(' ') + refusalAdvice(row.inBox, formstatus::checkStepOf(form));
+                if (table.byDistrict)
+                    faults.byDistrict.emplace(std::pair{*c, *d}, why);
+                else if (s)
+                    faults.bySchool.emplace(std::tuple{*c, *d, *s}, why);
+            }
         }
-        known = formFaults.emplace(form.toUpper(), std::move(faults)).first;
+        if (!read.unread.isEmpty()) throw std::runtime_error(read.unread.toStdString());
+        check.faults = std::move(faults);
     }
-    const FormFaults& faults = known->second;
+    const FormFaults& faults = *check.faults;
     if (const auto f = faults.bySchool.find({county, district, school}); f != faults.bySchool.end()) return f->second;
     if (const auto f = faults.byDistrict.find({county, district}); f != faults.byDistrict.end()) return f->second;
     return QString();

@@ -53,15 +53,29 @@ QString groupTable(db::Connection& working, const QString& group) {
     return hasTable(working, table) ? table : QString();
 }
 
+namespace {
+
+// Hands take the LEA of each of the file's status rows; false when an id is
+// not a whole number.
+bool eachDeclaredLea(db::Connection& file, const std::function<void(const Lea&)>& take) {
+    return eachIdRow(file, QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"), {},
+                     [&](const IdRow& id) {
+                         if (!id[0] || !id[1] || !id[2]) return false;
+                         take({*id[0], *id[1], *id[2]});
+                         return true;
+                     });
+}
+
+// Whether two values of a year or period column are the same whole number.
+bool sameWholeNumber(const Variant& a, const Variant& b) {
+    return a.type() == VarType::Long && b.type() == VarType::Long && a.toLong() == b.toLong();
+}
+
+}  // namespace
+
 std::optional<std::set<Lea>> declaredLeas(db::Connection& file) {
     std::set<Lea> leas;
-    const bool whole = eachIdRow(file, QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"),
-                                 {}, [&](const IdRow& id) {
-                                     if (!id[0] || !id[1] || !id[2]) return false;
-                                     leas.insert({*id[0], *id[1], *id[2]});
-                                     return true;
-                                 });
-    if (!whole) return std::nullopt;
+    if (!eachDeclaredLea(file, [&](const Lea& lea) { leas.insert(lea); })) return std::nullopt;
     return leas;
 }
 
@@ -105,10 +119,13 @@ FormRows::EveryLea FormRows::ofEveryLea(const QString& group, const Variant& yea
                   {year, period}, [&](const IdRow& id) {
                       // A row whose ids are no whole numbers is no LEA's.
                       if (!id[1] || !id[2] || (!counted.byDistrict && !id[3])) return true;
+                      // The groups come as a rule in the order of the maps' keys.
                       if (counted.byDistrict)
-                          every.byDistrict[{*id[1], *id[2]}] += static_cast<long>(*id[0]);
+                          every.byDistrict.emplace_hint(every.byDistrict.end(), std::pair{*id[1], *id[2]}, 0)->second +=
+                              static_cast<long>(*id[0]);
                       else
-                          every.bySchool[{*id[1], *id[2], *id[3]}] += static_cast<long>(*id[0]);
+                          every.bySchool.emplace_hint(every.bySchool.end(), Lea{*id[1], *id[2], *id[3]}, 0)->second +=
+                              static_cast<long>(*id[0]);
                       return true;
                   });
     }
@@ -137,7 +154,7 @@ long FormRows::ofTable(const QString& group, const QString& table, const Variant
 }
 
 std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory) {
-    if (!declaredLeas(file)) return std::nullopt;
+    if (!eachDeclaredLea(file, [](const Lea&) {})) return std::nullopt;
     auto scope = std::make_optional<std::set<Lea>>();
     if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
         // Each listed pair with its ids as whole numbers (a pair listed with
@@ -148,6 +165,11 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
         std::map<std::tuple<QString, QString, QString>, FormRows::EveryLea> counted;
         db::Statement listed(file, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                                                   "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"));
+        // The pairs of a group, year and period follow one another as a rule:
+        // their counts are found once for the run of them.
+        QString runGroup;
+        Variant runYear, runPeriod;
+        const FormRows::EveryLea* runCounts = nullptr;
         while (listed.next()) {
             const Variant group = listed.value(0);
             const auto c = idOf(listed.value(3)), d = idOf(listed.value(4)), s = idOf(listed.value(5));
@@ -155,13 +177,20 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
             const Lea lea{*c, *d, *s};
             if (scope->count(lea)) continue;
             const Variant year = listed.value(1), period = listed.value(2);
-            // Values that read alike select the same rows.
-            const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
-                                                            vb::strOrEmpty(period)};
-            auto rows = counted.find(key);
-            if (rows == counted.end())
-                rows = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
-            if (rows->second.of(lea) > 0) scope->insert(lea);
+            if (!runCounts || group.rawString() != runGroup || !sameWholeNumber(year, runYear) ||
+                !sameWholeNumber(period, runPeriod)) {
+                // Values that read alike select the same rows.
+                const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
+                                                                vb::strOrEmpty(period)};
+                auto rows = counted.find(key);
+                if (rows == counted.end())
+                    rows = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
+                runCounts = &rows->second;
+                runGroup = group.rawString();
+                runYear = year;
+                runPeriod = period;
+            }
+            if (runCounts->of(lea) > 0) scope->insert(lea);
         }
     }
     std::set<qint64> counties;

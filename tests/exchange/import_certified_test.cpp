@@ -5,6 +5,7 @@
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "exchange/CertifiedImport.h"
+#include "exchange/CertifiedImportRules.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "platform/db/Recordset.h"
@@ -1796,5 +1797,41 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
         for (const QString& t : tables) EXPECT_EQ(cellsOf(*copies[1], t), cellsOf(*copies[0], t));
         EXPECT_EQ(copies[1]->scalar("SELECT count(*) FROM BRL_SD_NSES_ADA").toLong(), 8);
         source.close();
+    }
+}
+
+// The file's scope holds an LEA listed with a group, year and period whose
+// form table holds rows of the LEA in that year and period, and only such a
+// listed LEA: each listed pair is counted in its own group's table and its
+// own period, whatever pair precedes it.
+class FileScopeTest : public test::ExchangeTest {};
+
+TEST_F(FileScopeTest, EachListedPairIsCountedInItsOwnGroupAndPeriod) {
+    // ATT_SD holds rows of 99201 to 99203 in P-1; ATT_SD_SUPP of 99202 and
+    // 99204 in P-1 and of 99203 in P-2 alone.
+    working.execute("DELETE FROM EXPORT_FILE_INFO");
+    working.execute("INSERT INTO ATT_SD_SUPP (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                    "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) VALUES (2002, 1, 99, 99204, 0, 99, 99204), "
+                    "(2002, 2, 99, 99203, 0, 99, 99203)");
+    const struct {
+        const char* group;
+        int period;
+        int district;
+        bool inScope;
+    } listed[] = {
+        {"ATT_SD", 1, 99202, true},
+        {"ATT_SD_SUPP", 1, 99201, false},   // ATT_SD holds its rows, ATT_SD_SUPP none
+        {"ATT_SD_SUPP", 1, 99204, true},    // ATT_SD holds none
+        {"ATT_SD_SUPP", 2, 99203, true},    // of P-2 only
+    };
+    for (const auto& l : listed)
+        working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                        "SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES (?, 2002, ?, 99, ?, 0)",
+                        {Variant(QString::fromLatin1(l.group)), Variant(l.period), Variant(l.district)});
+    const auto scope = rules::fileScopeLeas(working, working);
+    ASSERT_TRUE(scope.has_value());
+    for (const auto& l : listed) {
+        SCOPED_TRACE(std::string(l.group) + " P-" + std::to_string(l.period) + " " + std::to_string(l.district));
+        EXPECT_EQ(scope->count({99, l.district, 0}) == 1, l.inScope);
     }
 }
