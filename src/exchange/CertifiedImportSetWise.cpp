@@ -79,7 +79,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         Variant lastKey;
     };
     std::vector<Lea> counts(leas.size());
-    {
+    if (!plan.oneRowPerLea) {
         db::Statement held(m_working, plan.countHeld, listed);
         while (held.next()) counts.at(static_cast<std::size_t>(held.int64At(0))).before = static_cast<long>(held.int64At(1));
     }
@@ -100,6 +100,9 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
             lea.lastKey = write.raw(4);
         }
     }
+    // Where an LEA holds one row at most, it held the row written over.
+    if (plan.oneRowPerLea)
+        for (Lea& lea : counts) lea.before = lea.written - lea.added;
 
     // The status rows: each LEA's certificate number over its working rows,
     // its row count, and the exported status row's dates and correction note.

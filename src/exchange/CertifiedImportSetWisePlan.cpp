@@ -118,6 +118,11 @@ SetWisePlan Merge::planSetWise(const QString& table, const std::vector<ImportedR
     }
     for (const char* lea : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"})
         if (!keyNames.contains(QLatin1String(lea))) return rowByRow(QStringLiteral("the key does not hold ") + QLatin1String(lea));
+    plan.oneRowPerLea = wholeKeys && std::all_of(keyNames.begin(), keyNames.end(), [&](const QString& k) {
+        return k == QLatin1String("COUNTY_ID") || k == QLatin1String("SCHOOL_DISTRICT_ID") ||
+               k == QLatin1String("FISCAL_YEAR") || k == QLatin1String("PERIOD_ID") ||
+               (kind == RowsOf::School && k == QLatin1String("SCHOOL_ID"));
+    });
     // A row found by whole-number keys keeps them; found by any other key,
     // it takes the file's key values too (a text in the file's letter case).
     for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
