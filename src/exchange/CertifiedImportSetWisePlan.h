@@ -50,10 +50,12 @@ struct SetWisePlan {
     // the rows written, without counting them.
     bool oneRowPerLea = false;
     // With the year and period as ?1 and ?2, over the listed LEAs in
-    // temp.import_leas: the working rows of each LEA counted, and the file's
-    // rows written over them or added, each reported back with its row id,
-    // LEA and record key.
-    QString countHeld, writeRows;
+    // temp.import_leas: the working rows of each LEA counted; the file's
+    // rows of each LEA (its seq) with their record keys, in the order they
+    // are written; and those rows written over the working rows or added.
+    QString countHeld, fileRows, writeRows;
+    // The LEA of each working row past a row id (?1): the rows added.
+    QString addedRows;
 };
 
 }  // namespace pd::exchange::merge
