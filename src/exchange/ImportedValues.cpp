@@ -37,15 +37,6 @@ bool isAsciiText(QByteArrayView text) {
     return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
-void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
-    switch (type) {
-    case db::StoredAs::Integer: see(type, row.int64At(i), 0.0, {}); return;
-    case db::StoredAs::Real: see(type, 0, row.doubleAt(i), {}); return;
-    case db::StoredAs::Text: see(type, 0, 0.0, row.textAt(i)); return;
-    default: see(type, 0, 0.0, {}); return;
-    }
-}
-
 void SeenCells::see(db::StoredAs type, std::int64_t whole, double real, QByteArrayView text) {
     switch (type) {
     case db::StoredAs::Null:

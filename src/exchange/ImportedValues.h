@@ -48,10 +48,8 @@ struct SeenCells {
     qsizetype longestText = 0;   // in bytes
     bool notStoredDates = false;  // a text that is no stored date ("2002-12-01 09:00:00")
 
-    // Records one cell of the statement's current row, stored as type.
-    void see(db::StoredAs type, const db::Statement& row, int i);
-    // Records one cell already read: its whole number (an Integer), its
-    // number (a Real) or its text (a Text).
+    // Records one cell, stored as type, as it was read: its whole number (an
+    // Integer), its number (a Real) or its text (a Text).
     void see(db::StoredAs type, std::int64_t whole, double real, QByteArrayView text);
 };
 
