@@ -158,6 +158,17 @@ bool hasMoreDecimalsThan(const Variant& number, int n) {
     if (!std::isfinite(d)) return false;
     // A whole number has no decimals, however it is written.
     if (n >= 0 && d == std::trunc(d)) return false;
+    // A Double that is the nearest one to a decimal k / 10^n of at most 15
+    // digits has at most n places in both texts: the shortest text has no
+    // more digits than that decimal, and the runtime's 15 significant digits
+    // give that decimal again. Most numbers are settled here, without a text.
+    if (number.type() != VarType::Single && n >= 0 && n <= 15) {
+        static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double scale = kScale[n];
+        const double k = std::nearbyint(d * scale);
+        if (std::fabs(k) < 1e15 && k / scale == d) return false;
+    }
     // The shortest text that reads back as the same number.
     char buffer[64];
     const auto written = number.type() == VarType::Single

@@ -45,12 +45,19 @@ MergeResult Merge::run() {
                                                   "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO ORDER BY FORM_GROUP_NAME, "
                                                   "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID"));
         list.start();
+        // The group's text as the row before stored it: a row of the same
+        // text is of the same paragraph.
+        std::optional<QByteArray> lastText;
         while (list.next()) {
-            const Variant groupValue = list.value(0);
-            const QString group = groupValue.isNull() ? QString() : groupValue.toString();
-            if (paragraphs.empty() ||
-                (group != paragraphs.back().group && group.toUpper() != paragraphs.back().group.toUpper()))
-                paragraphs.push_back({group, {}});
+            if (!(lastText && list.storedAs(0) == db::StoredAs::Text && list.textAt(0) == *lastText)) {
+                const Variant groupValue = list.value(0);
+                const QString group = groupValue.isNull() ? QString() : groupValue.toString();
+                if (paragraphs.empty() ||
+                    (group != paragraphs.back().group && group.toUpper() != paragraphs.back().group.toUpper()))
+                    paragraphs.push_back({group, {}});
+                if (list.storedAs(0) == db::StoredAs::Text) lastText = list.textAt(0).toByteArray();
+                else lastText.reset();
+            }
             paragraphs.back().leas.push_back(
                 {QString(), list.value(1), list.value(2), list.value(3), list.value(4), list.value(5)});
         }
@@ -63,9 +70,10 @@ MergeResult Merge::run() {
             // Each pair is merged once, however often the file lists it.
             std::vector<ImportedRow> leas;
             auto& merged = m_merged[table];
+            leas.reserve(paragraph.leas.size());
             for (ImportedRow& lea : paragraph.leas) {
                 lea.group = table;
-                if (merged.insert({idOf(lea.c), idOf(lea.d), idOf(lea.s)}).second) leas.push_back(lea);
+                if (merged.insert({idOf(lea.c), idOf(lea.d), idOf(lea.s)}).second) leas.push_back(std::move(lea));
             }
             // Row by row up to the group's first row, which may ask whether to
             // overwrite; the answer then holds for the group's other LEAs.
@@ -73,7 +81,8 @@ MergeResult Merge::run() {
             std::size_t next = 0;
             while (next < leas.size() && firstRow) mergePair(table, leas[next++], firstRow, display);
             if (next < leas.size() && (m_answer == 6 || m_answer == 1)) {
-                const std::vector<ImportedRow> rest(leas.begin() + static_cast<std::ptrdiff_t>(next), leas.end());
+                const std::vector<ImportedRow> rest(std::make_move_iterator(leas.begin() + static_cast<std::ptrdiff_t>(next)),
+                                                    std::make_move_iterator(leas.end()));
                 reportProgress(QStringLiteral("Importing ") + display);
                 if (!m_seen || !mergeSetWise(table, rest))
                     for (const ImportedRow& lea : rest) mergePair(table, lea, firstRow, display);

@@ -53,30 +53,17 @@ QString groupTable(db::Connection& working, const QString& group) {
     return hasTable(working, table) ? table : QString();
 }
 
-namespace {
-
-// Hands take the LEA of each of the file's status rows; false when an id is
-// not a whole number.
-bool eachDeclaredLea(db::Connection& file, const std::function<void(const Lea&)>& take) {
-    return eachIdRow(file, QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"), {},
-                     [&](const IdRow& id) {
+bool eachDeclaredLea(db::Connection& file, const QString& more, const db::Params& params,
+                     const std::function<void(const IdRow&)>& take) {
+    return eachIdRow(file,
+                     QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID") +
+                         (more.isEmpty() ? QString() : QStringLiteral(", ") + more) +
+                         QStringLiteral(" FROM LEA_FORMS_STATUS"),
+                     params, [&](const IdRow& id) {
                          if (!id[0] || !id[1] || !id[2]) return false;
-                         take({*id[0], *id[1], *id[2]});
+                         if (take) take(id);
                          return true;
                      });
-}
-
-// Whether two values of a year or period column are the same whole number.
-bool sameWholeNumber(const Variant& a, const Variant& b) {
-    return a.type() == VarType::Long && b.type() == VarType::Long && a.toLong() == b.toLong();
-}
-
-}  // namespace
-
-std::optional<std::set<Lea>> declaredLeas(db::Connection& file) {
-    std::set<Lea> leas;
-    if (!eachDeclaredLea(file, [&](const Lea& lea) { leas.insert(lea); })) return std::nullopt;
-    return leas;
 }
 
 FormRows::Counter& FormRows::counter(const QString& group, const QString& table) {
@@ -112,20 +99,17 @@ FormRows::EveryLea FormRows::ofEveryLea(const QString& group, const Variant& yea
         if (!counted.count) continue;
         const QString lea = counted.byDistrict ? QStringLiteral("COUNTY_ID, SCHOOL_DISTRICT_ID")
                                                : QStringLiteral("COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID");
+        // Each row counted where it is read, in the table's order: no sort.
         eachIdRow(m_conn,
-                  QStringLiteral("SELECT count(*), ") + lea + QStringLiteral(" FROM ") +
-                      db::detail::quoteIdent(counted.stored) +
-                      QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? GROUP BY ") + lea,
+                  QStringLiteral("SELECT ") + lea + QStringLiteral(" FROM ") + db::detail::quoteIdent(counted.stored) +
+                      QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
                   {year, period}, [&](const IdRow& id) {
                       // A row whose ids are no whole numbers is no LEA's.
-                      if (!id[1] || !id[2] || (!counted.byDistrict && !id[3])) return true;
-                      // The groups come as a rule in the order of the maps' keys.
+                      if (!id[0] || !id[1] || (!counted.byDistrict && !id[2])) return true;
                       if (counted.byDistrict)
-                          every.byDistrict.emplace_hint(every.byDistrict.end(), std::pair{*id[1], *id[2]}, 0)->second +=
-                              static_cast<long>(*id[0]);
+                          ++every.byDistrict[{*id[0], *id[1]}];
                       else
-                          every.bySchool.emplace_hint(every.bySchool.end(), Lea{*id[1], *id[2], *id[3]}, 0)->second +=
-                              static_cast<long>(*id[0]);
+                          ++every.bySchool[{*id[0], *id[1], *id[2]}];
                       return true;
                   });
     }
@@ -154,7 +138,7 @@ long FormRows::ofTable(const QString& group, const QString& table, const Variant
 }
 
 std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory) {
-    if (!eachDeclaredLea(file, [](const Lea&) {})) return std::nullopt;
+    if (!eachDeclaredLea(file, QString(), {}, {})) return std::nullopt;
     auto scope = std::make_optional<std::set<Lea>>();
     if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
         // Each listed pair with its ids as whole numbers (a pair listed with
@@ -165,32 +149,47 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
         std::map<std::tuple<QString, QString, QString>, FormRows::EveryLea> counted;
         db::Statement listed(file, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                                                   "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"));
-        // The pairs of a group, year and period follow one another as a rule:
-        // their counts are found once for the run of them.
-        QString runGroup;
-        Variant runYear, runPeriod;
-        const FormRows::EveryLea* runCounts = nullptr;
+        const auto id = [&](int i) {
+            return listed.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(listed.int64At(i))
+                                                               : idOf(listed.value(i));
+        };
+        // The counts of the row before, kept while its group (as its text is
+        // stored), year and period (as whole numbers) come again: the rows
+        // come in that order.
+        const FormRows::EveryLea* last = nullptr;
+        QByteArray lastGroup;
+        qint64 lastYear = 0, lastPeriod = 0;
         while (listed.next()) {
+            const bool again = last && listed.storedAs(0) == db::StoredAs::Text &&
+                               listed.storedAs(1) == db::StoredAs::Integer &&
+                               listed.storedAs(2) == db::StoredAs::Integer && listed.int64At(1) == lastYear &&
+                               listed.int64At(2) == lastPeriod && listed.textAt(0) == lastGroup;
+            const auto c = id(3), d = id(4), s = id(5);
+            if (again) {
+                if (!c || !d || !s) continue;
+                const Lea lea{*c, *d, *s};
+                if (!scope->count(lea) && last->of(lea) > 0) scope->insert(lea);
+                continue;
+            }
+            last = nullptr;
             const Variant group = listed.value(0);
-            const auto c = idOf(listed.value(3)), d = idOf(listed.value(4)), s = idOf(listed.value(5));
             if (!group.isString() || group.rawString().trimmed().isEmpty() || !c || !d || !s) continue;
             const Lea lea{*c, *d, *s};
-            if (scope->count(lea)) continue;
             const Variant year = listed.value(1), period = listed.value(2);
-            if (!runCounts || group.rawString() != runGroup || !sameWholeNumber(year, runYear) ||
-                !sameWholeNumber(period, runPeriod)) {
-                // Values that read alike select the same rows.
-                const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
-                                                                vb::strOrEmpty(period)};
-                auto rows = counted.find(key);
-                if (rows == counted.end())
-                    rows = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
-                runCounts = &rows->second;
-                runGroup = group.rawString();
-                runYear = year;
-                runPeriod = period;
+            // Values that read alike select the same rows.
+            const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
+                                                            vb::strOrEmpty(period)};
+            auto rows = counted.find(key);
+            if (rows == counted.end())
+                rows = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
+            if (!scope->count(lea) && rows->second.of(lea) > 0) scope->insert(lea);
+            if (listed.storedAs(0) == db::StoredAs::Text && listed.storedAs(1) == db::StoredAs::Integer &&
+                listed.storedAs(2) == db::StoredAs::Integer) {
+                last = &rows->second;
+                lastGroup = listed.textAt(0).toByteArray();
+                lastYear = listed.int64At(1);
+                lastPeriod = listed.int64At(2);
             }
-            if (runCounts->of(lea) > 0) scope->insert(lea);
         }
     }
     std::set<qint64> counties;

@@ -188,60 +188,63 @@ QString workingTableMissingForRows(db::Connection& file, db::Connection& working
 }
 
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope) {
+    // The LEAs the status rows declare (each id a whole number, or the file
+    // declares none), and the status rows of the year and period, by form
+    // and LEA: one read of the status rows.
     Declared declared;
-    const auto leas = declaredLeas(file);
-    if (!leas) return false;
-    declared.leas.insert(leas->begin(), leas->end());
-    for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
-    if (!rowsPass(file, QStringLiteral("EXPORT_FILE_INFO"), scope, declared, LeaRule::Exact)) return false;
-
-    // The file's status rows of the year and period, by form and LEA.
     std::unordered_set<std::tuple<qint64, qint64, qint64, qint64>, IdsHash> statusRows;
-    eachIdRow(file,
-              QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS "
-                             "WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
-              {Variant(scope.year), Variant(scope.period)}, [&](const IdRow& id) {
-                  if (id[0] && id[1] && id[2] && id[3]) statusRows.insert({*id[0], *id[1], *id[2], *id[3]});
-                  return true;
-              });
+    if (!eachDeclaredLea(file, QStringLiteral("FORM_NO, FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                         {Variant(scope.year), Variant(scope.period)}, [&](const IdRow& id) {
+                             declared.leas.insert({*id[0], *id[1], *id[2]});
+                             if (id[4] && *id[4] != 0 && id[3]) statusRows.insert({*id[3], *id[0], *id[1], *id[2]});
+                         }))
+        return false;
+    for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
 
-    // The groups the merge takes, their tables and their status rows.
+    // The export rows, each of the year and period and of a declared LEA;
+    // the groups the merge takes, their tables and their status rows.
     Lookups lookups(file, working);
-    db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM "
-                                            "EXPORT_FILE_INFO"));
+    db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                            "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO"));
     info.start();
     std::set<QString> checked;
-    // The tables met, by their place in tables; the pairs by that place.
+    // The tables met, by their place in tables, with their form numbers.
     QStringList tables;
-    std::set<std::tuple<qsizetype, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> pairs;
-    // The group of the row before and its table: the list gives a group's
-    // rows one after another.
-    std::optional<Variant> lastGroup;
+    std::vector<std::optional<qint64>> forms;
+    // The group of the row before, as its text is stored (a row of another
+    // kind of value looks its group up again), and its table: the list gives
+    // a group's rows one after another.
+    std::optional<QByteArray> lastGroup;
+    bool lastNull = false;
     qsizetype tableAt = -1;
     const auto id = [&](int i) {
         return info.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(info.int64At(i)) : idOf(info.value(i));
     };
     while (info.next()) {
-        const Variant groupValue = info.value(0);
-        const bool sameGroup = lastGroup && ((groupValue.isNull() && lastGroup->isNull()) ||
-                                             (groupValue.isString() && lastGroup->isString() &&
-                                              groupValue.rawString() == lastGroup->rawString()));
+        const auto c = id(1), d = id(2), s = id(3), y = id(4), p = id(5);
+        if (!c || !d || !s || !y || !p || *y != scope.year || *p != scope.period || !declared.leas.count({*c, *d, *s}))
+            return false;
+        const db::StoredAs groupType = info.storedAs(0);
+        const bool sameGroup = (groupType == db::StoredAs::Null && lastNull) ||
+                               (groupType == db::StoredAs::Text && lastGroup && info.textAt(0) == *lastGroup);
         if (!sameGroup) {
-            lastGroup = groupValue;
+            const Variant groupValue = info.value(0);
+            lastNull = groupValue.isNull();
+            if (groupType == db::StoredAs::Text) lastGroup = info.textAt(0).toByteArray();
+            else lastGroup.reset();
             const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
             tableAt = table.isEmpty() ? -1 : tables.indexOf(table);
             if (!table.isEmpty() && tableAt < 0) {
                 tables << table;
+                forms.push_back(idOf(lookups.formNo(table)));
                 tableAt = tables.size() - 1;
             }
         }
         if (tableAt < 0) continue;
         const QString& table = tables.at(tableAt);
-        const auto c = id(1), d = id(2), s = id(3);
-        // A pair the file lists again has been checked.
-        if (!pairs.insert({tableAt, c, d, s}).second) continue;
-        const auto form = idOf(lookups.formNo(table));
-        if (!form || !c || !d || !s || !statusRows.count({*form, *c, *d, *s})) return false;
+        // A pair the file lists again passes again.
+        const std::optional<qint64>& form = forms[static_cast<std::size_t>(tableAt)];
+        if (!form || !statusRows.count({*form, *c, *d, *s})) return false;
         if (checked.count(table)) continue;
         checked.insert(table);
         QStringList forms{table};
@@ -446,7 +449,10 @@ bool valuesFit(db::Connection& file, db::Connection& working, QString* reason, S
 bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
                          SeenValues* seen) {
     if (reason) reason->clear();
-    if (seen) seen->clear();
+    if (seen) {
+        seen->clear();
+        seen->fileScope.reset();
+    }
     try {
         // A name the working database keeps a table under is a table in the
         // file too: an export writes tables, never views in their place.
@@ -473,6 +479,7 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
         // Notes, answers and contacts of an LEA outside the file's scope refuse it by name.
         const auto fileScope = rules::fileScopeLeas(file, working);
         if (!fileScope) return false;
+        if (seen) seen->fileScope = fileScope;
         if (const QString outside = rules::rowOutsideFileScope(file, *fileScope); !outside.isEmpty()) {
             if (reason) *reason = outside;
             return false;

@@ -392,7 +392,7 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
         // Only rows of the file's scope are copied (the acceptance checks
         // refuse a file with any other).
         const auto c = idOf(source.value(keys[0])), d = idOf(source.value(keys[1])), s = idOf(source.value(keys[2]));
-        if (!c || !d || !s || !m_fileScope.count({*c, *d, *s})) continue;
+        if (!c || !d || !s || !fileScope().count({*c, *d, *s})) continue;
         db::Params keyValues;
         for (const QString& k : keys) keyValues.push_back(source.value(k));
         bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + workingTable(table) + QStringLiteral(" WHERE ") + keyWhere,

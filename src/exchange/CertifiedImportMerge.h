@@ -112,7 +112,6 @@ public:
           m_when(db::detail::dateToStorage(DateValue::fromDateTime(when))), m_seen(seen), m_ask(ask),
           m_lookups(file, working) {
         m_catalog.setActiveConnection(&working);
-        m_fileScope = rules::fileScopeLeas(file, working).value_or(std::set<rules::Lea>{});
     }
 
     MergeResult run();
@@ -243,7 +242,14 @@ private:
     std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
     std::vector<ImportedRow> m_imported;
     std::vector<ImportedRow> m_withoutRows;   // the group's listed pairs the file holds no rows of
-    std::set<rules::Lea> m_fileScope;   // the LEAs whose answers and contacts the file may bring
+    // The LEAs whose answers and contacts the file may bring, as its checks
+    // found them, else found on the first such row (fileScope()).
+    std::optional<std::set<rules::Lea>> m_fileScope;
+    const std::set<rules::Lea>& fileScope() {
+        if (!m_fileScope && m_seen && m_seen->fileScope) m_fileScope = m_seen->fileScope;
+        if (!m_fileScope) m_fileScope = rules::fileScopeLeas(m_file, m_working).value_or(std::set<rules::Lea>{});
+        return *m_fileScope;
+    }
     std::map<QString, QStringList> m_keys;
     std::map<QString, TableCopy> m_copies;
     std::unordered_map<QString, std::unique_ptr<db::Statement>> m_statements, m_fileStatements;   // by their text

@@ -79,10 +79,15 @@ private:
     QHash<QString, QStringList> m_columns;
 };
 
-// The LEAs (county, district, school) of the file's status rows: the LEAs the
-// file declares. Nothing when an id is not a whole number.
+// The LEAs (county, district, school) of the file's status rows are the LEAs
+// the file declares; it declares none when an id of them is not a whole
+// number. Reads every status row, its county, district and school first and
+// then the columns of more (a list of the program's own expressions, with
+// params), and hands each row whose LEA is whole to take; false, at the first
+// whose LEA is not.
 using Lea = std::tuple<qint64, qint64, qint64>;
-std::optional<std::set<Lea>> declaredLeas(db::Connection& file);
+bool eachDeclaredLea(db::Connection& file, const QString& more, const db::Params& params,
+                     const std::function<void(const IdRow&)>& take);
 
 // The first table the file brings rows for (its notes, answers and contacts,
 // each listed group's form table and its child tables) that the working

@@ -79,7 +79,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         Variant lastKey;
     };
     std::vector<Lea> counts(leas.size());
-    {
+    if (!plan.oneRowPerLea) {
         db::Statement held(m_working, plan.countHeld, listed);
         while (held.next()) counts.at(static_cast<std::size_t>(held.int64At(0))).before = static_cast<long>(held.int64At(1));
     }
@@ -87,19 +87,33 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     const Variant lastRow = m_working.scalar(QStringLiteral("SELECT max(rowid) FROM ") + into);
     const std::int64_t before = lastRow.isNull() || lastRow.isEmpty() ? 0 : static_cast<std::int64_t>(lastRow.toDouble());
 
-    // Each written row is reported back with its row id.
+    // The file's rows of each LEA, in the order they are written, and the
+    // record key of its last (each cell is stored as the file holds it).
     {
-        db::Statement write(m_working, plan.writeRows, listed);
-        while (write.next()) {
-            const auto place = plan.placeOf.find({write.int64At(1), write.int64At(2), kind == RowsOf::School ? write.int64At(3) : 0});
-            if (place == plan.placeOf.end())
-                throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was written for no listed LEA.").arg(table));
-            Lea& lea = counts[place->second];
+        db::Statement rows(m_working, plan.fileRows, listed);
+        while (rows.next()) {
+            const std::int64_t at = rows.int64At(0);
+            if (at < 0 || at >= static_cast<std::int64_t>(counts.size()))
+                throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was read for no listed LEA.").arg(table));
+            Lea& lea = counts[static_cast<std::size_t>(at)];
             ++lea.written;
-            if (write.int64At(0) > before) ++lea.added;
-            lea.lastKey = write.raw(4);
+            lea.lastKey = rows.raw(1);
         }
     }
+    db::Statement(m_working, plan.writeRows, listed).run();
+    // The rows past the last row id before the merge are the ones it added.
+    {
+        db::Statement added(m_working, plan.addedRows, {Variant(before)});
+        while (added.next()) {
+            const auto place = plan.placeOf.find({added.int64At(0), added.int64At(1), kind == RowsOf::School ? added.int64At(2) : 0});
+            if (place == plan.placeOf.end())
+                throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was written for no listed LEA.").arg(table));
+            ++counts[place->second].added;
+        }
+    }
+    // Where an LEA holds one row at most, it held the row written over.
+    if (plan.oneRowPerLea)
+        for (Lea& lea : counts) lea.before = lea.written - lea.added;
 
     // The status rows: each LEA's certificate number over its working rows,
     // its row count, and the exported status row's dates and correction note.

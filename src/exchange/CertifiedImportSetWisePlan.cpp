@@ -118,6 +118,11 @@ SetWisePlan Merge::planSetWise(const QString& table, const std::vector<ImportedR
     }
     for (const char* lea : {"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"})
         if (!keyNames.contains(QLatin1String(lea))) return rowByRow(QStringLiteral("the key does not hold ") + QLatin1String(lea));
+    plan.oneRowPerLea = wholeKeys && std::all_of(keyNames.begin(), keyNames.end(), [&](const QString& k) {
+        return k == QLatin1String("COUNTY_ID") || k == QLatin1String("SCHOOL_DISTRICT_ID") ||
+               k == QLatin1String("FISCAL_YEAR") || k == QLatin1String("PERIOD_ID") ||
+               (kind == RowsOf::School && k == QLatin1String("SCHOOL_ID"));
+    });
     // A row found by whole-number keys keeps them; found by any other key,
     // it takes the file's key values too (a text in the file's letter case).
     for (int i = 0; i < static_cast<int>(copy.columns.size()); ++i) {
@@ -125,7 +130,7 @@ SetWisePlan Merge::planSetWise(const QString& table, const std::vector<ImportedR
         const QString name = db::detail::quoteIdent(copy.columns[static_cast<std::size_t>(i)].name);
         others << name + QStringLiteral(" = excluded.") + name;
     }
-    // A row left as it is would not be reported back.
+    // The write over a working row needs a column to write.
     if (others.isEmpty()) return rowByRow(QStringLiteral("the table has no column besides its key"));
     if (!statusWritesUnchanged(seenStatus->second))
         return rowByRow(QStringLiteral("the status rows hold values the working database stores otherwise"));
@@ -141,13 +146,17 @@ SetWisePlan Merge::planSetWise(const QString& table, const std::vector<ImportedR
     // The rows in the order the row-by-row merge writes them.
     QStringList order{QStringLiteral("p.seq")};
     for (const QString& k : keys) order << QStringLiteral("f.") + k;
+    const QString fileRowsOfLeas = QStringLiteral(" FROM ") + kLeas + QStringLiteral(" CROSS JOIN ") + from +
+                                   QStringLiteral(" f ON ") + leaMatch(QStringLiteral("f"), kind) +
+                                   QStringLiteral(" WHERE true ORDER BY ") + order.join(QStringLiteral(", "));
+    plan.fileRows = QStringLiteral("SELECT p.seq, ") + (plan.keyed ? QStringLiteral("f.CERT_KEY") : QStringLiteral("NULL")) +
+                    fileRowsOfLeas;
     plan.writeRows = QStringLiteral("INSERT INTO ") + into + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                     QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + kLeas +
-                     QStringLiteral(" CROSS JOIN ") + from + QStringLiteral(" f ON ") + leaMatch(QStringLiteral("f"), kind) +
-                     QStringLiteral(" WHERE true ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") +
-                     keys.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") + others.join(QStringLiteral(", ")) +
-                     QStringLiteral(" RETURNING rowid, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ") +
-                     (plan.keyed ? QStringLiteral("CERT_KEY") : QStringLiteral("NULL"));
+                     QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) + fileRowsOfLeas +
+                     QStringLiteral(" ON CONFLICT (") + keys.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") +
+                     others.join(QStringLiteral(", "));
+    plan.addedRows = QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + into +
+                     QStringLiteral(" WHERE rowid > ?1");
     return plan;
 }
 

@@ -45,11 +45,17 @@ struct SetWisePlan {
     // The listed LEA each county, district and school (0 by district) is.
     std::map<std::tuple<qint64, qint64, qint64>, std::size_t> placeOf;
     bool keyed = false;   // whether the table's rows carry record keys
+    // Whether the key is of whole-number columns that select an LEA's rows
+    // (the LEA holds one row at most): the rows it holds after the merge are
+    // the rows written, without counting them.
+    bool oneRowPerLea = false;
     // With the year and period as ?1 and ?2, over the listed LEAs in
-    // temp.import_leas: the working rows of each LEA counted, and the file's
-    // rows written over them or added, each reported back with its row id,
-    // LEA and record key.
-    QString countHeld, writeRows;
+    // temp.import_leas: the working rows of each LEA counted; the file's
+    // rows of each LEA (its seq) with their record keys, in the order they
+    // are written; and those rows written over the working rows or added.
+    QString countHeld, fileRows, writeRows;
+    // The LEA of each working row past a row id (?1): the rows added.
+    QString addedRows;
 };
 
 }  // namespace pd::exchange::merge

@@ -37,33 +37,29 @@ bool isAsciiText(QByteArrayView text) {
     return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
-void SeenCells::see(db::StoredAs type, const db::Statement& row, int i) {
+void SeenCells::see(db::StoredAs type, std::int64_t whole, double real, QByteArrayView text) {
     switch (type) {
     case db::StoredAs::Null:
         nulls = true;
         return;
-    case db::StoredAs::Integer: {
+    case db::StoredAs::Integer:
         integers = true;
-        const std::int64_t x = row.int64At(i);
-        least = std::min(least, x);
-        most = std::max(most, x);
+        least = std::min(least, whole);
+        most = std::max(most, whole);
         return;
-    }
     case db::StoredAs::Real:
         reals = true;
-        if (!std::isfinite(row.doubleAt(i))) infinite = true;
+        if (!std::isfinite(real)) infinite = true;
         return;
     case db::StoredAs::Blob:
         blobs = true;
         return;
-    case db::StoredAs::Text: {
+    case db::StoredAs::Text:
         texts = true;
-        const QByteArrayView text = row.textAt(i);
         longestText = std::max(longestText, text.size());
         if (!beyondAscii && (text.contains('\0') || !isAsciiText(text))) beyondAscii = true;
         if (!notStoredDates && !isStoredDateText(text)) notStoredDates = true;
         return;
-    }
     }
 }
 
@@ -176,21 +172,30 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
         for (int i = 0; i < columns && !rowRefused; ++i) {
             const auto at = static_cast<std::size_t>(i);
             const db::StoredAs type = st.storedAs(i);
-            if (seen) seen->cells[at].see(type, st, i);
+            // The cell read once, for what was seen and for the limits.
+            std::int64_t x = 0;
+            double d = 0;
+            QByteArrayView text;
+            if (type == db::StoredAs::Integer) {
+                x = st.int64At(i);
+                d = static_cast<double>(x);
+            } else if (type == db::StoredAs::Real) {
+                d = st.doubleAt(i);
+            } else if (type == db::StoredAs::Text) {
+                text = st.textAt(i);
+            }
+            if (seen) seen->cells[at].see(type, x, d, text);
             if (!checked[at] || (type == db::StoredAs::Null && !recordKey[at])) continue;
             const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
             if (type == db::StoredAs::Integer || type == db::StoredAs::Real) {
                 // A whole number of 32 bits is read as a Long, any other
-                // number as a Double.
-                const std::int64_t x = type == db::StoredAs::Integer ? st.int64At(i) : 0;
+                // number as a Double; a whole number has no decimals.
                 const bool asLong = type == db::StoredAs::Integer && x >= std::numeric_limits<std::int32_t>::min() &&
                                     x <= std::numeric_limits<std::int32_t>::max();
-                const double d = type == db::StoredAs::Integer ? static_cast<double>(x) : st.doubleAt(i);
                 if ((asLong || f.type == db::adType::Double) && d >= 0 && d < plainBelow[at] &&
-                    (!decimals[at] || !hasMoreDecimalsThan(Variant(d), *decimals[at])))
+                    (!decimals[at] || (asLong && *decimals[at] >= 0) || !hasMoreDecimalsThan(Variant(d), *decimals[at])))
                     continue;
             } else if (type == db::StoredAs::Text && (plainTextUpTo[at] >= 0 || plainDates[at])) {
-                const QByteArrayView text = st.textAt(i);
                 if (plainDates[at] ? isStoredDateText(text)
                                    : text.size() <= plainTextUpTo[at] && isAsciiText(text))
                     continue;

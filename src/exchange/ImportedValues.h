@@ -18,6 +18,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace pd::db {
@@ -46,8 +48,9 @@ struct SeenCells {
     qsizetype longestText = 0;   // in bytes
     bool notStoredDates = false;  // a text that is no stored date ("2002-12-01 09:00:00")
 
-    // Records one cell of the statement's current row, stored as type.
-    void see(db::StoredAs type, const db::Statement& row, int i);
+    // Records one cell, stored as type, as it was read: its whole number (an
+    // Integer), its number (a Real) or its text (a Text).
+    void see(db::StoredAs type, std::int64_t whole, double real, QByteArrayView text);
 };
 
 // The columns of a table as such a read saw them, in the table's column order.
@@ -56,8 +59,12 @@ struct SeenTable {
     std::vector<SeenCells> cells;
 };
 
-// The tables read, by their names in upper case.
-using SeenValues = std::map<QString, SeenTable>;
+// The tables read, by their names in upper case; with a certified data
+// file's, the LEAs of the file's scope as its checks found them (the county,
+// district and school of each), which its merge takes again.
+struct SeenValues : std::map<QString, SeenTable> {
+    std::optional<std::set<std::tuple<qint64, qint64, qint64>>> fileScope;
+};
 
 // Reads every row of a table of an outside database (file) and checks each
 // value against the working database's column of the same name in its table

@@ -271,6 +271,9 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0)",
         // an export row of another period
         "UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2",
+        // a listed pair listed again, of another year
+        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+        "SELECT FORM_GROUP_NAME, 2001, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO LIMIT 1",
         // certification answers of another year
         "UPDATE TruvLeaNotes SET Fiscal_Year = 2003",
         // a note of another year

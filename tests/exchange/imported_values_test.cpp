@@ -39,6 +39,29 @@ TEST(ImportedValues, IntegerPartIsMeasuredOnThePlainText) {
     EXPECT_EQ(plainDecimalText(Variant(2.5)), QStringLiteral("2.5"));
 }
 
+// A number has more decimals than a box takes only when both its shortest
+// text and the runtime's text have more: on either side of the limit, for
+// whole, small, large and negative numbers, sums with binary noise and Singles.
+TEST(ImportedValues, DecimalsAreCountedOnTheShortestAndTheRuntimeText) {
+    const struct {
+        Variant value;
+        int decimals;
+        bool more;
+    } cases[] = {{Variant(0.5), 1, false},          {Variant(0.55), 1, true},
+                 {Variant(820.55), 2, false},       {Variant(820.555), 2, true},
+                 {Variant(0.1 + 0.2), 1, false},    {Variant(0.1 + 0.2), 0, true},
+                 {Variant(0.00001), 5, false},      {Variant(0.00001), 4, true},
+                 {Variant(123456789012.25), 2, false}, {Variant(123456789012.25), 1, true},
+                 {Variant(100000.0), 0, false},     {Variant(1e20), 0, false},
+                 {Variant(-2.5), 0, true},          {Variant(-2.5), 1, false},
+                 {Variant(0.0), 0, false},          {Variant(0.125), 2, true},
+                 {Variant(0.125), 3, false},        {Variant(0.1f), 1, false},
+                 {Variant(0.15f), 1, true},         {Variant(7), 0, false},
+                 {Variant(QStringLiteral("1.25")), 0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(hasMoreDecimalsThan(c.value, c.decimals), c.more) << vb::str(c.value).toStdString() << " " << c.decimals;
+}
+
 // The boxes of a few forms, as the forms' pages declare them.
 void boxes() {
     setEntryBoxSource([](const QString& table, const QString& column) -> std::optional<EntryBox> {
