@@ -224,13 +224,9 @@ QStringList RevenueLimitBatch::districtsNotCurrent(const QString& table) {
     if (!isStepTable(table)) return {QStringLiteral("%1 is no worksheet of the batch.").arg(table)};
     for (const auto& [id, name] : Leas(3)) {
         const QString lea = QStringLiteral("%1 (%2): ").arg(name).arg(id);
-        const Variant stored = m_conn.scalar(
-            QStringLiteral("SELECT count(*) FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                           "AND SCHOOL_ID = 0 AND COUNTY_ID = ?")
-                .arg(table),
-            {Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod), Variant(id), Variant(m_ctx.countyId)});
-        auto rows = worksheetRows(table, id);
-        if (stored.toLong() == 0) {
+        bool stored = false;
+        auto rows = worksheetRows(table, id, &stored);
+        if (!stored) {
             // Why the district run stored none: its worksheet as it computes
             // now, on a row that is never stored.
             const bool computes = m_calc && m_calc(table, *rows, nullptr);
@@ -296,7 +292,11 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
         if (!failed.isEmpty()) m_leaLines.push_back(QStringLiteral("\t\t") + failed + kCrLf);
     };
     const auto& steps = leaType == 3 ? DistrictSteps() : CountySteps();
-    for (const auto& [id, name] : Leas(leaType)) {
+    const auto leas = Leas(leaType);
+    // Each LEA's updates of the progress display: two before its steps, one
+    // before and one after each step and two at its end.
+    m_history.reserve(leas.size() * (2 * steps.size() + 4));
+    for (const auto& [id, name] : leas) {
         QStringList failedHere;
         m_status = name;
         show(QString(), QStringLiteral("0 %"), 100);
@@ -372,7 +372,8 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     return Outcome::Completed;
 }
 
-std::unique_ptr<db::Recordset> RevenueLimitBatch::worksheetRows(const QString& table, std::int32_t districtId) {
+std::unique_ptr<db::Recordset> RevenueLimitBatch::worksheetRows(const QString& table, std::int32_t districtId,
+                                                                bool* stored) {
     // The same text for a table each time: the connection finds its kept
     // statement by the text it is handed without reading it again.
     static QHash<QString, QString> readTexts;
@@ -384,7 +385,9 @@ std::unique_ptr<db::Recordset> RevenueLimitBatch::worksheetRows(const QString& t
     auto rs = std::make_unique<db::Recordset>();
     rs->open(text.value(), m_conn,
              {Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod), Variant(districtId), Variant(m_ctx.countyId)});
-    if (rs->BOF() && rs->EOF()) {
+    const bool found = !(rs->BOF() && rs->EOF());
+    if (stored) *stored = found;
+    if (!found) {
         rs->addNew();
         rs->setValue(QLatin1String("FISCAL_YEAR"), Variant(m_ctx.reportYear));
         rs->setValue(QLatin1String("PERIOD_ID"), Variant(m_ctx.reportPeriod));

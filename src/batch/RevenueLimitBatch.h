@@ -177,7 +177,9 @@ private:
     void pump() {
         if (processEvents) processEvents();
     }
-    std::unique_ptr<db::Recordset> worksheetRows(const QString& table, std::int32_t districtId);
+    // The LEA's worksheet row of the run's year and period (school 0), a new
+    // row in memory when none is stored; stored, when given, says which.
+    std::unique_ptr<db::Recordset> worksheetRows(const QString& table, std::int32_t districtId, bool* stored = nullptr);
     // The LEA's cost pool claims filled with the thresholds and stored in one
     // change of its form, recorded as a save without a check records it: the
     // claims' group key and count and the time in the status row, the counts

@@ -108,6 +108,12 @@ void EntryPage::makeFrame() {
 }
 
 QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
+    bool closed = false;
+    for (QStringView part : qTokenize(d.tag, u';'))
+        if (part == QLatin1String("disabled")) {
+            closed = true;
+            break;
+        }
     QWidget* w = nullptr;
     if (d.tag == QLatin1String("chk")) {
         w = new QCheckBox(parent);
@@ -131,24 +137,21 @@ QWidget* EntryPage::makeBox(const EntryBoxDecl& d, QWidget* parent) {
         box->setAllowNegative(d.allowNegative);
         box->setMinimumWidth(110);
         // A closed box still shows its value: its text keeps the normal
-        // colour on the grey background. The open box's background goes in
-        // with it, as EnableControl gives it: one palette change, not two.
+        // colour on the grey background. The box's background goes in with
+        // it, the open one as EnableControl gives it or, for a box closed
+        // below, DisableControl's: one palette change, not two.
         QPalette pal = box->palette();
         pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::ButtonText));
-        const QColor open = pal.color(QPalette::Active, QPalette::Base);
+        const QColor base = closed ? closedControlBackground() : pal.color(QPalette::Active, QPalette::Base);
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            pal.setColor(g, QPalette::Base, open);
+            pal.setColor(g, QPalette::Base, base);
         box->setPalette(pal);
         w = box;
     }
     w->setObjectName(QStringLiteral("txt") + d.column);
     setControlTag(w, d.tag);
     if (!d.toolTip.isEmpty()) w->setToolTip(d.toolTip);
-    for (QStringView part : qTokenize(d.tag, u';'))
-        if (part == QLatin1String("disabled")) {
-            DisableControl(w);
-            break;
-        }
+    if (closed) DisableControl(w);
     if (d.enabledRule) m_rules.insert(w, d.enabledRule);
     if (d.closedWhen) m_closeRules.insert(w, d.closedWhen);
     return w;

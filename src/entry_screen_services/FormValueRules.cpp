@@ -489,8 +489,6 @@ std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, con
     if (!rows.isOpen() || rows.recordCount() <= 0) return std::nullopt;
     FormValueRules rules(working, table);
     rules.sayInWindowWords();
-    // A row is named by the keys that tell it from the LEA's other rows.
-    const QStringList keys = rowKeyBeyondLea(working, table);
     std::vector<db::FieldInfo> fields;
     for (int i = 0; i < rows.fieldCount(); ++i) fields.push_back(rows.fieldInfo(i));
     const long at = rows.absolutePosition();
@@ -502,7 +500,10 @@ std::optional<RefusedStoredValue> firstRefusedValue(db::Connection& working, con
             const db::FieldInfo& field = fields[static_cast<std::size_t>(i)];
             const QString why = rules.fault(field, rows.field(i).value(), row);
             if (why.isEmpty()) continue;
-            refused = RefusedStoredValue{table, rowInWindowWords(working, keys, row, words), why, rules.typedInBox(field.name, row)};
+            // A row is named by the keys that tell it from the LEA's other
+            // rows, looked up only for the row that is refused.
+            refused = RefusedStoredValue{table, rowInWindowWords(working, rowKeyBeyondLea(working, table), row, words), why,
+                                         rules.typedInBox(field.name, row)};
         }
     if (at > 0) rows.setAbsolutePosition(at);
     return refused;

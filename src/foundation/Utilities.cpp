@@ -61,10 +61,12 @@ void moveFocusLikeTab() {
 
 }  // namespace
 
+QColor closedControlBackground() { return QColor(0xC0, 0xC0, 0xC0); }
+
 void DisableControl(QWidget* control) {
     if (!control) return;
     control->setEnabled(false);
-    setEntryBackground(control, QColor(0xC0, 0xC0, 0xC0));
+    setEntryBackground(control, closedControlBackground());
 }
 
 void EnableControl(QWidget* control) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 
+class QColor;
 class QWidget;
 class QLineEdit;
 class QPrinter;
@@ -21,6 +22,8 @@ namespace pd {
 // Disabled: not enabled, background 0xC0C0C0. Enabled: enabled, the palette's
 // normal entry background. Nothing else changes; a null control is ignored.
 void DisableControl(QWidget* control);
+// The background DisableControl gives a control (0xC0C0C0).
+QColor closedControlBackground();
 void EnableControl(QWidget* control);
 
 // Enter (13) moves the focus to the next widget of the focused widget's window

@@ -28,7 +28,8 @@ struct Row {
     std::vector<Variant> values;    // as edited
     // The value as read (typed) of each cell assigned since the row was read or
     // written; every other cell holds its value as read. keepOriginal() before
-    // any change to values.
+    // any change to values. A cell has its entry here exactly when it is
+    // marked assigned in changed.
     std::vector<std::pair<int, Variant>> original;
     // The stored form of a column, bound to find the row again. It is kept only
     // where it binds differently from the value as read (a number read into a
@@ -45,11 +46,18 @@ struct Row {
             if (o.first == static_cast<int>(f)) return o.second;
         return values[f];
     }
+    // Keeps the value as read of a cell about to be assigned; a cell assigned
+    // before has it kept already.
     void keepOriginal(size_t f) {
-        for (const auto& o : original)
-            if (o.first == static_cast<int>(f)) return;
+        if (isChanged(f)) return;
         if (original.empty()) original.reserve(4);   // a row edited is mostly edited in a few cells
         original.emplace_back(static_cast<int>(f), values[f]);
+    }
+    // Drops the kept value of a cell that is no longer marked assigned.
+    void dropOriginal(size_t f) {
+        original.erase(std::remove_if(original.begin(), original.end(),
+                                      [f](const auto& o) { return o.first == static_cast<int>(f); }),
+                       original.end());
     }
     // Puts the values as read back.
     void restoreOriginal() {
@@ -422,6 +430,7 @@ struct Recordset::Impl {
         bool changed;   // the cell was marked assigned before the edit
     };
     std::vector<SnapCell> snapCells;
+    std::vector<char> snapped;     // by field: the cell has its entry in snapCells
     bool snapHadChanged = false;   // the row had assigned cells before the edit
     RecordStatus snapStatus = RecordStatus::Unmodified;
     long posBeforeAdd = -1;
@@ -473,7 +482,26 @@ struct Recordset::Impl {
     void endEdit() {
         edit = EditMode::None;
         editRow.reset();
+        clearSnap();
+    }
+
+    void clearSnap() {
+        for (const SnapCell& s : snapCells)
+            if (static_cast<size_t>(s.field) < snapped.size()) snapped[static_cast<size_t>(s.field)] = 0;
         snapCells.clear();
+    }
+
+    // Keeps the cell as it stood before the edit's first assignment to it.
+    void snapCell(const Row& row, int f, size_t fields) {
+        if (snapped.size() != fields) {
+            snapped.assign(fields, 0);
+            for (const SnapCell& s : snapCells)
+                if (static_cast<size_t>(s.field) < fields) snapped[static_cast<size_t>(s.field)] = 1;
+        }
+        const size_t i = static_cast<size_t>(f);
+        if (snapped[i]) return;
+        snapped[i] = 1;
+        snapCells.push_back({f, row.values[i], row.isChanged(i)});
     }
 
     bool passes(const Row& r) const {
@@ -691,13 +719,11 @@ void Recordset::setCell(int f, const Variant& v) {
     if (d->edit == EditMode::None) {
         d->edit = EditMode::InProgress;
         d->editRow = d->view[static_cast<size_t>(d->pos)];
-        d->snapCells.clear();
+        d->clearSnap();
         d->snapHadChanged = !row.changed.empty();
         d->snapStatus = row.status;
     }
-    if (d->edit == EditMode::InProgress &&
-        std::none_of(d->snapCells.begin(), d->snapCells.end(), [f](const Impl::SnapCell& s) { return s.field == f; }))
-        d->snapCells.push_back({f, row.values[i], row.isChanged(i)});
+    if (d->edit == EditMode::InProgress) d->snapCell(row, f, d->store->fields.size());
     row.keepOriginal(i);
     row.values[i] = std::move(value);
     row.markChanged(i, d->store->fields.size());
@@ -854,8 +880,13 @@ void Recordset::cancelUpdate() {
             const size_t f = static_cast<size_t>(cell.field);
             row.values[f] = std::move(cell.value);
             if (!row.changed.empty()) row.changed[f] = cell.changed ? 1 : 0;
+            // A cell not assigned before the edit holds its value as read again.
+            if (!cell.changed) row.dropOriginal(f);
         }
-        if (!d->snapHadChanged) row.changed.clear();
+        if (!d->snapHadChanged) {
+            row.changed.clear();
+            row.original.clear();
+        }
         row.status = d->snapStatus;
     }
     d->endEdit();
@@ -1075,6 +1106,7 @@ void Recordset::cancelBatch() {
             r->status = RecordStatus::Unmodified;
         }
         r->changed.clear();
+        r->original.clear();
     }
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const RowPtr& r) { return r->gone; }), rows.end());
     d->rebuild();

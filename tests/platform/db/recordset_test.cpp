@@ -746,6 +746,11 @@ TEST_F(RsDb, CancelUpdatePutsBackOnlyTheEditInProgress) {
     rs->setValue("NAME", Variant("x"));
     rs->cancelUpdate();
     EXPECT_EQ(rs->status(), RecordStatus::Unmodified);
+    rs->setValue("NAME", Variant("y"));               // the same cell in the next edit, given up too
+    rs->setValue("NAME", Variant("z"));
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->value("NAME").toString(), "Berryessa");
+    EXPECT_EQ(rs->status(), RecordStatus::Unmodified);
 
     // The batch writes the first edit alone.
     rs->updateBatch();
