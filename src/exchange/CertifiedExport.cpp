@@ -62,7 +62,7 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(); });
         step(QStringLiteral("Removing the rows of LEAs not exported"), [&] {
             pruneProgramRows();
-            countWrittenRows();
+            startCounting();
         });
         step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
         step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
@@ -70,11 +70,13 @@ CertifiedExportResult Export::run() {
         // The file carries what the import's rule of its scope takes, the
         // contact row just written among it.
         step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneOutsideFileScope(); });
+        step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { finishCounting(); });
         step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
         step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
         passed(ExportPoint::Named);
     } catch (const StepFailure& f) {
+        abandonCounting();
         abandonRecord();   // the working database is as it was
         abandonSealing();
         cleanUp();
@@ -149,14 +151,17 @@ void Export::makeCopy() {
     });
     // The working database's pages as they stand, copied one for one; the
     // copy is compacted when it is sealed. The copy is scratch: it keeps no
-    // journal and is never synced, from the copying of its pages on (the
-    // journal mode is set again once the pages, whose first names the working
-    // database's mode, are in).
+    // journal and is never synced while its pages are copied. Once they are
+    // in (the first names the working database's mode) it takes a write-ahead
+    // log, never checkpointed and never synced, so that a connection of its
+    // own reads the copy as one step left it while the next steps change it.
     copy.openFile(copyPath);
     copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     copy.copyPagesFrom(working);
-    copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+    if (copy.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
+        throw std::runtime_error("the copy cannot take a write-ahead log");
+    copy.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
     progress();
 }

@@ -196,9 +196,34 @@ void Export::pruneProgramRows() {
     t.commit();
 }
 
-void Export::countWrittenRows() {
+void Export::startCounting() {
+    // The reader's snapshot is taken here, before the next step writes.
+    auto reader = std::make_shared<db::Connection>();
+    reader->openFile(copyPath);
+    reader->execute(QStringLiteral("BEGIN"));
+    reader->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    counting = std::async(std::launch::async, [this, reader] {
+        QString counted = countedBody(*reader);
+        reader->execute(QStringLiteral("COMMIT"));
+        return counted;
+    });
+}
+
+void Export::finishCounting() {
+    if (counting.valid()) body = counting.get();
+}
+
+void Export::abandonCounting() {
+    try {
+        if (counting.valid()) counting.get();
+    } catch (...) {
+        // The export has already failed; the log is not written.
+    }
+}
+
+QString Export::countedBody(db::Connection& reader) const {
     // Each form's rows counted for every LEA in one pass over its tables.
-    rules::FormRows formRows(copy);
+    rules::FormRows formRows(reader);
     std::map<QString, rules::FormRows::EveryLea> byForm;   // by upper-case form table
     for (const Exported& e : exported)
         if (const QString key = e.form.toUpper(); !byForm.count(key))
@@ -208,7 +233,6 @@ void Export::countWrittenRows() {
     QString counted;
     counted.reserve(body.size() + static_cast<qsizetype>(exported.size()) * 8);
     qsizetype from = 0;
-    std::size_t done = 0;
     // The pairs of a form follow one another.
     const QString* countedForm = nullptr;
     const rules::FormRows::EveryLea* counts = nullptr;
@@ -221,11 +245,9 @@ void Export::countWrittenRows() {
         counted += QStringView(body).mid(from, e.countAt - from);
         counted += QString::number(rows);
         from = e.countAt;
-        if (++done % kPairsPerProgress == 0) progress();
     }
     counted += QStringView(body).mid(from);
-    body = std::move(counted);
-    progress();
+    return counted;
 }
 
 void Export::rekeyCharterBasicAid() {

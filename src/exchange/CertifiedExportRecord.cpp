@@ -313,21 +313,29 @@ void Export::progress() {
 }
 
 void Export::prepareRecord() {
-    // The export file information rows are written meanwhile.
-    fileInfoReady.get();
+    const auto dropStamps = [&] { working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_stamps")); };
     try {
-        pending = std::make_unique<PendingRecord>(working, recordPath);
         // The pairs to stamp go to a table of the connection's own temporary
-        // schema, many rows to a statement; the export file information rows
-        // are in the attached file. The working database takes each kind in
-        // one statement. The stamps' table has no column types: its values
-        // are compared as the working database's columns take them.
-        working.execute(QStringLiteral("CREATE TEMP TABLE export_stamps (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"));
-        std::vector<db::Params> stamps;
-        stamps.reserve(exported.size());
-        for (const Exported& e : exported)
-            stamps.push_back({Variant(e.formNo), Variant(e.county), Variant(e.district), Variant(e.school)});
-        fillTable(working, QStringLiteral("temp.export_stamps"), 4, stamps);
+        // schema, many rows to a statement, while the export file information
+        // rows are written; those are in the attached file. The working
+        // database takes each kind in one statement. The stamps' table has no
+        // column types: its values are compared as the working database's
+        // columns take them.
+        dropStamps();   // left by a try whose record was rolled back at its commit
+        {
+            db::Transaction t(working);
+            working.execute(
+                QStringLiteral("CREATE TEMP TABLE export_stamps (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"));
+            std::vector<db::Params> stamps;
+            stamps.reserve(exported.size());
+            for (const Exported& e : exported)
+                stamps.push_back({Variant(e.formNo), Variant(e.county), Variant(e.district), Variant(e.school)});
+            fillTable(working, QStringLiteral("temp.export_stamps"), 4, stamps);
+            t.commit();
+        }
+        // The export file information rows are written meanwhile.
+        fileInfoReady.get();
+        pending = std::make_unique<PendingRecord>(working, recordPath);
         formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
         // Each row replaces the working database's rows of its form group and LEA.
         working.execute(QStringLiteral(
@@ -336,9 +344,14 @@ void Export::prepareRecord() {
             "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
             "AND e.SCHOOL_ID = x.SCHOOL_ID)"));
         working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM export_record.file_info ORDER BY rowid"));
-        working.execute(QStringLiteral("DROP TABLE temp.export_stamps"));
+        dropStamps();
     } catch (...) {
         pending.reset();   // nothing of the record is kept
+        try {
+            dropStamps();
+        } catch (...) {
+            // The next preparation drops it first.
+        }
         throw;
     }
 }

@@ -270,8 +270,15 @@ private:
     void pruneStatusRows(const std::vector<std::int64_t>& forms);
     void writeFileInformation();
     void pruneProgramRows();
-    // The rows the file holds of each exported pair, counted into its log line.
-    void countWrittenRows();
+    // The rows the file holds of each exported pair, counted into its log
+    // line: read on a connection of its own, on a thread of its own, from the
+    // copy as the pruning of the program rows left it, while the steps after
+    // it go on; the log takes the counts when they are done.
+    void startCounting();
+    void finishCounting();
+    void abandonCounting();
+    QString countedBody(db::Connection& reader) const;
+    std::future<QString> counting;
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
     void pruneOutsideFileScope();
