@@ -264,9 +264,15 @@ const std::optional<EntryBox>& FormValueRules::box(const QString& column) const 
 }
 
 std::optional<EntryBox> FormValueRules::boxIn(const QString& column, const RowValues& row) const {
+    std::optional<EntryBox> own;
+    return boxIn(column, row, own);
+}
+
+const std::optional<EntryBox>& FormValueRules::boxIn(const QString& column, const RowValues& row,
+                                                     std::optional<EntryBox>& own) const {
     const std::optional<EntryBox>& b = box(column);
     if (b && b->inRow && row)
-        if (std::optional<EntryBox> own = b->inRow(row)) return own;
+        if ((own = b->inRow(row))) return own;
     return b;
 }
 
@@ -316,8 +322,10 @@ QString FormValueRules::valueIn(const db::FieldInfo& field, const Variant& value
 
 QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, const RowValues& row) const {
     if (value.isNull() || value.isEmpty()) return QString();
-    // The value's box: its row's, where the row is given.
-    const std::optional<EntryBox> b = boxIn(field.name, row);
+    // The value's box: its row's, where the row is given (the column's own
+    // box is not copied for each value).
+    std::optional<EntryBox> rowsBox;
+    const std::optional<EntryBox>& b = boxIn(field.name, row, rowsBox);
     const bool inBox = b && b->typed;
     const std::optional<int> limit = widthIn(field, b);
     const auto theValue = [&] { return valueIn(field, value, b); };

@@ -198,6 +198,8 @@ private:
     // The entry box of a column on the row: the column's box, or the row's
     // where the column's box knows one.
     std::optional<EntryBox> boxIn(const QString& column, const RowValues& row) const;
+    // The same without a copy: the column's box, or the row's box held in own.
+    const std::optional<EntryBox>& boxIn(const QString& column, const RowValues& row, std::optional<EntryBox>& own) const;
     QString valueIn(const db::FieldInfo& field, const Variant& value, const std::optional<EntryBox>& box) const;
 
     QString m_table;

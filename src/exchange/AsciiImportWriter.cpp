@@ -457,10 +457,11 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             }
         } pageCache(conn);
         // The file's rows of every LEA in one pass, then each LEA's change.
-        applyFormChanges(conn, [&](db::Connection&) {
-            std::vector<LeaChange> changes;
+        // The LEAs written, in the order the file first gave them: each gets
+        // its change after the last row is written.
+        std::vector<Lea> written;
+        applyFormChanges(conn, [&](db::Connection&) -> NextLeaChange {
             int standing = 0;
-            std::vector<Lea> written;
             KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
             std::string leaKey;
             long long done = 0;
@@ -548,7 +549,11 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 const QString sort = GetSortOrder(sortCtx, g.toUpper());
                 if (!gt.isEmpty()) groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formNo != 26)});
             }
-            for (const Lea& lea : written) {
+            // Each LEA's change is made as the service comes to it.
+            return [&, group, now, mainSort, mainWithSchool, mainQuery, groupTables,
+                    at = std::size_t(0)](db::Connection&, LeaChange& next) mutable {
+                if (at == written.size()) return false;
+                const Lea& lea = written[at++];
                 auto rs = leaRows(conn, mainQuery, lea, mainWithSchool);
                 std::int32_t key = leaGroupKey(*rs, mainSort);
                 long count = rs->recordCount();
@@ -584,9 +589,9 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     c.NumRecord = count;
                     return key;
                 };
-                changes.push_back({ctx, std::move(change)});
-            }
-            return changes;
+                next = {std::move(ctx), std::move(change)};
+                return true;
+            };
         });
         result.saved = true;
         result.skipped = skipped;
