@@ -156,6 +156,7 @@ bool hasMoreDecimalsThan(const Variant& number, int n) {
     if (!number.isNumeric() || number.type() == VarType::Boolean) return false;
     const double d = number.rawNumber();
     if (!std::isfinite(d)) return false;
+    if (n >= 0 && d == std::trunc(d)) return false;  // a whole number has no decimals
     // The shortest text that reads back as the same number.
     char buffer[64];
     const auto written = number.type() == VarType::Single
