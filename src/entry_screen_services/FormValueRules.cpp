@@ -257,10 +257,20 @@ bool FormValueRules::hasChoices(const QString& column) const {
 const std::optional<EntryBox>& FormValueRules::box(const QString& column) const {
     if (m_boxesOf != sourceGeneration.load()) {
         m_boxes.clear();
+        m_seen.fill(Seen{});
         m_boxesOf = sourceGeneration.load();
     }
+    // A name asked again (the same column of the next row) is found by where
+    // its text is held: the entry holds that text, so no other text is held
+    // there while it is kept.
+    Seen& seen = m_seen[(reinterpret_cast<std::uintptr_t>(column.constData()) >> 4) % m_seen.size()];
+    if (seen.box && seen.name.constData() == column.constData() && seen.name.size() == column.size()) return *seen.box;
     auto known = m_boxes.constFind(column);
-    if (known == m_boxes.constEnd()) known = m_boxes.insert(column, entryBoxOf(m_table, column));
+    if (known == m_boxes.constEnd()) {
+        known = m_boxes.insert(column, entryBoxOf(m_table, column));
+        m_seen.fill(Seen{});  // an insert may move the boxes kept
+    }
+    m_seen[(reinterpret_cast<std::uintptr_t>(column.constData()) >> 4) % m_seen.size()] = Seen{column, &*known};
     return *known;
 }
 
