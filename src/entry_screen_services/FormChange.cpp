@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <vector>
+#include <utility>
 
 namespace pd {
 
@@ -182,9 +183,15 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
         }
 
         // The record keys, the certificate and the count, over the stored rows.
-        const QString order = GetSortOrder(after, c.table);
         long count = 0;
-        {
+        if (c.certificate && !c.keyRows) {
+            // The path makes the certificate: the stored rows are only counted.
+            requireProgramIdentifier(c.table, QStringLiteral("table"));
+            count = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + c.table + QStringLiteral(" WHERE ") + where, params)
+                        .toLong();
+            after.NumRecord = countOf(count);
+        } else {
+            const QString order = GetSortOrder(after, c.table);
             db::Recordset rows;
             openStoredRows(rows, conn, c.table, where, params, order);
             if (c.keyRows && rows.recordCount() > 0) {
@@ -238,26 +245,34 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
     return result;
 }
 
-void applyFormChanges(db::Connection& conn, const std::function<std::vector<LeaChange>(db::Connection&)>& writeRows) {
+void applyFormChanges(db::Connection& conn, const std::function<NextLeaChange(db::Connection&)>& writeRows) {
     const bool outermost = !conn.inTransaction();
-    std::vector<LeaChange> changes;
+    // The forms changed and the window that changed each, told after the commit.
+    std::vector<std::pair<formstatus::FormKey, const void*>> changed;
     {
         const formchange::UnderWay underWay;
         db::Transaction t(conn);
+        NextLeaChange next;
         {
             const formchange::PathsOwn paths;
-            changes = writeRows(conn);
+            next = writeRows(conn);
         }
-        for (LeaChange& c : changes) {
+        for (;;) {
+            LeaChange c;
+            {
+                const formchange::PathsOwn paths;
+                if (!next || !next(conn, c)) break;
+            }
             if (c.change.writeRows)
                 throw VbError(err::InvalidProcedureCall,
                               QStringLiteral("A change of many LEAs' rows writes them before the LEAs' changes."));
             applyFormChange(conn, c.ctx, c.change);
+            changed.emplace_back(formstatus::keyOf(c.ctx), c.change.origin);
         }
         t.commit();
     }
     if (outermost)
-        for (const LeaChange& c : changes) formchange::rowsChanged(formstatus::keyOf(c.ctx), c.change.origin);
+        for (const auto& [key, origin] : changed) formchange::rowsChanged(key, origin);
 }
 
 void applyImportedForms(db::Connection& conn, const ImportedForms& import) {

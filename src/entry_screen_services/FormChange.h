@@ -124,11 +124,15 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
 // then the change of each LEA they give (its context and how it is
 // recorded, with no writeRows of its own), all in one transaction (nested
 // in the caller's); raises on failure with nothing stored.
+// The statements give the LEAs' changes one at a time (next fills the next
+// one and gives false after the last), each applied before the next is
+// made, so that a file of many LEAs holds one change at a time.
 struct LeaChange {
     clsGlobalParam ctx;
     FormChange change;
 };
-void applyFormChanges(db::Connection& conn, const std::function<std::vector<LeaChange>(db::Connection&)>& writeRows);
+using NextLeaChange = std::function<bool(db::Connection&, LeaChange&)>;
+void applyFormChanges(db::Connection& conn, const std::function<NextLeaChange(db::Connection&)>& writeRows);
 
 // A certified import: the file's rows and status rows, stored as the file
 // holds them, then the checks of the forms that read them withdrawn, but

@@ -269,17 +269,33 @@ bool FormValueRules::hasChoices(const QString& column) const {
 const std::optional<EntryBox>& FormValueRules::box(const QString& column) const {
     if (m_boxesOf != sourceGeneration.load()) {
         m_boxes.clear();
+        m_seen.fill(Seen{});
         m_boxesOf = sourceGeneration.load();
     }
+    // A name asked again (the same column of the next row) is found by where
+    // its text is held: the entry holds that text, so no other text is held
+    // there while it is kept.
+    Seen& seen = m_seen[(reinterpret_cast<std::uintptr_t>(column.constData()) >> 4) % m_seen.size()];
+    if (seen.box && seen.name.constData() == column.constData() && seen.name.size() == column.size()) return *seen.box;
     auto known = m_boxes.constFind(column);
-    if (known == m_boxes.constEnd()) known = m_boxes.insert(column, entryBoxOf(m_table, column));
+    if (known == m_boxes.constEnd()) {
+        known = m_boxes.insert(column, entryBoxOf(m_table, column));
+        m_seen.fill(Seen{});  // an insert may move the boxes kept
+    }
+    m_seen[(reinterpret_cast<std::uintptr_t>(column.constData()) >> 4) % m_seen.size()] = Seen{column, &*known};
     return *known;
 }
 
 std::optional<EntryBox> FormValueRules::boxIn(const QString& column, const RowValues& row) const {
+    std::optional<EntryBox> own;
+    return boxIn(column, row, own);
+}
+
+const std::optional<EntryBox>& FormValueRules::boxIn(const QString& column, const RowValues& row,
+                                                     std::optional<EntryBox>& own) const {
     const std::optional<EntryBox>& b = box(column);
     if (b && b->inRow && row)
-        if (std::optional<EntryBox> own = b->inRow(row)) return own;
+        if ((own = b->inRow(row))) return own;
     return b;
 }
 
@@ -329,8 +345,10 @@ QString FormValueRules::valueIn(const db::FieldInfo& field, const Variant& value
 
 QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, const RowValues& row) const {
     if (value.isNull() || value.isEmpty()) return QString();
-    // The value's box: its row's, where the row is given.
-    const std::optional<EntryBox> b = boxIn(field.name, row);
+    // The value's box: its row's, where the row is given (the column's own
+    // box is not copied for each value).
+    std::optional<EntryBox> rowsBox;
+    const std::optional<EntryBox>& b = boxIn(field.name, row, rowsBox);
     const bool inBox = b && b->typed;
     const std::optional<int> limit = widthIn(field, b);
     const auto theValue = [&] { return valueIn(field, value, b); };

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -198,12 +199,29 @@ private:
     // The entry box of a column on the row: the column's box, or the row's
     // where the column's box knows one.
     std::optional<EntryBox> boxIn(const QString& column, const RowValues& row) const;
+    // The same without a copy: the column's box, or the row's box held in own.
+    const std::optional<EntryBox>& boxIn(const QString& column, const RowValues& row, std::optional<EntryBox>& own) const;
     QString valueIn(const db::FieldInfo& field, const Variant& value, const std::optional<EntryBox>& box) const;
 
     QString m_table;
     // The entry boxes by column, from the entry box source of that count.
     mutable QHash<QString, std::optional<EntryBox>> m_boxes;
     mutable unsigned m_boxesOf = ~0u;
+    // The boxes of the names asked last (box()), pointing into m_boxes: a
+    // copy of the rules starts with none.
+    struct Seen {
+        QString name;
+        const std::optional<EntryBox>* box = nullptr;
+    };
+    struct SeenBoxes : std::array<Seen, 64> {
+        SeenBoxes() = default;
+        SeenBoxes(const SeenBoxes&) : std::array<Seen, 64>{} {}
+        SeenBoxes& operator=(const SeenBoxes&) {
+            fill(Seen{});
+            return *this;
+        }
+    };
+    mutable SeenBoxes m_seen;
     QHash<QString, QString> m_fileKeys;   // upper-case column: the file's key
     bool m_windowWords = false;
     QSet<QString> m_entries;

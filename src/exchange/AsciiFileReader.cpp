@@ -17,6 +17,10 @@
 #include "platform/runtime/VbError.h"
 
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -199,6 +203,90 @@ void appendKeyValue(std::string& key, const Variant& v, bool foldCase) {
     }
 }
 
+// Two blocks: the worker fills one while the caller holds the other.
+struct SectionBlocks::Shared {
+    explicit Shared(FormFileReader& r) : reader(r) {}
+    FormFileReader& reader;
+    std::mutex lock;
+    std::condition_variable changed;
+    LineBlock blocks[2];
+    bool full[2] = {false, false};  // filled and not yet let go by the caller
+    bool ended[2] = {false, false}; // the block is the section's last
+    std::exception_ptr failure;     // what stopped the reading (the last block carries it)
+    bool stop = false;              // the caller ends before the last block
+    int taken = -1;                 // the block the caller holds
+    int nextFull = 0;               // the block the caller takes next
+    std::thread worker;
+
+    void read() {
+        for (int b = 0;; b = 1 - b) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return stop || !full[b]; });
+                if (stop) return;
+            }
+            LineBlock& block = blocks[b];
+            block.clear();
+            bool last = false;
+            try {
+                while (block.size() < kBlockRows) {
+                    if (!reader.nextRow(&block.room())) {
+                        last = true;
+                        break;
+                    }
+                    block.take();
+                }
+            } catch (...) {
+                std::lock_guard<std::mutex> hold(lock);
+                failure = std::current_exception();
+                last = true;
+            }
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                full[b] = true;
+                ended[b] = last;
+            }
+            changed.notify_all();
+            if (last) return;
+        }
+    }
+};
+
+SectionBlocks::SectionBlocks(FormFileReader& reader) : m_shared(std::make_unique<Shared>(reader)) {
+    m_shared->worker = std::thread([s = m_shared.get()] { s->read(); });
+}
+
+SectionBlocks::~SectionBlocks() {
+    {
+        std::lock_guard<std::mutex> hold(m_shared->lock);
+        m_shared->stop = true;
+    }
+    m_shared->changed.notify_all();
+    if (m_shared->worker.joinable()) m_shared->worker.join();
+}
+
+SectionBlocks::Block SectionBlocks::next() {
+    Shared& s = *m_shared;
+    std::unique_lock<std::mutex> hold(s.lock);
+    if (s.taken >= 0) {
+        if (s.ended[s.taken]) return Block{{}, true};  // after the last block
+        s.full[s.taken] = false;
+        s.taken = -1;
+        s.changed.notify_all();
+    }
+    const int b = s.nextFull;
+    s.changed.wait(hold, [&] { return s.full[b]; });
+    s.taken = b;
+    s.nextFull = 1 - b;
+    const bool last = s.ended[b];
+    if (last) {
+        hold.unlock();
+        s.worker.join();  // the reader is the caller's again
+        if (s.failure) std::rethrow_exception(s.failure);
+    }
+    return Block{s.blocks[b].lines(), last};
+}
+
 QIODevice* AsciiSource::open(const QString& path, const QByteArray& inMemory) {
     if (!path.isEmpty()) {
         file.setFileName(path);
@@ -312,35 +400,34 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                                const QStringList& keys, const std::function<void(const FormFileLine&)>& eachLine,
                                const std::function<void(const AsciiTable&)>& checkBlock) {
             long long n = 0;
-            LineBlock block;
             RepeatedRecords repeats(keys);
             AsciiTable rows;
-            auto flush = [&] {
-                if (block.empty()) return;
-                loadTable(conn, into, block.lines(), keepCertKey, rows);
-                repeats.add(rows);
-                checkBlock(rows);
-                block.clear();
-                if (progress) progress(lines, 0);
-            };
+            SectionBlocks blocks(reader);
             for (;;) {
-                FormFileLine& row = block.room();
-                if (!reader.nextRow(&row)) break;
-                ++lines;
-                ++n;
-                if (const QString fault = rowShapeFault(row.lineNo, row.blank, row.count(), name, width); !fault.isEmpty())
-                    refuse(fault);
-                // A row belongs to the table its section's header names.
-                if (row.named && row.leadingName().trimmed().compare(name, Qt::CaseInsensitive) != 0)
-                    refuse(QStringLiteral("Line ") + QString::number(row.lineNo) + QStringLiteral(", column 1: the row names the table ") +
-                           quotedValue(Variant(row.leadingName().toString())) + QStringLiteral(", not ") + name +
-                           QStringLiteral(" of its section."));
-                if (eachLine) eachLine(row);
-                block.take();
-                if (block.size() >= kBlockRows) flush();
+                const SectionBlocks::Block block = blocks.next();
+                for (const FormFileLine& row : block.lines) {
+                    ++lines;
+                    ++n;
+                    if (const QString fault = rowShapeFault(row.lineNo, row.blank, row.count(), name, width); !fault.isEmpty())
+                        refuse(fault);
+                    // A row belongs to the table its section's header names.
+                    if (row.named && row.leadingName().trimmed().compare(name, Qt::CaseInsensitive) != 0)
+                        refuse(QStringLiteral("Line ") + QString::number(row.lineNo) +
+                               QStringLiteral(", column 1: the row names the table ") +
+                               quotedValue(Variant(row.leadingName().toString())) + QStringLiteral(", not ") + name +
+                               QStringLiteral(" of its section."));
+                    if (eachLine) eachLine(row);
+                }
+                // A fault of the text refuses the file before the lines read up to it are checked.
+                if (block.last) readFault();
+                if (!block.lines.empty()) {
+                    loadTable(conn, into, block.lines, keepCertKey, rows);
+                    repeats.add(rows);
+                    checkBlock(rows);
+                    if (progress) progress(lines, 0);
+                }
+                if (block.last) break;
             }
-            readFault();
-            flush();
             return n;
         };
 

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -97,6 +98,31 @@ public:
 private:
     std::vector<FormFileLine> m_lines;
     std::size_t m_used = 0;
+};
+
+// The row lines of the reader's current section a block at a time, read on
+// a thread of their own one block ahead of the block being checked or
+// written. The reader is the thread's alone until the last block is taken
+// (the section ended, or the reader failed: its error() says so), and again
+// the caller's after it; an end before that (a refusal) stops the reading.
+class SectionBlocks {
+public:
+    explicit SectionBlocks(FormFileReader& reader);
+    ~SectionBlocks();
+    SectionBlocks(const SectionBlocks&) = delete;
+    SectionBlocks& operator=(const SectionBlocks&) = delete;
+
+    struct Block {
+        std::span<const FormFileLine> lines;
+        bool last = false;  // no block follows: the reader is the caller's again
+    };
+    // The next block (the one taken before is let go); after the last, an
+    // empty last block.
+    Block next();
+
+private:
+    struct Shared;
+    std::unique_ptr<Shared> m_shared;
 };
 
 // The file's bytes as a device, from disk or from memory.

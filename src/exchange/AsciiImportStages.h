@@ -100,7 +100,8 @@ private:
     std::vector<std::unique_ptr<Lookup>> lookups;
     QHash<QString, std::vector<Lookup*>> lookupsByWhere;
     Lookup& lookup(const QString& table, const QString& where, const QString& flag, const QString& among = QString());
-    std::array<Lookup*, 16> recentLookups{};
+    std::array<Lookup*, 16> recentLookups{};  // the look-ups made last, the newest where next stands
+    std::size_t nextRecent = 0;
     Lookup& madeLookup(const QString& table, const QString& where, const QString& flag, const QString& among);
 
     // The directory look-ups repeat over the rows of a file and over the
@@ -110,8 +111,9 @@ private:
     std::string key;  // the key of the look-up being made (its room kept)
     QByteArrayView keyOf(const Lookup& l, const db::Params& p);
     void remember(QByteArrayView k, int answer);
-    KeyBytesMap amongRead;    // the sets of condition values read
-    KeyBytesMap amongValues;  // each set's values
+    KeyBytesMap amongRead;    // the sets of condition values read: where their values stand in amongSets
+    std::vector<std::vector<std::int32_t>> amongSets;  // each set's values, in order
+    std::size_t amongCount = 0;                        // the values of amongSets
 };
 
 // What a pass remembers from row to row: a pass is one file's first section

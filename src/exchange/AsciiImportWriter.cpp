@@ -16,6 +16,7 @@
 #include "foundation/clsTableCols.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 #include "platform/db/TypeMap.h"
 #include "platform/runtime/KeyBytesMap.h"
@@ -233,7 +234,7 @@ public:
                 m_params[static_cast<std::size_t>(m_certKey)] =
                     db::detail::coerceTo(Variant(certkey::crc(m_text)), m_types[static_cast<std::size_t>(m_certKey)]);
             }
-            m_conn.execute(m_insertSql, m_params);
+            insert(m_params);
             return;
         }
         m_rs.addNew();
@@ -262,7 +263,13 @@ private:
     void insertCurrentRow() {
         m_params.clear();
         for (int i = 0; i < m_rs.fieldCount(); ++i) m_params.push_back(m_rs.cell(i));
-        m_conn.execute(m_insertSql, m_params);
+        insert(m_params);
+    }
+    // Inserts a row whole, by the statement the writer holds prepared.
+    void insert(const db::Params& values) {
+        if (!m_insert) m_insert = std::make_unique<db::Statement>(m_conn, m_insertSql, values);
+        else m_insert->start(values);
+        m_insert->run();
     }
     [[noreturn]] void refuseUncomputed(const FormFileLine& written) {
         m_rs.cancelBatch();
@@ -322,6 +329,7 @@ private:
     RowCalculation m_calculation;
     int m_certKey = -1;
     QString m_existsSql, m_deleteSql, m_insertSql;
+    std::unique_ptr<db::Statement> m_insert;  // of m_insertSql, made on the first row
     std::vector<int> m_leaKeys;  // where the LEA's columns stand among the keys (none: the keys do not name an LEA)
     QString m_leaSql;            // whether the table holds a row of an LEA
     KeyBytesMap m_leaStored;     // the LEAs asked: whether the table held a row of theirs
@@ -425,20 +433,17 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         // values converted (the file's CERT_KEY kept where the rows keep it).
         auto eachBlock = [&](const QString& into, bool keepCertKey,
                              const std::function<void(const AsciiTable&, std::span<const FormFileLine>)>& write) {
-            LineBlock block;
             AsciiTable rows;
-            auto flush = [&] {
-                if (block.empty()) return;
-                loadTable(conn, into, block.lines(), keepCertKey, rows);
-                write(rows, block.lines());
-                block.clear();
-            };
-            while (reader.nextRow(&block.room())) {
-                block.take();
-                if (block.size() >= kBlockRows) flush();
+            SectionBlocks blocks(reader);
+            for (;;) {
+                const SectionBlocks::Block block = blocks.next();
+                if (block.last && !reader.error().isEmpty()) throw VbError(75, reader.error());
+                if (!block.lines.empty()) {
+                    loadTable(conn, into, block.lines, keepCertKey, rows);
+                    write(rows, block.lines);
+                }
+                if (block.last) break;
             }
-            if (!reader.error().isEmpty()) throw VbError(75, reader.error());
-            flush();
         };
 
         // A large file touches many pages of the table in its one
@@ -457,10 +462,11 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             }
         } pageCache(conn);
         // The file's rows of every LEA in one pass, then each LEA's change.
-        applyFormChanges(conn, [&](db::Connection&) {
-            std::vector<LeaChange> changes;
+        // The LEAs written, in the order the file first gave them: each gets
+        // its change after the last row is written.
+        std::vector<Lea> written;
+        applyFormChanges(conn, [&](db::Connection&) -> NextLeaChange {
             int standing = 0;
-            std::vector<Lea> written;
             KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
             std::string leaKey;
             long long done = 0;
@@ -548,7 +554,11 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 const QString sort = GetSortOrder(sortCtx, g.toUpper());
                 if (!gt.isEmpty()) groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formNo != 26)});
             }
-            for (const Lea& lea : written) {
+            // Each LEA's change is made as the service comes to it.
+            return [&, group, now, mainSort, mainWithSchool, mainQuery, groupTables,
+                    at = std::size_t(0)](db::Connection&, LeaChange& next) mutable {
+                if (at == written.size()) return false;
+                const Lea& lea = written[at++];
                 auto rs = leaRows(conn, mainQuery, lea, mainWithSchool);
                 std::int32_t key = leaGroupKey(*rs, mainSort);
                 long count = rs->recordCount();
@@ -584,9 +594,9 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                     c.NumRecord = count;
                     return key;
                 };
-                changes.push_back({ctx, std::move(change)});
-            }
-            return changes;
+                next = {std::move(ctx), std::move(change)};
+                return true;
+            };
         });
         result.saved = true;
         result.skipped = skipped;

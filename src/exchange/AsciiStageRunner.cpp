@@ -3,6 +3,7 @@
 #include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,13 +21,17 @@ FormValueRules AsciiLookups::valueRules(const QString& table, const AsciiTable& 
 AsciiLookups::Lookup& AsciiLookups::lookup(const QString& table, const QString& where, const QString& flag, const QString& among) {
     // A condition made once is found by where its text is held: a look-up
     // holds its texts, so no other text is held there while it lives.
+    // The few look-ups a row makes are each found among the last ones made
+    // by where their texts are held.
     const auto held = [](const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); };
-    Lookup*& recent = recentLookups[(reinterpret_cast<std::uintptr_t>(where.constData()) >> 4) % recentLookups.size()];
-    if (recent && held(recent->where, where) && held(recent->table, table) && held(recent->flag, flag) &&
-        held(recent->among, among))
-        return *recent;
-    recent = &madeLookup(table, where, flag, among);
-    return *recent;
+    for (Lookup* recent : recentLookups)
+        if (recent && held(recent->where, where) && held(recent->table, table) && held(recent->flag, flag) &&
+            held(recent->among, among))
+            return *recent;
+    Lookup& made = madeLookup(table, where, flag, among);
+    recentLookups[nextRecent] = &made;
+    nextRecent = (nextRecent + 1) % recentLookups.size();
+    return made;
 }
 
 AsciiLookups::Lookup& AsciiLookups::madeLookup(const QString& table, const QString& where, const QString& flag, const QString& among) {
@@ -88,15 +93,18 @@ int AsciiLookups::foundFlagged(const QString& where, const QString& flag, const 
 bool AsciiLookups::foundAmong(const QString& where, const db::Params& p, const QString& among, std::int32_t value) {
     Lookup& l = lookup(kLeaDirectory, where, QString(), among);
     const QByteArrayView set = keyOf(l, p);
-    if (!amongRead.find(set)) {
-        if (amongValues.size() > 200000) {
-            amongValues.clear();
+    std::size_t at = 0;
+    if (const std::int32_t* read = amongRead.find(set)) {
+        at = static_cast<std::size_t>(*read);
+    } else {
+        if (amongCount > 200000) {
+            amongSets.clear();
             amongRead.clear();
+            amongCount = 0;
         }
-        amongRead.tryEmplace(set, 1);
+        std::vector<std::int32_t> values;
         if (!l.statement) l.statement = std::make_unique<db::Statement>(conn, l.sql, p);
         else l.statement->start(p);
-        const std::size_t setLength = key.size();
         while (l.statement->next()) {
             std::int64_t n = 0;
             const db::StoredAs stored = l.statement->storedAs(0);
@@ -111,15 +119,19 @@ bool AsciiLookups::foundAmong(const QString& where, const db::Params& p, const Q
                 continue;  // no text or binary value equals a number of a whole-number column
             }
             if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) continue;
-            key.resize(setLength);
-            appendKeyValue(key, Variant(static_cast<int>(n)), false);
-            amongValues.tryEmplace(QByteArrayView(key.data(), static_cast<qsizetype>(key.size())), 1);
+            values.push_back(static_cast<std::int32_t>(n));
         }
         l.statement->finish();
-        keyOf(l, p);
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        amongCount += values.size();
+        at = amongSets.size();
+        amongSets.push_back(std::move(values));
+        // The set's key is still the one made above: the read made no other.
+        amongRead.tryEmplace(set, static_cast<std::int32_t>(at));
     }
-    appendKeyValue(key, Variant(static_cast<int>(value)), false);
-    return amongValues.find(QByteArrayView(key.data(), static_cast<qsizetype>(key.size()))) != nullptr;
+    const std::vector<std::int32_t>& values = amongSets[at];
+    return std::binary_search(values.begin(), values.end(), value);
 }
 
 QString AsciiLookups::lead(int lineNo) const {

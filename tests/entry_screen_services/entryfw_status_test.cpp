@@ -9,8 +9,10 @@
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/Globals.h"
+#include "platform/runtime/VbError.h"
 
 #include <functional>
+#include <vector>
 
 using namespace pd;
 using pd::ui::Answer;
@@ -507,3 +509,55 @@ TEST_F(StatusTest, FailedCloseRekeysNothing) {
 }
 
 }  // namespace
+
+// A change of many LEAs' rows: the path's statements, then each LEA's change
+// applied as the path gives it (a file of many LEAs holds one at a time),
+// the open windows told once the whole change is committed, and a failure
+// in any LEA's change storing nothing.
+TEST_F(StatusTest, ManyLeasChangesAreAppliedOneAtATimeAndWindowsAreToldAfterTheCommit) {
+    const std::vector<std::int32_t> districts{99201, 99202, 99203};
+    // The form of the last district is open in a window.
+    clsGlobalParam shown = districtContext();
+    shown.DistrictID = districts.back();
+    std::vector<bool> toldInTransaction;
+    formchange::OpenForm window(this, [&] { toldInTransaction.push_back(conn().inTransaction()); });
+    window.show(formstatus::keyOf(shown));
+
+    const auto run = [&](std::size_t failAt) {
+        std::vector<long> statusRowsBefore;
+        applyFormChanges(conn(), [&](db::Connection& on) -> NextLeaChange {
+            for (const std::int32_t d : districts)
+                on.execute("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_X) "
+                           "VALUES (2002, 1, 99, ?, 0, 1)",
+                           {Variant(d)});
+            return [&, at = std::size_t(0)](db::Connection&, LeaChange& next) mutable {
+                if (at == districts.size()) return false;
+                // The changes given before this one are stored already.
+                statusRowsBefore.push_back(statusRows());
+                if (at == failAt) throw VbError(err::InvalidProcedureCall, "the change of this LEA cannot be made");
+                next.ctx = districtContext();
+                next.ctx.DistrictID = districts[at++];
+                next.change.table = "ATT_SD";
+                next.change.recorded = Recorded::CheckWithdrawn;
+                next.change.certificate = [](db::Connection&, clsGlobalParam&) { return std::int32_t(7); };
+                return true;
+            };
+        });
+        return statusRowsBefore;
+    };
+
+    EXPECT_THROW(run(2), VbError);
+    EXPECT_EQ(formRows(), 0);
+    EXPECT_EQ(statusRows(), 0);
+    EXPECT_TRUE(toldInTransaction.empty());
+
+    EXPECT_EQ(run(districts.size()), (std::vector<long>{0, 1, 2}));
+    EXPECT_EQ(formRows(), 3);
+    for (const std::int32_t d : districts) {
+        clsGlobalParam c = districtContext();
+        c.DistrictID = d;
+        EXPECT_EQ(status(c, "CERTIFICATE_NUMBER").toLong(), 7) << d;
+        EXPECT_EQ(status(c, "NUM_RECORD").toLong(), 1) << d;
+    }
+    EXPECT_EQ(toldInTransaction, std::vector<bool>{false});
+}

@@ -572,6 +572,74 @@ TEST_F(AsciiImport, CountsOfLargeFilesAreFullNumbers) {
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM BRL_SD_CSP_NEW ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")), before);
 }
 
+// A file of many blocks of rows, read a block ahead of the one checked or
+// written: it is refused at the fault a reading line by line meets first
+// (a block's lines are measured before its values are read, a fault of the
+// text before the values of the lines up to it), whatever block it stands
+// in; a file that ends with a whole block, or whose second reading fails,
+// is handled as any other.
+TEST_F(AsciiImport, AFileOfManyBlocksIsRefusedAtItsFirstFaultInFileOrder) {
+    scope.reportPeriod = 2;
+    conn().execute(QStringLiteral("DELETE FROM BRL_SD_CSP_NEW"));
+    const QString table = QStringLiteral("BRL_SD_CSP_NEW");
+    // Row i (line i + 1) of a file of n rows; faults by row.
+    const auto fileOf = [&](int n, const std::map<int, QByteArray>& faults) {
+        QByteArray file = header(table);
+        for (int i = 1; i <= n; ++i) {
+            const auto fault = faults.find(i);
+            file += fault != faults.end() ? fault->second
+                                          : "BRL_SD_CSP_NEW,2002,2,99,99201,0,F,0," + QByteArray::number(i) + ",,2,\r\n";
+        }
+        return file;
+    };
+    const QByteArray badValue = "BRL_SD_CSP_NEW,2002,2,99,99201,0,F,0,1,abc,2,\r\n";
+    const QByteArray shortLine = "BRL_SD_CSP_NEW,2002,2,99,99201,0,F,0,1,,2\r\n";
+    const QByteArray unclosed = "BRL_SD_CSP_NEW,\"2002,2,99,99201,0,F,0,1,,2,\r\n";
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM BRL_SD_CSP_NEW");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;  // "" when the file passes
+    } cases[] = {
+        {"whole blocks", fileOf(4000, {}), ""},
+        {"a block and a part", fileOf(4500, {}), ""},
+        {"a value of the first block before a short line of the second", fileOf(4500, {{9, badValue}, {2600, shortLine}}),
+         "Line 10: the value"},
+        {"a short line after a value of the same block", fileOf(4500, {{2100, badValue}, {2600, shortLine}}),
+         "Line 2601 holds 10 values"},
+        {"a text fault after a value of the same block", fileOf(4500, {{4300, badValue}, {4400, unclosed}}), "not closed"},
+        {"a value of the last block", fileOf(4500, {{4400, badValue}}), "Line 4401: the value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), c.bytes, scope);
+        if (*c.reason) {
+            EXPECT_FALSE(r.accepted);
+            EXPECT_TRUE(r.reason.startsWith(QLatin1String(c.reason)) || r.reason.contains(QLatin1String(c.reason)))
+                << r.reason.toStdString();
+            EXPECT_FALSE(saveAsciiFormFile(conn(), r, scope, {}).saved);
+            EXPECT_EQ(conn().scalar(stored).toLong(), 0);
+            continue;
+        }
+        ASSERT_TRUE(r.accepted) << r.reason.toStdString();
+        const exchange::AsciiSaveResult saved = saveAsciiFormFile(conn(), r, scope, {});
+        ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+        EXPECT_EQ(saved.copied, r.main.rows);
+        EXPECT_EQ(conn().scalar(stored).toLong(), r.main.rows);
+        conn().execute(QStringLiteral("DELETE FROM BRL_SD_CSP_NEW"));
+    }
+
+    // The second reading meets a fault of the text in its second block: nothing is written.
+    const QString path = writeFile(QStringLiteral("classes.txt"), fileOf(4500, {}));
+    const exchange::AsciiCheckResult checked = checkAsciiFormFile(conn(), path, scope);
+    ASSERT_TRUE(checked.accepted) << checked.reason.toStdString();
+    writeFile(QStringLiteral("classes.txt"), fileOf(4500, {{3000, unclosed}}));
+    const exchange::AsciiSaveResult r = saveAsciiFormFile(conn(), checked, scope, {});
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("not closed"))) << r.message.toStdString();
+    EXPECT_EQ(conn().scalar(stored).toLong(), 0);
+}
+
 TEST_F(AsciiImport, AFileChangedAfterItsCheckIsNotWritten) {
     const QString path = writeFile(QStringLiteral("attendance.txt"), fileOf(QStringLiteral("ATT_SD"), kAttSdWhere));
     conn().execute(QStringLiteral("DELETE") + kAttSdWhere);

@@ -7,6 +7,8 @@
 #include "platform/db/TypeMap.h"
 
 #include <limits>
+#include <memory>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -113,6 +115,38 @@ TEST_F(ImportedValueWidths, ATypedInColumnTakesItsBoxsDigitsAndAnyOtherItsTypes)
     setEntryBoxSource([](const QString&, const QString&) { return std::optional<EntryBox>(); });
     const FormValueRules rules(conn(), QStringLiteral("ATT_SD"));
     EXPECT_EQ(rules.widthLimit({QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double}), std::optional<int>(15));
+}
+
+// One set of rules asked about its columns again and again, as an import
+// asks for each value of each row: each name is answered by its own box
+// however its text is held (a name let go and another made where it stood,
+// many names at once), after a change of the boxes, and in a copy of the rules.
+TEST_F(ImportedValueWidths, EveryAskingOfAColumnFindsItsOwnBox) {
+    boxes();
+    const db::FieldInfo boxed{QStringLiteral("ELEM_REGSCHL_KINDER"), db::adType::Double};
+    const Variant eightDigits(12345678.0);
+    auto rules = std::make_unique<FormValueRules>(conn(), QStringLiteral("ATT_SD"));
+    const auto faultOf = [&](const FormValueRules& r, const QString& name) {
+        return !r.fault(db::FieldInfo{name, db::adType::Double}, eightDigits).isEmpty();
+    };
+    // Names of the same length made and let go in turn.
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QString::fromLatin1(i % 2 ? "ELEM_REGSCHL_KINDEX" : "ELEM_REGSCHL_KINDER");
+        EXPECT_EQ(faultOf(*rules, name), i % 2 == 0) << i;
+    }
+    // More names at once than the rules keep at hand.
+    std::vector<QString> names;
+    for (int i = 0; i < 300; ++i) names.push_back(i % 3 ? QStringLiteral("NO_BOX_%1").arg(i) : boxed.name + QString());
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(faultOf(*rules, names[i]), i % 3 == 0) << i;
+    // A copy answers alone.
+    const FormValueRules copy = *rules;
+    rules.reset();
+    EXPECT_TRUE(faultOf(copy, boxed.name));
+    EXPECT_FALSE(faultOf(copy, names[1]));
+    // New boxes are read again.
+    setEntryBoxSource([](const QString&, const QString&) { return std::optional<EntryBox>(); });
+    EXPECT_FALSE(faultOf(copy, boxed.name));
 }
 
 TEST_F(ImportedValueWidths, WithoutTheFormsBoxesEveryBoxTakesAMinusSign) {

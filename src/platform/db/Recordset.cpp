@@ -515,7 +515,7 @@ struct Recordset::Impl {
 
     void sortView() {
         if (sortKeys.empty()) return;
-        std::stable_sort(view.begin(), view.end(), [this](const RowPtr& a, const RowPtr& b) {
+        const auto before = [this](const RowPtr& a, const RowPtr& b) {
             for (const SortKey& k : sortKeys) {
                 const Variant& x = a->values[static_cast<size_t>(k.field)];
                 const Variant& y = b->values[static_cast<size_t>(k.field)];
@@ -526,7 +526,11 @@ struct Recordset::Impl {
                 if (c != 0) return k.desc ? c > 0 : c < 0;
             }
             return false;
-        });
+        };
+        // Rows read in their order already (a query by the table's key) stay
+        // as they are, as a stable sort leaves them.
+        if (std::is_sorted(view.begin(), view.end(), before)) return;
+        std::stable_sort(view.begin(), view.end(), before);
     }
 
     void rebuild() {
