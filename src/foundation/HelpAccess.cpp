@@ -470,11 +470,52 @@ void placeHelpBeside(QWidget& help, const QWidget& asker) {
 
 namespace {
 
+// Places the help again while the window it was placed for moves or changes
+// its size (a busy window manager may still be placing or framing it when
+// F1 comes), for as long as the help stands where it was put: once the user
+// has moved it, or the help or that window is hidden, it follows no more.
+class FollowAsker : public QObject {
+public:
+    FollowAsker(HelpWindow* help, QWidget* asker) : QObject(asker), m_help(help), m_asker(asker) {
+        m_placed = help->geometry();
+        asker->installEventFilter(this);
+        // Its menu bar may come to its size only after F1.
+        for (QMenuBar* m : asker->findChildren<QMenuBar*>())
+            if (m->window() == asker) m->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Hide && o == m_asker) {
+            deleteLater();
+        } else if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] { follow(); });
+        }
+        return false;
+    }
+private:
+    void follow() {
+        if (!m_help || !m_asker || !m_help->isVisible() || askingWindow(m_help) != m_asker ||
+            m_help->geometry() != m_placed) {
+            deleteLater();
+            return;
+        }
+        placeHelpBeside(*m_help, *m_asker);
+        m_placed = m_help->geometry();
+    }
+    QPointer<HelpWindow> m_help;
+    QPointer<QWidget> m_asker;
+    QRect m_placed;
+};
+
 void bringForward(HelpWindow* w) {
     attachToModalWindow(w);
     // Placed for the window that asked, each time it asks (a help left up by
     // a window that has closed is not left over the next one's boxes).
-    if (QWidget* asker = askingWindow(w)) placeHelpBeside(*w, *asker);
+    if (QWidget* asker = askingWindow(w)) {
+        placeHelpBeside(*w, *asker);
+        static QPointer<FollowAsker> following;
+        delete following.data();
+        following = new FollowAsker(w, asker);
+    }
     w->show();
     w->raise();
     if (!ui::MsgBoxScript::headless()) w->activateWindow();
