@@ -4,6 +4,7 @@
 
 #include "entry_screen_services/DialogParts.h"
 #include "foundation/ErrHandler.h"
+#include "foundation/HelpAccess.h"
 #include "foundation/PeriodName.h"
 #include "platform/ui/MsgBox.h"
 
@@ -98,7 +99,7 @@ int PeriodCopyDialog::dialogWidthOnScreen() const {
     if (!on) return QWIDGETSIZE_MAX;
     // The window system's frame: this dialog's once shown, else its owner's.
     const QWidget* framed = isVisible() ? this : owner && owner->isVisible() ? owner : nullptr;
-    const int frame = framed ? framed->frameGeometry().width() - framed->width() : 0;
+    const int frame = framed ? windowFrame(*framed).width() - framed->width() : 0;
     return on->availableGeometry().width() - frame;
 }
 

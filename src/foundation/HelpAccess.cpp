@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -239,7 +240,7 @@ QWidget* askingWindow(const HelpWindow* help) {
 // The top of the asking window's lowest row of buttons (its record bar, Close,
 // OK), in screen coordinates; its bottom when it has none in its lower half.
 int buttonsTop(const QWidget& asker) {
-    const QRect a = asker.frameGeometry();
+    const QRect a = windowFrame(asker);
     int top = a.bottom();
     for (const QAbstractButton* b : asker.findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || b->window() != &asker) continue;
@@ -321,15 +322,51 @@ void standForOwnHelp(QWidget& window) {
     }
 }
 
+namespace {
+
+// The frame extents (left, right, top, bottom) the window manager gives the
+// window, when it names them.
+std::optional<QMargins> frameExtents(const QWidget& window) {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window.windowHandle()) return std::nullopt;
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    if (!atom) return std::nullopt;
+    const xcb_atom_t extents = atom->atom;
+    free(atom);
+    if (extents == XCB_ATOM_NONE) return std::nullopt;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::optional<QMargins> out;
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* v = static_cast<const quint32*>(xcb_get_property_value(reply));
+        out = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    free(reply);
+    return out;
+}
+
+}  // namespace
+
+QRect windowFrame(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    if (frame.contains(client)) return frame;
+    if (const std::optional<QMargins> m = frameExtents(window)) return client.marginsAdded(*m);
+    return client;
+}
+
 QMargins helpFrameMargins(const QWidget& help, const QWidget& asker) {
     const auto margins = [](const QWidget& w) {
-        const QRect f = w.frameGeometry(), g = w.geometry();
+        const QRect f = windowFrame(w), g = w.geometry();
         return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
     };
     // A window the window system has not framed yet (not shown, or shown
     // again a moment ago under a new owner) has no frame to measure: it will
     // get the one the asking window has.
-    if (help.isVisible() && help.frameGeometry() != help.geometry()) return margins(help);
+    if (help.isVisible() && windowFrame(help) != help.geometry()) return margins(help);
     return asker.isVisible() ? margins(asker) : QMargins();
 }
 
@@ -412,7 +449,7 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
 
 QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size) {
     HelpAsker shape;
-    shape.frame = asker.frameGeometry();
+    shape.frame = windowFrame(asker);
     shape.boxes = helpEntryBoxes(asker);
     shape.face = helpEntryFace(asker);
     shape.buttonsTop = buttonsTop(asker);
@@ -433,11 +470,52 @@ void placeHelpBeside(QWidget& help, const QWidget& asker) {
 
 namespace {
 
+// Places the help again while the window it was placed for moves or changes
+// its size (a busy window manager may still be placing or framing it when
+// F1 comes), for as long as the help stands where it was put: once the user
+// has moved it, or the help or that window is hidden, it follows no more.
+class FollowAsker : public QObject {
+public:
+    FollowAsker(HelpWindow* help, QWidget* asker) : QObject(asker), m_help(help), m_asker(asker) {
+        m_placed = help->geometry();
+        asker->installEventFilter(this);
+        // Its menu bar may come to its size only after F1.
+        for (QMenuBar* m : asker->findChildren<QMenuBar*>())
+            if (m->window() == asker) m->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Hide && o == m_asker) {
+            deleteLater();
+        } else if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] { follow(); });
+        }
+        return false;
+    }
+private:
+    void follow() {
+        if (!m_help || !m_asker || !m_help->isVisible() || askingWindow(m_help) != m_asker ||
+            m_help->geometry() != m_placed) {
+            deleteLater();
+            return;
+        }
+        placeHelpBeside(*m_help, *m_asker);
+        m_placed = m_help->geometry();
+    }
+    QPointer<HelpWindow> m_help;
+    QPointer<QWidget> m_asker;
+    QRect m_placed;
+};
+
 void bringForward(HelpWindow* w) {
     attachToModalWindow(w);
     // Placed for the window that asked, each time it asks (a help left up by
     // a window that has closed is not left over the next one's boxes).
-    if (QWidget* asker = askingWindow(w)) placeHelpBeside(*w, *asker);
+    if (QWidget* asker = askingWindow(w)) {
+        placeHelpBeside(*w, *asker);
+        static QPointer<FollowAsker> following;
+        delete following.data();
+        following = new FollowAsker(w, asker);
+    }
     w->show();
     w->raise();
     if (!ui::MsgBoxScript::headless()) w->activateWindow();

@@ -135,7 +135,7 @@ std::vector<QRect> framesOver(const QWidget& w) {
     std::vector<QRect> frames;
     for (const QWidget* t : QApplication::topLevelWidgets())
         if (t != &w && t->isVisible() && t->isWindow() && stackPlace(ids, t) > stackPlace(ids, &w))
-            frames.push_back(t->frameGeometry());
+            frames.push_back(windowFrame(*t));
     return frames;
 }
 
@@ -154,7 +154,7 @@ std::optional<QPoint> uncoveredPoint(const QWidget& w) {
     for (int y = face.top() + 8; y < face.bottom(); y += 12)
         for (int x = face.left() + 8; x < face.right(); x += 12)
             if (free(QPoint(x, y))) return QPoint(x, y);
-    const QRect frame = w.frameGeometry();
+    const QRect frame = windowFrame(w);
     const int titleMiddle = (frame.top() + face.top()) / 2;
     for (int x = frame.left() + frame.width() / 4; x < frame.right() - frame.width() / 4; x += 12)
         if (free(QPoint(x, titleMiddle))) return QPoint(x, titleMiddle);
@@ -302,7 +302,7 @@ bool inForm(ProgramRun& run, const QString& list, const char* period, const QStr
                           shown = true;
                           // Framed and placed by the window manager, as a window is by
                           // the time a person presses a key in it.
-                          waitFor([&] { return x.frameGeometry() != x.geometry(); }, 5000);
+                          waitFor([&] { return windowFrame(x) != x.geometry(); }, 5000);
                           x.activateWindow();
                           waitFor([&] { return QApplication::activeWindow() == &x; }, 5000);
                           steps(x);
@@ -344,7 +344,7 @@ HelpWindow* pressF1(QWidget& form) {
     waitFor([&] {
         help = findHelpWindow(QStringLiteral("Second"));
         // Managed, and framed: the window manager has placed it.
-        return help && help->isVisible() && help->frameGeometry() != help->geometry() &&
+        return help && help->isVisible() && windowFrame(*help) != help->geometry() &&
                stackPlace(stacking(), help) >= 0;
     }, 15000);
     return help && help->isVisible() ? help : nullptr;
@@ -356,7 +356,7 @@ QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), 
 QWidget* firstBoxBeside(QWidget& form, const QWidget* help) {
     for (QWidget* w : form.findChildren<QWidget*>())
         if (w->isVisible() && w->isEnabled() && w->window() == &form && qobject_cast<ui::NumericBox*>(w) &&
-            !static_cast<ui::NumericBox*>(w)->isReadOnly() && !help->frameGeometry().contains(globalRect(w).center()))
+            !static_cast<ui::NumericBox*>(w)->isReadOnly() && !windowFrame(*help).contains(globalRect(w).center()))
             return w;
     return nullptr;
 }
@@ -421,7 +421,7 @@ FormFace faceOf(QWidget& form) {
     int bottom = form.geometry().top() - 1;
     for (QMenuBar* m : form.findChildren<QMenuBar*>())
         if (m->isVisible() && m->window() == &form) bottom = std::max(bottom, globalRect(m).bottom());
-    const QRect frame = form.frameGeometry();
+    const QRect frame = windowFrame(form);
     f.titleAndMenu = QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), bottom));
     return f;
 }
@@ -448,7 +448,7 @@ QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where)
     all = boxes;
     for (const QRect& c : face.captionsAndTabs) all |= c;
     QStringList found;
-    const QRect helpFrame = help->frameGeometry();
+    const QRect helpFrame = windowFrame(*help);
     if (helpFrame.intersects(face.titleAndMenu))
         found << where + QStringLiteral("the help %1 covers the form's title bar or menu %2")
                              .arg(rectText(helpFrame), rectText(face.titleAndMenu));
@@ -674,7 +674,7 @@ TEST_F(DesktopJourney, DISABLED_TheHelpOfANestedWindowIsItsOwnAndInFrontOfIt) {
             if (!nested || nested == &form || !nested->isVisible()) return;
             inNested.stop();
             nestedSeen = true;
-            waitFor([&] { return nested->frameGeometry() != nested->geometry(); }, 5000);
+            waitFor([&] { return windowFrame(*nested) != nested->geometry(); }, 5000);
             nested->activateWindow();
             waitFor([&] { return QApplication::activeWindow() == nested; }, 5000);
             HelpWindow* own = pressF1(*nested);

@@ -420,7 +420,7 @@ TEST(NewUserJourney, HelpGoesBesideTheFormsBoxesAndEscapeClosesItAndUserInformat
                           QPointer<HelpWindow> help = findHelpWindow(QStringLiteral("Second"));
                           helpShown = help && help->isVisible();
                           if (helpShown) {
-                              helpFrame = help->frameGeometry();
+                              helpFrame = windowFrame(*help);
                               QTest::keyClick(help->browser, Qt::Key_Escape);
                               helpOpenAfterEscape = !waitFor([&] { return !help || !help->isVisible(); }, 5000);
                           }
