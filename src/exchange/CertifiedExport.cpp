@@ -76,6 +76,7 @@ CertifiedExportResult Export::run() {
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
         passed(ExportPoint::Named);
     } catch (const StepFailure& f) {
+        abandonCopy();
         abandonCounting();
         abandonRecord();   // the working database is as it was
         abandonSealing();
@@ -149,21 +150,81 @@ void Export::makeCopy() {
     sealingKey = std::async(std::launch::async, [password = r.password, limits = r.limits] {
         return db::sealed::SealingKey(password, limits);
     });
-    // The working database's pages as they stand, copied one for one; the
-    // copy is compacted when it is sealed. The copy is scratch: it keeps no
-    // journal and is never synced while its pages are copied. Once they are
-    // in (the first names the working database's mode) it takes a write-ahead
-    // log, never checkpointed and never synced, so that a connection of its
-    // own reads the copy as one step left it while the next steps change it.
-    copy.openFile(copyPath);
-    copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
-    copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    copy.copyPagesFrom(working);
-    if (copy.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
-        throw std::runtime_error("the copy cannot take a write-ahead log");
-    copy.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-    copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
-    progress();
+    // The copy is taken on a connection of its own while another holds the
+    // working database's write lock: no connection commits until the walk has
+    // read the status rows and the forms' values from the working database
+    // itself, which is then page for page what the copy holds. A working
+    // connection inside a transaction of its own or one that names no file,
+    // or a lock another program holds, has the copy made first, from the
+    // working connection as it stands, and the walk reads the copy.
+    walkPath = copyPath;
+    if (!working.inTransaction() && !working.filePath().isEmpty() && QFileInfo(working.filePath()).isFile())
+        holdWriters();
+    const auto makeIt = [this, from = source ? source.get() : &working] {
+        // The working database's pages as they stand, copied one for one;
+        // the copy is compacted when it is sealed. The copy is scratch: it
+        // keeps no journal and is never synced while its pages are copied.
+        // Once they are in (the first names the working database's mode) it
+        // takes a write-ahead log, never checkpointed and never synced, so
+        // that a connection of its own reads the copy as one step left it
+        // while the next steps change it.
+        copy.openFile(copyPath);
+        copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+        copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        copy.copyPagesFrom(*from);
+        if (copy.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
+            throw std::runtime_error("the copy cannot take a write-ahead log");
+        copy.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
+    };
+    if (!source) {
+        makeIt();
+        progress();
+        return;
+    }
+    copying = std::async(std::launch::async, makeIt);
+}
+
+void Export::holdWriters() {
+    auto held = std::make_unique<db::Connection>();
+    held->openFile(working.filePath());
+    // Taken at once or not at all.
+    held->scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
+    try {
+        held->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const std::exception& e) {
+        if (!db::isDatabaseBusy(e)) throw;
+        return;
+    }
+    source = std::make_unique<db::Connection>();
+    source->openFile(working.filePath());
+    guard = std::move(held);
+    walkPath = working.filePath();
+}
+
+void Export::finishCopy() {
+    if (copying.valid()) step(QStringLiteral("Copying the working database"), [&] { copying.get(); });
+    source.reset();
+}
+
+void Export::releaseGuard() {
+    if (!guard) return;
+    try {
+        guard->execute(QStringLiteral("ROLLBACK"));   // it wrote nothing to the working database
+    } catch (...) {
+        // Closing it ends the transaction as well.
+    }
+    guard.reset();
+}
+
+void Export::abandonCopy() {
+    try {
+        finishCopy();
+    } catch (...) {
+        // The export has already failed.
+    }
+    source.reset();
+    releaseGuard();
 }
 
 }  // namespace pd::exchange::certexport

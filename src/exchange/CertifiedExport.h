@@ -3,16 +3,18 @@
 // chosen program of every chosen LEA, in five phases:
 //
 //  1. the file's name, the refusal of corrected LEAs outside a corrections
-//     period, and a copy of the working database taken from the open
-//     connection with VACUUM INTO into a private temporary folder;
-//  2. the walk over program and LEA pairs: each pair's status row is checked,
-//     rejected status rows leave the copy, the export log is built;
+//     period, and a copy of the working database's pages in a private
+//     temporary folder, made on a thread of its own while the walk reads;
+//  2. the walk over program and LEA pairs: each pair's status row is checked
+//     (on the working database itself while no other connection may commit,
+//     else on the copy), rejected status rows leave the copy, the export log
+//     is built;
 //  3. the copy is pruned to the tables of the exported forms and the status
 //     rows the logon's scope allows;
 //  4. export file information rows, the charter schools' basic aid re-keying;
 //  5. program rows, notes and contacts are cut to the exported LEAs and the
-//     logon's scope, and the copy is sealed under the shared password into
-//     the export folder under a temporary name.
+//     logon's scope, the copy is compacted into memory and sealed under the
+//     shared password into the export folder under a temporary name.
 //
 // Only then does the working database change, in one transaction: the export
 // date of every exported pair and its export file information rows. After

@@ -64,9 +64,18 @@ void Export::pruneTables() {
         progress();
     }
     t.commit();
-
-    // Status rows: the rules of the logon group, with the logon's own ids.
+    
+    // Status rows: the rules of the logon group, with the logon's own ids. A
+    // row goes when any rule takes it, whatever the order: the rules are
+    // gathered and the rows go in one pass; each charter school's rule is a
+    // pass of its own, however many there are.
+    QStringList rules;
+    db::Params ruleParams;
     const auto del = [&](const QString& where, const db::Params& p) {
+        rules << QLatin1Char('(') + where + QLatin1Char(')');
+        ruleParams.insert(ruleParams.end(), p.begin(), p.end());
+    };
+    const auto delNow = [&](const QString& where, const db::Params& p) {
         copy.execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE ") + where, p);
         progress();
     };
@@ -87,7 +96,7 @@ void Export::pruneTables() {
     const auto s3 = [&] {
         del(QStringLiteral("NUM_RECORD IS NULL"), {});
         for (const auto& row : otherCharters.rows)
-            del(QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"), {row[0], row[1]});
+            delNow(QStringLiteral("SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"), {row[0], row[1]});
     };
     const auto s4 = [&] {
         db::Params p;
@@ -133,6 +142,7 @@ void Export::pruneTables() {
     default:
         break;
     }
+    if (!rules.isEmpty()) delNow(rules.join(QStringLiteral(" OR ")), ruleParams);
     ts.commit();
 }
 
@@ -152,8 +162,9 @@ void Export::pruneProgramRows() {
     // of a form table would then scan the whole list.
     copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR NUMERIC, PERIOD_ID NUMERIC, COUNTY_ID NUMERIC, "
                                 "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
+    // The index holds every column: a row's test reads the index alone.
     copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID, FISCAL_YEAR, "
-                                "PERIOD_ID)"));
+                                "PERIOD_ID, SCHOOL_ID)"));
     // The copy's export file information holds just these rows until the
     // re-keying below.
     Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
@@ -191,6 +202,7 @@ void Export::pruneProgramRows() {
         // Its child tables are pruned with the form's rows.
         for (const QString& child : formtables::childTables(name)) pruneTable(child, QString(), {});
     }
+    
     copy.execute(QStringLiteral("DROP TABLE temp.keep_rows"));
     for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
     t.commit();
@@ -329,6 +341,7 @@ void Export::pruneOutsideFileScope() {
                          });
         Prepared drop(copy, QStringLiteral("DELETE FROM ") + q + QStringLiteral(" WHERE rowid = ?"));
         for (const db::Params& row : outside) drop.run(row);
+        
         progress();
     }
     // The directory served the file's scope and the contact's names; the

@@ -4,6 +4,8 @@
 
 #include "exchange/CertifiedExportRun.h"
 
+#include "platform/db/MemoryDatabase.h"
+
 namespace pd::exchange::certexport {
 
 namespace {
@@ -175,20 +177,23 @@ void Export::writeFileInformation() {
 }
 
 void Export::startSealing() {
-    // The pruned copy is written compacted into a second plain file beside it
-    // (no page of a removed row goes with it), and that file is sealed on a
-    // thread of its own while the working database's record is prepared.
-    const QString compactPath = tempDir->filePath(QStringLiteral("compact.db"));
-    createPrivateFile(compactPath);
-    copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compactPath)});
+    // The pruned copy is written compacted into a database of its own held
+    // in memory (no page of a removed row goes with it, and nothing of it
+    // reaches a disk), which is sealed on a thread of its own while the
+    // working database's record is prepared.
+    auto compact = std::make_shared<db::MemoryDatabase>();
+    copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
     copy.close();
     progress();
     passed(ExportPoint::Compacted);
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(runs::sealingName(r.exportTime, result.fileName));
-    sealing = std::async(std::launch::async, [compactPath, sealingPath = sealingPath, exportPath = result.filePath,
+    sealing = std::async(std::launch::async, [compact, sealingPath = sealingPath, exportPath = result.filePath,
                                               key = std::move(sealingKey)]() mutable {
         try {
-            db::sealed::sealFile(compactPath, sealingPath, key.get());
+            db::MemoryDatabase::Image image = compact->image();
+            compact.reset();
+            if (image.size == 0) throw std::runtime_error("the compacted copy could not be made in memory");
+            db::sealed::sealBytes(image.bytes.get(), image.size, sealingPath, key.get());
         } catch (const db::sealed::SealError& e) {
             // The message names the export file, not the name it has while
             // it is sealed.

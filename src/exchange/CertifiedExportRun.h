@@ -187,6 +187,19 @@ private:
     bool runKept = false;   // the line stays for the next start: the recorded file waits for its name
     QString copyName;       // the plain copy's folder, while the runs file names it
     std::future<db::sealed::SealingKey> sealingKey;   // derived while the copy is made
+    // The copy is made on a thread of its own from a connection of its own to
+    // the working database (source), while a second one (guard) holds off
+    // every other writer until the walk has read what it reads: the walk
+    // reads on the guard, and its checkers on connections of their own, the
+    // working database as the copy holds it (walkPath).
+    std::unique_ptr<db::Connection> source;
+    std::unique_ptr<db::Connection> guard;
+    std::future<void> copying;
+    QString walkPath;   // the database file the walk reads
+    void holdWriters();
+    void finishCopy();
+    void abandonCopy();
+    void releaseGuard();
     std::future<void> sealing;   // the sealing of the compacted copy, while it runs
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
@@ -257,7 +270,7 @@ private:
         std::optional<FormFaults> faults;
     };
     std::map<QString, FormCheck> formChecks;   // by upper-case form table
-    std::unique_ptr<rules::FormRows> pairRows;   // counts the walk's pairs' rows in the copy
+    std::unique_ptr<rules::FormRows> pairRows;   // counts the walk's pairs' rows, while it walks
     // The rows a form's value check refuses, read on a connection of its own
     // to the copy (for a checker thread).
     FormRead readFormValues(const QString& form, const QStringList& children) const;

@@ -37,10 +37,8 @@ struct PairKeyHash {
 };
 
 // The checkers of the exported forms' values: threads that read the forms in
-// the walk's order, each form on a connection of its own to the copy, while
-// the walk reads the status rows and its pairs. The walk writes nothing to
-// the copy's file while they read (its changes stay in its page cache until
-// its commit), and ends them before it commits.
+// the walk's order, each form on a connection of its own to the database the
+// walk reads, while the walk reads the status rows and its pairs.
 class Checkers {
 public:
     using Read = std::function<void(std::size_t)>;
@@ -75,7 +73,7 @@ private:
 
 Export::FormRead Export::readFormValues(const QString& form, const QStringList& children) const {
     db::Connection c;
-    c.openFile(copyPath);
+    c.openFile(walkPath);
     FormRead read;
     QStringList tables{form};
     tables << children;
@@ -157,17 +155,22 @@ void Export::walk() {
     for (const ExportProgram& p : r.programs) formSlots.emplace(p.formNo.toLongLong(), formSlots.size());
     std::vector<std::optional<StatusRow>> statusRows(formSlots.size() * leaSlots.size());
     const auto slotOf = [&](std::size_t form, std::size_t lea) { return form * leaSlots.size() + lea; };
-    db::Transaction t(copy);
+    // The walk reads on a connection of its own; what it removes from the
+    // copy is removed once the copy is made.
+    db::Connection own;
+    if (!guard) own.openFile(walkPath);
+    db::Connection& reader = guard ? *guard : own;
     {
         std::unordered_set<PairKey, PairKeyHash> districts;   // county and district of a key
         std::vector<db::Params> ids;
         for (const Lea& lea : leas)
             if (districts.insert({0, lea.county, lea.district, 0}).second)
                 ids.push_back({Variant(lea.county), Variant(lea.district)});
-        copy.execute(QStringLiteral("CREATE TEMP TABLE walk_districts (c INTEGER, d INTEGER)"));
-        fillTable(copy, QStringLiteral("temp.walk_districts"), 2, ids);
+        reader.execute(QStringLiteral("CREATE TEMP TABLE walk_districts (c INTEGER, d INTEGER)"));
+        fillTable(reader, QStringLiteral("temp.walk_districts"), 2, ids);
+        
         {
-            db::Statement statusQuery(copy, statusSql);
+            db::Statement statusQuery(reader, statusSql);
             statusQuery.start();
             statusQuery.bindInt64(1, year());
             statusQuery.bindInt64(2, period());
@@ -185,9 +188,14 @@ void Export::walk() {
                                  formstatus::checkStateOf(Variant(statusQuery.int64At(3))), statusQuery.int64At(4)};
             }
         }
-        copy.execute(QStringLiteral("DROP TABLE temp.walk_districts"));
+        reader.execute(QStringLiteral("DROP TABLE temp.walk_districts"));
     }
-    db::Statement removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
+    pairRows = std::make_unique<rules::FormRows>(reader);
+    struct ResetRows {
+        std::unique_ptr<rules::FormRows>& rows;
+        ~ResetRows() { rows.reset(); }   // its statements go before the reader
+    } resetRows{pairRows};
+    std::vector<std::int64_t> removed;   // the status rows that leave the copy
     std::size_t walked = 0;
     for (const ExportProgram& p : r.programs) {
         if (p.displayName != currentGroup)
@@ -239,9 +247,7 @@ void Export::walk() {
                     remove = true;
                 }
                 if (remove) {
-                    removeStatus.start();
-                    removeStatus.bindInt64(1, row.rowid);
-                    removeStatus.run();
+                    removed.push_back(row.rowid);
                     status.reset();
                 }
             }
@@ -260,7 +266,18 @@ void Export::walk() {
         }
         currentGroup = p.displayName;
     }
+    
     checkers.finish();
+    pairRows.reset();
+    finishCopy();
+    releaseGuard();
+    db::Transaction t(copy);
+    db::Statement removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
+    for (const std::int64_t rowid : removed) {
+        removeStatus.start();
+        removeStatus.bindInt64(1, rowid);
+        removeStatus.run();
+    }
     t.commit();
     progress();
 }
@@ -269,7 +286,6 @@ QString Export::refusedValue(FormCheck& check, std::int64_t county, std::int64_t
     const QString& form = check.form;
     // Child rows go in with their form's row: without one, the import stores none of them.
     if (const QStringList& children = check.children; !children.isEmpty()) {
-        if (!pairRows) pairRows = std::make_unique<rules::FormRows>(copy);
         const rules::Lea lea{county, district, school};
         if (pairRows->ofPair(form, Variant(year()), Variant(period()), lea, false) == 0) {
             // The first child table that holds rows of the LEA names them.

@@ -647,7 +647,7 @@ TEST_F(CertifiedExportTest, ThePlainCopyIsTheOwnersOnlyAndTheFileIsNamedOnlyOnce
     const auto previous = setProgressSink([&](const QString&) {
         for (const QFileInfo& dir :
              QDir(exportDir()).entryInfoList({".export-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            // Every plain file the run writes there: the copy and its compacted form.
+            // Every plain file the run writes there: the copy and the record's rows.
             for (const QFileInfo& plain : QDir(dir.absoluteFilePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
                 ++copiesSeen;
                 if (plain.permissions() & othersAndGroup()) copyOpenToOthers = true;
@@ -795,10 +795,8 @@ TEST_F(CertifiedExportTest, AFullDiskWhileSealingNamesTheExportFile) {
     auto request = districtRequest();
     request.passed = [&](ExportPoint p) {
         if (p != ExportPoint::Compacted) return;
-        for (const QFileInfo& dir :
-             QDir(exportDir()).entryInfoList({".export-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (QFileInfo(dir.absoluteFilePath() + "/compact.db").size() > 0)
-                limit.emplace(QFileInfo(dir.absoluteFilePath() + "/compact.db").size() / 2);
+        // Room for the sealed file's header and less than a page of its content.
+        limit.emplace(2048);
     };
     const CertifiedExportResult r = runCertifiedExport(request, working);
     ASSERT_TRUE(limit.has_value());

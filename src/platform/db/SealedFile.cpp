@@ -127,35 +127,29 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const QString
     sealFile(plainPath, sealedPath, SealingKey(password, limits));
 }
 
-void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& sealingKey) {
-    ensureSodium();
-    QFile in(plainPath);
-    if (!in.open(QIODevice::ReadOnly))
-        throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be read: ") + in.errorString());
+namespace {
 
+// Writes the sealed file of the content nextChunk hands out, a part of at
+// most kChunk bytes at each call (an empty part once it is all handed out;
+// a failure to read is nextChunk's to raise).
+template <typename Head, typename NextChunk>
+void sealStream(const QString& sealedPath, const Head& head, const Key& key, NextChunk&& nextChunk) {
     std::array<unsigned char, kHeaderSize> header{};
-    std::memcpy(header.data(), sealingKey.m->header.data(), sealingKey.m->header.size());
-    const Key& key = sealingKey.m->key;
+    std::memcpy(header.data(), head.data(), head.size());
     crypto_secretstream_xchacha20poly1305_state state;
     crypto_secretstream_xchacha20poly1305_init_push(&state, header.data() + kStreamHeaderOffset, key.bytes.data());
-
-    auto readFail = [&] {
-        throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be read: ") + in.errorString());
-    };
     try {
         files::CheckedFile out(sealedPath);
         out.write(reinterpret_cast<const char*>(header.data()), static_cast<qint64>(header.size()));
 
         std::vector<unsigned char> cipher(kMaxMessage);
-        QByteArray chunk = in.read(kChunk);
+        QByteArrayView chunk = nextChunk();
         for (;;) {
-            if (chunk.isEmpty() && !in.atEnd()) readFail();
-            QByteArray next = in.atEnd() ? QByteArray() : in.read(kChunk);
-            if (next.isEmpty() && !in.atEnd()) readFail();
+            const QByteArrayView next = chunk.size() < static_cast<qsizetype>(kChunk) ? QByteArrayView() : nextChunk();
             const bool last = next.isEmpty();
             unsigned long long n = 0;
             crypto_secretstream_xchacha20poly1305_push(
-                &state, cipher.data(), &n, reinterpret_cast<const unsigned char*>(chunk.constData()),
+                &state, cipher.data(), &n, reinterpret_cast<const unsigned char*>(chunk.data()),
                 static_cast<unsigned long long>(chunk.size()), header.data(), header.size(),
                 last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
             unsigned char len[4];
@@ -163,14 +157,48 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const Sealing
             out.write(reinterpret_cast<const char*>(len), 4);
             out.write(reinterpret_cast<const char*>(cipher.data()), static_cast<qint64>(n));
             if (last) break;
-            chunk = std::move(next);
+            chunk = next;
         }
         sodium_memzero(&state, sizeof state);
         out.commit();
     } catch (const files::FileWriteError& e) {
         sodium_memzero(&state, sizeof state);
         throw SealError(e);
+    } catch (...) {
+        sodium_memzero(&state, sizeof state);
+        throw;
     }
+}
+
+}  // namespace
+
+void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& sealingKey) {
+    ensureSodium();
+    QFile in(plainPath);
+    if (!in.open(QIODevice::ReadOnly))
+        throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be read: ") + in.errorString());
+    // Two parts are held at a time: the one sealed and the one after it.
+    std::array<QByteArray, 2> parts;
+    std::size_t at = 0;
+    sealStream(sealedPath, sealingKey.m->header, sealingKey.m->key, [&]() -> QByteArrayView {
+        QByteArray& part = parts[at++ % 2];
+        part = in.atEnd() ? QByteArray() : in.read(kChunk);
+        if (part.isEmpty() && !in.atEnd())
+            throw SealError(SealError::Kind::Io, fileName(plainPath) + QStringLiteral(" could not be read: ") +
+                                                     in.errorString());
+        return part;
+    });
+}
+
+void sealBytes(const unsigned char* plain, std::size_t size, const QString& sealedPath, const SealingKey& sealingKey) {
+    ensureSodium();
+    std::size_t at = 0;
+    sealStream(sealedPath, sealingKey.m->header, sealingKey.m->key, [&]() -> QByteArrayView {
+        const std::size_t n = std::min(kChunk, size - at);
+        const QByteArrayView part(reinterpret_cast<const char*>(plain) + at, static_cast<qsizetype>(n));
+        at += n;
+        return part;
+    });
 }
 
 namespace {

@@ -92,6 +92,8 @@ public:
 
 private:
     friend void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& key);
+    friend void sealBytes(const unsigned char* plain, std::size_t size, const QString& sealedPath,
+                          const SealingKey& key);
     struct State;
     std::unique_ptr<State> m;
 };
@@ -102,6 +104,9 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const QString
               const Limits& limits = Limits::standard());
 // The same with a key derived beforehand.
 void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& key);
+// Seals the size bytes at plain (a database held in memory) into sealedPath,
+// as sealFile seals a file of those bytes.
+void sealBytes(const unsigned char* plain, std::size_t size, const QString& sealedPath, const SealingKey& key);
 
 // Checks and decrypts sealedPath into plainPath (created with owner-only
 // permissions; replaced when it exists). On any failure plainPath does not

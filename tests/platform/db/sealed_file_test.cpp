@@ -220,3 +220,27 @@ TEST_F(SealedFileTest, AWriteTheDiskRefusesNamesTheReason) {
     EXPECT_EQ(QDir(dir.path()).entryList({"V2_05_2002_2_19_Dec_16_2002_15_17_23*"}, QDir::Files | QDir::Hidden),
               QStringList());
 }
+
+// Content of every size around the encrypted parts' size, sealed from a file
+// and from memory: each opens to the same bytes, the last part alone marked
+// final (a part too many or too few is refused as damaged on opening).
+TEST_F(SealedFileTest, FilesAndBytesOfEverySizeAroundAPartOpenToTheSameBytes) {
+    constexpr qsizetype part = 1 << 20;
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), part - 1, part, part + 1, 2 * part, 2 * part + 7}) {
+        SCOPED_TRACE(size);
+        QByteArray content(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) content[i] = static_cast<char>((i * 131 + size) & 0xFF);
+        write(plain, content);
+        const QString fromBytes = dir.filePath("from-bytes");
+        sealed::sealFile(plain, box, sealed::SealingKey("shared secret", sealed::Limits::minimal()));
+        sealed::sealBytes(reinterpret_cast<const unsigned char*>(content.constData()), static_cast<std::size_t>(size),
+                          fromBytes, sealed::SealingKey("shared secret", sealed::Limits::minimal()));
+        for (const QString& sealedPath : {box, fromBytes}) {
+            sealed::unsealFile(sealedPath, out, "shared secret");
+            EXPECT_EQ(bytes(out), content) << qPrintable(sealedPath);
+            QFile::remove(out);
+        }
+        // One random header apart, both are the same number of bytes.
+        EXPECT_EQ(QFileInfo(box).size(), QFileInfo(fromBytes).size());
+    }
+}

@@ -1,0 +1,64 @@
+#include "platform/db/Connection.h"
+#include "platform/db/MemoryDatabase.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sqlite3.h>
+
+using namespace pd;
+using namespace pd::db;
+
+namespace {
+
+// A database written into a memory database by VACUUM INTO: its image is the
+// database, each object has a name of its own, nothing reaches the folder the
+// work runs in, and the database goes with its object.
+TEST(MemoryDatabaseTest, AVacuumIntoItGivesTheDatabaseAndNothingElseOnDisk) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("source.db");
+    QFile(path).open(QIODevice::WriteOnly);
+    Connection source;
+    source.openFile(path);
+    source.execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT)");
+    source.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                   "INSERT INTO T SELECT i, printf('row %d', i) FROM n");
+    source.execute("DELETE FROM T WHERE ID > 1000");
+
+    const QString before = QDir::current().absolutePath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QString uri;
+    {
+        MemoryDatabase first, second;
+        EXPECT_NE(first.uri(), second.uri());
+        EXPECT_EQ(first.image().size, 0u) << "a fresh memory database holds no database";
+        source.execute("VACUUM INTO ?", {Variant(first.uri())});
+        const MemoryDatabase::Image image = first.image();
+        ASSERT_GT(image.size, 0u);
+        EXPECT_EQ(second.image().size, 0u);
+        // The image opens as the database, compacted.
+        Connection opened;
+        unsigned char* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size));
+        std::memcpy(copy, image.bytes.get(), image.size);
+        opened.openImage(copy, static_cast<std::int64_t>(image.size), static_cast<std::int64_t>(image.size));
+        EXPECT_EQ(opened.scalar("SELECT COUNT(*) FROM T").toLong(), 1000);
+        EXPECT_EQ(opened.scalar("PRAGMA freelist_count").toLong(), 0);
+        uri = first.uri();
+    }
+    QDir::setCurrent(before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"source.db"});
+    // Gone with its object: the name now opens an empty database.
+    MemoryDatabase later;
+    source.execute("ATTACH ? AS gone", {Variant(uri)});
+    EXPECT_EQ(source.scalar("SELECT COUNT(*) FROM gone.sqlite_master").toLong(), 0);
+    source.execute("DETACH gone");
+}
+
+}  // namespace
