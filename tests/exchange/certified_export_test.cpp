@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1102,4 +1103,37 @@ TEST(Clock, ReadsTheWholeSecond) {
     EXPECT_EQ(clockTime(), QDateTime(QDate(2002, 12, 16), QTime(16, 56, 28)));
     EXPECT_EQ(toWholeSecond(QDateTime(QDate(2002, 12, 16), QTime(16, 56, 28, 500))),
               QDateTime(QDate(2002, 12, 16), QTime(16, 56, 28)));
+}
+
+// The walk reads the status rows and the forms' values from the working
+// database while the copy is made: no other program may commit meanwhile, so
+// that what the walk read is what the copy holds. Once the walk is done, and
+// before the record is begun, writers go on.
+TEST_F(CertifiedExportTest, NoOtherWriterCommitsWhileTheWalkReadsTheWorkingDatabase) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    // Enough pairs for the walk to report its progress.
+    auto r = countyOfficeRequest(1, lea("99201"), attSd());
+    for (int d = 1; d <= 80; ++d) r.leas.push_back(lea(QString::number(99400 + d)));
+    const auto others = [&] {
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+        const int rc = sqlite3_exec(other, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return rc;
+    };
+    int heldInTheWalk = 0, freeInTheWalk = 0;
+    const auto previous = setProgressSink([&](const QString&) {
+        // Until the record's rows are written, the run is in its walk or
+        // just after it.
+        for (const QFileInfo& dir :
+             QDir(exportDir()).entryInfoList({".export-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (QFileInfo::exists(dir.absoluteFilePath() + "/copy.db") && !QFileInfo::exists(dir.absoluteFilePath() + "/record.db"))
+                ++(others() == SQLITE_BUSY ? heldInTheWalk : freeInTheWalk);
+    });
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    setProgressSink(previous);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_GT(heldInTheWalk, 0);
+    EXPECT_GT(freeInTheWalk, 0) << "writers wait past the walk";
+    EXPECT_EQ(others(), SQLITE_OK);
 }
