@@ -56,6 +56,12 @@ CertifiedExportResult Export::run() {
             result.log = headerLines() + body + kCrLf + kNothingExported;
             return result;
         }
+        // The file's key takes a fixed, deliberately long time to derive: it is
+        // derived on a thread of its own while the copy is pruned (not while
+        // the walk reads: its memory would be taken from the walk's threads).
+        sealingKey = std::async(std::launch::async, [password = r.password, limits = r.limits] {
+            return db::sealed::SealingKey(password, limits);
+        });
         readWorkingRows();
         startRecord();
         step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
@@ -145,11 +151,6 @@ void Export::makeCopy() {
     tempDir = std::make_unique<PlainCopyFolder>(folderPath);
     copyPath = tempDir->filePath(QStringLiteral("copy.db"));
     createPrivateFile(copyPath);
-    // The file's key takes a fixed, deliberately long time to derive: it is
-    // derived on a thread of its own while the copy is made and pruned.
-    sealingKey = std::async(std::launch::async, [password = r.password, limits = r.limits] {
-        return db::sealed::SealingKey(password, limits);
-    });
     // The copy is taken on a connection of its own while another holds the
     // working database's write lock: no connection commits until the walk has
     // read the status rows and the forms' values from the working database
@@ -171,6 +172,9 @@ void Export::makeCopy() {
         copy.openFile(copyPath);
         copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
         copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        // What the steps remove from the copy never reaches the file (the
+        // copy is compacted into it): it need not be overwritten in the copy.
+        copy.scalar(QStringLiteral("PRAGMA secure_delete = OFF"));
         copy.copyPagesFrom(*from);
         if (copy.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
             throw std::runtime_error("the copy cannot take a write-ahead log");

@@ -154,43 +154,30 @@ db::Params Export::certifierContact() const {
 
 void Export::pruneProgramRows() {
     // The export file information rows, by form group: each group's table keeps
-    // the rows of its LEAs for their year and period.
-    const std::set<QString>& groups = fileInfoGroups;
-    db::Transaction t(copy);
-    // The columns take the form tables' numeric affinity: an index on columns
-    // of another affinity cannot serve the comparisons below, and every row
-    // of a form table would then scan the whole list.
-    copy.execute(QStringLiteral("CREATE TEMP TABLE keep_rows (FISCAL_YEAR NUMERIC, PERIOD_ID NUMERIC, COUNTY_ID NUMERIC, "
-                                "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
-    // The index holds every column: a row's test reads the index alone.
-    copy.execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, COUNTY_ID, FISCAL_YEAR, "
-                                "PERIOD_ID, SCHOOL_ID)"));
-    // The copy's export file information holds just these rows until the
-    // re-keying below.
-    Prepared keep(copy, QStringLiteral("INSERT INTO temp.keep_rows SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                                       "SCHOOL_DISTRICT_ID, CASE WHEN ?1 THEN SCHOOL_ID END FROM EXPORT_FILE_INFO "
-                                       "WHERE FORM_GROUP_NAME = ?2 AND FORM_GROUP_NAME = ?2 COLLATE BINARY"));
-    for (const QString& name : groups) {
+    // the rows of its LEAs for their year and period, and its child tables
+    // with it. The rows each table keeps are found on reader threads, each on
+    // a connection of its own to the copy as the file information left it;
+    // the rows a table does not keep are then removed here. (A table of two
+    // groups loses what either does not keep.)
+    struct Prune {
+        QString group;
+        bool schoolPart;          // the group's rows are kept by school
+        QString table;            // quoted
+        QString extraKeep;
+        db::Params extra;
+        std::vector<std::int64_t> removed;   // rowids
+        std::exception_ptr failed;
+    };
+    std::vector<Prune> prunes;
+    for (const QString& name : fileInfoGroups) {
         requireProgramIdentifier(name, QStringLiteral("form table"));
-        const QString upper = name.toUpper();
         // A district-wide form keeps the rows of every school of the district.
         const bool schoolPart = !rules::isDistrictWideForm(name);
-        copy.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
-        keep.run({Variant(schoolPart ? 1 : 0), Variant(name)});
         const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {
             if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
-            const QString t = db::detail::quoteIdent(table);
-            copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(
-                             " WHERE NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") + t +
-                             QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
-                             QStringLiteral(".PERIOD_ID AND k.COUNTY_ID = ") + t +
-                             QStringLiteral(".COUNTY_ID AND k.SCHOOL_DISTRICT_ID = ") + t +
-                             QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") + t +
-                             QStringLiteral(".SCHOOL_ID))") + extraKeep,
-                         extra);
-            progress();
+            prunes.push_back({name, schoolPart, db::detail::quoteIdent(table), extraKeep, extra, {}, {}});
         };
-        if (upper == QStringLiteral("GATE") && group() == 2 && (!r.bSelected || r.session.UserGroup == 2)) {
+        if (name.toUpper() == QStringLiteral("GATE") && group() == 2 && (!r.bSelected || r.session.UserGroup == 2)) {
             // A county office exporting all its LEAs, or its own programs, also
             // keeps the county's school-level rows of the year and period.
             pruneTable(name,
@@ -199,11 +186,77 @@ void Export::pruneProgramRows() {
         } else {
             pruneTable(name, QString(), {});
         }
-        // Its child tables are pruned with the form's rows.
         for (const QString& child : formtables::childTables(name)) pruneTable(child, QString(), {});
     }
-    
-    copy.execute(QStringLiteral("DROP TABLE temp.keep_rows"));
+    {
+        // Each reader keeps the rows of the group it last read.
+        struct Reader {
+            std::unique_ptr<db::Connection> c;
+            QString group;
+        };
+        std::mutex readersLock;
+        std::vector<Reader> idle;
+        const auto findRemoved = [&](std::size_t at) {
+            Prune& p = prunes[at];
+            Reader reader;
+            {
+                const std::lock_guard<std::mutex> lock(readersLock);
+                const auto same = std::find_if(idle.begin(), idle.end(), [&](const Reader& x) { return x.group == p.group; });
+                const auto take = same != idle.end() ? same : idle.empty() ? idle.end() : idle.begin();
+                if (take != idle.end()) reader = std::move(*take), idle.erase(take);
+            }
+            try {
+                if (!reader.c) {
+                    reader.c = std::make_unique<db::Connection>();
+                    reader.c->openFile(copyPath);
+                    // The columns take the form tables' numeric affinity: an
+                    // index on columns of another affinity cannot serve the
+                    // comparisons below, and every row of a form table would
+                    // then scan the whole list. The index holds every column:
+                    // a row's test reads the index alone.
+                    reader.c->execute(QStringLiteral(
+                        "CREATE TEMP TABLE keep_rows (FISCAL_YEAR NUMERIC, PERIOD_ID NUMERIC, COUNTY_ID NUMERIC, "
+                        "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
+                    reader.c->execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, "
+                                                     "COUNTY_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID)"));
+                }
+                db::Connection& c = *reader.c;
+                if (reader.group != p.group || reader.group.isEmpty()) {
+                    // The copy's export file information holds just these
+                    // rows until the re-keying.
+                    c.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
+                    c.execute(QStringLiteral("INSERT INTO temp.keep_rows SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                             "SCHOOL_DISTRICT_ID, CASE WHEN ?1 THEN SCHOOL_ID END FROM EXPORT_FILE_INFO "
+                                             "WHERE FORM_GROUP_NAME = ?2 AND FORM_GROUP_NAME = ?2 COLLATE BINARY"),
+                              {Variant(p.schoolPart ? 1 : 0), Variant(p.group)});
+                    reader.group = p.group;
+                }
+                const QString& t = p.table;
+                db::Statement removed(c, QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(
+                                             " WHERE NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") +
+                                             t + QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
+                                             QStringLiteral(".PERIOD_ID AND k.COUNTY_ID = ") + t +
+                                             QStringLiteral(".COUNTY_ID AND k.SCHOOL_DISTRICT_ID = ") + t +
+                                             QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") +
+                                             t + QStringLiteral(".SCHOOL_ID))") + p.extraKeep);
+                removed.start(p.extra);
+                while (removed.next()) p.removed.push_back(removed.int64At(0));
+            } catch (...) {
+                p.failed = std::current_exception();
+            }
+            const std::lock_guard<std::mutex> lock(readersLock);
+            idle.push_back(std::move(reader));
+        };
+        Workers readers(prunes.size(), findRemoved);
+        readers.wait();
+    }
+    db::Transaction t(copy);
+    for (const Prune& p : prunes) {
+        if (p.failed) std::rethrow_exception(p.failed);
+        Prepared remove(copy, QStringLiteral("DELETE FROM ") + p.table + QStringLiteral(" WHERE rowid = ?"));
+        for (const std::int64_t rowid : p.removed) remove.run({Variant(rowid)});
+        progress();
+    }
     for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
     t.commit();
 }

@@ -40,10 +40,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -122,6 +124,45 @@ struct PairFacts {
         if (r.session.LogonUserGroup == 3 && (p == 3 || p == 4) && lea.district != r.logon.districtId) return false;
         return true;
     }
+};
+
+// Threads that take jobs 0 .. count - 1 in order, a few at a time, each job
+// on the first thread free, until they are all done or the workers are
+// finished.
+class Workers {
+public:
+    using Job = std::function<void(std::size_t)>;
+    Workers(std::size_t count, Job job) : count(count), job(std::move(job)) {
+        const std::size_t threads = std::min<std::size_t>(count, kThreads);
+        for (std::size_t i = 0; i < threads; ++i)
+            workers.push_back(std::async(std::launch::async, [this] {
+                for (std::size_t at = next++; at < this->count && !stopped; at = next++) this->job(at);
+            }));
+    }
+    ~Workers() { finish(); }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    // Lets each worker end the job it does, and waits for them.
+    void finish() {
+        stopped = true;
+        for (std::future<void>& w : workers)
+            if (w.valid()) w.wait();
+        workers.clear();
+    }
+    // Waits for every job to be done.
+    void wait() {
+        for (std::future<void>& w : workers)
+            if (w.valid()) w.wait();
+        workers.clear();
+    }
+
+private:
+    static constexpr std::size_t kThreads = 4;
+    const std::size_t count;
+    const Job job;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    std::vector<std::future<void>> workers;
 };
 
 // The walk reports its progress once for this many pairs.

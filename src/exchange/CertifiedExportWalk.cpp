@@ -36,39 +36,6 @@ struct PairKeyHash {
     }
 };
 
-// The checkers of the exported forms' values: threads that read the forms in
-// the walk's order, each form on a connection of its own to the database the
-// walk reads, while the walk reads the status rows and its pairs.
-class Checkers {
-public:
-    using Read = std::function<void(std::size_t)>;
-    Checkers(std::size_t count, Read read) : count(count), read(std::move(read)) {
-        const std::size_t threads = std::min<std::size_t>(count, kCheckerThreads);
-        for (std::size_t i = 0; i < threads; ++i)
-            workers.push_back(std::async(std::launch::async, [this] {
-                for (std::size_t at = next++; at < this->count && !stopped; at = next++) this->read(at);
-            }));
-    }
-    ~Checkers() { finish(); }
-    Checkers(const Checkers&) = delete;
-    Checkers& operator=(const Checkers&) = delete;
-    // Lets each checker end the form it reads, and waits for them.
-    void finish() {
-        stopped = true;
-        for (std::future<void>& w : workers)
-            if (w.valid()) w.wait();
-        workers.clear();
-    }
-
-private:
-    static constexpr std::size_t kCheckerThreads = 4;
-    const std::size_t count;
-    const Read read;
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stopped{false};
-    std::vector<std::future<void>> workers;
-};
-
 }  // namespace
 
 Export::FormRead Export::readFormValues(const QString& form, const QStringList& children) const {
@@ -135,7 +102,10 @@ void Export::walk() {
         const auto [check, made] = formChecks.try_emplace(formTable.toUpper(), formTable);
         if (made) toRead.push_back(&check->second);
     }
-    Checkers checkers(toRead.size(), [&](std::size_t at) {
+    // The checkers: threads that read the forms in the walk's order, each
+    // form on a connection of its own to the database the walk reads, while
+    // the walk reads the status rows and its pairs.
+    Workers checkers(toRead.size(), [&](std::size_t at) {
         FormCheck& check = *toRead[at];
         try {
             check.reading.set_value(readFormValues(check.form, check.children));
