@@ -24,15 +24,7 @@ struct PairKey {
 };
 struct PairKeyHash {
     std::size_t operator()(const PairKey& k) const noexcept {
-        // Each id mixed in full: ids close together land far apart.
-        std::uint64_t h = 0;
-        for (const std::int64_t v : {k.form, k.county, k.district, k.school}) {
-            std::uint64_t x = h ^ (static_cast<std::uint64_t>(v) + 0x9e3779b97f4a7c15ULL);
-            x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-            x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-            h = x ^ (x >> 31);
-        }
-        return static_cast<std::size_t>(h);
+        return rules::hashIds({k.form, k.county, k.district, k.school});
     }
 };
 

@@ -157,6 +157,12 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
         // stored), year and period (as whole numbers) come again: the rows
         // come in that order.
         const FormRows::EveryLea* last = nullptr;
+        // The LEAs taken so far, as the scope holds them: each listed pair
+        // asks whether its LEA is among them.
+        std::unordered_set<Lea, LeaHash> taken;
+        const auto take = [&](const Lea& lea, const FormRows::EveryLea& rows) {
+            if (!taken.count(lea) && rows.of(lea) > 0) taken.insert(lea), scope->insert(lea);
+        };
         QByteArray lastGroup;
         qint64 lastYear = 0, lastPeriod = 0;
         while (listed.next()) {
@@ -167,8 +173,7 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
             const auto c = id(3), d = id(4), s = id(5);
             if (again) {
                 if (!c || !d || !s) continue;
-                const Lea lea{*c, *d, *s};
-                if (!scope->count(lea) && last->of(lea) > 0) scope->insert(lea);
+                take({*c, *d, *s}, *last);
                 continue;
             }
             last = nullptr;
@@ -182,7 +187,7 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
             auto rows = counted.find(key);
             if (rows == counted.end())
                 rows = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
-            if (!scope->count(lea) && rows->second.of(lea) > 0) scope->insert(lea);
+            take(lea, rows->second);
             if (listed.storedAs(0) == db::StoredAs::Text && listed.storedAs(1) == db::StoredAs::Integer &&
                 listed.storedAs(2) == db::StoredAs::Integer) {
                 last = &rows->second;

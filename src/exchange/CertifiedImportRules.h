@@ -10,12 +10,16 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pd::exchange::rules {
@@ -86,6 +90,26 @@ private:
 // params), and hands each row whose LEA is whole to take; false, at the first
 // whose LEA is not.
 using Lea = std::tuple<qint64, qint64, qint64>;
+// The hash of a run of ids: each id mixed in full, so that ids close
+// together land far apart.
+inline std::size_t hashIds(std::initializer_list<std::int64_t> ids) noexcept {
+    std::uint64_t h = 0;
+    for (const std::int64_t v : ids) {
+        std::uint64_t x = h ^ (static_cast<std::uint64_t>(v) + 0x9e3779b97f4a7c15ULL);
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+        h = x ^ (x >> 31);
+    }
+    return static_cast<std::size_t>(h);
+}
+struct LeaHash {
+    std::size_t operator()(const Lea& lea) const noexcept {
+        return hashIds({std::get<0>(lea), std::get<1>(lea), std::get<2>(lea)});
+    }
+    std::size_t operator()(const std::pair<qint64, qint64>& district) const noexcept {
+        return hashIds({district.first, district.second});
+    }
+};
 bool eachDeclaredLea(db::Connection& file, const QString& more, const db::Params& params,
                      const std::function<void(const IdRow&)>& take);
 
@@ -113,8 +137,8 @@ public:
     // ofPair of every LEA at once, one pass over each table: of(lea) gives
     // what ofPair gives (an LEA with no rows, 0).
     struct EveryLea {
-        std::map<Lea, long> bySchool;
-        std::map<std::pair<qint64, qint64>, long> byDistrict;
+        std::unordered_map<Lea, long, LeaHash> bySchool;
+        std::unordered_map<std::pair<qint64, qint64>, long, LeaHash> byDistrict;
         long of(const Lea& lea) const;
     };
     EveryLea ofEveryLea(const QString& group, const Variant& year, const Variant& period, bool children);
