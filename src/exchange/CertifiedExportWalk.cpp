@@ -128,29 +128,49 @@ void Export::walk() {
         for (const Lea& lea : leas)
             if (districts.insert({0, lea.county, lea.district, 0}).second)
                 ids.push_back({Variant(lea.county), Variant(lea.district)});
-        reader.execute(QStringLiteral("CREATE TEMP TABLE walk_districts (c INTEGER, d INTEGER)"));
-        fillTable(reader, QStringLiteral("temp.walk_districts"), 2, ids);
-        
-        {
-            db::Statement statusQuery(reader, statusSql);
-            statusQuery.start();
-            statusQuery.bindInt64(1, year());
-            statusQuery.bindInt64(2, period());
-            while (statusQuery.next()) {
-                const auto form = formSlots.find(statusQuery.int64At(5));
-                if (form == formSlots.end()) continue;
-                const auto lea =
-                    leaSlots.find({0, statusQuery.int64At(7), statusQuery.int64At(8), statusQuery.int64At(6)});
-                if (lea == leaSlots.end()) continue;
-                std::optional<StatusRow>& slot = statusRows[slotOf(form->second, lea->second)];
-                if (slot) continue;
-                const bool noCorrection =
-                    statusQuery.storedAs(2) != db::StoredAs::Null && statusQuery.textAt(2) == QByteArrayView("No");
-                slot = StatusRow{statusQuery.int64At(0), statusQuery.raw(1), noCorrection,
-                                 formstatus::checkStateOf(Variant(statusQuery.int64At(3))), statusQuery.int64At(4)};
+        // The status rows of some districts, read on a connection: each
+        // district's rows go to slots of their own.
+        const auto readStatus = [&](db::Connection& c, const std::vector<db::Params>& part) {
+            c.execute(QStringLiteral("CREATE TEMP TABLE walk_districts (c INTEGER, d INTEGER)"));
+            fillTable(c, QStringLiteral("temp.walk_districts"), 2, part);
+            {
+                db::Statement statusQuery(c, statusSql);
+                statusQuery.start();
+                statusQuery.bindInt64(1, year());
+                statusQuery.bindInt64(2, period());
+                while (statusQuery.next()) {
+                    const auto form = formSlots.find(statusQuery.int64At(5));
+                    if (form == formSlots.end()) continue;
+                    const auto lea =
+                        leaSlots.find({0, statusQuery.int64At(7), statusQuery.int64At(8), statusQuery.int64At(6)});
+                    if (lea == leaSlots.end()) continue;
+                    std::optional<StatusRow>& slot = statusRows[slotOf(form->second, lea->second)];
+                    if (slot) continue;
+                    const bool noCorrection = statusQuery.storedAs(2) != db::StoredAs::Null &&
+                                              statusQuery.textAt(2) == QByteArrayView("No");
+                    slot = StatusRow{statusQuery.int64At(0), statusQuery.raw(1), noCorrection,
+                                     formstatus::checkStateOf(Variant(statusQuery.int64At(3))),
+                                     statusQuery.int64At(4)};
+                }
             }
+            c.execute(QStringLiteral("DROP TABLE temp.walk_districts"));
+        };
+        // Many districts are read in two halves at once, the second on a
+        // connection and thread of their own.
+        constexpr std::size_t kReadInHalvesFrom = 512;
+        if (ids.size() >= kReadInHalvesFrom) {
+            const std::vector<db::Params> second(ids.begin() + static_cast<std::ptrdiff_t>(ids.size() / 2), ids.end());
+            ids.resize(ids.size() / 2);
+            std::future<void> other = std::async(std::launch::async, [&] {
+                db::Connection c;
+                c.openFile(walkPath);
+                readStatus(c, second);
+            });
+            readStatus(reader, ids);
+            other.get();
+        } else {
+            readStatus(reader, ids);
         }
-        reader.execute(QStringLiteral("DROP TABLE temp.walk_districts"));
     }
     pairRows = std::make_unique<rules::FormRows>(reader);
     struct ResetRows {

@@ -1137,3 +1137,29 @@ TEST_F(CertifiedExportTest, NoOtherWriterCommitsWhileTheWalkReadsTheWorkingDatab
     EXPECT_GT(freeInTheWalk, 0) << "writers wait past the walk";
     EXPECT_EQ(others(), SQLITE_OK);
 }
+
+// A county of many districts has its status rows read in two halves at once:
+// every district's pair is told by its own status row, the last district as
+// the first.
+TEST_F(CertifiedExportTest, EveryDistrictOfALargeCountyIsToldByItsOwnStatusRow) {
+    auto r = countyOfficeRequest(1, lea("99201"), attSd());
+    r.leas.clear();
+    constexpr int kDistricts = 700;
+    db::Transaction t(working);
+    for (int d = 1; d <= kDistricts; ++d) {
+        r.leas.push_back(lea(QString::number(99400 + d)));
+        // Even districts pass; odd ones were changed after their check.
+        status(99400 + d, 0, 1, 0, "2002-12-01 10:00:00",
+               d % 2 == 0 ? "2002-12-01 09:00:00" : "2002-12-01 11:00:00");
+    }
+    t.commit();
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_EQ(res.exportedPairs, kDistricts / 2);
+    for (const int d : {1, 2, 349, 350, 351, 352, 699, 700}) {
+        SCOPED_TRACE(d);
+        const QString line = res.log.section(QStringLiteral("LEA: %1").arg(99400 + d), 1, 1).section(kCrLf, 0, 0);
+        EXPECT_EQ(line.contains(QStringLiteral("Number of Records Exported")), d % 2 == 0) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("No Records to Export"))) << line.toStdString();
+    }
+}
