@@ -477,7 +477,7 @@ RevenueLimitBatch::WorksheetResult RevenueLimitBatch::Base_Revenue(const QString
         std::optional<db::Savepoint> part;
         if (m_conn.inTransaction()) part.emplace(m_conn);
         SetCertKeysInRs(MyTable, *rows, false);
-        rows->updateBatch(&m_conn);
+        rows->updateBatchAndClose(&m_conn);   // the row is not read again
         if (part) part->release();
         return WorksheetResult::Computed;
     } catch (const VbError& e) {

@@ -167,6 +167,7 @@ struct KeptReads {
     db::StatementCache statements;
     sqlite3* rowsHandle = nullptr;
     double rowsVersion = -1;
+    std::uint64_t rowsHeld = 0;   // the held write mark when the data version was read
     // First rows by statement and parameters.
     QHash<RowKey, std::shared_ptr<const db::CachedRow>> rows;
     // The text of a table read, by table, clause, condition and order.
@@ -180,7 +181,12 @@ struct KeptReads {
     std::map<std::tuple<std::string, int, QString, double, double, double>, PresentKeys> present;
 
     // Forgets the kept rows when the connection or the committed data changed.
+    // The data version is not read again while the write transaction of this
+    // process that held the file when it was last read still holds it:
+    // nothing can have been committed since.
     void checkRows(db::Connection& conn) {
+        const std::uint64_t held = db::Connection::heldWriteMark(conn);
+        if (rowsHandle == conn.handle() && held != 0 && held == rowsHeld) return;
         const double version = statements.scalar(conn, QStringLiteral("PRAGMA data_version"), {}).toDouble();
         if (rowsHandle != conn.handle() || version != rowsVersion) {
             rows.clear();
@@ -189,6 +195,7 @@ struct KeptReads {
             rowsHandle = conn.handle();
             rowsVersion = version;
         }
+        rowsHeld = held;
     }
 
     // The first row of a statement, read once while the data stays the same.

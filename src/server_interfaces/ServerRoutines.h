@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -42,15 +43,27 @@ inline std::unique_ptr<db::Connection> OpenReadOnlyConnection(const QString& con
 // string changes, the connection was closed, or the database file was replaced
 // by another one at the same path (a copied-in shared database). One per thread
 // (thread_local), as a connection serves one thread at a time.
+//
+// The file is looked at again on every call but those made while a write
+// transaction of this process, the same one as at the last look, holds the
+// file (a batch storing its rows): that holder writes to the file the
+// connection reads, and nothing else is committed to it meanwhile.
 class KeptReadOnlyConnection {
 public:
     db::Connection& get(const QString& connectionString) {
-        if (!m_conn || !m_conn->isOpen() || m_connectionString != connectionString || fileReplaced()) {
-            release();
-            m_conn = OpenReadOnlyConnection(connectionString);
-            m_connectionString = connectionString;
-            m_file = fileIdentity();
+        if (m_conn && m_conn->isOpen() && m_connectionString == connectionString) {
+            const std::uint64_t held = db::Connection::heldWriteMark(*m_conn);
+            if (held != 0 && held == m_fileLookedUnder) return *m_conn;
+            if (!fileReplaced()) {
+                m_fileLookedUnder = held;
+                return *m_conn;
+            }
         }
+        release();
+        m_conn = OpenReadOnlyConnection(connectionString);
+        m_connectionString = connectionString;
+        m_fileLookedUnder = db::Connection::heldWriteMark(*m_conn);
+        m_file = fileIdentity();
         return *m_conn;
     }
 
@@ -61,6 +74,7 @@ public:
         }
         m_conn.reset();
         m_connectionString.clear();
+        m_fileLookedUnder = 0;
     }
 
 private:
@@ -91,6 +105,7 @@ private:
     QString m_connectionString;
     std::unique_ptr<db::Connection> m_conn;
     FileIdentity m_file;
+    std::uint64_t m_fileLookedUnder = 0;   // the held write mark when the file was last looked at
 };
 
 // The text of a key value for a where clause: a number in its plain decimal

@@ -54,6 +54,60 @@ TEST_F(DistMealsTest, MissingParamFailsAfterFirstColumnAndRestoresPosition) {
     EXPECT_TRUE(value("MealsFactor").isNull());
 }
 
+// What the server read is kept while a write transaction of the program (a
+// batch storing its rows) holds the file, and read again once that
+// transaction has ended in any way: a figure committed since is never
+// answered from what was read before.
+TEST_F(DistMealsTest, ReadsAreKeptOnlyWhileTheSameWriteTransactionHoldsTheFile) {
+    param({{"MealsFactor", Variant(1.0)}});
+    insert("Preload", {{"PyAmtMeal", Variant(0.5)}});
+    insert("DistrictLimitK12", {{"PupilParticipationMealsForNeedy", Variant(100.0)}});
+    worksheet("DistMeals");
+    double pupils = 100;
+    const auto computes = [&](double expected, const char* when) {
+        ASSERT_TRUE(calculate("DistMeals")) << when;
+        EXPECT_DOUBLE_EQ(number("PupilPart"), expected) << when;
+    };
+    const auto change = [&](db::Connection& c) {
+        pupils += 100;
+        c.execute("UPDATE DistrictLimitK12 SET PupilParticipationMealsForNeedy = ?", {Variant(pupils)});
+    };
+    struct Ending {
+        const char* name;
+        bool changes;   // the writer's own change is committed
+        std::function<void(db::Connection&)> end;
+    };
+    const Ending endings[] = {
+        {"commit", true, [](db::Connection& c) { c.commitTrans(); }},
+        {"a COMMIT statement", true, [](db::Connection& c) { c.execute("COMMIT"); }},
+        {"rollback", false, [](db::Connection& c) { c.rollbackTrans(); }},
+        {"closing", false, [](db::Connection& c) { c.close(); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        db::Connection writer;
+        writer.open(connectionStringFor(s_path));
+        writer.beginTrans();
+        const double before = pupils;
+        computes(before, "read under the transaction");
+        change(writer);
+        computes(before, "its change is not committed yet");
+        e.end(writer);
+        if (!e.changes) {
+            // Another connection commits once the file is free.
+            pupils = before;
+            change(conn);
+        }
+        // The next transaction, begun before any calculation: what was read
+        // under the one that ended is read again.
+        db::Connection next;
+        next.open(connectionStringFor(s_path));
+        next.beginTrans();
+        computes(pupils, "under the next transaction");
+        next.rollbackTrans();
+    }
+}
+
 // Another district's row is never read, nor a ROC/P's row kept under the
 // district's id: only the district's own row serves.
 TEST_F(DistMealsTest, PreloadOfAnotherDistrictOrOfARocpIsNotRead) {

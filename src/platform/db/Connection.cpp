@@ -224,6 +224,27 @@ DataSources& dataSources() {
 
 }  // namespace
 
+// The write transactions begun by beginTrans are marked from one count for
+// the process; SQLite's hooks clear a connection's mark when its transaction
+// ends, however it ends.
+struct WriteMarks {
+    static std::uint64_t next() {
+        static std::atomic<std::uint64_t> count{0};
+        return ++count;
+    }
+    static int committed(void* conn) {
+        static_cast<Connection*>(conn)->m_writeMark = 0;
+        return 0;   // the commit goes on
+    }
+    static void rolledBack(void* conn) { static_cast<Connection*>(conn)->m_writeMark = 0; }
+    static void watch(Connection& conn) {
+        conn.m_writeMark = 0;
+        sqlite3_commit_hook(conn.m_db, &committed, &conn);
+        sqlite3_rollback_hook(conn.m_db, &rolledBack, &conn);
+    }
+};
+
+
 QString connectionStringFor(const QString& path) {
     const QString text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
                          QStringLiteral(";Persist Security Info=False");
@@ -295,6 +316,7 @@ void Connection::openPath(const QString& path) {
     registerFunctions(db);
     m_db = db;
     m_path = info.absoluteFilePath();
+    WriteMarks::watch(*this);
     detail::watchReads(*this);
     m_transDepth = 0;
     m_rollbackOnly = false;
@@ -333,6 +355,7 @@ void Connection::openImage(unsigned char* bytes, std::int64_t size, std::int64_t
     registerFunctions(db);
     m_db = db;
     m_path.clear();
+    WriteMarks::watch(*this);
     detail::watchReads(*this);
     m_transDepth = 0;
     m_rollbackOnly = false;
@@ -363,6 +386,14 @@ QString databaseReason(const std::exception& e) {
     return vb->description();
 }
 
+std::uint64_t Connection::heldWriteMark(const Connection& reader) {
+    if (reader.m_path.isEmpty()) return 0;
+    return detail::firstOfOpen([&reader](const Connection& c) -> std::uint64_t {
+        const std::uint64_t mark = c.m_writeMark.load();
+        return mark != 0 && c.m_path == reader.m_path ? mark : 0;
+    });
+}
+
 void Connection::setBusyTimeoutMs(int ms) { gBusyTimeoutMs.store(ms < 0 ? 0 : ms); }
 
 int Connection::busyTimeoutMs() { return gBusyTimeoutMs.load(); }
@@ -371,6 +402,7 @@ void Connection::close() {
     if (m_statements) m_statements->clear();
     if (!m_db) return;
     detail::unwatchReads(*this);
+    m_writeMark = 0;
     sqlite3_close_v2(m_db);  // an open transaction is rolled back
     m_db = nullptr;
     m_transDepth = 0;
@@ -633,6 +665,7 @@ void Connection::beginTrans() {
         if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("BEGIN TRANSACTION"));
         m_rollbackOnly = false;
+        m_writeMark = WriteMarks::next();
     }
     ++m_transDepth;
 }

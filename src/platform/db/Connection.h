@@ -6,6 +6,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -95,6 +96,17 @@ public:
     using WriteObserver = std::function<void(const QString& file, const QString& database, const QString& table)>;
     static void setWriteObserver(WriteObserver observer);
 
+    // A mark of the write transaction that a connection of this process holds
+    // on reader's database file (begun by beginTrans), 0 when none holds one.
+    // The mark is new for each such transaction and is 0 again once it ends
+    // in any way (a commit, a rollback, one SQLite makes after an error, the
+    // connection closing). While the mark stays the same and is not 0, nothing
+    // can have been committed to the file by any connection: the holder's
+    // changes are committed only when its transaction ends, and every other
+    // writer waits for its lock. The file is the one reader has open, by its
+    // path.
+    static std::uint64_t heldWriteMark(const Connection& reader);
+
     QString connectionString() const { return m_connectionString; }
     void setConnectionString(const QString& cs) { m_connectionString = cs; }
 
@@ -183,6 +195,9 @@ private:
     QString m_path;
     int m_transDepth = 0;
     bool m_rollbackOnly = false;
+    // The mark of the write transaction this connection holds (heldWriteMark).
+    std::atomic<std::uint64_t> m_writeMark{0};
+    friend struct WriteMarks;
     struct SavepointMark {
         int depth;
         bool rollbackOnly;

@@ -95,6 +95,14 @@ void unwatchReads(Connection& conn) {
     w.open.erase(&conn);
 }
 
+std::uint64_t firstOfOpen(const std::function<std::uint64_t(const Connection&)>& fn) {
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    for (const Connection* c : w.open)
+        if (const std::uint64_t v = fn(*c)) return v;
+    return 0;
+}
+
 }  // namespace detail
 
 namespace {

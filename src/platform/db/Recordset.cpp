@@ -1116,7 +1116,16 @@ void Recordset::cancelBatch() {
     d->rebuild();
 }
 
-void Recordset::updateBatch(Connection* conn) {
+void Recordset::updateBatch(Connection* conn) { writeBatch(conn, true); }
+
+void Recordset::updateBatchAndClose(Connection* conn) {
+    if (!m_open) closedSet();
+    // A clone reads the shared rows after the write: they are made to match it.
+    writeBatch(conn, d->store.use_count() > 1);
+    close();
+}
+
+void Recordset::writeBatch(Connection* conn, bool readBack) {
     if (!m_open) closedSet();
     Connection* c = conn ? conn : m_conn;
     if (!c || !c->isOpen())
@@ -1360,6 +1369,7 @@ void Recordset::updateBatch(Connection* conn) {
                                              marks.join(", ") + ")";
             };
             run(InsertRow, assigned, sql, args);
+            if (!readBack) continue;
             // Read the stored row back: defaults and counters take their values.
             Written w{r, {}};
             const sqlite3_int64 rowid = sqlite3_last_insert_rowid(c->handle());
@@ -1399,6 +1409,7 @@ void Recordset::updateBatch(Connection* conn) {
         }
         throw;
     }
+    if (!readBack) return;
 
     // Written: the rows now match the database.
     std::vector<std::pair<size_t, Variant>> kept;   // stored forms of a changed row's assigned cells

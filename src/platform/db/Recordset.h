@@ -195,6 +195,11 @@ public:
     // (or cannot be found: "Row cannot be located for updating"); the set keeps
     // its pending changes then.
     void updateBatch(Connection* conn = nullptr);
+    // The same for a set that is not read again: written as updateBatch writes
+    // it, then closed. No new row is read back (unless a clone of the set
+    // shares its rows, which are then left as updateBatch leaves them). On a
+    // failure the set stays open with its pending changes, as updateBatch's.
+    void updateBatchAndClose(Connection* conn = nullptr);
     void cancelBatch();                   // drops every pending change
 
     // Internal access for Field.
@@ -204,6 +209,9 @@ public:
 
     struct Impl;
 private:
+    // updateBatch; readBack false: the rows are not read again (see
+    // updateBatchAndClose), so they are neither read back nor marked as written.
+    void writeBatch(Connection* conn, bool readBack);
     // The length of a text held in a char array (up to its first NUL).
     static qsizetype literalSize(const char* text, std::size_t room) {
         qsizetype n = 0;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace pd;
@@ -520,4 +521,82 @@ TEST(DbConnection, AWriteObserverHearsEveryRowOfADeleteWithoutWhereAndTheDropsSt
     EXPECT_EQ(a.scalar("SELECT COUNT(*) FROM other.sqlite_master").toLong(), 0);
     Connection::setWriteObserver({});
     Connection::setReadObserver({});
+}
+
+// The mark of a write transaction that a connection of the process holds on a
+// file: the same for as long as that transaction lasts, a new one for the
+// next, and 0 whenever none holds the file, however the last one ended.
+TEST(DbConnection, AHeldWriteMarkLastsExactlyAsLongAsItsWriteTransaction) {
+    DbFile f, elsewhere;
+    Connection reader, writer, other;
+    reader.open(f.cs());
+    writer.open(f.cs());
+    other.open(elsewhere.cs());
+    writer.execute("PRAGMA journal_mode = WAL");
+    writer.execute("CREATE TABLE t (a TEXT)");
+    const auto held = [&] { return Connection::heldWriteMark(reader); };
+    // A mark is there exactly while SQLite says the writer is in a transaction.
+    const auto matchesSqlite = [&](const char* when) {
+        EXPECT_EQ(held() != 0, writer.isOpen() && !sqlite3_get_autocommit(writer.handle())) << when;
+    };
+    EXPECT_EQ(held(), 0u);
+
+    writer.beginTrans();
+    const std::uint64_t first = held();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(Connection::heldWriteMark(writer), first) << "the holder's own file";
+    EXPECT_EQ(Connection::heldWriteMark(other), 0u) << "another file";
+    {
+        // Inner levels, a savepoint undone and one kept: the same transaction.
+        Transaction inner(writer);
+        writer.execute("INSERT INTO t VALUES ('a')");
+        { Savepoint undone(writer); writer.execute("INSERT INTO t VALUES ('b')"); }
+        Savepoint kept(writer);
+        kept.release();
+        inner.commit();
+    }
+    EXPECT_EQ(held(), first);
+    writer.commitTrans();
+    EXPECT_EQ(held(), 0u);
+
+    struct Ending {
+        const char* name;
+        std::function<void(Connection&)> end;
+    };
+    const Ending endings[] = {
+        {"commit", [](Connection& c) { c.commitTrans(); }},
+        {"rollback", [](Connection& c) { c.rollbackTrans(); }},
+        {"a COMMIT statement", [](Connection& c) { c.execute("COMMIT"); }},
+        {"a ROLLBACK statement", [](Connection& c) { c.execute("ROLLBACK"); }},
+        {"closing", [](Connection& c) { c.close(); }},
+    };
+    std::set<std::uint64_t> seen{first};
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        Connection w;
+        w.open(f.cs());
+        w.beginTrans();
+        w.execute("INSERT INTO t VALUES ('c')");
+        const std::uint64_t mark = held();
+        EXPECT_NE(mark, 0u);
+        EXPECT_TRUE(seen.insert(mark).second) << "each transaction has a mark of its own";
+        e.end(w);
+        EXPECT_EQ(held(), 0u);
+    }
+
+    // A transaction begun by a statement of its own is not marked.
+    writer.execute("BEGIN IMMEDIATE");
+    EXPECT_EQ(held(), 0u);
+    writer.execute("COMMIT");
+
+    // A write that finds no room: SQLite may end the transaction itself.
+    const long pages = writer.scalar("PRAGMA page_count").toLong();
+    writer.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    {
+        Transaction t(writer);
+        EXPECT_THROW(writer.execute("INSERT INTO t VALUES (?)", {Variant(QString(20000, QLatin1Char('x')))}), VbError);
+        matchesSqlite("after the failed write");
+    }
+    matchesSqlite("after the transaction");
+    EXPECT_EQ(held(), 0u);
 }

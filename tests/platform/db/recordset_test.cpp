@@ -464,6 +464,59 @@ TEST_F(RsDb, NewRowsTakeDefaultsAndCountersFromTheDatabase) {
     EXPECT_EQ(rs.status(), RecordStatus::Unmodified);
 }
 
+// A set written and closed writes what updateBatch writes, defaults
+// included; a clone sharing its rows finds them as updateBatch leaves them;
+// a failure leaves the set open with its changes pending.
+TEST_F(RsDb, AWriteThatClosesTheSetStoresWhatUpdateBatchStores) {
+    conn.executeScript("CREATE TABLE NOTES (ID INTEGER PRIMARY KEY, TXT TEXT(20), N LONG DEFAULT 7, "
+                       "AMT DOUBLE)");
+    const auto stored = [&] {
+        return conn.scalar("SELECT group_concat(ID || ':' || TXT || ':' || N || ':' || quote(AMT), ',') FROM "
+                           "(SELECT * FROM NOTES ORDER BY ID)")
+            .toString();
+    };
+    Recordset rs;
+    rs.open("SELECT * FROM NOTES", conn);
+    rs.addNew();
+    rs.setValue("TXT", Variant("a"));
+    rs.setValue("AMT", Variant(2.0));
+    rs.update();
+    rs.addNew();
+    rs.setValue("ID", Variant(5));
+    rs.setValue("TXT", Variant("b"));
+    rs.setValue("N", Variant(1));
+    rs.update();
+    rs.updateBatchAndClose(&conn);
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(stored(), "1:a:7:2.0,5:b:1:NULL");
+
+    Recordset shared;
+    shared.open("SELECT * FROM NOTES ORDER BY ID", conn);
+    shared.setValue("TXT", Variant("c"));   // row 1
+    shared.addNew();
+    shared.setValue("TXT", Variant("d"));
+    shared.update();
+    auto clone = shared.clone();
+    shared.updateBatchAndClose(&conn);
+    EXPECT_FALSE(shared.isOpen());
+    EXPECT_EQ(stored(), "1:c:7:2.0,5:b:1:NULL,6:d:7:NULL");
+    EXPECT_FALSE(clone->hasPendingChanges());
+    clone->moveLast();
+    EXPECT_EQ(clone->value("ID").toLong(), 6);
+    EXPECT_EQ(clone->value("N").toLong(), 7);
+    EXPECT_EQ(clone->status(), RecordStatus::Unmodified);
+
+    Recordset failing;
+    failing.open("SELECT * FROM NOTES", conn);
+    failing.addNew();
+    failing.setValue("ID", Variant(5));   // taken
+    failing.update();
+    EXPECT_THROW(failing.updateBatchAndClose(&conn), VbError);
+    EXPECT_TRUE(failing.isOpen());
+    EXPECT_TRUE(failing.hasPendingChanges());
+    EXPECT_EQ(stored(), "1:c:7:2.0,5:b:1:NULL,6:d:7:NULL");
+}
+
 // The same statement opened again is described once; when its table changes
 // (another connection gives it a wider key and a longer text column) the next
 // set has the new fields and writes by the new key.
