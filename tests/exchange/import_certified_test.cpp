@@ -1308,6 +1308,48 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
               QStringList{"0|1|changed"});
 }
 
+// The checks read the file's tables side by side; a file with faults of
+// several kinds or in several tables is refused for the first step that
+// refuses it, in the checks' order (the rows within the declared scope, the
+// LEAs of the file's scope, then the values, table by table), and by the
+// first faulty row of that table, however the reads are shared out.
+TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOrder) {
+    const QString original = sealed;
+    const QString before = targetState();
+    const QString badStatus = "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday';";
+    const QString badAnswer = "UPDATE TruvLeaNotes SET Qn1 = 'abc';";
+    const struct {
+        QString change;
+        QString reasonStart;   // empty: refused without one
+    } cases[] = {
+        {badAnswer + badStatus, "LEA_FORMS_STATUS, row with FORM_NO = 21,"},
+        {"UPDATE ImportContactInfo SET CERTIFIED_DATE = 'soon'; UPDATE TRUV_FORM_NOTES SET FORM_NOTE = x'00ff00';",
+         "TRUV_FORM_NOTES, row with COUNTY_ID = 99,"},
+        {"UPDATE ATT_SD SET CERT_KEY = 0.5 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);" + badAnswer,
+         "TruvLeaNotes, row with County_id = 99,"},
+        {badStatus + "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+                     "VALUES (99, 99204, 0, 2002, 1, 0);",
+         "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99204, SCHOOL_ID = 0: its LEA is outside"},
+        {badStatus + badAnswer + "UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);",
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.toStdString());
+        for (int time = 1; time <= 3; ++time) {
+            sealed = original;
+            tamper(c.change);
+            QString reason = "left over";
+            EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+            source.close();
+            if (c.reasonStart.isEmpty())
+                EXPECT_EQ(reason, QString());
+            else
+                EXPECT_TRUE(reason.startsWith(c.reasonStart)) << reason.toStdString();
+        }
+        EXPECT_EQ(targetState(), before);
+    }
+}
+
 // A fraction in a whole-number key column would be stored rounded, and the
 // same file imported again would no longer find its row: the value check
 // refuses it before anything is written.
