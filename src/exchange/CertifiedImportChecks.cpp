@@ -448,6 +448,42 @@ QStringList valueCheckedTables(db::Connection& file, db::Connection& working) {
     return tables;
 }
 
+// Opens view as a read-only view of the file's bytes with the file's
+// defensive settings; false where it cannot be.
+bool openViewOfFile(db::Connection& view, const db::Connection& file) {
+    try {
+        view.openViewOf(file);
+        if (!view.restrictToPlainData()) return false;
+        view.execute(QStringLiteral("PRAGMA cell_size_check = ON"));
+        return true;
+    } catch (const std::exception&) {
+        view.close();
+        return false;
+    }
+}
+
+// A thread that is waited for when it goes out of scope.
+class JoinedThread {
+public:
+    JoinedThread() = default;
+    template <typename F>
+    explicit JoinedThread(F f) : m_thread(std::move(f)) {}
+    ~JoinedThread() { join(); }
+    JoinedThread(const JoinedThread&) = delete;
+    JoinedThread& operator=(const JoinedThread&) = delete;
+    JoinedThread& operator=(JoinedThread&& other) noexcept {
+        join();
+        m_thread = std::move(other.m_thread);
+        return *this;
+    }
+    void join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
 // Reads of the file that need nothing but the file: each runs on a read-only
 // view of the file's bytes of a thread of its own (or on the caller's
 // connection, by the caller's thread, once it has done its own work), so that
@@ -504,13 +540,7 @@ private:
         // The view is opened here, on the caller's thread, which alone uses
         // the file's own connection; where it cannot be, the caller reads.
         auto view = std::make_unique<db::Connection>();
-        try {
-            view->openViewOf(m_file);
-            if (!view->restrictToPlainData()) return;
-            view->execute(QStringLiteral("PRAGMA cell_size_check = ON"));
-        } catch (const std::exception&) {
-            return;
-        }
+        if (!openViewOfFile(*view, m_file)) return;
         db::Connection* conn = view.get();
         m_views.push_back(std::move(view));
         m_workers.emplace_back([this, conn] {
@@ -598,19 +628,39 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
                     o.passed = o.reason.isEmpty();
                 });
             });
+        // The file's scope (the LEAs its notes, answers and contacts may be
+        // of) is read beside the declared scope, on a view of the file and a
+        // connection of its own to the working database, where the working
+        // database is a file with no change under way; else after it.
+        Outcome fileScope, outside, missing;
+        std::optional<std::set<rules::Lea>> leas;
+        const auto readFileScope = [&](db::Connection& f, db::Connection& directory) {
+            runStep(fileScope, [&](Outcome& o) {
+                leas = rules::fileScopeLeas(f, directory);
+                o.passed = leas.has_value();
+            });
+        };
+        db::Connection scopeView, directory;
+        JoinedThread scopeReader;
+        if (!working.inTransaction() && !working.filePath().isEmpty() && openViewOfFile(scopeView, file)) {
+            try {
+                directory.openFile(working.filePath());
+                scopeReader = JoinedThread([&] { readFileScope(scopeView, directory); });
+            } catch (const std::exception&) {
+                directory.close();
+            }
+        }
         if (!rules::rowsWithinDeclaredScope(file, working, scope, &scans)) return false;
         for (const rules::FileScan& scan : scans)
             reads.add([scan, outcome = &scanned.emplace_back()](db::Connection& f) {
                 runStep(*outcome, [&](Outcome& o) { o.passed = scan(f); });
             });
 
+        if (directory.isOpen())
+            scopeReader.join();
+        else
+            readFileScope(file, working);
         // Notes, answers and contacts of an LEA outside the file's scope refuse it by name.
-        Outcome fileScope, outside, missing;
-        std::optional<std::set<rules::Lea>> leas;
-        runStep(fileScope, [&](Outcome& o) {
-            leas = rules::fileScopeLeas(file, working);
-            o.passed = leas.has_value();
-        });
         if (fileScope.passed)
             runStep(outside, [&](Outcome& o) {
                 o.reason = rules::rowOutsideFileScope(file, *leas);

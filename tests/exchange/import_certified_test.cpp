@@ -1312,7 +1312,8 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
 // several kinds or in several tables is refused for the first step that
 // refuses it, in the checks' order (the rows within the declared scope, the
 // LEAs of the file's scope, then the values, table by table), and by the
-// first faulty row of that table, however the reads are shared out.
+// first faulty row of that table, however the reads are shared out and
+// wherever they cannot be.
 TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOrder) {
     const QString original = sealed;
     const QString before = targetState();
@@ -1335,12 +1336,29 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change.toStdString());
-        for (int time = 1; time <= 3; ++time) {
-            sealed = original;
-            tamper(c.change);
+        sealed = original;
+        tamper(c.change);
+        // As the import opens the file; with a change under way on the
+        // working connection (no second connection reads it then); the file
+        // on a connection to a plain file (no view of it in memory).
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(way);
             QString reason = "left over";
-            EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
-            source.close();
+            if (way < 2) {
+                ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+                if (way == 1) target.beginTrans();
+                EXPECT_FALSE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason));
+                if (way == 1) target.rollbackTrans();
+                source.close();
+            } else {
+                const QString plain = root.file("plain.db");
+                QFile::remove(plain);
+                db::sealed::unsealFile(sealed, plain, "test password");
+                db::Connection onDisk;
+                onDisk.openFile(plain);
+                ASSERT_TRUE(onDisk.restrictToPlainData());
+                EXPECT_FALSE(acceptCertifiedFile(onDisk, target, countyOffice(), &reason));
+            }
             if (c.reasonStart.isEmpty())
                 EXPECT_EQ(reason, QString());
             else
@@ -1348,6 +1366,20 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
         }
         EXPECT_EQ(targetState(), before);
     }
+    // The directory the file's scope is read from is the working
+    // connection's as it stands, a change under way included: a district of
+    // the county made a SELPA in the working transaction brings its answers
+    // into scope,
+    // and the file is refused for the next fault.
+    sealed = original;
+    tamper(cases[3].change);
+    ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+    target.beginTrans();
+    ASSERT_GT(target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 5 WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99204"), 0);
+    QString reason;
+    EXPECT_FALSE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason));
+    target.rollbackTrans();
+    EXPECT_TRUE(reason.startsWith(cases[0].reasonStart)) << reason.toStdString();
 }
 
 // A fraction in a whole-number key column would be stored rounded, and the
