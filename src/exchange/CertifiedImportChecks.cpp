@@ -18,7 +18,12 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -187,11 +192,19 @@ QString workingTableMissingForRows(db::Connection& file, db::Connection& working
     return QString();
 }
 
-bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope) {
+bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope,
+                             std::vector<FileScan>* scans) {
     // The LEAs the status rows declare (each id a whole number, or the file
     // declares none), and the status rows of the year and period, by form
     // and LEA: one read of the status rows.
-    Declared declared;
+    const auto shared = std::make_shared<Declared>();
+    Declared& declared = *shared;
+    // Each table's rows read here, or handed to scans.
+    std::vector<FileScan> own;
+    std::vector<FileScan>& reads = scans ? *scans : own;
+    const auto pass = [&](const QString& table, LeaRule rule) {
+        reads.push_back([shared, table, rule, scope](db::Connection& f) { return rowsPass(f, table, scope, *shared, rule); });
+    };
     std::unordered_set<std::tuple<qint64, qint64, qint64, qint64>, IdsHash> statusRows;
     if (!eachDeclaredLea(file, QStringLiteral("FORM_NO, FISCAL_YEAR = ? AND PERIOD_ID = ?"),
                          {Variant(scope.year), Variant(scope.period)}, [&](const IdRow& id) {
@@ -253,12 +266,14 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
             if (!lookups.workingHas(t)) continue;
             if (!lookups.fileHas(t) || !sameColumns(file, working, t)) return false;
             const bool wholeDistrict = t == table ? formtables::rowsSpanSchools(t) : !childKeyedBySchool(t);
-            if (!rowsPass(file, t, scope, declared, wholeDistrict ? LeaRule::WholeDistrict : LeaRule::Exact))
-                return false;
+            pass(t, wholeDistrict ? LeaRule::WholeDistrict : LeaRule::Exact);
         }
     }
     for (const QString& table : scopedNoteTables())
-        if (lookups.fileHas(table) && !rowsPass(file, table, scope, declared, LeaRule::Any)) return false;
+        if (lookups.fileHas(table)) pass(table, LeaRule::Any);
+    if (scans) return true;
+    for (const FileScan& read : own)
+        if (!read(file)) return false;
     return true;
 }
 
@@ -409,39 +424,154 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
     }
 }
 
-// Every value of the tables the merge writes fits its column as a window
-// would have stored it: its type, a finite number, the entry boxes' widths
-// and signs, the answers of the certification questions. The first value
-// that does not goes to reason.
-bool valuesFit(db::Connection& file, db::Connection& working, QString* reason, SeenValues* seen) {
-    // The status rows' dates were written by the clocks of other
-    // installations (a county's file carries its districts' dates): they are
-    // not held against this clock or the file's export time. What a later
-    // Save here makes of a check dated ahead of it is the status row's own
-    // rule (formstatus::writeCOEStatus).
+// The tables whose values are checked, in the order their faults are told:
+// the status rows, form notes, certification answers and contacts, then each
+// listed group's table and its child tables; each table the working database
+// and the file both have, once.
+QStringList valueCheckedTables(db::Connection& file, db::Connection& working) {
+    QStringList tables;
     std::set<QString> done;
-    const auto check = [&](const QString& t) {
-        if (!done.insert(t.toUpper()).second || !hasTable(working, t) || !hasTable(file, t)) return true;
-        const QString fault = importedTableFault(file, working, t, seen ? &(*seen)[t.toUpper()] : nullptr);
-        if (fault.isEmpty()) return true;
-        if (reason) *reason = fault;
-        return false;
+    const auto take = [&](const QString& t) {
+        if (done.insert(t.toUpper()).second && hasTable(working, t) && hasTable(file, t)) tables << t;
     };
-    // The status rows, form notes, certification answers and contacts.
     for (const char* t : {"LEA_FORMS_STATUS", "TRUV_FORM_NOTES", "TruvLeaNotes", "ImportContactInfo"})
-        if (!check(QString::fromLatin1(t))) return false;
+        take(QString::fromLatin1(t));
     db::Recordset info;
     info.open(QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM EXPORT_FILE_INFO"), file);
     for (; !info.EOF(); info.moveNext()) {
         const Variant group = info.field(0).value();
         const QString table = rules::groupTable(working, group.isNull() ? QString() : group.toString());
         if (table.isEmpty()) continue;
-        QStringList tables{table};
-        tables << rules::childTables(table);
-        for (const QString& t : tables)
-            if (!check(t)) return false;
+        take(table);
+        for (const QString& t : rules::childTables(table)) take(t);
     }
-    return true;
+    return tables;
+}
+
+// Opens view as a read-only view of the file's bytes with the file's
+// defensive settings; false where it cannot be.
+bool openViewOfFile(db::Connection& view, const db::Connection& file) {
+    try {
+        view.openViewOf(file);
+        if (!view.restrictToPlainData()) return false;
+        view.execute(QStringLiteral("PRAGMA cell_size_check = ON"));
+        return true;
+    } catch (const std::exception&) {
+        view.close();
+        return false;
+    }
+}
+
+// A thread that is waited for when it goes out of scope.
+class JoinedThread {
+public:
+    JoinedThread() = default;
+    template <typename F>
+    explicit JoinedThread(F f) : m_thread(std::move(f)) {}
+    ~JoinedThread() { join(); }
+    JoinedThread(const JoinedThread&) = delete;
+    JoinedThread& operator=(const JoinedThread&) = delete;
+    JoinedThread& operator=(JoinedThread&& other) noexcept {
+        join();
+        m_thread = std::move(other.m_thread);
+        return *this;
+    }
+    void join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+// Reads of the file that need nothing but the file: each runs on a read-only
+// view of the file's bytes of a thread of its own (or on the caller's
+// connection, by the caller's thread, once it has done its own work), so that
+// the caller goes on checking meanwhile. Nothing writes to the file while
+// they run. A read keeps its own outcome; what it throws is kept with it.
+class FileReads {
+public:
+    using Read = std::function<void(db::Connection& file)>;
+    explicit FileReads(db::Connection& file) : m_file(file) {}
+    // Reads not begun are dropped; those under way are waited for.
+    ~FileReads() {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_next = m_reads.size();
+        }
+        finish();
+    }
+    FileReads(const FileReads&) = delete;
+    FileReads& operator=(const FileReads&) = delete;
+
+    // Queues a read; the first reads start the threads.
+    void add(Read read) {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_reads.push_back(std::move(read));
+        }
+        m_more.notify_one();
+        if (m_workers.size() < kThreads) startThread();
+    }
+    // Runs the reads still queued on the caller's connection and waits for
+    // the threads' reads to end.
+    void finish() {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_closed = true;
+        }
+        m_more.notify_all();
+        while (const std::optional<Read> read = take()) (*read)(m_file);
+        for (std::thread& t : m_workers) t.join();
+        m_workers.clear();
+        m_views.clear();
+    }
+
+private:
+    static constexpr std::size_t kThreads = 3;
+
+    std::optional<Read> take(bool wait = false) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (wait) m_more.wait(lock, [&] { return m_closed || m_next < m_reads.size(); });
+        if (m_next >= m_reads.size()) return std::nullopt;
+        return m_reads[m_next++];
+    }
+    void startThread() {
+        // The view is opened here, on the caller's thread, which alone uses
+        // the file's own connection; where it cannot be, the caller reads.
+        auto view = std::make_unique<db::Connection>();
+        if (!openViewOfFile(*view, m_file)) return;
+        db::Connection* conn = view.get();
+        m_views.push_back(std::move(view));
+        m_workers.emplace_back([this, conn] {
+            while (const std::optional<Read> read = take(true)) (*read)(*conn);
+        });
+    }
+
+    db::Connection& m_file;
+    std::mutex m_lock;
+    std::condition_variable m_more;
+    std::deque<Read> m_reads;
+    std::size_t m_next = 0;
+    bool m_closed = false;
+    std::vector<std::unique_ptr<db::Connection>> m_views;
+    std::vector<std::thread> m_workers;
+};
+
+// The outcome of a step of the checks run apart: whether it passed, why not
+// (for the user), or that it threw.
+struct Outcome {
+    bool passed = false;
+    QString reason;
+    bool threw = false;
+};
+template <typename Step>
+void runStep(Outcome& outcome, const Step& step) {
+    try {
+        step(outcome);
+    } catch (const std::exception&) {
+        outcome.threw = true;
+    }
 }
 
 }  // namespace
@@ -471,25 +601,95 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
         if (rules::anyRow(file, QStringLiteral("SELECT PERIOD_ID FROM LEA_FORMS_STATUS WHERE PERIOD_ID IS NOT ? OR FISCAL_YEAR IS NOT ?"),
                 {Variant(scope.period), Variant(scope.year)}))
             return false;
+        // The last step that writes to the file (the charter re-keying).
         if (!scopeByUserGroup(file, working, scope)) return false;
         if (rules::anyRow(file, QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = ?"),
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
-        if (!rules::rowsWithinDeclaredScope(file, working, scope)) return false;
+
+        // The reads of every row of the file's tables go on beside the
+        // checks that follow; the file is refused for the first step, in
+        // this order, that refuses it: the rows within the declared scope,
+        // the file's scope, the rows with no working table, the values.
+        // The values of each table, the working database's rules of them
+        // read first; what the reads fill outlives them.
+        const QStringList valueTables = valueCheckedTables(file, working);
+        std::vector<std::unique_ptr<ImportedRowsChecker>> checkers;
+        for (const QString& t : valueTables)
+            checkers.push_back(std::make_unique<ImportedRowsChecker>(
+                working, t, ImportedRowsCheck{.seen = seen ? &(*seen)[t.toUpper()] : nullptr}));
+        std::deque<Outcome> values(checkers.size()), scanned;
+        std::vector<rules::FileScan> scans;
+        FileReads reads(file);
+        for (std::size_t i = 0; i < checkers.size(); ++i)
+            reads.add([checker = checkers[i].get(), outcome = &values[i]](db::Connection& f) {
+                runStep(*outcome, [&](Outcome& o) {
+                    o.reason = checker->firstFault(f);
+                    o.passed = o.reason.isEmpty();
+                });
+            });
+        // The file's scope (the LEAs its notes, answers and contacts may be
+        // of) is read beside the declared scope, on a view of the file and a
+        // connection of its own to the working database, where the working
+        // database is a file with no change under way; else after it.
+        Outcome fileScope, outside, missing;
+        std::optional<std::set<rules::Lea>> leas;
+        const auto readFileScope = [&](db::Connection& f, db::Connection& directory) {
+            runStep(fileScope, [&](Outcome& o) {
+                leas = rules::fileScopeLeas(f, directory);
+                o.passed = leas.has_value();
+            });
+        };
+        db::Connection scopeView, directory;
+        JoinedThread scopeReader;
+        if (!working.inTransaction() && !working.filePath().isEmpty() && openViewOfFile(scopeView, file)) {
+            try {
+                directory.openFile(working.filePath());
+                scopeReader = JoinedThread([&] { readFileScope(scopeView, directory); });
+            } catch (const std::exception&) {
+                directory.close();
+            }
+        }
+        if (!rules::rowsWithinDeclaredScope(file, working, scope, &scans)) return false;
+        for (const rules::FileScan& scan : scans)
+            reads.add([scan, outcome = &scanned.emplace_back()](db::Connection& f) {
+                runStep(*outcome, [&](Outcome& o) { o.passed = scan(f); });
+            });
+
+        if (directory.isOpen())
+            scopeReader.join();
+        else
+            readFileScope(file, working);
         // Notes, answers and contacts of an LEA outside the file's scope refuse it by name.
-        const auto fileScope = rules::fileScopeLeas(file, working);
-        if (!fileScope) return false;
-        if (seen) seen->fileScope = fileScope;
-        if (const QString outside = rules::rowOutsideFileScope(file, *fileScope); !outside.isEmpty()) {
-            if (reason) *reason = outside;
-            return false;
-        }
+        if (fileScope.passed)
+            runStep(outside, [&](Outcome& o) {
+                o.reason = rules::rowOutsideFileScope(file, *leas);
+                o.passed = o.reason.isEmpty();
+            });
         // Rows with no working table to go into refuse the file, by the table's name.
-        if (const QString missing = rules::workingTableMissingForRows(file, working); !missing.isEmpty()) {
-            if (reason) *reason = rules::missingWorkingTableText(missing);
+        if (outside.passed)
+            runStep(missing, [&](Outcome& o) {
+                const QString table = rules::workingTableMissingForRows(file, working);
+                if (!table.isEmpty()) o.reason = rules::missingWorkingTableText(table);
+                o.passed = table.isEmpty();
+            });
+        reads.finish();
+
+        for (const Outcome& o : scanned)
+            if (!o.passed) return false;
+        if (!fileScope.passed) return false;
+        if (seen) seen->fileScope = leas;
+        for (const Outcome* o : {&outside, &missing}) {
+            if (o->passed) continue;
+            if (reason && !o->threw) *reason = o->reason;
             return false;
         }
-        return valuesFit(file, working, reason, seen);
+        for (const Outcome& o : values) {
+            if (o.passed) continue;
+            if (reason && !o.threw) *reason = o.reason;
+            return false;
+        }
+        return true;
     } catch (const std::exception&) {
         // A file whose tables cannot be read as expected is refused like any
         // other: it tells nothing the user could act on beyond that.

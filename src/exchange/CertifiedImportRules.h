@@ -180,6 +180,12 @@ bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
 // every group table matches the working table's columns; every merged LEA has
 // its exported status row. (The LEAs of answers, contacts and notes are
 // bounded by the file's scope, rowOutsideFileScope.)
-bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope);
+// With scans, the reads of every row of a table that the check makes last
+// are handed there instead, each to run on a connection to the file (one
+// thread's at a time) and to give whether the table's rows pass; the file is
+// within its declared scope when this gives true and every scan does.
+using FileScan = std::function<bool(db::Connection& file)>;
+bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope,
+                             std::vector<FileScan>* scans = nullptr);
 
 }  // namespace pd::exchange::rules

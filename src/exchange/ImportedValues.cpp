@@ -63,19 +63,37 @@ void SeenCells::see(db::StoredAs type, std::int64_t whole, double real, QByteArr
     }
 }
 
+namespace {
+
+std::vector<db::FieldInfo> workingFields(db::Connection& working, const QString& table) {
+    std::vector<db::FieldInfo> fields;
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM ") + db::detail::quoteIdent(table) + QStringLiteral(" WHERE 1 <> 1"), working);
+    for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
+    return fields;
+}
+
+}  // namespace
+
+ImportedRowsChecker::ImportedRowsChecker(db::Connection& working, const QString& table, const ImportedRowsCheck& check)
+    : m_table(table), m_check(check), m_fields(workingFields(working, table)), m_rules(working, table),
+      m_key(db::Catalog(&working).rowKey(table)) {
+    if (check.windowWords) m_rules.sayInWindowWords();
+}
+
 QString eachImportedRowFault(db::Connection& file, db::Connection& working, const QString& table,
                              const ImportedRowsCheck& check, const std::function<bool(const RefusedRow&)>& refused) {
+    return ImportedRowsChecker(working, table, check).eachFault(file, refused);
+}
+
+QString ImportedRowsChecker::eachFault(db::Connection& file, const std::function<bool(const RefusedRow&)>& refused) {
+    const QString& table = m_table;
+    const ImportedRowsCheck& check = m_check;
     SeenTable* const seen = check.seen;
     const QString quoted = db::detail::quoteIdent(table);
-    std::vector<db::FieldInfo> fields;
-    {
-        db::Recordset rs;
-        rs.open(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE 1 <> 1"), working);
-        for (int i = 0; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldInfo(i));
-    }
-    FormValueRules rules(working, table);
-    if (check.windowWords) rules.sayInWindowWords();
-    const QStringList key = db::Catalog(&working).rowKey(table);
+    const std::vector<db::FieldInfo>& fields = m_fields;
+    FormValueRules& rules = m_rules;
+    const QStringList& key = m_key;
     std::optional<db::Statement> prepared;
     try {
         if (check.yearAndPeriod)
@@ -229,14 +247,17 @@ QString eachImportedRowFault(db::Connection& file, db::Connection& working, cons
     return QString();
 }
 
-QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen) {
+QString ImportedRowsChecker::firstFault(db::Connection& file) {
     QString fault;
-    const QString unread = eachImportedRowFault(file, working, table, {.seen = seen},
-                                                [&](const RefusedRow& row) {
-                                                    fault = table + QStringLiteral(", ") + row.row + QStringLiteral(": ") + row.why;
-                                                    return false;
-                                                });
+    const QString unread = eachFault(file, [&](const RefusedRow& row) {
+        fault = m_table + QStringLiteral(", ") + row.row + QStringLiteral(": ") + row.why;
+        return false;
+    });
     return fault.isEmpty() ? unread : fault;
+}
+
+QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen) {
+    return ImportedRowsChecker(working, table, {.seen = seen}).firstFault(file);
 }
 
 }  // namespace pd::exchange

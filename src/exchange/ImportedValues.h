@@ -100,4 +100,24 @@ struct RefusedRow {
 QString eachImportedRowFault(db::Connection& file, db::Connection& working, const QString& table,
                              const ImportedRowsCheck& check, const std::function<bool(const RefusedRow&)>& refused);
 
+// The same check in two steps: what the working database says of the table's
+// columns, read on the working connection when it is made, then the read of
+// the file's rows, on any connection to the file (one thread's at a time), the
+// working connection no longer used.
+class ImportedRowsChecker {
+public:
+    ImportedRowsChecker(db::Connection& working, const QString& table, const ImportedRowsCheck& check);
+    // As eachImportedRowFault.
+    QString eachFault(db::Connection& file, const std::function<bool(const RefusedRow&)>& refused);
+    // As importedTableFault: the first fault, named with the table and row, or "".
+    QString firstFault(db::Connection& file);
+
+private:
+    QString m_table;
+    ImportedRowsCheck m_check;
+    std::vector<db::FieldInfo> m_fields;
+    FormValueRules m_rules;
+    QStringList m_key;
+};
+
 }  // namespace pd::exchange

@@ -1308,6 +1308,80 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
               QStringList{"0|1|changed"});
 }
 
+// The checks read the file's tables side by side; a file with faults of
+// several kinds or in several tables is refused for the first step that
+// refuses it, in the checks' order (the rows within the declared scope, the
+// LEAs of the file's scope, then the values, table by table), and by the
+// first faulty row of that table, however the reads are shared out and
+// wherever they cannot be.
+TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOrder) {
+    const QString original = sealed;
+    const QString before = targetState();
+    const QString badStatus = "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday';";
+    const QString badAnswer = "UPDATE TruvLeaNotes SET Qn1 = 'abc';";
+    const struct {
+        QString change;
+        QString reasonStart;   // empty: refused without one
+    } cases[] = {
+        {badAnswer + badStatus, "LEA_FORMS_STATUS, row with FORM_NO = 21,"},
+        {"UPDATE ImportContactInfo SET CERTIFIED_DATE = 'soon'; UPDATE TRUV_FORM_NOTES SET FORM_NOTE = x'00ff00';",
+         "TRUV_FORM_NOTES, row with COUNTY_ID = 99,"},
+        {"UPDATE ATT_SD SET CERT_KEY = 0.5 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);" + badAnswer,
+         "TruvLeaNotes, row with County_id = 99,"},
+        {badStatus + "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+                     "VALUES (99, 99204, 0, 2002, 1, 0);",
+         "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99204, SCHOOL_ID = 0: its LEA is outside"},
+        {badStatus + badAnswer + "UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);",
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.toStdString());
+        sealed = original;
+        tamper(c.change);
+        // As the import opens the file; with a change under way on the
+        // working connection (no second connection reads it then); the file
+        // on a connection to a plain file (no view of it in memory).
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(way);
+            QString reason = "left over";
+            if (way < 2) {
+                ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+                if (way == 1) target.beginTrans();
+                EXPECT_FALSE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason));
+                if (way == 1) target.rollbackTrans();
+                source.close();
+            } else {
+                const QString plain = root.file("plain.db");
+                QFile::remove(plain);
+                db::sealed::unsealFile(sealed, plain, "test password");
+                db::Connection onDisk;
+                onDisk.openFile(plain);
+                ASSERT_TRUE(onDisk.restrictToPlainData());
+                EXPECT_FALSE(acceptCertifiedFile(onDisk, target, countyOffice(), &reason));
+            }
+            if (c.reasonStart.isEmpty())
+                EXPECT_EQ(reason, QString());
+            else
+                EXPECT_TRUE(reason.startsWith(c.reasonStart)) << reason.toStdString();
+        }
+        EXPECT_EQ(targetState(), before);
+    }
+    // The directory the file's scope is read from is the working
+    // connection's as it stands, a change under way included: a district of
+    // the county made a SELPA in the working transaction brings its answers
+    // into scope,
+    // and the file is refused for the next fault.
+    sealed = original;
+    tamper(cases[3].change);
+    ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+    target.beginTrans();
+    ASSERT_GT(target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 5 WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99204"), 0);
+    QString reason;
+    EXPECT_FALSE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason));
+    target.rollbackTrans();
+    EXPECT_TRUE(reason.startsWith(cases[0].reasonStart)) << reason.toStdString();
+}
+
 // A fraction in a whole-number key column would be stored rounded, and the
 // same file imported again would no longer find its row: the value check
 // refuses it before anything is written.

@@ -410,6 +410,31 @@ void Connection::close() {
     m_savepoints.clear();
 }
 
+void Connection::openViewOf(const Connection& source) {
+    close();
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = source.m_db ? sqlite3_serialize(source.m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
+    if (!bytes) raiseDb(QStringLiteral("The connection holds no database in memory"), QStringLiteral("opening a view of it"));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        raiseDb(msg, QStringLiteral("opening a view of a database in memory"));
+    }
+    // The bytes stay source's: read-only, never freed or grown here.
+    if (sqlite3_deserialize(db, "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        raiseDb(msg, QStringLiteral("opening a view of a database in memory"));
+    }
+    sqlite3_extended_result_codes(db, 0);
+    registerFunctions(db);
+    // Closed above: no transaction or savepoint is held.
+    m_db = db;
+    m_path.clear();
+    detail::watchReads(*this);
+}
+
 bool Connection::restrictToPlainData() {
     if (!m_db) return false;
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);

@@ -124,6 +124,12 @@ public:
     // on failure). Nothing is read from or written to a disk; the connection
     // names no file. Raises VbError when the bytes are no database.
     void openImage(unsigned char* bytes, std::int64_t size, std::int64_t capacity);
+    // Opens, read-only, the bytes of a database that source holds in memory
+    // (opened by openImage), without copying them: several such connections,
+    // each used by its own thread, read one copy at once. source must stay
+    // open and unchanged while this connection is open. Raises VbError when
+    // source holds no database in memory.
+    void openViewOf(const Connection& source);
     void close();   // does nothing when closed
     bool isOpen() const { return m_db != nullptr; }
     ObjectState state() const { return isOpen() ? ObjectState::Open : ObjectState::Closed; }

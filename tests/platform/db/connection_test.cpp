@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <cstring>
 #include <functional>
+#include <thread>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -599,4 +601,54 @@ TEST(DbConnection, AHeldWriteMarkLastsExactlyAsLongAsItsWriteTransaction) {
     }
     matchesSqlite("after the transaction");
     EXPECT_EQ(held(), 0u);
+}
+
+// Views of a database in memory read its bytes as they stand, from threads of
+// their own at once, and write nothing; a connection on a file has no bytes
+// in memory to view.
+TEST(DbConnection, ViewsOfADatabaseInMemoryReadItsRowsAtOnceAndWriteNothing) {
+    DbFile f;
+    {
+        Connection c;
+        c.open(f.cs());
+        c.executeScript("CREATE TABLE T (ID LONG PRIMARY KEY, NAME TEXT)");
+        c.beginTrans();
+        for (int i = 1; i <= 5000; ++i) c.execute("INSERT INTO T VALUES (?, ?)", {Variant(i), Variant(QString("row %1").arg(i))});
+        c.commitTrans();
+        Connection onFile;
+        onFile.open(f.cs());
+        Connection view;
+        EXPECT_THROW(view.openViewOf(onFile), VbError);
+        EXPECT_FALSE(view.isOpen());
+    }
+    QFile file(f.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(content.size())));
+    std::memcpy(bytes, content.constData(), static_cast<std::size_t>(content.size()));
+    Connection source;
+    source.openImage(bytes, content.size(), content.size());
+    // A change made in memory before the views open is what they read.
+    source.execute("UPDATE T SET NAME = 'changed' WHERE ID = 7");
+
+    constexpr int kViews = 4;
+    std::vector<std::unique_ptr<Connection>> views;
+    for (int i = 0; i < kViews; ++i) {
+        views.push_back(std::make_unique<Connection>());
+        views.back()->openViewOf(source);
+    }
+    std::vector<QString> read(kViews);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kViews; ++i)
+        threads.emplace_back([&, i] {
+            read[i] = views[static_cast<std::size_t>(i)]->scalar("SELECT group_concat(NAME, ',') FROM T").toString();
+        });
+    const QString own = source.scalar("SELECT group_concat(NAME, ',') FROM T").toString();
+    for (std::thread& t : threads) t.join();
+    EXPECT_TRUE(own.contains(",changed,row 8,"));
+    for (const QString& r : read) EXPECT_EQ(r, own);
+    EXPECT_THROW(views.front()->execute("UPDATE T SET NAME = 'view' WHERE ID = 1"), VbError);
+    views.clear();
+    EXPECT_EQ(source.scalar("SELECT count(*) FROM T WHERE NAME = 'view'").toLong(), 0);
+    EXPECT_EQ(source.scalar("SELECT NAME FROM T WHERE ID = 7").toString(), "changed");
 }
