@@ -79,6 +79,16 @@ private:
     const QString schema;
 };
 
+// Waits for the work of a thread of its own, once begun, when the export has
+// already failed: its own failure is not told.
+void waitGivenUp(std::future<void>& work) {
+    try {
+        if (work.valid()) work.get();
+    } catch (...) {
+        // The failure that ends the export is told.
+    }
+}
+
 // Sets a connection's page cache for the object's lifetime.
 class CacheSize {
 public:
@@ -106,15 +116,24 @@ bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+namespace {
+
+// Each status row's form and LEA: a status row gives one export file
+// information row for each pair of catalog rows it has.
+const QString kFormOfStatus = QStringLiteral("f.FORM_NO = s.FORM_NO");
+const QString kLeaOfStatus = QStringLiteral(
+    "l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID "
+    "AND l.SCHOOL_ID = s.SCHOOL_ID");
+
+}  // namespace
+
 void Export::writeFileInformation() {
     // One row for each status row left, in the order of the status rows.
     const QString rowsSql = QStringLiteral(
         " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
         "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
         "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
-        "JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO "
-        "JOIN OVM_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
-        "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID");
+        "JOIN QTV_TRUV_FORMS f ON ") + kFormOfStatus + QStringLiteral(" JOIN OVM_LEAS l ON ") + kLeaOfStatus;
     db::Params rowsParams{storedTime};
     for (const Variant& v : certifierContact()) rowsParams.push_back(v);
     {
@@ -125,65 +144,91 @@ void Export::writeFileInformation() {
         copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + rowsSql, rowsParams);
         t.commit();
     }
-    recordPath = tempDir->filePath(QStringLiteral("record.db"));
-    createPrivateFile(recordPath);
-    {
-        // The rows of the working database's record, into a file of their own
-        // the record's preparation takes them from once it is detached here: a
-        // table of the export file information's column affinities, whose
-        // values are stored as that table stores them, in the order the rows
-        // were written.
-        const Attached record(copy, recordPath, kRecordSchema);
-        copy.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
-        copy.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
-        db::Transaction t(copy);
-        copy.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
-                     QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid"));
-        // Each status row gives one row at most (a form and an LEA each have
-        // one catalog row), and its key is the status row's with the form's
-        // name for its number: where names are texts and ids whole numbers,
-        // no two rows have the same key unless two forms of the catalog have
-        // the same name, and the rows are kept as they are. Else of rows of
-        // the same key the record keeps the last.
-        const bool distinctKeys =
-            copy.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + kRecordTable + QStringLiteral(
-                            " WHERE typeof(FORM_GROUP_NAME) <> 'text' OR typeof(FISCAL_YEAR) <> 'integer' OR "
-                            "typeof(PERIOD_ID) <> 'integer' OR typeof(COUNTY_ID) <> 'integer' OR "
-                            "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer') "
-                            "AND NOT EXISTS (SELECT 1 FROM QTV_TRUV_FORMS GROUP BY FORM_NAME COLLATE NOCASE "
-                            "HAVING count(*) > 1)"))
-                .toLong() != 0;
-        fileInfoGroups.clear();
-        for (const auto& row :
-             queryRows(copy, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME FROM ") + kRecordTable).rows)
-            fileInfoGroups.insert(row[0].toString());
-        if (!distinctKeys) {
-            const SqlResult keyed = queryRows(
-                copy, QStringLiteral("SELECT rowid, FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                                     "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + kRecordTable + QStringLiteral(" ORDER BY rowid"));
-            std::vector<FileInfoRow> rows;
-            rows.reserve(keyed.rows.size());
-            for (const auto& row : keyed.rows) rows.emplace_back(row.begin() + 1, row.end());
-            const std::vector<bool> keep = lastOfEachKey(rows);
-            Prepared drop(copy, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
-            for (std::size_t i = 0; i < keep.size(); ++i)
-                if (!keep[i]) drop.run({keyed.rows[i][0]});
-        }
-        t.commit();
-    }
-    fileInformationWritten();
+    // The form groups of the rows just written, each name as the rows hold
+    // it: the name of each form with a status row that gave a row.
+    fileInfoGroups.clear();
+    for (const auto& row :
+         queryRows(copy, QStringLiteral("SELECT f.FORM_NAME FROM QTV_TRUV_FORMS f WHERE EXISTS (SELECT 1 FROM "
+                                        "LEA_FORMS_STATUS s JOIN OVM_LEAS l ON ") +
+                             kLeaOfStatus + QStringLiteral(" WHERE ") + kFormOfStatus + QLatin1Char(')'))
+             .rows)
+        fileInfoGroups.insert(row[0].toString());
+    startRecordRows();
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     progress();
 }
 
+void Export::startRecordRows() {
+    // The rows of the working database's record go into the file of their own
+    // attached to the working connection, written on a connection and thread
+    // of their own from the copy as the rows were just committed (the reader's
+    // snapshot is taken here, before the next step writes), while the
+    // pruning goes on: a table of the export file information's column
+    // affinities, whose values are stored as that table stores them, in the
+    // order the rows were written.
+    auto reader = std::make_shared<db::Connection>();
+    reader->openFile(copyPath);
+    reader->execute(QStringLiteral("ATTACH ? AS ") + kRecordSchema, {Variant(recordPath)});
+    reader->execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
+    reader->execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
+    reader->beginTrans(db::Connection::Begin::Deferred);
+    reader->scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+    recordRows = std::async(std::launch::async, [this, reader] {
+        try {
+            writeRecordRows(*reader);
+            reader->commitTrans();
+            reader->close();
+        } catch (...) {
+            fileInformationWritten(std::current_exception());
+            throw;
+        }
+        fileInformationWritten(nullptr);
+    });
+}
+
+void Export::writeRecordRows(db::Connection& reader) const {
+    reader.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
+                   QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid"));
+    // Each status row gives one row at most (a form and an LEA each have
+    // one catalog row), and its key is the status row's with the form's
+    // name for its number: where names are texts and ids whole numbers,
+    // no two rows have the same key unless two forms of the catalog have
+    // the same name, and the rows are kept as they are. Else of rows of
+    // the same key the record keeps the last.
+    const bool distinctKeys =
+        reader.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + kRecordTable + QStringLiteral(
+                          " WHERE typeof(FORM_GROUP_NAME) <> 'text' OR typeof(FISCAL_YEAR) <> 'integer' OR "
+                          "typeof(PERIOD_ID) <> 'integer' OR typeof(COUNTY_ID) <> 'integer' OR "
+                          "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer') "
+                          "AND NOT EXISTS (SELECT 1 FROM main.QTV_TRUV_FORMS GROUP BY FORM_NAME COLLATE NOCASE "
+                          "HAVING count(*) > 1)"))
+            .toLong() != 0;
+    if (distinctKeys) return;
+    const SqlResult keyed = queryRows(
+        reader, QStringLiteral("SELECT rowid, FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                               "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + kRecordTable + QStringLiteral(" ORDER BY rowid"));
+    std::vector<FileInfoRow> rows;
+    rows.reserve(keyed.rows.size());
+    for (const auto& row : keyed.rows) rows.emplace_back(row.begin() + 1, row.end());
+    const std::vector<bool> keep = lastOfEachKey(rows);
+    Prepared drop(reader, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        if (!keep[i]) drop.run({keyed.rows[i][0]});
+}
+
 void Export::startSealing() {
+    // The record's rows are written before the copy is compacted (its reader
+    // is closed before the copy's own connection).
+    step(QStringLiteral("Writing the export file information"), [&] {
+        if (recordRows.valid()) recordRows.get();
+    });
     // The pruned copy is written compacted into a database of its own held
     // in memory (no page of a removed row goes with it, and nothing of it
     // reaches a disk), which is sealed on a thread of its own while the
     // working database's record is prepared.
     auto compact = std::make_shared<db::MemoryDatabase>();
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
-    copy.close();
+    copy.closeScratch();   // its log is never moved into it: both go with the folder
     progress();
     passed(ExportPoint::Compacted);
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(runs::sealingName(r.exportTime, result.fileName));
@@ -210,11 +255,8 @@ void Export::finishSealing() {
 }
 
 void Export::abandonSealing() {
-    try {
-        finishSealing();
-    } catch (...) {
-        // The export has already failed; the sealed file is removed either way.
-    }
+    // The sealed file is removed either way.
+    waitGivenUp(sealing);
 }
 
 void Export::placeSealedFile() {
@@ -241,13 +283,19 @@ void Export::recordInWorkingDatabase() {
 }
 
 struct Export::PendingRecord {
-    // The record's pages stay in memory until the commit: with the usual
-    // cache they would be spilled to the journal midway and read again.
+    // The record's pages stay in memory until they are written out at once
+    // before the commit: with the usual cache they would be spilled midway
+    // and read again.
     explicit PendingRecord(db::Connection& working, const QString& recordPath)
-        : roomy(working, kRecordCacheKiB), record(working, recordPath, kRecordSchema), t(working) {}
+        : roomy(working, kRecordCacheKiB), record(working, recordPath, kRecordSchema) {}
     const CacheSize roomy;
-    const Attached record;   // attached outside the transaction, detached after it ends
-    db::Transaction t;
+    // Attached outside the transaction, detached after it ends. The file is
+    // written by another connection while the transaction is open: the
+    // transaction is deferred, so that it takes no lock of the file until it
+    // reads the rows, once they are written (the statement that first names
+    // their table has the connection read the file's schema again).
+    const Attached record;
+    std::optional<db::Transaction> t;
 };
 
 Export::Export(const CertifiedExportRequest& r, db::Connection& working) : r(r), working(working) {}
@@ -283,32 +331,36 @@ void Export::readWorkingRows() {
 
 void Export::startRecord() {
     step(QStringLiteral("Recording the export in the working database"), [&] {
-        // The preparation waits for the export file information rows.
+        // The file of the record's rows is attached while no transaction is
+        // open; the preparation waits for its rows.
+        recordPath = tempDir->filePath(QStringLiteral("record.db"));
+        createPrivateFile(recordPath);
+        pending = std::make_unique<PendingRecord>(working, recordPath);
         preparing = std::async(std::launch::async, [this] { prepareRecord(); });
     });
 }
 
-void Export::fileInformationWritten() {
-    if (fileInfoSettled) return;
-    fileInfoSettled = true;
-    fileInfoWritten.set_value();
+void Export::fileInformationWritten(std::exception_ptr failure) {
+    try {
+        if (failure)
+            fileInfoWritten.set_exception(failure);
+        else
+            fileInfoWritten.set_value();
+    } catch (const std::future_error&) {
+        // Settled already: the rows were written, or the export was given up first.
+    }
 }
 
 void Export::abandonRecord() {
-    if (!fileInfoSettled) {
-        fileInfoSettled = true;
-        fileInfoWritten.set_exception(std::make_exception_ptr(std::runtime_error("the export was given up")));
-    }
+    fileInformationWritten(std::make_exception_ptr(std::runtime_error("the export was given up")));
     finishPreparing();
+    waitGivenUp(recordRows);   // the record file goes with the plain copy
     pending.reset();
 }
 
 void Export::finishPreparing() {
-    try {
-        if (preparing.valid()) preparing.get();
-    } catch (...) {
-        // The preparation rolled its part back; the failure that ends the export is told.
-    }
+    // The preparation rolled its part back; the failure that ends the export is told.
+    waitGivenUp(preparing);
 }
 
 void Export::progress() {
@@ -320,6 +372,9 @@ void Export::progress() {
 void Export::prepareRecord() {
     const auto dropStamps = [&] { working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_stamps")); };
     try {
+        // A try again attaches the file of the rows here, outside any
+        // transaction.
+        if (!pending) pending = std::make_unique<PendingRecord>(working, recordPath);
         // The pairs to stamp go to a table of the connection's own temporary
         // schema, many rows to a statement, while the export file information
         // rows are written; those are in the attached file. The working
@@ -328,7 +383,7 @@ void Export::prepareRecord() {
         // columns take them.
         dropStamps();   // left by a try whose record was rolled back at its commit
         {
-            db::Transaction t(working);
+            db::Transaction t(working, db::Connection::Begin::Deferred);
             working.execute(
                 QStringLiteral("CREATE TEMP TABLE export_stamps (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"));
             std::vector<db::Params> stamps;
@@ -338,10 +393,11 @@ void Export::prepareRecord() {
             fillTable(working, QStringLiteral("temp.export_stamps"), 4, stamps);
             t.commit();
         }
-        // The export file information rows are written meanwhile.
-        fileInfoReady.get();
-        pending = std::make_unique<PendingRecord>(working, recordPath);
+        // The pairs are stamped while the export file information rows are
+        // written; the first write takes the working database's lock.
+        pending->t.emplace(working, db::Connection::Begin::Deferred);
         formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
+        fileInfoReady.get();
         // Each row replaces the working database's rows of its form group and LEA.
         working.execute(QStringLiteral(
             "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT e.rowid FROM export_record.file_info x CROSS JOIN "
@@ -350,6 +406,9 @@ void Export::prepareRecord() {
             "AND e.SCHOOL_ID = x.SCHOOL_ID)"));
         working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM export_record.file_info ORDER BY rowid"));
         dropStamps();
+        // The commit, once the file is sealed, has only its last page to
+        // write and sync.
+        working.flushCache();
     } catch (...) {
         pending.reset();   // nothing of the record is kept
         try {
@@ -373,7 +432,7 @@ void Export::commitToWorkingDatabase() {
         step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
         passed(ExportPoint::Sealed);
         progress();
-        pending->t.commit();
+        pending->t->commit();
         recorded = true;
         pending.reset();
         passed(ExportPoint::Recorded);

@@ -264,7 +264,6 @@ private:
     // the export is given up first.
     std::promise<void> fileInfoWritten;
     std::shared_future<void> fileInfoReady = fileInfoWritten.get_future().share();
-    bool fileInfoSettled = false;
 
     // The export time as the databases store it, converted once for every row.
     const Variant storedTime = db::detail::storageForm(Variant(r.exportTime));
@@ -323,6 +322,11 @@ private:
     void pruneTables();
     void pruneStatusRows(const std::vector<std::int64_t>& forms);
     void writeFileInformation();
+    // The rows of the working database's record, written into their own file
+    // on a connection and thread of their own while the pruning goes on.
+    void startRecordRows();
+    void writeRecordRows(db::Connection& reader) const;
+    std::future<void> recordRows;
     void pruneProgramRows();
     // The rows the file holds of each exported pair, counted into its log
     // line: read on a connection of its own, on a thread of its own, from the
@@ -345,7 +349,9 @@ private:
     void startRecord();
     void prepareRecord();
     void finishPreparing();
-    void fileInformationWritten();
+    // Settles the wait for the export file information rows, once: written
+    // (no failure), failed, or given up.
+    void fileInformationWritten(std::exception_ptr failure);
     void abandonRecord();
     void progress();
     void startSealing();

@@ -732,6 +732,18 @@ TEST_F(CertifiedExportTest, ABusyOrFullWorkingDatabaseAsksToTryTheRecordAgain) {
             EXPECT_EQ(recorded, 1);
             openFile(r);
             EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
+            // The record tried again holds the file's export file information rows.
+            const auto infoRows = [](db::Connection& c) {
+                QStringList out;
+                for (const auto& row : queryRows(c, "SELECT * FROM EXPORT_FILE_INFO ORDER BY rowid").rows) {
+                    QStringList cells;
+                    for (const Variant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                    out << cells.join('|');
+                }
+                return out;
+            };
+            EXPECT_EQ(infoRows(working).size(), 1);
+            EXPECT_EQ(infoRows(working), infoRows(file));
             file.close();
             QFile::remove(r.filePath);
         } else {

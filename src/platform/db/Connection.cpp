@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cerrno>
 #include <cstring>
 #include <atomic>
 #include <mutex>
@@ -435,6 +436,11 @@ void Connection::openViewOf(const Connection& source) {
     detail::watchReads(*this);
 }
 
+void Connection::closeScratch() {
+    if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+}
+
 bool Connection::restrictToPlainData() {
     if (!m_db) return false;
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -682,12 +688,13 @@ Variant Connection::scalar(const QString& sql, const Params& params) {
     return Variant();
 }
 
-void Connection::beginTrans() {
+void Connection::beginTrans(Begin begin) {
     requireOpen(*this, QStringLiteral("BEGIN"));
     if (m_transDepth == 0) {
         // IMMEDIATE takes the write lock at once, so a second connection that is
         // writing makes this wait (busy timeout) instead of failing half way.
-        if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        const char* sql = begin == Begin::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED";
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("BEGIN TRANSACTION"));
         m_rollbackOnly = false;
         m_writeMark = WriteMarks::next();
@@ -711,6 +718,31 @@ void Connection::commitTrans() {
         const int code = lastCode(m_db);
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         raiseDbCode(code, msg, QStringLiteral("COMMIT"));
+    }
+}
+
+void Connection::flushCache() {
+    requireOpen(*this, QStringLiteral("flushing the page cache"));
+    const int rc = sqlite3_db_cacheflush(m_db);
+    const int systemError = errno;   // of the write that failed, as the database reads it
+    // A lock another connection holds leaves the pages to the commit.
+    if (rc == SQLITE_BUSY) return;
+    if (rc != SQLITE_OK) {
+        int code = rc & 0xFF;
+        if (code == SQLITE_IOERR && files::isNoRoomError(systemError)) code = SQLITE_FULL;
+        raiseDbCode(code, QString::fromUtf8(sqlite3_errstr(code)), QStringLiteral("writing the transaction's pages"));
+    }
+    // A database that syncs its log at each commit has the pages just written
+    // synced here, so that the commit's sync has only its last page left.
+    if (scalar(QStringLiteral("PRAGMA main.synchronous")).toLong() < 2) return;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods)
+        return;   // no log open: the pages went to the database file, which the commit syncs
+    if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        const int syncError = errno;
+        raiseDbCode(files::isNoRoomError(syncError) ? SQLITE_FULL : SQLITE_IOERR, QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)),
+                    QStringLiteral("syncing the transaction's pages"));
     }
 }
 

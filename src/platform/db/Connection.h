@@ -131,6 +131,10 @@ public:
     // source holds no database in memory.
     void openViewOf(const Connection& source);
     void close();   // does nothing when closed
+    // Closes a scratch database whose write-ahead log is thrown away with its
+    // file: the log is not moved into the file first, as the last connection
+    // to close otherwise does. Does nothing when closed.
+    void closeScratch();
     bool isOpen() const { return m_db != nullptr; }
     ObjectState state() const { return isOpen() ? ObjectState::Open : ObjectState::Closed; }
     QString filePath() const { return m_path; }
@@ -148,11 +152,24 @@ public:
     Params byName(const QString& sql, const NamedParams& named) const;
 
     // Transactions nest: only the outermost begin/commit reach the database, and a
-    // rollback at any depth rolls the whole transaction back.
-    void beginTrans();
+    // rollback at any depth rolls the whole transaction back. An immediate
+    // transaction takes the write lock of every database of the connection at
+    // once (a second connection that is writing makes it wait, busy timeout);
+    // a deferred one takes each database's lock at its first statement that
+    // reads or writes it, so an attached file it has not yet touched stays
+    // free for another connection to write.
+    enum class Begin { Immediate, Deferred };
+    void beginTrans(Begin begin = Begin::Immediate);
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const { return m_transDepth > 0; }
+    // Writes the pages the open transaction changed out of the page cache (to
+    // the write-ahead log, or to the file under a rollback journal) so that its
+    // commit has little left to write; nothing is committed. Raises VbError
+    // when a write fails (a full disk as the full error): the transaction is
+    // then to be rolled back. A database another connection holds is left to
+    // the commit, which waits for it.
+    void flushCache();
 
     // A savepoint in the open transaction: a part of it that can be undone
     // alone. Transactions begun inside it nest in it, and an inner rollback
@@ -214,7 +231,9 @@ private:
 // Rolls back unless commit() was called.
 class Transaction {
 public:
-    explicit Transaction(Connection& c) : m_c(c) { m_c.beginTrans(); }
+    explicit Transaction(Connection& c, Connection::Begin begin = Connection::Begin::Immediate) : m_c(c) {
+        m_c.beginTrans(begin);
+    }
     ~Transaction() { if (!m_done) { try { m_c.rollbackTrans(); } catch (...) {} } }
     void commit() { m_c.commitTrans(); m_done = true; }
     Transaction(const Transaction&) = delete;

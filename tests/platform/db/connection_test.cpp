@@ -393,6 +393,101 @@ TEST(DbConnection, AWriteWithoutRoomIsTheFullError) {
     EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 2);
 }
 
+// The pages a transaction changed, written out before its commit, are still
+// only the transaction's: another connection reads none of them, a rollback
+// drops them, and a write without room is the full error after which the
+// transaction rolls back and the database is as it was.
+TEST(DbConnection, PagesFlushedBeforeTheCommitAreTheTransactionsUntilItCommits) {
+    DbFile f;
+    Connection a, b;
+    a.open(f.cs());
+    a.execute("PRAGMA journal_mode = WAL");
+    a.execute("PRAGMA cache_size = -65536");
+    a.execute("CREATE TABLE t (a TEXT)");
+    a.execute("INSERT INTO t VALUES ('before')");
+    b.open(f.cs());
+    const QString wal = f.path + "-wal";
+    const auto fill = [&] {
+        a.beginTrans();
+        for (int i = 0; i < 200; ++i) a.execute("INSERT INTO t VALUES (printf('%.2000c', 'x'))");
+    };
+    const auto rows = [](Connection& c) { return c.scalar("SELECT count(*) FROM t").toLong(); };
+
+    const qint64 walBefore = QFileInfo(wal).size();
+    ASSERT_GT(walBefore, 0);
+    fill();
+    a.flushCache();
+    EXPECT_GT(QFileInfo(wal).size(), walBefore + 200 * 2000) << "the pages were written out";
+    EXPECT_EQ(rows(b), 1);
+    a.rollbackTrans();
+    EXPECT_EQ(rows(a), 1);
+    EXPECT_EQ(rows(b), 1);
+
+    {
+        fill();
+        // The log may not grow past its committed frames.
+        const test::FileSizeLimit limit(walBefore);
+        try {
+            a.flushCache();
+            ADD_FAILURE() << "the flush found room";
+        } catch (const VbError& e) {
+            EXPECT_TRUE(isDatabaseFull(e)) << e.description().toStdString();
+        }
+        a.rollbackTrans();
+    }
+    EXPECT_EQ(rows(a), 1);
+    EXPECT_EQ(rows(b), 1);
+
+    fill();
+    a.flushCache();
+    a.commitTrans();
+    EXPECT_EQ(rows(b), 201);
+    a.close();
+    b.close();
+    a.open(f.cs());
+    EXPECT_EQ(rows(a), 201);
+}
+
+// A deferred transaction takes no lock of an attached file it has not read:
+// another connection writes the file meanwhile, and the transaction then
+// reads what was written, its new tables among it (the database reads the
+// file's schema again when a statement names a table it did not hold).
+TEST(DbConnection, ADeferredTransactionLeavesAnAttachedFileToAnotherWriterUntilItReadsIt) {
+    DbFile f;
+    const QString other = f.dir.file("other.db");
+    QFile(other).open(QIODevice::WriteOnly);
+    Connection a, writer;
+    a.open(f.cs());
+    a.execute("PRAGMA journal_mode = WAL");
+    a.execute("CREATE TABLE t (a INTEGER)");
+    a.execute("ATTACH ? AS other", {Variant(other)});
+    writer.openFile(other);
+    for (const auto begin : {Connection::Begin::Immediate, Connection::Begin::Deferred}) {
+        SCOPED_TRACE(begin == Connection::Begin::Deferred ? "deferred" : "immediate");
+        writer.execute("DROP TABLE IF EXISTS rows_written");
+        Connection::setBusyTimeoutMs(10);
+        writer.close();
+        writer.openFile(other);   // with the short busy timeout
+        Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs);
+        a.beginTrans(begin);
+        a.execute("INSERT INTO t VALUES (1)");
+        bool written = true;
+        try {
+            writer.execute("CREATE TABLE rows_written AS SELECT 7 AS n");
+        } catch (const VbError& e) {
+            EXPECT_TRUE(isDatabaseBusy(e)) << e.description().toStdString();
+            written = false;
+        }
+        EXPECT_EQ(written, begin == Connection::Begin::Deferred);
+        if (written) {
+            EXPECT_EQ(a.scalar("SELECT n FROM other.rows_written").toLong(), 7);
+            a.execute("INSERT INTO t SELECT n FROM other.rows_written");
+        }
+        a.commitTrans();
+    }
+    EXPECT_EQ(a.scalar("SELECT group_concat(a) FROM t").toString(), "1,1,7");
+}
+
 // Another program holding the write lock past the busy timeout gives the busy
 // error, whichever call meets it; other failures keep their own error.
 TEST(DbConnection, ALockHeldElsewhereIsTheBusyError) {
