@@ -71,6 +71,7 @@ CertifiedExportResult Export::run() {
             startCounting();
         });
         step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
+        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { startScope(); });
         step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
         step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
         // The file carries what the import's rule of its scope takes, the
@@ -179,6 +180,7 @@ void Export::makeCopy() {
         if (copy.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
             throw std::runtime_error("the copy cannot take a write-ahead log");
         copy.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        copy.scalar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
         copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
     };
     if (!source) {

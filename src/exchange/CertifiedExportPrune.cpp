@@ -209,6 +209,7 @@ void Export::pruneProgramRows() {
                 if (!reader.c) {
                     reader.c = std::make_unique<db::Connection>();
                     reader.c->openFile(copyPath);
+                    reader.c->scalar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
                     // The columns take the form tables' numeric affinity: an
                     // index on columns of another affinity cannot serve the
                     // comparisons below, and every row of a form table would
@@ -248,6 +249,9 @@ void Export::pruneProgramRows() {
             idle.push_back(std::move(reader));
         };
         Workers readers(prunes.size(), findRemoved);
+        // The export file information's indexes are built while the readers
+        // read: the rows they index are not removed.
+        indexFileInformation();
         readers.wait();
     }
     db::Transaction t(copy);
@@ -263,13 +267,10 @@ void Export::pruneProgramRows() {
 
 void Export::startCounting() {
     // The reader's snapshot is taken here, before the next step writes.
-    auto reader = std::make_shared<db::Connection>();
-    reader->openFile(copyPath);
-    reader->execute(QStringLiteral("BEGIN"));
-    reader->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    auto reader = readerOfCopy();
     counting = std::async(std::launch::async, [this, reader] {
         QString counted = countedBody(*reader);
-        reader->execute(QStringLiteral("COMMIT"));
+        reader->commitTrans();
         return counted;
     });
 }
@@ -279,11 +280,26 @@ void Export::finishCounting() {
 }
 
 void Export::abandonCounting() {
+    // The readers of the copy end before it is removed.
     try {
         if (counting.valid()) counting.get();
     } catch (...) {
         // The export has already failed; the log is not written.
     }
+    try {
+        if (listedScope.valid()) listedScope.get();
+    } catch (...) {
+        // As above.
+    }
+}
+
+void Export::startScope() {
+    auto reader = readerOfCopy();
+    listedScope = std::async(std::launch::async, [reader] {
+        auto leas = rules::listedScopeLeas(*reader);
+        reader->commitTrans();
+        return leas;
+    });
 }
 
 QString Export::countedBody(db::Connection& reader) const {
@@ -377,8 +393,11 @@ void Export::pruneOutsideFileScope() {
     // by the rule the import bounds it with: of the year and period, of an LEA
     // whose forms the file holds or of one that certifies them (the logon's
     // own LEA among them).
-    const auto scope = rules::fileScopeLeas(copy, copy);
+    // The listed pairs' LEAs were read as the re-keying left the copy: the
+    // notes and contacts pruned since are no part of them.
+    auto scope = listedScope.get();
     if (!scope) throw std::runtime_error("an LEA id of the file's status rows is not a whole number");
+    rules::completeFileScope(*scope, copy, copy);
     db::Transaction t(copy);
     for (const QString& table : rules::scopedNoteTables()) {
         if (!hasTable(copy, table)) continue;

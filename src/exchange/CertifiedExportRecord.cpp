@@ -127,21 +127,56 @@ const QString kLeaOfStatus = QStringLiteral(
 
 }  // namespace
 
+namespace {
+
+// The export file information rows of the status rows left, in the order of
+// the status rows: one for each status row whose form and LEA the catalog and
+// the directory hold.
+const QString kFileInfoRows = QStringLiteral(
+    " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+    "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
+    "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
+    "JOIN QTV_TRUV_FORMS f ON ") + kFormOfStatus + QStringLiteral(" JOIN OVM_LEAS l ON ") + kLeaOfStatus;
+
+}  // namespace
+
+db::Params Export::fileInfoParams() const {
+    db::Params params{storedTime};
+    for (const Variant& v : certifierContact()) params.push_back(v);
+    return params;
+}
+
+std::shared_ptr<db::Connection> Export::readerOfCopy(const std::function<void(db::Connection&)>& attach) const {
+    auto reader = std::make_shared<db::Connection>();
+    reader->openFile(copyPath);
+    reader->scalar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+    if (attach) attach(*reader);
+    reader->beginTrans(db::Connection::Begin::Deferred);
+    // The first read takes the snapshot.
+    reader->scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+    return reader;
+}
+
 void Export::writeFileInformation() {
-    // One row for each status row left, in the order of the status rows.
-    const QString rowsSql = QStringLiteral(
-        " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
-        "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
-        "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
-        "JOIN QTV_TRUV_FORMS f ON ") + kFormOfStatus + QStringLiteral(" JOIN OVM_LEAS l ON ") + kLeaOfStatus;
-    db::Params rowsParams{storedTime};
-    for (const Variant& v : certifierContact()) rowsParams.push_back(v);
+    // The rows of the working database's record are written from the status
+    // rows as they stand, beside the file's.
+    startRecordRows();
     {
-        // The file's rows, written once: the working database's record takes
-        // the same rows from them.
         db::Transaction t(copy);
+        // The indexes of the export file information are built again once
+        // its rows are in (indexFileInformation): the rows are many to
+        // write, and few to look up before then.
+        fileInfoIndexes.clear();
+        for (const auto& index : queryRows(copy, QStringLiteral(
+                                                     "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                                     "tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE AND sql IS NOT NULL "
+                                                     "ORDER BY rowid"))
+                                     .rows) {
+            copy.execute(QStringLiteral("DROP INDEX ") + db::detail::quoteIdent(index[0].toString()));
+            fileInfoIndexes << index[1].toString();
+        }
         copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-        copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + rowsSql, rowsParams);
+        copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + kFileInfoRows, fileInfoParams());
         t.commit();
     }
     // The form groups of the rows just written, each name as the rows hold
@@ -153,26 +188,30 @@ void Export::writeFileInformation() {
                              kLeaOfStatus + QStringLiteral(" WHERE ") + kFormOfStatus + QLatin1Char(')'))
              .rows)
         fileInfoGroups.insert(row[0].toString());
-    startRecordRows();
     copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     progress();
+}
+
+void Export::indexFileInformation() {
+    db::Transaction t(copy);
+    for (const QString& index : fileInfoIndexes) copy.execute(index);
+    t.commit();
+    fileInfoIndexes.clear();
 }
 
 void Export::startRecordRows() {
     // The rows of the working database's record go into the file of their own
     // attached to the working connection, written on a connection and thread
-    // of their own from the copy as the rows were just committed (the reader's
-    // snapshot is taken here, before the next step writes), while the
-    // pruning goes on: a table of the export file information's column
-    // affinities, whose values are stored as that table stores them, in the
-    // order the rows were written.
-    auto reader = std::make_shared<db::Connection>();
-    reader->openFile(copyPath);
-    reader->execute(QStringLiteral("ATTACH ? AS ") + kRecordSchema, {Variant(recordPath)});
-    reader->execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
-    reader->execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
-    reader->beginTrans(db::Connection::Begin::Deferred);
-    reader->scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+    // of their own from the copy as the status rows stand (the reader's
+    // snapshot is taken here, before the next statement writes), while the
+    // file's rows are written and the pruning goes on: a table of the export
+    // file information's column affinities, whose values are stored as that
+    // table stores them, in the order of the file's rows.
+    auto reader = readerOfCopy([&](db::Connection& c) {
+        c.execute(QStringLiteral("ATTACH ? AS ") + kRecordSchema, {Variant(recordPath)});
+        c.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
+        c.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
+    });
     recordRows = std::async(std::launch::async, [this, reader] {
         try {
             writeRecordRows(*reader);
@@ -188,7 +227,8 @@ void Export::startRecordRows() {
 
 void Export::writeRecordRows(db::Connection& reader) const {
     reader.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
-                   QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid"));
+                   QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
+    reader.execute(QStringLiteral("INSERT INTO ") + kRecordTable + kFileInfoRows, fileInfoParams());
     // Each status row gives one row at most (a form and an LEA each have
     // one catalog row), and its key is the status row's with the form's
     // name for its number: where names are texts and ids whole numbers,
@@ -235,10 +275,12 @@ void Export::startSealing() {
     sealing = std::async(std::launch::async, [compact, sealingPath = sealingPath, exportPath = result.filePath,
                                               key = std::move(sealingKey)]() mutable {
         try {
-            db::MemoryDatabase::Image image = compact->image();
-            compact.reset();
-            if (image.size == 0) throw std::runtime_error("the compacted copy could not be made in memory");
-            db::sealed::sealBytes(image.bytes.get(), image.size, sealingPath, key.get());
+            // The compacted database is read part by part as it is sealed.
+            const std::size_t size = compact->size();
+            if (size == 0) throw std::runtime_error("the compacted copy could not be made in memory");
+            db::sealed::SealingKey k = key.get();
+            db::sealed::sealParts(size, [&](std::size_t at, unsigned char* into, std::size_t n) { compact->read(at, into, n); },
+                                  sealingPath, k);
         } catch (const db::sealed::SealError& e) {
             // The message names the export file, not the name it has while
             // it is sealed.

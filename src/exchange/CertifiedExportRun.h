@@ -322,6 +322,22 @@ private:
     void pruneTables();
     void pruneStatusRows(const std::vector<std::int64_t>& forms);
     void writeFileInformation();
+    // The parameters of the export file information rows' statement.
+    db::Params fileInfoParams() const;
+    // The statements that build the export file information's indexes,
+    // dropped while its rows are written, and the step that builds them
+    // again (while the file's scope is read).
+    QStringList fileInfoIndexes;
+    void indexFileInformation();
+    // A connection of its own to the copy, in a read transaction whose
+    // snapshot is the copy as it stands (attach runs before it begins).
+    std::shared_ptr<db::Connection> readerOfCopy(const std::function<void(db::Connection&)>& attach = {}) const;
+    // The LEAs of the file's listed pairs whose rows it holds (the first
+    // part of the file's scope), read on a reader of the copy as the
+    // re-keying left it, on a thread of its own, while the notes and
+    // contacts are pruned.
+    void startScope();
+    std::future<std::optional<std::set<rules::Lea>>> listedScope;
     // The rows of the working database's record, written into their own file
     // on a connection and thread of their own while the pruning goes on.
     void startRecordRows();

@@ -138,6 +138,12 @@ long FormRows::ofTable(const QString& group, const QString& table, const Variant
 }
 
 std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory) {
+    auto scope = listedScopeLeas(file);
+    if (scope) completeFileScope(*scope, file, directory);
+    return scope;
+}
+
+std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file) {
     if (!eachDeclaredLea(file, QString(), {}, {})) return std::nullopt;
     auto scope = std::make_optional<std::set<Lea>>();
     if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
@@ -147,66 +153,77 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
         // and period its pairs name.
         FormRows formRows(file);
         std::map<std::tuple<QString, QString, QString>, FormRows::EveryLea> counted;
-        db::Statement listed(file, QStringLiteral("SELECT DISTINCT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+        // Every row, in the table's order: a pair listed twice asks the same
+        // of the counts (no sort for DISTINCT).
+        db::Statement listed(file, QStringLiteral("SELECT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                                                   "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"));
         const auto id = [&](int i) {
             return listed.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(listed.int64At(i))
                                                                : idOf(listed.value(i));
         };
-        // The counts of the row before, kept while its group (as its text is
-        // stored), year and period (as whole numbers) come again: the rows
-        // come in that order.
+        // The counts of each group (as its text is stored), year and period
+        // (as whole numbers) met, and of the row before.
+        using Stored = std::tuple<QByteArray, qint64, qint64>;
+        std::map<Stored, const FormRows::EveryLea*> byStored;
         const FormRows::EveryLea* last = nullptr;
+        QByteArray lastGroup;
+        qint64 lastYear = 0, lastPeriod = 0;
         // The LEAs taken so far, as the scope holds them: each listed pair
         // asks whether its LEA is among them.
         std::unordered_set<Lea, LeaHash> taken;
-        const auto take = [&](const Lea& lea, const FormRows::EveryLea& rows) {
-            if (!taken.count(lea) && rows.of(lea) > 0) taken.insert(lea), scope->insert(lea);
-        };
-        QByteArray lastGroup;
-        qint64 lastYear = 0, lastPeriod = 0;
         while (listed.next()) {
-            const bool again = last && listed.storedAs(0) == db::StoredAs::Text &&
-                               listed.storedAs(1) == db::StoredAs::Integer &&
-                               listed.storedAs(2) == db::StoredAs::Integer && listed.int64At(1) == lastYear &&
-                               listed.int64At(2) == lastPeriod && listed.textAt(0) == lastGroup;
+            // A pair of an LEA taken already adds nothing.
             const auto c = id(3), d = id(4), s = id(5);
-            if (again) {
-                if (!c || !d || !s) continue;
-                take({*c, *d, *s}, *last);
-                continue;
-            }
-            last = nullptr;
-            const Variant group = listed.value(0);
-            if (!group.isString() || group.rawString().trimmed().isEmpty() || !c || !d || !s) continue;
+            if (!c || !d || !s) continue;
             const Lea lea{*c, *d, *s};
-            const Variant year = listed.value(1), period = listed.value(2);
-            // Values that read alike select the same rows.
-            const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
-                                                            vb::strOrEmpty(period)};
-            auto rows = counted.find(key);
-            if (rows == counted.end())
-                rows = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
-            take(lea, rows->second);
-            if (listed.storedAs(0) == db::StoredAs::Text && listed.storedAs(1) == db::StoredAs::Integer &&
-                listed.storedAs(2) == db::StoredAs::Integer) {
-                last = &rows->second;
-                lastGroup = listed.textAt(0).toByteArray();
-                lastYear = listed.int64At(1);
-                lastPeriod = listed.int64At(2);
+            if (taken.count(lea)) continue;
+            const bool stored = listed.storedAs(0) == db::StoredAs::Text &&
+                                listed.storedAs(1) == db::StoredAs::Integer &&
+                                listed.storedAs(2) == db::StoredAs::Integer;
+            const FormRows::EveryLea* rows = nullptr;
+            if (stored) {
+                const qint64 year = listed.int64At(1), period = listed.int64At(2);
+                if (last && year == lastYear && period == lastPeriod && listed.textAt(0) == lastGroup) {
+                    rows = last;
+                } else {
+                    Stored key{listed.textAt(0).toByteArray(), year, period};
+                    if (const auto f = byStored.find(key); f != byStored.end()) rows = f->second;
+                    lastGroup = std::get<0>(key);
+                    lastYear = year;
+                    lastPeriod = period;
+                    last = rows;
+                }
             }
+            if (!rows) {
+                const Variant group = listed.value(0);
+                if (!group.isString() || group.rawString().trimmed().isEmpty()) continue;
+                const Variant year = listed.value(1), period = listed.value(2);
+                // Values that read alike select the same rows.
+                const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
+                                                                vb::strOrEmpty(period)};
+                auto found = counted.find(key);
+                if (found == counted.end())
+                    found = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
+                rows = &found->second;
+                if (stored) last = byStored[{lastGroup, lastYear, lastPeriod}] = rows;
+            }
+            if (rows->of(lea) > 0) taken.insert(lea), scope->insert(lea);
         }
     }
+    return scope;
+}
+
+void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory) {
     std::set<qint64> counties;
     std::set<std::pair<qint64, qint64>> schools;
-    for (const auto& [c, d, s] : std::set<Lea>(*scope)) {
-        scope->insert({c, d, 0});
+    for (const auto& [c, d, s] : std::set<Lea>(scope)) {
+        scope.insert({c, d, 0});
         counties.insert(c);
         if (s != 0) schools.insert({c, s});
     }
     const auto take = [&](const IdRow& id) {
-        if (id[0] && id[1] && id[2]) scope->insert({*id[0], *id[1], *id[2]});
-        if (id[0] && id[1]) scope->insert({*id[0], *id[1], 0});
+        if (id[0] && id[1] && id[2]) scope.insert({*id[0], *id[1], *id[2]});
+        if (id[0] && id[1]) scope.insert({*id[0], *id[1], 0});
         return true;
     };
     // The county offices and SELPAs of the counties, and the district of each school.
@@ -228,10 +245,9 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
                                  "WHERE typeof(CONTACT) = 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, "
                                  "PERIOD_ID) IN (SELECT DISTINCT CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO)"),
                   {}, [&](const IdRow& id) {
-                      if (id[0] && id[1] && id[2]) scope->insert({*id[0], *id[1], *id[2]});
+                      if (id[0] && id[1] && id[2]) scope.insert({*id[0], *id[1], *id[2]});
                       return true;
                   });
-    return scope;
 }
 
 const QStringList& scopedNoteTables() {

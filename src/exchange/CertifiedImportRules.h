@@ -167,6 +167,13 @@ private:
 // CONTACT, of their year and period). Nothing when an id of the file's status
 // rows is not a whole number.
 std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory);
+// The scope in its two parts, for a reader that takes them apart: the LEAs
+// of the listed pairs whose form tables hold their rows (reads EXPORT_FILE_INFO
+// and the form tables alone; nothing when an id of the file's status rows is
+// not a whole number), and the rest of the scope added to them (reads the
+// directory and the file's contact rows).
+std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file);
+void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory);
 // The tables whose rows the file's scope bounds.
 const QStringList& scopedNoteTables();
 // Why the file is refused for the first row of those tables whose LEA is

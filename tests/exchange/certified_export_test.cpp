@@ -1,6 +1,7 @@
 #include "exchange_fixture.h"
 
 #include "exchange/CertifiedExport.h"
+#include "exchange/CertifiedImportRules.h"
 #include "exchange/ExportRuns.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
@@ -98,6 +99,18 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
     // The file is written compacted: rows removed from the copy leave no free
     // page behind.
     EXPECT_EQ(fileCount("PRAGMA freelist_count"), 0);
+    // The export rows are indexed in the file as in the working database.
+    const auto indexes = [](db::Connection& c) {
+        QStringList made;
+        for (const auto& row : queryRows(c, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                            "tbl_name = 'EXPORT_FILE_INFO' AND sql IS NOT NULL ORDER BY name")
+                                   .rows)
+            made << row[0].toString() + ": " + row[1].toString();
+        return made;
+    };
+    EXPECT_EQ(indexes(file).size(), 2);
+    EXPECT_EQ(indexes(file), indexes(working));
+    EXPECT_EQ(file.scalar("PRAGMA integrity_check").toString(), "ok");
     // The contact row of the logon's district, filled from the user's row.
     const SqlResult contact = queryRows(file, "SELECT SCHOOL_ID, CONTACT, PHONE FROM ImportContactInfo");
     ASSERT_EQ(contact.rows.size(), 1u);
@@ -531,12 +544,21 @@ TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReK
                         "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (2002, 1, 99, 99201, ?, 99, 99201, ?)",
                         {Variant(school), Variant(school % 1000)});
     }
+    // A form note of a charter school as the file lists it once re-keyed:
+    // within the scope the import reads from the file.
+    working.execute("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                    "FORM_NAME, FORM_NOTE) VALUES (99, 10991, 9900099, 2002, 1, 'CS_BA', 're-keyed')");
     auto r = districtRequest();
     r.leas = {lea("99201", "9900012", "4"), lea("99201", "9900099", "4")};
     r.programs = {{"Charter Basic Aid", "50", "CS_BA", "No", "4"}};
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
     openFile(res);
+    const auto scope = rules::fileScopeLeas(file, working);
+    ASSERT_TRUE(scope);
+    EXPECT_TRUE(scope->count({99, 10991, 9900099}));
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM TRUV_FORM_NOTES WHERE FORM_NOTE = 're-keyed'"), 1)
+        << "the file's scope is the one its own rows give";
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM CS_BA WHERE SCHOOL_DISTRICT_ID = 10991"), 2);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 10991 AND FORM_NO = 50"), 2);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 10991"), 2);

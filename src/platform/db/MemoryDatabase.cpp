@@ -34,18 +34,29 @@ MemoryDatabase::MemoryDatabase() {
         throw VbError(err::DatabaseError, why + QStringLiteral(" (making a database in memory)"),
                       QStringLiteral("making a database in memory"));
     }
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file ||
+        !m_file->pMethods) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw VbError(err::DatabaseError, QStringLiteral("a database in memory has no file (making a database in memory)"),
+                      QStringLiteral("making a database in memory"));
+    }
 }
 
 MemoryDatabase::~MemoryDatabase() { sqlite3_close_v2(m_db); }
 
-void MemoryDatabase::Free::operator()(unsigned char* bytes) const { sqlite3_free(bytes); }
-
-MemoryDatabase::Image MemoryDatabase::image() const {
+std::size_t MemoryDatabase::size() const {
     sqlite3_int64 n = 0;
-    Image image;
-    image.bytes.reset(sqlite3_serialize(m_db, "main", &n, 0));
-    if (image.bytes && n > 0) image.size = static_cast<std::size_t>(n);
-    return image;
+    if (m_file->pMethods->xFileSize(m_file, &n) != SQLITE_OK || n < 0)
+        throw VbError(err::DatabaseError, QStringLiteral("the size of a database in memory cannot be read"),
+                      QStringLiteral("reading a database in memory"));
+    return static_cast<std::size_t>(n);
+}
+
+void MemoryDatabase::read(std::size_t at, unsigned char* into, std::size_t n) const {
+    if (m_file->pMethods->xRead(m_file, into, static_cast<int>(n), static_cast<sqlite3_int64>(at)) != SQLITE_OK)
+        throw VbError(err::DatabaseError, QStringLiteral("a database in memory cannot be read"),
+                      QStringLiteral("reading a database in memory"));
 }
 
 }  // namespace pd::db

@@ -11,6 +11,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_file;
 
 namespace pd::db {
 
@@ -25,21 +26,17 @@ public:
 
     // The URI that names it, for a statement's file name argument.
     QString uri() const { return m_uri; }
-    // A copy of its bytes, in SQLite's memory, freed with the image; empty
-    // while it holds no database. (SQLite lends no view of the bytes of a
-    // database that several connections share.)
-    struct Free {
-        void operator()(unsigned char* bytes) const;
-    };
-    struct Image {
-        std::unique_ptr<unsigned char, Free> bytes;
-        std::size_t size = 0;
-    };
-    Image image() const;
+    // The size of the database it holds, in bytes (0 while it holds none),
+    // and n of those bytes from offset at, read into into; raises VbError
+    // when they cannot be read. (SQLite lends no view of the bytes of a
+    // database that several connections share: they are read as its file's.)
+    std::size_t size() const;
+    void read(std::size_t at, unsigned char* into, std::size_t n) const;
 
 private:
     QString m_uri;
     sqlite3* m_db = nullptr;
+    sqlite3_file* m_file = nullptr;   // the database's file, as m_db holds it open
 };
 
 }  // namespace pd::db

@@ -190,14 +190,18 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const Sealing
     });
 }
 
-void sealBytes(const unsigned char* plain, std::size_t size, const QString& sealedPath, const SealingKey& sealingKey) {
+void sealParts(std::size_t size, const ReadPart& read, const QString& sealedPath, const SealingKey& sealingKey) {
     ensureSodium();
-    std::size_t at = 0;
+    // Two parts are held at a time: the one sealed and the one after it.
+    std::array<std::vector<unsigned char>, 2> parts;
+    std::size_t at = 0, made = 0;
     sealStream(sealedPath, sealingKey.m->header, sealingKey.m->key, [&]() -> QByteArrayView {
+        std::vector<unsigned char>& part = parts[made++ % 2];
         const std::size_t n = std::min(kChunk, size - at);
-        const QByteArrayView part(reinterpret_cast<const char*>(plain) + at, static_cast<qsizetype>(n));
+        part.resize(n);
+        if (n > 0) read(at, part.data(), n);
         at += n;
-        return part;
+        return QByteArrayView(reinterpret_cast<const char*>(part.data()), static_cast<qsizetype>(n));
     });
 }
 

@@ -37,6 +37,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -77,6 +78,9 @@ private:
     bool m_diskFull = false;
 };
 
+// What sealParts reads the content with.
+using ReadPart = std::function<void(std::size_t at, unsigned char* into, std::size_t n)>;
+
 // The header and key of one file to be sealed, derived from the password
 // with a fresh salt. The derivation is the costly part of sealing (by design):
 // a writer may derive the key while it still prepares the file's content. A
@@ -92,8 +96,7 @@ public:
 
 private:
     friend void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& key);
-    friend void sealBytes(const unsigned char* plain, std::size_t size, const QString& sealedPath,
-                          const SealingKey& key);
+    friend void sealParts(std::size_t size, const ReadPart& read, const QString& sealedPath, const SealingKey& key);
     struct State;
     std::unique_ptr<State> m;
 };
@@ -104,9 +107,10 @@ void sealFile(const QString& plainPath, const QString& sealedPath, const QString
               const Limits& limits = Limits::standard());
 // The same with a key derived beforehand.
 void sealFile(const QString& plainPath, const QString& sealedPath, const SealingKey& key);
-// Seals the size bytes at plain (a database held in memory) into sealedPath,
-// as sealFile seals a file of those bytes.
-void sealBytes(const unsigned char* plain, std::size_t size, const QString& sealedPath, const SealingKey& key);
+// Seals size bytes that read hands out part by part (a database held in
+// memory) into sealedPath, as sealFile seals a file of those bytes:
+// read(at, into, n) puts the n bytes from offset at into into, or raises.
+void sealParts(std::size_t size, const ReadPart& read, const QString& sealedPath, const SealingKey& key);
 
 // Checks and decrypts sealedPath into plainPath (created with owner-only
 // permissions; replaced when it exists). On any failure plainPath does not

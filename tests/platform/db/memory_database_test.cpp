@@ -38,16 +38,17 @@ TEST(MemoryDatabaseTest, AVacuumIntoItGivesTheDatabaseAndNothingElseOnDisk) {
     {
         MemoryDatabase first, second;
         EXPECT_NE(first.uri(), second.uri());
-        EXPECT_EQ(first.image().size, 0u) << "a fresh memory database holds no database";
+        EXPECT_EQ(first.size(), 0u) << "a fresh memory database holds no database";
         source.execute("VACUUM INTO ?", {Variant(first.uri())});
-        const MemoryDatabase::Image image = first.image();
-        ASSERT_GT(image.size, 0u);
-        EXPECT_EQ(second.image().size, 0u);
-        // The image opens as the database, compacted.
+        const std::size_t size = first.size();
+        ASSERT_GT(size, 0u);
+        EXPECT_EQ(second.size(), 0u);
+        // Its bytes, read in two parts of unequal size, open as the database, compacted.
+        unsigned char* copy = static_cast<unsigned char*>(sqlite3_malloc64(size));
+        first.read(0, copy, 1000);
+        first.read(1000, copy + 1000, size - 1000);
         Connection opened;
-        unsigned char* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size));
-        std::memcpy(copy, image.bytes.get(), image.size);
-        opened.openImage(copy, static_cast<std::int64_t>(image.size), static_cast<std::int64_t>(image.size));
+        opened.openImage(copy, static_cast<std::int64_t>(size), static_cast<std::int64_t>(size));
         EXPECT_EQ(opened.scalar("SELECT COUNT(*) FROM T").toLong(), 1000);
         EXPECT_EQ(opened.scalar("PRAGMA freelist_count").toLong(), 0);
         uri = first.uri();

@@ -222,7 +222,7 @@ TEST_F(SealedFileTest, AWriteTheDiskRefusesNamesTheReason) {
 }
 
 // Content of every size around the encrypted parts' size, sealed from a file
-// and from memory: each opens to the same bytes, the last part alone marked
+// and from parts read from memory: each opens to the same bytes, the last part alone marked
 // final (a part too many or too few is refused as damaged on opening).
 TEST_F(SealedFileTest, FilesAndBytesOfEverySizeAroundAPartOpenToTheSameBytes) {
     constexpr qsizetype part = 1 << 20;
@@ -233,8 +233,17 @@ TEST_F(SealedFileTest, FilesAndBytesOfEverySizeAroundAPartOpenToTheSameBytes) {
         write(plain, content);
         const QString fromBytes = dir.filePath("from-bytes");
         sealed::sealFile(plain, box, sealed::SealingKey("shared secret", sealed::Limits::minimal()));
-        sealed::sealBytes(reinterpret_cast<const unsigned char*>(content.constData()), static_cast<std::size_t>(size),
-                          fromBytes, sealed::SealingKey("shared secret", sealed::Limits::minimal()));
+        // Read as a database in memory is: each part where it is asked for.
+        std::size_t readUpTo = 0;
+        sealed::sealParts(
+            static_cast<std::size_t>(size),
+            [&](std::size_t at, unsigned char* into, std::size_t n) {
+                EXPECT_EQ(at, readUpTo) << "read out of order";
+                std::memcpy(into, content.constData() + at, n);
+                readUpTo = at + n;
+            },
+            fromBytes, sealed::SealingKey("shared secret", sealed::Limits::minimal()));
+        EXPECT_EQ(readUpTo, static_cast<std::size_t>(size));
         for (const QString& sealedPath : {box, fromBytes}) {
             sealed::unsealFile(sealedPath, out, "shared secret");
             EXPECT_EQ(bytes(out), content) << qPrintable(sealedPath);
