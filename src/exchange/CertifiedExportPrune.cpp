@@ -249,9 +249,9 @@ void Export::pruneProgramRows() {
             idle.push_back(std::move(reader));
         };
         Workers readers(prunes.size(), findRemoved);
-        // The export file information's indexes are built while the readers
-        // read: the rows they index are not removed.
-        indexFileInformation();
+        // An index of the export file information is built while the readers
+        // read: the rows it indexes are not removed.
+        indexFileInformation(1);
         readers.wait();
     }
     db::Transaction t(copy);
@@ -395,6 +395,8 @@ void Export::pruneOutsideFileScope() {
     // own LEA among them).
     // The listed pairs' LEAs were read as the re-keying left the copy: the
     // notes and contacts pruned since are no part of them.
+    // The other indexes are built while the scope is read.
+    indexFileInformation();
     auto scope = listedScope.get();
     if (!scope) throw std::runtime_error("an LEA id of the file's status rows is not a whole number");
     rules::completeFileScope(*scope, copy, copy);
@@ -439,7 +441,7 @@ void Export::writeContactRow() {
     // that certifies only other LEAs' forms), the certifier's contact of this
     // export with the LEA's names from the directory.
     SqlResult info = queryRows(copy, kOwnInfoSql, ownInfoParams());
-    if (info.empty()) info = ownInfo;
+    if (info.empty()) info = ownInfo.get();
     if (info.empty()) {
         db::Params contact{c, d, s, y, storedTime};
         for (const Variant& v : certifierContact()) contact.push_back(v);

@@ -192,11 +192,12 @@ void Export::writeFileInformation() {
     progress();
 }
 
-void Export::indexFileInformation() {
+void Export::indexFileInformation(qsizetype most) {
     db::Transaction t(copy);
-    for (const QString& index : fileInfoIndexes) copy.execute(index);
+    qsizetype built = 0;
+    for (; built < fileInfoIndexes.size() && built < most; ++built) copy.execute(fileInfoIndexes[built]);
     t.commit();
-    fileInfoIndexes.clear();
+    fileInfoIndexes.remove(0, built);
 }
 
 void Export::startRecordRows() {
@@ -365,10 +366,25 @@ void Export::readWorkingRows() {
                                                 "LEA_TYPE = 2 ORDER BY FISCAL_YEAR DESC LIMIT 1"),
                                  {Variant(r.logon.countyId)});
     });
-    step(QStringLiteral("Writing the contact row"), [&] {
-        if (group() == 7 || group() == 0) return;
-        ownInfo = queryRows(working, kOwnInfoSql, ownInfoParams());
-    });
+}
+
+void Export::readOwnInfo() {
+    SqlResult info;
+    try {
+        if (group() != 7 && group() != 0) info = queryRows(working, kOwnInfoSql, ownInfoParams());
+    } catch (...) {
+        try {
+            ownInfoRead.set_exception(std::current_exception());
+        } catch (const std::future_error&) {
+            // Read by an earlier try.
+        }
+        throw;
+    }
+    try {
+        ownInfoRead.set_value(std::move(info));
+    } catch (const std::future_error&) {
+        // Read by an earlier try: the contact row has taken it.
+    }
 }
 
 void Export::startRecord() {
@@ -411,9 +427,49 @@ void Export::progress() {
     if (!preparing.valid()) reportProgress();
 }
 
+void Export::removeReplacedRows() {
+    // Each row replaces the working database's rows of its form group and LEA.
+    working.execute(QStringLiteral("CREATE TEMP TABLE export_replaced (r INTEGER PRIMARY KEY)"));
+    const int replaced = working.execute(QStringLiteral(
+        "INSERT OR IGNORE INTO temp.export_replaced SELECT e.rowid FROM export_record.file_info x CROSS JOIN "
+        "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
+        "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
+        "AND e.SCHOOL_ID = x.SCHOOL_ID"));
+    // Where they are most of the table (and no trigger watches it), the
+    // table is emptied at once and the rows it keeps are put back under
+    // their own row ids: the rows, values and row ids that removing the
+    // replaced rows one by one leaves, for a fraction of the writes.
+    const std::int64_t rows = working.scalar(QStringLiteral("SELECT count(*) FROM EXPORT_FILE_INFO")).toLong();
+    const bool watched = working.scalar(QStringLiteral(
+                                            "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                            "tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE"))
+                             .toLong() != 0;
+    if (2 * static_cast<std::int64_t>(replaced) <= rows || watched) {
+        working.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT r FROM temp.export_replaced)"));
+    } else {
+        QStringList columns;
+        for (const auto& c : queryRows(working, QStringLiteral("SELECT name FROM pragma_table_info('EXPORT_FILE_INFO')")).rows)
+            columns << db::detail::quoteIdent(c[0].toString());
+        const QString list = columns.join(QStringLiteral(", "));
+        working.execute(QStringLiteral("CREATE TEMP TABLE export_kept AS SELECT rowid AS r, ") + list +
+                        QStringLiteral(" FROM EXPORT_FILE_INFO WHERE rowid NOT IN (SELECT r FROM temp.export_replaced)"));
+        working.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
+        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO (rowid, ") + list + QStringLiteral(") SELECT r, ") +
+                        list + QStringLiteral(" FROM temp.export_kept ORDER BY r"));
+        working.execute(QStringLiteral("DROP TABLE temp.export_kept"));
+    }
+    working.execute(QStringLiteral("DROP TABLE temp.export_replaced"));
+}
+
 void Export::prepareRecord() {
-    const auto dropStamps = [&] { working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_stamps")); };
+    const auto dropStamps = [&] {
+        working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_stamps"));
+        working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_replaced"));
+        working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_kept"));
+    };
     try {
+        // Read before the record writes a row of its own.
+        readOwnInfo();
         // A try again attaches the file of the rows here, outside any
         // transaction.
         if (!pending) pending = std::make_unique<PendingRecord>(working, recordPath);
@@ -440,12 +496,7 @@ void Export::prepareRecord() {
         pending->t.emplace(working, db::Connection::Begin::Deferred);
         formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
         fileInfoReady.get();
-        // Each row replaces the working database's rows of its form group and LEA.
-        working.execute(QStringLiteral(
-            "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT e.rowid FROM export_record.file_info x CROSS JOIN "
-            "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
-            "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
-            "AND e.SCHOOL_ID = x.SCHOOL_ID)"));
+        removeReplacedRows();
         working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM export_record.file_info ORDER BY rowid"));
         dropStamps();
         // The commit, once the file is sealed, has only its last page to

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -253,7 +254,10 @@ private:
     SqlResult otherCharters;   // charter schools of other districts whose status rows leave
     SqlResult charters;
     SqlResult countyOffice;
-    SqlResult ownInfo;
+    // The user's own row is read where the record is prepared, first of all.
+    std::promise<SqlResult> ownInfoRead;
+    std::shared_future<SqlResult> ownInfo = ownInfoRead.get_future().share();
+    void readOwnInfo();
     // The record in the working database, prepared on a thread of its own
     // while the file is finished (the working connection is used by nothing
     // else meanwhile) and committed once the file is sealed.
@@ -326,9 +330,10 @@ private:
     db::Params fileInfoParams() const;
     // The statements that build the export file information's indexes,
     // dropped while its rows are written, and the step that builds them
-    // again (while the file's scope is read).
+    // again, at most so many at a time (while the program rows and the
+    // file's scope are read on other threads).
     QStringList fileInfoIndexes;
-    void indexFileInformation();
+    void indexFileInformation(qsizetype most = std::numeric_limits<qsizetype>::max());
     // A connection of its own to the copy, in a read transaction whose
     // snapshot is the copy as it stands (attach runs before it begins).
     std::shared_ptr<db::Connection> readerOfCopy(const std::function<void(db::Connection&)>& attach = {}) const;
@@ -364,6 +369,9 @@ private:
     void readWorkingRows();
     void startRecord();
     void prepareRecord();
+    // Removes the working database's export file information rows that the
+    // record's rows replace.
+    void removeReplacedRows();
     void finishPreparing();
     // Settles the wait for the export file information rows, once: written
     // (no failure), failed, or given up.

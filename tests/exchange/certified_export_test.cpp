@@ -274,6 +274,48 @@ TEST_F(CertifiedExportTest, TheRecordTouchesOnlyTheExportedPairsAndTheirOwnExpor
     EXPECT_EQ(infoAfter, expectedInfo);
 }
 
+// Export rows the record replaces, few or most of the table: either way the
+// rows it keeps stay as they were under their own row ids, and its own rows
+// follow the last of them.
+TEST_F(CertifiedExportTest, TheRecordReplacesFewOrMostExportRowsAndKeepsTheRestAsTheyWere) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    struct Case {
+        const char* what;
+        int replacedRows;   // rows of the exported pair's key
+        int keptRows;       // rows of another period
+    };
+    for (const Case& c : {Case{"few replaced", 1, 3}, Case{"most replaced", 3, 1}, Case{"all replaced", 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        working.execute("DELETE FROM EXPORT_FILE_INFO");
+        // The replaced rows first and last, the kept ones between them.
+        const auto add = [&](int period, const char* contact) {
+            working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                            "SCHOOL_DISTRICT_ID, SCHOOL_ID, CONTACT, CERTIFICATE) VALUES ('ATT_SD', 2002, ?, 99, "
+                            "99201, 0, ?, 17)",
+                            {Variant(period), Variant(contact)});
+        };
+        for (int i = 0; i < c.replacedRows; ++i) {
+            if (i == 1)
+                for (int k = 0; k < c.keptRows; ++k) add(2, "Kept");
+            add(1, "Earlier");
+        }
+        if (c.replacedRows < 2)
+            for (int k = 0; k < c.keptRows; ++k) add(2, "Kept");
+        const QStringList kept = tableRows(working, "EXPORT_FILE_INFO WHERE PERIOD_ID = 2");
+        const long lastKept = count("SELECT ifnull(max(rowid), 0) FROM EXPORT_FILE_INFO WHERE PERIOD_ID = 2");
+
+        auto r = districtRequest();
+        r.exportTime = r.exportTime.addSecs(c.replacedRows * 10 + c.keptRows);   // a file of its own
+        const CertifiedExportResult res = runCertifiedExport(r, working);
+        ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+        QStringList after = tableRows(working, "EXPORT_FILE_INFO");
+        ASSERT_EQ(after.size(), kept.size() + 1);
+        const QString added = after.takeLast();
+        EXPECT_TRUE(added.startsWith(QString::number(lastKept + 1) + "|ATT_SD|2002|1|99|99201|0|")) << added.toStdString();
+        EXPECT_EQ(after, kept);
+    }
+}
+
 TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
     status(99201, 0, 0, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
