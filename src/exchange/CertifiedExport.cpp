@@ -84,6 +84,7 @@ CertifiedExportResult Export::run() {
         passed(ExportPoint::Named);
     } catch (const StepFailure& f) {
         abandonCopy();
+        abandonFinding();
         abandonCounting();
         abandonRecord();   // the working database is as it was
         abandonSealing();

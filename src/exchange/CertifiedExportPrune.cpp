@@ -152,23 +152,16 @@ db::Params Export::certifierContact() const {
             Variant(faxDisplay(r.session.UserFax)), Variant(email)};
 }
 
-void Export::pruneProgramRows() {
-    // The export file information rows, by form group: each group's table keeps
-    // the rows of its LEAs for their year and period, and its child tables
-    // with it. The rows each table keeps are found on reader threads, each on
-    // a connection of its own to the copy as the file information left it;
-    // the rows a table does not keep are then removed here. (A table of two
-    // groups loses what either does not keep.)
-    struct Prune {
-        QString group;
-        bool schoolPart;          // the group's rows are kept by school
-        QString table;            // quoted
-        QString extraKeep;
-        db::Params extra;
-        std::vector<std::int64_t> removed;   // rowids
-        std::exception_ptr failed;
-    };
-    std::vector<Prune> prunes;
+void Export::startFindingRemovedRows() {
+    // The rows each form table and child table keeps are those of the
+    // export file information rows of its form group, each of its LEA for
+    // its year and period, and its child tables with it: they are found on
+    // reader threads, each on a connection of its own to the copy, from the
+    // status rows that give those rows, while the rows are written; the
+    // rows a table does not keep are then removed (pruneProgramRows). (A
+    // table of two groups loses what either does not keep.)
+    finder = std::make_unique<RowFinder>();
+    std::vector<RowFinder::Prune>& prunes = finder->prunes;
     for (const QString& name : fileInfoGroups) {
         requireProgramIdentifier(name, QStringLiteral("form table"));
         // A district-wide form keeps the rows of every school of the district.
@@ -188,80 +181,89 @@ void Export::pruneProgramRows() {
         }
         for (const QString& child : formtables::childTables(name)) pruneTable(child, QString(), {});
     }
-    {
-        // Each reader keeps the rows of the group it last read.
-        struct Reader {
-            std::unique_ptr<db::Connection> c;
-            QString group;
-        };
-        std::mutex readersLock;
-        std::vector<Reader> idle;
-        const auto findRemoved = [&](std::size_t at) {
-            Prune& p = prunes[at];
-            Reader reader;
-            {
-                const std::lock_guard<std::mutex> lock(readersLock);
-                const auto same = std::find_if(idle.begin(), idle.end(), [&](const Reader& x) { return x.group == p.group; });
-                const auto take = same != idle.end() ? same : idle.empty() ? idle.end() : idle.begin();
-                if (take != idle.end()) reader = std::move(*take), idle.erase(take);
+    // Each reader keeps the rows of the group it last read.
+    const auto findRemoved = [this, f = finder.get()](std::size_t at) {
+        RowFinder::Prune& p = f->prunes[at];
+        RowFinder::Reader reader;
+        {
+            const std::lock_guard<std::mutex> lock(f->readersLock);
+            auto& idle = f->idle;
+            const auto same = std::find_if(idle.begin(), idle.end(), [&](const RowFinder::Reader& x) { return x.group == p.group; });
+            const auto take = same != idle.end() ? same : idle.empty() ? idle.end() : idle.begin();
+            if (take != idle.end()) reader = std::move(*take), idle.erase(take);
+        }
+        try {
+            if (!reader.c) {
+                reader.c = std::make_unique<db::Connection>();
+                reader.c->openFile(copyPath);
+                reader.c->scalar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+                // The columns take the form tables' numeric affinity: an
+                // index on columns of another affinity cannot serve the
+                // comparisons below, and every row of a form table would
+                // then scan the whole list. The index holds every column:
+                // a row's test reads the index alone.
+                reader.c->execute(QStringLiteral(
+                    "CREATE TEMP TABLE keep_rows (FISCAL_YEAR NUMERIC, PERIOD_ID NUMERIC, COUNTY_ID NUMERIC, "
+                    "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
+                reader.c->execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, "
+                                                 "COUNTY_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID)"));
             }
-            try {
-                if (!reader.c) {
-                    reader.c = std::make_unique<db::Connection>();
-                    reader.c->openFile(copyPath);
-                    reader.c->scalar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
-                    // The columns take the form tables' numeric affinity: an
-                    // index on columns of another affinity cannot serve the
-                    // comparisons below, and every row of a form table would
-                    // then scan the whole list. The index holds every column:
-                    // a row's test reads the index alone.
-                    reader.c->execute(QStringLiteral(
-                        "CREATE TEMP TABLE keep_rows (FISCAL_YEAR NUMERIC, PERIOD_ID NUMERIC, COUNTY_ID NUMERIC, "
-                        "SCHOOL_DISTRICT_ID NUMERIC, SCHOOL_ID NUMERIC)"));
-                    reader.c->execute(QStringLiteral("CREATE INDEX temp.keep_rows_lea ON keep_rows (SCHOOL_DISTRICT_ID, "
-                                                     "COUNTY_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID)"));
-                }
-                db::Connection& c = *reader.c;
-                if (reader.group != p.group || reader.group.isEmpty()) {
-                    // The copy's export file information holds just these
-                    // rows until the re-keying.
-                    c.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
-                    c.execute(QStringLiteral("INSERT INTO temp.keep_rows SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                                             "SCHOOL_DISTRICT_ID, CASE WHEN ?1 THEN SCHOOL_ID END FROM EXPORT_FILE_INFO "
-                                             "WHERE FORM_GROUP_NAME = ?2 AND FORM_GROUP_NAME = ?2 COLLATE BINARY"),
-                              {Variant(p.schoolPart ? 1 : 0), Variant(p.group)});
-                    reader.group = p.group;
-                }
-                const QString& t = p.table;
-                db::Statement removed(c, QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(
-                                             " WHERE NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") +
-                                             t + QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
-                                             QStringLiteral(".PERIOD_ID AND k.COUNTY_ID = ") + t +
-                                             QStringLiteral(".COUNTY_ID AND k.SCHOOL_DISTRICT_ID = ") + t +
-                                             QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") +
-                                             t + QStringLiteral(".SCHOOL_ID))") + p.extraKeep);
-                removed.start(p.extra);
-                while (removed.next()) p.removed.push_back(removed.int64At(0));
-            } catch (...) {
-                p.failed = std::current_exception();
+            db::Connection& c = *reader.c;
+            if (reader.group != p.group || reader.group.isEmpty()) {
+                // The LEAs, years and periods of the group's export file
+                // information rows: those of the status rows that give them,
+                // read form by form (the catalog first).
+                c.execute(QStringLiteral("DELETE FROM temp.keep_rows"));
+                c.execute(QStringLiteral("INSERT INTO temp.keep_rows SELECT s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+                                         "s.SCHOOL_DISTRICT_ID, CASE WHEN ?1 THEN s.SCHOOL_ID END FROM QTV_TRUV_FORMS f "
+                                         "CROSS JOIN LEA_FORMS_STATUS s ON ") +
+                              kFormOfStatus + QStringLiteral(" JOIN OVM_LEAS l ON ") + kLeaOfStatus +
+                              QStringLiteral(" WHERE f.FORM_NAME = ?2 COLLATE BINARY"),
+                          {Variant(p.schoolPart ? 1 : 0), Variant(p.group)});
+                reader.group = p.group;
             }
-            const std::lock_guard<std::mutex> lock(readersLock);
-            idle.push_back(std::move(reader));
-        };
-        Workers readers(prunes.size(), findRemoved);
-        // An index of the export file information is built while the readers
-        // read: the rows it indexes are not removed.
-        indexFileInformation(1);
-        readers.wait();
-    }
+            const QString& t = p.table;
+            db::Statement removed(c, QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(
+                                         " WHERE NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") +
+                                         t + QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
+                                         QStringLiteral(".PERIOD_ID AND k.COUNTY_ID = ") + t +
+                                         QStringLiteral(".COUNTY_ID AND k.SCHOOL_DISTRICT_ID = ") + t +
+                                         QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") +
+                                         t + QStringLiteral(".SCHOOL_ID))") + p.extraKeep);
+            removed.start(p.extra);
+            while (removed.next()) p.removed.push_back(removed.int64At(0));
+        } catch (...) {
+            p.failed = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(f->readersLock);
+        f->idle.push_back(std::move(reader));
+    };
+    finder->readers = std::make_unique<Workers>(prunes.size(), findRemoved);
+}
+
+void Export::abandonFinding() {
+    // The readers end before the copy is removed.
+    if (finder && finder->readers) finder->readers->finish();
+    finder.reset();
+}
+
+void Export::pruneProgramRows() {
+    // An index of the export file information is built while the readers
+    // read: the rows it indexes are not removed.
+    indexFileInformation(1);
+    finder->readers->wait();
     db::Transaction t(copy);
-    for (const Prune& p : prunes) {
+    for (const RowFinder::Prune& p : finder->prunes) {
         if (p.failed) std::rethrow_exception(p.failed);
         Prepared remove(copy, QStringLiteral("DELETE FROM ") + p.table + QStringLiteral(" WHERE rowid = ?"));
         for (const std::int64_t rowid : p.removed) remove.run({Variant(rowid)});
         progress();
     }
+    finder.reset();
     for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
+    // The catalog served the export file information and the rows kept; the
+    // file does not carry it.
+    copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     t.commit();
 }
 

@@ -118,25 +118,13 @@ bool renameOver(const QString& from, const QString& to) {
 
 namespace {
 
-// Each status row's form and LEA: a status row gives one export file
-// information row for each pair of catalog rows it has.
-const QString kFormOfStatus = QStringLiteral("f.FORM_NO = s.FORM_NO");
-const QString kLeaOfStatus = QStringLiteral(
-    "l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID "
-    "AND l.SCHOOL_ID = s.SCHOOL_ID");
-
-}  // namespace
-
-namespace {
-
 // The export file information rows of the status rows left, in the order of
 // the status rows: one for each status row whose form and LEA the catalog and
 // the directory hold.
 const QString kFileInfoRows = QStringLiteral(
     " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
     "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
-    "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM LEA_FORMS_STATUS s "
-    "JOIN QTV_TRUV_FORMS f ON ") + kFormOfStatus + QStringLiteral(" JOIN OVM_LEAS l ON ") + kLeaOfStatus;
+    "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM ") + kStatusRows;
 
 }  // namespace
 
@@ -161,26 +149,9 @@ void Export::writeFileInformation() {
     // The rows of the working database's record are written from the status
     // rows as they stand, beside the file's.
     startRecordRows();
-    {
-        db::Transaction t(copy);
-        // The indexes of the export file information are built again once
-        // its rows are in (indexFileInformation): the rows are many to
-        // write, and few to look up before then.
-        fileInfoIndexes.clear();
-        for (const auto& index : queryRows(copy, QStringLiteral(
-                                                     "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
-                                                     "tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE AND sql IS NOT NULL "
-                                                     "ORDER BY rowid"))
-                                     .rows) {
-            copy.execute(QStringLiteral("DROP INDEX ") + db::detail::quoteIdent(index[0].toString()));
-            fileInfoIndexes << index[1].toString();
-        }
-        copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-        copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + kFileInfoRows, fileInfoParams());
-        t.commit();
-    }
-    // The form groups of the rows just written, each name as the rows hold
-    // it: the name of each form with a status row that gave a row.
+    // The form groups of the rows written below, each name as the rows hold
+    // it: the name of each form with a status row that gives a row; the rows
+    // each group's tables keep are found while the rows are written.
     fileInfoGroups.clear();
     for (const auto& row :
          queryRows(copy, QStringLiteral("SELECT f.FORM_NAME FROM QTV_TRUV_FORMS f WHERE EXISTS (SELECT 1 FROM "
@@ -188,7 +159,23 @@ void Export::writeFileInformation() {
                              kLeaOfStatus + QStringLiteral(" WHERE ") + kFormOfStatus + QLatin1Char(')'))
              .rows)
         fileInfoGroups.insert(row[0].toString());
-    copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
+    startFindingRemovedRows();
+    db::Transaction t(copy);
+    // The indexes of the export file information are built again once its
+    // rows are in (indexFileInformation): the rows are many to write, and
+    // few to look up before then.
+    fileInfoIndexes.clear();
+    for (const auto& index : queryRows(copy, QStringLiteral(
+                                                 "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                                 "tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE AND sql IS NOT NULL "
+                                                 "ORDER BY rowid"))
+                                 .rows) {
+        copy.execute(QStringLiteral("DROP INDEX ") + db::detail::quoteIdent(index[0].toString()));
+        fileInfoIndexes << index[1].toString();
+    }
+    copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
+    copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + kFileInfoRows, fileInfoParams());
+    t.commit();
     progress();
 }
 

@@ -166,6 +166,38 @@ private:
     std::vector<std::future<void>> workers;
 };
 
+// Each status row's form and LEA: a status row gives one export file
+// information row for each pair of catalog rows it has; and the status rows
+// joined to them.
+inline const QString kFormOfStatus = QStringLiteral("f.FORM_NO = s.FORM_NO");
+inline const QString kLeaOfStatus = QStringLiteral(
+    "l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID "
+    "AND l.SCHOOL_ID = s.SCHOOL_ID");
+inline const QString kStatusRows = QStringLiteral("LEA_FORMS_STATUS s JOIN QTV_TRUV_FORMS f ON ") + kFormOfStatus +
+                                   QStringLiteral(" JOIN OVM_LEAS l ON ") + kLeaOfStatus;
+
+// The rows of the form tables and child tables the file does not keep, as
+// reader threads find them.
+struct RowFinder {
+    struct Prune {
+        QString group;
+        bool schoolPart;          // the group's rows are kept by school
+        QString table;            // quoted
+        QString extraKeep;
+        db::Params extra;
+        std::vector<std::int64_t> removed;   // rowids
+        std::exception_ptr failed;
+    };
+    struct Reader {
+        std::unique_ptr<db::Connection> c;
+        QString group;   // the group whose rows its list keeps
+    };
+    std::vector<Prune> prunes;
+    std::mutex readersLock;
+    std::vector<Reader> idle;
+    std::unique_ptr<Workers> readers;   // last: ended first
+};
+
 // The walk reports its progress once for this many pairs.
 constexpr std::size_t kPairsPerProgress = 64;
 
@@ -348,6 +380,11 @@ private:
     void startRecordRows();
     void writeRecordRows(db::Connection& reader) const;
     std::future<void> recordRows;
+    // The rows of each form table the file does not keep, found on reader
+    // threads while the export file information is written, and removed.
+    void startFindingRemovedRows();
+    void abandonFinding();
+    std::unique_ptr<RowFinder> finder;
     void pruneProgramRows();
     // The rows the file holds of each exported pair, counted into its log
     // line: read on a connection of its own, on a thread of its own, from the

@@ -316,6 +316,33 @@ TEST_F(CertifiedExportTest, TheRecordReplacesFewOrMostExportRowsAndKeepsTheRestA
     }
 }
 
+// Each form's table keeps the rows of the LEAs exported for that form, not
+// those of an LEA exported only for another form.
+TEST_F(CertifiedExportTest, EachFormKeepsOnlyTheRowsOfItsOwnExportedLeas) {
+    status(99201, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    status(99202, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 41);
+    for (const char* table : {"ATT_SD", "ATT_CS_RL"})
+        for (int district : {99201, 99202})
+            working.execute(QString("INSERT OR IGNORE INTO %1 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                                    "SCHOOL_ID, CERT_KEY) VALUES (2002, 1, 99, ?, 0, ?)")
+                                .arg(table),
+                            {Variant(district), Variant(district % 100)});
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 2;
+    r.session.UserGroup = 2;
+    r.logon = {99, 10991, 0};
+    r.leas = {lea("99201"), lea("99202")};
+    r.programs = {attSd(), {"Charter Revenue Limit", "41", "ATT_CS_RL", "No", "3"}};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    ASSERT_EQ(res.exportedPairs, 2) << res.log.toStdString() << res.message.toStdString();
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201"), 1);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99202"), 0);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_CS_RL WHERE SCHOOL_DISTRICT_ID = 99202"), 1);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_CS_RL WHERE SCHOOL_DISTRICT_ID = 99201"), 0);
+}
+
 TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
     status(99201, 0, 0, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
