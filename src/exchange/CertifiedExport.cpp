@@ -181,7 +181,7 @@ void Export::makeCopy() {
         if (copy.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
             throw std::runtime_error("the copy cannot take a write-ahead log");
         copy.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-        copy.scalar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+        readThroughMap(copy);
         copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
     };
     if (!source) {
@@ -205,6 +205,7 @@ void Export::holdWriters() {
     }
     source = std::make_unique<db::Connection>();
     source->openFile(working.filePath());
+    readThroughMap(*source);
     guard = std::move(held);
     walkPath = working.filePath();
 }

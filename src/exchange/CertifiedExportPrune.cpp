@@ -196,7 +196,7 @@ void Export::startFindingRemovedRows() {
             if (!reader.c) {
                 reader.c = std::make_unique<db::Connection>();
                 reader.c->openFile(copyPath);
-                reader.c->scalar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+                readThroughMap(*reader.c);
                 // The columns take the form tables' numeric affinity: an
                 // index on columns of another affinity cannot serve the
                 // comparisons below, and every row of a form table would

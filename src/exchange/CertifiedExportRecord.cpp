@@ -137,7 +137,7 @@ db::Params Export::fileInfoParams() const {
 std::shared_ptr<db::Connection> Export::readerOfCopy(const std::function<void(db::Connection&)>& attach) const {
     auto reader = std::make_shared<db::Connection>();
     reader->openFile(copyPath);
-    reader->scalar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+    readThroughMap(*reader);
     if (attach) attach(*reader);
     reader->beginTrans(db::Connection::Begin::Deferred);
     // The first read takes the snapshot.

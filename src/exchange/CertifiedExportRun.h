@@ -211,6 +211,12 @@ struct Exported {
     qsizetype countAt = -1;    // where its log line takes the count of the rows written
 };
 
+// Has a connection read the pages of its database file from a map of the
+// file rather than by a read call for each page: for the connection that
+// copies the working database while no other can write it, and for those of
+// the copy, which no other program writes.
+inline void readThroughMap(db::Connection& c) { c.scalar(QStringLiteral("PRAGMA mmap_size = 1073741824")); }
+
 // Creates an empty file only this user may read or write; the database written
 // into it keeps those permissions.
 void createPrivateFile(const QString& path);
