@@ -255,6 +255,10 @@ void Export::startSealing() {
     // reaches a disk), which is sealed on a thread of its own while the
     // working database's record is prepared.
     auto compact = std::make_shared<db::MemoryDatabase>();
+    // The compacted database's pages go into it as they are made, not into
+    // a cache as large as the copy's (the compaction gives the database it
+    // writes the copy's cache size).
+    copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
     copy.closeScratch();   // its log is never moved into it: both go with the folder
     progress();
