@@ -287,24 +287,25 @@ FirstRow FirstRow::parameters(QString table, std::shared_ptr<const db::CachedRow
 }
 
 Variant FirstRow::stored(const char* column) const {
-    if (!found()) fail(m_missingText.isEmpty() ? QStringLiteral("No current record in %1").arg(m_table) : m_missingText);
+    if (!found()) fail(m_missingText ? m_missingText() : QStringLiteral("No current record in %1").arg(m_table));
     const int index = m_row->columns ? m_row->columns->find(QLatin1String(column)) : -1;
     if (index < 0) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
     return m_row->values[static_cast<size_t>(index)];
 }
 
 Variant FirstRow::get(const char* column) const {
-    if (!m_missingText.isEmpty() && !found()) fail(m_missingText);
+    if (m_missingText && !found()) fail(m_missingText());
     if (m_parameters && !found()) fail(missingParameterText(QLatin1String(column), m_fiscalYear, m_kind));
     Variant v = stored(column);
     if (m_parameters && (v.isNull() || v.isEmpty())) fail(missingParameterText(QLatin1String(column), m_fiscalYear, m_kind));
-    if (m_computedValues && (v.isNull() || v.isEmpty())) fail(m_notComputedText.arg(QLatin1String(column)));
+    if (m_computedValues && (v.isNull() || v.isEmpty())) fail(m_notComputedText(QLatin1String(column)));
     return v;
 }
 
 Variant FirstRow::getOrZero(const char* column) const { return found() ? get(column) : Variant(0); }
 
-FirstRow FirstRow::asSource(QString missingText, QString notComputedText, bool computedValues) const {
+FirstRow FirstRow::asSource(std::function<QString()> missingText,
+                            std::function<QString(QLatin1String column)> notComputedText, bool computedValues) const {
     FirstRow r(m_table, m_row);
     r.m_missingText = std::move(missingText);
     r.m_notComputedText = std::move(notComputedText);
@@ -457,12 +458,14 @@ FirstRow WorksheetFrame::preloadWith(const Keys& keys, int level) {
     static const size_t leaHash = qHash(preload::ownRowsText(preload::Owner::Lea));
     static const size_t schoolHash = qHash(preload::ownRowsText(preload::Owner::School));
     std::shared_ptr<const db::CachedRow> found;
-    if (owner == preload::Owner::Lea) found = countyPreload(*m_conn, of);
+    // A school 0's own rows are the LEA's own rows.
+    if (owner == preload::Owner::Lea || (of.school.isNumeric() && of.school.rawNumber() == 0))
+        found = countyPreload(*m_conn, of);
     if (!found)
         found = kept().firstRow(*m_conn, read.sql, owner == preload::Owner::School ? schoolHash : leaHash, read.params);
     FirstRow row = FirstRow::parameters(QStringLiteral("Preload"), std::move(found), keys[0],
                                         QStringLiteral("preload value"));
-    row.m_missingText = preload::noRowText(of, owner);
+    row.m_missingText = [of, owner] { return preload::noRowText(of, owner); };
     return row;
 }
 
@@ -470,7 +473,9 @@ FirstRow WorksheetFrame::worksheet(const char* table) {
     const Variant& lea = m_keys[3];
     const Variant& period = m_keys[1];
     return read(table, Clause::School)
-        .asSource(notComputedText(table, lea, period), notComputedText(table, lea, period, QStringLiteral("%1")), true);
+        .asSource([table, lea, period] { return notComputedText(table, lea, period); },
+                  [table, lea, period](QLatin1String column) { return notComputedText(table, lea, period, column); },
+                  true);
 }
 
 FirstRow WorksheetFrame::form(const char* table) { return formWith(m_keys, table); }
@@ -479,7 +484,7 @@ FirstRow WorksheetFrame::formForRow(db::Recordset& row, const char* table) { ret
 
 FirstRow WorksheetFrame::formWith(const Keys& keys, const char* table) {
     return readWith(keys, table, Clause::School, QString(), false)
-        .asSource(noFormRowText(table, keys[3], keys[1]), QString(), false);
+        .asSource([table, lea = keys[3], period = keys[1]] { return noFormRowText(table, lea, period); }, {}, false);
 }
 
 FirstRow WorksheetFrame::read(const char* table, Clause clause, const QString& fixedCondition, bool leaFirst) {

@@ -60,7 +60,9 @@ public:
     // missingText; with computedValues (another worksheet's row) an empty
     // value raises as well, notComputedText with the column for its %1. A
     // form row (computedValues false) gives its typed boxes as they are.
-    FirstRow asSource(QString missingText, QString notComputedText, bool computedValues) const;
+    // The texts are made only when a read fails.
+    FirstRow asSource(std::function<QString()> missingText, std::function<QString(QLatin1String column)> notComputedText,
+                      bool computedValues) const;
     // A value that is only shown: as stored, Null without a row; raises only
     // for a column the row does not have.
     Variant shown(const char* column) const;
@@ -89,8 +91,8 @@ private:
     bool m_parameters = false;
     Variant m_fiscalYear;
     QString m_kind;
-    QString m_missingText;       // a source row: the failure without a row
-    QString m_notComputedText;   // and the failure of an empty computed value
+    std::function<QString()> m_missingText;                   // a source row: the failure without a row
+    std::function<QString(QLatin1String)> m_notComputedText;   // and the failure of an empty computed value
     bool m_computedValues = false;
 };
 
