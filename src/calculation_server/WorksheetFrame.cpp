@@ -690,12 +690,12 @@ Variant WorksheetFrame::computedSum(const char* table, const char* column, Claus
     QString where;
     whereClause(m_keys, clause, &where, params);
     return computedSum(column, QStringLiteral(" FROM %1").arg(QLatin1String(table)) + where, params,
-                       notComputedText(table, m_keys[kDistrict], m_keys[kPeriod], QLatin1String(column)));
+                       [&] { return notComputedText(table, m_keys[kDistrict], m_keys[kPeriod], QLatin1String(column)); });
 }
 
 Variant WorksheetFrame::computedSum(const char* column, const QString& from, const db::Params& params,
-                                    const QString& notComputed) {
-    return checkedSum(column, from, params, nullptr, [&](const Variant&) { return notComputed; });
+                                    const std::function<QString()>& notComputed) {
+    return checkedSum(column, from, params, nullptr, [&](const Variant&) { return notComputed(); });
 }
 
 Variant WorksheetFrame::computedSumOfLeas(const char* table, const char* column, const QString& from,

@@ -154,9 +154,10 @@ public:
     // worksheet read does.
     Variant computedSum(const char* table, const char* column, Clause clause);
     // The same over rows a statement names: from is " FROM ... WHERE ..." of
-    // the procedure's own text, with its parameters; notComputed the failure.
+    // the procedure's own text, with its parameters; notComputed makes the
+    // failure's text (only when it fails).
     Variant computedSum(const char* column, const QString& from, const db::Params& params,
-                        const QString& notComputed);
+                        const std::function<QString()>& notComputed);
     // The same over the rows of several LEAs of table (a county's districts):
     // a row whose value is empty raises notComputedText, naming the first such
     // LEA by School_District_ID and the given period.
