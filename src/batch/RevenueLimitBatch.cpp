@@ -238,8 +238,10 @@ QStringList RevenueLimitBatch::districtsNotCurrent(const QString& table) {
                                            (why.isEmpty() ? QStringLiteral("the calculation failed.") : why));
             continue;
         }
+        // The row's cells by place (its columns are the table's, each named once).
         std::vector<Variant> before;
-        for (int i = 0; i < rows->fieldCount(); ++i) before.push_back(rows->value(rows->fieldInfo(i).name));
+        before.reserve(static_cast<std::size_t>(rows->fieldCount()));
+        for (int i = 0; i < rows->fieldCount(); ++i) before.push_back(rows->cell(i));
         const bool computed = m_calc && m_calc(table, *rows, nullptr);
         if (!computed) {
             const QString why = m_calc && m_why ? m_why() : QString();
@@ -247,9 +249,9 @@ QStringList RevenueLimitBatch::districtsNotCurrent(const QString& table) {
                            (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why);
         } else {
             for (int i = 0; i < rows->fieldCount(); ++i) {
-                const QString column = rows->fieldInfo(i).name;
+                const QString& column = rows->fieldInfo(i).name;
                 if (column.compare(QLatin1String("CERT_KEY"), Qt::CaseInsensitive) == 0) continue;
-                const Variant now = rows->value(column);
+                const Variant now = rows->cell(i);
                 const Variant& was = before[static_cast<std::size_t>(i)];
                 const bool wasEmpty = was.isNull() || was.isEmpty(), nowEmpty = now.isNull() || now.isEmpty();
                 const bool same = wasEmpty || nowEmpty ? wasEmpty == nowEmpty

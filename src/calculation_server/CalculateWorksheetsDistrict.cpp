@@ -288,9 +288,9 @@ Variant taxTotal(WorksheetFrame& f, db::Recordset& r, const char* table, const Q
     const QString from = QStringLiteral(" FROM %1 WHERE %2Fiscal_Year = ? AND County_ID = ? AND Period_ID = ? "
                                         "AND Res_School_District_ID = ?")
                              .arg(QLatin1String(table), condition);
-    return nz(f.computedSum("Total", from, keys,
-                            notComputedText(table, col(r, "School_District_ID"), col(r, "Period_ID"),
-                                            QStringLiteral("Total"))));
+    return nz(f.computedSum("Total", from, keys, [&] {
+        return notComputedText(table, col(r, "School_District_ID"), col(r, "Period_ID"), QStringLiteral("Total"));
+    }));
 }
 
 }  // namespace

@@ -154,6 +154,32 @@ struct PresentKeys : SecondLea {
     }
 };
 
+// The first row of each LEA of a county's rows, read at once when the reads
+// ask for a second LEA: the rows come by LEA, each LEA's in the order its own
+// read takes them, so the first of an LEA is the row its own read answers.
+struct LeaFirstRows : SecondLea {
+    bool usable = false;   // every row has a number for its district
+    std::map<double, std::shared_ptr<const db::CachedRow>> first;
+    std::shared_ptr<const db::CachedRow> none;   // no row, with the columns
+
+    void index(std::vector<db::CachedRow> read, const std::shared_ptr<const db::ColumnIndex>& columns) {
+        loaded = true;
+        none = std::make_shared<const db::CachedRow>(db::CachedRow{columns, {}, false});
+        const int at = columns ? columns->find(QLatin1String("SCHOOL_DISTRICT_ID")) : -1;
+        if (at < 0) return;
+        for (db::CachedRow& r : read) {
+            const Variant& v = r.values[static_cast<size_t>(at)];
+            // A Null or a text orders in its own way: such a table is read row by row.
+            if (!v.isNumeric()) {
+                first.clear();
+                return;
+            }
+            if (!first.count(v.rawNumber())) first.emplace(v.rawNumber(), std::make_shared<const db::CachedRow>(std::move(r)));
+        }
+        usable = true;
+    }
+};
+
 // A bound on the rows of one table and county kept at once.
 constexpr size_t kMostCountyRows = 20000;
 
@@ -176,6 +202,12 @@ struct KeptReads {
     std::map<std::tuple<std::string, std::string, int, QString>, ReadText> sumTexts;
     // A county's rows of a table, by table, condition, fiscal year and county.
     std::map<std::tuple<std::string, QString, double, double>, CountyRows> county;
+    // A county's rows of a table for one period, by table, condition, fiscal
+    // year, period and county.
+    std::map<std::tuple<std::string, QString, double, double, double>, CountyRows> countyPeriod;
+    // The first Preload row of each LEA of a county, by fiscal year, period
+    // computed and county.
+    std::map<std::tuple<double, double, double>, LeaFirstRows> preloads;
     // The LEAs with rows of a table, by table, clause, condition, fiscal year,
     // period and county.
     std::map<std::tuple<std::string, int, QString, double, double, double>, PresentKeys> present;
@@ -191,6 +223,8 @@ struct KeptReads {
         if (rowsHandle != conn.handle() || version != rowsVersion) {
             rows.clear();
             county.clear();
+            countyPeriod.clear();
+            preloads.clear();
             present.clear();
             rowsHandle = conn.handle();
             rowsVersion = version;
@@ -220,6 +254,27 @@ KeptReads& kept() {
     return reads;
 }
 
+// Whether the county's rows serve the reads: they are read into rows (by
+// read(), which gives the statement and its parameters) once the reads ask
+// for a second LEA, and serve when every row could be placed; false while the
+// reads are run one by one.
+template <class Rows, class Read>
+bool countyRowsServe(Rows& rows, double lea, db::Connection& conn, Read read) {
+    if (!rows.loaded) {
+        if (!rows.wanted(lea)) return false;
+        const auto [sql, params] = read();
+        std::shared_ptr<const db::ColumnIndex> columns;
+        std::vector<db::CachedRow> all = kept().statements.rows(conn, sql, params, &columns);
+        if (all.size() > kMostCountyRows) {
+            rows.loaded = true;   // read row by row
+            return false;
+        }
+        rows.index(std::move(all), columns);
+    }
+    return rows.usable;
+}
+
+
 }  // namespace
 
 FirstRow FirstRow::parameters(QString table, std::shared_ptr<const db::CachedRow> row, Variant fiscalYear,
@@ -232,24 +287,25 @@ FirstRow FirstRow::parameters(QString table, std::shared_ptr<const db::CachedRow
 }
 
 Variant FirstRow::stored(const char* column) const {
-    if (!found()) fail(m_missingText.isEmpty() ? QStringLiteral("No current record in %1").arg(m_table) : m_missingText);
+    if (!found()) fail(m_missingText ? m_missingText() : QStringLiteral("No current record in %1").arg(m_table));
     const int index = m_row->columns ? m_row->columns->find(QLatin1String(column)) : -1;
     if (index < 0) fail(QStringLiteral("Item %1 not found in %2").arg(QLatin1String(column), m_table));
     return m_row->values[static_cast<size_t>(index)];
 }
 
 Variant FirstRow::get(const char* column) const {
-    if (!m_missingText.isEmpty() && !found()) fail(m_missingText);
+    if (m_missingText && !found()) fail(m_missingText());
     if (m_parameters && !found()) fail(missingParameterText(QLatin1String(column), m_fiscalYear, m_kind));
     Variant v = stored(column);
     if (m_parameters && (v.isNull() || v.isEmpty())) fail(missingParameterText(QLatin1String(column), m_fiscalYear, m_kind));
-    if (m_computedValues && (v.isNull() || v.isEmpty())) fail(m_notComputedText.arg(QLatin1String(column)));
+    if (m_computedValues && (v.isNull() || v.isEmpty())) fail(m_notComputedText(QLatin1String(column)));
     return v;
 }
 
 Variant FirstRow::getOrZero(const char* column) const { return found() ? get(column) : Variant(0); }
 
-FirstRow FirstRow::asSource(QString missingText, QString notComputedText, bool computedValues) const {
+FirstRow FirstRow::asSource(std::function<QString()> missingText,
+                            std::function<QString(QLatin1String column)> notComputedText, bool computedValues) const {
     FirstRow r(m_table, m_row);
     r.m_missingText = std::move(missingText);
     r.m_notComputedText = std::move(notComputedText);
@@ -373,6 +429,25 @@ const FirstRow& WorksheetFrame::preload(int level) {
 
 FirstRow WorksheetFrame::preloadForRow(db::Recordset& row, int level) { return preloadWith(keysOf(row), level); }
 
+namespace {
+
+// An LEA's own Preload row (preload::ownRows' first) from the county's rows
+// of the year once a second LEA is read; null when it is to be read on its own.
+std::shared_ptr<const db::CachedRow> countyPreload(db::Connection& conn, const preload::Keys& of) {
+    for (const Variant* k : {&of.fiscalYear, &of.period, &of.county, &of.district})
+        if (!k->isNumeric()) return nullptr;
+    LeaFirstRows& c = kept().preloads[{of.fiscalYear.rawNumber(), of.period.rawNumber(), of.county.rawNumber()}];
+    if (!countyRowsServe(c, of.district.rawNumber(), conn, [&] {
+            const preload::CountyRowsRead read = preload::countyLeaRows(of);
+            return std::pair(read.sql, read.params);
+        }))
+        return nullptr;
+    const auto it = c.first.find(of.district.rawNumber());
+    return it == c.first.end() ? c.none : it->second;
+}
+
+}  // namespace
+
 FirstRow WorksheetFrame::preloadWith(const Keys& keys, int level) {
     // The LEA's own rows of the year, whatever their period: the reader's
     // order picks the row (the county office's and the district's own at
@@ -382,11 +457,15 @@ FirstRow WorksheetFrame::preloadWith(const Keys& keys, int level) {
     const preload::OwnRowsRead read = preload::ownRows(of, owner);
     static const size_t leaHash = qHash(preload::ownRowsText(preload::Owner::Lea));
     static const size_t schoolHash = qHash(preload::ownRowsText(preload::Owner::School));
-    FirstRow row = FirstRow::parameters(
-        QStringLiteral("Preload"),
-        kept().firstRow(*m_conn, read.sql, owner == preload::Owner::School ? schoolHash : leaHash, read.params),
-        keys[0], QStringLiteral("preload value"));
-    row.m_missingText = preload::noRowText(of, owner);
+    std::shared_ptr<const db::CachedRow> found;
+    // A school 0's own rows are the LEA's own rows.
+    if (owner == preload::Owner::Lea || (of.school.isNumeric() && of.school.rawNumber() == 0))
+        found = countyPreload(*m_conn, of);
+    if (!found)
+        found = kept().firstRow(*m_conn, read.sql, owner == preload::Owner::School ? schoolHash : leaHash, read.params);
+    FirstRow row = FirstRow::parameters(QStringLiteral("Preload"), std::move(found), keys[0],
+                                        QStringLiteral("preload value"));
+    row.m_missingText = [of, owner] { return preload::noRowText(of, owner); };
     return row;
 }
 
@@ -394,7 +473,9 @@ FirstRow WorksheetFrame::worksheet(const char* table) {
     const Variant& lea = m_keys[3];
     const Variant& period = m_keys[1];
     return read(table, Clause::School)
-        .asSource(notComputedText(table, lea, period), notComputedText(table, lea, period, QStringLiteral("%1")), true);
+        .asSource([table, lea, period] { return notComputedText(table, lea, period); },
+                  [table, lea, period](QLatin1String column) { return notComputedText(table, lea, period, column); },
+                  true);
 }
 
 FirstRow WorksheetFrame::form(const char* table) { return formWith(m_keys, table); }
@@ -403,7 +484,7 @@ FirstRow WorksheetFrame::formForRow(db::Recordset& row, const char* table) { ret
 
 FirstRow WorksheetFrame::formWith(const Keys& keys, const char* table) {
     return readWith(keys, table, Clause::School, QString(), false)
-        .asSource(noFormRowText(table, keys[3], keys[1]), QString(), false);
+        .asSource([table, lea = keys[3], period = keys[1]] { return noFormRowText(table, lea, period); }, {}, false);
 }
 
 FirstRow WorksheetFrame::read(const char* table, Clause clause, const QString& fixedCondition, bool leaFirst) {
@@ -438,20 +519,12 @@ std::shared_ptr<const db::CachedRow> fromCountyRows(db::Connection& conn, const 
         (withSchool(clause) && !school.isNumeric()))
         return nullptr;
     CountyRows& c = kept().county[{std::string(table), fixedCondition, year.rawNumber(), countyId.rawNumber()}];
-    if (!c.loaded) {
-        if (!c.wanted(district.isNumeric() ? district.rawNumber() : 0)) return nullptr;
-        const QString sql =
-            QStringLiteral("SELECT * FROM %1 WHERE Fiscal_Year = ? AND County_ID = ?").arg(QLatin1String(table)) +
-            fixedCondition;
-        std::shared_ptr<const db::ColumnIndex> columns;
-        std::vector<db::CachedRow> rows = kept().statements.rows(conn, sql, {year, countyId}, &columns);
-        if (rows.size() > kMostCountyRows) {
-            c.loaded = true;   // read row by row
-            return nullptr;
-        }
-        c.index(std::move(rows), columns);
-    }
-    if (!c.usable) return nullptr;
+    if (!countyRowsServe(c, district.isNumeric() ? district.rawNumber() : 0, conn, [&] {
+            return std::pair(QStringLiteral("SELECT * FROM %1 WHERE Fiscal_Year = ? AND County_ID = ?").arg(QLatin1String(table)) +
+                                 fixedCondition,
+                             db::Params{year, countyId});
+        }))
+        return nullptr;
     auto at = [](const auto& map, const auto& key) -> std::shared_ptr<const db::CachedRow> {
         const auto it = map.find(key);
         return it == map.end() ? nullptr : it->second.row;
@@ -460,6 +533,38 @@ std::shared_ptr<const db::CachedRow> fromCountyRows(db::Connection& conn, const 
     if (clause == Clause::LeaSchool) row = at(c.firstOfSchool, std::pair(district.rawNumber(), school.rawNumber()));
     else if (clause == Clause::CountyLea || leaFirst) row = at(c.firstOfLea, district.rawNumber());
     if (!row && clause == Clause::County && c.first) row = c.first->row;
+    return row ? row : c.none;
+}
+
+// The row a read with the period (School or District) answers, from the
+// county's rows of the table for the year and period once a second LEA is
+// read; null when the read is to be run on its own.
+std::shared_ptr<const db::CachedRow> fromCountyPeriodRows(db::Connection& conn, const WorksheetFrame::Keys& keys,
+                                                          const char* table, Clause clause,
+                                                          const QString& fixedCondition) {
+    const bool school = withSchool(clause);
+    for (KeyIndex k : {kYear, kPeriod, kCounty, kDistrict})
+        if (!keys[k].isNumeric()) return nullptr;
+    if (school && !keys[kSchool].isNumeric()) return nullptr;
+    CountyRows& c = kept().countyPeriod[{std::string(table), fixedCondition, keys[kYear].rawNumber(),
+                                         keys[kPeriod].rawNumber(), keys[kCounty].rawNumber()}];
+    if (!countyRowsServe(c, keys[kDistrict].rawNumber(), conn, [&] {
+            return std::pair(QStringLiteral("SELECT * FROM %1 WHERE Fiscal_Year = ? AND Period_ID = ? AND County_ID = ?")
+                                     .arg(QLatin1String(table)) +
+                                 fixedCondition,
+                             db::Params{keys[kYear], keys[kPeriod], keys[kCounty]});
+        }))
+        return nullptr;
+    // One period: the first row of the district is its lowest school's.
+    const double district = keys[kDistrict].rawNumber();
+    std::shared_ptr<const db::CachedRow> row;
+    if (school) {
+        const auto it = c.firstOfSchool.find(std::pair(district, keys[kSchool].rawNumber()));
+        if (it != c.firstOfSchool.end()) row = it->second.row;
+    } else {
+        const auto it = c.firstOfLea.find(district);
+        if (it != c.firstOfLea.end()) row = it->second.row;
+    }
     return row ? row : c.none;
 }
 
@@ -522,8 +627,13 @@ FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause cl
         // A key that is not a number (Null included) is read on its own.
         if (auto row = fromCountyRows(*m_conn, keys, table, clause, fixedCondition, leaFirst))
             return FirstRow(QLatin1String(table), std::move(row));
-    } else if (certainlyNoRow(*m_conn, keys, table, clause, fixedCondition)) {
-        return FirstRow(QLatin1String(table), noRow());
+    } else {
+        // The LEA first orders nothing where the clause names the LEA; it is
+        // read as asked.
+        if (!leaFirst)
+            if (auto row = fromCountyPeriodRows(*m_conn, keys, table, clause, fixedCondition))
+                return FirstRow(QLatin1String(table), std::move(row));
+        if (certainlyNoRow(*m_conn, keys, table, clause, fixedCondition)) return FirstRow(QLatin1String(table), noRow());
     }
     db::Params params;
     ReadText& text = kept().readTexts[{std::string(table), static_cast<int>(clause), fixedCondition, leaFirst}];
@@ -580,12 +690,12 @@ Variant WorksheetFrame::computedSum(const char* table, const char* column, Claus
     QString where;
     whereClause(m_keys, clause, &where, params);
     return computedSum(column, QStringLiteral(" FROM %1").arg(QLatin1String(table)) + where, params,
-                       notComputedText(table, m_keys[kDistrict], m_keys[kPeriod], QLatin1String(column)));
+                       [&] { return notComputedText(table, m_keys[kDistrict], m_keys[kPeriod], QLatin1String(column)); });
 }
 
 Variant WorksheetFrame::computedSum(const char* column, const QString& from, const db::Params& params,
-                                    const QString& notComputed) {
-    return checkedSum(column, from, params, nullptr, [&](const Variant&) { return notComputed; });
+                                    const std::function<QString()>& notComputed) {
+    return checkedSum(column, from, params, nullptr, [&](const Variant&) { return notComputed(); });
 }
 
 Variant WorksheetFrame::computedSumOfLeas(const char* table, const char* column, const QString& from,

@@ -60,7 +60,9 @@ public:
     // missingText; with computedValues (another worksheet's row) an empty
     // value raises as well, notComputedText with the column for its %1. A
     // form row (computedValues false) gives its typed boxes as they are.
-    FirstRow asSource(QString missingText, QString notComputedText, bool computedValues) const;
+    // The texts are made only when a read fails.
+    FirstRow asSource(std::function<QString()> missingText, std::function<QString(QLatin1String column)> notComputedText,
+                      bool computedValues) const;
     // A value that is only shown: as stored, Null without a row; raises only
     // for a column the row does not have.
     Variant shown(const char* column) const;
@@ -89,8 +91,8 @@ private:
     bool m_parameters = false;
     Variant m_fiscalYear;
     QString m_kind;
-    QString m_missingText;       // a source row: the failure without a row
-    QString m_notComputedText;   // and the failure of an empty computed value
+    std::function<QString()> m_missingText;                   // a source row: the failure without a row
+    std::function<QString(QLatin1String)> m_notComputedText;   // and the failure of an empty computed value
     bool m_computedValues = false;
 };
 
@@ -152,9 +154,10 @@ public:
     // worksheet read does.
     Variant computedSum(const char* table, const char* column, Clause clause);
     // The same over rows a statement names: from is " FROM ... WHERE ..." of
-    // the procedure's own text, with its parameters; notComputed the failure.
+    // the procedure's own text, with its parameters; notComputed makes the
+    // failure's text (only when it fails).
     Variant computedSum(const char* column, const QString& from, const db::Params& params,
-                        const QString& notComputed);
+                        const std::function<QString()>& notComputed);
     // The same over the rows of several LEAs of table (a county's districts):
     // a row whose value is empty raises notComputedText, naming the first such
     // LEA by School_District_ID and the given period.

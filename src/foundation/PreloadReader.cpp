@@ -10,13 +10,16 @@ namespace {
 // The owner's rows of the fiscal year (the school's, or school 0's), in the
 // order they are taken: the period's row, then the earlier periods from the
 // nearest, then the later ones from the nearest.
-QString rowsTextOf(const char* school) {
-    return QStringLiteral("SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ? AND School_District_ID = ? "
-                          "AND School_ID = %1 AND (ROP = 0 OR ROP = School_District_ID) ORDER BY CASE WHEN "
-                          "Period_ID = ? THEN 0 WHEN Period_ID < ? THEN 1 ELSE 2 END, abs(Period_ID - ?), ROP, "
-                          "ROP_DISTRICT")
-        .arg(QLatin1String(school));
+// The district's condition and the order are given: a read of one owner,
+// or of every district of the county, each district's rows in their order.
+QString rowsTextOf(const char* district, const char* school, const char* orderFirst) {
+    return QStringLiteral("SELECT * FROM Preload WHERE Fiscal_Year = ? AND County_ID = ?%1 AND School_ID = %2 AND "
+                          "(ROP = 0 OR ROP = School_District_ID) ORDER BY %3CASE WHEN Period_ID = ? THEN 0 WHEN "
+                          "Period_ID < ? THEN 1 ELSE 2 END, abs(Period_ID - ?), ROP, ROP_DISTRICT")
+        .arg(QLatin1String(district), QLatin1String(school), QLatin1String(orderFirst));
 }
+
+QString rowsTextOf(const char* school) { return rowsTextOf(" AND School_District_ID = ?", school, ""); }
 
 const QString& leaRows() {
     static const QString sql = rowsTextOf("0");
@@ -48,6 +51,13 @@ OwnRowsRead ownRows(const Keys& keys, Owner owner) {
 }
 
 const QString& ownRowsText(Owner owner) { return owner == Owner::School ? schoolRows() : leaRows(); }
+
+CountyRowsRead countyLeaRows(const Keys& keys) {
+    static const QString sql = rowsTextOf("", "0", "School_District_ID, ");
+    const Variant& period = required(keys.period, "PERIOD_ID");
+    return CountyRowsRead{sql, {required(keys.fiscalYear, "FISCAL_YEAR"), required(keys.county, "COUNTY_ID"), period,
+                                period, period}};
+}
 
 QString noRowText(const Keys& keys, Owner owner) {
     if (owner == Owner::School)

@@ -45,6 +45,16 @@ OwnRowsRead ownRows(const Keys& keys, Owner owner);
 // The kept text of the owner's statement.
 const QString& ownRowsText(Owner owner);
 
+// The read of the own rows (Owner::Lea) of every district and county office
+// of a county's fiscal year, by district, each district's rows in the order
+// ownRows reads them: a district's first row is the one ownRows gives it
+// first. The keys' district and school are not read.
+struct CountyRowsRead {
+    const QString& sql;
+    db::Params params;
+};
+CountyRowsRead countyLeaRows(const Keys& keys);
+
 // "The preload values (Preload) have no row for 99201 in fiscal year 2002."
 // (a school: "... for 99201, school 9900013 in fiscal year 2002.").
 QString noRowText(const Keys& keys, Owner owner);

@@ -151,7 +151,10 @@ TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince)
     preload(99202, 3, 1, "PyAmtMeal", 4.0);
     preload(99202, 3, 0, "PyAmtMeal", 5.0);
     insert("Preload", {{"County_ID", Variant(98)}, {"School_District_ID", Variant(99203)}, {"PyAmtMeal", Variant(9.0)}});
-    for (int d : {99201, 99202, 99203}) insert("DistMeals", {{"School_District_ID", Variant(d)}});
+    // Own rows of two later periods only: the nearest of them.
+    preload(99204, 3, 0, "PyAmtMeal", 9.0);
+    preload(99204, 2, 0, "PyAmtMeal", 7.0);
+    for (int d : {99201, 99202, 99203, 99204}) insert("DistMeals", {{"School_District_ID", Variant(d)}});
     auto amount = [&](int district) -> std::optional<double> {
         auto rs = rowsOf("DistMeals", QStringLiteral(" WHERE School_District_ID = %1").arg(district));
         if (!calculateOn("DistMeals", *rs)) return std::nullopt;
@@ -163,6 +166,7 @@ TEST_F(CountyPreloadTest, EachDistrictReadsItsOwnFirstRowAndSeesRowsStoredSince)
         EXPECT_EQ(amount(99201), 1.0);            // its own row of another period
         EXPECT_EQ(amount(99202), 5.0);
         EXPECT_EQ(amount(99203), std::nullopt);   // only another county's row
+        EXPECT_EQ(amount(99204), 7.0);
     }
     preload(99203, 1, 0, "PyAmtMeal", 6.0);
     conn.execute("UPDATE Preload SET PyAmtMeal = 2.5 WHERE School_District_ID = 99201 AND School_ID = 0");

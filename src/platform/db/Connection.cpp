@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <sqlite3.h>
@@ -765,20 +766,39 @@ namespace {
 
 // Runs a statement of the connection's own (no parameters, no rows) on a kept
 // prepared statement; false when it fails (the message stays on the handle).
-bool runKept(Connection& c, const QByteArray& sql) {
-    const StatementCache::Use use = c.statements().use(c, QString::fromLatin1(sql), {});
+bool runKept(Connection& c, const QString& sql) {
+    const StatementCache::Use use = c.statements().use(c, sql, {});
     const int rc = sqlite3_step(use.statement());
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
 QByteArray savepointName(size_t level) { return "pd_savepoint_" + QByteArray::number(static_cast<qulonglong>(level)); }
 
+// The text of a savepoint statement ("SAVEPOINT" or "RELEASE") at a level:
+// the first levels' texts are held for good, so that the connection finds
+// their kept statements by where they are held.
+const QString& savepointText(bool release, size_t level) {
+    constexpr size_t kHeld = 8;
+    static const auto held = [] {
+        std::array<std::array<QString, kHeld>, 2> texts;
+        for (size_t l = 0; l < kHeld; ++l) {
+            texts[0][l] = QString::fromLatin1("SAVEPOINT " + savepointName(l));
+            texts[1][l] = QString::fromLatin1("RELEASE " + savepointName(l));
+        }
+        return texts;
+    }();
+    if (level < kHeld) return held[release ? 1 : 0][level];
+    thread_local QString deeper;
+    deeper = QString::fromLatin1((release ? "RELEASE " : "SAVEPOINT ") + savepointName(level));
+    return deeper;
+}
+
 }  // namespace
 
 void Connection::beginSavepoint() {
     requireOpen(*this, QStringLiteral("SAVEPOINT"));
     if (m_transDepth == 0) raiseDb(QStringLiteral("No transaction is active"), QStringLiteral("SAVEPOINT"));
-    if (!runKept(*this, "SAVEPOINT " + savepointName(m_savepoints.size()))) fail(QStringLiteral("SAVEPOINT"));
+    if (!runKept(*this, savepointText(false, m_savepoints.size()))) fail(QStringLiteral("SAVEPOINT"));
     m_savepoints.push_back({m_transDepth, m_rollbackOnly});
     ++m_transDepth;
     m_rollbackOnly = false;
@@ -811,7 +831,7 @@ void Connection::releaseSavepoint() {
     m_savepoints.pop_back();
     m_transDepth = mark.depth;
     m_rollbackOnly = mark.rollbackOnly;
-    if (!runKept(*this, "RELEASE " + savepointName(m_savepoints.size()))) fail(QStringLiteral("RELEASE SAVEPOINT"));
+    if (!runKept(*this, savepointText(true, m_savepoints.size()))) fail(QStringLiteral("RELEASE SAVEPOINT"));
 }
 
 }  // namespace pd::db

@@ -116,12 +116,24 @@ struct WriteTexts {
 
 // The fields of a statement's result as a row set describes them: made when
 // the statement is first read and kept with the prepared statement, so a
-// statement read again copies them instead of describing its columns again.
-struct RowSetLayout {
+// statement read again shares them instead of describing its columns again
+// (a set that retypes its expression columns changes a copy of its own).
+// The fields themselves, shared by the layout and every store copied from it
+// until one of them changes them.
+struct LayoutColumns {
     std::vector<FieldInfo> fields;
     std::vector<ColumnType> types;
     std::vector<char> typed;        // the column has a declared type
     std::vector<int> maxChars;      // declared text size, 0 when none was written
+};
+
+struct RowSetLayout {
+    const LayoutColumns& cols() const { return *columns; }
+    // The columns to change: this layout's own copy from now on.
+    LayoutColumns& mutableCols() {
+        if (columns.use_count() != 1) columns = std::make_shared<LayoutColumns>(*columns);
+        return *columns;
+    }
     // Field lookups: a name exactly as a field spells it, and the case-folded
     // name, each to the first field that matches it regardless of case.
     QHash<QString, int> byName;
@@ -133,6 +145,13 @@ struct RowSetLayout {
     // The serial of the four lookups above (see NameMemo.h); 0 before they are built.
     std::uint64_t namesSerial = 0;
     std::shared_ptr<WriteTexts> writes;
+
+private:
+    static const std::shared_ptr<LayoutColumns>& none() {
+        static const auto empty = std::make_shared<LayoutColumns>();
+        return empty;
+    }
+    std::shared_ptr<LayoutColumns> columns = none();
 };
 
 namespace {
@@ -241,8 +260,8 @@ bool isTextType(int t) {
 }
 
 void indexNames(RowSetLayout& store) {
-    for (size_t i = 0; i < store.fields.size(); ++i) {
-        const QString& name = store.fields[i].name;
+    for (size_t i = 0; i < store.cols().fields.size(); ++i) {
+        const QString& name = store.cols().fields[i].name;
         // The first field of the same name, whatever its case.
         const QString folded = name.toCaseFolded();
         const auto same = store.byFoldedName.constFind(folded);
@@ -299,21 +318,21 @@ std::shared_ptr<RowSetLayout> describeColumns(Connection& conn, sqlite3_stmt* st
         }
         f.type = ct.adoType;
         f.definedSize = ct.definedSize;
-        layout->fields.push_back(f);
-        layout->types.push_back(ct);
-        layout->typed.push_back(decl != nullptr);
+        layout->mutableCols().fields.push_back(f);
+        layout->mutableCols().types.push_back(ct);
+        layout->mutableCols().typed.push_back(decl != nullptr);
         int maxChars = 0;
         if (decl && isTextType(ct.adoType)) {
             const auto m = sized.match(declText);
             if (m.hasMatch()) maxChars = m.captured(1).toInt();
         }
-        layout->maxChars.push_back(maxChars);
+        layout->mutableCols().maxChars.push_back(maxChars);
     }
     indexNames(*layout);
 
     // Key columns of the base tables.
     QHash<QString, QStringList> keys;
-    for (FieldInfo& f : layout->fields) {
+    for (FieldInfo& f : layout->mutableCols().fields) {
         if (f.baseTable.isEmpty()) continue;
         auto it = keys.find(f.baseTable);
         if (it == keys.end()) it = keys.insert(f.baseTable, tableKey(conn, f.baseTable));
@@ -338,7 +357,7 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
     int rc = sqlite3_step(s.st);
     const int n = sqlite3_column_count(s.st);
     std::shared_ptr<const RowSetLayout> layout = use.layout();
-    if (!layout || static_cast<int>(layout->fields.size()) != n) {
+    if (!layout || static_cast<int>(layout->cols().fields.size()) != n) {
         auto made = describeColumns(conn, s.st, sql);
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) use.setLayout(made);
         layout = std::move(made);
@@ -358,8 +377,8 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
                 row->values.push_back(Variant::null());
                 continue;
             }
-            if (store->typed[f]) {
-                const int t = store->types[f].adoType;
+            if (store->cols().typed[f]) {
+                const int t = store->cols().types[f].adoType;
                 if (storage == SQLITE_FLOAT && t == adType::Double) {
                     row->values.emplace_back(sqlite3_value_double(cell));
                     continue;
@@ -380,11 +399,11 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
                 }
             }
             Variant raw = detail::fromSqlValue(cell);
-            if (!store->typed[f]) {
+            if (!store->cols().typed[f]) {
                 row->values.push_back(std::move(raw));
                 continue;
             }
-            Variant v = detail::fromStorage(raw, store->types[f], true);
+            Variant v = detail::fromStorage(raw, store->cols().types[f], true);
             if (!detail::storageForm(v).sameAs(raw)) row->rawDiff.emplace_back(i, std::move(raw));
             row->values.push_back(std::move(v));
         }
@@ -394,8 +413,8 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
 
     // An expression column takes its type from the values it holds.
     for (int i = 0; i < n; ++i) {
-        if (store->typed[static_cast<size_t>(i)]) continue;
-        FieldInfo& f = store->fields[static_cast<size_t>(i)];
+        if (store->cols().typed[static_cast<size_t>(i)]) continue;
+        FieldInfo& f = store->mutableCols().fields[static_cast<size_t>(i)];
         f.type = adType::VarWChar;
         f.definedSize = 0;
         for (const RowPtr& r : store->rows) {
@@ -404,7 +423,7 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
             f.type = v.isString() ? adType::VarWChar : v.type() == VarType::Long ? adType::Integer : adType::Double;
             break;
         }
-        store->types[static_cast<size_t>(i)] = ColumnType{f.type, f.definedSize};
+        store->mutableCols().types[static_cast<size_t>(i)] = ColumnType{f.type, f.definedSize};
     }
 
     return store;
@@ -548,10 +567,10 @@ struct Recordset::Impl {
         const QString n = unbracket(name);
         const auto folded = store->byFoldedName.constFind(n.toCaseFolded());
         if (folded != store->byFoldedName.constEnd() &&
-            store->fields[static_cast<size_t>(folded.value())].name.compare(n, Qt::CaseInsensitive) == 0)
+            store->cols().fields[static_cast<size_t>(folded.value())].name.compare(n, Qt::CaseInsensitive) == 0)
             return folded.value();
-        for (size_t i = 0; i < store->fields.size(); ++i)
-            if (store->fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        for (size_t i = 0; i < store->cols().fields.size(); ++i)
+            if (store->cols().fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
         // "table.column": the first column read from that table's column, as a
         // join of two tables with a column of the same name offers both.
         QString plain = name.trimmed();
@@ -560,8 +579,8 @@ struct Recordset::Impl {
         if (dot > 0) {
             const QString table = plain.left(dot);
             const QString column = plain.mid(dot + 1);
-            for (size_t i = 0; i < store->fields.size(); ++i) {
-                const FieldInfo& f = store->fields[i];
+            for (size_t i = 0; i < store->cols().fields.size(); ++i) {
+                const FieldInfo& f = store->cols().fields[i];
                 if (f.baseTable.compare(table, Qt::CaseInsensitive) == 0 &&
                     f.baseColumn.compare(column, Qt::CaseInsensitive) == 0)
                     return static_cast<int>(i);
@@ -573,7 +592,7 @@ struct Recordset::Impl {
     std::shared_ptr<const detail::Criteria> parseCriteria(const QString& text) const {
         return detail::Criteria::parse(
             text, [this](const QString& n) { return fieldIndex(n); },
-            [this](int i) { return store->fields[static_cast<size_t>(i)].type; });
+            [this](int i) { return store->cols().fields[static_cast<size_t>(i)].type; });
     }
 };
 
@@ -617,13 +636,13 @@ void Recordset::close() {
 
 int Recordset::fieldCount() const {
     if (!m_open) closedSet();
-    return static_cast<int>(d->store->fields.size());
+    return static_cast<int>(d->store->cols().fields.size());
 }
 
 const FieldInfo& Recordset::fieldInfo(int index) const {
     if (!m_open) closedSet();
-    if (index < 0 || index >= static_cast<int>(d->store->fields.size())) itemNotFound(QString::number(index));
-    return d->store->fields[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(d->store->cols().fields.size())) itemNotFound(QString::number(index));
+    return d->store->cols().fields[static_cast<size_t>(index)];
 }
 
 int Recordset::fieldIndex(const QString& name) const {
@@ -712,9 +731,9 @@ void Recordset::setCell(int f, const Variant& v) {
     if (d->ghost()) noCurrent();
     Row& row = d->current();
     const size_t i = static_cast<size_t>(f);
-    Variant value = d->store->typed[i] ? detail::coerceTo(v, d->store->types[i])
+    Variant value = d->store->cols().typed[i] ? detail::coerceTo(v, d->store->cols().types[i])
                                        : (v.isEmpty() ? Variant::null() : v);
-    const int maxChars = d->store->maxChars[i];
+    const int maxChars = d->store->cols().maxChars[i];
     if (maxChars > 0 && value.isString() && value.rawString().size() > maxChars)
         dbError(QStringLiteral("The field is too small to accept the amount of data you attempted to "
                                "add. (%1 holds at most %2 characters)")
@@ -727,10 +746,10 @@ void Recordset::setCell(int f, const Variant& v) {
         d->snapHadChanged = !row.changed.empty();
         d->snapStatus = row.status;
     }
-    if (d->edit == EditMode::InProgress) d->snapCell(row, f, d->store->fields.size());
+    if (d->edit == EditMode::InProgress) d->snapCell(row, f, d->store->cols().fields.size());
     row.keepOriginal(i);
     row.values[i] = std::move(value);
-    row.markChanged(i, d->store->fields.size());
+    row.markChanged(i, d->store->cols().fields.size());
     if (row.status == RecordStatus::Unmodified) row.status = RecordStatus::Modified;
 }
 
@@ -851,7 +870,7 @@ void Recordset::addNew() {
     d->endEdit();
     d->purge();
     auto row = std::make_shared<Row>();
-    const size_t n = d->store->fields.size();
+    const size_t n = d->store->cols().fields.size();
     row->id = d->store->nextId++;
     row->values.assign(n, Variant::null());
     row->status = RecordStatus::New;
@@ -1033,11 +1052,11 @@ std::unique_ptr<Recordset> Recordset::fabricate(std::vector<FieldInfo> fields) {
         f.baseTable.clear();
         f.baseColumn.clear();
         f.key = false;
-        store->types.push_back(ColumnType{f.type, f.definedSize});
-        store->typed.push_back(1);
-        store->maxChars.push_back(isTextType(f.type) && f.definedSize > 0 ? f.definedSize : 0);
+        store->mutableCols().types.push_back(ColumnType{f.type, f.definedSize});
+        store->mutableCols().typed.push_back(1);
+        store->mutableCols().maxChars.push_back(isTextType(f.type) && f.definedSize > 0 ? f.definedSize : 0);
     }
-    store->fields = std::move(fields);
+    store->mutableCols().fields = std::move(fields);
     indexNames(*store);
     r->d->store = std::move(store);
     r->d->rebuild();
@@ -1047,12 +1066,12 @@ std::unique_ptr<Recordset> Recordset::fabricate(std::vector<FieldInfo> fields) {
 
 void Recordset::appendRow(const std::vector<Variant>& values) {
     if (!m_open) closedSet();
-    if (values.size() > d->store->fields.size())
+    if (values.size() > d->store->cols().fields.size())
         throw VbError(kBadArgument, QStringLiteral("Arguments are of the wrong type, are out of acceptable "
                                                    "range, or are in conflict with one another. "
                                                    "(%1 values for %2 fields)")
                                         .arg(values.size())
-                                        .arg(d->store->fields.size()));
+                                        .arg(d->store->cols().fields.size()));
     addNew();
     try {
         for (size_t i = 0; i < values.size(); ++i) setCell(static_cast<int>(i), values[i]);
@@ -1086,7 +1105,7 @@ void Recordset::requery(Connection* conn) {
         }
     }
     for (const SortKey& k : d->sortKeys)
-        if (k.field >= static_cast<int>(d->store->fields.size())) {
+        if (k.field >= static_cast<int>(d->store->cols().fields.size())) {
             d->sortKeys.clear();
             m_sort.clear();
             break;
@@ -1144,7 +1163,7 @@ void Recordset::writeBatch(Connection* conn, bool readBack) {
     if (!writes.planned) {
         // The one table the columns come from; expression columns are not written.
         QString table;
-        for (const FieldInfo& f : st.fields) {
+        for (const FieldInfo& f : st.cols().fields) {
             if (f.baseTable.isEmpty()) continue;
             if (table.isEmpty()) table = f.baseTable;
             else if (f.baseTable.compare(table, Qt::CaseInsensitive) != 0)
@@ -1158,8 +1177,8 @@ void Recordset::writeBatch(Connection* conn, bool readBack) {
         std::vector<int> cols;
         QSet<QString> seen;
         QStringList quoted;
-        for (size_t i = 0; i < st.fields.size(); ++i) {
-            const FieldInfo& f = st.fields[i];
+        for (size_t i = 0; i < st.cols().fields.size(); ++i) {
+            const FieldInfo& f = st.cols().fields[i];
             quoted << (f.baseTable.isEmpty() ? QString() : quoteIdent(f.baseColumn));
             if (f.baseTable.isEmpty()) continue;
             const QString folded = f.baseColumn.toCaseFolded();
@@ -1184,7 +1203,7 @@ void Recordset::writeBatch(Connection* conn, bool readBack) {
         for (const QString& k : key) {
             int idx = -1;
             for (int f : cols)
-                if (st.fields[static_cast<size_t>(f)].baseColumn.compare(k, Qt::CaseInsensitive) == 0) {
+                if (st.cols().fields[static_cast<size_t>(f)].baseColumn.compare(k, Qt::CaseInsensitive) == 0) {
                     idx = f;
                     break;
                 }
@@ -1303,7 +1322,7 @@ void Recordset::writeBatch(Connection* conn, bool readBack) {
     };
     std::vector<Written> done;
     // Whether a field is a writable column (its base column's first field).
-    std::vector<char> writable(st.fields.size(), 0);
+    std::vector<char> writable(st.cols().fields.size(), 0);
     for (int f : cols) writable[static_cast<size_t>(f)] = 1;
     // The columns a changed row writes: assigned since the batch before and
     // holding another value than the one read.
@@ -1430,7 +1449,7 @@ void Recordset::writeBatch(Connection* conn, bool readBack) {
                 for (size_t i = 0; i < cols.size(); ++i) {
                     const size_t f = static_cast<size_t>(cols[i]);
                     raw[f] = w.raw[i];
-                    r.values[f] = detail::fromStorage(w.raw[i], st.types[f], st.typed[f] != 0);
+                    r.values[f] = detail::fromStorage(w.raw[i], st.cols().types[f], st.cols().typed[f] != 0);
                 }
             } else {
                 for (int f : cols) raw[static_cast<size_t>(f)] = detail::storageForm(r.values[static_cast<size_t>(f)]);

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <memory>
 #include <set>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace pd;
@@ -248,10 +250,25 @@ TEST(DbConnection, ASavepointUndoesOnlyItsOwnPart) {
         c.rollbackTrans();
         EXPECT_THROW(part.release(), VbError);
     }
+    {
+        // Ten levels, each with its row: the tenth undone, the sixth undone
+        // with the three it took in, the others kept.
+        std::vector<std::unique_ptr<Savepoint>> levels;
+        for (int i = 0; i < 10; ++i) {
+            levels.push_back(std::make_unique<Savepoint>(c));
+            c.execute("INSERT INTO T VALUES (?)", {Variant(10 + i)});
+        }
+        levels.pop_back();
+        while (!levels.empty()) {
+            if (levels.size() != 6) levels.back()->release();
+            levels.pop_back();
+        }
+    }
     EXPECT_TRUE(c.inTransaction());
     outer.commit();
     EXPECT_FALSE(c.inTransaction());
-    EXPECT_EQ(c.scalar("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)").toString(), QStringLiteral("1,2"));
+    EXPECT_EQ(c.scalar("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)").toString(),
+              QStringLiteral("1,2,10,11,12,13,14"));
 }
 
 TEST(DbConnection, KeptStatementsFollowTheSchemaAndServeNestedReads) {

@@ -51,6 +51,22 @@ using V = std::vector<int>;
 
 }  // namespace
 
+// Sets read by the same statement share its description, and each types
+// its expression columns by the values it holds: one set's types are never
+// another's, before or after it.
+TEST_F(RsDb, SetsOfOneStatementTypeTheirExpressionColumnsEachByItsOwnValues) {
+    const QString sql = QStringLiteral("SELECT ID, CASE WHEN ID = 1 THEN 'one' ELSE ID * 2 END AS E FROM LEAS WHERE ID = ?");
+    Recordset text, number, again;
+    text.open(sql, conn, {Variant(1)});
+    number.open(sql, conn, {Variant(2)});
+    again.open(sql, conn, {Variant(1)});
+    EXPECT_EQ(text.fieldInfo(1).type, adType::VarWChar);
+    EXPECT_EQ(number.fieldInfo(1).type, adType::Integer);
+    EXPECT_EQ(again.fieldInfo(1).type, adType::VarWChar);
+    EXPECT_EQ(text.fieldInfo(0).type, adType::Integer);
+    EXPECT_EQ(number.value("E").toLong(), 4);
+}
+
 TEST_F(RsDb, FieldsDescribeTheirColumns) {
     auto rs = openLeas("SELECT ID, name, ADA * 2 AS DOUBLE_ADA, 'x' AS LIT, count(*) OVER () AS N FROM LEAS");
     ASSERT_EQ(rs->fieldCount(), 5);
