@@ -295,7 +295,24 @@ void Export::abandonCounting() {
     }
 }
 
+bool Export::scopeReadBeforePruning() const {
+    // The re-keying moves rows of the listed pairs.
+    if (group() == 3 && !r.session.bSelpaAu && !charters.empty() && !countyOffice.empty()) return false;
+    // Pruning keeps every row of a listed pair, unless a table serves two
+    // groups: it loses what either does not keep.
+    QSet<QString> tables;
+    for (const QString& name : fileInfoGroups) {
+        QStringList own{name.toUpper()};
+        for (const QString& child : formtables::childTables(name)) own << child.toUpper();
+        for (const QString& table : own)
+            if (tables.contains(table)) return false;
+        for (const QString& table : own) tables.insert(table);
+    }
+    return true;
+}
+
 void Export::startScope() {
+    if (listedScope.valid()) return;   // read before the pruning
     auto reader = readerOfCopy();
     listedScope = std::async(std::launch::async, [reader] {
         auto leas = rules::listedScopeLeas(*reader);

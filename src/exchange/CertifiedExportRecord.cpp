@@ -176,6 +176,7 @@ void Export::writeFileInformation() {
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
     copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + kFileInfoRows, fileInfoParams());
     t.commit();
+    if (scopeReadBeforePruning()) startScope();
     progress();
 }
 
@@ -259,6 +260,7 @@ void Export::startSealing() {
     // a cache as large as the copy's (the compaction gives the database it
     // writes the copy's cache size).
     copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
+    if (std::getenv("PD_SMALL")) copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
     copy.closeScratch();   // its log is never moved into it: both go with the folder
     progress();

@@ -376,9 +376,12 @@ private:
     // snapshot is the copy as it stands (attach runs before it begins).
     std::shared_ptr<db::Connection> readerOfCopy(const std::function<void(db::Connection&)>& attach = {}) const;
     // The LEAs of the file's listed pairs whose rows it holds (the first
-    // part of the file's scope), read on a reader of the copy as the
-    // re-keying left it, on a thread of its own, while the notes and
+    // part of the file's scope), read on a reader of the copy, on a thread of
+    // its own: as the export file information is written, where the pruning
+    // of the program rows and the re-keying leave every row of a listed pair
+    // as it is, else as the re-keying left the copy, while the notes and
     // contacts are pruned.
+    bool scopeReadBeforePruning() const;
     void startScope();
     std::future<std::optional<std::set<rules::Lea>>> listedScope;
     // The rows of the working database's record, written into their own file

@@ -343,6 +343,37 @@ TEST_F(CertifiedExportTest, EachFormKeepsOnlyTheRowsOfItsOwnExportedLeas) {
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_CS_RL WHERE SCHOOL_DISTRICT_ID = 99201"), 0);
 }
 
+// Two forms whose names differ only in letter case share one table, which
+// keeps only the rows both keep: the notes the file carries are those of the
+// scope the import reads from the file as it is, not from the rows before
+// they were pruned.
+TEST_F(CertifiedExportTest, TheFilesNotesAreWithinTheScopeItsOwnRowsGive) {
+    working.execute("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, FORM_DISPLAY_NAME) VALUES (921, 'att_sd', 'Again')");
+    status(99201, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    status(99202, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 921);
+    for (int district : {99201, 99202}) {
+        working.execute("INSERT OR IGNORE INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                        "CERT_KEY) VALUES (2002, 1, 99, ?, 0, ?)",
+                        {Variant(district), Variant(district % 100)});
+        working.execute("INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                        "FORM_NAME, FORM_NOTE) VALUES (99, ?, 0, 2002, 1, 'ATT_SD', 'note')",
+                        {Variant(district)});
+    }
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 2;
+    r.session.UserGroup = 2;
+    r.logon = {99, 10991, 0};
+    r.leas = {lea("99201"), lea("99202")};
+    r.programs = {attSd(), {"Again", "921", "att_sd", "No", "3"}};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    ASSERT_EQ(res.exportedPairs, 2) << res.log.toStdString();
+    openFile(res);
+    const auto scope = rules::fileScopeLeas(file, working);
+    ASSERT_TRUE(scope);
+    EXPECT_EQ(rules::rowOutsideFileScope(file, *scope), QString());
+}
+
 TEST_F(CertifiedExportTest, NothingToExportLeavesNoFileAndShowsItsLogOnce) {
     status(99201, 0, 0, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
