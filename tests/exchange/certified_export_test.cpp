@@ -46,6 +46,7 @@ protected:
             t << row[0].toString();
         return t;
     }
+    void exportTwoDistricts(const ExportProgram& second);
     QString opened;
     db::Connection file;
 };
@@ -316,6 +317,21 @@ TEST_F(CertifiedExportTest, TheRecordReplacesFewOrMostExportRowsAndKeepsTheRestA
     }
 }
 
+// The county office's export of School District Attendance for 99201 and
+// of a second program for 99202, each pair exported; the file is opened.
+void CertifiedExportTest::exportTwoDistricts(const ExportProgram& second) {
+    auto r = districtRequest();
+    r.session.LogonUserGroup = 2;
+    r.session.UserGroup = 2;
+    r.logon = {99, 10991, 0};
+    r.leas = {lea("99201"), lea("99202")};
+    r.programs = {attSd(), second};
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    ASSERT_EQ(res.exportedPairs, 2) << res.log.toStdString();
+    openFile(res);
+}
+
 // Each form's table keeps the rows of the LEAs exported for that form, not
 // those of an LEA exported only for another form.
 TEST_F(CertifiedExportTest, EachFormKeepsOnlyTheRowsOfItsOwnExportedLeas) {
@@ -327,16 +343,7 @@ TEST_F(CertifiedExportTest, EachFormKeepsOnlyTheRowsOfItsOwnExportedLeas) {
                                     "SCHOOL_ID, CERT_KEY) VALUES (2002, 1, 99, ?, 0, ?)")
                                 .arg(table),
                             {Variant(district), Variant(district % 100)});
-    auto r = districtRequest();
-    r.session.LogonUserGroup = 2;
-    r.session.UserGroup = 2;
-    r.logon = {99, 10991, 0};
-    r.leas = {lea("99201"), lea("99202")};
-    r.programs = {attSd(), {"Charter Revenue Limit", "41", "ATT_CS_RL", "No", "3"}};
-    const CertifiedExportResult res = runCertifiedExport(r, working);
-    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
-    ASSERT_EQ(res.exportedPairs, 2) << res.log.toStdString() << res.message.toStdString();
-    openFile(res);
+    ASSERT_NO_FATAL_FAILURE(exportTwoDistricts({"Charter Revenue Limit", "41", "ATT_CS_RL", "No", "3"}));
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201"), 1);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99202"), 0);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_CS_RL WHERE SCHOOL_DISTRICT_ID = 99202"), 1);
@@ -359,16 +366,7 @@ TEST_F(CertifiedExportTest, TheFilesNotesAreWithinTheScopeItsOwnRowsGive) {
                         "FORM_NAME, FORM_NOTE) VALUES (99, ?, 0, 2002, 1, 'ATT_SD', 'note')",
                         {Variant(district)});
     }
-    auto r = districtRequest();
-    r.session.LogonUserGroup = 2;
-    r.session.UserGroup = 2;
-    r.logon = {99, 10991, 0};
-    r.leas = {lea("99201"), lea("99202")};
-    r.programs = {attSd(), {"Again", "921", "att_sd", "No", "3"}};
-    const CertifiedExportResult res = runCertifiedExport(r, working);
-    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
-    ASSERT_EQ(res.exportedPairs, 2) << res.log.toStdString();
-    openFile(res);
+    ASSERT_NO_FATAL_FAILURE(exportTwoDistricts({"Again", "921", "att_sd", "No", "3"}));
     const auto scope = rules::fileScopeLeas(file, working);
     ASSERT_TRUE(scope);
     EXPECT_EQ(rules::rowOutsideFileScope(file, *scope), QString());
