@@ -290,10 +290,11 @@ void applyImportedForms(db::Connection& conn, const ImportedForms& import) {
         // checked again keep the counts it gave them.)
         std::set<formstatus::FormKey> all = stored.asExported;
         all.insert(stored.checkedAgain.begin(), stored.checkedAgain.end());
-        for (const formstatus::FormKey& key : stored.asExported)
-            formstatus::clearDependentChecks(conn, key, {.keepChecked = &all});
-        for (const formstatus::FormKey& key : stored.checkedAgain)
-            formstatus::clearDependentChecks(conn, key, {.keepChecked = &stored.checkedAgain});
+        formstatus::clearDependentChecks(conn, std::vector<formstatus::FormKey>(stored.asExported.begin(), stored.asExported.end()),
+                                         {.keepChecked = &all});
+        formstatus::clearDependentChecks(conn,
+                                         std::vector<formstatus::FormKey>(stored.checkedAgain.begin(), stored.checkedAgain.end()),
+                                         {.keepChecked = &stored.checkedAgain});
         t.commit();
     }
     if (outermost) {

@@ -2,10 +2,16 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 
 #include <QStringList>
 #include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <utility>
 
 namespace pd {
 
@@ -172,74 +178,85 @@ const std::vector<DependentRule>& dependentRules() {
 }
 
 void clearDependentChecks(db::Connection& conn, const FormKey& changed, const DependentClearing& options) {
-    // The schools of a dependent form, district and period that keep their check.
-    const auto keptSchools = [&](std::int32_t form, std::int32_t period) {
-        std::vector<std::int32_t> schools;
-        if (!options.keepChecked) return schools;
-        const FormKey from{form, changed.county, changed.district, std::numeric_limits<std::int32_t>::min(),
-                           changed.year, period};
-        for (auto k = options.keepChecked->lower_bound(from); k != options.keepChecked->end() && k->form == form &&
-                                                               k->county == changed.county &&
-                                                               k->district == changed.district;
-             ++k)
-            if (k->year == changed.year && k->period == period) schools.push_back(k->school);
-        return schools;
+    clearDependentChecks(conn, std::vector<FormKey>{changed}, options);
+}
+
+void clearDependentChecks(db::Connection& conn, const std::vector<FormKey>& changed, const DependentClearing& options) {
+    // The LEAs whose dependents' rows read a changed form: a county, district,
+    // year and period, and the school where a rule reads the same LEA's rows
+    // only; with the dependent forms read there by any changed form.
+    struct Target {
+        std::int32_t county, district, year, period;
+        bool sameLea;
+        std::int32_t school;
+        auto operator<=>(const Target&) const = default;
     };
-    for (const DependentRule& rule : dependentRules()) {
-        if (rule.form != changed.form) continue;
-        std::vector<std::int32_t> periods;
-        switch (rule.periods) {
-        case DependentPeriods::Same: periods = {changed.period}; break;
-        case DependentPeriods::Later:
-            for (std::int32_t p = changed.period + 1; p <= 3; ++p) periods.push_back(p);
-            break;
-        case DependentPeriods::AnnualAfterP2:
-            if (changed.period == 2) periods = {3};
-            break;
-        }
-        for (std::int32_t period : periods) {
-            // One statement for the rule's forms, or one for each form where
-            // some of its rows keep their check.
-            std::vector<std::vector<std::int32_t>> groups{{}};
-            for (std::int32_t form : rule.dependents) {
-                if (keptSchools(form, period).empty()) groups.front().push_back(form);
-                else groups.push_back({form});
+    std::map<Target, std::set<std::int32_t>> targets;
+    for (const FormKey& k : changed)
+        for (const DependentRule& rule : dependentRules()) {
+            if (rule.form != k.form) continue;
+            const bool sameLea = rule.leas == DependentLeas::SameLea;
+            const auto add = [&](std::int32_t period) {
+                targets[{k.county, k.district, k.year, period, sameLea, sameLea ? k.school : 0}].insert(
+                    rule.dependents.begin(), rule.dependents.end());
+            };
+            switch (rule.periods) {
+            case DependentPeriods::Same: add(k.period); break;
+            case DependentPeriods::Later:
+                for (std::int32_t p = k.period + 1; p <= 3; ++p) add(p);
+                break;
+            case DependentPeriods::AnnualAfterP2:
+                if (k.period == 2) add(3);
+                break;
             }
-            for (const std::vector<std::int32_t>& forms : groups) {
-                if (forms.empty()) continue;
-                // The year and period are compared as values ("+"), so that the
-                // rows are found by the table's key (form, county, district),
-                // not by the district's index over every form of the year.
-                QString sql = QStringLiteral(
-                    "UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, LAST_EDIT_CHECK_DATE = NULL "
-                    "WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ? AND +PERIOD_ID = ? "
-                    "AND FORM_NO IN (?");
-                db::Params p{Variant(changed.county), Variant(changed.district), Variant(changed.year),
-                             Variant(period), Variant(forms.front())};
-                for (std::size_t i = 1; i < forms.size(); ++i) {
-                    sql += QStringLiteral(", ?");
-                    p.push_back(Variant(forms[i]));
-                }
+        }
+    // One statement of each shape (the forms, the school or not, how many
+    // rows keep their check), prepared once and run for each LEA read.
+    std::map<std::tuple<std::vector<std::int32_t>, bool, std::size_t>, std::unique_ptr<db::Statement>> statements;
+    std::vector<std::pair<std::int32_t, std::int32_t>> kept;
+    for (const auto& [t, formSet] : targets) {
+        const std::vector<std::int32_t> forms(formSet.begin(), formSet.end());
+        // The dependents' rows of the district, year and period that keep
+        // their check, by form and school.
+        kept.clear();
+        if (options.keepChecked)
+            for (const std::int32_t form : forms) {
+                const FormKey from{form, t.county, t.district, std::numeric_limits<std::int32_t>::min(), t.year,
+                                   std::numeric_limits<std::int32_t>::min()};
+                for (auto k = options.keepChecked->lower_bound(from); k != options.keepChecked->end() && k->form == form &&
+                                                                       k->county == t.county && k->district == t.district;
+                     ++k)
+                    if (k->year == t.year && k->period == t.period && (!t.sameLea || k->school == t.school))
+                        kept.emplace_back(form, k->school);
+            }
+        std::unique_ptr<db::Statement>& st = statements[{forms, t.sameLea, kept.size()}];
+        if (!st) {
+            // The year and period are compared as values ("+"), so that the
+            // rows are found by the table's key (form, county, district), not
+            // by the district's index over every form of the year.
+            QString sql = QStringLiteral(
+                "UPDATE LEA_FORMS_STATUS SET NUM_ERROR = NULL, NUM_WARNING = NULL, LAST_EDIT_CHECK_DATE = NULL "
+                "WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND +FISCAL_YEAR = ? AND +PERIOD_ID = ? AND FORM_NO IN (");
+            for (std::size_t i = 0; i < forms.size(); ++i) sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            sql += QLatin1Char(')');
+            if (t.sameLea) sql += QStringLiteral(" AND SCHOOL_ID = ?");
+            if (!kept.empty()) {
+                sql += QStringLiteral(" AND (FORM_NO, SCHOOL_ID) NOT IN (VALUES ");
+                for (std::size_t i = 0; i < kept.size(); ++i) sql += i ? QStringLiteral(", (?, ?)") : QStringLiteral("(?, ?)");
                 sql += QLatin1Char(')');
-                if (rule.leas == DependentLeas::SameLea) {
-                    sql += QStringLiteral(" AND SCHOOL_ID = ?");
-                    p.push_back(Variant(changed.school));
-                }
-                if (forms.size() == 1) {
-                    const std::vector<std::int32_t> kept = keptSchools(forms.front(), period);
-                    if (!kept.empty()) {
-                        sql += QStringLiteral(" AND SCHOOL_ID NOT IN (?");
-                        p.push_back(Variant(kept.front()));
-                        for (std::size_t i = 1; i < kept.size(); ++i) {
-                            sql += QStringLiteral(", ?");
-                            p.push_back(Variant(kept[i]));
-                        }
-                        sql += QLatin1Char(')');
-                    }
-                }
-                conn.execute(sql, p);
             }
+            st = std::make_unique<db::Statement>(conn, sql);
         }
+        st->start();
+        int at = 0;
+        for (const std::int32_t v : {t.county, t.district, t.year, t.period}) st->bindInt64(++at, v);
+        for (const std::int32_t form : forms) st->bindInt64(++at, form);
+        if (t.sameLea) st->bindInt64(++at, t.school);
+        for (const auto& [form, school] : kept) {
+            st->bindInt64(++at, form);
+            st->bindInt64(++at, school);
+        }
+        st->run();
     }
 }
 

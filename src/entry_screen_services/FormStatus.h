@@ -78,6 +78,9 @@ struct DependentClearing {
 // deletes a form's rows calls this, inside its transaction; the status
 // writers below call it themselves. Raises on failure.
 void clearDependentChecks(db::Connection& conn, const FormKey& changed, const DependentClearing& options = {});
+// The same for many changed forms at once: one statement for each LEA read.
+void clearDependentChecks(db::Connection& conn, const std::vector<FormKey>& changed,
+                          const DependentClearing& options = {});
 
 // ---- How a form's status reads -----------------------------------------------
 

@@ -255,12 +255,17 @@ private:
     std::unordered_map<QString, std::unique_ptr<db::Statement>> m_statements, m_fileStatements;   // by their text
     std::map<QString, TableStatements> m_tables;
     std::unique_ptr<db::Statement> m_exportedRow, m_noteRead;
+    // The listed LEAs of the last set-wise group (temp.import_leas, dropped
+    // with it) and the rows it holds.
+    std::shared_ptr<void> m_leaTable;
+    std::vector<db::Params> m_leaRows;
     // The LEAs merged, by their group's table.
     std::map<QString, std::set<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>> m_merged;
     QHash<QString, bool> m_rowsKeyed;   // whether a table's rows carry record keys
     // The county, district, school and upper-case form name of the file's
     // notes of the year and period, read on the first note looked for.
     std::optional<std::set<std::tuple<qint64, qint64, qint64, QString>>> m_notes;
+    bool m_anyNote = false;   // whether the file has a note of the year and period, once read
     clsGlobalParam m_context;
 };
 

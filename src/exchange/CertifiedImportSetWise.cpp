@@ -61,15 +61,27 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     const Variant formNo = m_lookups.formNo(table);
     const db::Params listed{year, period};
     // The ids take the form tables' numeric affinity, so that the tables'
-    // indexes serve the comparisons with them.
-    const ScratchTable leaTable(m_working, kImportLeas,
-                                QStringLiteral("seq INTEGER PRIMARY KEY, c NUMERIC, d NUMERIC, s NUMERIC"));
+    // indexes serve the comparisons with them. A group of the same LEAs as
+    // the group before reads the table that group filled.
     {
         std::vector<db::Params> values;
         values.reserve(leas.size());
         for (std::size_t i = 0; i < leas.size(); ++i)
             values.push_back({Variant(static_cast<std::int32_t>(i)), leas[i].c, leas[i].d, leas[i].s});
-        fillTable(m_working, QStringLiteral("temp.") + kImportLeas, 4, values);
+        const auto sameRows = [](const std::vector<db::Params>& a, const std::vector<db::Params>& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const db::Params& x, const db::Params& y) {
+                return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                                  [](const Variant& u, const Variant& v) { return u.sameAs(v); });
+            });
+        };
+        if (!m_leaTable || !sameRows(values, m_leaRows)) {
+            m_leaTable.reset();
+            m_leaRows.clear();
+            m_leaTable = std::make_shared<ScratchTable>(m_working, kImportLeas,
+                                                        QStringLiteral("seq INTEGER PRIMARY KEY, c NUMERIC, d NUMERIC, s NUMERIC"));
+            fillTable(m_working, QStringLiteral("temp.") + kImportLeas, 4, values);
+            m_leaRows = std::move(values);
+        }
     }
 
     // Of each LEA: how many rows the working database has before the merge,

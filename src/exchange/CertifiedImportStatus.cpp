@@ -124,13 +124,16 @@ void Merge::writeNote(const QString& table, const ImportedRow& lea) {
                                              "TRUV_FORM_NOTES WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
                               {Variant(m_scope.year), Variant(m_scope.period)});
         while (all.next()) {
+            m_anyNote = true;
             const auto c = idOf(all.value(0)), d = idOf(all.value(1)), s = idOf(all.value(2));
             const Variant name = all.value(3);
             if (c && d && s && name.isString()) m_notes->insert({*c, *d, *s, name.rawString()});
         }
         all.finish();
     }
-    // A note of a whole-number LEA that the file's list lacks is not there.
+    // A note of a whole-number LEA that the file's list lacks is not there;
+    // a file with no note of the year and period has none to write.
+    if (!m_anyNote) return;
     {
         const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
         if (c && d && s && !m_notes->count({*c, *d, *s, table})) return;
