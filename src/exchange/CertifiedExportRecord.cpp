@@ -260,7 +260,6 @@ void Export::startSealing() {
     // a cache as large as the copy's (the compaction gives the database it
     // writes the copy's cache size).
     copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
-    if (std::getenv("PD_SMALL")) copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
     copy.closeScratch();   // its log is never moved into it: both go with the folder
     progress();
