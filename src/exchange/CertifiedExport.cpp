@@ -163,7 +163,7 @@ void Export::makeCopy() {
     walkPath = copyPath;
     if (!working.inTransaction() && !working.filePath().isEmpty() && QFileInfo(working.filePath()).isFile())
         holdWriters();
-    const auto makeIt = [this, from = source ? source.get() : &working] {
+    const auto makeIt = [this, from = source ? source.get() : &working, walkedElsewhere = walkPath != copyPath] {
         // The working database's pages as they stand, copied one for one;
         // the copy is compacted when it is sealed. The copy is scratch: it
         // keeps no journal and is never synced while its pages are copied.
@@ -183,6 +183,13 @@ void Export::makeCopy() {
         copy.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
         readThroughMap(copy);
         copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
+        // The file carries none of the tables but the chosen programs' and
+        // those it always keeps: where the walk reads the working database,
+        // they go while it reads.
+        if (!walkedElsewhere) return;
+        std::vector<std::int64_t> chosen;
+        for (const ExportProgram& p : r.programs) chosen.push_back(p.formNo.toLongLong());
+        if (const QSet<QString> names = formNamesOf(chosen); !names.isEmpty()) dropTablesOutside(names, false);
     };
     if (!source) {
         makeIt();

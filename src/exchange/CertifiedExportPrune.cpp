@@ -28,6 +28,32 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
 
 }  // namespace
 
+QSet<QString> Export::formNamesOf(const std::vector<std::int64_t>& forms) {
+    db::Params params;
+    const SqlResult names = queryRows(
+        copy, QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NO IN ") + placeholders(forms, params),
+        params);
+    QSet<QString> formNames;
+    for (const auto& row : names.rows) formNames.insert(row[0].toString().trimmed().toUpper());
+    return formNames;
+}
+
+void Export::dropTablesOutside(const QSet<QString>& formNames, bool tell) {
+    db::Transaction t(copy);
+    for (const QString& view : tablesOf(copy, QStringLiteral("view")))
+        copy.execute(QStringLiteral("DROP VIEW ") + db::detail::quoteIdent(view));
+    for (const QString& table : tablesOf(copy, QStringLiteral("table"))) {
+        const QString upper = table.toUpper();
+        if (kKeepTables.contains(upper) || formNames.contains(upper)) continue;
+        // A child table is kept with its form's table.
+        if (const QString form = formtables::formOfChild(table); !form.isEmpty() && formNames.contains(form.toUpper()))
+            continue;
+        copy.execute(QStringLiteral("DROP TABLE ") + db::detail::quoteIdent(table));
+        if (tell) progress();
+    }
+    t.commit();
+}
+
 void Export::pruneTables() {
     // Each id once, in the order the walk first met it.
     std::vector<std::int64_t> forms, counties, districts, schools;
@@ -43,27 +69,9 @@ void Export::pruneTables() {
             once(seenSchools, schools, e.school);
         }
     }
-    db::Params params;
-    const SqlResult names = queryRows(
-        copy, QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NO IN ") + placeholders(forms, params),
-        params);
-    if (names.empty()) throw std::runtime_error("the form catalog holds none of the exported forms");
-    QSet<QString> formNames;
-    for (const auto& row : names.rows) formNames.insert(row[0].toString().trimmed().toUpper());
-
-    db::Transaction t(copy);
-    for (const QString& view : tablesOf(copy, QStringLiteral("view")))
-        copy.execute(QStringLiteral("DROP VIEW ") + db::detail::quoteIdent(view));
-    for (const QString& table : tablesOf(copy, QStringLiteral("table"))) {
-        const QString upper = table.toUpper();
-        if (kKeepTables.contains(upper) || formNames.contains(upper)) continue;
-        // A child table is kept with its form's table.
-        if (const QString form = formtables::formOfChild(table); !form.isEmpty() && formNames.contains(form.toUpper()))
-            continue;
-        copy.execute(QStringLiteral("DROP TABLE ") + db::detail::quoteIdent(table));
-        progress();
-    }
-    t.commit();
+    const QSet<QString> formNames = formNamesOf(forms);
+    if (formNames.isEmpty()) throw std::runtime_error("the form catalog holds none of the exported forms");
+    dropTablesOutside(formNames, true);
     
     // Status rows: the rules of the logon group, with the logon's own ids. A
     // row goes when any rule takes it, whatever the order: the rules are

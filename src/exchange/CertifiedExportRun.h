@@ -362,6 +362,12 @@ private:
     void makeCopy();
     void walk();
     void pruneTables();
+    // The tables of the forms numbered (upper case), as the copy's catalog
+    // names them.
+    QSet<QString> formNamesOf(const std::vector<std::int64_t>& forms);
+    // Drops the copy's views, and the tables a file of forms among formNames
+    // does not carry; tell: report progress as it goes.
+    void dropTablesOutside(const QSet<QString>& formNames, bool tell);
     void pruneStatusRows(const std::vector<std::int64_t>& forms);
     void writeFileInformation();
     // The parameters of the export file information rows' statement.
