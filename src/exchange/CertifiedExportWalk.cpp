@@ -155,22 +155,38 @@ void Export::walk() {
             }
             c.execute(QStringLiteral("DROP TABLE temp.walk_districts"));
         };
-        // Many districts are read in two halves at once, the second on a
-        // connection and thread of their own.
-        constexpr std::size_t kReadInHalvesFrom = 512;
-        if (ids.size() >= kReadInHalvesFrom) {
-            const std::vector<db::Params> second(ids.begin() + static_cast<std::ptrdiff_t>(ids.size() / 2), ids.end());
-            ids.resize(ids.size() / 2);
-            std::future<void> other = std::async(std::launch::async, [&] {
+        // Many districts are read in parts at once, a part for every so many
+        // districts (four at most), each but the first on a connection and
+        // thread of its own.
+        constexpr std::size_t kDistrictsPerPart = 256;
+        const std::size_t parts = std::clamp<std::size_t>(ids.size() / kDistrictsPerPart, 1, 4);
+        const std::size_t perPart = (ids.size() + parts - 1) / parts;
+        std::vector<std::vector<db::Params>> others;
+        for (std::size_t at = perPart; at < ids.size(); at += perPart)
+            others.emplace_back(ids.begin() + static_cast<std::ptrdiff_t>(at),
+                                ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), at + perPart)));
+        ids.resize(std::min(ids.size(), perPart));
+        std::vector<std::future<void>> reading;
+        for (const std::vector<db::Params>& part : others)
+            reading.push_back(std::async(std::launch::async, [&, &part = part] {
                 db::Connection c;
                 c.openFile(walkPath);
-                readStatus(c, second);
-            });
+                readStatus(c, part);
+            }));
+        std::exception_ptr failed;
+        try {
             readStatus(reader, ids);
-            other.get();
-        } else {
-            readStatus(reader, ids);
+        } catch (...) {
+            failed = std::current_exception();
         }
+        for (std::future<void>& part : reading) {
+            try {
+                part.get();
+            } catch (...) {
+                if (!failed) failed = std::current_exception();
+            }
+        }
+        if (failed) std::rethrow_exception(failed);
     }
     pairRows = std::make_unique<rules::FormRows>(reader);
     struct ResetRows {
