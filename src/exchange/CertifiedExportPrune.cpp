@@ -256,9 +256,6 @@ void Export::abandonFinding() {
 }
 
 void Export::pruneProgramRows() {
-    // An index of the export file information is built while the readers
-    // read: the rows it indexes are not removed.
-    indexFileInformation(1);
     finder->readers->wait();
     db::Transaction t(copy);
     for (const RowFinder::Prune& p : finder->prunes) {
@@ -303,9 +300,13 @@ void Export::abandonCounting() {
     }
 }
 
+bool Export::rekeysCharters() const {
+    return group() == 3 && !r.session.bSelpaAu && !charters.empty() && !countyOffice.empty();
+}
+
 bool Export::scopeReadBeforePruning() const {
     // The re-keying moves rows of the listed pairs.
-    if (group() == 3 && !r.session.bSelpaAu && !charters.empty() && !countyOffice.empty()) return false;
+    if (rekeysCharters()) return false;
     // Pruning keeps every row of a listed pair, unless a table serves two
     // groups: it loses what either does not keep.
     QSet<QString> tables;
@@ -321,9 +322,16 @@ bool Export::scopeReadBeforePruning() const {
 
 void Export::startScope() {
     if (listedScope.valid()) return;   // read before the pruning
-    auto reader = readerOfCopy();
-    listedScope = std::async(std::launch::async, [reader] {
-        auto leas = rules::listedScopeLeas(*reader);
+    // Before the pruning, the listed pairs are read from the status rows that
+    // give the file's rows, as those rows store them (the columns are declared
+    // alike), while they are written; after the re-keying, from the rows.
+    const bool early = scopeReadBeforePruning();
+    auto reader = early ? readerOfCopy() : readerOfFile();
+    listedScope = std::async(std::launch::async, [reader, early] {
+        auto leas = rules::listedScopeLeas(
+            *reader, early ? QStringLiteral("SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+                                            "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID FROM ") + kStatusRows
+                           : QString());
         reader->commitTrans();
         return leas;
     });
@@ -361,22 +369,21 @@ QString Export::countedBody(db::Connection& reader) const {
 void Export::rekeyCharterBasicAid() {
     // The charter schools and the county office's district, as read before
     // the record was begun.
-    if (group() != 3 || r.session.bSelpaAu || charters.empty() || countyOffice.empty()) return;
+    if (!rekeysCharters()) return;
     const Variant officeDistrict = countyOffice.rows.front()[0];
     db::Transaction t(copy);
     for (const auto& charter : charters.rows) {
         const db::Params where{Variant(r.logon.countyId), Variant(r.logon.districtId), charter[0]};
-        const int moved = copy.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? "
-                                                      "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = 50"),
-                                       {officeDistrict, where[0], where[1], where[2]});
+        const int moved =
+            copy.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ? WHERE ") + kCharterBasicAidStatus,
+                         {officeDistrict, where[0], where[1], where[2]});
         if (moved < 1) continue;
         if (hasTable(copy, QStringLiteral("CS_BA")))
             copy.execute(QStringLiteral("UPDATE CS_BA SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? AND "
                                         "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"),
                          {officeDistrict, where[0], where[1], where[2]});
-        copy.execute(QStringLiteral("UPDATE EXPORT_FILE_INFO SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? AND "
-                                    "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_GROUP_NAME = 'CS_BA'"),
-                     {officeDistrict, where[0], where[1], where[2]});
+        // The file's rows of the charter school are moved where they are
+        // written (startFileRows).
         progress();
     }
     t.commit();
@@ -422,11 +429,9 @@ void Export::pruneOutsideFileScope() {
     // own LEA among them).
     // The listed pairs' LEAs were read as the re-keying left the copy: the
     // notes and contacts pruned since are no part of them.
-    // The other indexes are built while the scope is read.
-    indexFileInformation();
     auto scope = listedScope.get();
     if (!scope) throw std::runtime_error("an LEA id of the file's status rows is not a whole number");
-    rules::completeFileScope(*scope, copy, copy);
+    rules::completeFileScope(*scope, *readerOfFile(), copy);
     db::Transaction t(copy);
     for (const QString& table : rules::scopedNoteTables()) {
         if (!hasTable(copy, table)) continue;
@@ -467,7 +472,7 @@ void Export::writeContactRow() {
     // (read before the record was begun); where neither has one (an office
     // that certifies only other LEAs' forms), the certifier's contact of this
     // export with the LEA's names from the directory.
-    SqlResult info = queryRows(copy, kOwnInfoSql, ownInfoParams());
+    SqlResult info = step(QStringLiteral("Writing the export file information"), [&] { return fileOwnInfo.get(); });
     if (info.empty()) info = ownInfo.get();
     if (info.empty()) {
         db::Params contact{c, d, s, y, storedTime};

@@ -21,6 +21,11 @@ using FileInfoRow = std::vector<Variant>;
 const QString kRecordSchema = QStringLiteral("export_record");
 const QString kRecordTable = QStringLiteral("export_record.file_info");
 
+// The file's export file information rows, in a database of their own beside
+// the copy: the names it is attached under, and the copy's under it.
+const QString kFileRowsSchema = QStringLiteral("file_rows");
+const QString kCopySchema = QStringLiteral("export_copy");
+
 // The export file information rows the working database keeps, each in place
 // of the rows of its form group and LEA: of rows of the same form group (its
 // name compared as the column compares it, ASCII letters in any case) and
@@ -160,32 +165,91 @@ void Export::writeFileInformation() {
              .rows)
         fileInfoGroups.insert(row[0].toString());
     startFindingRemovedRows();
+    startFileRows();
+    // The copy's own rows (the working database's) go; the file's are put in
+    // their place once the copy is compacted.
     db::Transaction t(copy);
-    // The indexes of the export file information are built again once its
-    // rows are in (indexFileInformation): the rows are many to write, and
-    // few to look up before then.
-    fileInfoIndexes.clear();
-    for (const auto& index : queryRows(copy, QStringLiteral(
-                                                 "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
-                                                 "tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE AND sql IS NOT NULL "
-                                                 "ORDER BY rowid"))
-                                 .rows) {
-        copy.execute(QStringLiteral("DROP INDEX ") + db::detail::quoteIdent(index[0].toString()));
-        fileInfoIndexes << index[1].toString();
-    }
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-    copy.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO") + kFileInfoRows, fileInfoParams());
     t.commit();
     if (scopeReadBeforePruning()) startScope();
     progress();
 }
 
-void Export::indexFileInformation(qsizetype most) {
-    db::Transaction t(copy);
-    qsizetype built = 0;
-    for (; built < fileInfoIndexes.size() && built < most; ++built) copy.execute(fileInfoIndexes[built]);
-    t.commit();
-    fileInfoIndexes.remove(0, built);
+void Export::startFileRows() {
+    // The table and its indexes as the copy declares them: the compacted copy
+    // takes the rows as they are stored, and the indexes as they are built.
+    const SqlResult schema = queryRows(
+        copy, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE "
+                             "AND type IN ('table', 'index') AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
+    if (schema.empty() || schema.rows.front()[0].toString() != QStringLiteral("table"))
+        throw std::runtime_error("the table EXPORT_FILE_INFO is missing");
+    QStringList indexes;
+    for (std::size_t i = 1; i < schema.rows.size(); ++i) indexes << schema.rows[i][1].toString();
+    fileRowsPath = tempDir->filePath(QStringLiteral("file-rows.db"));
+    createPrivateFile(fileRowsPath);
+    auto rows = std::make_shared<db::Connection>();
+    rows->openFile(fileRowsPath);
+    // Scratch, as the copy: read by other connections while its indexes are
+    // built, never checkpointed, never synced.
+    if (rows->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
+        throw std::runtime_error("the file's export rows cannot take a write-ahead log");
+    rows->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    rows->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    rows->execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
+    rows->execute(QStringLiteral("ATTACH ? AS ") + kCopySchema, {Variant(copyPath)});
+    rows->scalar(QStringLiteral("PRAGMA ") + kCopySchema + QStringLiteral(".mmap_size = 1073741824"));
+    // The copy's snapshot is taken here, before the next statement writes.
+    rows->beginTrans(db::Connection::Begin::Deferred);
+    rows->scalar(QStringLiteral("SELECT count(*) FROM ") + kCopySchema + QStringLiteral(".sqlite_master"));
+    fileRows = std::async(std::launch::async, [this, rows, table = schema.rows.front()[1].toString(), indexes] {
+        try {
+            db::Connection& c = *rows;
+            c.execute(table);
+            c.execute(QStringLiteral("INSERT INTO main.EXPORT_FILE_INFO") + kFileInfoRows, fileInfoParams());
+            // The charter schools' rows the re-keying moves: those of each
+            // charter school the copy has basic aid status rows of.
+            if (rekeysCharters()) {
+                const Variant officeDistrict = countyOffice.rows.front()[0];
+                for (const auto& charter : charters.rows) {
+                    const db::Params where{Variant(r.logon.countyId), Variant(r.logon.districtId), charter[0]};
+                    if (c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + kCopySchema +
+                                     QStringLiteral(".LEA_FORMS_STATUS WHERE ") + kCharterBasicAidStatus +
+                                     QLatin1Char(')'),
+                                 where)
+                            .toLong() == 0)
+                        continue;
+                    c.execute(QStringLiteral("UPDATE main.EXPORT_FILE_INFO SET SCHOOL_DISTRICT_ID = ? WHERE COUNTY_ID = ? "
+                                             "AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_GROUP_NAME = 'CS_BA'"),
+                              {officeDistrict, where[0], where[1], where[2]});
+                }
+            }
+            c.commitTrans();
+            c.execute(QStringLiteral("DETACH ") + kCopySchema);
+            SqlResult own;
+            if (group() != 7 && group() != 0) own = queryRows(c, kOwnInfoSql, ownInfoParams());
+            fileRowsWritten.set_value(std::move(own));
+            c.beginTrans();
+            for (const QString& index : indexes) c.execute(index);
+            c.commitTrans();
+            c.close();
+        } catch (...) {
+            try {
+                fileRowsWritten.set_exception(std::current_exception());
+            } catch (const std::future_error&) {
+                // The rows were written; their indexes were not.
+            }
+            throw;
+        }
+    });
+}
+
+std::shared_ptr<db::Connection> Export::readerOfFile() {
+    step(QStringLiteral("Writing the export file information"), [&] { fileOwnInfo.get(); });
+    return readerOfCopy([&](db::Connection& c) {
+        c.execute(QStringLiteral("ATTACH ? AS ") + kFileRowsSchema, {Variant(fileRowsPath)});
+        c.execute(QStringLiteral("CREATE TEMP VIEW EXPORT_FILE_INFO AS SELECT * FROM ") + kFileRowsSchema +
+                  QStringLiteral(".EXPORT_FILE_INFO"));
+    });
 }
 
 void Export::startRecordRows() {
@@ -261,6 +325,16 @@ void Export::startSealing() {
     // writes the copy's cache size).
     copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
+    {
+        // The file's export file information rows and their indexes go in
+        // last, as they are stored (the compacted table is empty, as the
+        // copy's).
+        step(QStringLiteral("Writing the export file information"), [&] { fileRows.get(); });
+        const Attached rows(copy, fileRowsPath, kFileRowsSchema);
+        const Attached packed(copy, compact->uri(), QStringLiteral("packed"));
+        copy.execute(QStringLiteral("INSERT INTO packed.EXPORT_FILE_INFO SELECT * FROM ") + kFileRowsSchema +
+                     QStringLiteral(".EXPORT_FILE_INFO"));
+    }
     copy.closeScratch();   // its log is never moved into it: both go with the folder
     progress();
     passed(ExportPoint::Compacted);
@@ -405,6 +479,7 @@ void Export::abandonRecord() {
     fileInformationWritten(std::make_exception_ptr(std::runtime_error("the export was given up")));
     finishPreparing();
     waitGivenUp(recordRows);   // the record file goes with the plain copy
+    waitGivenUp(fileRows);     // as does the file of the file's rows
     pending.reset();
 }
 

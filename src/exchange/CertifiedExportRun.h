@@ -176,6 +176,10 @@ inline const QString kLeaOfStatus = QStringLiteral(
 inline const QString kStatusRows = QStringLiteral("LEA_FORMS_STATUS s JOIN QTV_TRUV_FORMS f ON ") + kFormOfStatus +
                                    QStringLiteral(" JOIN OVM_LEAS l ON ") + kLeaOfStatus;
 
+// The basic aid status rows of a charter school (county, district, school).
+inline const QString kCharterBasicAidStatus =
+    QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = 50");
+
 // The rows of the form tables and child tables the file does not keep, as
 // reader threads find them.
 struct RowFinder {
@@ -372,12 +376,24 @@ private:
     void writeFileInformation();
     // The parameters of the export file information rows' statement.
     db::Params fileInfoParams() const;
-    // The statements that build the export file information's indexes,
-    // dropped while its rows are written, and the step that builds them
-    // again, at most so many at a time (while the program rows and the
-    // file's scope are read on other threads).
-    QStringList fileInfoIndexes;
-    void indexFileInformation(qsizetype most = std::numeric_limits<qsizetype>::max());
+    // The file's export file information rows are written into a database
+    // of their own beside the copy, in the copy's table, then indexed by the
+    // copy's indexes, on a connection and thread of their own from the copy
+    // as its status rows stand (the re-keying of the charter schools' rows
+    // done there too), while the pruning goes on; the compacted copy takes
+    // them last, its own table left empty (startSealing). Kept with the rows
+    // written: this export's own row for the logon's LEA.
+    QString fileRowsPath;
+    void startFileRows();
+    std::future<void> fileRows;
+    std::promise<SqlResult> fileRowsWritten;
+    std::shared_future<SqlResult> fileOwnInfo = fileRowsWritten.get_future().share();
+    // A reader of the copy, as readerOfCopy, that reads the file's export
+    // file information rows under the table's name, once they are written.
+    std::shared_ptr<db::Connection> readerOfFile();
+    // Whether the charter schools' basic aid rows move to the county office's
+    // district (as read before the record was begun).
+    bool rekeysCharters() const;
     // A connection of its own to the copy, in a read transaction whose
     // snapshot is the copy as it stands (attach runs before it begins).
     std::shared_ptr<db::Connection> readerOfCopy(const std::function<void(db::Connection&)>& attach = {}) const;

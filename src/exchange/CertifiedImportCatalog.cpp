@@ -143,10 +143,10 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
     return scope;
 }
 
-std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file) {
+std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString& listed) {
     if (!eachDeclaredLea(file, QString(), {}, {})) return std::nullopt;
     auto scope = std::make_optional<std::set<Lea>>();
-    if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
+    if (!listed.isEmpty() || hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
         // Each listed pair with its ids as whole numbers (a pair listed with
         // a group and ids that are none is no pair the merge takes).
         // Each group's rows are counted for every LEA at once, for each year
@@ -155,11 +155,13 @@ std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file) {
         std::map<std::tuple<QString, QString, QString>, FormRows::EveryLea> counted;
         // Every row, in the table's order: a pair listed twice asks the same
         // of the counts (no sort for DISTINCT).
-        db::Statement listed(file, QStringLiteral("SELECT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                                                  "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"));
+        db::Statement listedRows(file, !listed.isEmpty() ? listed
+                                                         : QStringLiteral("SELECT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, "
+                                                                          "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM "
+                                                                          "EXPORT_FILE_INFO"));
         const auto id = [&](int i) {
-            return listed.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(listed.int64At(i))
-                                                               : idOf(listed.value(i));
+            return listedRows.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(listedRows.int64At(i))
+                                                               : idOf(listedRows.value(i));
         };
         // The counts of each group (as its text is stored), year and period
         // (as whole numbers) met, and of the row before.
@@ -171,22 +173,22 @@ std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file) {
         // The LEAs taken so far, as the scope holds them: each listed pair
         // asks whether its LEA is among them.
         std::unordered_set<Lea, LeaHash> taken;
-        while (listed.next()) {
+        while (listedRows.next()) {
             // A pair of an LEA taken already adds nothing.
             const auto c = id(3), d = id(4), s = id(5);
             if (!c || !d || !s) continue;
             const Lea lea{*c, *d, *s};
             if (taken.count(lea)) continue;
-            const bool stored = listed.storedAs(0) == db::StoredAs::Text &&
-                                listed.storedAs(1) == db::StoredAs::Integer &&
-                                listed.storedAs(2) == db::StoredAs::Integer;
+            const bool stored = listedRows.storedAs(0) == db::StoredAs::Text &&
+                                listedRows.storedAs(1) == db::StoredAs::Integer &&
+                                listedRows.storedAs(2) == db::StoredAs::Integer;
             const FormRows::EveryLea* rows = nullptr;
             if (stored) {
-                const qint64 year = listed.int64At(1), period = listed.int64At(2);
-                if (last && year == lastYear && period == lastPeriod && listed.textAt(0) == lastGroup) {
+                const qint64 year = listedRows.int64At(1), period = listedRows.int64At(2);
+                if (last && year == lastYear && period == lastPeriod && listedRows.textAt(0) == lastGroup) {
                     rows = last;
                 } else {
-                    Stored key{listed.textAt(0).toByteArray(), year, period};
+                    Stored key{listedRows.textAt(0).toByteArray(), year, period};
                     if (const auto f = byStored.find(key); f != byStored.end()) rows = f->second;
                     lastGroup = std::get<0>(key);
                     lastYear = year;
@@ -195,9 +197,9 @@ std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file) {
                 }
             }
             if (!rows) {
-                const Variant group = listed.value(0);
+                const Variant group = listedRows.value(0);
                 if (!group.isString() || group.rawString().trimmed().isEmpty()) continue;
-                const Variant year = listed.value(1), period = listed.value(2);
+                const Variant year = listedRows.value(1), period = listedRows.value(2);
                 // Values that read alike select the same rows.
                 const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
                                                                 vb::strOrEmpty(period)};

@@ -171,8 +171,11 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
 // of the listed pairs whose form tables hold their rows (reads EXPORT_FILE_INFO
 // and the form tables alone; nothing when an id of the file's status rows is
 // not a whole number), and the rest of the scope added to them (reads the
-// directory and the file's contact rows).
-std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file);
+// directory and the file's contact rows). A writer of the file that has the
+// listed pairs before they are written names them in listed: a statement
+// whose rows are those EXPORT_FILE_INFO is to hold, as it will store them
+// (group, year, period, county, district, school, in its order).
+std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString& listed = QString());
 void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory);
 // The tables whose rows the file's scope bounds.
 const QStringList& scopedNoteTables();

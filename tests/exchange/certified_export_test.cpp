@@ -449,6 +449,26 @@ TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseSt
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);
 }
 
+// The file's export rows are written beside the copy while it is pruned: when
+// they cannot be, the export ends at that step, leaves nothing and the
+// working database stays as it was.
+TEST_F(CertifiedExportTest, ExportRowsThatCannotBeWrittenEndTheExportAtThatStep) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    // A table that refuses the certifier's rows.
+    const QString sql = working.scalar("SELECT sql FROM sqlite_master WHERE name = 'EXPORT_FILE_INFO'").toString();
+    working.execute("DROP TABLE EXPORT_FILE_INFO");
+    working.execute(sql.left(sql.lastIndexOf(')')) + ", CHECK (CONTACT IS NOT 'Ines O''Brathwick'))");
+    const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.message.startsWith("The certified export failed while writing the export file information. Nothing "
+                                     "was exported"))
+        << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("CHECK")) << r.message.toStdString();
+    EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 0);
+}
+
 TEST_F(CertifiedExportTest, CorrectedLeasAreRefusedOutsideACorrectionsPeriodAndMarkTheNameInside) {
     auto r = districtRequest();
     r.leas.front().corrected = "Yes";
