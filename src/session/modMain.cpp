@@ -28,18 +28,62 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace pd {
 
 namespace {
 
 const QString kSource = QStringLiteral("modMain");
+
+// Start-up work that shows and asks nothing, run on a thread of its own while
+// the start-up goes on; finish() (at the latest the end of the object) waits
+// for it. What it throws is passed over, as a start-up clean-up's failure is.
+class StartUpSideWork {
+public:
+    explicit StartUpSideWork(std::function<void()> work)
+        : m_thread([work = std::move(work)] {
+              try {
+                  work();
+              } catch (...) {
+              }
+          }) {}
+    StartUpSideWork(const StartUpSideWork&) = delete;
+    StartUpSideWork& operator=(const StartUpSideWork&) = delete;
+    ~StartUpSideWork() { finish(); }
+    void finish() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+// The font configuration read and the font files of the application font's
+// family opened, in its regular and bold weights, so that the first window
+// finds them ready: the font database is shared by every thread. The fonts
+// here are made afresh from the description, so that this thread shares no
+// font object with the one that shows the windows.
+void loadFonts(const QStringList& families, qreal pointSize, int pixelSize) {
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        QFont font(families, -1, weight);
+        if (pointSize > 0)
+            font.setPointSizeF(pointSize);
+        else if (pixelSize > 0)
+            font.setPixelSize(pixelSize);
+        (void)QFontMetrics(font).horizontalAdvance(QStringLiteral("Logon"));
+    }
+}
 
 QString& programFolderSlot() {
     static QString folder;
@@ -185,9 +229,8 @@ bool OpenSharedConnection() {
     return true;
 }
 
-void ClearExchangeLeftovers(const QString& programFolder) {
+void ClearExportLeftovers(const QString& programFolder) {
     try {
-        exchange::removeImportLeftovers();
         const QString said =
             exchange::interruptedExportsText(exchange::finishInterruptedExports(programFolder, gAdoUtil().Conn()));
         if (!said.isEmpty()) ui::msgBox(said, ui::mb::Information | ui::mb::OKOnly);
@@ -259,12 +302,25 @@ StartOutcome Main() {
 
 StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     programFolderSlot() = programFolder;
+    // The fonts load while the checks run.
+    std::unique_ptr<StartUpSideWork> fonts;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QFont font = QGuiApplication::font();
+        fonts = std::make_unique<StartUpSideWork>(
+            [families = font.families(), points = font.pointSizeF(), pixels = font.pixelSize()] {
+                loadFonts(families, points, pixels);
+            });
+    }
     if (checkSingleInstance && !CheckSingleInstance()) return StartOutcome::AnotherCopyRunning;
     if (!CheckWorkingDatabase(programFolder)) return StartOutcome::DatabaseMissing;
     if (!CheckProgramFolders(programFolder)) return StartOutcome::FoldersMissing;
     SetUpRun(programFolder);
     if (!OpenSharedConnection()) return StartOutcome::DatabaseUnopenable;
-    ClearExchangeLeftovers(programFolder);
+    // What killed imports left is in the temporary folder, apart from
+    // everything else the start-up reads and writes: it is removed while the
+    // start-up goes on, before the logon window.
+    StartUpSideWork importLeftovers([] { exchange::removeImportLeftovers(); });
+    ClearExportLeftovers(programFolder);
     // A shutdown at the start-up box (or before) ends the start-up: no logon
     // window opens for nobody.
     if (shutdownRequested()) return endStartUpForShutdown();
@@ -275,6 +331,8 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
         return StartOutcome::ComponentCheckFailed;
     frmMain::setPeriodComponentCheck(&CheckPeriodServerComponents);
     if (shutdownRequested()) return endStartUpForShutdown();
+    importLeftovers.finish();
+    fonts.reset();
     if (!ShowLogonWindow(true)) return StartOutcome::LogonUnavailable;
     return StartOutcome::LogonShown;
 }

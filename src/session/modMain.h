@@ -51,11 +51,13 @@ void SetUpRun(const QString& programFolder);
 //    True when the connection is open; otherwise the one critical message
 //    naming the file and the reason has been shown.
 bool OpenSharedConnection();
-// 9a. What certified imports and exports left when they were killed: plain
-//    copies are removed, a sealed file whose export the working database
-//    records is put in place, any other is removed. Failures are passed over
-//    (the next start tries again).
-void ClearExchangeLeftovers(const QString& programFolder);
+// 9a. What certified imports and exports left when they were killed: the
+//    imports' plain copies are removed (exchange::removeImportLeftovers, on a
+//    thread of its own while the next steps run, done before the logon
+//    window); of an export, a sealed file whose export the working database
+//    records is put in place, any other is removed (this function). Failures
+//    are passed over (the next start tries again).
+void ClearExportLeftovers(const QString& programFolder);
 // 9b. The temporary files of file writes that were killed before they ended,
 //    in the folders the program writes: Data, Export and Import of the program
 //    folder, the working database's folder and the settings store's folder.

@@ -260,6 +260,39 @@ TEST_F(StartupTest, StartUpFinishesOrClearsWhatAKilledExportLeft) {
               "not a name the program gives what it makes; it was left as it is.");
 }
 
+// Killed imports leave their folders of plain copies in the temporary folder;
+// they are gone by the time the logon window is made, and a folder of the
+// user's own with a like name stays.
+TEST_F(StartupTest, StartUpRemovesWhatKilledImportsLeftBeforeTheLogonWindow) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);   // with the server component rows
+    test::TempDir temp;
+    struct TempFolderSet {
+        bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+        QByteArray was = qgetenv("TMPDIR");
+        ~TempFolderSet() { wasSet ? qputenv("TMPDIR", was) : qunsetenv("TMPDIR"); }
+    } restore;
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const QDir tempFolder(temp.path());
+    for (const char* name : {"pd-import-Ab12Cd/copy.db", "pd-unsealed-Zx9y8W/plain.db", "pd-import-mine/notes.txt"}) {
+        tempFolder.mkpath(QFileInfo(tempFolder.filePath(name)).path());
+        QFile f(tempFolder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("content");
+    }
+    QStringList leftAtLogon;
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] {
+        leftAtLogon = tempFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return selfClosingLogon(&made);
+    };
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(leftAtLogon, QStringList{"pd-import-mine"});
+    EXPECT_TRUE(QFileInfo::exists(tempFolder.filePath("pd-import-mine/notes.txt")));
+}
+
 // A write killed before it ended leaves its temporary file beside its target;
 // start-up removes those of every folder the program writes, and leaves a
 // write another running copy has in progress, and every other file.
