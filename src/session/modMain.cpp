@@ -85,6 +85,38 @@ void loadFonts(const QStringList& families, qreal pointSize, int pixelSize) {
     }
 }
 
+// The working database that CheckWorkingDatabase finds, opened and its
+// schema read on a thread of its own while the checks before the opening
+// run; the opening takes it when it is the file it opens. Nothing is written:
+// a file that does not open here is opened again there, which says why, and
+// one not taken is closed as it was found.
+class EarlyDatabase {
+public:
+    explicit EarlyDatabase(const QString& programFolder)
+        : m_work([this, path = findPathNoCase(programFolder, QStringLiteral("Data/OVMLEA.db"))] {
+              if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+              auto conn = std::make_unique<db::Connection>();
+              try {
+                  conn->openFile(path);
+              } catch (const std::exception&) {
+                  return;
+              }
+              m_conn = std::move(conn);
+          }) {}
+    ~EarlyDatabase() {
+        m_work.finish();
+        if (m_conn) m_conn->closeScratch();
+    }
+    std::unique_ptr<db::Connection> take() {
+        m_work.finish();
+        return std::move(m_conn);
+    }
+
+private:
+    std::unique_ptr<db::Connection> m_conn;
+    StartUpSideWork m_work;
+};
+
 QString& programFolderSlot() {
     static QString folder;
     return folder;
@@ -198,7 +230,9 @@ QString databaseUnopenableText(const QString& reason) {
            QStringLiteral("Cannot continue.");
 }
 
-bool OpenSharedConnection() {
+bool OpenSharedConnection() { return OpenSharedConnection(nullptr); }
+
+bool OpenSharedConnection(std::unique_ptr<db::Connection> opened) {
     createGlobalAdoUtil();
     // The working database is the file the start-up check found, whatever the
     // letter case of its folder and name.
@@ -210,7 +244,7 @@ bool OpenSharedConnection() {
     // A database that does not open ends the start-up with one message that
     // names the file and the reason; nothing after it could work.
     try {
-        gAdoUtil().OpenConnOrThrow();
+        gAdoUtil().OpenConnOrThrow(std::move(opened));
         // SQLite opens an empty file (0 bytes) as an empty database: a file
         // without tables is no working database either.
         db::Connection& conn = gAdoUtil().Conn();
@@ -311,11 +345,12 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
                 loadFonts(families, points, pixels);
             });
     }
+    EarlyDatabase database(programFolder);
     if (checkSingleInstance && !CheckSingleInstance()) return StartOutcome::AnotherCopyRunning;
     if (!CheckWorkingDatabase(programFolder)) return StartOutcome::DatabaseMissing;
     if (!CheckProgramFolders(programFolder)) return StartOutcome::FoldersMissing;
     SetUpRun(programFolder);
-    if (!OpenSharedConnection()) return StartOutcome::DatabaseUnopenable;
+    if (!OpenSharedConnection(database.take())) return StartOutcome::DatabaseUnopenable;
     // What killed imports left is in the temporary folder, apart from
     // everything else the start-up reads and writes: it is removed while the
     // start-up goes on, before the logon window.

@@ -8,10 +8,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class QPrinter;
 
 namespace pd {
+
+namespace db {
+class Connection;
+}
 
 // How start-up ended.
 enum class StartOutcome {
@@ -51,6 +56,9 @@ void SetUpRun(const QString& programFolder);
 //    True when the connection is open; otherwise the one critical message
 //    naming the file and the reason has been shown.
 bool OpenSharedConnection();
+// The same, taking a connection already open on the working database in place
+// of opening it again (clsMyAdoUtils::OpenConnOrThrow).
+bool OpenSharedConnection(std::unique_ptr<db::Connection> opened);
 // 9a. What certified imports and exports left when they were killed: the
 //    imports' plain copies are removed (exchange::removeImportLeftovers, on a
 //    thread of its own while the next steps run, done before the logon
