@@ -7,6 +7,7 @@
 #include "platform/db/TypeMap.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace pd {
@@ -128,13 +129,25 @@ void clsMyAdoUtils::OpenConn() {
     guarded(kSource, QStringLiteral("OpenConn"), [&] { OpenConnOrThrow(); });
 }
 
-void clsMyAdoUtils::OpenConnOrThrow() {
+void clsMyAdoUtils::OpenConnOrThrow() { OpenConnOrThrow(nullptr); }
+
+void clsMyAdoUtils::OpenConnOrThrow(std::unique_ptr<db::Connection> opened) {
     // An open connection is closed before it is opened on the (new) string, so
     // no handle is left behind.
     m_conn->close();
     m_cat.setActiveConnection(nullptr);
-    m_conn->setConnectionString(ConnectionString);
-    m_conn->open(ConnectionString);
+    const QString path = db::dataSourceOf(ConnectionString);
+    if (opened && opened->isOpen() && !path.isEmpty() &&
+        QFileInfo(opened->filePath()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
+        m_conn = std::move(opened);
+        m_conn->setConnectionString(ConnectionString);
+    } else {
+        // Closed as it was found: no checkpoint of a file it did not write.
+        if (opened) opened->closeScratch();
+        opened.reset();
+        m_conn->setConnectionString(ConnectionString);
+        m_conn->open(ConnectionString);
+    }
     m_cat.setActiveConnection(m_conn.get());
     useWriteAheadLog(*m_conn);
     try {

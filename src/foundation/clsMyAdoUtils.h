@@ -63,6 +63,10 @@ public:
     void OpenConn();
     // The same, raising the failure (VbError) instead of reporting it.
     void OpenConnOrThrow();
+    // The same, for the first opening of the object: a connection already open
+    // on the file ConnectionString names (its schema read) is taken in place
+    // of opening the file again; any other is closed, and the file opened.
+    void OpenConnOrThrow(std::unique_ptr<db::Connection> opened);
     // Closes the connection when it is open; otherwise does nothing.
     void CloseConn();
 

@@ -28,18 +28,94 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace pd {
 
 namespace {
 
 const QString kSource = QStringLiteral("modMain");
+
+// Start-up work that shows and asks nothing, run on a thread of its own while
+// the start-up goes on; finish() (at the latest the end of the object) waits
+// for it. What it throws is passed over, as a start-up clean-up's failure is.
+class StartUpSideWork {
+public:
+    explicit StartUpSideWork(std::function<void()> work)
+        : m_thread([work = std::move(work)] {
+              try {
+                  work();
+              } catch (...) {
+              }
+          }) {}
+    StartUpSideWork(const StartUpSideWork&) = delete;
+    StartUpSideWork& operator=(const StartUpSideWork&) = delete;
+    ~StartUpSideWork() { finish(); }
+    void finish() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+// The font configuration read and the font files of the application font's
+// family opened, in its regular and bold weights, so that the first window
+// finds them ready: the font database is shared by every thread. The fonts
+// here are made afresh from the description, so that this thread shares no
+// font object with the one that shows the windows.
+void loadFonts(const QStringList& families, qreal pointSize, int pixelSize) {
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        QFont font(families, -1, weight);
+        if (pointSize > 0)
+            font.setPointSizeF(pointSize);
+        else if (pixelSize > 0)
+            font.setPixelSize(pixelSize);
+        (void)QFontMetrics(font).horizontalAdvance(QStringLiteral("Logon"));
+    }
+}
+
+// The working database that CheckWorkingDatabase finds, opened and its
+// schema read on a thread of its own while the checks before the opening
+// run; the opening takes it when it is the file it opens. Nothing is written:
+// a file that does not open here is opened again there, which says why, and
+// one not taken is closed as it was found.
+class EarlyDatabase {
+public:
+    explicit EarlyDatabase(const QString& programFolder)
+        : m_work([this, path = findPathNoCase(programFolder, QStringLiteral("Data/OVMLEA.db"))] {
+              if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+              auto conn = std::make_unique<db::Connection>();
+              try {
+                  conn->openFile(path);
+              } catch (const std::exception&) {
+                  return;
+              }
+              m_conn = std::move(conn);
+          }) {}
+    ~EarlyDatabase() {
+        m_work.finish();
+        if (m_conn) m_conn->closeScratch();
+    }
+    std::unique_ptr<db::Connection> take() {
+        m_work.finish();
+        return std::move(m_conn);
+    }
+
+private:
+    std::unique_ptr<db::Connection> m_conn;
+    StartUpSideWork m_work;
+};
 
 QString& programFolderSlot() {
     static QString folder;
@@ -154,7 +230,9 @@ QString databaseUnopenableText(const QString& reason) {
            QStringLiteral("Cannot continue.");
 }
 
-bool OpenSharedConnection() {
+bool OpenSharedConnection() { return OpenSharedConnection(nullptr); }
+
+bool OpenSharedConnection(std::unique_ptr<db::Connection> opened) {
     createGlobalAdoUtil();
     // The working database is the file the start-up check found, whatever the
     // letter case of its folder and name.
@@ -166,7 +244,7 @@ bool OpenSharedConnection() {
     // A database that does not open ends the start-up with one message that
     // names the file and the reason; nothing after it could work.
     try {
-        gAdoUtil().OpenConnOrThrow();
+        gAdoUtil().OpenConnOrThrow(std::move(opened));
         // SQLite opens an empty file (0 bytes) as an empty database: a file
         // without tables is no working database either.
         db::Connection& conn = gAdoUtil().Conn();
@@ -185,9 +263,8 @@ bool OpenSharedConnection() {
     return true;
 }
 
-void ClearExchangeLeftovers(const QString& programFolder) {
+void ClearExportLeftovers(const QString& programFolder) {
     try {
-        exchange::removeImportLeftovers();
         const QString said =
             exchange::interruptedExportsText(exchange::finishInterruptedExports(programFolder, gAdoUtil().Conn()));
         if (!said.isEmpty()) ui::msgBox(said, ui::mb::Information | ui::mb::OKOnly);
@@ -259,12 +336,26 @@ StartOutcome Main() {
 
 StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     programFolderSlot() = programFolder;
+    // The fonts load while the checks run.
+    std::unique_ptr<StartUpSideWork> fonts;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QFont font = QGuiApplication::font();
+        fonts = std::make_unique<StartUpSideWork>(
+            [families = font.families(), points = font.pointSizeF(), pixels = font.pixelSize()] {
+                loadFonts(families, points, pixels);
+            });
+    }
+    EarlyDatabase database(programFolder);
     if (checkSingleInstance && !CheckSingleInstance()) return StartOutcome::AnotherCopyRunning;
     if (!CheckWorkingDatabase(programFolder)) return StartOutcome::DatabaseMissing;
     if (!CheckProgramFolders(programFolder)) return StartOutcome::FoldersMissing;
     SetUpRun(programFolder);
-    if (!OpenSharedConnection()) return StartOutcome::DatabaseUnopenable;
-    ClearExchangeLeftovers(programFolder);
+    if (!OpenSharedConnection(database.take())) return StartOutcome::DatabaseUnopenable;
+    // What killed imports left is in the temporary folder, apart from
+    // everything else the start-up reads and writes: it is removed while the
+    // start-up goes on, before the logon window.
+    StartUpSideWork importLeftovers([] { exchange::removeImportLeftovers(); });
+    ClearExportLeftovers(programFolder);
     // A shutdown at the start-up box (or before) ends the start-up: no logon
     // window opens for nobody.
     if (shutdownRequested()) return endStartUpForShutdown();
@@ -275,6 +366,8 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
         return StartOutcome::ComponentCheckFailed;
     frmMain::setPeriodComponentCheck(&CheckPeriodServerComponents);
     if (shutdownRequested()) return endStartUpForShutdown();
+    importLeftovers.finish();
+    fonts.reset();
     if (!ShowLogonWindow(true)) return StartOutcome::LogonUnavailable;
     return StartOutcome::LogonShown;
 }

@@ -8,10 +8,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class QPrinter;
 
 namespace pd {
+
+namespace db {
+class Connection;
+}
 
 // How start-up ended.
 enum class StartOutcome {
@@ -51,11 +56,16 @@ void SetUpRun(const QString& programFolder);
 //    True when the connection is open; otherwise the one critical message
 //    naming the file and the reason has been shown.
 bool OpenSharedConnection();
-// 9a. What certified imports and exports left when they were killed: plain
-//    copies are removed, a sealed file whose export the working database
-//    records is put in place, any other is removed. Failures are passed over
-//    (the next start tries again).
-void ClearExchangeLeftovers(const QString& programFolder);
+// The same, taking a connection already open on the working database in place
+// of opening it again (clsMyAdoUtils::OpenConnOrThrow).
+bool OpenSharedConnection(std::unique_ptr<db::Connection> opened);
+// 9a. What certified imports and exports left when they were killed: the
+//    imports' plain copies are removed (exchange::removeImportLeftovers, on a
+//    thread of its own while the next steps run, done before the logon
+//    window); of an export, a sealed file whose export the working database
+//    records is put in place, any other is removed (this function). Failures
+//    are passed over (the next start tries again).
+void ClearExportLeftovers(const QString& programFolder);
 // 9b. The temporary files of file writes that were killed before they ended,
 //    in the folders the program writes: Data, Export and Import of the program
 //    folder, the working database's folder and the settings store's folder.

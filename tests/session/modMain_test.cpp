@@ -260,6 +260,82 @@ TEST_F(StartupTest, StartUpFinishesOrClearsWhatAKilledExportLeft) {
               "not a name the program gives what it makes; it was left as it is.");
 }
 
+// The working database is read while the checks before its opening run; a
+// start that a later check stops leaves the file as it found it: the saves a
+// killed session left in the write-ahead log stay there, unmerged, for the
+// start that opens the database.
+TEST_F(StartupTest, AStartStoppedByACheckLeavesTheDatabaseAndItsLogAsTheyWere) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);
+    const QString file = dir.file("Data/OVMLEA.db");
+    {
+        db::Connection c;
+        c.openFile(file);
+        c.scalar("PRAGMA journal_mode = WAL");
+        c.execute("CREATE TABLE LeftInTheLog (x INTEGER)");
+        c.execute("INSERT INTO LeftInTheLog VALUES (7)");
+        c.closeScratch();   // as a killed session leaves it: the saves in the log alone
+    }
+    auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray database = bytesOf(file);
+    const QByteArray log = bytesOf(file + "-wal");
+    ASSERT_FALSE(log.isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).rmdir("Help"));
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::FoldersMissing);
+
+    EXPECT_FALSE(hasGlobalAdoUtil());
+    EXPECT_EQ(bytesOf(file), database);
+    EXPECT_EQ(bytesOf(file + "-wal"), log);
+    // The start that goes on reads the saves.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Help"));
+    int made = 0;
+    Variant kept;
+    logonHooks().makeLogonWindow = [&] {
+        kept = gAdoUtil().Conn().scalar("SELECT x FROM LeftInTheLog");
+        return selfClosingLogon(&made);
+    };
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(kept.toLong(), 7);
+}
+
+// Killed imports leave their folders of plain copies in the temporary folder;
+// they are gone by the time the logon window is made, and a folder of the
+// user's own with a like name stays.
+TEST_F(StartupTest, StartUpRemovesWhatKilledImportsLeftBeforeTheLogonWindow) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);   // with the server component rows
+    test::TempDir temp;
+    struct TempFolderSet {
+        bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+        QByteArray was = qgetenv("TMPDIR");
+        ~TempFolderSet() { wasSet ? qputenv("TMPDIR", was) : qunsetenv("TMPDIR"); }
+    } restore;
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const QDir tempFolder(temp.path());
+    for (const char* name : {"pd-import-Ab12Cd/copy.db", "pd-unsealed-Zx9y8W/plain.db", "pd-import-mine/notes.txt"}) {
+        tempFolder.mkpath(QFileInfo(tempFolder.filePath(name)).path());
+        QFile f(tempFolder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("content");
+    }
+    QStringList leftAtLogon;
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] {
+        leftAtLogon = tempFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return selfClosingLogon(&made);
+    };
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(leftAtLogon, QStringList{"pd-import-mine"});
+    EXPECT_TRUE(QFileInfo::exists(tempFolder.filePath("pd-import-mine/notes.txt")));
+}
+
 // A write killed before it ended leaves its temporary file beside its target;
 // start-up removes those of every folder the program writes, and leaves a
 // write another running copy has in progress, and every other file.
