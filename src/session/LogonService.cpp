@@ -64,22 +64,6 @@ std::unique_ptr<db::Recordset> getRS_Contacts() {
     return rs;
 }
 
-std::unique_ptr<db::Recordset> getRS_Counties() {
-    std::unique_ptr<db::Recordset> rs;
-    try {
-        rs = gAdoUtil().getNewRecordSet();
-        const clsGlobalParam& p = gParam();
-        QString sql = QStringLiteral(
-            "SELECT DISTINCT county_id AS county_id, county_name AS COUNTY FROM OVM_LEAS "
-            "WHERE FISCAL_YEAR = ? AND LEA_TYPE = 2 AND STAT_TYPE = 'OPEN'");
-        if (p.FormNo == 25) sql += QStringLiteral(" AND EXCEPTION_ATT_SUPP_LIST = -1");
-        rs->open(sql, gAdoUtil().Conn(), {Variant(p.ReportYear)});
-    } catch (const std::exception&) {
-        // The caller meets an empty list.
-    }
-    if (!rs) rs = std::make_unique<db::Recordset>();
-    return rs;
-}
 
 void resetLogonIdentity(clsGlobalParam& p) {
     p.logonUserid = 0;

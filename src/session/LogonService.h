@@ -43,11 +43,7 @@ QString contactListSql();
 // The contact list read into a new row set of the shared database utility.
 std::unique_ptr<db::Recordset> getRS_Contacts();
 
-// The county pick list: distinct county_id and county_name (as COUNTY) of the
-// open county offices (LEA type 2) of the session's report year; for form 25
-// only those on the supplemental attendance exception list. Failures are passed
-// over: the set may come back empty or unopened.
-std::unique_ptr<db::Recordset> getRS_Counties();
+// The county pick list is the entry screens' (getRS_Counties, PickLists.h).
 
 // Clears every identity and scope field that a logon writes.
 void resetLogonIdentity(clsGlobalParam& p);

@@ -1,5 +1,6 @@
 #include "session/frmNewUser.h"
 
+#include "entry_screen_services/PickLists.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"

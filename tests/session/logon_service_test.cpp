@@ -1,6 +1,7 @@
 // The logon's steps over the session context and the database.
 #include "logon_test_fixture.h"
 
+#include "entry_screen_services/PickLists.h"
 #include "session/LogonService.h"
 
 using namespace pd;
