@@ -91,6 +91,14 @@ bool hardenOutsideDatabase(db::Connection& conn) {
     if (!conn.restrictToPlainData()) return false;
     try {
         conn.execute(QStringLiteral("PRAGMA cell_size_check = ON"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool passesQuickCheck(db::Connection& conn) {
+    try {
         return conn.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
     } catch (const std::exception&) {
         return false;
@@ -321,7 +329,10 @@ std::set<qint64> idSet(db::Connection& conn, const QString& sql, const db::Param
     return out;
 }
 
-bool scopeByUserGroup(db::Connection& file, db::Connection& working, const ImportScope& s) {
+// mayWrite is asked before the file is written (the charter re-keying) and
+// refuses the file when false.
+bool scopeByUserGroup(db::Connection& file, db::Connection& working, const ImportScope& s,
+                      const std::function<bool()>& mayWrite) {
     const Variant y(s.year), C(s.county), D(s.district), S(s.school), R(s.auRegion);
     switch (s.logonUserGroup) {
     case 2: {
@@ -389,6 +400,7 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                 return true;
             // The charter's basic aid rows were filed under the county office's
             // district: put the district's own id back, in the private copy.
+            if (!mayWrite()) return false;
             if (file.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ?"), {D}) > 0) {
                 if (hasTable(file, QStringLiteral("CS_BA")))
                     file.execute(QStringLiteral("UPDATE CS_BA SET SCHOOL_DISTRICT_ID = ?"), {D});
@@ -558,6 +570,32 @@ private:
     std::vector<std::thread> m_workers;
 };
 
+// SQLite's quick check of the file, on a read-only view of its bytes in a
+// thread of its own, beside the checks; where no view can be opened (a file
+// on a disk), on the caller's connection before them. The file is not
+// written while the check runs: a writer asks passed() first.
+class QuickCheck {
+public:
+    explicit QuickCheck(db::Connection& file) {
+        if (openViewOfFile(m_view, file))
+            m_thread = JoinedThread([this] { m_passed = passesQuickCheck(m_view); });
+        else
+            m_passed = passesQuickCheck(file);
+    }
+    QuickCheck(const QuickCheck&) = delete;
+    QuickCheck& operator=(const QuickCheck&) = delete;
+    // Waits for the check's end.
+    bool passed() {
+        m_thread.join();
+        return m_passed;
+    }
+
+private:
+    db::Connection m_view;
+    bool m_passed = false;
+    JoinedThread m_thread;   // last: joined before the view closes
+};
+
 // The outcome of a step of the checks run apart: whether it passed, why not
 // (for the user), or that it threw.
 struct Outcome {
@@ -576,13 +614,10 @@ void runStep(Outcome& outcome, const Step& step) {
 
 }  // namespace
 
-bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
-                         SeenValues* seen) {
-    if (reason) reason->clear();
-    if (seen) {
-        seen->clear();
-        seen->fileScope.reset();
-    }
+namespace {
+
+bool acceptCheckedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
+                       SeenValues* seen, QuickCheck& quick) {
     try {
         // A name the working database keeps a table under is a table in the
         // file too: an export writes tables, never views in their place.
@@ -602,7 +637,7 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
                 {Variant(scope.period), Variant(scope.year)}))
             return false;
         // The last step that writes to the file (the charter re-keying).
-        if (!scopeByUserGroup(file, working, scope)) return false;
+        if (!scopeByUserGroup(file, working, scope, [&] { return quick.passed(); })) return false;
         if (rules::anyRow(file, QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = ?"),
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
@@ -695,6 +730,27 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
         // other: it tells nothing the user could act on beyond that.
         return false;
     }
+}
+
+}  // namespace
+
+bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
+                         SeenValues* seen) {
+    const auto forget = [&] {
+        if (reason) reason->clear();
+        if (seen) {
+            seen->clear();
+            seen->fileScope.reset();
+        }
+    };
+    forget();
+    // The checks go on beside the quick check; a damaged file is refused as
+    // damaged, whatever they found in it.
+    QuickCheck quick(file);
+    const bool accepted = acceptCheckedFile(file, working, scope, reason, seen, quick);
+    if (quick.passed()) return accepted;
+    forget();
+    return false;
 }
 
 }  // namespace pd::exchange
