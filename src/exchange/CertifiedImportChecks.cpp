@@ -20,6 +20,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -104,6 +105,46 @@ bool passesQuickCheck(db::Connection& conn) {
         return false;
     }
 }
+
+namespace {
+
+// Opens view as a read-only view of the file's bytes with the file's
+// defensive settings; false where it cannot be.
+bool openViewOfFile(db::Connection& view, const db::Connection& file) {
+    try {
+        view.openViewOf(file);
+        if (hardenOutsideDatabase(view)) return true;
+        view.close();
+        return false;
+    } catch (const std::exception&) {
+        view.close();
+        return false;
+    }
+}
+
+// A thread that is waited for when it goes out of scope.
+class JoinedThread {
+public:
+    JoinedThread() = default;
+    template <typename F>
+    explicit JoinedThread(F f) : m_thread(std::move(f)) {}
+    ~JoinedThread() { join(); }
+    JoinedThread(const JoinedThread&) = delete;
+    JoinedThread& operator=(const JoinedThread&) = delete;
+    JoinedThread& operator=(JoinedThread&& other) noexcept {
+        join();
+        m_thread = std::move(other.m_thread);
+        return *this;
+    }
+    void join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+}  // namespace
 
 // ---- Helpers shared with the merge ------------------------------------------
 
@@ -213,58 +254,89 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     const auto pass = [&](const QString& table, LeaRule rule) {
         reads.push_back([shared, table, rule, scope](db::Connection& f) { return rowsPass(f, table, scope, *shared, rule); });
     };
+    // The status rows are read on a view of the file beside the read of the
+    // export rows (where no view opens, after it, on the file's connection);
+    // then each export row is tested in the list's order.
     std::unordered_set<std::tuple<qint64, qint64, qint64, qint64>, IdsHash> statusRows;
-    if (!eachDeclaredLea(file, QStringLiteral("FORM_NO, FISCAL_YEAR = ? AND PERIOD_ID = ?"),
-                         {Variant(scope.year), Variant(scope.period)}, [&](const IdRow& id) {
-                             declared.leas.insert({*id[0], *id[1], *id[2]});
-                             if (id[4] && *id[4] != 0 && id[3]) statusRows.insert({*id[3], *id[0], *id[1], *id[2]});
-                         }))
-        return false;
-    for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
+    bool declaredRead = false;
+    std::exception_ptr declaredFault;
+    const auto readDeclared = [&](db::Connection& f) {
+        try {
+            declaredRead = eachDeclaredLea(f, QStringLiteral("FORM_NO, FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                                           {Variant(scope.year), Variant(scope.period)}, [&](const IdRow& id) {
+                                               declared.leas.insert({*id[0], *id[1], *id[2]});
+                                               if (id[4] && *id[4] != 0 && id[3])
+                                                   statusRows.insert({*id[3], *id[0], *id[1], *id[2]});
+                                           });
+        } catch (...) {
+            declaredFault = std::current_exception();
+        }
+    };
+    db::Connection statusView;
+    JoinedThread statusReader;
+    const bool beside = openViewOfFile(statusView, file);
+    if (beside) statusReader = JoinedThread([&] { readDeclared(statusView); });
 
-    // The export rows, each of the year and period and of a declared LEA;
-    // the groups the merge takes, their tables and their status rows.
+    // The export rows: their ids, and the table of their group (the groups
+    // the merge takes), with the tables' form numbers.
     Lookups lookups(file, working);
-    db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                                            "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO"));
-    info.start();
-    std::set<QString> checked;
-    // The tables met, by their place in tables, with their form numbers.
+    struct Listed {
+        std::optional<qint64> c, d, s, y, p;
+        qsizetype tableAt;
+    };
+    std::vector<Listed> listed;
     QStringList tables;
     std::vector<std::optional<qint64>> forms;
-    // The group of the row before, as its text is stored (a row of another
-    // kind of value looks its group up again), and its table: the list gives
-    // a group's rows one after another.
-    std::optional<QByteArray> lastGroup;
-    bool lastNull = false;
-    qsizetype tableAt = -1;
-    const auto id = [&](int i) {
-        return info.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(info.int64At(i)) : idOf(info.value(i));
-    };
-    while (info.next()) {
-        const auto c = id(1), d = id(2), s = id(3), y = id(4), p = id(5);
+    {
+        db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                                "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO"));
+        info.start();
+        // The group of the row before, as its text is stored (a row of another
+        // kind of value looks its group up again), and its table: the list gives
+        // a group's rows one after another.
+        std::optional<QByteArray> lastGroup;
+        bool lastNull = false;
+        qsizetype tableAt = -1;
+        const auto id = [&](int i) {
+            return info.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(info.int64At(i)) : idOf(info.value(i));
+        };
+        while (info.next()) {
+            const db::StoredAs groupType = info.storedAs(0);
+            const bool sameGroup = (groupType == db::StoredAs::Null && lastNull) ||
+                                   (groupType == db::StoredAs::Text && lastGroup && info.textAt(0) == *lastGroup);
+            if (!sameGroup) {
+                const Variant groupValue = info.value(0);
+                lastNull = groupValue.isNull();
+                if (groupType == db::StoredAs::Text) lastGroup = info.textAt(0).toByteArray();
+                else lastGroup.reset();
+                const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
+                tableAt = table.isEmpty() ? -1 : tables.indexOf(table);
+                if (!table.isEmpty() && tableAt < 0) {
+                    tables << table;
+                    forms.push_back(idOf(lookups.formNo(table)));
+                    tableAt = tables.size() - 1;
+                }
+            }
+            listed.push_back({id(1), id(2), id(3), id(4), id(5), tableAt});
+        }
+    }
+    statusReader.join();
+    if (!beside) readDeclared(file);
+    if (declaredFault) std::rethrow_exception(declaredFault);
+    if (!declaredRead) return false;
+    for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
+
+    // Each export row of the year and period and of a declared LEA; the
+    // groups' tables and their status rows.
+    std::set<QString> checked;
+    for (const Listed& row : listed) {
+        const auto &c = row.c, &d = row.d, &s = row.s, &y = row.y, &p = row.p;
         if (!c || !d || !s || !y || !p || *y != scope.year || *p != scope.period || !declared.leas.count({*c, *d, *s}))
             return false;
-        const db::StoredAs groupType = info.storedAs(0);
-        const bool sameGroup = (groupType == db::StoredAs::Null && lastNull) ||
-                               (groupType == db::StoredAs::Text && lastGroup && info.textAt(0) == *lastGroup);
-        if (!sameGroup) {
-            const Variant groupValue = info.value(0);
-            lastNull = groupValue.isNull();
-            if (groupType == db::StoredAs::Text) lastGroup = info.textAt(0).toByteArray();
-            else lastGroup.reset();
-            const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
-            tableAt = table.isEmpty() ? -1 : tables.indexOf(table);
-            if (!table.isEmpty() && tableAt < 0) {
-                tables << table;
-                forms.push_back(idOf(lookups.formNo(table)));
-                tableAt = tables.size() - 1;
-            }
-        }
-        if (tableAt < 0) continue;
-        const QString& table = tables.at(tableAt);
+        if (row.tableAt < 0) continue;
+        const QString& table = tables.at(row.tableAt);
         // A pair the file lists again passes again.
-        const std::optional<qint64>& form = forms[static_cast<std::size_t>(tableAt)];
+        const std::optional<qint64>& form = forms[static_cast<std::size_t>(row.tableAt)];
         if (!form || !statusRows.count({*form, *c, *d, *s})) return false;
         if (checked.count(table)) continue;
         checked.insert(table);
@@ -459,42 +531,6 @@ QStringList valueCheckedTables(db::Connection& file, db::Connection& working) {
     }
     return tables;
 }
-
-// Opens view as a read-only view of the file's bytes with the file's
-// defensive settings; false where it cannot be.
-bool openViewOfFile(db::Connection& view, const db::Connection& file) {
-    try {
-        view.openViewOf(file);
-        if (!view.restrictToPlainData()) return false;
-        view.execute(QStringLiteral("PRAGMA cell_size_check = ON"));
-        return true;
-    } catch (const std::exception&) {
-        view.close();
-        return false;
-    }
-}
-
-// A thread that is waited for when it goes out of scope.
-class JoinedThread {
-public:
-    JoinedThread() = default;
-    template <typename F>
-    explicit JoinedThread(F f) : m_thread(std::move(f)) {}
-    ~JoinedThread() { join(); }
-    JoinedThread(const JoinedThread&) = delete;
-    JoinedThread& operator=(const JoinedThread&) = delete;
-    JoinedThread& operator=(JoinedThread&& other) noexcept {
-        join();
-        m_thread = std::move(other.m_thread);
-        return *this;
-    }
-    void join() {
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-private:
-    std::thread m_thread;
-};
 
 // Reads of the file that need nothing but the file: each runs on a read-only
 // view of the file's bytes of a thread of its own (or on the caller's
