@@ -142,8 +142,7 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     const long written = m_copied + m_overwritten - writtenBefore;
     const bool again = checksAgain(written, [&] { return heldRows(table, kind, params, lastLea); });
     writeStatus(table, lea, again);
-    m_imported.push_back(lea);
-    m_imported.back().checkedAgain = again;
+    stored(table, lea, again);
 }
 
 }  // namespace merge

@@ -108,20 +108,6 @@ bool passesQuickCheck(db::Connection& conn) {
 
 namespace {
 
-// Opens view as a read-only view of the file's bytes with the file's
-// defensive settings; false where it cannot be.
-bool openViewOfFile(db::Connection& view, const db::Connection& file) {
-    try {
-        view.openViewOf(file);
-        if (hardenOutsideDatabase(view)) return true;
-        view.close();
-        return false;
-    } catch (const std::exception&) {
-        view.close();
-        return false;
-    }
-}
-
 // A thread that is waited for when it goes out of scope.
 class JoinedThread {
 public:
@@ -149,6 +135,18 @@ private:
 // ---- Helpers shared with the merge ------------------------------------------
 
 namespace rules {
+
+bool openViewOfFile(db::Connection& view, const db::Connection& file) {
+    try {
+        view.openViewOf(file);
+        if (hardenOutsideDatabase(view)) return true;
+        view.close();
+        return false;
+    } catch (const std::exception&) {
+        view.close();
+        return false;
+    }
+}
 
 std::optional<qint64> idOf(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return std::nullopt;
@@ -588,7 +586,7 @@ private:
         // The view is opened here, on the caller's thread, which alone uses
         // the file's own connection; where it cannot be, the caller reads.
         auto view = std::make_unique<db::Connection>();
-        if (!openViewOfFile(*view, m_file)) return;
+        if (!rules::openViewOfFile(*view, m_file)) return;
         db::Connection* conn = view.get();
         m_views.push_back(std::move(view));
         m_workers.emplace_back([this, conn] {
@@ -613,7 +611,7 @@ private:
 class QuickCheck {
 public:
     explicit QuickCheck(db::Connection& file) {
-        if (openViewOfFile(m_view, file))
+        if (rules::openViewOfFile(m_view, file))
             m_thread = JoinedThread([this] { m_passed = passesQuickCheck(m_view); });
         else
             m_passed = passesQuickCheck(file);
@@ -713,7 +711,7 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
         };
         db::Connection scopeView, directory;
         JoinedThread scopeReader;
-        if (!working.inTransaction() && !working.filePath().isEmpty() && openViewOfFile(scopeView, file)) {
+        if (!working.inTransaction() && !working.filePath().isEmpty() && rules::openViewOfFile(scopeView, file)) {
             try {
                 directory.openFile(working.filePath());
                 scopeReader = JoinedThread([&] { readFileScope(scopeView, directory); });

@@ -156,21 +156,19 @@ void Merge::writeNote(const QString& table, const ImportedRow& lea) {
             .run();
 }
 
-ImportedForms::Stored Merge::importedKeys() {
+void Merge::stored(const QString& table, const ImportedRow& r, bool checkedAgain) {
     // The forms the file brought keep the status their rows came with: a
     // dependent form imported together with the form it reads arrives
     // checked (or not) as its installation left it, unless that form is
     // checked again here.
-    ImportedForms::Stored imported;
-    for (const ImportedRow& r : m_imported) {
-        const auto c = idOf(r.c), d = idOf(r.d), s = idOf(r.s), y = idOf(r.y), p = idOf(r.p);
-        const auto form = idOf(m_lookups.formNo(r.group));
-        if (!c || !d || !s || !y || !p || !form) continue;
-        (r.checkedAgain ? imported.checkedAgain : imported.asExported)
-            .insert({static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c), static_cast<std::int32_t>(*d),
-                     static_cast<std::int32_t>(*s), static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)});
-    }
-    return imported;
+    const auto c = idOf(r.c), d = idOf(r.d), s = idOf(r.s), y = idOf(r.y), p = idOf(r.p);
+    const auto form = idOf(m_lookups.formNo(table));
+    if (!c || !d || !s || !y || !p || !form) return;
+    (checkedAgain ? m_stored.checkedAgain : m_stored.asExported)
+        .insert({static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c), static_cast<std::int32_t>(*d),
+                 static_cast<std::int32_t>(*s), static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)});
 }
+
+ImportedForms::Stored Merge::importedKeys() { return std::move(m_stored); }
 
 }  // namespace pd::exchange::merge
