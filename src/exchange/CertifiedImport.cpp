@@ -28,6 +28,7 @@ namespace merge {
 
 MergeResult Merge::run() {
     MergeResult result;
+    if (m_seen) startStatusKeysRead();
     // Every row the file brings has a table to go into, or nothing is
     // written (the acceptance checks refuse such a file first).
     if (const QString missing = rules::workingTableMissingForRows(m_file, m_working); !missing.isEmpty())

@@ -326,18 +326,18 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
 
     // Each export row of the year and period and of a declared LEA; the
     // groups' tables and their status rows.
-    std::set<QString> checked;
+    std::vector<bool> checked(static_cast<std::size_t>(tables.size()));   // by the table's place in tables
     for (const Listed& row : listed) {
         const auto &c = row.c, &d = row.d, &s = row.s, &y = row.y, &p = row.p;
         if (!c || !d || !s || !y || !p || *y != scope.year || *p != scope.period || !declared.leas.count({*c, *d, *s}))
             return false;
         if (row.tableAt < 0) continue;
-        const QString& table = tables.at(row.tableAt);
         // A pair the file lists again passes again.
         const std::optional<qint64>& form = forms[static_cast<std::size_t>(row.tableAt)];
         if (!form || !statusRows.count({*form, *c, *d, *s})) return false;
-        if (checked.count(table)) continue;
-        checked.insert(table);
+        if (checked[static_cast<std::size_t>(row.tableAt)]) continue;
+        checked[static_cast<std::size_t>(row.tableAt)] = true;
+        const QString& table = tables.at(row.tableAt);
         QStringList forms{table};
         forms << childTables(table);
         for (const QString& t : forms) {
@@ -574,7 +574,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kThreads = 3;
+    static constexpr std::size_t kThreads = 4;
 
     std::optional<Read> take(bool wait = false) {
         std::unique_lock<std::mutex> lock(m_lock);

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -243,7 +244,15 @@ private:
     int m_setWiseLeas = 0;
     QStringList m_rowByRow;   // why groups went row by row (MergeResult::rowByRow)
     std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
-    ImportedForms::Stored m_stored;   // the merged LEAs' status rows (stored())
+    // Whether two of the file's status rows have one key: read on a view of
+    // the file in a thread of its own from the start of a set-wise merge
+    // (startStatusKeysRead), else on the working connection when asked.
+    db::Connection m_statusView;
+    std::future<bool> m_statusKeysRead;
+    void startStatusKeysRead();
+    bool twoStatusRowsOneKey();
+    // The merged LEAs' status rows (stored()), as exported and to be checked again.
+    std::vector<formstatus::FormKey> m_asExported, m_checkedAgain;
     std::vector<ImportedRow> m_withoutRows;   // the group's listed pairs the file holds no rows of
     // The LEAs whose answers and contacts the file may bring, as its checks
     // found them, else found on the first such row (fileScope()).

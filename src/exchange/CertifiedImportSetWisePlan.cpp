@@ -180,12 +180,30 @@ bool Merge::statusWritesUnchanged(const SeenTable& seen) {
     }
     // One exported status row of each key, so that each LEA's is the one
     // the row-by-row merge reads.
-    if (unchanged)
-        unchanged = !rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + fileTable(kStatus) +
-                                        QStringLiteral(" GROUP BY ") + formstatus::statusKeyList() +
-                                        QStringLiteral(" HAVING count(*) > 1 LIMIT 1"));
+    if (unchanged) unchanged = !twoStatusRowsOneKey();
     m_statusUnchanged = unchanged;
     return unchanged;
+}
+
+namespace {
+
+bool twoOfOneKey(db::Connection& conn, const QString& statusRows) {
+    return rules::anyRow(conn, QStringLiteral("SELECT 1 FROM ") + statusRows + QStringLiteral(" GROUP BY ") +
+                                   formstatus::statusKeyList() + QStringLiteral(" HAVING count(*) > 1 LIMIT 1"));
+}
+
+}  // namespace
+
+void Merge::startStatusKeysRead() {
+    if (!m_statusKeysRead.valid() && rules::openViewOfFile(m_statusView, m_file))
+        m_statusKeysRead = std::async(std::launch::async, [this] {
+            return twoOfOneKey(m_statusView, QStringLiteral("main.LEA_FORMS_STATUS"));
+        });
+}
+
+bool Merge::twoStatusRowsOneKey() {
+    if (m_statusKeysRead.valid()) return m_statusKeysRead.get();
+    return twoOfOneKey(m_working, fileTable(QStringLiteral("LEA_FORMS_STATUS")));
 }
 
 }  // namespace pd::exchange::merge

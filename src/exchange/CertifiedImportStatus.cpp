@@ -8,6 +8,8 @@
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
 
+#include <algorithm>
+
 namespace pd::exchange::merge {
 
 std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::Recordset& rows) {
@@ -164,11 +166,18 @@ void Merge::stored(const QString& table, const ImportedRow& r, bool checkedAgain
     const auto c = idOf(r.c), d = idOf(r.d), s = idOf(r.s), y = idOf(r.y), p = idOf(r.p);
     const auto form = idOf(m_lookups.formNo(table));
     if (!c || !d || !s || !y || !p || !form) return;
-    (checkedAgain ? m_stored.checkedAgain : m_stored.asExported)
-        .insert({static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c), static_cast<std::int32_t>(*d),
-                 static_cast<std::int32_t>(*s), static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)});
+    (checkedAgain ? m_checkedAgain : m_asExported)
+        .push_back({static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c), static_cast<std::int32_t>(*d),
+                    static_cast<std::int32_t>(*s), static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)});
 }
 
-ImportedForms::Stored Merge::importedKeys() { return std::move(m_stored); }
+ImportedForms::Stored Merge::importedKeys() {
+    // Each set is made from its keys in order.
+    const auto inOrder = [](std::vector<formstatus::FormKey>& keys) {
+        std::sort(keys.begin(), keys.end());
+        return std::set<formstatus::FormKey>(keys.begin(), keys.end());
+    };
+    return {inOrder(m_asExported), inOrder(m_checkedAgain)};
+}
 
 }  // namespace pd::exchange::merge

@@ -1723,6 +1723,16 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
          "ATT_SD_BS: the status rows hold values the working database stores otherwise; "
          "BRL_SD_CSP_NEW: the status rows hold values the working database stores otherwise; "
          "BRL_SD_NSES_ADA: the status rows hold values the working database stores otherwise"},
+        // Two exported status rows of one key (the file's status rows
+        // without their key index) send every group row by row.
+        {"two status rows of one key",
+         "INSERT INTO LEA_FORMS_STATUS SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99320;",
+         0,
+         "ATT_SD: the status rows hold values the working database stores otherwise; "
+         "ATT_SD_BS: the status rows hold values the working database stores otherwise; "
+         "BRL_SD_CSP_NEW: the status rows hold values the working database stores otherwise; "
+         "BRL_SD_NSES_ADA: the status rows hold values the working database stores otherwise",
+         true},
         // Without their key index, and stored against the key's order, the
         // file's rows are read in the key's order both ways.
         {"no key index, rows against the key's order",
