@@ -10,6 +10,7 @@
 #include "exchange/SqlRows.h"
 
 #include "foundation/WaitMessage.h"
+#include "platform/db/AttachedView.h"
 #include "platform/runtime/Clock.h"
 
 #include <QLocale>
@@ -28,6 +29,7 @@ namespace merge {
 
 MergeResult Merge::run() {
     MergeResult result;
+    if (m_seen) startStatusKeysRead();
     // Every row the file brings has a table to go into, or nothing is
     // written (the acceptance checks refuse such a file first).
     if (const QString missing = rules::workingTableMissingForRows(m_file, m_working); !missing.isEmpty())
@@ -142,8 +144,7 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     const long written = m_copied + m_overwritten - writtenBefore;
     const bool again = checksAgain(written, [&] { return heldRows(table, kind, params, lastLea); });
     writeStatus(table, lea, again);
-    m_imported.push_back(lea);
-    m_imported.back().checkedAgain = again;
+    stored(table, lea, again);
 }
 
 }  // namespace merge
@@ -197,15 +198,16 @@ private:
 
 namespace {
 
-// The file attached to the working connection, read-only, for the set-wise
-// merge: attached outside the merge's transaction, detached after it ends.
-// Where it cannot be attached the merge goes row by row.
+// The file's bytes attached to the working connection, for the set-wise
+// merge to read (nothing writes to the file while it merges): attached
+// outside the merge's transaction, detached after it ends. Where it cannot be
+// attached the merge goes row by row.
 class AttachedFile {
 public:
     AttachedFile(db::Connection& working, db::Connection& file, bool wanted) : m_working(working) {
         if (!wanted || working.inTransaction()) return;
         try {
-            working.attachCopyOf(file, merge::kFileSchema);
+            db::attachViewOf(working, file, merge::kFileSchema);
             m_attached = true;
         } catch (const std::exception&) {
         }

@@ -61,7 +61,8 @@ public:
     ~CertifiedSource();
     // Checks and decrypts sealedPath with the password and opens the copy.
     // A wrong password, a file of another kind, a damaged or truncated file
-    // give CannotOpen or Damaged; the copy is gone then.
+    // give CannotOpen or Damaged; the copy is gone then. The copy's pages are
+    // checked by the acceptance checks (acceptCertifiedFile).
     Failure open(const QString& sealedPath, const QString& password);
     // Opens an unsealed database file as a copy in memory (tests, fuzzing).
     Failure openPlain(const QString& plainPath);
@@ -78,15 +79,19 @@ private:
 int removeImportLeftovers();
 
 // Applies the defensive settings to an open connection on an outside file:
-// no triggers or views run, the schema is not trusted, and the file must pass
-// SQLite's quick check. Returns false for a damaged file.
+// no triggers or views run, the schema is not trusted, every cell's size is
+// checked as it is read. Returns false where they cannot be applied.
 bool hardenOutsideDatabase(db::Connection& conn);
+// Whether the file passes SQLite's quick check (false for a damaged file).
+bool passesQuickCheck(db::Connection& conn);
 
 // The acceptance checks. Re-keys the copy's charter basic aid rows where the
 // logon's rules say so. True when the file may be merged. A file refused for
 // a value of a table the merge writes gets the table, the row's key, the
-// column and the value in reason; other refusals leave it empty.
-// What the value checks saw of each table goes to seen, for the merge.
+// column and the value in reason; other refusals leave it empty. A file that
+// fails SQLite's quick check is refused with reason empty, whatever else the
+// checks found. What the value checks saw of each table goes to seen, for the
+// merge.
 bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
                          QString* reason = nullptr, SeenValues* seen = nullptr);
 

@@ -20,6 +20,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -91,15 +92,61 @@ bool hardenOutsideDatabase(db::Connection& conn) {
     if (!conn.restrictToPlainData()) return false;
     try {
         conn.execute(QStringLiteral("PRAGMA cell_size_check = ON"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool passesQuickCheck(db::Connection& conn) {
+    try {
         return conn.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
     } catch (const std::exception&) {
         return false;
     }
 }
 
+namespace {
+
+// A thread that is waited for when it goes out of scope.
+class JoinedThread {
+public:
+    JoinedThread() = default;
+    template <typename F>
+    explicit JoinedThread(F f) : m_thread(std::move(f)) {}
+    ~JoinedThread() { join(); }
+    JoinedThread(const JoinedThread&) = delete;
+    JoinedThread& operator=(const JoinedThread&) = delete;
+    JoinedThread& operator=(JoinedThread&& other) noexcept {
+        join();
+        m_thread = std::move(other.m_thread);
+        return *this;
+    }
+    void join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+}  // namespace
+
 // ---- Helpers shared with the merge ------------------------------------------
 
 namespace rules {
+
+bool openViewOfFile(db::Connection& view, const db::Connection& file) {
+    try {
+        view.openViewOf(file);
+        if (hardenOutsideDatabase(view)) return true;
+        view.close();
+        return false;
+    } catch (const std::exception&) {
+        view.close();
+        return false;
+    }
+}
 
 std::optional<qint64> idOf(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return std::nullopt;
@@ -205,61 +252,92 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     const auto pass = [&](const QString& table, LeaRule rule) {
         reads.push_back([shared, table, rule, scope](db::Connection& f) { return rowsPass(f, table, scope, *shared, rule); });
     };
+    // The status rows are read on a view of the file beside the read of the
+    // export rows (where no view opens, after it, on the file's connection);
+    // then each export row is tested in the list's order.
     std::unordered_set<std::tuple<qint64, qint64, qint64, qint64>, IdsHash> statusRows;
-    if (!eachDeclaredLea(file, QStringLiteral("FORM_NO, FISCAL_YEAR = ? AND PERIOD_ID = ?"),
-                         {Variant(scope.year), Variant(scope.period)}, [&](const IdRow& id) {
-                             declared.leas.insert({*id[0], *id[1], *id[2]});
-                             if (id[4] && *id[4] != 0 && id[3]) statusRows.insert({*id[3], *id[0], *id[1], *id[2]});
-                         }))
-        return false;
-    for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
+    bool declaredRead = false;
+    std::exception_ptr declaredFault;
+    const auto readDeclared = [&](db::Connection& f) {
+        try {
+            declaredRead = eachDeclaredLea(f, QStringLiteral("FORM_NO, FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                                           {Variant(scope.year), Variant(scope.period)}, [&](const IdRow& id) {
+                                               declared.leas.insert({*id[0], *id[1], *id[2]});
+                                               if (id[4] && *id[4] != 0 && id[3])
+                                                   statusRows.insert({*id[3], *id[0], *id[1], *id[2]});
+                                           });
+        } catch (...) {
+            declaredFault = std::current_exception();
+        }
+    };
+    db::Connection statusView;
+    JoinedThread statusReader;
+    const bool beside = openViewOfFile(statusView, file);
+    if (beside) statusReader = JoinedThread([&] { readDeclared(statusView); });
 
-    // The export rows, each of the year and period and of a declared LEA;
-    // the groups the merge takes, their tables and their status rows.
+    // The export rows: their ids, and the table of their group (the groups
+    // the merge takes), with the tables' form numbers.
     Lookups lookups(file, working);
-    db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                                            "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO"));
-    info.start();
-    std::set<QString> checked;
-    // The tables met, by their place in tables, with their form numbers.
+    struct Listed {
+        std::optional<qint64> c, d, s, y, p;
+        qsizetype tableAt;
+    };
+    std::vector<Listed> listed;
     QStringList tables;
     std::vector<std::optional<qint64>> forms;
-    // The group of the row before, as its text is stored (a row of another
-    // kind of value looks its group up again), and its table: the list gives
-    // a group's rows one after another.
-    std::optional<QByteArray> lastGroup;
-    bool lastNull = false;
-    qsizetype tableAt = -1;
-    const auto id = [&](int i) {
-        return info.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(info.int64At(i)) : idOf(info.value(i));
-    };
-    while (info.next()) {
-        const auto c = id(1), d = id(2), s = id(3), y = id(4), p = id(5);
+    {
+        db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                                "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO"));
+        info.start();
+        // The group of the row before, as its text is stored (a row of another
+        // kind of value looks its group up again), and its table: the list gives
+        // a group's rows one after another.
+        std::optional<QByteArray> lastGroup;
+        bool lastNull = false;
+        qsizetype tableAt = -1;
+        const auto id = [&](int i) {
+            return info.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(info.int64At(i)) : idOf(info.value(i));
+        };
+        while (info.next()) {
+            const db::StoredAs groupType = info.storedAs(0);
+            const bool sameGroup = (groupType == db::StoredAs::Null && lastNull) ||
+                                   (groupType == db::StoredAs::Text && lastGroup && info.textAt(0) == *lastGroup);
+            if (!sameGroup) {
+                const Variant groupValue = info.value(0);
+                lastNull = groupValue.isNull();
+                if (groupType == db::StoredAs::Text) lastGroup = info.textAt(0).toByteArray();
+                else lastGroup.reset();
+                const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
+                tableAt = table.isEmpty() ? -1 : tables.indexOf(table);
+                if (!table.isEmpty() && tableAt < 0) {
+                    tables << table;
+                    forms.push_back(idOf(lookups.formNo(table)));
+                    tableAt = tables.size() - 1;
+                }
+            }
+            listed.push_back({id(1), id(2), id(3), id(4), id(5), tableAt});
+        }
+    }
+    statusReader.join();
+    if (!beside) readDeclared(file);
+    if (declaredFault) std::rethrow_exception(declaredFault);
+    if (!declaredRead) return false;
+    for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
+
+    // Each export row of the year and period and of a declared LEA; the
+    // groups' tables and their status rows.
+    std::vector<bool> checked(static_cast<std::size_t>(tables.size()));   // by the table's place in tables
+    for (const Listed& row : listed) {
+        const auto &c = row.c, &d = row.d, &s = row.s, &y = row.y, &p = row.p;
         if (!c || !d || !s || !y || !p || *y != scope.year || *p != scope.period || !declared.leas.count({*c, *d, *s}))
             return false;
-        const db::StoredAs groupType = info.storedAs(0);
-        const bool sameGroup = (groupType == db::StoredAs::Null && lastNull) ||
-                               (groupType == db::StoredAs::Text && lastGroup && info.textAt(0) == *lastGroup);
-        if (!sameGroup) {
-            const Variant groupValue = info.value(0);
-            lastNull = groupValue.isNull();
-            if (groupType == db::StoredAs::Text) lastGroup = info.textAt(0).toByteArray();
-            else lastGroup.reset();
-            const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
-            tableAt = table.isEmpty() ? -1 : tables.indexOf(table);
-            if (!table.isEmpty() && tableAt < 0) {
-                tables << table;
-                forms.push_back(idOf(lookups.formNo(table)));
-                tableAt = tables.size() - 1;
-            }
-        }
-        if (tableAt < 0) continue;
-        const QString& table = tables.at(tableAt);
+        if (row.tableAt < 0) continue;
         // A pair the file lists again passes again.
-        const std::optional<qint64>& form = forms[static_cast<std::size_t>(tableAt)];
+        const std::optional<qint64>& form = forms[static_cast<std::size_t>(row.tableAt)];
         if (!form || !statusRows.count({*form, *c, *d, *s})) return false;
-        if (checked.count(table)) continue;
-        checked.insert(table);
+        if (checked[static_cast<std::size_t>(row.tableAt)]) continue;
+        checked[static_cast<std::size_t>(row.tableAt)] = true;
+        const QString& table = tables.at(row.tableAt);
         QStringList forms{table};
         forms << childTables(table);
         for (const QString& t : forms) {
@@ -321,7 +399,10 @@ std::set<qint64> idSet(db::Connection& conn, const QString& sql, const db::Param
     return out;
 }
 
-bool scopeByUserGroup(db::Connection& file, db::Connection& working, const ImportScope& s) {
+// mayWrite is asked before the file is written (the charter re-keying) and
+// refuses the file when false.
+bool scopeByUserGroup(db::Connection& file, db::Connection& working, const ImportScope& s,
+                      const std::function<bool()>& mayWrite) {
     const Variant y(s.year), C(s.county), D(s.district), S(s.school), R(s.auRegion);
     switch (s.logonUserGroup) {
     case 2: {
@@ -389,6 +470,7 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                 return true;
             // The charter's basic aid rows were filed under the county office's
             // district: put the district's own id back, in the private copy.
+            if (!mayWrite()) return false;
             if (file.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ?"), {D}) > 0) {
                 if (hasTable(file, QStringLiteral("CS_BA")))
                     file.execute(QStringLiteral("UPDATE CS_BA SET SCHOOL_DISTRICT_ID = ?"), {D});
@@ -448,42 +530,6 @@ QStringList valueCheckedTables(db::Connection& file, db::Connection& working) {
     return tables;
 }
 
-// Opens view as a read-only view of the file's bytes with the file's
-// defensive settings; false where it cannot be.
-bool openViewOfFile(db::Connection& view, const db::Connection& file) {
-    try {
-        view.openViewOf(file);
-        if (!view.restrictToPlainData()) return false;
-        view.execute(QStringLiteral("PRAGMA cell_size_check = ON"));
-        return true;
-    } catch (const std::exception&) {
-        view.close();
-        return false;
-    }
-}
-
-// A thread that is waited for when it goes out of scope.
-class JoinedThread {
-public:
-    JoinedThread() = default;
-    template <typename F>
-    explicit JoinedThread(F f) : m_thread(std::move(f)) {}
-    ~JoinedThread() { join(); }
-    JoinedThread(const JoinedThread&) = delete;
-    JoinedThread& operator=(const JoinedThread&) = delete;
-    JoinedThread& operator=(JoinedThread&& other) noexcept {
-        join();
-        m_thread = std::move(other.m_thread);
-        return *this;
-    }
-    void join() {
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-private:
-    std::thread m_thread;
-};
-
 // Reads of the file that need nothing but the file: each runs on a read-only
 // view of the file's bytes of a thread of its own (or on the caller's
 // connection, by the caller's thread, once it has done its own work), so that
@@ -528,7 +574,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kThreads = 3;
+    static constexpr std::size_t kThreads = 4;
 
     std::optional<Read> take(bool wait = false) {
         std::unique_lock<std::mutex> lock(m_lock);
@@ -540,7 +586,7 @@ private:
         // The view is opened here, on the caller's thread, which alone uses
         // the file's own connection; where it cannot be, the caller reads.
         auto view = std::make_unique<db::Connection>();
-        if (!openViewOfFile(*view, m_file)) return;
+        if (!rules::openViewOfFile(*view, m_file)) return;
         db::Connection* conn = view.get();
         m_views.push_back(std::move(view));
         m_workers.emplace_back([this, conn] {
@@ -556,6 +602,32 @@ private:
     bool m_closed = false;
     std::vector<std::unique_ptr<db::Connection>> m_views;
     std::vector<std::thread> m_workers;
+};
+
+// SQLite's quick check of the file, on a read-only view of its bytes in a
+// thread of its own, beside the checks; where no view can be opened (a file
+// on a disk), on the caller's connection before them. The file is not
+// written while the check runs: a writer asks passed() first.
+class QuickCheck {
+public:
+    explicit QuickCheck(db::Connection& file) {
+        if (rules::openViewOfFile(m_view, file))
+            m_thread = JoinedThread([this] { m_passed = passesQuickCheck(m_view); });
+        else
+            m_passed = passesQuickCheck(file);
+    }
+    QuickCheck(const QuickCheck&) = delete;
+    QuickCheck& operator=(const QuickCheck&) = delete;
+    // Waits for the check's end.
+    bool passed() {
+        m_thread.join();
+        return m_passed;
+    }
+
+private:
+    db::Connection m_view;
+    bool m_passed = false;
+    JoinedThread m_thread;   // last: joined before the view closes
 };
 
 // The outcome of a step of the checks run apart: whether it passed, why not
@@ -576,13 +648,10 @@ void runStep(Outcome& outcome, const Step& step) {
 
 }  // namespace
 
-bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
-                         SeenValues* seen) {
-    if (reason) reason->clear();
-    if (seen) {
-        seen->clear();
-        seen->fileScope.reset();
-    }
+namespace {
+
+bool acceptCheckedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
+                       SeenValues* seen, QuickCheck& quick) {
     try {
         // A name the working database keeps a table under is a table in the
         // file too: an export writes tables, never views in their place.
@@ -602,7 +671,7 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
                 {Variant(scope.period), Variant(scope.year)}))
             return false;
         // The last step that writes to the file (the charter re-keying).
-        if (!scopeByUserGroup(file, working, scope)) return false;
+        if (!scopeByUserGroup(file, working, scope, [&] { return quick.passed(); })) return false;
         if (rules::anyRow(file, QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = ?"),
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
@@ -642,7 +711,7 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
         };
         db::Connection scopeView, directory;
         JoinedThread scopeReader;
-        if (!working.inTransaction() && !working.filePath().isEmpty() && openViewOfFile(scopeView, file)) {
+        if (!working.inTransaction() && !working.filePath().isEmpty() && rules::openViewOfFile(scopeView, file)) {
             try {
                 directory.openFile(working.filePath());
                 scopeReader = JoinedThread([&] { readFileScope(scopeView, directory); });
@@ -695,6 +764,27 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
         // other: it tells nothing the user could act on beyond that.
         return false;
     }
+}
+
+}  // namespace
+
+bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
+                         SeenValues* seen) {
+    const auto forget = [&] {
+        if (reason) reason->clear();
+        if (seen) {
+            seen->clear();
+            seen->fileScope.reset();
+        }
+    };
+    forget();
+    // The checks go on beside the quick check; a damaged file is refused as
+    // damaged, whatever they found in it.
+    QuickCheck quick(file);
+    const bool accepted = acceptCheckedFile(file, working, scope, reason, seen, quick);
+    if (quick.passed()) return accepted;
+    forget();
+    return false;
 }
 
 }  // namespace pd::exchange

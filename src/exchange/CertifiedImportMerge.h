@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,7 +38,6 @@ using rules::idOf;
 struct ImportedRow {
     QString group;
     Variant c, d, s, y, p;
-    bool checkedAgain = false;   // once merged: its status row is to be checked again here
 };
 
 // A column of the statement's current row as a row set reads it, for writing
@@ -119,6 +119,7 @@ public:
     // The status rows the merge stored, by their keys, and which of them are
     // to be checked again: the one change of a form's rows withdraws the
     // checks of the forms that read them, but theirs where they came whole.
+    // Taken once, after run().
     ImportedForms::Stored importedKeys();
 
 private:
@@ -196,6 +197,9 @@ private:
     // select the child rows of a group's last row, whose LEA is lastLea.
     static RowsOf childRows(const QString& child, const db::Params& lastLea, db::Params* params);
     bool rowsKeyed(const QString& table);
+    // Keeps the key of a merged LEA's status row of the group's table, as
+    // checked again or with the exported check (importedKeys).
+    void stored(const QString& table, const ImportedRow& lea, bool checkedAgain);
     // The form's note of a merged LEA, written over the working database's.
     void writeNote(const QString& table, const ImportedRow& lea);
     void copyChildren(const QString& table, const db::Params& lastLea);
@@ -240,7 +244,15 @@ private:
     int m_setWiseLeas = 0;
     QStringList m_rowByRow;   // why groups went row by row (MergeResult::rowByRow)
     std::optional<bool> m_statusUnchanged;   // statusWritesUnchanged's answer, once found
-    std::vector<ImportedRow> m_imported;
+    // Whether two of the file's status rows have one key: read on a view of
+    // the file in a thread of its own from the start of a set-wise merge
+    // (startStatusKeysRead), else on the working connection when asked.
+    db::Connection m_statusView;
+    std::future<bool> m_statusKeysRead;
+    void startStatusKeysRead();
+    bool twoStatusRowsOneKey();
+    // The merged LEAs' status rows (stored()), as exported and to be checked again.
+    std::vector<formstatus::FormKey> m_asExported, m_checkedAgain;
     std::vector<ImportedRow> m_withoutRows;   // the group's listed pairs the file holds no rows of
     // The LEAs whose answers and contacts the file may bring, as its checks
     // found them, else found on the first such row (fileScope()).

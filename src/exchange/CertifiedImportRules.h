@@ -24,6 +24,12 @@
 
 namespace pd::exchange::rules {
 
+// Opens view as a read-only view of the bytes of file (a database in memory)
+// with the defensive settings of an outside file (hardenOutsideDatabase), for
+// another thread to read while nothing writes to the file; false where it
+// cannot be.
+bool openViewOfFile(db::Connection& view, const db::Connection& file);
+
 // Forms whose rows cover a whole district (every school of it).
 bool isDistrictWideForm(const QString& group);
 // The child tables of a form kept in two or three tables, in merge order.

@@ -14,6 +14,7 @@
 #include "exchange/SqlRows.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <set>
 #include <tuple>
@@ -84,6 +85,54 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
         }
     }
 
+    // The file's rows of each LEA, in the order they are written: how many,
+    // and the record key of its last (each cell is stored as the file holds it).
+    struct FileRows {
+        long written = 0;
+        Variant lastKey;
+    };
+    const std::size_t n = leas.size();
+    const auto readFileRows = [&listed, n, &table](db::Connection& conn, const QString& sql) {
+        std::vector<FileRows> rowsOf(n);
+        db::Statement rows(conn, sql, listed);
+        while (rows.next()) {
+            const std::int64_t at = rows.int64At(0);
+            if (at < 0 || at >= static_cast<std::int64_t>(n))
+                throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was read for no listed LEA.").arg(table));
+            FileRows& lea = rowsOf[static_cast<std::size_t>(at)];
+            ++lea.written;
+            lea.lastKey = rows.raw(1);
+        }
+        return rowsOf;
+    };
+    // The reads of the file's own rows (whether two have one key, then each
+    // LEA's) run on a view of the file in a thread of their own, beside the
+    // working connection's reads and the write of the rows; where no view
+    // opens, on the working connection. Nothing is written where two rows
+    // have one key.
+    db::Connection view;
+    std::promise<bool> twoRowsOneKey;
+    std::future<bool> duplicates = twoRowsOneKey.get_future();
+    std::future<std::vector<FileRows>> fileRowsRead;
+    if (rules::openViewOfFile(view, m_file)) {
+        fileRowsRead = std::async(std::launch::async, [&]() -> std::vector<FileRows> {
+            try {
+                const bool two = rules::anyRow(view, plan.own.duplicateKeys);
+                twoRowsOneKey.set_value(two);
+                if (two) return {};
+            } catch (...) {
+                twoRowsOneKey.set_exception(std::current_exception());
+                return {};
+            }
+            view.execute(QStringLiteral("CREATE TEMP TABLE ") + kImportLeas +
+                         QStringLiteral(" (seq INTEGER PRIMARY KEY, c NUMERIC, d NUMERIC, s NUMERIC)"));
+            fillTable(view, QStringLiteral("temp.") + kImportLeas, 4, m_leaRows);
+            return readFileRows(view, plan.own.fileRows);
+        });
+    } else {
+        twoRowsOneKey.set_value(rules::anyRow(m_working, plan.attached.duplicateKeys));
+    }
+
     // Of each LEA: how many rows the working database has before the merge,
     // and how many of the file's rows it wrote, added and last.
     struct Lea {
@@ -99,20 +148,19 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     const Variant lastRow = m_working.scalar(QStringLiteral("SELECT max(rowid) FROM ") + into);
     const std::int64_t before = lastRow.isNull() || lastRow.isEmpty() ? 0 : static_cast<std::int64_t>(lastRow.toDouble());
 
-    // The file's rows of each LEA, in the order they are written, and the
-    // record key of its last (each cell is stored as the file holds it).
-    {
-        db::Statement rows(m_working, plan.fileRows, listed);
-        while (rows.next()) {
-            const std::int64_t at = rows.int64At(0);
-            if (at < 0 || at >= static_cast<std::int64_t>(counts.size()))
-                throw VbError(err::DatabaseError, QStringLiteral("A row of %1 was read for no listed LEA.").arg(table));
-            Lea& lea = counts[static_cast<std::size_t>(at)];
-            ++lea.written;
-            lea.lastKey = rows.raw(1);
-        }
+    if (duplicates.get()) {
+        m_rowByRow << table + QStringLiteral(": two rows of the file have one key");
+        return false;
     }
     db::Statement(m_working, plan.writeRows, listed).run();
+    {
+        const std::vector<FileRows> rowsOf =
+            fileRowsRead.valid() ? fileRowsRead.get() : readFileRows(m_working, plan.attached.fileRows);
+        for (std::size_t i = 0; i < n; ++i) {
+            counts[i].written = rowsOf[i].written;
+            counts[i].lastKey = rowsOf[i].lastKey;
+        }
+    }
     // The rows past the last row id before the merge are the ones it added.
     {
         db::Statement added(m_working, plan.addedRows, {Variant(before)});
@@ -212,8 +260,7 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     m_setWiseLeas += static_cast<int>(merged.size());
     for (std::size_t i = 0; i < merged.size(); ++i) {
         writeNote(table, leas[merged[i]]);
-        m_imported.push_back(leas[merged[i]]);
-        m_imported.back().checkedAgain = againAt[i];
+        stored(table, leas[merged[i]], againAt[i]);
     }
     return true;
 }

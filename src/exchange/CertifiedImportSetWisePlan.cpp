@@ -135,24 +135,28 @@ SetWisePlan Merge::planSetWise(const QString& table, const std::vector<ImportedR
     if (!statusWritesUnchanged(seenStatus->second))
         return rowByRow(QStringLiteral("the status rows hold values the working database stores otherwise"));
     const QString from = fileTable(table), into = workingTable(table);
-    // No two file rows of one key.
-    if (rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + from + QStringLiteral(" GROUP BY ") + keyGroups.join(QStringLiteral(", ")) +
-                           QStringLiteral(" HAVING count(*) > 1 LIMIT 1")))
-        return rowByRow(QStringLiteral("two rows of the file have one key"));
-
     plan.keyed = rowsKeyed(table);
     plan.countHeld = QStringLiteral("SELECT p.seq, count(*) FROM ") + kLeas + QStringLiteral(" CROSS JOIN ") + into +
                      QStringLiteral(" w ON ") + leaMatch(QStringLiteral("w"), kind) + QStringLiteral(" GROUP BY p.seq");
     // The rows in the order the row-by-row merge writes them.
     QStringList order{QStringLiteral("p.seq")};
     for (const QString& k : keys) order << QStringLiteral("f.") + k;
-    const QString fileRowsOfLeas = QStringLiteral(" FROM ") + kLeas + QStringLiteral(" CROSS JOIN ") + from +
-                                   QStringLiteral(" f ON ") + leaMatch(QStringLiteral("f"), kind) +
-                                   QStringLiteral(" WHERE true ORDER BY ") + order.join(QStringLiteral(", "));
-    plan.fileRows = QStringLiteral("SELECT p.seq, ") + (plan.keyed ? QStringLiteral("f.CERT_KEY") : QStringLiteral("NULL")) +
-                    fileRowsOfLeas;
+    const auto fileRowsOfLeas = [&](const QString& fileRows) {
+        return QStringLiteral(" FROM ") + kLeas + QStringLiteral(" CROSS JOIN ") + fileRows + QStringLiteral(" f ON ") +
+               leaMatch(QStringLiteral("f"), kind) + QStringLiteral(" WHERE true ORDER BY ") + order.join(QStringLiteral(", "));
+    };
+    // No two file rows of one key; the rows of each LEA.
+    const auto fileReads = [&](const QString& fileRows) {
+        return SetWisePlan::FileReads{
+            QStringLiteral("SELECT 1 FROM ") + fileRows + QStringLiteral(" GROUP BY ") + keyGroups.join(QStringLiteral(", ")) +
+                QStringLiteral(" HAVING count(*) > 1 LIMIT 1"),
+            QStringLiteral("SELECT p.seq, ") + (plan.keyed ? QStringLiteral("f.CERT_KEY") : QStringLiteral("NULL")) +
+                fileRowsOfLeas(fileRows)};
+    };
+    plan.attached = fileReads(from);
+    plan.own = fileReads(QStringLiteral("main.") + db::detail::quoteIdent(table));
     plan.writeRows = QStringLiteral("INSERT INTO ") + into + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                     QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) + fileRowsOfLeas +
+                     QStringLiteral(") SELECT ") + fileNames.join(QStringLiteral(", ")) + fileRowsOfLeas(from) +
                      QStringLiteral(" ON CONFLICT (") + keys.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") +
                      others.join(QStringLiteral(", "));
     plan.addedRows = QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + into +
@@ -176,12 +180,30 @@ bool Merge::statusWritesUnchanged(const SeenTable& seen) {
     }
     // One exported status row of each key, so that each LEA's is the one
     // the row-by-row merge reads.
-    if (unchanged)
-        unchanged = !rules::anyRow(m_working, QStringLiteral("SELECT 1 FROM ") + fileTable(kStatus) +
-                                        QStringLiteral(" GROUP BY ") + formstatus::statusKeyList() +
-                                        QStringLiteral(" HAVING count(*) > 1 LIMIT 1"));
+    if (unchanged) unchanged = !twoStatusRowsOneKey();
     m_statusUnchanged = unchanged;
     return unchanged;
+}
+
+namespace {
+
+bool twoOfOneKey(db::Connection& conn, const QString& statusRows) {
+    return rules::anyRow(conn, QStringLiteral("SELECT 1 FROM ") + statusRows + QStringLiteral(" GROUP BY ") +
+                                   formstatus::statusKeyList() + QStringLiteral(" HAVING count(*) > 1 LIMIT 1"));
+}
+
+}  // namespace
+
+void Merge::startStatusKeysRead() {
+    if (!m_statusKeysRead.valid() && rules::openViewOfFile(m_statusView, m_file))
+        m_statusKeysRead = std::async(std::launch::async, [this] {
+            return twoOfOneKey(m_statusView, QStringLiteral("main.LEA_FORMS_STATUS"));
+        });
+}
+
+bool Merge::twoStatusRowsOneKey() {
+    if (m_statusKeysRead.valid()) return m_statusKeysRead.get();
+    return twoOfOneKey(m_working, fileTable(QStringLiteral("LEA_FORMS_STATUS")));
 }
 
 }  // namespace pd::exchange::merge

@@ -50,10 +50,18 @@ struct SetWisePlan {
     // the rows written, without counting them.
     bool oneRowPerLea = false;
     // With the year and period as ?1 and ?2, over the listed LEAs in
-    // temp.import_leas: the working rows of each LEA counted; the file's
-    // rows of each LEA (its seq) with their record keys, in the order they
-    // are written; and those rows written over the working rows or added.
-    QString countHeld, fileRows, writeRows;
+    // temp.import_leas: the working rows of each LEA counted; and the file's
+    // rows written over the working rows or added.
+    QString countHeld, writeRows;
+    // The reads of the file's rows alone: a row if two rows of the file have
+    // one key; the file's rows of each listed LEA (its seq in
+    // temp.import_leas) with their record keys, in the order they are
+    // written. Through the working connection (attached, the file under
+    // kFileSchema) or on a connection of the file's own (own, the file the
+    // main database).
+    struct FileReads {
+        QString duplicateKeys, fileRows;
+    } attached, own;
     // The LEA of each working row past a row id (?1): the rows added.
     QString addedRows;
 };

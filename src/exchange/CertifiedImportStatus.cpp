@@ -8,6 +8,8 @@
 #include "entry_screen_services/FormStatus.h"
 #include "entry_screen_services/KeyClauses.h"
 
+#include <algorithm>
+
 namespace pd::exchange::merge {
 
 std::pair<std::int32_t, long> Merge::groupKeyAndCount(const QString& table, db::Recordset& rows) {
@@ -156,21 +158,26 @@ void Merge::writeNote(const QString& table, const ImportedRow& lea) {
             .run();
 }
 
-ImportedForms::Stored Merge::importedKeys() {
+void Merge::stored(const QString& table, const ImportedRow& r, bool checkedAgain) {
     // The forms the file brought keep the status their rows came with: a
     // dependent form imported together with the form it reads arrives
     // checked (or not) as its installation left it, unless that form is
     // checked again here.
-    ImportedForms::Stored imported;
-    for (const ImportedRow& r : m_imported) {
-        const auto c = idOf(r.c), d = idOf(r.d), s = idOf(r.s), y = idOf(r.y), p = idOf(r.p);
-        const auto form = idOf(m_lookups.formNo(r.group));
-        if (!c || !d || !s || !y || !p || !form) continue;
-        (r.checkedAgain ? imported.checkedAgain : imported.asExported)
-            .insert({static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c), static_cast<std::int32_t>(*d),
-                     static_cast<std::int32_t>(*s), static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)});
-    }
-    return imported;
+    const auto c = idOf(r.c), d = idOf(r.d), s = idOf(r.s), y = idOf(r.y), p = idOf(r.p);
+    const auto form = idOf(m_lookups.formNo(table));
+    if (!c || !d || !s || !y || !p || !form) return;
+    (checkedAgain ? m_checkedAgain : m_asExported)
+        .push_back({static_cast<std::int32_t>(*form), static_cast<std::int32_t>(*c), static_cast<std::int32_t>(*d),
+                    static_cast<std::int32_t>(*s), static_cast<std::int32_t>(*y), static_cast<std::int32_t>(*p)});
+}
+
+ImportedForms::Stored Merge::importedKeys() {
+    // Each set is made from its keys in order.
+    const auto inOrder = [](std::vector<formstatus::FormKey>& keys) {
+        std::sort(keys.begin(), keys.end());
+        return std::set<formstatus::FormKey>(keys.begin(), keys.end());
+    };
+    return {inOrder(m_asExported), inOrder(m_checkedAgain)};
 }
 
 }  // namespace pd::exchange::merge

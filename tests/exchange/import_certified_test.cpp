@@ -1382,6 +1382,69 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
     EXPECT_TRUE(reason.startsWith(cases[0].reasonStart)) << reason.toStdString();
 }
 
+// A file whose pages fail SQLite's quick check is refused as damaged, with
+// no reason of the checks beside it and nothing written: a table the checks
+// never read has a page of garbage, alone or beside a value that the checks
+// refuse by name.
+TEST_F(CertifiedImportTest, AFileThatFailsTheQuickCheckIsRefusedAsDamagedWhateverTheChecksFind) {
+    const QString original = sealed;
+    const QString before = targetState();
+    // The change made, then a table of the file's own whose root page is
+    // overwritten with bytes no page starts with.
+    const auto damage = [&](const QString& change) {
+        const QString plain = root.file("damaged.db");
+        QFile::remove(plain);
+        db::sealed::unsealFile(original, plain, "test password");
+        qint64 at = 0;
+        {
+            db::Connection c;
+            c.open(test::connectionStringFor(plain));
+            c.executeScript(change + "CREATE TABLE FILLER (N INTEGER PRIMARY KEY, T TEXT);"
+                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                     "INSERT INTO FILLER SELECT i, printf('%0100d', i) FROM n;");
+            at = (c.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'FILLER'").toLong() - 1) *
+                 c.scalar("PRAGMA page_size").toLong();
+            c.execute("PRAGMA journal_mode = DELETE");
+        }
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(at));
+        f.write(QByteArray(512, '\xff'));
+        f.close();
+        sealed = root.file("Export/V_damaged");
+        db::sealed::sealFile(plain, sealed, "test password", db::sealed::Limits::minimal());
+        QFile::remove(plain);
+    };
+    const struct {
+        const char* why;
+        QString change;
+    } cases[] = {
+        {"damaged only", ""},
+        {"damaged and a value refused by name", "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday';"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        damage(c.change);
+        ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+        QString reason = "left over";
+        SeenValues seen;
+        EXPECT_FALSE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen));
+        EXPECT_EQ(reason, QString());
+        EXPECT_TRUE(seen.empty());
+        source.close();
+        EXPECT_EQ(targetState(), before);
+    }
+    // The same file undamaged is refused by the value, by name; a sound one is taken.
+    sealed = original;
+    tamper(cases[1].change);
+    QString reason;
+    EXPECT_FALSE(accept(countyOffice(), "test password", &reason));
+    EXPECT_TRUE(reason.startsWith("LEA_FORMS_STATUS, row with FORM_NO = 21,")) << reason.toStdString();
+    source.close();
+    sealed = original;
+    EXPECT_TRUE(accept(countyOffice()));
+}
+
 // A fraction in a whole-number key column would be stored rounded, and the
 // same file imported again would no longer find its row: the value check
 // refuses it before anything is written.
@@ -1660,6 +1723,16 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
          "ATT_SD_BS: the status rows hold values the working database stores otherwise; "
          "BRL_SD_CSP_NEW: the status rows hold values the working database stores otherwise; "
          "BRL_SD_NSES_ADA: the status rows hold values the working database stores otherwise"},
+        // Two exported status rows of one key (the file's status rows
+        // without their key index) send every group row by row.
+        {"two status rows of one key",
+         "INSERT INTO LEA_FORMS_STATUS SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND SCHOOL_DISTRICT_ID = 99320;",
+         0,
+         "ATT_SD: the status rows hold values the working database stores otherwise; "
+         "ATT_SD_BS: the status rows hold values the working database stores otherwise; "
+         "BRL_SD_CSP_NEW: the status rows hold values the working database stores otherwise; "
+         "BRL_SD_NSES_ADA: the status rows hold values the working database stores otherwise",
+         true},
         // Without their key index, and stored against the key's order, the
         // file's rows are read in the key's order both ways.
         {"no key index, rows against the key's order",
