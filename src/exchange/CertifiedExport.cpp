@@ -124,12 +124,16 @@ CertifiedExportResult Export::run() {
 void Export::cleanUp() {
     copy.close();
     tempDir.reset();   // removes the plain copy
-    if (!copyName.isEmpty()) runs::remove(exportFolder(), {runs::Kind::Copy, copyName});
-    copyName.clear();
+    copyGone = !copyName.isEmpty();
 }
 
 void Export::endRun() {
-    if (!runName.isEmpty() && !runKept) runs::remove(exportFolder(), {runs::Kind::Export, runName});
+    // The lines of what the run leaves no more, taken out at once.
+    std::vector<runs::Entry> ended;
+    if (copyGone) ended.push_back({runs::Kind::Copy, copyName});
+    if (!runName.isEmpty() && !runKept) ended.push_back({runs::Kind::Export, runName});
+    runs::remove(exportFolder(), ended);
+    if (checkpointing.valid()) checkpointing.get();
 }
 
 void Export::makeCopy() {

@@ -266,9 +266,6 @@ void Export::pruneProgramRows() {
     }
     finder.reset();
     for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
-    // The catalog served the export file information and the rows kept; the
-    // file does not carry it.
-    copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     t.commit();
 }
 
@@ -322,16 +319,17 @@ bool Export::scopeReadBeforePruning() const {
 
 void Export::startScope() {
     if (listedScope.valid()) return;   // read before the pruning
-    // Before the pruning, the listed pairs are read from the status rows that
-    // give the file's rows, as those rows store them (the columns are declared
-    // alike), while they are written; after the re-keying, from the rows.
-    const bool early = scopeReadBeforePruning();
-    auto reader = early ? readerOfCopy() : readerOfFile();
-    listedScope = std::async(std::launch::async, [reader, early] {
+    // The listed pairs are read from the status rows that give the file's
+    // rows, as those rows store them (the columns are declared alike), while
+    // they are written (nothing moves them since); after the re-keying, from
+    // the rows.
+    const bool ofStatus = !rekeysCharters();
+    auto reader = ofStatus ? readerOfCopy() : readerOfFile();
+    listedScope = std::async(std::launch::async, [reader, ofStatus] {
         auto leas = rules::listedScopeLeas(
-            *reader, early ? QStringLiteral("SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
-                                            "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID FROM ") + kStatusRows
-                           : QString());
+            *reader, ofStatus ? QStringLiteral("SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+                                               "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID FROM ") + kStatusRows
+                              : QString());
         reader->commitTrans();
         return leas;
     });
@@ -431,7 +429,10 @@ void Export::pruneOutsideFileScope() {
     // notes and contacts pruned since are no part of them.
     auto scope = listedScope.get();
     if (!scope) throw std::runtime_error("an LEA id of the file's status rows is not a whole number");
-    rules::completeFileScope(*scope, *readerOfFile(), copy);
+    if (rekeysCharters())
+        rules::completeFileScope(*scope, *readerOfFile(), copy);
+    else
+        rules::completeFileScope(*scope, copy, copy, listedContactsOfStatus());
     db::Transaction t(copy);
     for (const QString& table : rules::scopedNoteTables()) {
         if (!hasTable(copy, table)) continue;
@@ -450,9 +451,10 @@ void Export::pruneOutsideFileScope() {
         
         progress();
     }
-    // The directory served the file's scope and the contact's names; the
-    // file does not carry it.
+    // The directory and the catalog served the file's rows, its scope and
+    // the contact's names; the file carries neither.
     copy.execute(QStringLiteral("DROP TABLE OVM_LEAS"));
+    copy.execute(QStringLiteral("DROP TABLE QTV_TRUV_FORMS"));
     t.commit();
 }
 
@@ -472,7 +474,9 @@ void Export::writeContactRow() {
     // (read before the record was begun); where neither has one (an office
     // that certifies only other LEAs' forms), the certifier's contact of this
     // export with the LEA's names from the directory.
-    SqlResult info = step(QStringLiteral("Writing the export file information"), [&] { return fileOwnInfo.get(); });
+    SqlResult info = rekeysCharters() ? step(QStringLiteral("Writing the export file information"),
+                                             [&] { return fileOwnInfo.get(); })
+                                      : ownFileInfoOfStatus();
     if (info.empty()) info = ownInfo.get();
     if (info.empty()) {
         db::Params contact{c, d, s, y, storedTime};

@@ -4,6 +4,7 @@
 
 #include "exchange/CertifiedExportRun.h"
 
+#include "platform/db/Checkpoint.h"
 #include "platform/db/MemoryDatabase.h"
 
 namespace pd::exchange::certexport {
@@ -226,12 +227,12 @@ void Export::startFileRows() {
             c.commitTrans();
             c.execute(QStringLiteral("DETACH ") + kCopySchema);
             SqlResult own;
-            if (group() != 7 && group() != 0) own = queryRows(c, kOwnInfoSql, ownInfoParams());
+            if (rekeysCharters()) own = queryRows(c, ownInfoSql(QStringLiteral("EXPORT_FILE_INFO")), ownInfoParams());
             fileRowsWritten.set_value(std::move(own));
             c.beginTrans();
             for (const QString& index : indexes) c.execute(index);
             c.commitTrans();
-            c.close();
+            c.closeScratch();
         } catch (...) {
             try {
                 fileRowsWritten.set_exception(std::current_exception());
@@ -241,6 +242,30 @@ void Export::startFileRows() {
             throw;
         }
     });
+}
+
+SqlResult Export::ownFileInfoOfStatus() {
+    // The rows of the logon's LEA, each as the table stores it, in the order
+    // they are written.
+    copy.execute(QStringLiteral("CREATE TEMP TABLE export_own_rows AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
+    db::Params params = fileInfoParams();
+    const db::Params own = ownInfoParams();
+    params.insert(params.end(), own.begin() + 1, own.end());
+    copy.execute(QStringLiteral("INSERT INTO temp.export_own_rows") + kFileInfoRows +
+                     QStringLiteral(" WHERE s.COUNTY_ID = ? AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ?"),
+                 params);
+    SqlResult info = queryRows(copy, ownInfoSql(QStringLiteral("temp.export_own_rows")), own);
+    copy.execute(QStringLiteral("DROP TABLE temp.export_own_rows"));
+    return info;
+}
+
+rules::ListedContacts Export::listedContactsOfStatus() const {
+    // The certifier's contact, and each year and period of the status rows
+    // that give a row.
+    return {QStringLiteral("SELECT ?, y.FISCAL_YEAR, y.PERIOD_ID FROM (SELECT DISTINCT FISCAL_YEAR, PERIOD_ID FROM "
+                           "LEA_FORMS_STATUS) y WHERE EXISTS (SELECT 1 FROM ") +
+                kStatusRows + QStringLiteral(" WHERE s.FISCAL_YEAR = y.FISCAL_YEAR AND s.PERIOD_ID = y.PERIOD_ID)"),
+            {certifierContact().front()}};
 }
 
 std::shared_ptr<db::Connection> Export::readerOfFile() {
@@ -269,7 +294,7 @@ void Export::startRecordRows() {
         try {
             writeRecordRows(*reader);
             reader->commitTrans();
-            reader->close();
+            reader->closeScratch();   // the copy's log goes with it
         } catch (...) {
             fileInformationWritten(std::current_exception());
             throw;
@@ -310,11 +335,6 @@ void Export::writeRecordRows(db::Connection& reader) const {
 }
 
 void Export::startSealing() {
-    // The record's rows are written before the copy is compacted (its reader
-    // is closed before the copy's own connection).
-    step(QStringLiteral("Writing the export file information"), [&] {
-        if (recordRows.valid()) recordRows.get();
-    });
     // The pruned copy is written compacted into a database of its own held
     // in memory (no page of a removed row goes with it, and nothing of it
     // reaches a disk), which is sealed on a thread of its own while the
@@ -330,11 +350,17 @@ void Export::startSealing() {
         // last, as they are stored (the compacted table is empty, as the
         // copy's).
         step(QStringLiteral("Writing the export file information"), [&] { fileRows.get(); });
+        copy.keepLogsOnClose();
         const Attached rows(copy, fileRowsPath, kFileRowsSchema);
         const Attached packed(copy, compact->uri(), QStringLiteral("packed"));
         copy.execute(QStringLiteral("INSERT INTO packed.EXPORT_FILE_INFO SELECT * FROM ") + kFileRowsSchema +
                      QStringLiteral(".EXPORT_FILE_INFO"));
     }
+    // The record's rows are written (their reader of the copy is closed)
+    // before the copy's own connection closes.
+    step(QStringLiteral("Writing the export file information"), [&] {
+        if (recordRows.valid()) recordRows.get();
+    });
     copy.closeScratch();   // its log is never moved into it: both go with the folder
     progress();
     passed(ExportPoint::Compacted);
@@ -437,7 +463,7 @@ void Export::readWorkingRows() {
 void Export::readOwnInfo() {
     SqlResult info;
     try {
-        if (group() != 7 && group() != 0) info = queryRows(working, kOwnInfoSql, ownInfoParams());
+        if (group() != 7 && group() != 0) info = queryRows(working, ownInfoSql(QStringLiteral("EXPORT_FILE_INFO")), ownInfoParams());
     } catch (...) {
         try {
             ownInfoRead.set_exception(std::current_exception());
@@ -592,9 +618,17 @@ void Export::commitToWorkingDatabase() {
         step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
         passed(ExportPoint::Sealed);
         progress();
+        // The record is durable once its log is written: the checkpoint the
+        // commit would take then is taken on a thread of its own, beside the
+        // steps that end the run (the run waits for it before it returns).
+        auto held = std::make_shared<db::HeldCheckpoint>(working);
         pending->t->commit();
         recorded = true;
         pending.reset();
+        checkpointing = std::async(std::launch::async, [held]() mutable {
+            held->run();
+            held.reset();
+        });
         passed(ExportPoint::Recorded);
     } catch (const std::exception& e) {
         pending.reset();

@@ -230,12 +230,14 @@ void createPrivateFile(const QString& path);
 // changes.
 constexpr int kRecordCacheKiB = 65536;
 
-// The user's own export file information row for the logon's LEA, latest
-// certification first.
-inline const QString kOwnInfoSql = QStringLiteral(
-    "SELECT SCHOOL_DISTRICT_NAME, SCHOOL_NAME, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL FROM EXPORT_FILE_INFO "
-    "WHERE CONTACT = ? COLLATE BINARY AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
-    "ORDER BY CERTIFIED_DATE DESC, rowid DESC LIMIT 1");
+// The user's own export file information row for the logon's LEA among the
+// rows of a table of its columns, latest certification first.
+inline QString ownInfoSql(const QString& table) {
+    return QStringLiteral("SELECT SCHOOL_DISTRICT_NAME, SCHOOL_NAME, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL FROM ") +
+           table +
+           QStringLiteral(" WHERE CONTACT = ? COLLATE BINARY AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                          "SCHOOL_ID = ? ORDER BY CERTIFIED_DATE DESC, rowid DESC LIMIT 1");
+}
 
 // The folder of a run's plain copy, removed with all it holds when the run
 // ends.
@@ -270,6 +272,7 @@ private:
     QString runName;        // the run's line in the runs file (its sealing name), once written
     bool runKept = false;   // the line stays for the next start: the recorded file waits for its name
     QString copyName;       // the plain copy's folder, while the runs file names it
+    bool copyGone = false;  // the folder is removed: its line goes with the run's (endRun)
     std::future<db::sealed::SealingKey> sealingKey;   // derived while the copy is made
     // The copy is made on a thread of its own from a connection of its own to
     // the working database (source), while a second one (guard) holds off
@@ -382,12 +385,19 @@ private:
     // as its status rows stand (the re-keying of the charter schools' rows
     // done there too), while the pruning goes on; the compacted copy takes
     // them last, its own table left empty (startSealing). Kept with the rows
-    // written: this export's own row for the logon's LEA.
+    // written, where they are re-keyed: this export's own row for the logon's
+    // LEA.
     QString fileRowsPath;
     void startFileRows();
     std::future<void> fileRows;
     std::promise<SqlResult> fileRowsWritten;
     std::shared_future<SqlResult> fileOwnInfo = fileRowsWritten.get_future().share();
+    // Where nothing moves the file's rows once written (no re-keying), the
+    // copy's status rows give them, as they give the rows written: the user's
+    // own row and the certifier of the file's scope are read from those on
+    // the copy, without waiting for the rows.
+    SqlResult ownFileInfoOfStatus();
+    rules::ListedContacts listedContactsOfStatus() const;
     // A reader of the copy, as readerOfCopy, that reads the file's export
     // file information rows under the table's name, once they are written.
     std::shared_ptr<db::Connection> readerOfFile();
@@ -452,6 +462,9 @@ private:
     bool mayRetryRecord(const std::exception& e) const;
     void recordInWorkingDatabase();
     void commitToWorkingDatabase();
+    // The working database's checkpoint after the record's commit, while the
+    // run ends; waited for when it has ended.
+    std::future<void> checkpointing;
     void placeSealedFile();
     void cleanUp();
     void endRun();

@@ -215,7 +215,8 @@ std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString
     return scope;
 }
 
-void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory) {
+void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory,
+                       const ListedContacts& certified) {
     std::set<qint64> counties;
     std::set<std::pair<qint64, qint64>> schools;
     for (const auto& [c, d, s] : std::set<Lea>(scope)) {
@@ -245,8 +246,12 @@ void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connectio
         eachIdRow(file,
                   QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ImportContactInfo "
                                  "WHERE typeof(CONTACT) = 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, "
-                                 "PERIOD_ID) IN (SELECT DISTINCT CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO)"),
-                  {}, [&](const IdRow& id) {
+                                 "PERIOD_ID) IN (") +
+                      (certified.sql.isEmpty()
+                           ? QStringLiteral("SELECT DISTINCT CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO")
+                           : certified.sql) +
+                      QLatin1Char(')'),
+                  certified.params, [&](const IdRow& id) {
                       if (id[0] && id[1] && id[2]) scope.insert({*id[0], *id[1], *id[2]});
                       return true;
                   });

@@ -180,9 +180,17 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
 // directory and the file's contact rows). A writer of the file that has the
 // listed pairs before they are written names them in listed: a statement
 // whose rows are those EXPORT_FILE_INFO is to hold, as it will store them
-// (group, year, period, county, district, school, in its order).
+// (group, year, period, county, district, school, in its order). So it names
+// in certified the contacts, years and periods of those rows (a statement and
+// its parameters, whose rows are CONTACT, FISCAL_YEAR and PERIOD_ID as
+// EXPORT_FILE_INFO is to store them; each one once or more).
 std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString& listed = QString());
-void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory);
+struct ListedContacts {
+    QString sql;
+    db::Params params;
+};
+void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory,
+                       const ListedContacts& certified = {});
 // The tables whose rows the file's scope bounds.
 const QStringList& scopedNoteTables();
 // Why the file is refused for the first row of those tables whose LEA is

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -208,11 +209,14 @@ void add(const QDir& exportFolder, const Entry& entry) {
     save(exportFolder, entries);
 }
 
-void remove(const QDir& exportFolder, const Entry& entry) noexcept {
+void remove(const QDir& exportFolder, const Entry& entry) noexcept { remove(exportFolder, std::vector<Entry>{entry}); }
+
+void remove(const QDir& exportFolder, const std::vector<Entry>& ended) noexcept {
+    if (ended.empty()) return;
     try {
         std::vector<Entry> entries = read(exportFolder);
         const auto was = entries.size();
-        std::erase(entries, entry);
+        std::erase_if(entries, [&](const Entry& e) { return std::find(ended.begin(), ended.end(), e) != ended.end(); });
         if (entries.size() != was) save(exportFolder, entries);
     } catch (...) {
     }

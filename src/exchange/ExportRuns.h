@@ -57,6 +57,9 @@ bool isCopyName(const QString& name);
 // line for the next start on any failure.
 void add(const QDir& exportFolder, const Entry& entry);
 void remove(const QDir& exportFolder, const Entry& entry) noexcept;
+// Takes the entries out at once (the file is written once, or removed once
+// it holds nothing else).
+void remove(const QDir& exportFolder, const std::vector<Entry>& entries) noexcept;
 
 // Removes the folders of this user's plain copies (those of the copy's
 // form); returns their names. said gets a line for each name of the runs

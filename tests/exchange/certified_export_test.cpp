@@ -192,6 +192,53 @@ TEST_F(CertifiedExportTest, TheWorkingDatabaseKeepsOneExportRowForEachFormGroupA
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), 2);
 }
 
+// The logon's contact row names this export's own row for its LEA, not an
+// older one the working database holds of the same user.
+TEST_F(CertifiedExportTest, TheContactRowTakesThisExportsOwnRowForTheLogonsLea) {
+    working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                    "SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, SCHOOL_DISTRICT_NAME, CERTIFICATE, CERTIFIED_DATE, "
+                    "CONTACT, PHONE, FAX, EMAIL, IMPORTED) VALUES ('ATT_SD_OLD', 2001, 1, 99, 99201, 0, '', 'Old Name', "
+                    "1, '2001-12-01 10:00:00', 'Ines O''Brathwick', '(800)555-0000', '', '', '')");
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    const CertifiedExportResult res = runCertifiedExport(districtRequest(), working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    openFile(res);
+    const QString columns = "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL";
+    const SqlResult own = queryRows(file, "SELECT " + columns + " FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201");
+    const SqlResult contact = queryRows(file, "SELECT " + columns + " FROM ImportContactInfo WHERE COUNTY_ID = 99 AND "
+                                              "SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0 AND FISCAL_YEAR = 2002 AND "
+                                              "PERIOD_ID = 1");
+    ASSERT_EQ(own.rows.size(), 1u);
+    ASSERT_EQ(contact.rows.size(), 1u);
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(contact.rows[0][c].toString(), own.rows[0][c].toString()) << c;
+}
+
+// The record's commit leaves the copying of its log into the working
+// database to a thread beside the run's last steps; the export returns once
+// it is done, with the working connection's automatic checkpoint as it was.
+TEST_F(CertifiedExportTest, TheRecordIsInTheWorkingDatabaseFileWhenTheExportReturns) {
+    ASSERT_EQ(working.scalar("PRAGMA journal_mode").toString().toLower(), "wal");
+    working.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    working.scalar("PRAGMA wal_autocheckpoint = 1");   // every commit is past it
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    const CertifiedExportResult res = runCertifiedExport(districtRequest(), working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_EQ(working.scalar("PRAGMA wal_autocheckpoint").toLong(), 1);
+    // A byte copy of the file alone, without its log.
+    const QString copied = root.file("copied.db");
+    ASSERT_TRUE(QFile::copy(dbPath(), copied));
+    db::Connection copy;
+    copy.open(test::connectionStringFor(copied));
+    EXPECT_EQ(copy.scalar("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",
+                          {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))})
+                  .toLong(),
+              1);
+    EXPECT_EQ(copy.scalar("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE = ?",
+                          {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))})
+                  .toLong(),
+              1);
+}
+
 // Every row of a table as text, in rowid order, with its rowid.
 QStringList tableRows(db::Connection& c, const QString& table) {
     QStringList out;
@@ -745,6 +792,31 @@ TEST_F(ExportScopeTest, ACountyOfficeFileKeepsTheRowsOfItsLeasAndItsOwnOfTheYear
     EXPECT_EQ(keys("TRUV_FORM_NOTES"), (QStringList{"99/99201/0/2002"}));
     // The county office's own contact row is added to the rows kept.
     EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002"}));
+}
+
+// An LEA whose contact row of the year and period names the contact this
+// export certifies with certifies forms of the file: its rows stay with the
+// file, as the import's rule of the file's scope takes them; another LEA's go.
+TEST_F(ExportScopeTest, TheRowsOfAnLeaWhoseContactIsTheCertifiersStayWithTheFile) {
+    working.execute("DELETE FROM LEA_FORMS_STATUS");
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    auto r = districtRequest();
+    r.bSelected = false;
+    r.session.LogonUserGroup = 2;
+    r.session.UserGroup = 2;
+    r.logon = {99, 10991, 0};
+    r.leas = {lea("99201")};
+    working.execute("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                    "CONTACT) VALUES (99, 99204, 0, 2002, 1, ?), (99, 99205, 0, 2002, 1, 'Someone Else'), "
+                    "(99, 99206, 0, 2002, 2, ?)",
+                    {Variant(r.session.Username), Variant(r.session.Username)});
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    openFile(res);
+    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002", "99/99204/0/2002"}));
+    const auto scope = rules::fileScopeLeas(file, working);
+    ASSERT_TRUE(scope);
+    EXPECT_EQ(rules::rowOutsideFileScope(file, *scope), QString());
 }
 
 TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {

@@ -1,8 +1,11 @@
 #include "platform/db/Checkpoint.h"
 
+#include "platform/db/Connection.h"
 #include "platform/runtime/VbError.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -25,6 +28,30 @@ void checkpointFile(const QString& path) {
     if (rc != SQLITE_OK)
         throw VbError(3051, QStringLiteral("The database '%1' could not be brought up to date before copying: %2")
                                 .arg(path, message));
+}
+
+HeldCheckpoint::HeldCheckpoint(Connection& c) : c(c) {
+    pages = static_cast<int>(c.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLong());
+    // Called by each commit that writes a log, with the log's size.
+    sqlite3_wal_hook(
+        c.handle(),
+        [](void* self, sqlite3*, const char* schema, int frames) {
+            auto* held = static_cast<HeldCheckpoint*>(self);
+            const QString name = QString::fromUtf8(schema);
+            if (held->pages > 0 && frames >= held->pages && !held->due.contains(name)) held->due << name;
+            return SQLITE_OK;
+        },
+        this);
+}
+
+HeldCheckpoint::~HeldCheckpoint() {
+    // Puts SQLite's own checkpoint back in place of the hook, with its size.
+    if (c.handle()) sqlite3_wal_autocheckpoint(c.handle(), pages);
+}
+
+void HeldCheckpoint::run() noexcept {
+    for (const QString& schema : std::exchange(due, {}))
+        sqlite3_wal_checkpoint_v2(c.handle(), schema.toUtf8().constData(), SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 }  // namespace pd::db

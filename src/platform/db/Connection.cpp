@@ -438,8 +438,12 @@ void Connection::openViewOf(const Connection& source) {
 }
 
 void Connection::closeScratch() {
-    if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    keepLogsOnClose();
     close();
+}
+
+void Connection::keepLogsOnClose() {
+    if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 bool Connection::restrictToPlainData() {

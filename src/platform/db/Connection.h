@@ -135,6 +135,10 @@ public:
     // file: the log is not moved into the file first, as the last connection
     // to close otherwise does. Does nothing when closed.
     void closeScratch();
+    // From now on, neither closing this connection nor detaching a database
+    // from it moves a write-ahead log into its file: every database it has
+    // open is scratch, thrown away with its log. Does nothing when closed.
+    void keepLogsOnClose();
     bool isOpen() const { return m_db != nullptr; }
     ObjectState state() const { return isOpen() ? ObjectState::Open : ObjectState::Closed; }
     QString filePath() const { return m_path; }
