@@ -1179,6 +1179,29 @@ static QByteArray readText(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// An export whose sealed file cannot take its name once recorded says so; the
+// runs file keeps the run's line for the next start, and nothing else: the
+// plain copy is gone with its line.
+TEST_F(CertifiedExportTest, ARecordedFileThatCannotTakeItsNameWaitsForTheNextStart) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    const auto request = districtRequest();
+    const QString name = exportFileName(request, false);
+    // A folder that is not empty stands where the file is to be named.
+    const QDir exportFolder(exportDir());
+    ASSERT_TRUE(exportFolder.mkpath(name + "/inside"));
+    const CertifiedExportResult res = runCertifiedExport(request, working);
+    EXPECT_EQ(res.outcome, Outcome::Failed);
+    EXPECT_TRUE(res.message.startsWith("The certified export is recorded, but its file could not be given its name: "))
+        << res.message.toStdString();
+    const QString sealing = exchange::runs::sealingName(request.exportTime, name);
+    EXPECT_EQ(exportFolderEntries(), (QStringList{exchange::runs::fileName(), sealing, name}));
+    QFile runsFile(exportFolder.filePath(exchange::runs::fileName()));
+    ASSERT_TRUE(runsFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = runsFile.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 2);   // one line, ended
+    EXPECT_TRUE(lines[0].endsWith("\t" + sealing.toUtf8())) << lines[0].toStdString();
+}
+
 // The runs file is the program's own: a link, a folder, a file others may
 // write or another user's in its place is neither followed, nor read, nor
 // written; an export then fails saying what stands there and what to do, and
