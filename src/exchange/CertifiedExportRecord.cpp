@@ -577,10 +577,9 @@ void Export::prepareRecord() {
             db::Transaction t(working, db::Connection::Begin::Deferred);
             working.execute(
                 QStringLiteral("CREATE TEMP TABLE export_stamps (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"));
-            std::vector<db::Params> stamps;
-            stamps.reserve(exported.size());
-            for (const Exported& e : exported)
-                stamps.push_back({Variant(e.formNo), Variant(e.county), Variant(e.district), Variant(e.school)});
+            std::vector<std::int64_t> stamps;
+            stamps.reserve(4 * exported.size());
+            for (const Exported& e : exported) stamps.insert(stamps.end(), {e.formNo, e.county, e.district, e.school});
             fillTable(working, QStringLiteral("temp.export_stamps"), 4, stamps);
             t.commit();
         }

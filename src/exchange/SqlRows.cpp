@@ -5,6 +5,9 @@
 #include "platform/db/Storage.h"
 #include "platform/runtime/VbError.h"
 
+#include <cstdint>
+#include <stdexcept>
+
 namespace pd::exchange {
 
 int SqlResult::column(const QString& name) const {
@@ -80,17 +83,25 @@ QString tableNamed(db::Connection& conn, const QString& name) { return db::Catal
 
 bool hasTable(db::Connection& conn, const QString& name) { return db::Catalog(&conn).hasTable(name); }
 
+namespace {
+
+constexpr std::size_t kRowsPerStatement = 64;
+
+// An INSERT of n rows of the width into the table, each value a parameter.
+QString insertOfRows(const QString& table, int width, std::size_t n) {
+    QStringList marks;
+    for (int i = 0; i < width; ++i) marks << QStringLiteral("?");
+    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList values;
+    for (std::size_t i = 0; i < n; ++i) values << row;
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES ") + values.join(QLatin1Char(','));
+}
+
+}  // namespace
+
 // Inserts rows of the given width into a table, many rows to a statement.
 void fillTable(db::Connection& c, const QString& table, int width, const std::vector<db::Params>& rows) {
-    constexpr std::size_t kRowsPerStatement = 64;
-    const auto insertFor = [&](std::size_t n) {
-        QStringList marks;
-        for (int i = 0; i < width; ++i) marks << QStringLiteral("?");
-        const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QStringList values;
-        for (std::size_t i = 0; i < n; ++i) values << row;
-        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES ") + values.join(QLatin1Char(','));
-    };
+    const auto insertFor = [&](std::size_t n) { return insertOfRows(table, width, n); };
     std::unique_ptr<Prepared> full;
     db::Params params;
     for (std::size_t at = 0; at < rows.size(); at += kRowsPerStatement) {
@@ -103,6 +114,24 @@ void fillTable(db::Connection& c, const QString& table, int width, const std::ve
         } else {
             c.execute(insertFor(n), params);
         }
+    }
+}
+
+void fillTable(db::Connection& c, const QString& table, int width, const std::vector<std::int64_t>& values) {
+    if (width <= 0 || values.size() % static_cast<std::size_t>(width) != 0)
+        throw std::invalid_argument("fillTable: the values do not make whole rows");
+    const std::size_t rows = values.size() / static_cast<std::size_t>(width);
+    std::unique_ptr<db::Statement> full;
+    for (std::size_t at = 0; at < rows; at += kRowsPerStatement) {
+        const std::size_t n = std::min(kRowsPerStatement, rows - at);
+        std::unique_ptr<db::Statement> last;
+        if (n == kRowsPerStatement && !full) full = std::make_unique<db::Statement>(c, insertOfRows(table, width, n));
+        if (n != kRowsPerStatement) last = std::make_unique<db::Statement>(c, insertOfRows(table, width, n));
+        db::Statement& st = n == kRowsPerStatement ? *full : *last;
+        st.start();
+        const std::int64_t* v = values.data() + at * static_cast<std::size_t>(width);
+        for (std::size_t i = 0; i < n * static_cast<std::size_t>(width); ++i) st.bindInt64(static_cast<int>(i) + 1, v[i]);
+        st.run();
     }
 }
 

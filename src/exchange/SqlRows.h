@@ -82,5 +82,8 @@ bool hasTable(db::Connection& conn, const QString& name);
 
 // Inserts rows of the given width into a table, many rows to a statement.
 void fillTable(db::Connection& c, const QString& table, int width, const std::vector<db::Params>& rows);
+// The same for whole numbers, the rows' values one after another (width to a
+// row), bound as integers.
+void fillTable(db::Connection& c, const QString& table, int width, const std::vector<std::int64_t>& values);
 
 }  // namespace pd::exchange

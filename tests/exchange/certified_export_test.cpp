@@ -1409,4 +1409,12 @@ TEST_F(CertifiedExportTest, EveryDistrictOfALargeCountyIsToldByItsOwnStatusRow) 
         EXPECT_EQ(line.contains(QStringLiteral("Number of Records Exported")), d % 2 == 0) << line.toStdString();
         EXPECT_FALSE(line.contains(QStringLiteral("No Records to Export"))) << line.toStdString();
     }
+    // The working database stamps the pairs exported, each by its own keys,
+    // and no other.
+    const Variant exportedAt(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE = ?", {exportedAt}), kDistricts / 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE = ? AND "
+                    "(SCHOOL_DISTRICT_ID - 99400) % 2 = 0 AND FORM_NO = 21 AND COUNTY_ID = 99 AND SCHOOL_ID = 0",
+                    {exportedAt}),
+              kDistricts / 2);
 }

@@ -200,6 +200,32 @@ bool windowManagerCaughtUp() {
     return answered;
 }
 
+// Makes the window the active one as a person would: the window manager is
+// asked as a click asks it, again when it passes over a request (a loaded
+// window manager may), and at last the window's title bar is clicked with
+// the X server's pointer. True once the program sees it active.
+bool activate(QWidget& w) {
+    const auto isActive = [&] { return QApplication::activeWindow() == &w; };
+    if (isActive()) return true;
+    for (int ask = 0; ask < 3; ++ask) {
+        w.activateWindow();
+        if (waitFor(isActive, 3000)) return true;
+    }
+    // Its title bar, away from the buttons at either end, so that the click
+    // presses nothing of the window's own.
+    windowManagerCaughtUp();
+    const QRect frame = windowFrame(w);
+    const std::vector<QRect> over = framesOver(w);
+    for (int x = frame.left() + frame.width() / 4; x < frame.right() - frame.width() / 4; x += 12) {
+        const QPoint at(x, (frame.top() + w.geometry().top()) / 2);
+        if (coveredBy(over, at)) continue;
+        clickOnScreen(at);
+        windowManagerCaughtUp();
+        break;
+    }
+    return waitFor(isActive, 5000);
+}
+
 // The program's windows as the window manager stacks them, bottom first, by
 // title.
 QString stackText() {
@@ -303,8 +329,7 @@ bool inForm(ProgramRun& run, const QString& list, const char* period, const QStr
                           // Framed and placed by the window manager, as a window is by
                           // the time a person presses a key in it.
                           waitFor([&] { return windowFrame(x) != x.geometry(); }, 5000);
-                          x.activateWindow();
-                          waitFor([&] { return QApplication::activeWindow() == &x; }, 5000);
+                          if (!activate(x)) ADD_FAILURE() << form.toStdString() << " could not be made the active window";
                           steps(x);
                           if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
                       },
@@ -371,12 +396,7 @@ bool clickIntoForm(QWidget& form, QWidget* help) {
     waitFor([&] { return QApplication::activeWindow() == help; }, 2000);
     // A window manager may pass over one request of an application's: it is
     // asked again, as a person clicks again.
-    bool active = false;
-    for (int ask = 0; ask < 3 && !active; ++ask) {
-        form.activateWindow();
-        active = waitFor([&] { return QApplication::activeWindow() == &form; }, 2000);
-    }
-    if (!active) return false;
+    if (!activate(form)) return false;
     QWidget* box = firstBoxBeside(form, help);
     if (box) QTest::mouseClick(box, Qt::LeftButton);
     return box != nullptr;
@@ -387,7 +407,7 @@ bool clickIntoForm(QWidget& form, QWidget* help) {
 // takes the click at the point (its middle by default).
 void clickActiveForm(QWidget& form, QWidget* widget, QPoint at = QPoint()) {
     form.activateWindow();
-    waitFor([&] { return QApplication::activeWindow() == &form; }, 2000);
+    if (!waitFor([&] { return QApplication::activeWindow() == &form; }, 2000)) activate(form);
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
     QApplication::processEvents();
 }
@@ -675,8 +695,8 @@ TEST_F(DesktopJourney, DISABLED_TheHelpOfANestedWindowIsItsOwnAndInFrontOfIt) {
             inNested.stop();
             nestedSeen = true;
             waitFor([&] { return windowFrame(*nested) != nested->geometry(); }, 5000);
-            nested->activateWindow();
-            waitFor([&] { return QApplication::activeWindow() == nested; }, 5000);
+            // F1 goes to the active window's menu, as a person's key does.
+            if (!activate(*nested)) problems << QStringLiteral("the nested window could not be made the active window");
             HelpWindow* own = pressF1(*nested);
             if (!own) {
                 problems << QStringLiteral("F1 in the nested window showed no help");
