@@ -323,15 +323,67 @@ void Export::startScope() {
     // rows, as those rows store them (the columns are declared alike), while
     // they are written (nothing moves them since); after the re-keying, from
     // the rows.
-    const bool ofStatus = !rekeysCharters();
-    auto reader = ofStatus ? readerOfCopy() : readerOfFile();
-    listedScope = std::async(std::launch::async, [reader, ofStatus] {
-        auto leas = rules::listedScopeLeas(
-            *reader, ofStatus ? QStringLiteral("SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
-                                               "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID FROM ") + kStatusRows
-                              : QString());
-        reader->commitTrans();
-        return leas;
+    if (rekeysCharters()) {
+        auto reader = readerOfFile();
+        listedScope = std::async(std::launch::async, [reader] {
+            auto leas = rules::listedScopeLeas(*reader);
+            reader->commitTrans();
+            return leas;
+        });
+        return;
+    }
+    // Many status rows are read in parts at once, by ranges of their rowids,
+    // each part on a reader of its own (every reader's snapshot is the copy
+    // as it stands here); the scope is every part's LEAs.
+    const QString listed = QStringLiteral("SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
+                                          "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID FROM ") + kStatusRows;
+    constexpr std::int64_t kRowsPerPart = 2048;
+    const SqlResult span = queryRows(copy, QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM LEA_FORMS_STATUS"));
+    const Variant first = span.rows.front()[0], last = span.rows.front()[1];
+    const std::int64_t rows = span.rows.front()[2].toLong();
+    std::vector<std::pair<std::shared_ptr<db::Connection>, QString>> parts;
+    if (rows < 2 * kRowsPerPart || first.isNull()) {
+        parts.emplace_back(readerOfCopy(), listed);
+    } else {
+        const double lo = first.toDouble(), hi = last.toDouble();
+        const int n = static_cast<int>(std::min<std::int64_t>(4, rows / kRowsPerPart));
+        std::int64_t from = static_cast<std::int64_t>(lo);
+        for (int i = 0; i < n; ++i) {
+            const bool lastPart = i + 1 == n;
+            const std::int64_t to = static_cast<std::int64_t>(lo + (hi - lo) * (i + 1) / n);
+            QString where = QStringLiteral(" WHERE s.rowid >= %1").arg(from);
+            if (!lastPart) where += QStringLiteral(" AND s.rowid <= %1").arg(to);
+            parts.emplace_back(readerOfCopy(), listed + where);
+            from = to + 1;
+        }
+    }
+    listedScope = std::async(std::launch::async, [parts] {
+        std::vector<std::future<std::optional<std::set<rules::Lea>>>> others;
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            others.push_back(std::async(std::launch::async, [part = parts[i]] {
+                auto leas = rules::listedScopeLeas(*part.first, part.second);
+                part.first->commitTrans();
+                return leas;
+            }));
+        std::exception_ptr failed;
+        std::optional<std::set<rules::Lea>> scope;
+        try {
+            scope = rules::listedScopeLeas(*parts.front().first, parts.front().second);
+            parts.front().first->commitTrans();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        for (auto& other : others) {
+            try {
+                auto leas = other.get();
+                if (!leas) scope.reset();
+                else if (scope) scope->merge(*leas);
+            } catch (...) {
+                if (!failed) failed = std::current_exception();
+            }
+        }
+        if (failed) std::rethrow_exception(failed);
+        return scope;
     });
 }
 

@@ -7,6 +7,8 @@
 #include "platform/db/Checkpoint.h"
 #include "platform/db/MemoryDatabase.h"
 
+#include <QRegularExpression>
+
 namespace pd::exchange::certexport {
 
 namespace {
@@ -62,6 +64,39 @@ std::vector<bool> lastOfEachKey(const std::vector<FileInfoRow>& rows) {
         }
     }
     return keep;
+}
+
+// Of the export file information rows of the table, in the order written,
+// those the working database's record leaves out: of rows of the same key,
+// all but the last (lastOfEachKey), the catalog naming the forms. Each status
+// row gives one row at most (a form and an LEA each have one catalog row),
+// and its key is the status row's with the form's name for its number: where
+// names are texts and ids whole numbers, no two rows have the same key unless
+// two forms of the catalog have the same name, and none is left out.
+std::vector<std::int64_t> rowsOutOfRecord(db::Connection& c, const QString& table, const QString& catalog) {
+    const bool distinctKeys =
+        c.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(
+                     " WHERE typeof(FORM_GROUP_NAME) <> 'text' OR typeof(FISCAL_YEAR) <> 'integer' OR "
+                     "typeof(PERIOD_ID) <> 'integer' OR typeof(COUNTY_ID) <> 'integer' OR "
+                     "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer') "
+                     "AND NOT EXISTS (SELECT 1 FROM ") + catalog + QStringLiteral(" GROUP BY FORM_NAME COLLATE NOCASE "
+                     "HAVING count(*) > 1)"))
+            .toLong() != 0;
+    if (distinctKeys) return {};
+    db::Statement keyed(c, QStringLiteral("SELECT rowid, FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                          "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + table + QStringLiteral(" ORDER BY rowid"));
+    std::vector<std::int64_t> rowids;
+    std::vector<FileInfoRow> rows;
+    while (keyed.next()) {
+        rowids.push_back(keyed.int64At(0));
+        FileInfoRow& row = rows.emplace_back();
+        for (int i = 1; i <= 6; ++i) row.push_back(keyed.raw(i));
+    }
+    const std::vector<bool> keep = lastOfEachKey(rows);
+    std::vector<std::int64_t> out;
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        if (!keep[i]) out.push_back(rowids[i]);
+    return out;
 }
 
 // A database file attached to a connection for the object's lifetime.
@@ -152,9 +187,10 @@ std::shared_ptr<db::Connection> Export::readerOfCopy(const std::function<void(db
 }
 
 void Export::writeFileInformation() {
-    // The rows of the working database's record are written from the status
-    // rows as they stand, beside the file's.
-    startRecordRows();
+    // Where the file's rows are re-keyed, the rows of the working database's
+    // record are written from the status rows as they stand, beside the
+    // file's.
+    if (!recordOfFileRows) startRecordRows();
     // The form groups of the rows written below, each name as the rows hold
     // it: the name of each form with a status row that gives a row; the rows
     // each group's tables keep are found while the rows are written.
@@ -167,10 +203,15 @@ void Export::writeFileInformation() {
         fileInfoGroups.insert(row[0].toString());
     startFindingRemovedRows();
     startFileRows();
-    // The copy's own rows (the working database's) go; the file's are put in
-    // their place once the copy is compacted.
+    // The copy's own rows (the working database's) go, and the table's
+    // indexes with them; the file's rows are put in their place once the
+    // copy is compacted, and the indexes built then.
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
+    for (const auto& index : queryRows(copy, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                            "tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE AND sql IS NOT NULL"))
+                                 .rows)
+        copy.execute(QStringLiteral("DROP INDEX main.") + db::detail::quoteIdent(index[0].toString()));
     t.commit();
     if (scopeReadBeforePruning()) startScope();
     progress();
@@ -178,20 +219,19 @@ void Export::writeFileInformation() {
 
 void Export::startFileRows() {
     // The table and its indexes as the copy declares them: the compacted copy
-    // takes the rows as they are stored, and the indexes as they are built.
+    // takes the rows as they are stored, and its indexes are built once it
+    // holds them.
     const SqlResult schema = queryRows(
         copy, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE "
                              "AND type IN ('table', 'index') AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
     if (schema.empty() || schema.rows.front()[0].toString() != QStringLiteral("table"))
         throw std::runtime_error("the table EXPORT_FILE_INFO is missing");
-    QStringList indexes;
-    for (std::size_t i = 1; i < schema.rows.size(); ++i) indexes << schema.rows[i][1].toString();
-    fileRowsPath = tempDir->filePath(QStringLiteral("file-rows.db"));
-    createPrivateFile(fileRowsPath);
+    fileInfoIndexes.clear();
+    for (std::size_t i = 1; i < schema.rows.size(); ++i) fileInfoIndexes << schema.rows[i][1].toString();
     auto rows = std::make_shared<db::Connection>();
     rows->openFile(fileRowsPath);
-    // Scratch, as the copy: read by other connections while its indexes are
-    // built, never checkpointed, never synced.
+    // Scratch, as the copy: read by other connections (the record, the
+    // compacted copy) once written, never checkpointed, never synced.
     if (rows->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
         throw std::runtime_error("the file's export rows cannot take a write-ahead log");
     rows->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
@@ -202,7 +242,7 @@ void Export::startFileRows() {
     // The copy's snapshot is taken here, before the next statement writes.
     rows->beginTrans(db::Connection::Begin::Deferred);
     rows->scalar(QStringLiteral("SELECT count(*) FROM ") + kCopySchema + QStringLiteral(".sqlite_master"));
-    fileRows = std::async(std::launch::async, [this, rows, table = schema.rows.front()[1].toString(), indexes] {
+    fileRows = std::async(std::launch::async, [this, rows, table = schema.rows.front()[1].toString()] {
         try {
             db::Connection& c = *rows;
             c.execute(table);
@@ -224,20 +264,20 @@ void Export::startFileRows() {
                               {officeDistrict, where[0], where[1], where[2]});
                 }
             }
+            if (recordOfFileRows) recordTheFileRows(c);
             c.commitTrans();
+            if (recordOfFileRows) fileInformationWritten(nullptr);
             c.execute(QStringLiteral("DETACH ") + kCopySchema);
             SqlResult own;
             if (rekeysCharters()) own = queryRows(c, ownInfoSql(QStringLiteral("EXPORT_FILE_INFO")), ownInfoParams());
             fileRowsWritten.set_value(std::move(own));
-            c.beginTrans();
-            for (const QString& index : indexes) c.execute(index);
-            c.commitTrans();
             c.closeScratch();
         } catch (...) {
+            if (recordOfFileRows) fileInformationWritten(std::current_exception());
             try {
                 fileRowsWritten.set_exception(std::current_exception());
             } catch (const std::future_error&) {
-                // The rows were written; their indexes were not.
+                // Settled already: the rows were written.
             }
             throw;
         }
@@ -303,35 +343,34 @@ void Export::startRecordRows() {
     });
 }
 
-void Export::writeRecordRows(db::Connection& reader) const {
+void Export::writeRecordRows(db::Connection& reader) {
     reader.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
                    QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
     reader.execute(QStringLiteral("INSERT INTO ") + kRecordTable + kFileInfoRows, fileInfoParams());
-    // Each status row gives one row at most (a form and an LEA each have
-    // one catalog row), and its key is the status row's with the form's
-    // name for its number: where names are texts and ids whole numbers,
-    // no two rows have the same key unless two forms of the catalog have
-    // the same name, and the rows are kept as they are. Else of rows of
-    // the same key the record keeps the last.
-    const bool distinctKeys =
-        reader.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + kRecordTable + QStringLiteral(
-                          " WHERE typeof(FORM_GROUP_NAME) <> 'text' OR typeof(FISCAL_YEAR) <> 'integer' OR "
-                          "typeof(PERIOD_ID) <> 'integer' OR typeof(COUNTY_ID) <> 'integer' OR "
-                          "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer') "
-                          "AND NOT EXISTS (SELECT 1 FROM main.QTV_TRUV_FORMS GROUP BY FORM_NAME COLLATE NOCASE "
-                          "HAVING count(*) > 1)"))
-            .toLong() != 0;
-    if (distinctKeys) return;
-    const SqlResult keyed = queryRows(
-        reader, QStringLiteral("SELECT rowid, FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                               "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + kRecordTable + QStringLiteral(" ORDER BY rowid"));
-    std::vector<FileInfoRow> rows;
-    rows.reserve(keyed.rows.size());
-    for (const auto& row : keyed.rows) rows.emplace_back(row.begin() + 1, row.end());
-    const std::vector<bool> keep = lastOfEachKey(rows);
-    Prepared drop(reader, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
-    for (std::size_t i = 0; i < keep.size(); ++i)
-        if (!keep[i]) drop.run({keyed.rows[i][0]});
+    db::Statement drop(reader, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
+    for (const std::int64_t rowid : rowsOutOfRecord(reader, kRecordTable, QStringLiteral("main.QTV_TRUV_FORMS"))) {
+        drop.start();
+        drop.bindInt64(1, rowid);
+        drop.run();
+    }
+    recordTable = kRecordTable;
+}
+
+void Export::recordTheFileRows(db::Connection& c) {
+    const std::vector<std::int64_t> out =
+        rowsOutOfRecord(c, QStringLiteral("main.EXPORT_FILE_INFO"), kCopySchema + QStringLiteral(".QTV_TRUV_FORMS"));
+    if (out.empty()) {
+        recordTable = kRecordSchema + QStringLiteral(".EXPORT_FILE_INFO");
+        return;
+    }
+    // The rows kept, in their order, in a table of their own beside them.
+    c.execute(QStringLiteral("CREATE TABLE main.record_rows AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
+    c.execute(QStringLiteral("CREATE TEMP TABLE record_out (r INTEGER PRIMARY KEY)"));
+    fillTable(c, QStringLiteral("temp.record_out"), 1, out);
+    c.execute(QStringLiteral("INSERT INTO main.record_rows SELECT * FROM main.EXPORT_FILE_INFO WHERE rowid NOT IN "
+                             "(SELECT r FROM temp.record_out) ORDER BY rowid"));
+    c.execute(QStringLiteral("DROP TABLE temp.record_out"));
+    recordTable = kRecordSchema + QStringLiteral(".record_rows");
 }
 
 void Export::startSealing() {
@@ -346,15 +385,22 @@ void Export::startSealing() {
     copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
     {
-        // The file's export file information rows and their indexes go in
-        // last, as they are stored (the compacted table is empty, as the
-        // copy's).
+        // The file's export file information rows go in last, as they are
+        // stored (the compacted table is empty and unindexed, as the copy's).
         step(QStringLiteral("Writing the export file information"), [&] { fileRows.get(); });
         copy.keepLogsOnClose();
         const Attached rows(copy, fileRowsPath, kFileRowsSchema);
         const Attached packed(copy, compact->uri(), QStringLiteral("packed"));
         copy.execute(QStringLiteral("INSERT INTO packed.EXPORT_FILE_INFO SELECT * FROM ") + kFileRowsSchema +
                      QStringLiteral(".EXPORT_FILE_INFO"));
+        // The indexes are built as the copy declares them, their rows sorted
+        // in memory by helper threads of SQLite's own.
+        const CacheSize roomy(copy, kRecordCacheKiB);
+        copy.scalar(QStringLiteral("PRAGMA threads = 4"));
+        static const QRegularExpression kIndexName(
+            QStringLiteral("^(\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?)"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (QString index : fileInfoIndexes) copy.execute(index.replace(kIndexName, QStringLiteral("\\1packed.")));
     }
     // The record's rows are written (their reader of the copy is closed)
     // before the copy's own connection closes.
@@ -422,8 +468,15 @@ struct Export::PendingRecord {
     // before the commit: with the usual cache they would be spilled midway
     // and read again.
     explicit PendingRecord(db::Connection& working, const QString& recordPath)
-        : roomy(working, kRecordCacheKiB), record(working, recordPath, kRecordSchema) {}
+        : roomy(working, kRecordCacheKiB), logsMove(working), record(working, recordPath, kRecordSchema) {}
+    // The file of the rows is scratch: detached by the last connection that
+    // has it open, its log is not moved into it.
+    ~PendingRecord() { logsMove.c.keepLogsOnClose(); }
     const CacheSize roomy;
+    struct LogsMoveAgain {
+        db::Connection& c;
+        ~LogsMoveAgain() { c.keepLogsOnClose(false); }
+    } logsMove;
     // Attached outside the transaction, detached after it ends. The file is
     // written by another connection while the transaction is open: the
     // transaction is deferred, so that it takes no lock of the file until it
@@ -483,8 +536,11 @@ void Export::startRecord() {
     step(QStringLiteral("Recording the export in the working database"), [&] {
         // The file of the record's rows is attached while no transaction is
         // open; the preparation waits for its rows.
-        recordPath = tempDir->filePath(QStringLiteral("record.db"));
-        createPrivateFile(recordPath);
+        fileRowsPath = tempDir->filePath(QStringLiteral("file-rows.db"));
+        createPrivateFile(fileRowsPath);
+        recordOfFileRows = !rekeysCharters();
+        recordPath = recordOfFileRows ? fileRowsPath : tempDir->filePath(QStringLiteral("record.db"));
+        if (!recordOfFileRows) createPrivateFile(recordPath);
         pending = std::make_unique<PendingRecord>(working, recordPath);
         preparing = std::async(std::launch::async, [this] { prepareRecord(); });
     });
@@ -524,7 +580,7 @@ void Export::removeReplacedRows() {
     // Each row replaces the working database's rows of its form group and LEA.
     working.execute(QStringLiteral("CREATE TEMP TABLE export_replaced (r INTEGER PRIMARY KEY)"));
     const int replaced = working.execute(QStringLiteral(
-        "INSERT OR IGNORE INTO temp.export_replaced SELECT e.rowid FROM export_record.file_info x CROSS JOIN "
+        "INSERT OR IGNORE INTO temp.export_replaced SELECT e.rowid FROM ") + recordTable + QStringLiteral(" x CROSS JOIN "
         "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
         "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
         "AND e.SCHOOL_ID = x.SCHOOL_ID"));
@@ -589,7 +645,8 @@ void Export::prepareRecord() {
         formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
         fileInfoReady.get();
         removeReplacedRows();
-        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM export_record.file_info ORDER BY rowid"));
+        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM ") + recordTable +
+                        QStringLiteral(" ORDER BY rowid"));
         dropStamps();
         // The commit, once the file is sealed, has only its last page to
         // write and sync.

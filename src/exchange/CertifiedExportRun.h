@@ -267,6 +267,11 @@ private:
     std::unique_ptr<PlainCopyFolder> tempDir;
     QString copyPath;
     QString recordPath;     // the export file information rows the working database takes
+    // Where nothing re-keys the file's rows, the record takes them from the
+    // file's own rows (those of its pairs of the same key but the last left
+    // out); else from rows of its own, written as the status rows stand.
+    bool recordOfFileRows = false;
+    QString recordTable;    // their table, once written (fileInfoReady)
     QString sealingPath;    // the sealed file until the working database records it
     bool recorded = false;  // the working database records the export
     QString runName;        // the run's line in the runs file (its sealing name), once written
@@ -380,14 +385,15 @@ private:
     // The parameters of the export file information rows' statement.
     db::Params fileInfoParams() const;
     // The file's export file information rows are written into a database
-    // of their own beside the copy, in the copy's table, then indexed by the
-    // copy's indexes, on a connection and thread of their own from the copy
-    // as its status rows stand (the re-keying of the charter schools' rows
-    // done there too), while the pruning goes on; the compacted copy takes
-    // them last, its own table left empty (startSealing). Kept with the rows
-    // written, where they are re-keyed: this export's own row for the logon's
-    // LEA.
+    // of their own beside the copy, in the copy's table, on a connection and
+    // thread of their own from the copy as its status rows stand (the
+    // re-keying of the charter schools' rows done there too), while the
+    // pruning goes on; the compacted copy takes them last, its own table left
+    // empty and unindexed, and builds the copy's indexes then (startSealing).
+    // Kept with the rows written, where they are re-keyed: this export's own
+    // row for the logon's LEA.
     QString fileRowsPath;
+    QStringList fileInfoIndexes;   // the statements of the table's indexes, as the copy declares them
     void startFileRows();
     std::future<void> fileRows;
     std::promise<SqlResult> fileRowsWritten;
@@ -419,7 +425,10 @@ private:
     // The rows of the working database's record, written into their own file
     // on a connection and thread of their own while the pruning goes on.
     void startRecordRows();
-    void writeRecordRows(db::Connection& reader) const;
+    void writeRecordRows(db::Connection& reader);
+    // The record's table of the file's rows, written on the file rows'
+    // connection c inside its snapshot of the copy.
+    void recordTheFileRows(db::Connection& c);
     std::future<void> recordRows;
     // The rows of each form table the file does not keep, found on reader
     // threads while the export file information is written, and removed.

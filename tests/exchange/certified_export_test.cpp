@@ -237,6 +237,12 @@ TEST_F(CertifiedExportTest, TheRecordIsInTheWorkingDatabaseFileWhenTheExportRetu
                           {Variant(QDateTime(QDate(2002, 12, 16), QTime(15, 17, 22)))})
                   .toLong(),
               1);
+    // The scratch files the record read are let go without moving their
+    // logs; the working database's own log still moves into it as the last
+    // connection closes.
+    copy.close();
+    working.close();
+    EXPECT_FALSE(QFileInfo::exists(dbPath() + "-wal")) << "the working database's log was left beside it";
 }
 
 // Every row of a table as text, in rowid order, with its rowid.
@@ -792,6 +798,54 @@ TEST_F(ExportScopeTest, ACountyOfficeFileKeepsTheRowsOfItsLeasAndItsOwnOfTheYear
     EXPECT_EQ(keys("TRUV_FORM_NOTES"), (QStringList{"99/99201/0/2002"}));
     // The county office's own contact row is added to the rows kept.
     EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002"}));
+}
+
+// A county of many districts has its file's scope read in parts at once:
+// the note of every district whose form the file holds goes with it, the
+// first and last district of each part as the others.
+TEST_F(ExportScopeTest, ALargeCountysFileKeepsTheNoteOfEveryDistrictItHolds) {
+    constexpr int kDistricts = 4500;
+    working.execute("DELETE FROM LEA_FORMS_STATUS");
+    working.execute("DELETE FROM TruvLeaNotes");
+    // Each district as 99201 stands in the directory and the form, with a
+    // passing status row and a note.
+    const auto cloneFor = [&](const QString& table, const QString& of) {
+        QStringList columns, values;
+        for (const auto& c : queryRows(working, "SELECT name FROM pragma_table_info(?)", {Variant(table)}).rows) {
+            const QString name = c[0].toString();
+            columns << name;
+            values << (name.compare("SCHOOL_DISTRICT_ID", Qt::CaseInsensitive) == 0 ? QString("500000 + n.d") : name);
+        }
+        working.execute(QString("WITH RECURSIVE n(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM n WHERE d < %1) "
+                                "INSERT INTO %2 (%3) SELECT %4 FROM n CROSS JOIN %2 WHERE %5")
+                            .arg(kDistricts)
+                            .arg(table, columns.join(", "), values.join(", "), of));
+    };
+    db::Transaction t(working);
+    cloneFor("OVM_LEAS", "SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0");
+    cloneFor("ATT_SD", "SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    working.execute(QString("WITH RECURSIVE n(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM n WHERE d < %1) "
+                            "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                            "PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, "
+                            "LAST_MODIFIED_DATE, PY_FORMS_CORRECTED) SELECT 21, 99, 500000 + d, 0, 2002, 1, 6699, 1, 0, 0, "
+                            "'2002-12-01 10:00:00', '2002-12-01 09:00:00', 'No' FROM n")
+                        .arg(kDistricts));
+    working.execute(QString("WITH RECURSIVE n(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM n WHERE d < %1) "
+                            "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id) "
+                            "SELECT 99, 500000 + d, 0, 2002, 1 FROM n")
+                        .arg(kDistricts));
+    t.commit();
+    auto r = countyOfficeRequest(1, lea("500001"), attSd());
+    r.leas.clear();
+    for (int d = 1; d <= kDistricts; ++d) r.leas.push_back(lea(QString::number(500000 + d)));
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
+    EXPECT_EQ(res.exportedPairs, kDistricts);
+    openFile(res);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM TruvLeaNotes"), kDistricts);
+    EXPECT_EQ(fileCount("SELECT COUNT(DISTINCT School_District_id) FROM TruvLeaNotes WHERE School_District_id "
+                        "BETWEEN 500001 AND ?", {Variant(500000 + kDistricts)}),
+              kDistricts);
 }
 
 // An LEA whose contact row of the year and period names the contact this

@@ -442,8 +442,8 @@ void Connection::closeScratch() {
     close();
 }
 
-void Connection::keepLogsOnClose() {
-    if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+void Connection::keepLogsOnClose(bool keep) {
+    if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
 }
 
 bool Connection::restrictToPlainData() {

@@ -138,7 +138,8 @@ public:
     // From now on, neither closing this connection nor detaching a database
     // from it moves a write-ahead log into its file: every database it has
     // open is scratch, thrown away with its log. Does nothing when closed.
-    void keepLogsOnClose();
+    // With false, they move it again, as SQLite does by default.
+    void keepLogsOnClose(bool keep = true);
     bool isOpen() const { return m_db != nullptr; }
     ObjectState state() const { return isOpen() ? ObjectState::Open : ObjectState::Closed; }
     QString filePath() const { return m_path; }
