@@ -345,16 +345,19 @@ void Export::startScope() {
     if (rows < 2 * kRowsPerPart || first.isNull()) {
         parts.emplace_back(readerOfCopy(), listed);
     } else {
-        const double lo = first.toDouble(), hi = last.toDouble();
+        // The first part has no lower bound and the last no upper one: the
+        // bounds between them only share the rows out.
+        const long double lo = first.toDouble(), hi = last.toDouble();
         const int n = static_cast<int>(std::min<std::int64_t>(4, rows / kRowsPerPart));
-        std::int64_t from = static_cast<std::int64_t>(lo);
+        QString below;   // the bound of the part before
         for (int i = 0; i < n; ++i) {
-            const bool lastPart = i + 1 == n;
-            const std::int64_t to = static_cast<std::int64_t>(lo + (hi - lo) * (i + 1) / n);
-            QString where = QStringLiteral(" WHERE s.rowid >= %1").arg(from);
-            if (!lastPart) where += QStringLiteral(" AND s.rowid <= %1").arg(to);
-            parts.emplace_back(readerOfCopy(), listed + where);
-            from = to + 1;
+            QStringList where;
+            if (!below.isEmpty()) where << QStringLiteral("s.rowid > ") + below;
+            if (i + 1 < n) {
+                below = QString::number(static_cast<qint64>(lo + (hi - lo) * (i + 1) / n));
+                where << QStringLiteral("s.rowid <= ") + below;
+            }
+            parts.emplace_back(readerOfCopy(), listed + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
         }
     }
     listedScope = std::async(std::launch::async, [parts] {
