@@ -35,6 +35,7 @@
 
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <atomic>
 #include <limits>
@@ -202,8 +203,10 @@ struct RowFinder {
     std::unique_ptr<Workers> readers;   // last: ended first
 };
 
-// The walk reports its progress once for this many pairs.
+// The walk reports its progress once for this many pairs, the first time
+// and then once this long has passed since it last did.
 constexpr std::size_t kPairsPerProgress = 64;
+constexpr std::chrono::milliseconds kWalkProgressEvery{10};
 
 // One exported (program, LEA) pair, as the walk leaves it.
 struct Exported {

@@ -195,6 +195,7 @@ void Export::walk() {
     } resetRows{pairRows};
     std::vector<std::int64_t> removed;   // the status rows that leave the copy
     std::size_t walked = 0;
+    std::optional<std::chrono::steady_clock::time_point> reported;   // the walk's last report
     for (const ExportProgram& p : r.programs) {
         if (p.displayName != currentGroup)
             body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
@@ -260,7 +261,11 @@ void Export::walk() {
             if (!exported.empty() && exported.back().countAt < 0) exported.back().countAt = body.size();
             body += kCrLf;
             // Often enough to keep the window alive, not once for every pair.
-            if (++walked % kPairsPerProgress == 0) progress();
+            if (++walked % kPairsPerProgress == 0 &&
+                (!reported || std::chrono::steady_clock::now() - *reported >= kWalkProgressEvery)) {
+                progress();
+                reported = std::chrono::steady_clock::now();
+            }
         }
         currentGroup = p.displayName;
     }
