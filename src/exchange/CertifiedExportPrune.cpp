@@ -58,9 +58,16 @@ void Export::pruneTables() {
     // Each id once, in the order the walk first met it.
     std::vector<std::int64_t> forms, counties, districts, schools;
     {
-        QSet<std::int64_t> seenForms, seenCounties, seenDistricts, seenSchools;
-        const auto once = [](QSet<std::int64_t>& seen, std::vector<std::int64_t>& ids, std::int64_t id) {
-            if (!seen.contains(id)) seen.insert(id), ids.push_back(id);
+        // An id is most often the one before it (the pairs of a form follow
+        // one another, and the LEAs of a district).
+        struct Seen {
+            std::unordered_set<std::int64_t> ids;
+            std::optional<std::int64_t> last;
+        } seenForms, seenCounties, seenDistricts, seenSchools;
+        const auto once = [](Seen& seen, std::vector<std::int64_t>& ids, std::int64_t id) {
+            if (seen.last == id) return;
+            seen.last = id;
+            if (seen.ids.insert(id).second) ids.push_back(id);
         };
         for (const Exported& e : exported) {
             once(seenForms, forms, e.formNo);
