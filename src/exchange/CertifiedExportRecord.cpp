@@ -66,22 +66,31 @@ std::vector<bool> lastOfEachKey(const std::vector<FileInfoRow>& rows) {
     return keep;
 }
 
+// Whether no two forms of the catalog have the same name (as the form
+// group names of the export file information rows compare, ASCII letters in
+// any case).
+bool catalogNamesDistinct(db::Connection& c, const QString& catalog) {
+    return c.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + catalog +
+                    QStringLiteral(" GROUP BY FORM_NAME COLLATE NOCASE HAVING count(*) > 1)"))
+               .toLong() != 0;
+}
+
 // Of the export file information rows of the table, in the order written,
 // those the working database's record leaves out: of rows of the same key,
-// all but the last (lastOfEachKey), the catalog naming the forms. Each status
+// all but the last (lastOfEachKey), namesDistinct telling whether the catalog
+// naming the forms has each name once (catalogNamesDistinct). Each status
 // row gives one row at most (a form and an LEA each have one catalog row),
 // and its key is the status row's with the form's name for its number: where
 // names are texts and ids whole numbers, no two rows have the same key unless
 // two forms of the catalog have the same name, and none is left out.
-std::vector<std::int64_t> rowsOutOfRecord(db::Connection& c, const QString& table, const QString& catalog) {
+std::vector<std::int64_t> rowsOutOfRecord(db::Connection& c, const QString& table, bool namesDistinct) {
     const bool distinctKeys =
+        namesDistinct &&
         c.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(
                      " WHERE typeof(FORM_GROUP_NAME) <> 'text' OR typeof(FISCAL_YEAR) <> 'integer' OR "
                      "typeof(PERIOD_ID) <> 'integer' OR typeof(COUNTY_ID) <> 'integer' OR "
-                     "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer') "
-                     "AND NOT EXISTS (SELECT 1 FROM ") + catalog + QStringLiteral(" GROUP BY FORM_NAME COLLATE NOCASE "
-                     "HAVING count(*) > 1)"))
-            .toLong() != 0;
+                     "typeof(SCHOOL_DISTRICT_ID) <> 'integer' OR typeof(SCHOOL_ID) <> 'integer')"))
+                .toLong() != 0;
     if (distinctKeys) return {};
     db::Statement keyed(c, QStringLiteral("SELECT rowid, FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                                           "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + table + QStringLiteral(" ORDER BY rowid"));
@@ -159,6 +168,14 @@ bool renameOver(const QString& from, const QString& to) {
 
 namespace {
 
+// An index's declaration, for the same index in the given schema.
+QString inSchema(QString index, const QString& schema) {
+    static const QRegularExpression kIndexName(
+        QStringLiteral("^(\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return index.replace(kIndexName, QStringLiteral("\\1") + schema + QLatin1Char('.'));
+}
+
 // The export file information rows of the status rows left, in the order of
 // the status rows: one for each status row whose form and LEA the catalog and
 // the directory hold.
@@ -204,8 +221,8 @@ void Export::writeFileInformation() {
     startFindingRemovedRows();
     startFileRows();
     // The copy's own rows (the working database's) go, and the table's
-    // indexes with them; the file's rows are put in their place once the
-    // copy is compacted, and the indexes built then.
+    // indexes with them; the file's rows and their indexes are put in their
+    // place once the copy is compacted.
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
     for (const auto& index : queryRows(copy, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
@@ -219,8 +236,8 @@ void Export::writeFileInformation() {
 
 void Export::startFileRows() {
     // The table and its indexes as the copy declares them: the compacted copy
-    // takes the rows as they are stored, and its indexes are built once it
-    // holds them.
+    // and the working database's record take the rows and their indexes as
+    // they are stored.
     const SqlResult schema = queryRows(
         copy, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE "
                              "AND type IN ('table', 'index') AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
@@ -229,15 +246,12 @@ void Export::startFileRows() {
     fileInfoIndexes.clear();
     for (std::size_t i = 1; i < schema.rows.size(); ++i) fileInfoIndexes << schema.rows[i][1].toString();
     auto rows = std::make_shared<db::Connection>();
-    rows->openFile(fileRowsPath);
-    // Scratch, as the copy: read by other connections (the record, the
-    // compacted copy) once written, never checkpointed, never synced.
-    if (rows->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
-        throw std::runtime_error("the file's export rows cannot take a write-ahead log");
-    rows->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-    rows->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    rows->openShared(fileRowsPath);
+    // Read by other connections (the record, the compacted copy) once
+    // written; a failed transaction is rolled back from memory.
+    rows->scalar(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     rows->execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
-    rows->execute(QStringLiteral("ATTACH ? AS ") + kCopySchema, {Variant(copyPath)});
+    rows->execute(QStringLiteral("ATTACH ? AS ") + kCopySchema, {Variant(db::fileUri(copyPath))});
     rows->scalar(QStringLiteral("PRAGMA ") + kCopySchema + QStringLiteral(".mmap_size = 1073741824"));
     // The copy's snapshot is taken here, before the next statement writes.
     rows->beginTrans(db::Connection::Begin::Deferred);
@@ -264,16 +278,35 @@ void Export::startFileRows() {
                               {officeDistrict, where[0], where[1], where[2]});
                 }
             }
-            if (recordOfFileRows) recordTheFileRows(c);
+            // The table's indexes as the copy declares them, built once it
+            // holds its rows, sorted in memory by helper threads of SQLite's
+            // own: the compacted copy and the working database then take
+            // the rows and their indexes as they are stored.
+            c.scalar(QStringLiteral("PRAGMA threads = 4"));
+            for (const QString& index : fileInfoIndexes) c.execute(inSchema(index, QStringLiteral("main")));
+            // Read from the copy as the rows were (it is pruned further).
+            const bool namesDistinct =
+                recordOfFileRows && catalogNamesDistinct(c, kCopySchema + QStringLiteral(".QTV_TRUV_FORMS"));
             c.commitTrans();
-            if (recordOfFileRows) fileInformationWritten(nullptr);
+            fileRowsCommitted.set_value();
             c.execute(QStringLiteral("DETACH ") + kCopySchema);
+            // The rows the working database's record takes, found while the
+            // compacted copy takes the file's.
+            if (recordOfFileRows) {
+                recordTheFileRows(c, namesDistinct);
+                fileInformationWritten(nullptr);
+            }
             SqlResult own;
             if (rekeysCharters()) own = queryRows(c, ownInfoSql(QStringLiteral("EXPORT_FILE_INFO")), ownInfoParams());
             fileRowsWritten.set_value(std::move(own));
             c.closeScratch();
         } catch (...) {
             if (recordOfFileRows) fileInformationWritten(std::current_exception());
+            try {
+                fileRowsCommitted.set_exception(std::current_exception());
+            } catch (const std::future_error&) {
+                // Settled already: the rows were committed.
+            }
             try {
                 fileRowsWritten.set_exception(std::current_exception());
             } catch (const std::future_error&) {
@@ -348,7 +381,8 @@ void Export::writeRecordRows(db::Connection& reader) {
                    QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
     reader.execute(QStringLiteral("INSERT INTO ") + kRecordTable + kFileInfoRows, fileInfoParams());
     db::Statement drop(reader, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
-    for (const std::int64_t rowid : rowsOutOfRecord(reader, kRecordTable, QStringLiteral("main.QTV_TRUV_FORMS"))) {
+    for (const std::int64_t rowid :
+         rowsOutOfRecord(reader, kRecordTable, catalogNamesDistinct(reader, QStringLiteral("main.QTV_TRUV_FORMS")))) {
         drop.start();
         drop.bindInt64(1, rowid);
         drop.run();
@@ -356,21 +390,11 @@ void Export::writeRecordRows(db::Connection& reader) {
     recordTable = kRecordTable;
 }
 
-void Export::recordTheFileRows(db::Connection& c) {
-    const std::vector<std::int64_t> out =
-        rowsOutOfRecord(c, QStringLiteral("main.EXPORT_FILE_INFO"), kCopySchema + QStringLiteral(".QTV_TRUV_FORMS"));
-    if (out.empty()) {
-        recordTable = kRecordSchema + QStringLiteral(".EXPORT_FILE_INFO");
-        return;
-    }
-    // The rows kept, in their order, in a table of their own beside them.
-    c.execute(QStringLiteral("CREATE TABLE main.record_rows AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
-    c.execute(QStringLiteral("CREATE TEMP TABLE record_out (r INTEGER PRIMARY KEY)"));
-    fillTable(c, QStringLiteral("temp.record_out"), 1, out);
-    c.execute(QStringLiteral("INSERT INTO main.record_rows SELECT * FROM main.EXPORT_FILE_INFO WHERE rowid NOT IN "
-                             "(SELECT r FROM temp.record_out) ORDER BY rowid"));
-    c.execute(QStringLiteral("DROP TABLE temp.record_out"));
-    recordTable = kRecordSchema + QStringLiteral(".record_rows");
+void Export::recordTheFileRows(db::Connection& c, bool namesDistinct) {
+    // The rows left out are left out by the record's own statement: the
+    // rows' database is only read once they are written.
+    recordOut = rowsOutOfRecord(c, QStringLiteral("main.EXPORT_FILE_INFO"), namesDistinct);
+    recordTable = kRecordSchema + QStringLiteral(".EXPORT_FILE_INFO");
 }
 
 void Export::startSealing() {
@@ -387,21 +411,15 @@ void Export::startSealing() {
     {
         // The file's export file information rows go in last, as they are
         // stored (the compacted table is empty and unindexed, as the copy's).
-        step(QStringLiteral("Writing the export file information"), [&] { fileRows.get(); });
+        step(QStringLiteral("Writing the export file information"), [&] { fileRowsReady.get(); });
         copy.keepLogsOnClose();
         const Attached rows(copy, fileRowsPath, kFileRowsSchema);
         const Attached packed(copy, compact->uri(), QStringLiteral("packed"));
+        for (const QString& index : fileInfoIndexes) copy.execute(inSchema(index, QStringLiteral("packed")));
         copy.execute(QStringLiteral("INSERT INTO packed.EXPORT_FILE_INFO SELECT * FROM ") + kFileRowsSchema +
                      QStringLiteral(".EXPORT_FILE_INFO"));
-        // The indexes are built as the copy declares them, their rows sorted
-        // in memory by helper threads of SQLite's own.
-        const CacheSize roomy(copy, kRecordCacheKiB);
-        copy.scalar(QStringLiteral("PRAGMA threads = 4"));
-        static const QRegularExpression kIndexName(
-            QStringLiteral("^(\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?)"),
-            QRegularExpression::CaseInsensitiveOption);
-        for (QString index : fileInfoIndexes) copy.execute(index.replace(kIndexName, QStringLiteral("\\1packed.")));
     }
+    step(QStringLiteral("Writing the export file information"), [&] { fileRows.get(); });
     // The record's rows are written (their reader of the copy is closed)
     // before the copy's own connection closes.
     step(QStringLiteral("Writing the export file information"), [&] {
@@ -536,8 +554,8 @@ void Export::startRecord() {
     step(QStringLiteral("Recording the export in the working database"), [&] {
         // The file of the record's rows is attached while no transaction is
         // open; the preparation waits for its rows.
-        fileRowsPath = tempDir->filePath(QStringLiteral("file-rows.db"));
-        createPrivateFile(fileRowsPath);
+        fileRowsDb = std::make_shared<db::MemoryDatabase>();
+        fileRowsPath = fileRowsDb->uri();
         recordOfFileRows = !rekeysCharters();
         recordPath = recordOfFileRows ? fileRowsPath : tempDir->filePath(QStringLiteral("record.db"));
         if (!recordOfFileRows) createPrivateFile(recordPath);
@@ -615,6 +633,7 @@ void Export::prepareRecord() {
         working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_stamps"));
         working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_replaced"));
         working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_kept"));
+        working.execute(QStringLiteral("DROP TABLE IF EXISTS temp.export_out"));
     };
     try {
         // Read before the record writes a row of its own.
@@ -643,10 +662,25 @@ void Export::prepareRecord() {
         // written; the first write takes the working database's lock.
         pending->t.emplace(working, db::Connection::Begin::Deferred);
         formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
+        // The stamped pages are written out while the rows are still being
+        // written, so that the last flush has only the rows' pages.
+        if (fileInfoReady.wait_for(std::chrono::seconds(0)) != std::future_status::ready) working.flushCache();
         fileInfoReady.get();
         removeReplacedRows();
-        working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM ") + recordTable +
-                        QStringLiteral(" ORDER BY rowid"));
+        // The file's own rows, indexed as the working database's table, go in
+        // as they are stored where the table is empty and none is left out
+        // (SQLite's transfer of a whole table keeps their order and row
+        // ids); other rows in the order they were written.
+        const bool fileOwnRows = recordTable == kRecordSchema + QStringLiteral(".EXPORT_FILE_INFO");
+        if (fileOwnRows && !recordOut.empty()) {
+            working.execute(QStringLiteral("CREATE TEMP TABLE export_out (r INTEGER PRIMARY KEY)"));
+            fillTable(working, QStringLiteral("temp.export_out"), 1, recordOut);
+            working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM ") + recordTable +
+                            QStringLiteral(" WHERE rowid NOT IN (SELECT r FROM temp.export_out) ORDER BY rowid"));
+        } else {
+            working.execute(QStringLiteral("INSERT INTO EXPORT_FILE_INFO SELECT * FROM ") + recordTable +
+                            (fileOwnRows ? QString() : QStringLiteral(" ORDER BY rowid")));
+        }
         dropStamps();
         // The commit, once the file is sealed, has only its last page to
         // write and sync.

@@ -20,6 +20,7 @@
 #include "foundation/WaitMessage.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
+#include "platform/db/MemoryDatabase.h"
 #include "platform/db/Storage.h"
 #include "platform/files/CheckedFile.h"
 #include "platform/runtime/Clock.h"
@@ -275,6 +276,7 @@ private:
     // out); else from rows of its own, written as the status rows stand.
     bool recordOfFileRows = false;
     QString recordTable;    // their table, once written (fileInfoReady)
+    std::vector<std::int64_t> recordOut;   // the row ids of the file's rows the record leaves out
     QString sealingPath;    // the sealed file until the working database records it
     bool recorded = false;  // the working database records the export
     QString runName;        // the run's line in the runs file (its sealing name), once written
@@ -388,17 +390,20 @@ private:
     // The parameters of the export file information rows' statement.
     db::Params fileInfoParams() const;
     // The file's export file information rows are written into a database
-    // of their own beside the copy, in the copy's table, on a connection and
-    // thread of their own from the copy as its status rows stand (the
-    // re-keying of the charter schools' rows done there too), while the
-    // pruning goes on; the compacted copy takes them last, its own table left
-    // empty and unindexed, and builds the copy's indexes then (startSealing).
+    // of their own held in memory, in the copy's table with the copy's
+    // indexes, on a connection and thread of their own from the copy as its
+    // status rows stand (the re-keying of the charter schools' rows done
+    // there too), while the pruning goes on; the compacted copy takes them
+    // last, as they are stored, its own table left empty (startSealing).
     // Kept with the rows written, where they are re-keyed: this export's own
     // row for the logon's LEA.
-    QString fileRowsPath;
+    std::shared_ptr<db::MemoryDatabase> fileRowsDb;
+    QString fileRowsPath;   // its URI
     QStringList fileInfoIndexes;   // the statements of the table's indexes, as the copy declares them
     void startFileRows();
     std::future<void> fileRows;
+    std::promise<void> fileRowsCommitted;   // the rows and their indexes, for the compacted copy
+    std::shared_future<void> fileRowsReady = fileRowsCommitted.get_future().share();
     std::promise<SqlResult> fileRowsWritten;
     std::shared_future<SqlResult> fileOwnInfo = fileRowsWritten.get_future().share();
     // Where nothing moves the file's rows once written (no re-keying), the
@@ -431,7 +436,8 @@ private:
     void writeRecordRows(db::Connection& reader);
     // The record's table of the file's rows, written on the file rows'
     // connection c inside its snapshot of the copy.
-    void recordTheFileRows(db::Connection& c);
+    // namesDistinct: whether the catalog names each form once.
+    void recordTheFileRows(db::Connection& c, bool namesDistinct);
     std::future<void> recordRows;
     // The rows of each form table the file does not keep, found on reader
     // threads while the export file information is written, and removed.

@@ -288,7 +288,16 @@ void Connection::openPath(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         raiseDb(QStringLiteral("Could not find file '%1'.").arg(path), QString());
+    openName(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, info.absoluteFilePath());
+}
 
+void Connection::openShared(const QString& uri) {
+    close();
+    m_connectionString.clear();
+    openName(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, QString());
+}
+
+void Connection::openName(const QString& path, int flags, const QString& filePath) {
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
     // SQLite's count of the memory it holds, which nothing here reads, takes a
@@ -298,7 +307,7 @@ void Connection::openPath(const QString& path) {
     std::call_once(noMemoryCount, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     // A connection serves one thread at a time (the servers keep one per
     // thread), so SQLite need not lock it on every call.
-    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -317,7 +326,7 @@ void Connection::openPath(const QString& path) {
     }
     registerFunctions(db);
     m_db = db;
-    m_path = info.absoluteFilePath();
+    m_path = filePath;
     WriteMarks::watch(*this);
     detail::watchReads(*this);
     m_transDepth = 0;

@@ -124,6 +124,10 @@ public:
     // on failure). Nothing is read from or written to a disk; the connection
     // names no file. Raises VbError when the bytes are no database.
     void openImage(unsigned char* bytes, std::int64_t size, std::int64_t capacity);
+    // Opens the database the process holds in memory under uri (a
+    // MemoryDatabase's), shared with every connection that opens or
+    // attaches it. As openFile otherwise; the connection names no file.
+    void openShared(const QString& uri);
     // Opens, read-only, the bytes of a database that source holds in memory
     // (opened by openImage), without copying them: several such connections,
     // each used by its own thread, read one copy at once. source must stay
@@ -216,6 +220,8 @@ public:
 
 private:
     void openPath(const QString& path);
+    // A path or URI, with sqlite3_open_v2's flags; filePath is the file it names (empty: none).
+    void openName(const QString& name, int flags, const QString& filePath);
 
     sqlite3* m_db = nullptr;
     std::unique_ptr<StatementCache> m_statements;

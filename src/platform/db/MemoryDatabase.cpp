@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <atomic>
 #include <sqlite3.h>
@@ -57,6 +58,12 @@ void MemoryDatabase::read(std::size_t at, unsigned char* into, std::size_t n) co
     if (m_file->pMethods->xRead(m_file, into, static_cast<int>(n), static_cast<sqlite3_int64>(at)) != SQLITE_OK)
         throw VbError(err::DatabaseError, QStringLiteral("a database in memory cannot be read"),
                       QStringLiteral("reading a database in memory"));
+}
+
+QString fileUri(const QString& path) {
+    const sqlite3_vfs* plain = sqlite3_vfs_find(nullptr);
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
+           QStringLiteral("?vfs=") + QString::fromUtf8(plain ? plain->zName : "unix");
 }
 
 }  // namespace pd::db

@@ -39,4 +39,9 @@ private:
     sqlite3_file* m_file = nullptr;   // the database's file, as m_db holds it open
 };
 
+// The URI of the database file at path, for ATTACH on a connection opened on
+// a MemoryDatabase: such a connection takes the memory VFS for every file
+// it names by a plain path.
+QString fileUri(const QString& path);
+
 }  // namespace pd::db
