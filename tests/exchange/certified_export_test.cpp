@@ -780,6 +780,12 @@ TEST_F(ExportScopeTest, ACountyOfficeFileKeepsTheRowsOfItsLeasAndItsOwnOfTheYear
     status(99203, 0, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                     "PERIOD_ID, NUM_RECORD) VALUES (21, 98, 98001, 0, 2002, 1, 5)");
+    // A charter school whose district fills its forms: its rows are the
+    // district's to send, not the county office's.
+    working.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, LEA_TYPE, "
+                    "CS_BA_CHARTER_FILL_BY_DIST) VALUES (2002, 99, 99203, 9900077, 'Filled Charter', 4, -1)");
+    working.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                    "PERIOD_ID, NUM_RECORD) VALUES (21, 99, 99203, 9900077, 2002, 1, 5)");
     auto r = districtRequest();
     r.bSelected = false;
     r.session.LogonUserGroup = 2;
@@ -793,6 +799,7 @@ TEST_F(ExportScopeTest, ACountyOfficeFileKeepsTheRowsOfItsLeasAndItsOwnOfTheYear
     EXPECT_FALSE(res.log.contains("98001")) << "a district program of another county is no pair of this export";
     openFile(res);
     EXPECT_EQ(keys("LEA_FORMS_STATUS"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
+    EXPECT_EQ(keys("EXPORT_FILE_INFO"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
     EXPECT_EQ(keys("ATT_SD"), (QStringList{"99/99201/0/2002", "99/99203/0/2002"}));
     EXPECT_EQ(keys("TruvLeaNotes"), (QStringList{"99/10991/0/2002", "99/99201/0/2002"}));
     EXPECT_EQ(keys("TRUV_FORM_NOTES"), (QStringList{"99/99201/0/2002"}));
