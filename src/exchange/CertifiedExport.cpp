@@ -194,6 +194,8 @@ void Export::makeCopy() {
         std::vector<std::int64_t> chosen;
         for (const ExportProgram& p : r.programs) chosen.push_back(p.formNo.toLongLong());
         if (const QSet<QString> names = formNamesOf(chosen); !names.isEmpty()) dropTablesOutside(names, false);
+        // Nor the working database's export file information rows.
+        emptyCopysFileInfo();
     };
     if (!source) {
         makeIt();

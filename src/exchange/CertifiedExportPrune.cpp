@@ -348,9 +348,9 @@ void Export::startScope() {
     const SqlResult span = queryRows(copy, QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM LEA_FORMS_STATUS"));
     const Variant first = span.rows.front()[0], last = span.rows.front()[1];
     const std::int64_t rows = span.rows.front()[2].toLong();
-    std::vector<std::pair<std::shared_ptr<db::Connection>, QString>> parts;
+    QStringList partSql;
     if (rows < 2 * kRowsPerPart || first.isNull()) {
-        parts.emplace_back(readerOfCopy(), listed);
+        partSql << listed;
     } else {
         // The first part has no lower bound and the last no upper one: the
         // bounds between them only share the rows out.
@@ -364,9 +364,16 @@ void Export::startScope() {
                 below = QString::number(static_cast<qint64>(lo + (hi - lo) * (i + 1) / n));
                 where << QStringLiteral("s.rowid <= ") + below;
             }
-            parts.emplace_back(readerOfCopy(), listed + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+            partSql << listed + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         }
     }
+    // The readers are opened at once, each on a thread of its own; each has
+    // taken its snapshot before the next step writes.
+    std::vector<std::future<std::shared_ptr<db::Connection>>> opening;
+    for (qsizetype i = 0; i < partSql.size(); ++i)
+        opening.push_back(std::async(std::launch::async, [this] { return readerOfCopy(); }));
+    std::vector<std::pair<std::shared_ptr<db::Connection>, QString>> parts;
+    for (qsizetype i = 0; i < partSql.size(); ++i) parts.emplace_back(opening[static_cast<std::size_t>(i)].get(), partSql[i]);
     listedScope = std::async(std::launch::async, [parts] {
         std::vector<std::future<std::optional<std::set<rules::Lea>>>> others;
         for (std::size_t i = 1; i < parts.size(); ++i)

@@ -219,32 +219,38 @@ void Export::writeFileInformation() {
              .rows)
         fileInfoGroups.insert(row[0].toString());
     startFindingRemovedRows();
+    if (fileInfoTable.isEmpty()) emptyCopysFileInfo();
     startFileRows();
+    if (scopeReadBeforePruning()) startScope();
+    progress();
+}
+
+void Export::emptyCopysFileInfo() {
+    // The table and its indexes as the copy declares them, for the file's
+    // rows (a copy without the table is told when they are written).
+    const SqlResult schema = queryRows(
+        copy, QStringLiteral("SELECT type, sql, name FROM sqlite_master WHERE tbl_name = 'EXPORT_FILE_INFO' COLLATE "
+                             "NOCASE AND type IN ('table', 'index') AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
+    if (schema.empty() || schema.rows.front()[0].toString() != QStringLiteral("table")) return;
+    QStringList indexes;
+    for (std::size_t i = 1; i < schema.rows.size(); ++i) indexes << schema.rows[i][1].toString();
     // The copy's own rows (the working database's) go, and the table's
     // indexes with them; the file's rows and their indexes are put in their
     // place once the copy is compacted.
     db::Transaction t(copy);
     copy.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));
-    for (const auto& index : queryRows(copy, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                                            "tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE AND sql IS NOT NULL"))
-                                 .rows)
-        copy.execute(QStringLiteral("DROP INDEX main.") + db::detail::quoteIdent(index[0].toString()));
+    for (std::size_t i = 1; i < schema.rows.size(); ++i)
+        copy.execute(QStringLiteral("DROP INDEX main.") + db::detail::quoteIdent(schema.rows[i][2].toString()));
     t.commit();
-    if (scopeReadBeforePruning()) startScope();
-    progress();
+    fileInfoTable = schema.rows.front()[1].toString();
+    fileInfoIndexes = indexes;
 }
 
 void Export::startFileRows() {
-    // The table and its indexes as the copy declares them: the compacted copy
+    // The table and its indexes as the copy declared them: the compacted copy
     // and the working database's record take the rows and their indexes as
     // they are stored.
-    const SqlResult schema = queryRows(
-        copy, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE tbl_name = 'EXPORT_FILE_INFO' COLLATE NOCASE "
-                             "AND type IN ('table', 'index') AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
-    if (schema.empty() || schema.rows.front()[0].toString() != QStringLiteral("table"))
-        throw std::runtime_error("the table EXPORT_FILE_INFO is missing");
-    fileInfoIndexes.clear();
-    for (std::size_t i = 1; i < schema.rows.size(); ++i) fileInfoIndexes << schema.rows[i][1].toString();
+    if (fileInfoTable.isEmpty()) throw std::runtime_error("the table EXPORT_FILE_INFO is missing");
     auto rows = std::make_shared<db::Connection>();
     rows->openShared(fileRowsPath);
     // Read by other connections (the record, the compacted copy) once
@@ -252,11 +258,14 @@ void Export::startFileRows() {
     rows->scalar(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     rows->execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
     rows->execute(QStringLiteral("ATTACH ? AS ") + kCopySchema, {Variant(db::fileUri(copyPath))});
+    // The status rows, the directory and the catalog are read through a
+    // cache of the same size as the rows'.
     rows->scalar(QStringLiteral("PRAGMA ") + kCopySchema + QStringLiteral(".mmap_size = 1073741824"));
+    rows->execute(QStringLiteral("PRAGMA ") + kCopySchema + QStringLiteral(".cache_size = -%1").arg(kRecordCacheKiB));
     // The copy's snapshot is taken here, before the next statement writes.
     rows->beginTrans(db::Connection::Begin::Deferred);
     rows->scalar(QStringLiteral("SELECT count(*) FROM ") + kCopySchema + QStringLiteral(".sqlite_master"));
-    fileRows = std::async(std::launch::async, [this, rows, table = schema.rows.front()[1].toString()] {
+    fileRows = std::async(std::launch::async, [this, rows, table = fileInfoTable] {
         try {
             db::Connection& c = *rows;
             c.execute(table);
@@ -595,7 +604,9 @@ void Export::progress() {
 }
 
 void Export::removeReplacedRows() {
-    // Each row replaces the working database's rows of its form group and LEA.
+    // Each row replaces the working database's rows of its form group and LEA
+    // (where the table holds any).
+    if (working.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO)")).toLong() == 0) return;
     working.execute(QStringLiteral("CREATE TEMP TABLE export_replaced (r INTEGER PRIMARY KEY)"));
     const int replaced = working.execute(QStringLiteral(
         "INSERT OR IGNORE INTO temp.export_replaced SELECT e.rowid FROM ") + recordTable + QStringLiteral(" x CROSS JOIN "

@@ -399,7 +399,11 @@ private:
     // row for the logon's LEA.
     std::shared_ptr<db::MemoryDatabase> fileRowsDb;
     QString fileRowsPath;   // its URI
-    QStringList fileInfoIndexes;   // the statements of the table's indexes, as the copy declares them
+    QString fileInfoTable;         // the statement of the table, as the copy declared it
+    QStringList fileInfoIndexes;   // the statements of the table's indexes, as the copy declared them
+    // Empties the copy's table of its rows and its indexes, once; their
+    // declarations are kept (nothing where the copy has no such table).
+    void emptyCopysFileInfo();
     void startFileRows();
     std::future<void> fileRows;
     std::promise<void> fileRowsCommitted;   // the rows and their indexes, for the compacted copy
