@@ -218,9 +218,10 @@ void Export::writeFileInformation() {
                              kLeaOfStatus + QStringLiteral(" WHERE ") + kFormOfStatus + QLatin1Char(')'))
              .rows)
         fileInfoGroups.insert(row[0].toString());
-    startFindingRemovedRows();
+    // The file's rows, the longest of the readers' work, begin first.
     if (fileInfoTable.isEmpty()) emptyCopysFileInfo();
     startFileRows();
+    startFindingRemovedRows();
     if (scopeReadBeforePruning()) startScope();
     progress();
 }
