@@ -270,6 +270,12 @@ void Export::startFileRows() {
         try {
             db::Connection& c = *rows;
             c.execute(table);
+            // The table's indexes as the copy declares them, kept as the rows
+            // go in (every row names the same contact, and each form's rows
+            // follow one another): the compacted copy and the working
+            // database then take the rows and their indexes as they are
+            // stored.
+            for (const QString& index : fileInfoIndexes) c.execute(inSchema(index, QStringLiteral("main")));
             c.execute(QStringLiteral("INSERT INTO main.EXPORT_FILE_INFO") + kFileInfoRows, fileInfoParams());
             // The charter schools' rows the re-keying moves: those of each
             // charter school the copy has basic aid status rows of.
@@ -288,12 +294,6 @@ void Export::startFileRows() {
                               {officeDistrict, where[0], where[1], where[2]});
                 }
             }
-            // The table's indexes as the copy declares them, built once it
-            // holds its rows, sorted in memory by helper threads of SQLite's
-            // own: the compacted copy and the working database then take
-            // the rows and their indexes as they are stored.
-            c.scalar(QStringLiteral("PRAGMA threads = 4"));
-            for (const QString& index : fileInfoIndexes) c.execute(inSchema(index, QStringLiteral("main")));
             // Read from the copy as the rows were (it is pruned further).
             const bool namesDistinct =
                 recordOfFileRows && catalogNamesDistinct(c, kCopySchema + QStringLiteral(".QTV_TRUV_FORMS"));
