@@ -374,18 +374,19 @@ void Export::startScope() {
         opening.push_back(std::async(std::launch::async, [this] { return readerOfCopy(); }));
     std::vector<std::pair<std::shared_ptr<db::Connection>, QString>> parts;
     for (qsizetype i = 0; i < partSql.size(); ++i) parts.emplace_back(opening[static_cast<std::size_t>(i)].get(), partSql[i]);
-    listedScope = std::async(std::launch::async, [parts] {
+    // Each form table is counted once, by the first part that asks.
+    listedScope = std::async(std::launch::async, [parts, shared = std::make_shared<rules::SharedEveryLea>()] {
         std::vector<std::future<std::optional<std::set<rules::Lea>>>> others;
         for (std::size_t i = 1; i < parts.size(); ++i)
-            others.push_back(std::async(std::launch::async, [part = parts[i]] {
-                auto leas = rules::listedScopeLeas(*part.first, part.second);
+            others.push_back(std::async(std::launch::async, [part = parts[i], shared] {
+                auto leas = rules::listedScopeLeas(*part.first, part.second, shared.get());
                 part.first->commitTrans();
                 return leas;
             }));
         std::exception_ptr failed;
         std::optional<std::set<rules::Lea>> scope;
         try {
-            scope = rules::listedScopeLeas(*parts.front().first, parts.front().second);
+            scope = rules::listedScopeLeas(*parts.front().first, parts.front().second, shared.get());
             parts.front().first->commitTrans();
         } catch (...) {
             failed = std::current_exception();

@@ -176,13 +176,23 @@ QString inSchema(QString index, const QString& schema) {
     return index.replace(kIndexName, QStringLiteral("\\1") + schema + QLatin1Char('.'));
 }
 
-// The export file information rows of the status rows left, in the order of
-// the status rows: one for each status row whose form and LEA the catalog and
-// the directory hold.
-const QString kFileInfoRows = QStringLiteral(
-    " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, "
-    "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), "
-    "ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, ?, ?, ?, '' FROM ") + kStatusRows;
+// The export file information rows of the status rows left (those the
+// condition where takes, or all): one for each status row whose form and LEA
+// the catalog and the directory hold, in the order of the table's key, form
+// by form (the catalog's row of each name in turn), and each form's in the
+// order of its status rows' key. Each row's key then follows the one before
+// it, and the rows go into the table and its indexes in the order they keep
+// them.
+QString fileInfoRows(const QString& where = QString()) {
+    return QStringLiteral(
+               " SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, "
+               "ifnull(l.SCHOOL_NAME, ''), ifnull(l.SCHOOL_DISTRICT_NAME, ''), ifnull(s.CERTIFICATE_NUMBER, 0), ?, ?, "
+               "?, ?, ?, '' FROM QTV_TRUV_FORMS f CROSS JOIN LEA_FORMS_STATUS s ON ") +
+           kFormOfStatus + QStringLiteral(" JOIN OVM_LEAS l ON ") + kLeaOfStatus +
+           (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
+           QStringLiteral(" ORDER BY f.FORM_NAME, f.rowid, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, "
+                          "s.FISCAL_YEAR, s.PERIOD_ID");
+}
 
 }  // namespace
 
@@ -271,12 +281,12 @@ void Export::startFileRows() {
             db::Connection& c = *rows;
             c.execute(table);
             // The table's indexes as the copy declares them, kept as the rows
-            // go in (every row names the same contact, and each form's rows
-            // follow one another): the compacted copy and the working
+            // go in (every row names the same contact, and each row's key
+            // follows the one before it): the compacted copy and the working
             // database then take the rows and their indexes as they are
             // stored.
             for (const QString& index : fileInfoIndexes) c.execute(inSchema(index, QStringLiteral("main")));
-            c.execute(QStringLiteral("INSERT INTO main.EXPORT_FILE_INFO") + kFileInfoRows, fileInfoParams());
+            c.execute(QStringLiteral("INSERT INTO main.EXPORT_FILE_INFO") + fileInfoRows(), fileInfoParams());
             // The charter schools' rows the re-keying moves: those of each
             // charter school the copy has basic aid status rows of.
             if (rekeysCharters()) {
@@ -334,8 +344,8 @@ SqlResult Export::ownFileInfoOfStatus() {
     db::Params params = fileInfoParams();
     const db::Params own = ownInfoParams();
     params.insert(params.end(), own.begin() + 1, own.end());
-    copy.execute(QStringLiteral("INSERT INTO temp.export_own_rows") + kFileInfoRows +
-                     QStringLiteral(" WHERE s.COUNTY_ID = ? AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ?"),
+    copy.execute(QStringLiteral("INSERT INTO temp.export_own_rows") +
+                     fileInfoRows(QStringLiteral("s.COUNTY_ID = ? AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ?")),
                  params);
     SqlResult info = queryRows(copy, ownInfoSql(QStringLiteral("temp.export_own_rows")), own);
     copy.execute(QStringLiteral("DROP TABLE temp.export_own_rows"));
@@ -389,7 +399,7 @@ void Export::startRecordRows() {
 void Export::writeRecordRows(db::Connection& reader) {
     reader.execute(QStringLiteral("CREATE TABLE ") + kRecordTable +
                    QStringLiteral(" AS SELECT * FROM main.EXPORT_FILE_INFO WHERE 0"));
-    reader.execute(QStringLiteral("INSERT INTO ") + kRecordTable + kFileInfoRows, fileInfoParams());
+    reader.execute(QStringLiteral("INSERT INTO ") + kRecordTable + fileInfoRows(), fileInfoParams());
     db::Statement drop(reader, QStringLiteral("DELETE FROM ") + kRecordTable + QStringLiteral(" WHERE rowid = ?"));
     for (const std::int64_t rowid :
          rowsOutOfRecord(reader, kRecordTable, catalogNamesDistinct(reader, QStringLiteral("main.QTV_TRUV_FORMS")))) {

@@ -370,9 +370,9 @@ private:
     };
     std::map<QString, FormCheck> formChecks;   // by upper-case form table
     std::unique_ptr<rules::FormRows> pairRows;   // counts the walk's pairs' rows, while it walks
-    // The rows a form's value check refuses, read on a connection of its own
-    // to the copy (for a checker thread).
-    FormRead readFormValues(const QString& form, const QStringList& children) const;
+    // The rows a form's value check refuses, read on a checker's connection
+    // c to the database the walk reads.
+    FormRead readFormValues(db::Connection& c, const QString& form, const QStringList& children) const;
     // Why the import would refuse the pair's rows ("" when it takes them).
     QString refusedValue(FormCheck& check, std::int64_t county, std::int64_t district, std::int64_t school);
 

@@ -30,9 +30,7 @@ struct PairKeyHash {
 
 }  // namespace
 
-Export::FormRead Export::readFormValues(const QString& form, const QStringList& children) const {
-    db::Connection c;
-    c.openFile(walkPath);
+Export::FormRead Export::readFormValues(db::Connection& c, const QString& form, const QStringList& children) const {
     FormRead read;
     QStringList tables{form};
     tables << children;
@@ -97,13 +95,29 @@ void Export::walk() {
     // The checkers: threads that read the forms in the walk's order, each
     // form on a connection of its own to the database the walk reads, while
     // the walk reads the status rows and its pairs.
+    // A checker's connection reads its next form as well (the idle ones
+    // close once the checkers are done).
+    std::mutex idleLock;
+    std::vector<std::unique_ptr<db::Connection>> idle;
     Workers checkers(toRead.size(), [&](std::size_t at) {
         FormCheck& check = *toRead[at];
+        std::unique_ptr<db::Connection> c;
+        {
+            const std::lock_guard<std::mutex> lock(idleLock);
+            if (!idle.empty()) c = std::move(idle.back()), idle.pop_back();
+        }
         try {
-            check.reading.set_value(readFormValues(check.form, check.children));
+            if (!c) {
+                c = std::make_unique<db::Connection>();
+                c->openFile(walkPath);
+            }
+            check.reading.set_value(readFormValues(*c, check.form, check.children));
         } catch (...) {
             check.reading.set_exception(std::current_exception());
+            return;
         }
+        const std::lock_guard<std::mutex> lock(idleLock);
+        idle.push_back(std::move(c));
     });
     // Each status row in the slot of its form and LEA: a program's form and an
     // LEA each have their slot, found once, and a pair's status row is read
@@ -271,6 +285,7 @@ void Export::walk() {
     }
     
     checkers.finish();
+    idle.clear();
     pairRows.reset();
     finishCopy();
     releaseGuard();

@@ -143,8 +143,40 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
     return scope;
 }
 
-std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString& listed) {
-    if (!eachDeclaredLea(file, QString(), {}, {})) return std::nullopt;
+const FormRows::EveryLea& SharedEveryLea::of(FormRows& rows, const QString& group, const Variant& year,
+                                             const Variant& period) {
+    const std::tuple<QString, QString, QString> key{group.toUpper(), vb::strOrEmpty(year), vb::strOrEmpty(period)};
+    std::promise<FormRows::EveryLea> counting;
+    std::shared_future<FormRows::EveryLea> counts;
+    bool mine = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        auto found = m_counted.find(key);
+        if (found == m_counted.end()) {
+            found = m_counted.emplace(key, counting.get_future().share()).first;
+            mine = true;
+        }
+        counts = found->second;
+    }
+    if (mine) {
+        try {
+            counting.set_value(rows.ofEveryLea(group, year, period, false));
+        } catch (...) {
+            counting.set_exception(std::current_exception());
+        }
+    }
+    // The counts outlive the wait: the map holds them.
+    return counts.get();
+}
+
+bool SharedEveryLea::declaredLeasAreIds(db::Connection& file) {
+    // A reader whose read fails tells it; the next to ask reads again.
+    std::call_once(m_declaredOnce, [&] { m_declared = eachDeclaredLea(file, QString(), {}, {}); });
+    return m_declared;
+}
+
+std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString& listed, SharedEveryLea* shared) {
+    if (!(shared ? shared->declaredLeasAreIds(file) : eachDeclaredLea(file, QString(), {}, {}))) return std::nullopt;
     auto scope = std::make_optional<std::set<Lea>>();
     if (!listed.isEmpty() || hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) {
         // Each listed pair with its ids as whole numbers (a pair listed with
@@ -204,9 +236,12 @@ std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString
                 const std::tuple<QString, QString, QString> key{group.rawString().toUpper(), vb::strOrEmpty(year),
                                                                 vb::strOrEmpty(period)};
                 auto found = counted.find(key);
-                if (found == counted.end())
-                    found = counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first;
-                rows = &found->second;
+                if (shared)
+                    rows = &shared->of(formRows, group.rawString(), year, period);
+                else if (found == counted.end())
+                    rows = &counted.emplace(key, formRows.ofEveryLea(group.rawString(), year, period, false)).first->second;
+                else
+                    rows = &found->second;
                 if (stored) last = byStored[{lastGroup, lastYear, lastPeriod}] = rows;
             }
             if (rows->of(lea) > 0) taken.insert(lea), scope->insert(lea);

@@ -14,7 +14,9 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -161,6 +163,23 @@ private:
     std::map<QString, Counter> m_counters;   // by upper-case table
 };
 
+// What readers of one database as it stands (connections whose snapshots
+// are the same) read of it once for all of them: the first reader that asks
+// reads it, while the others that ask wait for it. FormRows::ofEveryLea of
+// each group, year and period (values that read alike ask the same), and
+// whether every status row's LEA ids are whole numbers.
+class SharedEveryLea {
+public:
+    const FormRows::EveryLea& of(FormRows& rows, const QString& group, const Variant& year, const Variant& period);
+    bool declaredLeasAreIds(db::Connection& file);
+
+private:
+    std::mutex m_lock;
+    std::map<std::tuple<QString, QString, QString>, std::shared_future<FormRows::EveryLea>> m_counted;
+    std::once_flag m_declaredOnce;
+    bool m_declared = false;
+};
+
 // The LEAs the file's form notes, certification answers and contacts may
 // belong to (the file's scope), the one rule of the export, which carries
 // only these, and of the import, which takes only these: the LEAs whose
@@ -184,7 +203,9 @@ std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection&
 // in certified the contacts, years and periods of those rows (a statement and
 // its parameters, whose rows are CONTACT, FISCAL_YEAR and PERIOD_ID as
 // EXPORT_FILE_INFO is to store them; each one once or more).
-std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString& listed = QString());
+// Readers of parts of the listed pairs share their counts in shared.
+std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString& listed = QString(),
+                                             SharedEveryLea* shared = nullptr);
 struct ListedContacts {
     QString sql;
     db::Params params;
