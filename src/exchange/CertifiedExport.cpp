@@ -210,6 +210,8 @@ void Export::holdWriters() {
     held->openFile(working.filePath());
     // Taken at once or not at all.
     held->scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
+    // The walk reads on it while it holds off every writer.
+    readThroughMap(*held);
     try {
         held->execute(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const std::exception& e) {

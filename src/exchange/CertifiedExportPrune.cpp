@@ -183,7 +183,7 @@ void Export::startFindingRemovedRows() {
         const bool schoolPart = !rules::isDistrictWideForm(name);
         const auto pruneTable = [&](const QString& table, const QString& extraKeep, const db::Params& extra) {
             if (!hasTable(copy, table)) throw std::runtime_error(("the table " + table + " is missing").toStdString());
-            prunes.push_back({name, schoolPart, db::detail::quoteIdent(table), extraKeep, extra, {}, {}});
+            prunes.push_back({name, schoolPart, db::detail::quoteIdent(table), extraKeep, extra, table, {}, {}, {}});
         };
         if (name.toUpper() == QStringLiteral("GATE") && group() == 2 && (!r.bSelected || r.session.UserGroup == 2)) {
             // A county office exporting all its LEAs, or its own programs, also
@@ -237,16 +237,28 @@ void Export::startFindingRemovedRows() {
                           {Variant(p.schoolPart ? 1 : 0), Variant(p.group)});
                 reader.group = p.group;
             }
+            // Each row: its ids, whether it is of the year and period, and
+            // whether it goes; the rows kept are counted as the log counts
+            // them.
             const QString& t = p.table;
-            db::Statement removed(c, QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(
-                                         " WHERE NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") +
-                                         t + QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
-                                         QStringLiteral(".PERIOD_ID AND k.COUNTY_ID = ") + t +
-                                         QStringLiteral(".COUNTY_ID AND k.SCHOOL_DISTRICT_ID = ") + t +
-                                         QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") +
-                                         t + QStringLiteral(".SCHOOL_ID))") + p.extraKeep);
-            removed.start(p.extra);
-            while (removed.next()) p.removed.push_back(removed.int64At(0));
+            db::Params params{Variant(year()), Variant(period())};
+            params.insert(params.end(), p.extra.begin(), p.extra.end());
+            const bool byDistrict = rules::FormRows::countsByDistrict(p.group, p.name);
+            rules::eachIdRow(
+                c,
+                QStringLiteral("SELECT rowid, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, (FISCAL_YEAR = ? AND PERIOD_ID = "
+                               "?) IS 1, (NOT EXISTS (SELECT 1 FROM temp.keep_rows k WHERE k.FISCAL_YEAR = ") +
+                    t + QStringLiteral(".FISCAL_YEAR AND k.PERIOD_ID = ") + t +
+                    QStringLiteral(".PERIOD_ID AND k.COUNTY_ID = ") + t + QStringLiteral(".COUNTY_ID AND k.SCHOOL_DISTRICT_ID = ") +
+                    t + QStringLiteral(".SCHOOL_DISTRICT_ID AND (k.SCHOOL_ID IS NULL OR k.SCHOOL_ID = ") + t +
+                    QStringLiteral(".SCHOOL_ID))") + p.extraKeep + QStringLiteral(") IS 1 FROM ") + t,
+                params, [&](const rules::IdRow& row) {
+                    if (*row[5] == 1)
+                        p.removed.push_back(*row[0]);
+                    else if (*row[4] == 1)
+                        rules::FormRows::countRow(p.kept, byDistrict, row[1], row[2], byDistrict ? std::nullopt : row[3]);
+                    return true;
+                });
         } catch (...) {
             p.failed = std::current_exception();
         }
@@ -271,18 +283,59 @@ void Export::pruneProgramRows() {
         for (const std::int64_t rowid : p.removed) remove.run({Variant(rowid)});
         progress();
     }
+    // The log's counts are the finders' where each table of an exported form
+    // was pruned once, by that form's finder: what it kept is what the copy
+    // holds.
+    std::map<QString, std::vector<RowFinder::Prune*>> pruned;   // by upper-case table
+    for (RowFinder::Prune& p : finder->prunes) pruned[p.name.toUpper()].push_back(&p);
+    keptCounts.emplace();
+    const QString* last = nullptr;   // the pairs of a form follow one another
+    for (const Exported& e : exported) {
+        if (last && *last == e.form) continue;
+        last = &e.form;
+        const QString form = e.form.toUpper();
+        if (keptCounts->count(form)) continue;
+        rules::FormRows::EveryLea& counts = (*keptCounts)[form];
+        QStringList tables{e.form};
+        tables << formtables::childTables(e.form);
+        for (const QString& table : tables) {
+            const auto found = pruned.find(table.toUpper());
+            if (found == pruned.end() || found->second.size() != 1 || found->second.front()->group.toUpper() != form) {
+                keptCounts.reset();
+                break;
+            }
+            // A table's counts serve its group's form alone.
+            rules::FormRows::EveryLea& kept = found->second.front()->kept;
+            if (counts.bySchool.empty() && counts.byDistrict.empty()) {
+                counts = std::move(kept);
+                continue;
+            }
+            for (const auto& [lea, rows] : kept.bySchool) counts.bySchool[lea] += rows;
+            for (const auto& [district, rows] : kept.byDistrict) counts.byDistrict[district] += rows;
+        }
+        if (!keptCounts) break;
+    }
     finder.reset();
     for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
     t.commit();
 }
 
 void Export::startCounting() {
+    if (keptCounts) {
+        counting = std::async(std::launch::async, [this] { return countedBody(*keptCounts); });
+        return;
+    }
     // The reader's snapshot is taken here, before the next step writes.
     auto reader = readerOfCopy();
     counting = std::async(std::launch::async, [this, reader] {
-        QString counted = countedBody(*reader);
+        // Each form's rows counted for every LEA in one pass over its tables.
+        rules::FormRows formRows(*reader);
+        FormCounts byForm;
+        for (const Exported& e : exported)
+            if (const QString key = e.form.toUpper(); !byForm.count(key))
+                byForm.emplace(key, formRows.ofEveryLea(e.form, Variant(year()), Variant(period()), true));
         reader->commitTrans();
-        return counted;
+        return countedBody(byForm);
     });
 }
 
@@ -405,13 +458,7 @@ void Export::startScope() {
     });
 }
 
-QString Export::countedBody(db::Connection& reader) const {
-    // Each form's rows counted for every LEA in one pass over its tables.
-    rules::FormRows formRows(reader);
-    std::map<QString, rules::FormRows::EveryLea> byForm;   // by upper-case form table
-    for (const Exported& e : exported)
-        if (const QString key = e.form.toUpper(); !byForm.count(key))
-            byForm.emplace(key, formRows.ofEveryLea(e.form, Variant(year()), Variant(period()), true));
+QString Export::countedBody(const FormCounts& byForm) const {
     // The log is written again once, each count in its place (the walk left
     // the places in the order of the lines).
     QString counted;

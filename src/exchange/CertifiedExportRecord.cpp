@@ -214,12 +214,15 @@ std::shared_ptr<db::Connection> Export::readerOfCopy(const std::function<void(db
 }
 
 void Export::writeFileInformation() {
+    // The file's rows, the longest of the readers' work, begin first.
+    if (fileInfoTable.isEmpty()) emptyCopysFileInfo();
+    startFileRows();
     // Where the file's rows are re-keyed, the rows of the working database's
     // record are written from the status rows as they stand, beside the
     // file's.
     if (!recordOfFileRows) startRecordRows();
-    // The form groups of the rows written below, each name as the rows hold
-    // it: the name of each form with a status row that gives a row; the rows
+    // The form groups of the rows written, each name as the rows hold it:
+    // the name of each form with a status row that gives a row; the rows
     // each group's tables keep are found while the rows are written.
     fileInfoGroups.clear();
     for (const auto& row :
@@ -228,9 +231,6 @@ void Export::writeFileInformation() {
                              kLeaOfStatus + QStringLiteral(" WHERE ") + kFormOfStatus + QLatin1Char(')'))
              .rows)
         fileInfoGroups.insert(row[0].toString());
-    // The file's rows, the longest of the readers' work, begin first.
-    if (fileInfoTable.isEmpty()) emptyCopysFileInfo();
-    startFileRows();
     startFindingRemovedRows();
     if (scopeReadBeforePruning()) startScope();
     progress();
@@ -614,13 +614,13 @@ void Export::progress() {
     if (!preparing.valid()) reportProgress();
 }
 
-void Export::removeReplacedRows() {
+void Export::removeReplacedRows(const QString& rowsTable) {
     // Each row replaces the working database's rows of its form group and LEA
     // (where the table holds any).
     if (working.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO)")).toLong() == 0) return;
     working.execute(QStringLiteral("CREATE TEMP TABLE export_replaced (r INTEGER PRIMARY KEY)"));
     const int replaced = working.execute(QStringLiteral(
-        "INSERT OR IGNORE INTO temp.export_replaced SELECT e.rowid FROM ") + recordTable + QStringLiteral(" x CROSS JOIN "
+        "INSERT OR IGNORE INTO temp.export_replaced SELECT e.rowid FROM ") + rowsTable + QStringLiteral(" x CROSS JOIN "
         "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
         "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
         "AND e.SCHOOL_ID = x.SCHOOL_ID"));
@@ -635,6 +635,8 @@ void Export::removeReplacedRows() {
                              .toLong() != 0;
     if (2 * static_cast<std::int64_t>(replaced) <= rows || watched) {
         working.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT r FROM temp.export_replaced)"));
+    } else if (replaced == rows) {
+        working.execute(QStringLiteral("DELETE FROM EXPORT_FILE_INFO"));   // none is kept
     } else {
         QStringList columns;
         for (const auto& c : queryRows(working, QStringLiteral("SELECT name FROM pragma_table_info('EXPORT_FILE_INFO')")).rows)
@@ -685,10 +687,15 @@ void Export::prepareRecord() {
         pending->t.emplace(working, db::Connection::Begin::Deferred);
         formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
         // The stamped pages are written out while the rows are still being
-        // written, so that the last flush has only the rows' pages.
-        if (fileInfoReady.wait_for(std::chrono::seconds(0)) != std::future_status::ready) working.flushCache();
+        // written, so that the last flush has only the rows' pages. Where the
+        // record takes the file's own rows, the rows they replace are found
+        // once those are in, while the rows it leaves out are found.
+        const bool ownRows = recordOfFileRows;
+        const std::shared_future<void>& rowsIn = ownRows ? fileRowsReady : fileInfoReady;
+        if (rowsIn.wait_for(std::chrono::seconds(0)) != std::future_status::ready) working.flushCache();
+        rowsIn.get();
+        removeReplacedRows(ownRows ? kRecordSchema + QStringLiteral(".EXPORT_FILE_INFO") : recordTable);
         fileInfoReady.get();
-        removeReplacedRows();
         // The file's own rows, indexed as the working database's table, go in
         // as they are stored where the table is empty and none is left out
         // (SQLite's transfer of a whole table keeps their order and row

@@ -191,7 +191,11 @@ struct RowFinder {
         QString table;            // quoted
         QString extraKeep;
         db::Params extra;
+        QString name;             // the table, as named
         std::vector<std::int64_t> removed;   // rowids
+        // The rows it keeps of the year and period, counted for every LEA as
+        // the log counts the rows of its group's tables.
+        rules::FormRows::EveryLea kept;
         std::exception_ptr failed;
     };
     struct Reader {
@@ -220,9 +224,9 @@ struct Exported {
 };
 
 // Has a connection read the pages of its database file from a map of the
-// file rather than by a read call for each page: for the connection that
-// copies the working database while no other can write it, and for those of
-// the copy, which no other program writes.
+// file rather than by a read call for each page: for the connections that
+// read the working database while no other can write it (the copy's source,
+// the walk's), and for those of the copy, which no other program writes.
 inline void readThroughMap(db::Connection& c) { c.scalar(QStringLiteral("PRAGMA mmap_size = 1073741824")); }
 
 // Creates an empty file only this user may read or write; the database written
@@ -456,7 +460,14 @@ private:
     void startCounting();
     void finishCounting();
     void abandonCounting();
-    QString countedBody(db::Connection& reader) const;
+    // The log with the counts of each exported form's rows (by upper-case
+    // form table) in its places.
+    using FormCounts = std::map<QString, rules::FormRows::EveryLea>;
+    QString countedBody(const FormCounts& byForm) const;
+    // The counts of every exported form's rows, as the finders of the rows
+    // removed counted the rows kept, where each of the form's tables was
+    // pruned by the form's finder alone; else counted by startCounting.
+    std::optional<FormCounts> keptCounts;
     std::future<QString> counting;
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
@@ -470,8 +481,8 @@ private:
     void startRecord();
     void prepareRecord();
     // Removes the working database's export file information rows that the
-    // record's rows replace.
-    void removeReplacedRows();
+    // record's rows (those of the table rowsTable) replace.
+    void removeReplacedRows(const QString& rowsTable);
     void finishPreparing();
     // Settles the wait for the export file information rows, once: written
     // (no failure), failed, or given up.

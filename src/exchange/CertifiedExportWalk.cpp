@@ -110,6 +110,7 @@ void Export::walk() {
             if (!c) {
                 c = std::make_unique<db::Connection>();
                 c->openFile(walkPath);
+                readThroughMap(*c);
             }
             check.reading.set_value(readFormValues(*c, check.form, check.children));
         } catch (...) {
@@ -134,7 +135,10 @@ void Export::walk() {
     // The walk reads on a connection of its own; what it removes from the
     // copy is removed once the copy is made.
     db::Connection own;
-    if (!guard) own.openFile(walkPath);
+    if (!guard) {
+        own.openFile(walkPath);
+        readThroughMap(own);
+    }
     db::Connection& reader = guard ? *guard : own;
     {
         std::unordered_set<PairKey, PairKeyHash> districts;   // county and district of a key
@@ -185,6 +189,7 @@ void Export::walk() {
             reading.push_back(std::async(std::launch::async, [&, &part = part] {
                 db::Connection c;
                 c.openFile(walkPath);
+                readThroughMap(c);
                 readStatus(c, part);
             }));
         std::exception_ptr failed;

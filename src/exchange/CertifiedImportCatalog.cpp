@@ -71,7 +71,7 @@ FormRows::Counter& FormRows::counter(const QString& group, const QString& table)
     auto it = m_counters.find(key);
     if (it != m_counters.end()) return it->second;
     Counter made;
-    made.byDistrict = key == group.toUpper() ? formtables::rowsSpanSchools(group) : !childKeyedBySchool(table);
+    made.byDistrict = countsByDistrict(group, table);
     made.stored = tableNamed(m_conn, table);
     if (const QString& stored = made.stored; !stored.isEmpty())
         made.count = std::make_unique<db::Statement>(
@@ -104,16 +104,25 @@ FormRows::EveryLea FormRows::ofEveryLea(const QString& group, const Variant& yea
                   QStringLiteral("SELECT ") + lea + QStringLiteral(" FROM ") + db::detail::quoteIdent(counted.stored) +
                       QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?"),
                   {year, period}, [&](const IdRow& id) {
-                      // A row whose ids are no whole numbers is no LEA's.
-                      if (!id[0] || !id[1] || (!counted.byDistrict && !id[2])) return true;
-                      if (counted.byDistrict)
-                          ++every.byDistrict[{*id[0], *id[1]}];
-                      else
-                          ++every.bySchool[{*id[0], *id[1], *id[2]}];
+                      countRow(every, counted.byDistrict, id[0], id[1], counted.byDistrict ? std::nullopt : id[2]);
                       return true;
                   });
     }
     return every;
+}
+
+bool FormRows::countsByDistrict(const QString& group, const QString& table) {
+    return table.toUpper() == group.toUpper() ? formtables::rowsSpanSchools(group) : !childKeyedBySchool(table);
+}
+
+void FormRows::countRow(EveryLea& every, bool byDistrict, const std::optional<qint64>& county,
+                        const std::optional<qint64>& district, const std::optional<qint64>& school) {
+    // A row whose ids are no whole numbers is no LEA's.
+    if (!county || !district || (!byDistrict && !school)) return;
+    if (byDistrict)
+        ++every.byDistrict[{*county, *district}];
+    else
+        ++every.bySchool[{*county, *district, *school}];
 }
 
 long FormRows::EveryLea::of(const Lea& lea) const {

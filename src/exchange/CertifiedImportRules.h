@@ -150,6 +150,13 @@ public:
         long of(const Lea& lea) const;
     };
     EveryLea ofEveryLea(const QString& group, const Variant& year, const Variant& period, bool children);
+    // How ofEveryLea counts a row of one of the group's tables (table is
+    // group, or a child table) that a reader of its own has read: by
+    // district, or by school; and the row's county, district and school ids
+    // (as eachIdRow reads them) counted into every.
+    static bool countsByDistrict(const QString& group, const QString& table);
+    static void countRow(EveryLea& every, bool byDistrict, const std::optional<qint64>& county,
+                         const std::optional<qint64>& district, const std::optional<qint64>& school);
 
 private:
     struct Counter {

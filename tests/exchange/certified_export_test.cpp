@@ -480,6 +480,25 @@ TEST_F(CertifiedExportTest, ARefusedFormSaysWhetherErrorsOrALaterChangeStopIt) {
     }
 }
 
+// The log counts the rows the file holds of the pair once the rows the file
+// does not carry are gone: of a form counted by district whose rows are kept
+// by school (GATE), a district's file keeps its own row, not its school's.
+TEST_F(CertifiedExportTest, TheLogCountsTheRowsTheFileHoldsOfAFormCountedByDistrict) {
+    status(99201, 0, 2, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 27);
+    for (const char* school : {"0", "9900013"})
+        working.execute(QStringLiteral("INSERT INTO Gate (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, "
+                                       "SCHOOL_ID, GateParticipation, CERT_KEY) VALUES (99, 99201, 2002, 1, %1, 1, 7)")
+                            .arg(QLatin1String(school)));
+    CertifiedExportRequest gate = districtRequest();
+    gate.programs = {{QStringLiteral("Gifted and Talented Education"), QStringLiteral("27"), QStringLiteral("GATE"),
+                      QStringLiteral("No"), QStringLiteral("3")}};
+    const CertifiedExportResult r = runCertifiedExport(gate, working);
+    ASSERT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString() << r.log.toStdString();
+    openFile(r);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM Gate WHERE SCHOOL_DISTRICT_ID = 99201"), 1);
+    EXPECT_TRUE(r.log.contains("\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n")) << r.log.toStdString();
+}
+
 TEST_F(CertifiedExportTest, AFailingStepAbandonsTheExportAndTheWorkingDatabaseStaysAsItWas) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     working.execute("DROP TABLE ATT_SD");   // the exported form's table is missing
