@@ -619,11 +619,72 @@ void Export::removeReplacedRows(const QString& rowsTable) {
     // (where the table holds any).
     if (working.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO)")).toLong() == 0) return;
     working.execute(QStringLiteral("CREATE TEMP TABLE export_replaced (r INTEGER PRIMARY KEY)"));
-    const int replaced = working.execute(QStringLiteral(
-        "INSERT OR IGNORE INTO temp.export_replaced SELECT e.rowid FROM ") + rowsTable + QStringLiteral(" x CROSS JOIN "
-        "EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = x.FISCAL_YEAR AND "
-        "e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = x.SCHOOL_DISTRICT_ID "
-        "AND e.SCHOOL_ID = x.SCHOOL_ID"));
+    const QString replacedOf = QStringLiteral("SELECT e.rowid FROM ") + rowsTable + QStringLiteral(
+        " x CROSS JOIN main.EXPORT_FILE_INFO e ON e.FORM_GROUP_NAME = x.FORM_GROUP_NAME AND e.FISCAL_YEAR = "
+        "x.FISCAL_YEAR AND e.PERIOD_ID = x.PERIOD_ID AND e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
+        "x.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = x.SCHOOL_ID");
+    // Many rows are looked up in parts at once, by ranges of their row ids,
+    // each part but the first on a reader of its own of the working database
+    // as committed: the record holds its write lock and has not changed the
+    // table, so each reads the table as the record does.
+    std::int64_t lo = 0, hi = 0, count = 0;
+    {
+        db::Statement span(working, QStringLiteral("SELECT ifnull(min(rowid), 0), ifnull(max(rowid), 0), count(*) FROM ") +
+                                        rowsTable);
+        if (span.next()) lo = span.int64At(0), hi = span.int64At(1), count = span.int64At(2);
+    }
+    constexpr std::int64_t kRowsPerPart = 8192;
+    int replaced = 0;
+    if (count < 2 * kRowsPerPart || working.filePath().isEmpty()) {
+        replaced = working.execute(QStringLiteral("INSERT OR IGNORE INTO temp.export_replaced ") + replacedOf);
+    } else {
+        const int parts = static_cast<int>(std::min<std::int64_t>(4, count / kRowsPerPart));
+        // The first part has no lower bound and the last no upper one: the
+        // bounds between them only share the rows out.
+        const auto bound = [&](int i) {
+            return static_cast<std::int64_t>(static_cast<long double>(lo) +
+                                             (static_cast<long double>(hi) - lo) * i / parts);
+        };
+        const auto part = [&](db::Connection& c, int i) {
+            std::vector<std::int64_t> rowids;
+            QStringList where;
+            db::Params bounds;
+            if (i > 0) where << QStringLiteral("x.rowid > ?"), bounds.emplace_back(bound(i));
+            if (i + 1 < parts) where << QStringLiteral("x.rowid <= ?"), bounds.emplace_back(bound(i + 1));
+            db::Statement found(c, replacedOf + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), bounds);
+            while (found.next()) rowids.push_back(found.int64At(0));
+            return rowids;
+        };
+        std::vector<std::future<std::vector<std::int64_t>>> others;
+        for (int i = 1; i < parts; ++i)
+            others.push_back(std::async(std::launch::async, [&, i] {
+                db::Connection reader;
+                reader.openFile(working.filePath());
+                readThroughMap(reader);
+                reader.execute(QStringLiteral("ATTACH ? AS ") + kRecordSchema, {Variant(recordPath)});
+                return part(reader, i);
+            }));
+        std::exception_ptr failed;
+        std::vector<std::int64_t> rowids;
+        try {
+            rowids = part(working, 0);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        for (auto& other : others) {
+            try {
+                const std::vector<std::int64_t> more = other.get();
+                rowids.insert(rowids.end(), more.begin(), more.end());
+            } catch (...) {
+                if (!failed) failed = std::current_exception();
+            }
+        }
+        if (failed) std::rethrow_exception(failed);
+        std::sort(rowids.begin(), rowids.end());
+        rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+        fillTable(working, QStringLiteral("temp.export_replaced"), 1, rowids);
+        replaced = static_cast<int>(rowids.size());
+    }
     // Where they are most of the table (and no trigger watches it), the
     // table is emptied at once and the rows it keeps are put back under
     // their own row ids: the rows, values and row ids that removing the
