@@ -370,6 +370,43 @@ TEST_F(CertifiedExportTest, TheRecordReplacesFewOrMostExportRowsAndKeepsTheRestA
     }
 }
 
+// A re-export of many rows looks up the working database's rows they replace
+// in parts at once: every row of the file's keys is replaced, once, and every
+// row of another period stays.
+TEST_F(CertifiedExportTest, AReExportOfManyRowsReplacesEachRowOfItsKeysAndKeepsTheRest) {
+    constexpr int kDistricts = 17000;   // more rows than one part looks up
+    const QString districts = QStringLiteral(
+        "WITH RECURSIVE n(d) AS (SELECT 300000 UNION ALL SELECT d + 1 FROM n WHERE d < 300000 + %1) ").arg(kDistricts - 1);
+    working.execute(districts + "INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                "SCHOOL_DISTRICT_NAME, LEA_TYPE) SELECT 2002, 99, d, 0, 'District ' || d, 3 FROM n");
+    working.execute(districts + "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                "FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                                "LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_FORMS_CORRECTED) SELECT 21, 99, d, 0, "
+                                "2002, 1, 6699, 1, 0, 0, '2002-12-01 10:00:00', '2002-12-01 09:00:00', 'No' FROM n");
+    working.execute(districts + "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                "CERT_KEY) SELECT 2002, 1, 99, d, 0, 7 FROM n");
+    auto r = countyOfficeRequest(1, lea("300000"), attSd());
+    r.leas.clear();
+    for (int d = 300000; d < 300000 + kDistricts; ++d) r.leas.push_back(lea(QString::number(d)));
+    ASSERT_EQ(runCertifiedExport(r, working).outcome, Outcome::Exported);
+    // Rows of another period, among the rows the export wrote.
+    working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                    "SCHOOL_DISTRICT_ID, SCHOOL_ID, CONTACT) SELECT FORM_GROUP_NAME, FISCAL_YEAR, 2, COUNTY_ID, "
+                    "SCHOOL_DISTRICT_ID, SCHOOL_ID, 'Kept' FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID % 7 = 0");
+    const long kept = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE PERIOD_ID = 2");
+    ASSERT_GT(kept, 2000);
+    r.exportTime = r.exportTime.addSecs(60);
+    const CertifiedExportResult again = runCertifiedExport(r, working);
+    ASSERT_EQ(again.outcome, Outcome::Exported) << again.message.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID >= 300000 AND PERIOD_ID = 1"),
+              kDistricts);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID >= 300000 AND PERIOD_ID = 1 AND "
+                    "CERTIFIED_DATE = ?",
+                    {Variant(r.exportTime)}),
+              kDistricts);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE PERIOD_ID = 2 AND CONTACT = 'Kept'"), kept);
+}
+
 // The county office's export of School District Attendance for 99201 and
 // of a second program for 99202, each pair exported; the file is opened.
 void CertifiedExportTest::exportTwoDistricts(const ExportProgram& second) {
