@@ -264,6 +264,10 @@ void Export::startFileRows() {
     if (fileInfoTable.isEmpty()) throw std::runtime_error("the table EXPORT_FILE_INFO is missing");
     auto rows = std::make_shared<db::Connection>();
     rows->openShared(fileRowsPath);
+    // Larger pages than the copy's: the rows and their indexes go in with
+    // fewer page splits (each row is copied out of them as a record, so the
+    // compacted copy and the working database keep their own page size).
+    rows->execute(QStringLiteral("PRAGMA page_size = 16384"));
     // Read by other connections (the record, the compacted copy) once
     // written; a failed transaction is rolled back from memory.
     rows->scalar(QStringLiteral("PRAGMA journal_mode = MEMORY"));
