@@ -1,7 +1,5 @@
 #include "entry_screen_services/BoxAnswers.h"
 
-#include "entry_screen_services/EntryPage.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QVariant>
@@ -25,16 +23,6 @@ QStringList choiceValues(const std::vector<BoxChoice>& choices) {
 
 void addChoices(QComboBox* list, const std::vector<BoxChoice>& choices) {
     for (const BoxChoice& c : choices) list->addItem(c.text, QVariant(c.value));
-}
-
-QStringList declaredAnswers(const EntryBoxDecl& box) {
-    if (box.tag == QLatin1String("chk")) {
-        QStringList states{kUnchecked, kChecked};
-        if (box.answers.contains(kThird)) states << kThird;
-        return states;
-    }
-    if (box.tag == QLatin1String("cbo")) return box.items;
-    return box.answers;
 }
 
 void bindAnswers(QWidget* w, const QString& column, const QString& answer) {

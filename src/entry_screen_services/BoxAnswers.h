@@ -3,8 +3,8 @@
 // window declares: a check box's two states (and the third where it shows
 // one), a list's items, the value of each option button of a group or of a
 // tab that stands for one. The value rule takes a box's answers from the same
-// declaration the widget is built from (declaredAnswers, choiceValues), so
-// that a value no widget can hold is refused on every path.
+// declaration the widget is built from (declaredAnswers in EntryPage.h,
+// choiceValues), so that a value no widget can hold is refused on every path.
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +16,6 @@ class QWidget;
 
 namespace pd {
 
-struct EntryBoxDecl;
-
 // A choice a list offers: the text it shows and the value its column holds.
 struct BoxChoice {
     QString text;
@@ -27,12 +25,6 @@ struct BoxChoice {
 QStringList choiceValues(const std::vector<BoxChoice>& choices);
 // Fills a list with the choices, each item holding its value as its data.
 void addChoices(QComboBox* list, const std::vector<BoxChoice>& choices);
-
-// The answers of a page's declared box: a check box's "0" and "1" (with "2"
-// where its declaration names the third state it shows), a list's items; the
-// declaration's own answers for any other box (an option group's values);
-// empty for a box of digits.
-QStringList declaredAnswers(const EntryBoxDecl& box);
 
 // Marks the widget as giving the column's answers: all of them (a check box,
 // a list), or the one answer given (an option button, a tab whose rows hold

@@ -1,6 +1,5 @@
 #include "entry_screen_services/CertKeys.h"
 
-#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -286,31 +285,6 @@ std::optional<std::int32_t> genFormCertKey(db::Recordset& rs) {
     std::optional<std::int32_t> key;
     guarded(kMain, QStringLiteral("genFormCertKey"), [&] { key = certkey::groupKey(rs, QString()); });
     return key;
-}
-
-bool genRecCertKey(clsGlobalParam& ctx, db::Recordset& rs, const QString& table) {
-    return guarded(kMain, QStringLiteral("genRecCertKey"), [&] {
-        if (rs.recordCount() <= 0) return;
-        const QString name = table.isEmpty() ? ctx.formname : table.toUpper();
-        certkey::setKeys(name, rs, false);
-        db::Connection* conn = rs.activeConnection();
-        if (!conn) conn = &gAdoUtil().Conn();
-        // The keys are written in a change of the context's form that keeps
-        // the rows' values: its status row takes the new certificate.
-        FormChange change;
-        change.table = name;
-        change.recorded = FormChange::Recorded::Rekeyed;
-        change.writeRows = [&rs](db::Connection& on) {
-            rs.updateBatch(&on);
-            return true;
-        };
-        try {
-            applyFormChange(*conn, ctx, change);
-        } catch (...) {
-            rs.cancelBatch();
-            throw;
-        }
-    });
 }
 
 std::optional<std::int32_t> getAttCsBgCoeGroupCertKey(clsGlobalParam& ctx, db::Recordset& rs,

@@ -70,12 +70,6 @@ bool SetCertKeysInRs(const QString& table, db::Recordset& rs, bool bCurrentRowOn
 std::optional<std::int32_t> GetGroupCertKey(db::Recordset& rs, const QString& sortText);
 // Group key of the rows in their present order.
 std::optional<std::int32_t> genFormCertKey(db::Recordset& rs);
-// Recomputes CERT_KEY of every row (table: the given name upper-cased, or the
-// context's formname) and writes the changed rows through the set's active
-// connection, in one change of the context's form (applyFormChange, recorded
-// as Rekeyed: its status row, where there is one, takes the certificate and
-// count of the LEA's stored rows and keeps its check).
-bool genRecCertKey(clsGlobalParam& ctx, db::Recordset& rs, const QString& table);
 std::optional<std::int32_t> getAttCsBgCoeGroupCertKey(clsGlobalParam& ctx, db::Recordset& rs,
                                                       bool bMainForm);
 std::optional<std::int32_t> getAttCoeAeCoeGroupCertKey(clsGlobalParam& ctx, db::Recordset& rs,

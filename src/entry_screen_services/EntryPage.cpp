@@ -28,6 +28,16 @@
 
 namespace pd {
 
+QStringList declaredAnswers(const EntryBoxDecl& box) {
+    if (box.tag == QLatin1String("chk")) {
+        QStringList states{QStringLiteral("0"), QStringLiteral("1")};
+        if (box.answers.contains(QStringLiteral("2"))) states << QStringLiteral("2");
+        return states;
+    }
+    if (box.tag == QLatin1String("cbo")) return box.items;
+    return box.answers;
+}
+
 namespace {
 
 // Grade of a one-character code, or -1.

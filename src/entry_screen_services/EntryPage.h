@@ -66,6 +66,12 @@ struct EntryBoxDecl {
     std::function<bool(const clsGlobalParam&)> closedWhen;
 };
 
+// The answers of a page's declared box: a check box's "0" and "1" (with "2"
+// where its declaration names the third state it shows), a list's items; the
+// declaration's own answers for any other box (an option group's values);
+// empty for a box of digits.
+QStringList declaredAnswers(const EntryBoxDecl& box);
+
 struct EntryLineDecl {
     QString lineNo;    // "A-1"; empty for a heading line
     QString caption;

@@ -3,6 +3,7 @@
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/KeyClauses.h"
+#include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/VbError.h"
@@ -385,5 +386,30 @@ void stampExport(db::Connection& conn, const QString& pairs, std::int32_t year, 
 }
 
 }  // namespace formchange
+
+bool genRecCertKey(clsGlobalParam& ctx, db::Recordset& rs, const QString& table) {
+    return guarded(QStringLiteral("modMain"), QStringLiteral("genRecCertKey"), [&] {
+        if (rs.recordCount() <= 0) return;
+        const QString name = table.isEmpty() ? ctx.formname : table.toUpper();
+        certkey::setKeys(name, rs, false);
+        db::Connection* conn = rs.activeConnection();
+        if (!conn) conn = &gAdoUtil().Conn();
+        // The keys are written in a change of the context's form that keeps
+        // the rows' values: its status row takes the new certificate.
+        FormChange change;
+        change.table = name;
+        change.recorded = FormChange::Recorded::Rekeyed;
+        change.writeRows = [&rs](db::Connection& on) {
+            rs.updateBatch(&on);
+            return true;
+        };
+        try {
+            applyFormChange(*conn, ctx, change);
+        } catch (...) {
+            rs.cancelBatch();
+            throw;
+        }
+    });
+}
 
 }  // namespace pd

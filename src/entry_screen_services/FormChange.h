@@ -34,6 +34,10 @@
 
 namespace pd {
 
+namespace db {
+class Recordset;
+}
+
 struct FormChange {
     // The form's table: its value rule, its record keys, its sort order.
     QString table;
@@ -216,5 +220,12 @@ enum class WriteLeave { None, FormRows, FormAndStatusRows };
 WriteLeave writeLeave();
 
 }  // namespace formchange
+
+// Recomputes CERT_KEY of every row (table: the given name upper-cased, or the
+// context's formname) and writes the changed rows through the set's active
+// connection, in one change of the context's form (applyFormChange, recorded
+// as Rekeyed: its status row, where there is one, takes the certificate and
+// count of the LEA's stored rows and keeps its check).
+bool genRecCertKey(clsGlobalParam& ctx, db::Recordset& rs, const QString& table);
 
 }  // namespace pd

@@ -1,6 +1,7 @@
 #include "forms/EntryBoxes.h"
 
 #include "entry_screen_services/BoxAnswers.h"
+#include "entry_screen_services/EntryPage.h"
 #include "entry_screen_services/frmNewRec.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/charter_basic_aid/CharterBasicAid.h"

@@ -3,6 +3,7 @@
 #include "entryfw_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/KeyClauses.h"
 
 #include <zlib.h>
