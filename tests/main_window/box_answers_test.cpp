@@ -118,14 +118,30 @@ TEST_F(BoxAnswers, EveryColumnTakesTheAnswersOfTheWidgetsThatStoreIt) {
         w->close();
         QApplication::processEvents();
     }
-    // The new-row dialog of the charter block grant, for each kind of district.
-    for (const char* type : {"UNIFIED", "ELEMENTARY"}) {
+    // The new-row dialog of the charter block grant offers each kind of
+    // district of the directory its own record types: a unified district's
+    // charter school the resident and non-resident rows, an elementary or high
+    // school district's one row of both, and the hours and days row to all.
+    const std::map<QString, Answers> typesOf{{"UNIFIED", {"1", "11", "2"}}, {"ELEMENTARY", {"1", "2"}}, {"HIGH", {"1", "2"}}};
+    db::Statement kinds(gAdoUtil().Conn(),
+                        QStringLiteral("SELECT DISTINCT DISTRICT_TYPE FROM OVM_LEAS WHERE LEA_TYPE = 3 AND DISTRICT_TYPE IS NOT NULL"));
+    QStringList kindsSeen;
+    while (kinds.next()) {
+        const QString kind = QString::fromUtf8(kinds.textAt(0));
+        SCOPED_TRACE(kind.toStdString());
+        kindsSeen << kind;
         chooseForm("ATT_CS_BG_U", {4, 99203, 9900011});
         gParam().FormNo = 45;
-        gParam().DistrictType = QString::fromLatin1(type);
+        gParam().DistrictType = kind;
         frmNewRec dialog;
-        readWidgets(&dialog, {"ATT_CS_BG_U"}, seen);
+        Seen own;
+        readWidgets(&dialog, {"ATT_CS_BG_U"}, own);
+        const auto expected = typesOf.find(kind);
+        ASSERT_NE(expected, typesOf.end()) << "a kind of district no record types are known for";
+        EXPECT_EQ(joined(own[{"ATT_CS_BG_U", "TYPE"}]).toStdString(), joined(expected->second).toStdString());
+        for (const auto& [key, answers] : own) seen[key] += answers;
     }
+    EXPECT_EQ(kindsSeen.size(), typesOf.size()) << kindsSeen.join(", ").toStdString();
     // The certification questions.
     {
         exchange::frmQuestions questions(gAdoUtil().Conn());
