@@ -41,9 +41,6 @@ using namespace asciiimport;
 
 namespace {
 
-const std::set<int> kSchoolInLeaClause{41, 43, 45, 48, 49, 50, 55, 100, 101, 102};
-const std::set<int> kSchoolStatusRows{41, 43, 45, 47, 48, 49, 50, 55, 100, 101, 102};
-
 // Whether the runtime writes the number a text stands for (a Double or a
 // Decimal) as that very text: a minus sign only before a value other than
 // zero, no leading zero, no trailing zero after the point, at most 15
@@ -79,6 +76,7 @@ bool numberPrintsAsWritten(QStringView text) {
 struct RowCalculation {
     SaveCalculation how = SaveCalculation::None;
     int formNo = 0;
+    QString form;   // the form by name and table, for a refusal
 };
 
 class TableWriter {
@@ -274,7 +272,8 @@ private:
     [[noreturn]] void refuseUncomputed(const FormFileLine& written) {
         m_rs.cancelBatch();
         throw VbError(err::InvalidProcedureCall,
-                      lineText(written.lineNo) + QStringLiteral("the totals of the row could not be computed."));
+                      lineText(written.lineNo) + QStringLiteral("the totals of the row could not be computed as the Save of ") +
+                          m_calculation.form + QStringLiteral(" computes them."));
     }
     // The engine's context of a row: its own keys and its form.
     clsGlobalParam rowContext(const AsciiTable& t, std::size_t r) const {
@@ -384,6 +383,16 @@ std::int32_t leaGroupKey(db::Recordset& rs, const QString& sort) {
     return certkey::groupKey(rs, sort);
 }
 
+// The text of an LEA's key values into text (its school's too where
+// withSchool); gives text.
+const std::string& leaText(std::string& text, const Lea& lea, bool withSchool) {
+    text.clear();
+    for (const Variant* v : {&lea.year, &lea.period, &lea.county, &lea.district})
+        appendKeyValue(text, v->isNull() ? Variant(QString()) : *v, false);
+    if (withSchool) appendKeyValue(text, lea.school, false);
+    return text;
+}
+
 // What a failed save tells the user first, and what it asks them to do again.
 const QString kSaveFailed = QStringLiteral("The ASCII data file could not be imported; nothing was written.");
 const QString kImportAgain = QStringLiteral("import the file again");
@@ -470,13 +479,22 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             KeyBytesMap writtenKeys;  // the LEAs of written, by their values' texts
             std::string leaKey;
             long long done = 0;
-            TableWriter mainWriter(conn, table, keys, wide, {*calculation, formNo});
-            const bool schoolInLea = kSchoolInLeaClause.count(formNo) > 0;
+            // The LEAs of the main rows written and of those left as stored
+            // (by district, and by district and school), whose child rows
+            // go with them.
+            const bool hasChildren = !formtables::childTables(table).isEmpty();
+            std::set<std::string> mainWritten[2], mainKept[2];
+            TableWriter mainWriter(conn, table, keys, wide,
+                                   {*calculation, formNo, display + QStringLiteral(" (") + table + QLatin1Char(')')});
+            // The LEA of a row, whose change and status row its rows get: the
+            // school's where the form keeps its status per school.
+            const bool schoolInLea = formtables::keepsStatusBySchool(table);
             eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
                 const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
                                           main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
                                           main.index(QStringLiteral("SCHOOL_ID"))};
                 for (std::size_t r = 0; r < main.rows.size(); ++r) {
+                    const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
                     const bool there = mainWriter.exists(main, r);
                     bool write;
                     if (there) {
@@ -492,15 +510,14 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                         write = standing != 2;
                         (write ? copied : skipped)++;
                     }
+                    Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
+                    if (l.school.isNull()) l.school = Variant(0);
+                    if (hasChildren)
+                        for (const bool bySchool : {false, true})
+                            (write ? mainWritten : mainKept)[bySchool].insert(leaText(leaKey, l, bySchool));
                     if (write) {
                         mainWriter.write(main, r, there, lines[r]);
-                        const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
-                        Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
-                        if (l.school.isNull()) l.school = Variant(0);
-                        leaKey.clear();
-                        for (const Variant* v : {&l.year, &l.period, &l.county, &l.district})
-                            appendKeyValue(leaKey, v->isNull() ? Variant(QString()) : *v, false);
-                        if (schoolInLea) appendKeyValue(leaKey, l.school, false);
+                        leaText(leaKey, l, schoolInLea);
                         if (writtenKeys.tryEmplace(QByteArrayView(leaKey.data(), static_cast<qsizetype>(leaKey.size())), 0).second)
                             written.push_back(l);
                     }
@@ -509,7 +526,6 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             });
 
             const bool nothingWritten = copied == 0 && overwritten == 0;
-            const QStringList expected = formtables::childTables(table);
             std::size_t nextFurther = 0;
             while (nextFurther < checked.further.size() && reader.nextSection()) {
                 const AsciiSection& further = checked.further[nextFurther];
@@ -522,8 +538,22 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 const QStringList fkeys = keysIn(cols.getPKeys(further.table), kGroupKeyOrder);
                 if (fkeys.isEmpty()) throw VbError(3021, QStringLiteral("The table ") + further.table + QStringLiteral(" has no key columns."));
                 TableWriter writer(conn, further.table, fkeys, false);
+                const bool bySchool = formtables::childKeyedBySchool(further.table);
+                std::string childLea;
                 eachBlock(further.table, false, [&](const AsciiTable& rows, std::span<const FormFileLine> lines) {
+                    const int leaColumns[] = {rows.index(QStringLiteral("FISCAL_YEAR")), rows.index(QStringLiteral("PERIOD_ID")),
+                                              rows.index(QStringLiteral("COUNTY_ID")), rows.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
+                                              rows.index(QStringLiteral("SCHOOL_ID"))};
                     for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+                        const auto cell = [&](int i) { return i < 0 ? Variant::null() : rows.rows[r][static_cast<std::size_t>(i)]; };
+                        // The child rows of a record left as stored stay as stored.
+                        Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
+                        if (l.school.isNull()) l.school = Variant(0);
+                        const std::string& lea = leaText(childLea, l, bySchool);
+                        if (mainKept[bySchool].count(lea) && !mainWritten[bySchool].count(lea)) {
+                            ++skipped;
+                            continue;
+                        }
                         // Each row is found and replaced by its own key.
                         const bool stored = writer.exists(rows, r);
                         (stored ? overwritten : copied)++;
@@ -543,16 +573,19 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             // The sort orders of the keys and the group's tables, the same for every LEA.
             // Only the columns a group key reads are read.
             const QString mainSort = GetSortOrder(sortCtx, table.toUpper());
-            const bool mainWithSchool = kSchoolInLeaClause.count(formNo) > 0;
+            const bool mainWithSchool = formtables::keepsStatusBySchool(table);
             const QString mainQuery = leaRowsQuery(table, groupKeyColumns(mainSort), mainWithSchool);
             struct GroupTable {
                 QString sort, query;
+                bool bySchool;
             };
             std::vector<GroupTable> groupTables;
             for (const QString& g : group) {
                 const QString gt = tableNamed(conn, g);
                 const QString sort = GetSortOrder(sortCtx, g.toUpper());
-                if (!gt.isEmpty()) groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formNo != 26)});
+                if (!gt.isEmpty())
+                    groupTables.push_back({sort, leaRowsQuery(gt, groupKeyColumns(sort), formtables::childKeyedBySchool(g)),
+                                           formtables::childKeyedBySchool(g)});
             }
             // Each LEA's change is made as the service comes to it.
             return [&, group, now, mainSort, mainWithSchool, mainQuery, groupTables,
@@ -565,7 +598,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 if (!group.isEmpty()) {
                     QString keyText = key != 0 ? QString::number(key) : QString();
                     for (const GroupTable& g : groupTables) {
-                        auto grs = leaRows(conn, g.query, lea, formNo != 26);
+                        auto grs = leaRows(conn, g.query, lea, g.bySchool);
                         if (grs->recordCount() == 0) continue;
                         const std::int32_t gk = leaGroupKey(*grs, g.sort);
                         count += grs->recordCount();
@@ -577,7 +610,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 ctx.FormNo = formNo;
                 ctx.CountyID = lea.county.toLong();
                 ctx.DistrictID = lea.district.toLong();
-                ctx.SchoolId = kSchoolStatusRows.count(formNo) ? lea.school.toLong() : 0;
+                ctx.SchoolId = mainWithSchool ? lea.school.toLong() : 0;
                 ctx.ReportPeriod = lea.period.toLong();
                 ctx.ReportYear = lea.year.toLong();
                 ctx.CertKey = key;

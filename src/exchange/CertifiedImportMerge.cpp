@@ -4,6 +4,8 @@
 
 #include "exchange/CertifiedImportMerge.h"
 
+#include "entry_screen_services/FormTables.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -150,17 +152,18 @@ const QString& Merge::whereOf(RowsOf kind) {
 }
 
 RowsOf Merge::groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const {
+    // A form that keeps its status per school takes the school's rows; the
+    // others the district's (every school's rows of a district-wide form).
     RowsOf kind = RowsOf::District;
-    if (rules::isDistrictWideForm(table)) {
-        *params = {lea.c, lea.d};
-    } else if (table == QLatin1String("GATE")) {
-        // The logon's own district takes its rows and those of the schools of
-        // the county's other districts.
-        if (idOf(lea.c) == m_scope.county && idOf(lea.d) == m_scope.district) kind = RowsOf::DistrictAndSchools;
-        *params = {lea.c, lea.d};
-    } else {
+    if (formtables::keepsStatusBySchool(table)) {
         kind = RowsOf::School;
         *params = {lea.c, lea.d, lea.s};
+    } else {
+        // GATE: the logon's own district takes its rows and those of the
+        // schools of the county's other districts.
+        if (table == QLatin1String("GATE") && idOf(lea.c) == m_scope.county && idOf(lea.d) == m_scope.district)
+            kind = RowsOf::DistrictAndSchools;
+        *params = {lea.c, lea.d};
     }
     params->push_back(Variant(m_scope.year));
     params->push_back(Variant(m_scope.period));

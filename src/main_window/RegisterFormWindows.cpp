@@ -1,26 +1,20 @@
-#include "forms/class_size_penalty/ClassSizeBoxes.h"
 #include "main_window/RegisterFormWindows.h"
 
 #include "batch/frmAB602.h"
 #include "batch/frmBatch.h"
 #include "entry_screen_services/FormWindow.h"
-#include "entry_screen_services/FormValueRules.h"
-#include "entry_screen_services/SaveCalculation.h"
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
 #include "exchange/frmReconciliation.h"
 #include "exchange/frmTransfer.h"
 #include "exchange/frmUpdateCDS.h"
 #include "forms/charter_block_grant/frmATT_CS_BG_U.h"
-#include "forms/charter_block_grant_eh/frmATT_CS_BG_EHS.h"
 #include "forms/charter_revenue_limit/frmATT_CS_RL.h"
 #include "forms/basic_aid_choice/ResidenceAttendance.h"
 #include "forms/charter_basic_aid/CharterBasicAid.h"
 #include "forms/county_charter_schools/frmSciCs.h"
 #include "forms/county_community_school/CommunitySchoolForms.h"
-#include "forms/county_charter_block_grant/frmAttCoeBgADA.h"
 #include "forms/county_charter_block_grant/frmAttCsBgCoe.h"
-#include "forms/county_office_attendance/frmAeCoe.h"
 #include "forms/county_office_attendance/frmAttCoe.h"
 #include "forms/cost_pool/CostPool.h"
 #include "forms/district_attendance/frmATT_SD.h"
@@ -75,13 +69,9 @@ private:
 
 template <class Window>
 void registerWindow(const QString& formName) {
+    // What the window's Save computes and how it names its rows are
+    // registered by the forms' library for every path (FormSaveCalculations.h).
     registerEntryScreen(formName, [] { return std::make_unique<FormEntryWindow<Window>>(); });
-    // What the window's Save computes, for the paths that store its rows
-    // without it (the ASCII import).
-    if constexpr (requires { Window::declaration(); })
-        registerSaveCalculation(formName, [] { return Window::declaration(); });
-    else if constexpr (requires { Window::formDeclaration(); })
-        registerSaveCalculation(formName, [] { return Window::formDeclaration(); });
 }
 
 // A dialog as the main window's Tools and File menus open it: made new for every
@@ -137,19 +127,6 @@ void registerFormWindows() {
     printServices().correctionPeriod = correctionPeriod;
     printServices().blockGrantChoice = [](bool showClose) { askBlockGrantPrintChoice(showClose); };
 
-    // The forms whose windows are declared by the form they show.
-    for (const ResidenceAttendanceForm* form : {&basicAidChoiceForm(), &supplementalForm()})
-        registerSaveCalculation(QString::fromLatin1(form->table),
-                                [form] { return ResidenceAttendanceWindow::formDeclaration(*form); });
-    for (const CommunitySchoolForm* form : {&countyCommunitySchoolForm(), &charterCommunitySchoolForm()})
-        registerSaveCalculation(QString::fromLatin1(form->table),
-                                [form] { return CommunitySchoolWindow::formDeclaration(*form); });
-    for (const SmallSchoolForm& form : smallSchoolForms())
-        registerSaveCalculation(QString::fromLatin1(form.table), [&form] { return SmallSchoolWindow::declaration(form); });
-    registerSaveCalculation(QStringLiteral("BRL_SD_CSP_NEW"), SaveCalculation::None);   // its own window computes nothing
-    // A form the forms grid does not open whose rows an import still stores.
-    registerSaveCalculation(QStringLiteral("ATT_CS_BG_EHS"), [] { return frmATT_CS_BG_EHS::declaration(); });
-
     registerWindow<frmATT_SD>(QStringLiteral("ATT_SD"));
     registerWindow<frmDistrictRevenueLimitK12>(QStringLiteral("DISTRICTLIMITK12"));
     registerWindow<frmCountyRevenueLimitFormO>(QStringLiteral("COUNTYREVENUELIMITFORMO"));
@@ -165,7 +142,6 @@ void registerFormWindows() {
     registerWindow<frmAttCoe>(QStringLiteral("ATTCOE"));
     registerWindow<frmAttCsBgCoe>(QStringLiteral("ATTCSBGCOE"));
     registerWindow<frmBRL_SD_CSP_NEW>(QStringLiteral("BRL_SD_CSP_NEW"));
-    registerRowWords(QStringLiteral("BRL_SD_CSP_NEW"), classSizeRowWords);
     registerWindow<frmBRL_SD_NSES_ADA>(QStringLiteral("BRL_SD_NSES_ADA"));
     registerWindow<frmBRL_SD_NSHS_ADA>(QStringLiteral("BRL_SD_NSHS_ADA"));
     registerWindow<frmBRL_SD_NSCHS_ADA>(QStringLiteral("BRL_SD_NSCHS_ADA"));
@@ -176,12 +152,6 @@ void registerFormWindows() {
     registerWindow<frmTax>(QStringLiteral("TAX"));
     registerWindow<frmAttCoeCHCcSe>(QStringLiteral("ATTCOECHCCSE"));
     registerWindow<frmInfantFunding>(QStringLiteral("INFANTFUNDING"));
-    // The child rows of three forms, named as their windows show them.
-    registerChildRowsCaption(QStringLiteral("AeCoe"), QString::fromLatin1(frmAeCoe::kCaption));
-    registerChildRowsCaption(QStringLiteral("AttCsBgCoeAda"), QString::fromLatin1(frmAttCoeBgADA::kCaption));
-    registerChildRowsCaption(QStringLiteral("InfantFundingAllocation"), frmInfantFunding::tabCaption(1));
-    registerChildRowsCaption(QStringLiteral("InfantFundingTransfer"), frmInfantFunding::tabCaption(2));
-    registerRowWords(QStringLiteral("INFANTFUNDING"), &frmInfantFunding::rowWords);
     // The report loop's printouts of the forms that print on their own.
     reports::setLoopPrinters({[](int formNo, std::int32_t districtId) {
                                   if (const SmallSchoolForm* form = smallSchoolForm(formNo))

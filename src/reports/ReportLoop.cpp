@@ -1,5 +1,6 @@
 #include "reports/ReportLoop.h"
 
+#include "entry_screen_services/FormTables.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/WaitMessage.h"
 #include "platform/db/Recordset.h"
@@ -69,14 +70,11 @@ void ReportLoop::printOne(const LoopLea& lea, const QString& formNo, clsGlobalPa
     ctx.ReportYear = dir.value("fiscal_year").toLong();
     ctx.CountyName = dir.value("county_name").toString();
     ctx.DistrictName = dir.value("school_district_name").toString();
-    // The forms a charter school keeps under its own school id (42: the meal
-    // and English learner counts; 47: the charter community school form).
-    if (form == 41 || form == 42 || form == 43 || form == 45 || form == 47 || form == 48 || form == 49 ||
-        form == 50) {
+    // The forms kept per school print the LEA's school (a SELPA's keep the
+    // school name as it was); every other form the district's.
+    if (formtables::keepsStatusBySchool(ctx.formname)) {
         ctx.SchoolId = dir.value("SCHOOL_ID").toLong();
-        ctx.SchoolName = dir.value("school_name").toString();
-    } else if (infant) {
-        ctx.SchoolId = dir.value("SCHOOL_ID").toLong();
+        if (!infant) ctx.SchoolName = dir.value("school_name").toString();
     } else {
         ctx.SchoolId = 0;
     }

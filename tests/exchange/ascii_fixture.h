@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "entry_screen_services/SaveCalculation.h"
 #include "exchange/AsciiImport.h"
+#include "forms/FormSaveCalculations.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/clsTableCols.h"
@@ -20,16 +21,16 @@
 
 namespace pd::test {
 
-// The exchange's tests link no form window: a form none of them registers
-// stores its rows as the file gives them (the forms' own calculations are
-// held by the program's tests).
+// The exchange's own tests store a form's rows as the file gives them (the
+// forms' own calculations run in the program's tests, with the calculation
+// server): every form of the catalog computes nothing until
+// storeFormsAsDeclared puts back what the import library registers.
 inline void storeFormsAsGiven(db::Connection& conn) {
     db::Recordset forms;
     forms.open(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS"), conn);
-    for (; !forms.EOF(); forms.moveNext())
-        if (const QString form = vb::strOrEmpty(forms.field(0).value()); !saveCalculationOf(form))
-            registerSaveCalculation(form, SaveCalculation::None);
+    for (; !forms.EOF(); forms.moveNext()) registerSaveCalculation(vb::strOrEmpty(forms.field(0).value()), SaveCalculation::None);
 }
+inline void storeFormsAsDeclared() { registerFormSaveCalculations(); }
 
 class AsciiSession : public ::testing::Test {
 protected:
@@ -42,17 +43,21 @@ protected:
         gParam().ReportYear = 2002;
         gParam().ReportPeriod = 1;
         scope = {99, 99101, 2, 2002, 1};
-        storeFormsAsGiven(conn());
+        if (formsAsGiven) storeFormsAsGiven(conn());
         MessageBoxScript::clear();
         ui::FileDialogScript::clear();
     }
     void TearDown() override {
+        if (formsAsGiven) storeFormsAsDeclared();
         MessageBoxScript::clear();
         ui::FileDialogScript::clear();
         destroyGlobalAdoUtil();
         destroyGlobalParam();
     }
     db::Connection& conn() { return gAdoUtil().Conn(); }
+    // Whether the forms' rows are stored as the file gives them (false: as
+    // the import library's own registration of their Save calculations says).
+    bool formsAsGiven = true;
 
     // Every row of the table for the query's condition, each as one text of
     // its values (so two sets compare as lists).

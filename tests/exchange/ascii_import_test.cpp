@@ -5,6 +5,7 @@
 #include "exchange_fixture.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormWindowDecl.h"
 #include "exchange/AsciiExport.h"
 #include "exchange/AsciiLine.h"
 #include "exchange/ImportedValues.h"
@@ -130,6 +131,39 @@ TEST_F(AsciiImport, AFormWhoseSaveCalculationIsNotKnownIsRefusedByName) {
     EXPECT_EQ(r.copied, 0);
     EXPECT_TRUE(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere).isEmpty());
     EXPECT_EQ(conn().scalar(statusRows).toLong(), statusBefore.toLong());
+}
+
+// A form whose Save runs on the calculation server, when the server does
+// not compute the row: the file is refused by the row's line and the form's
+// name, and nothing of it is written, the status rows included.
+TEST_F(AsciiImport, ARowTheFormsSaveCalculationCannotComputeRefusesTheFile) {
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID"));
+    const QString statusRows = QStringLiteral("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND PERIOD_ID = 1 ORDER BY 1, 2, 3");
+    const QStringList statusBefore = rowsOf(statusRows);
+    FormWindowServices& services = formWindowServices();
+    struct Restore {
+        FormWindowServices& s;
+        decltype(FormWindowServices::calculate) calculate = s.calculate;
+        ~Restore() {
+            s.calculate = calculate;
+            registerSaveCalculation(QStringLiteral("ATT_SD"), SaveCalculation::None);
+        }
+    } restore{services};
+    int calls = 0;
+    services.calculate = [&](const QString&, db::Recordset&) { return ++calls > 1 ? false : true; };
+    registerSaveCalculation(QStringLiteral("ATT_SD"), SaveCalculation::Server);
+
+    const exchange::AsciiCheckResult checked = checkAsciiFormFile(conn(), file, scope);
+    ASSERT_TRUE(checked.accepted) << checked.reason.toStdString();
+    const exchange::AsciiSaveResult r = saveAsciiFormFile(conn(), checked, scope, [](const QString&, const QString&) { return 1; });
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("Line 3: the totals of the row could not be computed as the Save of School "
+                                                  "District Attendance (ATT_SD) computes them.")))
+        << r.message.toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID")), before);
+    EXPECT_EQ(rowsOf(statusRows), statusBefore);
 }
 
 TEST_F(AsciiImport, AFileWrittenByTheExportImportsBack) {

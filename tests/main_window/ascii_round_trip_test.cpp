@@ -14,8 +14,6 @@
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/SaveCalculation.h"
-#include "main_window/EntryScreenRegistry.h"
-#include "main_window/RegisterFormWindows.h"
 
 #include <QFile>
 
@@ -24,12 +22,11 @@ using exchange::quotedProgramName;
 using exchange::tableNamed;
 namespace {
 
+// The import library alone, as a tool calls it: the forms' Save
+// calculations are those it registers itself; no window is registered.
 class AsciiRoundTrip : public AsciiSession {
 protected:
-    void SetUp() override {
-        AsciiSession::SetUp();
-        registerFormWindows();
-    }
+    AsciiRoundTrip() { formsAsGiven = false; }
     void TearDown() override {
         setEntryBoxSource({});
         AsciiSession::TearDown();
@@ -369,8 +366,10 @@ TEST_F(AsciiRoundTrip, AValueAFurtherTablesBoxDoesNotTakeKeepsItsLeaOutOfTheFile
     }
 }
 
-// The import computes what a form's Save computes, so every form whose
-// window the program registers says which calculation that Save runs.
+// The import computes what a form's Save computes, so every entry form whose
+// rows the working database keeps says which calculation that Save runs,
+// those the forms grid opens no window of among them, without the windows'
+// registration.
 TEST_F(AsciiRoundTrip, EveryFormsSaveCalculationIsKnown) {
     db::Recordset forms;
     forms.open(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE COE = 'Y' OR SCHD = 'Y' OR CHARTER = 'Y' OR "
@@ -380,7 +379,7 @@ TEST_F(AsciiRoundTrip, EveryFormsSaveCalculationIsKnown) {
     int known = 0;
     for (; !forms.EOF(); forms.moveNext()) {
         const QString form = forms.field(0).value().toString();
-        if (!isEntryScreenRegistered(form)) continue;
+        if (tableNamed(conn(), form).isEmpty()) continue;
         if (saveCalculationOf(form)) ++known;
         else unknown << form;
     }
@@ -625,7 +624,7 @@ TEST_F(AsciiEngineTotals, AFormulaThatCannotBeWorkedOutRefusesTheFileAndWritesNo
     EXPECT_TRUE(ui::MsgBoxScript::shown()[0].text.contains(QStringLiteral("43:1:A * / 43:3:A")))
         << ui::MsgBoxScript::shown()[0].text.toStdString();
     EXPECT_FALSE(saved.saved);
-    EXPECT_TRUE(saved.message.contains(QStringLiteral("Line 2: the totals of the row could not be computed.")))
+    EXPECT_TRUE(saved.message.contains(QStringLiteral("Line 2: the totals of the row could not be computed as the Save of ")))
         << saved.message.toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + rowWhere(f)), rowBefore);
     EXPECT_EQ(rowsOf(status), statusBefore);

@@ -80,17 +80,19 @@ TEST_F(LoopTest, ReportLoopPrintsFormByFormAndPutsTheSessionBack) {
 
 // The forms a charter school keeps under its own school id print its rows.
 TEST_F(LoopTest, CharterSchoolFormsPrintTheSchoolsOwnRows) {
-    gParam().ReportPeriod = 1;
-    gParam().PeriodText = "P-1";
     struct Case {
         LoopLea lea;
         const char* form;
+        int period = 1;
     };
     const Case cases[] = {{{"99203", "9900011", "99", "4"}, "42"},
                           {{"99203", "9900011", "99", "4"}, "50"},
-                          {{"10991", "9900021", "99", "4"}, "47"}};
+                          {{"10991", "9900021", "99", "4"}, "47"},
+                          {{"10991", "9900021", "99", "4"}, "44", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
+        gParam().ReportPeriod = c.period;
+        gParam().PeriodText = c.period == 1 ? "P-1" : "P-2";
         reports::ReportLoop loop(reportContext(), conn());
         const QString text = loop.run({c.lea}, {c.form});
         EXPECT_TRUE(text.contains("\tLEA: " + c.lea.districtId + "-" + c.lea.schoolId +

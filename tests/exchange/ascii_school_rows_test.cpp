@@ -1,0 +1,235 @@
+// The ASCII import writes each school's rows and status as the user
+// answered: a form that keeps its status per school gives each school of a
+// file its own change (its certificate, count and check withdrawn) and no
+// status row of the district; "No" to the overwrite question leaves the
+// record as stored, its child rows with it.
+#include "ascii_fixture.h"
+
+#include "entry_screen_services/FormTables.h"
+#include "exchange/AsciiExport.h"
+#include "exchange/SqlRows.h"
+
+namespace pd::test {
+namespace {
+
+using exchange::quotedProgramName;
+using exchange::tableNamed;
+
+// A form's LEA of the demo county: its district, school and a period it has rows in.
+struct DemoLea {
+    long district = 0, school = 0;
+    int period = 0;
+};
+
+class AsciiSchoolRows : public AsciiSession {
+protected:
+    static QString ofLea(long district, long school, int period) {
+        return QStringLiteral(" WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND "
+                              "PERIOD_ID = %3")
+            .arg(district)
+            .arg(school)
+            .arg(period);
+    }
+    // The form's table and its child tables, as the working database names them.
+    QStringList tablesOf(const QString& form) {
+        QStringList tables{tableNamed(conn(), form)};
+        for (const QString& child : formtables::childTables(form)) tables << tableNamed(conn(), child);
+        return tables;
+    }
+    // The rows of the tables of an LEA in a period, each as one text.
+    QStringList leaRows(const QStringList& tables, const DemoLea& lea) {
+        QStringList out;
+        for (const QString& t : tables)
+            out << rowsOf(QStringLiteral("SELECT '") + t + QStringLiteral("', * FROM ") + quotedProgramName(t) +
+                          ofLea(lea.district, lea.school, lea.period) + QStringLiteral(" ORDER BY rowid"));
+        return out;
+    }
+    // A second LEA like the demo's, in the directory (once) and with a copy
+    // of the LEA's rows and status row of the form in the period: a second
+    // school of the school's district, or a second district.
+    DemoLea secondLea(const QString& form, int formNo, const DemoLea& lea) {
+        DemoLea second = lea;
+        (lea.school != 0 ? second.school += 7 : second.district += 50);
+        const QString set = lea.school != 0 ? QStringLiteral(" SET SCHOOL_ID = ") + QString::number(second.school)
+                                            : QStringLiteral(" SET SCHOOL_DISTRICT_ID = ") + QString::number(second.district);
+        const auto copy = [&](const QString& table, const QString& where, const QString& named) {
+            conn().execute(QStringLiteral("DROP TABLE IF EXISTS temp.copied"));
+            conn().execute(QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM ") + table + where);
+            conn().execute(QStringLiteral("UPDATE temp.copied") + set + named);
+            conn().execute(QStringLiteral("INSERT OR IGNORE INTO ") + table + QStringLiteral(" SELECT * FROM temp.copied"));
+        };
+        copy(QStringLiteral("OVM_LEAS"),
+             QStringLiteral(" WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2")
+                 .arg(lea.district)
+                 .arg(lea.school),
+             lea.school != 0 ? QStringLiteral(", SCHOOL_NAME = 'Second ' || SCHOOL_NAME")
+                             : QStringLiteral(", SCHOOL_DISTRICT_NAME = 'Second ' || SCHOOL_DISTRICT_NAME"));
+        for (const QString& t : tablesOf(form)) copy(quotedProgramName(t), ofLea(lea.district, lea.school, lea.period), QString());
+        copy(QStringLiteral("LEA_FORMS_STATUS"),
+             ofLea(lea.district, lea.school, lea.period) + QStringLiteral(" AND FORM_NO = ") + QString::number(formNo), QString());
+        return second;
+    }
+    // The first LEA of the demo whose rows of the form name a school (any
+    // LEA where school is false), with a row of each child table of the form.
+    std::optional<DemoLea> demoLea(const QString& form, bool school) {
+        QString sql = QStringLiteral("SELECT m.SCHOOL_DISTRICT_ID, m.SCHOOL_ID, m.PERIOD_ID FROM ") +
+                      quotedProgramName(tableNamed(conn(), form)) + QStringLiteral(" m WHERE m.COUNTY_ID = 99 AND m.FISCAL_YEAR = 2002");
+        if (school) sql += QStringLiteral(" AND m.SCHOOL_ID <> 0");
+        for (const QString& child : formtables::childTables(form))
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + quotedProgramName(tableNamed(conn(), child)) +
+                   QStringLiteral(" c WHERE c.COUNTY_ID = m.COUNTY_ID AND c.FISCAL_YEAR = m.FISCAL_YEAR AND "
+                                  "c.PERIOD_ID = m.PERIOD_ID AND c.SCHOOL_DISTRICT_ID = m.SCHOOL_DISTRICT_ID AND "
+                                  "c.SCHOOL_ID = m.SCHOOL_ID)");
+        db::Recordset rs;
+        rs.open(sql + QStringLiteral(" ORDER BY m.PERIOD_ID, m.SCHOOL_DISTRICT_ID, m.SCHOOL_ID LIMIT 1"), conn());
+        if (rs.EOF()) return std::nullopt;
+        return DemoLea{rs.field(0).value().toLong(), rs.field(1).value().toLong(), static_cast<int>(rs.field(2).value().toLong())};
+    }
+    // The county office's ASCII file of the form's rows of the LEAs in the period.
+    QString exportOf(int formNo, const QString& form, const QString& display, const std::vector<DemoLea>& leas, int period) {
+        exchange::AsciiExportRequest r;
+        r.program = {display, QString::number(formNo), form, QStringLiteral("No"), QStringLiteral("3")};
+        r.reportYear = 2002;
+        r.reportPeriod = period;
+        r.path = dir.file(form + QStringLiteral(".txt"));
+        for (const DemoLea& lea : leas) {
+            exchange::ExportLea l;
+            l.districtId = QString::number(lea.district);
+            l.schoolId = QStringLiteral("%1").arg(lea.school, 7, 10, QLatin1Char('0'));
+            l.countyId = QStringLiteral("99");
+            l.corrected = QStringLiteral("No");
+            l.leaType = lea.school == 0 ? QStringLiteral("3") : QStringLiteral("4");
+            r.leas.push_back(l);
+        }
+        const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
+        EXPECT_TRUE(written.completed && written.recordsExported) << written.message.toStdString() << written.logLines.toStdString();
+        return r.path;
+    }
+    exchange::AsciiSaveResult importOf(const QString& file, int period, const exchange::AsciiOverwriteQuestion& ask) {
+        exchange::AsciiImportScope county = scope;
+        county.reportPeriod = period;
+        const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(conn(), file, county);
+        EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+        if (!checked.accepted) return {};
+        return exchange::saveAsciiFormFile(conn(), checked, county, ask);
+    }
+    // Every entry form of the catalog with its number and name shown, as the
+    // forms grid and the export list them.
+    std::vector<std::tuple<int, QString, QString>> entryForms() {
+        db::Recordset forms;
+        forms.open(QStringLiteral("SELECT FORM_NO, FORM_NAME, FORM_DISPLAY_NAME FROM QTV_TRUV_FORMS WHERE COE = 'Y' OR "
+                                  "SCHD = 'Y' OR CHARTER = 'Y' OR SELPA = 'Y' ORDER BY FORM_NO"),
+                   conn());
+        std::vector<std::tuple<int, QString, QString>> out;
+        for (; !forms.EOF(); forms.moveNext())
+            if (!tableNamed(conn(), forms.field(1).value().toString()).isEmpty())
+                out.emplace_back(forms.field(0).value().toLong(), forms.field(1).value().toString().toUpper(),
+                                 forms.field(2).value().toString());
+        return out;
+    }
+};
+
+const QString kStatus = QStringLiteral("SELECT CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE IS NULL FROM "
+                                       "LEA_FORMS_STATUS");
+
+// Every form whose rows name a school of its district and that keeps its
+// status per school: both schools' rows of one file, Yes to each question,
+// give each school its own change: a certificate and count of its own rows
+// and its check withdrawn; the district gets no status row of the form.
+TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
+    QStringList tried;
+    for (const auto& [formNo, form, display] : entryForms()) {
+        const std::optional<DemoLea> lea = demoLea(form, true);
+        if (!lea || !formtables::keepsStatusBySchool(form)) continue;
+        SCOPED_TRACE(form.toStdString());
+        tried << QString::number(formNo);
+        const long second = secondLea(form, formNo, *lea).school;
+        const std::vector<DemoLea> both{*lea, {lea->district, second, lea->period}};
+        const QString ofForm = QStringLiteral(" AND FORM_NO = ") + QString::number(formNo);
+        // Both schools' forms checked under an old certificate; no status row of the district.
+        for (const long school : {lea->school, second})
+            conn().execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = 4242, NUM_RECORD = 99, NUM_ERROR = 0, "
+                                          "NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = '2003-01-10 10:00:00'") +
+                           ofLea(lea->district, school, lea->period) + ofForm);
+        conn().execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS") + ofLea(lea->district, 0, lea->period) + ofForm);
+
+        const QString file = exportOf(formNo, form, display, both, lea->period);
+        const exchange::AsciiSaveResult saved = importOf(file, lea->period, [](const QString&, const QString&) { return 6; });
+        ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+
+        for (const long school : {lea->school, second}) {
+            SCOPED_TRACE(school);
+            long rows = 0;
+            for (const QString& t : tablesOf(form))
+                rows += conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quotedProgramName(t) +
+                                      ofLea(lea->district, school, lea->period)).toLong();
+            const QStringList status = rowsOf(kStatus + ofLea(lea->district, school, lea->period) + ofForm);
+            ASSERT_EQ(status.size(), 1);
+            const QStringList cells = status.front().split(QLatin1Char('|'));
+            EXPECT_NE(cells[0], QStringLiteral("4242")) << "the school kept its old certificate";
+            EXPECT_EQ(cells[1].toLong(), rows);
+            EXPECT_EQ(cells[3], QStringLiteral("1")) << "the school kept its check";
+        }
+        EXPECT_TRUE(rowsOf(kStatus + ofLea(lea->district, 0, lea->period) + ofForm).isEmpty())
+            << "the district got a status row of the form";
+    }
+    // The charter forms a charter school's LEA opens, and the elementary/high block grant.
+    for (const char* one : {"41", "42", "43", "44", "45", "47", "49", "50"})
+        EXPECT_TRUE(tried.contains(QLatin1String(one))) << one << " not tried: " << tried.join(", ").toStdString();
+}
+
+// Every form kept in more than one table: of two LEAs of one file (two
+// schools where the form keeps its status per school), "No" for the first
+// leaves its record as stored, its child rows and status row with it; Yes
+// for the second overwrites its rows of every table.
+TEST_F(AsciiSchoolRows, NoLeavesTheRecordAndItsChildRowsAsStored) {
+    QStringList tried;
+    for (const auto& [formNo, form, display] : entryForms()) {
+        if (formtables::childTables(form).isEmpty()) continue;
+        const bool bySchool = formtables::keepsStatusBySchool(form) && demoLea(form, true).has_value();
+        const std::optional<DemoLea> lea = demoLea(form, bySchool);
+        SCOPED_TRACE(form.toStdString());
+        ASSERT_TRUE(lea.has_value()) << "the demo holds no LEA with rows of every table of the form";
+        tried << form;
+        const QStringList tables = tablesOf(form);
+        const std::vector<DemoLea> leas{*lea, secondLea(form, formNo, *lea)};
+        const QString file = exportOf(formNo, form, display, leas, lea->period);
+
+        // Every stored row of the LEAs changed after the file was written.
+        for (const QString& t : tables) {
+            const Variant column = conn().scalar(
+                QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 0 AND upper(type) IN ('DOUBLE', 'SINGLE', "
+                               "'CURRENCY') ORDER BY cid LIMIT 1"),
+                {Variant(t)});
+            ASSERT_FALSE(column.isNull()) << t.toStdString();
+            const QString c = quotedProgramName(column.toString());
+            for (const DemoLea& l : leas)
+                conn().execute(QStringLiteral("UPDATE ") + quotedProgramName(t) + QStringLiteral(" SET ") + c +
+                               QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + 1") +
+                               ofLea(l.district, l.school, l.period));
+        }
+        const QString ofForm = QStringLiteral(" AND FORM_NO = ") + QString::number(formNo);
+        const auto statusOf = [&](const DemoLea& l) {
+            return rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS") + ofLea(l.district, l.school, l.period) + ofForm);
+        };
+        const QStringList kept = leaRows(tables, leas[0]), keptStatus = statusOf(leas[0]), changed = leaRows(tables, leas[1]);
+
+        // No for the first LEA, Yes for the second.
+        int asked = 0;
+        const exchange::AsciiSaveResult saved =
+            importOf(file, lea->period, [&](const QString&, const QString&) { return asked++ == 0 ? 7 : 6; });
+        ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(leaRows(tables, leas[0]), kept);
+        EXPECT_EQ(statusOf(leas[0]), keptStatus);
+        EXPECT_EQ(saved.skipped, kept.size());
+        EXPECT_EQ(saved.overwritten, changed.size());
+        const QStringList written = leaRows(tables, leas[1]);
+        ASSERT_EQ(written.size(), changed.size());
+        for (qsizetype i = 0; i < written.size(); ++i) EXPECT_NE(written[i], changed[i]) << "row " << i << " not overwritten";
+    }
+    EXPECT_EQ(tried.size(), 3) << tried.join(", ").toStdString();
+}
+
+}  // namespace
+}  // namespace pd::test
