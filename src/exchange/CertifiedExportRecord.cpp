@@ -630,7 +630,9 @@ void Export::removeReplacedRows(const QString& rowsTable) {
     // Many rows are looked up in parts at once, by ranges of their row ids,
     // each part but the first on a reader of its own of the working database
     // as committed: the record holds its write lock and has not changed the
-    // table, so each reads the table as the record does.
+    // table, so each reads the table as the record does. That takes a
+    // write-ahead log: in a rollback journal the record's pages written out
+    // so far hold every reader off until its commit.
     std::int64_t lo = 0, hi = 0, count = 0;
     {
         db::Statement span(working, QStringLiteral("SELECT ifnull(min(rowid), 0), ifnull(max(rowid), 0), count(*) FROM ") +
@@ -639,7 +641,10 @@ void Export::removeReplacedRows(const QString& rowsTable) {
     }
     constexpr std::int64_t kRowsPerPart = 8192;
     int replaced = 0;
-    if (count < 2 * kRowsPerPart || working.filePath().isEmpty()) {
+    const bool readersBeside =
+        !working.filePath().isEmpty() &&
+        working.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    if (count < 2 * kRowsPerPart || !readersBeside) {
         replaced = working.execute(QStringLiteral("INSERT OR IGNORE INTO temp.export_replaced ") + replacedOf);
     } else {
         const int parts = static_cast<int>(std::min<std::int64_t>(4, count / kRowsPerPart));
