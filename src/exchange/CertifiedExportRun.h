@@ -1,6 +1,6 @@
 #pragma once
 // The certified export's run (CertifiedExport.h), shared by the files of its
-// steps: CertifiedExport.cpp begins and ends the run and makes the copy;
+// steps: CertifiedExportRun.cpp begins and ends the run and makes the copy;
 // CertifiedExportWalk.cpp checks each program and LEA pair and builds the
 // log; CertifiedExportPrune.cpp cuts the copy to what the file carries and
 // writes its contact row; CertifiedExportRecord.cpp writes the export file
@@ -288,19 +288,7 @@ private:
     QString copyName;       // the plain copy's folder, while the runs file names it
     bool copyGone = false;  // the folder is removed: its line goes with the run's (endRun)
     std::future<db::sealed::SealingKey> sealingKey;   // derived while the copy is made
-    // The copy is made on a thread of its own from a connection of its own to
-    // the working database (source), while a second one (guard) holds off
-    // every other writer until the walk has read what it reads: the walk
-    // reads on the guard, and its checkers on connections of their own, the
-    // working database as the copy holds it (walkPath).
-    std::unique_ptr<db::Connection> source;
-    std::unique_ptr<db::Connection> guard;
-    std::future<void> copying;
-    QString walkPath;   // the database file the walk reads
-    void holdWriters();
-    void finishCopy();
-    void abandonCopy();
-    void releaseGuard();
+    QString walkPath;   // the database file the walk reads: the working database, or the copy
     std::future<void> sealing;   // the sealing of the compacted copy, while it runs
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
@@ -372,16 +360,29 @@ private:
         std::future<FormRead> read = reading.get_future();
         std::optional<FormFaults> faults;
     };
-    std::map<QString, FormCheck> formChecks;   // by upper-case form table
-    std::unique_ptr<rules::FormRows> pairRows;   // counts the walk's pairs' rows, while it walks
     // The rows a form's value check refuses, read on a checker's connection
     // c to the database the walk reads.
     FormRead readFormValues(db::Connection& c, const QString& form, const QStringList& children) const;
-    // Why the import would refuse the pair's rows ("" when it takes them).
-    QString refusedValue(FormCheck& check, std::int64_t county, std::int64_t district, std::int64_t school);
+    // Why the import would refuse the pair's rows ("" when it takes them),
+    // pairRows counting the rows of the walk's pairs.
+    QString refusedValue(FormCheck& check, rules::FormRows& pairRows, std::int64_t county, std::int64_t district,
+                         std::int64_t school);
 
-    void makeCopy();
-    void walk();
+    // The copy and the walk over the pairs (CertifiedExportRun.cpp names the
+    // threads they run).
+    void copyAndWalk();
+    // The run's line in the runs file, and the plain copy's folder and file.
+    void prepareCopy();
+    // The copy's pages from the connection from; whileWalked: the walk reads
+    // the working database meanwhile.
+    void makeCopy(db::Connection& from, bool whileWalked);
+    // A connection holding the working database's write lock, or none where
+    // another holds it.
+    std::unique_ptr<db::Connection> holdWriters() const;
+    static void releaseGuard(std::unique_ptr<db::Connection>& guard);
+    // The walk, reading on guard (else on a connection of its own to the
+    // copy): the rowids of the status rows it rejects.
+    std::vector<std::int64_t> walk(db::Connection* guard);
     void pruneTables();
     // The tables of the forms numbered (upper case), as the copy's catalog
     // names them.
