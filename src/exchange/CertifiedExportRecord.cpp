@@ -213,14 +213,14 @@ std::shared_ptr<db::Connection> Export::readerOfCopy(const std::function<void(db
     return reader;
 }
 
-void Export::writeFileInformation() {
+void Export::writeFileInformation(PruneThreads& threads) {
     // The file's rows, the longest of the readers' work, begin first.
     if (fileInfoTable.isEmpty()) emptyCopysFileInfo();
-    startFileRows();
+    startFileRows(threads);
     // Where the file's rows are re-keyed, the rows of the working database's
     // record are written from the status rows as they stand, beside the
     // file's.
-    if (!recordOfFileRows) startRecordRows();
+    if (!recordOfFileRows) startRecordRows(threads);
     // The form groups of the rows written, each name as the rows hold it:
     // the name of each form with a status row that gives a row; the rows
     // each group's tables keep are found while the rows are written.
@@ -231,8 +231,8 @@ void Export::writeFileInformation() {
                              kLeaOfStatus + QStringLiteral(" WHERE ") + kFormOfStatus + QLatin1Char(')'))
              .rows)
         fileInfoGroups.insert(row[0].toString());
-    startFindingRemovedRows();
-    if (scopeReadBeforePruning()) startScope();
+    startFindingRemovedRows(threads);
+    if (scopeReadBeforePruning()) startScope(threads);
     progress();
 }
 
@@ -257,7 +257,7 @@ void Export::emptyCopysFileInfo() {
     fileInfoIndexes = indexes;
 }
 
-void Export::startFileRows() {
+void Export::startFileRows(PruneThreads& threads) {
     // The table and its indexes as the copy declared them: the compacted copy
     // and the working database's record take the rows and their indexes as
     // they are stored.
@@ -280,7 +280,7 @@ void Export::startFileRows() {
     // The copy's snapshot is taken here, before the next statement writes.
     rows->beginTrans(db::Connection::Begin::Deferred);
     rows->scalar(QStringLiteral("SELECT count(*) FROM ") + kCopySchema + QStringLiteral(".sqlite_master"));
-    fileRows = std::async(std::launch::async, [this, rows, table = fileInfoTable] {
+    threads.fileRows = std::async(std::launch::async, [this, rows, table = fileInfoTable, &written = threads.fileRowsWritten] {
         try {
             db::Connection& c = *rows;
             c.execute(table);
@@ -312,7 +312,7 @@ void Export::startFileRows() {
             const bool namesDistinct =
                 recordOfFileRows && catalogNamesDistinct(c, kCopySchema + QStringLiteral(".QTV_TRUV_FORMS"));
             c.commitTrans();
-            fileRowsCommitted.set_value();
+            handover.fileRowsCommitted.set_value();
             c.execute(QStringLiteral("DETACH ") + kCopySchema);
             // The rows the working database's record takes, found while the
             // compacted copy takes the file's.
@@ -322,17 +322,17 @@ void Export::startFileRows() {
             }
             SqlResult own;
             if (rekeysCharters()) own = queryRows(c, ownInfoSql(QStringLiteral("EXPORT_FILE_INFO")), ownInfoParams());
-            fileRowsWritten.set_value(std::move(own));
+            written.set_value(std::move(own));
             c.closeScratch();
         } catch (...) {
             if (recordOfFileRows) fileInformationWritten(std::current_exception());
             try {
-                fileRowsCommitted.set_exception(std::current_exception());
+                handover.fileRowsCommitted.set_exception(std::current_exception());
             } catch (const std::future_error&) {
                 // Settled already: the rows were committed.
             }
             try {
-                fileRowsWritten.set_exception(std::current_exception());
+                written.set_exception(std::current_exception());
             } catch (const std::future_error&) {
                 // Settled already: the rows were written.
             }
@@ -365,8 +365,8 @@ rules::ListedContacts Export::listedContactsOfStatus() const {
             {certifierContact().front()}};
 }
 
-std::shared_ptr<db::Connection> Export::readerOfFile() {
-    step(QStringLiteral("Writing the export file information"), [&] { fileOwnInfo.get(); });
+std::shared_ptr<db::Connection> Export::readerOfFile(PruneThreads& threads) {
+    step(QStringLiteral("Writing the export file information"), [&] { threads.fileOwnInfo.get(); });
     return readerOfCopy([&](db::Connection& c) {
         c.execute(QStringLiteral("ATTACH ? AS ") + kFileRowsSchema, {Variant(fileRowsPath)});
         c.execute(QStringLiteral("CREATE TEMP VIEW EXPORT_FILE_INFO AS SELECT * FROM ") + kFileRowsSchema +
@@ -374,7 +374,7 @@ std::shared_ptr<db::Connection> Export::readerOfFile() {
     });
 }
 
-void Export::startRecordRows() {
+void Export::startRecordRows(PruneThreads& threads) {
     // The rows of the working database's record go into the file of their own
     // attached to the working connection, written on a connection and thread
     // of their own from the copy as the status rows stand (the reader's
@@ -387,7 +387,7 @@ void Export::startRecordRows() {
         c.execute(QStringLiteral("PRAGMA export_record.journal_mode = OFF"));
         c.execute(QStringLiteral("PRAGMA export_record.synchronous = OFF"));
     });
-    recordRows = std::async(std::launch::async, [this, reader] {
+    threads.recordRows = std::async(std::launch::async, [this, reader] {
         try {
             writeRecordRows(*reader);
             reader->commitTrans();
@@ -421,11 +421,12 @@ void Export::recordTheFileRows(db::Connection& c, bool namesDistinct) {
     recordTable = kRecordSchema + QStringLiteral(".EXPORT_FILE_INFO");
 }
 
-void Export::startSealing() {
+void Export::seal(std::future<db::sealed::SealingKey> key) {
     // The pruned copy is written compacted into a database of its own held
     // in memory (no page of a removed row goes with it, and nothing of it
-    // reaches a disk), which is sealed on a thread of its own while the
-    // working database's record is prepared.
+    // reaches a disk), which is sealed on a thread of its own (it holds the
+    // compacted database and the key, no connection) while the working
+    // database's record is prepared; the thread ends here.
     auto compact = std::make_shared<db::MemoryDatabase>();
     // The compacted database's pages go into it as they are made, not into
     // a cache as large as the copy's (the compaction gives the database it
@@ -433,9 +434,9 @@ void Export::startSealing() {
     copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
     {
-        // The file's export file information rows go in last, as they are
-        // stored (the compacted table is empty and unindexed, as the copy's).
-        step(QStringLiteral("Writing the export file information"), [&] { fileRowsReady.get(); });
+        // The file's export file information rows (written by the prune) go
+        // in last, as they are stored (the compacted table is empty and
+        // unindexed, as the copy's).
         copy.keepLogsOnClose();
         const Attached rows(copy, fileRowsPath, kFileRowsSchema);
         const Attached packed(copy, compact->uri(), QStringLiteral("packed"));
@@ -443,18 +444,12 @@ void Export::startSealing() {
         copy.execute(QStringLiteral("INSERT INTO packed.EXPORT_FILE_INFO SELECT * FROM ") + kFileRowsSchema +
                      QStringLiteral(".EXPORT_FILE_INFO"));
     }
-    step(QStringLiteral("Writing the export file information"), [&] { fileRows.get(); });
-    // The record's rows are written (their reader of the copy is closed)
-    // before the copy's own connection closes.
-    step(QStringLiteral("Writing the export file information"), [&] {
-        if (recordRows.valid()) recordRows.get();
-    });
     copy.closeScratch();   // its log is never moved into it: both go with the folder
     progress();
     passed(ExportPoint::Compacted);
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(runs::sealingName(r.exportTime, result.fileName));
-    sealing = std::async(std::launch::async, [compact, sealingPath = sealingPath, exportPath = result.filePath,
-                                              key = std::move(sealingKey)]() mutable {
+    std::future<void> sealing = std::async(std::launch::async, [compact, sealingPath = sealingPath,
+                                                                exportPath = result.filePath, key = std::move(key)]() mutable {
         try {
             // The compacted database is read part by part as it is sealed.
             const std::size_t size = compact->size();
@@ -471,15 +466,7 @@ void Export::startSealing() {
                 files::FileWriteError(exportPath, e.diskFull() ? ENOSPC : 0, e.message().mid(said.size())));
         }
     });
-}
-
-void Export::finishSealing() {
-    if (sealing.valid()) sealing.get();
-}
-
-void Export::abandonSealing() {
-    // The sealed file is removed either way.
-    waitGivenUp(sealing);
+    sealing.get();
 }
 
 void Export::placeSealedFile() {
@@ -490,10 +477,10 @@ bool Export::mayRetryRecord(const std::exception& e) const {
     return r.retryRecord && (db::isDatabaseBusy(e) || db::isDatabaseFull(e));
 }
 
-void Export::recordInWorkingDatabase() {
+void Export::recordInWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint) {
     for (;;) {
         try {
-            commitToWorkingDatabase();
+            commitToWorkingDatabase(preparing, checkpoint);
             return;
         } catch (const VbError& e) {
             // The record is one transaction: a busy or full database left
@@ -561,21 +548,21 @@ void Export::readOwnInfo() {
         if (group() != 7 && group() != 0) info = queryRows(working, ownInfoSql(QStringLiteral("EXPORT_FILE_INFO")), ownInfoParams());
     } catch (...) {
         try {
-            ownInfoRead.set_exception(std::current_exception());
+            handover.ownInfoRead.set_exception(std::current_exception());
         } catch (const std::future_error&) {
             // Read by an earlier try.
         }
         throw;
     }
     try {
-        ownInfoRead.set_value(std::move(info));
+        handover.ownInfoRead.set_value(std::move(info));
     } catch (const std::future_error&) {
         // Read by an earlier try: the contact row has taken it.
     }
 }
 
-void Export::startRecord() {
-    step(QStringLiteral("Recording the export in the working database"), [&] {
+std::future<void> Export::startRecord() {
+    return step(QStringLiteral("Recording the export in the working database"), [&] {
         // The file of the record's rows is attached while no transaction is
         // open; the preparation waits for its rows.
         fileRowsDb = std::make_shared<db::MemoryDatabase>();
@@ -584,38 +571,50 @@ void Export::startRecord() {
         recordPath = recordOfFileRows ? fileRowsPath : tempDir->filePath(QStringLiteral("record.db"));
         if (!recordOfFileRows) createPrivateFile(recordPath);
         pending = std::make_unique<PendingRecord>(working, recordPath);
-        preparing = std::async(std::launch::async, [this] { prepareRecord(); });
+        workingInUse = true;
+        return std::async(std::launch::async, [this] { prepareRecord(); });
     });
 }
 
 void Export::fileInformationWritten(std::exception_ptr failure) {
     try {
         if (failure)
-            fileInfoWritten.set_exception(failure);
+            handover.recordRowsWritten.set_exception(failure);
         else
-            fileInfoWritten.set_value();
+            handover.recordRowsWritten.set_value();
     } catch (const std::future_error&) {
         // Settled already: the rows were written, or the export was given up first.
     }
 }
 
-void Export::abandonRecord() {
-    fileInformationWritten(std::make_exception_ptr(std::runtime_error("the export was given up")));
-    finishPreparing();
-    waitGivenUp(recordRows);   // the record file goes with the plain copy
-    waitGivenUp(fileRows);     // as does the file of the file's rows
-    pending.reset();
+void Export::Handover::giveUp(const std::exception_ptr& failure) {
+    for (std::promise<void>* p : {&fileRowsCommitted, &recordRowsWritten}) {
+        try {
+            p->set_exception(failure);
+        } catch (const std::future_error&) {
+            // Settled already.
+        }
+    }
+    try {
+        ownInfoRead.set_exception(failure);
+    } catch (const std::future_error&) {
+        // Settled already.
+    }
 }
 
-void Export::finishPreparing() {
-    // The preparation rolled its part back; the failure that ends the export is told.
+void Export::abandonRecord(std::future<void>& preparing) {
+    // A preparation waiting for rows that will not come is let go; it rolls
+    // its part back, and the failure that ends the export is told.
+    handover.giveUp(std::make_exception_ptr(std::runtime_error("the export was given up")));
     waitGivenUp(preparing);
+    workingInUse = false;
+    pending.reset();
 }
 
 void Export::progress() {
     // The working connection is not to be used while the record is prepared:
     // nothing that progress lets run may reach it.
-    if (!preparing.valid()) reportProgress();
+    if (!workingInUse) reportProgress();
 }
 
 void Export::removeReplacedRows(const QString& rowsTable) {
@@ -761,11 +760,11 @@ void Export::prepareRecord() {
         // record takes the file's own rows, the rows they replace are found
         // once those are in, while the rows it leaves out are found.
         const bool ownRows = recordOfFileRows;
-        const std::shared_future<void>& rowsIn = ownRows ? fileRowsReady : fileInfoReady;
+        const std::shared_future<void>& rowsIn = ownRows ? handover.fileRowsIn : handover.recordRowsIn;
         if (rowsIn.wait_for(std::chrono::seconds(0)) != std::future_status::ready) working.flushCache();
         rowsIn.get();
         removeReplacedRows(ownRows ? kRecordSchema + QStringLiteral(".EXPORT_FILE_INFO") : recordTable);
-        fileInfoReady.get();
+        handover.recordRowsIn.get();
         // The file's own rows, indexed as the working database's table, go in
         // as they are stored where the table is empty and none is left out
         // (SQLite's transfer of a whole table keeps their order and row
@@ -795,16 +794,21 @@ void Export::prepareRecord() {
     }
 }
 
-void Export::commitToWorkingDatabase() {
+void Export::commitToWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint) {
     try {
         // The first try was prepared while the file was finished; a try again
         // prepares the record here.
-        if (preparing.valid())
+        if (preparing.valid()) {
+            const struct Ended {
+                bool& inUse;
+                ~Ended() { inUse = false; }
+            } ended{workingInUse};
             preparing.get();
-        else
+        } else {
             prepareRecord();
-        // The working database records only a file that is sealed in full.
-        step(QStringLiteral("Sealing the certified data file"), [&] { finishSealing(); });
+        }
+        // The working database records only a file that is sealed in full
+        // (the seal has ended).
         passed(ExportPoint::Sealed);
         progress();
         // The record is durable once its log is written: the checkpoint the
@@ -814,7 +818,7 @@ void Export::commitToWorkingDatabase() {
         pending->t->commit();
         recorded = true;
         pending.reset();
-        checkpointing = std::async(std::launch::async, [held]() mutable {
+        checkpoint = std::async(std::launch::async, [held]() mutable {
             held->run();
             held.reset();
         });
@@ -823,10 +827,7 @@ void Export::commitToWorkingDatabase() {
         pending.reset();
         // The file must not stand for an export the working database does not
         // record; one whose record is tried again waits.
-        if (!mayRetryRecord(e)) {
-            abandonSealing();
-            QFile::remove(sealingPath);
-        }
+        if (!mayRetryRecord(e)) QFile::remove(sealingPath);
         throw;
     }
 }

@@ -21,6 +21,10 @@ QString Export::headerLines() const {
 }
 
 CertifiedExportResult Export::run() {
+    // The working database's checkpoint after the record's commit, on a
+    // thread of its own (no connection but the working one, which nothing
+    // else uses then) while the run ends; it ends last.
+    std::future<void> checkpoint;
     struct EndRun {
         Export& e;
         ~EndRun() { e.endRun(); }
@@ -47,6 +51,10 @@ CertifiedExportResult Export::run() {
         result.message = QStringLiteral("The certified data file password is not set. Nothing was exported.");
         return result;
     }
+    // The record's preparation, on a thread of its own that holds the working
+    // connection, beside the prune and the seal: begun here and ended by the
+    // record step, or by the failure that gives the export up.
+    std::future<void> preparing;
     try {
         copyAndWalk();
         if (exported.empty()) {
@@ -56,36 +64,23 @@ CertifiedExportResult Export::run() {
             return result;
         }
         // The file's key takes a fixed, deliberately long time to derive: it is
-        // derived on a thread of its own while the copy is pruned (not while
-        // the walk reads: its memory would be taken from the walk's threads).
-        sealingKey = std::async(std::launch::async, [password = r.password, limits = r.limits] {
-            return db::sealed::SealingKey(password, limits);
-        });
+        // derived on a thread of its own, which holds no connection, while the
+        // copy is pruned (not while the walk reads: its memory would be taken
+        // from the walk's threads); the seal's thread takes it.
+        std::future<db::sealed::SealingKey> key =
+            std::async(std::launch::async, [password = r.password, limits = r.limits] {
+                return db::sealed::SealingKey(password, limits);
+            });
         readWorkingRows();
-        startRecord();
-        step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
-        step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(); });
-        step(QStringLiteral("Removing the rows of LEAs not exported"), [&] {
-            pruneProgramRows();
-            startCounting();
-        });
-        step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
-        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { startScope(); });
-        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
-        step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
-        // The file carries what the import's rule of its scope takes, the
-        // contact row just written among it.
-        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneOutsideFileScope(); });
-        step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { finishCounting(); });
-        step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
-        step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
+        preparing = startRecord();
+        prune();
+        step(QStringLiteral("Sealing the certified data file"), [&] { seal(std::move(key)); });
+        step(QStringLiteral("Recording the export in the working database"),
+             [&] { recordInWorkingDatabase(preparing, checkpoint); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
         passed(ExportPoint::Named);
     } catch (const StepFailure& f) {
-        abandonFinding();
-        abandonCounting();
-        abandonRecord();   // the working database is as it was
-        abandonSealing();
+        abandonRecord(preparing);   // the working database is as it was
         cleanUp();
         if (!recorded && !sealingPath.isEmpty()) QFile::remove(sealingPath);
         result.outcome = Outcome::Failed;
@@ -131,7 +126,6 @@ void Export::endRun() {
     if (copyGone) ended.push_back({runs::Kind::Copy, copyName});
     if (!runName.isEmpty() && !runKept) ended.push_back({runs::Kind::Export, runName});
     runs::remove(exportFolder(), ended);
-    if (checkpointing.valid()) checkpointing.get();
 }
 
 void Export::copyAndWalk() {

@@ -6,6 +6,16 @@
 // writes its contact row; CertifiedExportRecord.cpp writes the export file
 // information, seals the copy and records the export in the working
 // database. The runs file and what a killed run left are ExportRuns.cpp's.
+//
+// The run (Export::run) is its steps in turn: copyAndWalk, prune, seal,
+// record. Each step starts the threads it needs and ends them before it
+// returns, and names what each holds where it starts them; a step hands the
+// next what it made through the Export's members (data, never a thread). Only
+// three threads outlive a step, each started and ended by run() itself: the
+// file's key (no connection), the record's preparation (the working
+// connection, used by nothing else until it ends) and the working database's
+// checkpoint after the commit. The prune's threads and the record's
+// preparation wait for each other only through Export::Handover.
 
 #include "exchange/CertifiedExport.h"
 
@@ -279,7 +289,7 @@ private:
     // file's own rows (those of its pairs of the same key but the last left
     // out); else from rows of its own, written as the status rows stand.
     bool recordOfFileRows = false;
-    QString recordTable;    // their table, once written (fileInfoReady)
+    QString recordTable;    // their table, once written (Handover::recordRowsIn)
     std::vector<std::int64_t> recordOut;   // the row ids of the file's rows the record leaves out
     QString sealingPath;    // the sealed file until the working database records it
     bool recorded = false;  // the working database records the export
@@ -287,9 +297,7 @@ private:
     bool runKept = false;   // the line stays for the next start: the recorded file waits for its name
     QString copyName;       // the plain copy's folder, while the runs file names it
     bool copyGone = false;  // the folder is removed: its line goes with the run's (endRun)
-    std::future<db::sealed::SealingKey> sealingKey;   // derived while the copy is made
     QString walkPath;   // the database file the walk reads: the working database, or the copy
-    std::future<void> sealing;   // the sealing of the compacted copy, while it runs
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
@@ -302,19 +310,35 @@ private:
     SqlResult charters;
     SqlResult countyOffice;
     // The user's own row is read where the record is prepared, first of all.
-    std::promise<SqlResult> ownInfoRead;
-    std::shared_future<SqlResult> ownInfo = ownInfoRead.get_future().share();
     void readOwnInfo();
     // The record in the working database, prepared on a thread of its own
-    // while the file is finished (the working connection is used by nothing
-    // else meanwhile) and committed once the file is sealed.
+    // while the copy is pruned and sealed (the working connection is used by
+    // nothing else meanwhile: workingInUse) and committed once the file is
+    // sealed.
     struct PendingRecord;
     std::unique_ptr<PendingRecord> pending;
-    std::future<void> preparing;
-    // Kept once the export file information rows are written; broken when
-    // the export is given up first.
-    std::promise<void> fileInfoWritten;
-    std::shared_future<void> fileInfoReady = fileInfoWritten.get_future().share();
+    bool workingInUse = false;
+    // What the prune's threads and the record's preparation hand each other
+    // across the steps; each wait is settled once: kept, failed, or given up.
+    struct Handover {
+        // The file's export file information rows and their indexes,
+        // committed in their database (the prune's file rows, for the record).
+        std::promise<void> fileRowsCommitted;
+        std::shared_future<void> fileRowsIn = fileRowsCommitted.get_future().share();
+        // The rows the record takes (recordTable), written (the prune's file
+        // rows or record rows, for the record).
+        std::promise<void> recordRowsWritten;
+        std::shared_future<void> recordRowsIn = recordRowsWritten.get_future().share();
+        // The user's own row as the working database holds it (the record's
+        // preparation, for the prune's contact row).
+        std::promise<SqlResult> ownInfoRead;
+        std::shared_future<SqlResult> ownInfo = ownInfoRead.get_future().share();
+        // Settles every wait not settled yet with the failure.
+        void giveUp(const std::exception_ptr& failure);
+    } handover;
+    // The threads of the prune, each started by a step of it and ended
+    // before it returns (prune()), and what each holds.
+    struct PruneThreads;
 
     // The export time as the databases store it, converted once for every row.
     const Variant storedTime = db::detail::storageForm(Variant(r.exportTime));
@@ -391,7 +415,11 @@ private:
     // does not carry; tell: report progress as it goes.
     void dropTablesOutside(const QSet<QString>& formNames, bool tell);
     void pruneStatusRows(const std::vector<std::int64_t>& forms);
-    void writeFileInformation();
+    // The steps after the walk, each ending the threads it starts; the
+    // record's preparation runs beside the prune and the seal (run()).
+    void prune();
+    void seal(std::future<db::sealed::SealingKey> key);
+    void writeFileInformation(PruneThreads& threads);
     // The parameters of the export file information rows' statement.
     db::Params fileInfoParams() const;
     // The file's export file information rows are written into a database
@@ -399,7 +427,7 @@ private:
     // indexes, on a connection and thread of their own from the copy as its
     // status rows stand (the re-keying of the charter schools' rows done
     // there too), while the pruning goes on; the compacted copy takes them
-    // last, as they are stored, its own table left empty (startSealing).
+    // last, as they are stored, its own table left empty (seal).
     // Kept with the rows written, where they are re-keyed: this export's own
     // row for the logon's LEA.
     std::shared_ptr<db::MemoryDatabase> fileRowsDb;
@@ -409,12 +437,7 @@ private:
     // Empties the copy's table of its rows and its indexes, once; their
     // declarations are kept (nothing where the copy has no such table).
     void emptyCopysFileInfo();
-    void startFileRows();
-    std::future<void> fileRows;
-    std::promise<void> fileRowsCommitted;   // the rows and their indexes, for the compacted copy
-    std::shared_future<void> fileRowsReady = fileRowsCommitted.get_future().share();
-    std::promise<SqlResult> fileRowsWritten;
-    std::shared_future<SqlResult> fileOwnInfo = fileRowsWritten.get_future().share();
+    void startFileRows(PruneThreads& threads);
     // Where nothing moves the file's rows once written (no re-keying), the
     // copy's status rows give them, as they give the rows written: the user's
     // own row and the certifier of the file's scope are read from those on
@@ -423,7 +446,7 @@ private:
     rules::ListedContacts listedContactsOfStatus() const;
     // A reader of the copy, as readerOfCopy, that reads the file's export
     // file information rows under the table's name, once they are written.
-    std::shared_ptr<db::Connection> readerOfFile();
+    std::shared_ptr<db::Connection> readerOfFile(PruneThreads& threads);
     // Whether the charter schools' basic aid rows move to the county office's
     // district (as read before the record was begun).
     bool rekeysCharters() const;
@@ -437,30 +460,25 @@ private:
     // as it is, else as the re-keying left the copy, while the notes and
     // contacts are pruned.
     bool scopeReadBeforePruning() const;
-    void startScope();
-    std::future<std::optional<std::set<rules::Lea>>> listedScope;
+    void startScope(PruneThreads& threads);
     // The rows of the working database's record, written into their own file
     // on a connection and thread of their own while the pruning goes on.
-    void startRecordRows();
+    void startRecordRows(PruneThreads& threads);
     void writeRecordRows(db::Connection& reader);
     // The record's table of the file's rows, written on the file rows'
     // connection c inside its snapshot of the copy.
     // namesDistinct: whether the catalog names each form once.
     void recordTheFileRows(db::Connection& c, bool namesDistinct);
-    std::future<void> recordRows;
     // The rows of each form table the file does not keep, found on reader
     // threads while the export file information is written, and removed.
-    void startFindingRemovedRows();
-    void abandonFinding();
-    std::unique_ptr<RowFinder> finder;
-    void pruneProgramRows();
+    void startFindingRemovedRows(PruneThreads& threads);
+    void pruneProgramRows(PruneThreads& threads);
     // The rows the file holds of each exported pair, counted into its log
     // line: read on a connection of its own, on a thread of its own, from the
     // copy as the pruning of the program rows left it, while the steps after
     // it go on; the log takes the counts when they are done.
-    void startCounting();
-    void finishCounting();
-    void abandonCounting();
+    void startCounting(PruneThreads& threads);
+    void finishCounting(PruneThreads& threads);
     // The log with the counts of each exported form's rows (by upper-case
     // form table) in its places.
     using FormCounts = std::map<QString, rules::FormRows::EveryLea>;
@@ -469,36 +487,35 @@ private:
     // removed counted the rows kept, where each of the form's tables was
     // pruned by the form's finder alone; else counted by startCounting.
     std::optional<FormCounts> keptCounts;
-    std::future<QString> counting;
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
-    void pruneOutsideFileScope();
-    void writeContactRow();
+    void pruneOutsideFileScope(PruneThreads& threads);
+    void writeContactRow(PruneThreads& threads);
     db::Params ownInfoParams() const;
     // The certifier's contact as this export writes it: CONTACT, PHONE, FAX
     // and EMAIL.
     db::Params certifierContact() const;
     void readWorkingRows();
-    void startRecord();
+    // Begins the record's preparation on a thread of its own.
+    std::future<void> startRecord();
     void prepareRecord();
     // Removes the working database's export file information rows that the
     // record's rows (those of the table rowsTable) replace.
     void removeReplacedRows(const QString& rowsTable);
-    void finishPreparing();
     // Settles the wait for the export file information rows, once: written
     // (no failure), failed, or given up.
     void fileInformationWritten(std::exception_ptr failure);
-    void abandonRecord();
+    // Gives the record up: its preparation (when begun) is ended, nothing of
+    // it kept.
+    void abandonRecord(std::future<void>& preparing);
     void progress();
-    void startSealing();
-    void finishSealing();
-    void abandonSealing();
     bool mayRetryRecord(const std::exception& e) const;
-    void recordInWorkingDatabase();
-    void commitToWorkingDatabase();
-    // The working database's checkpoint after the record's commit, while the
-    // run ends; waited for when it has ended.
-    std::future<void> checkpointing;
+    // Records the export: the preparation (begun, or else done here) is
+    // ended and committed; checkpoint: the working database's checkpoint
+    // after the commit, on a thread of its own while the run ends (the run
+    // waits for it before it returns).
+    void recordInWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint);
+    void commitToWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint);
     void placeSealedFile();
     void cleanUp();
     void endRun();
@@ -507,6 +524,31 @@ private:
     }
     QDir exportFolder() const { return QDir(QDir(r.programFolder).filePath(QStringLiteral("Export"))); }
     QString headerLines() const;
+};
+
+struct Export::PruneThreads {
+    // Each is waited for as the prune leaves, the last first: the readers of
+    // the copy end before it is compacted or removed.
+    // The file's export file information rows: a connection of its own to
+    // their database in memory, the copy attached to it as its status rows
+    // stood (startFileRows); then, where they are re-keyed, this export's own
+    // row for the logon's LEA among them.
+    std::promise<SqlResult> fileRowsWritten;
+    std::shared_future<SqlResult> fileOwnInfo = fileRowsWritten.get_future().share();
+    std::future<void> fileRows;   // after its promise: it ends first
+    // The rows of the working database's record, where the file's are
+    // re-keyed: a reader of the copy with the record's file attached
+    // (startRecordRows).
+    std::future<void> recordRows;
+    // The finders of the rows the form tables do not keep: a few readers of
+    // the copy, a connection each (startFindingRemovedRows).
+    std::unique_ptr<RowFinder> finder;
+    // The log's counts: a reader of the copy as the pruning of the program
+    // rows left it, or none where the finders counted (startCounting).
+    std::future<QString> counting;
+    // The LEAs of the file's listed pairs: readers of the copy, each on a
+    // thread of its own, or one of the copy and the file's rows (startScope).
+    std::future<std::optional<std::set<rules::Lea>>> listedScope;
 };
 
 }  // namespace pd::exchange::certexport
