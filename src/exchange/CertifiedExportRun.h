@@ -336,6 +336,21 @@ private:
         // Settles every wait not settled yet with the failure.
         void giveUp(const std::exception_ptr& failure);
     } handover;
+    // The file's export file information rows are written into a database
+    // of their own held in memory, in the copy's table with the copy's
+    // indexes, on a connection and thread of their own from the copy as its
+    // status rows stand (the re-keying of the charter schools' rows done
+    // there too), while the pruning goes on; the compacted copy takes them
+    // last, as they are stored, its own table left empty (seal).
+    std::shared_ptr<db::MemoryDatabase> fileRowsDb;
+    QString fileRowsPath;   // its URI
+    QString fileInfoTable;         // the statement of the table, as the copy declared it
+    QStringList fileInfoIndexes;   // the statements of the table's indexes, as the copy declared them
+    // The counts of every exported form's rows, as the finders of the rows
+    // removed counted the rows kept, where each of the form's tables was
+    // pruned by the form's finder alone; else counted by startCounting.
+    using FormCounts = std::map<QString, rules::FormRows::EveryLea>;
+    std::optional<FormCounts> keptCounts;
     // The threads of the prune, each started by a step of it and ended
     // before it returns (prune()), and what each holds.
     struct PruneThreads;
@@ -392,9 +407,27 @@ private:
     QString refusedValue(FormCheck& check, rules::FormRows& pairRows, std::int64_t county, std::int64_t district,
                          std::int64_t school);
 
+    // ---- The steps, in the order the run takes them -----------------------
+    // Each ends the threads it starts before it returns.
+
     // The copy and the walk over the pairs (CertifiedExportRun.cpp names the
     // threads they run).
     void copyAndWalk();
+    // The prune of the copy to what the file carries, with the export file
+    // information rows and the contact row (CertifiedExportPrune.cpp; its
+    // threads are PruneThreads).
+    void prune();
+    // The pruned copy compacted and sealed under its temporary name, key
+    // the file's key as it is derived (CertifiedExportRecord.cpp).
+    void seal(std::future<db::sealed::SealingKey> key);
+    // Records the export: the preparation (begun beside the prune and the
+    // seal, or else done here) is ended and committed; checkpoint: the
+    // working database's checkpoint after the commit, on a thread of its own
+    // while the run ends (the run waits for it before it returns).
+    void recordInWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint);
+    void placeSealedFile();
+
+    // ---- The copy and the walk ----------------------------------------------
     // The run's line in the runs file, and the plain copy's folder and file.
     void prepareCopy();
     // The copy's pages from the connection from; whileWalked: the walk reads
@@ -407,36 +440,21 @@ private:
     // The walk, reading on guard (else on a connection of its own to the
     // copy): the rowids of the status rows it rejects.
     std::vector<std::int64_t> walk(db::Connection* guard);
-    void pruneTables();
     // The tables of the forms numbered (upper case), as the copy's catalog
     // names them.
     QSet<QString> formNamesOf(const std::vector<std::int64_t>& forms);
     // Drops the copy's views, and the tables a file of forms among formNames
     // does not carry; tell: report progress as it goes.
     void dropTablesOutside(const QSet<QString>& formNames, bool tell);
-    void pruneStatusRows(const std::vector<std::int64_t>& forms);
-    // The steps after the walk, each ending the threads it starts; the
-    // record's preparation runs beside the prune and the seal (run()).
-    void prune();
-    void seal(std::future<db::sealed::SealingKey> key);
-    void writeFileInformation(PruneThreads& threads);
-    // The parameters of the export file information rows' statement.
-    db::Params fileInfoParams() const;
-    // The file's export file information rows are written into a database
-    // of their own held in memory, in the copy's table with the copy's
-    // indexes, on a connection and thread of their own from the copy as its
-    // status rows stand (the re-keying of the charter schools' rows done
-    // there too), while the pruning goes on; the compacted copy takes them
-    // last, as they are stored, its own table left empty (seal).
-    // Kept with the rows written, where they are re-keyed: this export's own
-    // row for the logon's LEA.
-    std::shared_ptr<db::MemoryDatabase> fileRowsDb;
-    QString fileRowsPath;   // its URI
-    QString fileInfoTable;         // the statement of the table, as the copy declared it
-    QStringList fileInfoIndexes;   // the statements of the table's indexes, as the copy declared them
     // Empties the copy's table of its rows and its indexes, once; their
     // declarations are kept (nothing where the copy has no such table).
     void emptyCopysFileInfo();
+
+    // ---- The prune ------------------------------------------------------------
+    void pruneTables();
+    void writeFileInformation(PruneThreads& threads);
+    // The parameters of the export file information rows' statement.
+    db::Params fileInfoParams() const;
     void startFileRows(PruneThreads& threads);
     // Where nothing moves the file's rows once written (no re-keying), the
     // copy's status rows give them, as they give the rows written: the user's
@@ -469,6 +487,9 @@ private:
     // connection c inside its snapshot of the copy.
     // namesDistinct: whether the catalog names each form once.
     void recordTheFileRows(db::Connection& c, bool namesDistinct);
+    // Settles the wait for the record's export file information rows, once:
+    // written (no failure), failed, or given up.
+    void fileInformationWritten(std::exception_ptr failure);
     // The rows of each form table the file does not keep, found on reader
     // threads while the export file information is written, and removed.
     void startFindingRemovedRows(PruneThreads& threads);
@@ -481,12 +502,7 @@ private:
     void finishCounting(PruneThreads& threads);
     // The log with the counts of each exported form's rows (by upper-case
     // form table) in its places.
-    using FormCounts = std::map<QString, rules::FormRows::EveryLea>;
     QString countedBody(const FormCounts& byForm) const;
-    // The counts of every exported form's rows, as the finders of the rows
-    // removed counted the rows kept, where each of the form's tables was
-    // pruned by the form's finder alone; else counted by startCounting.
-    std::optional<FormCounts> keptCounts;
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
     void pruneOutsideFileScope(PruneThreads& threads);
@@ -495,6 +511,10 @@ private:
     // The certifier's contact as this export writes it: CONTACT, PHONE, FAX
     // and EMAIL.
     db::Params certifierContact() const;
+
+    // ---- The record -----------------------------------------------------------
+    // What the steps after the record's preparation read of the working
+    // database, read before it begins.
     void readWorkingRows();
     // Begins the record's preparation on a thread of its own.
     std::future<void> startRecord();
@@ -502,21 +522,14 @@ private:
     // Removes the working database's export file information rows that the
     // record's rows (those of the table rowsTable) replace.
     void removeReplacedRows(const QString& rowsTable);
-    // Settles the wait for the export file information rows, once: written
-    // (no failure), failed, or given up.
-    void fileInformationWritten(std::exception_ptr failure);
     // Gives the record up: its preparation (when begun) is ended, nothing of
     // it kept.
     void abandonRecord(std::future<void>& preparing);
-    void progress();
     bool mayRetryRecord(const std::exception& e) const;
-    // Records the export: the preparation (begun, or else done here) is
-    // ended and committed; checkpoint: the working database's checkpoint
-    // after the commit, on a thread of its own while the run ends (the run
-    // waits for it before it returns).
-    void recordInWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint);
     void commitToWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint);
-    void placeSealedFile();
+
+    // ---- The run's begin and end ----------------------------------------------
+    void progress();
     void cleanUp();
     void endRun();
     void passed(ExportPoint point) const {
