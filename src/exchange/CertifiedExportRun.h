@@ -3,9 +3,10 @@
 // steps: CertifiedExportRun.cpp begins and ends the run and makes the copy;
 // CertifiedExportWalk.cpp checks each program and LEA pair and builds the
 // log; CertifiedExportPrune.cpp cuts the copy to what the file carries and
-// writes its contact row; CertifiedExportRecord.cpp writes the export file
-// information, seals the copy and records the export in the working
-// database. The runs file and what a killed run left are ExportRuns.cpp's.
+// writes its contact row, with the export file information rows of
+// CertifiedExportFileRows.cpp; CertifiedExportRecord.cpp seals the copy and
+// records the export in the working database. The runs file and what a
+// killed run left are ExportRuns.cpp's.
 //
 // The run (Export::run) is its steps in turn: copyAndWalk, prune, seal,
 // record. Each step starts the threads it needs and ends them before it
@@ -247,6 +248,17 @@ void createPrivateFile(const QString& path);
 // recorded, in KiB: enough to hold every page an export of a large county
 // changes.
 constexpr int kRecordCacheKiB = 65536;
+
+// The export file information rows of the working database's record are kept
+// apart, as written, in a database of their own: the working connection
+// attaches it under this name and takes them from its table in set
+// statements.
+inline const QString kRecordSchema = QStringLiteral("export_record");
+// The file's export file information rows, in a database of their own held
+// in memory: the name it is attached under.
+inline const QString kFileRowsSchema = QStringLiteral("file_rows");
+// An index's declaration, for the same index in the given schema.
+QString inSchema(QString index, const QString& schema);
 
 // The user's own export file information row for the logon's LEA among the
 // rows of a table of its columns, latest certification first.
