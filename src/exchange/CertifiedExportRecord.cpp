@@ -75,9 +75,8 @@ bool renameOver(const QString& from, const QString& to) {
 void Export::seal(std::future<db::sealed::SealingKey> key) {
     // The pruned copy is written compacted into a database of its own held
     // in memory (no page of a removed row goes with it, and nothing of it
-    // reaches a disk), which is sealed on a thread of its own (it holds the
-    // compacted database and the key, no connection) while the working
-    // database's record is prepared; the thread ends here.
+    // reaches a disk), which is sealed while the working database's record
+    // is prepared on its own thread.
     auto compact = std::make_shared<db::MemoryDatabase>();
     // The compacted database's pages go into it as they are made, not into
     // a cache as large as the copy's (the compaction gives the database it
@@ -99,25 +98,21 @@ void Export::seal(std::future<db::sealed::SealingKey> key) {
     progress();
     passed(ExportPoint::Compacted);
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(runs::sealingName(r.exportTime, result.fileName));
-    std::future<void> sealing = std::async(std::launch::async, [compact, sealingPath = sealingPath,
-                                                                exportPath = result.filePath, key = std::move(key)]() mutable {
-        try {
-            // The compacted database is read part by part as it is sealed.
-            const std::size_t size = compact->size();
-            if (size == 0) throw std::runtime_error("the compacted copy could not be made in memory");
-            db::sealed::SealingKey k = key.get();
-            db::sealed::sealParts(size, [&](std::size_t at, unsigned char* into, std::size_t n) { compact->read(at, into, n); },
-                                  sealingPath, k);
-        } catch (const db::sealed::SealError& e) {
-            // The message names the export file, not the name it has while
-            // it is sealed.
-            const QString said = QFileInfo(sealingPath).fileName() + QStringLiteral(" could not be written: ");
-            if (e.kind() != db::sealed::SealError::Kind::Io || !e.message().startsWith(said)) throw;
-            throw db::sealed::SealError(
-                files::FileWriteError(exportPath, e.diskFull() ? ENOSPC : 0, e.message().mid(said.size())));
-        }
-    });
-    sealing.get();
+    try {
+        // The compacted database is read part by part as it is sealed.
+        const std::size_t size = compact->size();
+        if (size == 0) throw std::runtime_error("the compacted copy could not be made in memory");
+        const db::sealed::SealingKey k = key.get();
+        db::sealed::sealParts(size, [&](std::size_t at, unsigned char* into, std::size_t n) { compact->read(at, into, n); },
+                              sealingPath, k);
+    } catch (const db::sealed::SealError& e) {
+        // The message names the export file, not the name it has while it
+        // is sealed.
+        const QString said = QFileInfo(sealingPath).fileName() + QStringLiteral(" could not be written: ");
+        if (e.kind() != db::sealed::SealError::Kind::Io || !e.message().startsWith(said)) throw;
+        throw db::sealed::SealError(
+            files::FileWriteError(result.filePath, e.diskFull() ? ENOSPC : 0, e.message().mid(said.size())));
+    }
 }
 
 void Export::placeSealedFile() {

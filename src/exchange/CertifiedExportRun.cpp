@@ -66,7 +66,7 @@ CertifiedExportResult Export::run() {
         // The file's key takes a fixed, deliberately long time to derive: it is
         // derived on a thread of its own, which holds no connection, while the
         // copy is pruned (not while the walk reads: its memory would be taken
-        // from the walk's threads); the seal's thread takes it.
+        // from the walk's threads); the seal takes it.
         std::future<db::sealed::SealingKey> key =
             std::async(std::launch::async, [password = r.password, limits = r.limits] {
                 return db::sealed::SealingKey(password, limits);

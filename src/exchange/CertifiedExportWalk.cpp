@@ -250,7 +250,7 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
                     // The file carries only rows the import takes.
                     const QString refused = refusedValue(check, *pairRows, ids.county, ids.district, ids.school);
                     if (refused.isEmpty()) {
-                        // The count is the file's, once its rows are pruned (countWrittenRows).
+                        // The count is the file's, once its rows are pruned (startCounting).
                         message = QStringLiteral("-- Number of Records Exported = ");
                         exported.push_back({formNo, ids.county, ids.district, ids.school, formTable});
                     } else {
