@@ -28,10 +28,10 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
 
 }  // namespace
 
-void Export::prune() {
+std::shared_ptr<db::MemoryDatabase> Export::prune() {
     // The prune's threads (PruneThreads says what each holds) are started by
     // its steps and all ended as it leaves, the readers of the copy before
-    // the copy is compacted.
+    // the copy is closed.
     PruneThreads threads;
     step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
     step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(threads); });
@@ -47,12 +47,15 @@ void Export::prune() {
     // contact row just written among it.
     step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneOutsideFileScope(threads); });
     step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { finishCounting(threads); });
-    // The file's rows and the record's are written, and their readers of the
-    // copy closed.
+    // The pruned copy is compacted while the file's rows are finished; they
+    // go in last, once written (and their readers of the copy closed).
+    const auto compacted = step(QStringLiteral("Sealing the certified data file"), [&] { return compactCopy(); });
     step(QStringLiteral("Writing the export file information"), [&] {
         threads.fileRows.get();
         if (threads.recordRows.valid()) threads.recordRows.get();
     });
+    step(QStringLiteral("Sealing the certified data file"), [&] { addFileRows(*compacted); });
+    return compacted;
 }
 
 QSet<QString> Export::formNamesOf(const std::vector<std::int64_t>& forms) {

@@ -72,24 +72,26 @@ bool renameOver(const QString& from, const QString& to) {
 
 
 
-void Export::seal(std::future<db::sealed::SealingKey> key) {
+std::shared_ptr<db::MemoryDatabase> Export::compactCopy() {
     // The pruned copy is written compacted into a database of its own held
     // in memory (no page of a removed row goes with it, and nothing of it
-    // reaches a disk), which is sealed while the working database's record
-    // is prepared on its own thread.
+    // reaches a disk).
     auto compact = std::make_shared<db::MemoryDatabase>();
     // The compacted database's pages go into it as they are made, not into
     // a cache as large as the copy's (the compaction gives the database it
     // writes the copy's cache size).
     copy.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     copy.execute(QStringLiteral("VACUUM INTO ?"), {Variant(compact->uri())});
+    return compact;
+}
+
+void Export::addFileRows(db::MemoryDatabase& compact) {
     {
-        // The file's export file information rows (written by the prune) go
-        // in last, as they are stored (the compacted table is empty and
-        // unindexed, as the copy's).
+        // The file's export file information rows go in last, as they are
+        // stored (the compacted table is empty and unindexed, as the copy's).
         copy.keepLogsOnClose();
         const Attached rows(copy, fileRowsPath, kFileRowsSchema);
-        const Attached packed(copy, compact->uri(), QStringLiteral("packed"));
+        const Attached packed(copy, compact.uri(), QStringLiteral("packed"));
         for (const QString& index : fileInfoIndexes) copy.execute(inSchema(index, QStringLiteral("packed")));
         copy.execute(QStringLiteral("INSERT INTO packed.EXPORT_FILE_INFO SELECT * FROM ") + kFileRowsSchema +
                      QStringLiteral(".EXPORT_FILE_INFO"));
@@ -97,13 +99,18 @@ void Export::seal(std::future<db::sealed::SealingKey> key) {
     copy.closeScratch();   // its log is never moved into it: both go with the folder
     progress();
     passed(ExportPoint::Compacted);
+}
+
+void Export::seal(const db::MemoryDatabase& compact, std::future<db::sealed::SealingKey> key) {
+    // The compacted copy is sealed while the working database's record is
+    // prepared on its own thread.
     sealingPath = QDir(QFileInfo(result.filePath).path()).filePath(runs::sealingName(r.exportTime, result.fileName));
     try {
         // The compacted database is read part by part as it is sealed.
-        const std::size_t size = compact->size();
+        const std::size_t size = compact.size();
         if (size == 0) throw std::runtime_error("the compacted copy could not be made in memory");
         const db::sealed::SealingKey k = key.get();
-        db::sealed::sealParts(size, [&](std::size_t at, unsigned char* into, std::size_t n) { compact->read(at, into, n); },
+        db::sealed::sealParts(size, [&](std::size_t at, unsigned char* into, std::size_t n) { compact.read(at, into, n); },
                               sealingPath, k);
     } catch (const db::sealed::SealError& e) {
         // The message names the export file, not the name it has while it

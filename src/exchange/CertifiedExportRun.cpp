@@ -73,8 +73,8 @@ CertifiedExportResult Export::run() {
             });
         readWorkingRows();
         preparing = startRecord();
-        prune();
-        step(QStringLiteral("Sealing the certified data file"), [&] { seal(std::move(key)); });
+        const std::shared_ptr<db::MemoryDatabase> compacted = prune();
+        step(QStringLiteral("Sealing the certified data file"), [&] { seal(*compacted, std::move(key)); });
         step(QStringLiteral("Recording the export in the working database"),
              [&] { recordInWorkingDatabase(preparing, checkpoint); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });

@@ -427,11 +427,11 @@ private:
     void copyAndWalk();
     // The prune of the copy to what the file carries, with the export file
     // information rows and the contact row (CertifiedExportPrune.cpp; its
-    // threads are PruneThreads).
-    void prune();
-    // The pruned copy compacted and sealed under its temporary name, key
-    // the file's key as it is derived (CertifiedExportRecord.cpp).
-    void seal(std::future<db::sealed::SealingKey> key);
+    // threads are PruneThreads): the copy compacted into memory.
+    std::shared_ptr<db::MemoryDatabase> prune();
+    // The compacted copy sealed under its temporary name, key the file's key
+    // as it is derived (CertifiedExportRecord.cpp).
+    void seal(const db::MemoryDatabase& compact, std::future<db::sealed::SealingKey> key);
     // Records the export: the preparation (begun beside the prune and the
     // seal, or else done here) is ended and committed; checkpoint: the
     // working database's checkpoint after the commit, on a thread of its own
@@ -523,6 +523,10 @@ private:
     // The certifier's contact as this export writes it: CONTACT, PHONE, FAX
     // and EMAIL.
     db::Params certifierContact() const;
+    // The pruned copy, compacted into a database held in memory; then the
+    // file's rows added to it, and the copy closed.
+    std::shared_ptr<db::MemoryDatabase> compactCopy();
+    void addFileRows(db::MemoryDatabase& compact);
 
     // ---- The record -----------------------------------------------------------
     // What the steps after the record's preparation read of the working
